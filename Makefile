@@ -1,0 +1,34 @@
+# Thin wrapper around CMake. `make run` and `make test` install what is missing first.
+BUILD ?= build
+BUILD_TYPE ?= Release
+JOBS ?= $(shell nproc)
+GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
+CMAKE_FLAGS ?=
+
+.PHONY: all setup configure build run test bench clean
+
+all: build
+
+setup:
+	scripts/setup
+
+configure:
+	@if [ ! -f $(BUILD)/CMakeCache.txt ]; then \
+	  cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS); \
+	fi
+
+build: configure
+	cmake --build $(BUILD) --parallel $(JOBS)
+
+run: setup build
+	$(BUILD)/bin/Kiltwick
+
+test: setup build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $(JOBS) --timeout 600 $(CTEST_ARGS)
+
+bench: setup build
+	cmake --build $(BUILD) --target bench_all --parallel $(JOBS)
+	bench/run $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,71 @@
+# Shared build helpers: one warning set for every target, and one way to add a library,
+# a test executable or a benchmark.
+
+include_guard(GLOBAL)
+
+set(KW_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+
+# Settings every target of ours gets: warnings, sanitizers, and the Qt defines that keep
+# string encodings explicit.
+function(kw_target_defaults target)
+  target_compile_options(${target} PRIVATE ${KW_WARNINGS})
+  target_compile_definitions(${target} PRIVATE QT_NO_CAST_TO_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+  if(KW_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# kw_add_library(<name> SOURCES ... [LIBS ...])
+# Builds the static library kw_<name> with the repository's src/ folder on the include path.
+function(kw_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(kw_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(kw_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(kw_${name} PUBLIC ${ARG_LIBS})
+  kw_target_defaults(kw_${name})
+  if(KW_SANITIZE)
+    target_link_options(kw_${name} INTERFACE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# kw_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [NO_QT_MAIN])
+# One test executable test_<name>; every GoogleTest case becomes its own CTest test, so
+# CTest runs them in parallel and each runs in a fresh process with its own temporary HOME.
+function(kw_add_test name)
+  cmake_parse_arguments(ARG "NO_QT_MAIN" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(test_${name} ${ARG_SOURCES})
+  if(ARG_NO_QT_MAIN)
+    target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  else()
+    target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} kw_test_support)
+  endif()
+  target_compile_definitions(test_${name} PRIVATE
+    KW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    KW_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    KW_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  kw_target_defaults(test_${name})
+  set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests")
+  set(labels ${ARG_LABELS})
+  if(NOT labels)
+    set(labels ${name})
+  endif()
+  gtest_discover_tests(test_${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
+      LABELS "${labels}"
+      TIMEOUT 300)
+endfunction()
+
+# kw_add_bench(<name> SOURCES ... [LIBS ...])
+# One Google Benchmark executable bench_<name>. `make bench` builds and runs them all.
+function(kw_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  kw_target_defaults(bench_${name})
+  set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bench")
+  set_property(GLOBAL APPEND PROPERTY KW_BENCHES bench_${name})
+endfunction()

@@ -1,0 +1,47 @@
+// Default choice of platform services and the convenience forms shared by all of them.
+#include "platform/PlatformServices.h"
+#include "platform/QtPlatformServices.h"
+
+namespace kw {
+
+namespace {
+PlatformServices* gInstalled = nullptr;
+}
+
+PlatformServices& platform() {
+  if (gInstalled) return *gInstalled;
+  static QtPlatformServices qtServices;
+  return qtServices;
+}
+
+PlatformServices* setPlatform(PlatformServices* services) {
+  PlatformServices* previous = gInstalled;
+  gInstalled = services;
+  return previous;
+}
+
+std::optional<QString> PlatformServices::openFile(const OpenDialogSpec& spec) {
+  OpenDialogSpec single = spec;
+  single.multiple = false;
+  const QStringList files = openFiles(single);
+  if (files.isEmpty()) return std::nullopt;
+  return files.first();
+}
+
+bool PlatformServices::askYesNo(const QString& text, const QString& yes, const QString& no) {
+  MessageSpec spec;
+  spec.text = text;
+  spec.icon = MsgIcon::Query;
+  spec.actionCaption = yes;
+  spec.alternateCaption = no;
+  return ask(spec) == MsgResult::Action;
+}
+
+QRect PlatformServices::screenAt(QPoint p) {
+  const QList<QRect> all = screens();
+  for (const QRect& r : all)
+    if (r.contains(p)) return r;
+  return all.isEmpty() ? QRect(0, 0, 1024, 768) : all.first();
+}
+
+}  // namespace kw

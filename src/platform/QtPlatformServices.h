@@ -1,0 +1,20 @@
+// The real platform services: Qt dialogs, message boxes, QDesktopServices and screens.
+#pragma once
+
+#include "platform/PlatformServices.h"
+
+namespace kw {
+
+class QtPlatformServices final : public PlatformServices {
+public:
+  bool openUrl(const QUrl& url) override;
+  std::optional<QString> saveFile(const SaveDialogSpec& spec) override;
+  QStringList openFiles(const OpenDialogSpec& spec) override;
+  std::optional<QString> selectFolder(const QString& startFolder, const QString& title) override;
+  void message(const QString& text, MsgIcon icon) override;
+  MsgResult ask(const MessageSpec& spec) override;
+  void beep() override;
+  QList<QRect> screens() override;
+};
+
+}  // namespace kw

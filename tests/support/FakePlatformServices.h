@@ -1,0 +1,62 @@
+// A recording PlatformServices for tests: every call is logged, dialogs take queued answers
+// (cancel when none is queued), and installing it is scoped to the fake's lifetime.
+#pragma once
+
+#include "platform/PlatformServices.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+
+namespace kwtest {
+
+class FakePlatformServices final : public kw::PlatformServices {
+public:
+  // What was asked of the platform, in order.
+  struct Call {
+    enum Kind { OpenUrl, SaveFile, OpenFiles, SelectFolder, Message, Ask, Beep } kind;
+    QString text;                 // message text, URL, dialog title
+    kw::MessageSpec messageSpec;  // for Ask
+    kw::SaveDialogSpec saveSpec;  // for SaveFile
+    kw::OpenDialogSpec openSpec;  // for OpenFiles
+    QString startFolder;          // for SelectFolder
+    kw::MsgIcon icon = kw::MsgIcon::None;
+  };
+
+  // Installs itself; the previous services come back on destruction.
+  FakePlatformServices();
+  ~FakePlatformServices() override;
+
+  // Answers, consumed in order. An empty queue answers cancel.
+  std::deque<std::optional<QString>> saveAnswers;
+  std::deque<QStringList> openAnswers;
+  std::deque<std::optional<QString>> folderAnswers;
+  std::deque<kw::MsgResult> askAnswers;
+  bool openUrlResult = true;
+  QList<QRect> screenList{QRect(0, 0, 1920, 1080)};
+
+  QList<Call> calls;
+
+  // Convenience views of the log.
+  int count(Call::Kind kind) const;
+  QStringList messages() const;  // texts of Message and Ask calls, in order
+  QList<QUrl> openedUrls() const;
+  int beeps() const { return count(Call::Beep); }
+  void clear() { calls.clear(); }
+
+  bool openUrl(const QUrl& url) override;
+  std::optional<QString> saveFile(const kw::SaveDialogSpec& spec) override;
+  QStringList openFiles(const kw::OpenDialogSpec& spec) override;
+  std::optional<QString> selectFolder(const QString& startFolder, const QString& title) override;
+  void message(const QString& text, kw::MsgIcon icon) override;
+  kw::MsgResult ask(const kw::MessageSpec& spec) override;
+  void beep() override;
+  QList<QRect> screens() override;
+
+private:
+  kw::PlatformServices* mPrevious = nullptr;
+};
+
+}  // namespace kwtest

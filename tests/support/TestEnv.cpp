@@ -1,0 +1,97 @@
+// Test environment helpers.
+#include "support/TestEnv.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QThread>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace kwtest {
+
+namespace {
+
+void removeTree(const QString& path) {
+  if (!path.isEmpty()) QDir(path).removeRecursively();
+}
+
+}  // namespace
+
+TempHome::TempHome()
+    : mSaved{{"HOME", false, {}},
+             {"XDG_CONFIG_HOME", false, {}},
+             {"XDG_DATA_HOME", false, {}},
+             {"XDG_CACHE_HOME", false, {}},
+             {"XDG_RUNTIME_DIR", false, {}}} {
+  std::string tmpl = QDir::tempPath().toStdString() + "/kwtest-home-XXXXXX";
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  mPath = QString::fromStdString(tmpl);
+  QDir dir(mPath);
+  dir.mkpath(QStringLiteral(".config"));
+  dir.mkpath(QStringLiteral(".local/share"));
+  dir.mkpath(QStringLiteral(".cache"));
+  dir.mkpath(QStringLiteral("Documents"));
+  dir.mkpath(QStringLiteral("Desktop"));
+  dir.mkpath(QStringLiteral(".runtime"));
+  QFile::setPermissions(mPath + QStringLiteral("/.runtime"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+  const QString values[5] = {mPath, configHome(), dataHome(), cacheHome(), mPath + QStringLiteral("/.runtime")};
+  for (int i = 0; i < 5; ++i) {
+    mSaved[i].had = qEnvironmentVariableIsSet(mSaved[i].name);
+    mSaved[i].value = qgetenv(mSaved[i].name);
+    qputenv(mSaved[i].name, values[i].toLocal8Bit());
+  }
+}
+
+TempHome::~TempHome() {
+  for (const Saved& s : mSaved) {
+    if (s.had)
+      qputenv(s.name, s.value);
+    else
+      qunsetenv(s.name);
+  }
+  removeTree(mPath);
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (!done()) {
+    if (deadline.hasExpired()) return done();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!done()) QThread::msleep(1);
+  }
+  return true;
+}
+
+void spin(int ms) {
+  QDeadlineTimer deadline(ms);
+  while (!deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(1);
+  }
+}
+
+QString binDir() {
+#ifdef KW_BIN_DIR
+  return QStringLiteral(KW_BIN_DIR);
+#else
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+#endif
+}
+
+QString sourceDir() {
+#ifdef KW_SOURCE_DIR
+  return QStringLiteral(KW_SOURCE_DIR);
+#else
+  return QDir::currentPath();
+#endif
+}
+
+}  // namespace kwtest

@@ -1,0 +1,47 @@
+// Test environment helpers: a private HOME for each test process, event-loop waits and paths.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace kwtest {
+
+// A fresh temporary HOME with XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and
+// XDG_RUNTIME_DIR below it. The test main gives every test process one; a test can make
+// another to start from an empty home. The old values come back when it goes.
+class TempHome {
+public:
+  TempHome();
+  ~TempHome();
+  TempHome(const TempHome&) = delete;
+  TempHome& operator=(const TempHome&) = delete;
+
+  QString path() const { return mPath; }
+  QString configHome() const { return mPath + QStringLiteral("/.config"); }
+  QString dataHome() const { return mPath + QStringLiteral("/.local/share"); }
+  QString cacheHome() const { return mPath + QStringLiteral("/.cache"); }
+
+private:
+  QString mPath;
+  struct Saved {
+    const char* name;
+    bool had;
+    QByteArray value;
+  };
+  Saved mSaved[5];
+};
+
+// Runs the event loop until done() is true or timeoutMs passes; returns done().
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// Runs the event loop for ms milliseconds.
+void spin(int ms);
+
+// Folder of the built programs (Kiltwick, Orvane_App).
+QString binDir();
+// Root of the source tree (for fixtures under tests/).
+QString sourceDir();
+
+}  // namespace kwtest

@@ -1,0 +1,23 @@
+// GoogleTest main for Kiltwick's tests: an offscreen QApplication and a private HOME, so widget
+// tests run without a display and no test touches the user's files.
+#include "support/TestEnv.h"
+
+#include <QApplication>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Before QApplication: Qt reads the runtime folder and the config paths early.
+  auto home = std::make_unique<kwtest::TempHome>();
+  testing::InitGoogleMock(&argc, argv);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Kiltwick"));
+  QApplication::setOrganizationName(QStringLiteral("Pellion Utilities"));
+  const int status = RUN_ALL_TESTS();
+  home.reset();
+  return status;
+}
