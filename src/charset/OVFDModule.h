@@ -1,0 +1,94 @@
+// Board text: the code tables and the conversions between board bytes (QByteArray, one code
+// per byte), display-font text (QString, U+FEFF first, then one unit per code) and Unicode text
+// (QString), plus full-width folding, the clipboard form and case conversion.
+//
+// The conversions keep no state, never fail and show nothing; they work from compile-time
+// tables (charset/BoardCodes.h), so they give the same results before and after Init. The
+// globals below are the tables as other windows read them (the palette, the find window).
+#pragma once
+
+#include "charset/BoardCodes.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <span>
+
+namespace OVFDModule {
+
+// ---- Code tables -----------------------------------------------------------------------------
+
+// The Unicode character of each board code, one character per entry (empty until built).
+inline std::array<QString, 256> gOVKana;
+// The display character of codes 32-127 and 160-223 (full-width kana, U+FFE5 for 160);
+// every other entry stays empty.
+inline std::array<QString, 256> gOVZen;
+// Single characters to codes: U+0000-U+007F, U+0100-U+011F and U+0180-U+01FF (288 keys).
+inline QHash<QString, int> gOVFDU8;
+
+// Builds the tables, then runs the hook registered with setInitRAZarCodeHook (the web-emulator
+// tables live in the formats folder, which this folder must not link).
+void Init();
+// Builds gOVKana, gOVZen and gOVFDU8; building again gives the same content.
+void MakeKanaTable();
+// The step Init runs last; an empty function removes it.
+void setInitRAZarCodeHook(std::function<void()> hook);
+
+// First index whose element equals text exactly (by code unit, no case folding), or -1.
+qint64 FindIndex(std::span<const QString> values, const QString& text);
+qint64 FindIndex(const QStringList& values, const QString& text);
+
+// The board code of one Unicode character, or -1 (constant time; same answers as searching
+// gOVKana with FindIndex and then gOVFDU8).
+using codes::boardCodeOf;
+
+// Yen sign U+00A5 and half-width katakana U+FF61-U+FF9F to their offset forms U+01A0-U+01DF.
+QString HanU8ToU8(const QString& text);
+
+// Folds typed or pasted text onto board characters: full-width ASCII to ASCII, kana and the
+// full-width yen sign to offset forms (voiced letters become letter + mark), and removes every
+// other character at or above U+0200. Line ends pass unchanged.
+QString ZenToHanOV(const QString& text);
+
+// ---- Conversions between the three forms -----------------------------------------------------
+
+// Unicode text to display-font text: line ends to LF, folded, control characters inside
+// string literals and comments (and every code 128-255) in offset form.
+QString U8toOVFD(const QString& text);
+// Board bytes to display-font text. With a CR LF pair anywhere, CR LF is the line end;
+// otherwise every CR and every LF is one. foldSpace changes nothing (no U+0120 is written).
+QString ASCIItoOVFD(const QByteArray& bytes, bool foldSpace);
+// Display-font text to board bytes: drops the first unit (the byte-order mark) unseen, then the
+// low byte of every unit; with crlf each U+000A becomes CR LF.
+QByteArray U16toASCII(const QString& text, bool crlf);
+// Display-font text to Unicode text: every U+FEFF removed, line ends LF, U+0120 to a space
+// when foldSpace is set.
+QString U16toU8(const QString& text, bool foldSpace);
+// U8toOVFD, then U16toASCII without crlf.
+QByteArray U8toASCII(const QString& text);
+// Display-font text with every U+0120 made a plain space; the first unit is kept.
+QString toASCspace(const QString& text);
+
+// ---- Clipboard form and case ------------------------------------------------------------------
+
+// Puts U8toClip(text) on the system clipboard as plain text (needs a QGuiApplication).
+void DoCopyAsAscii(const QString& text);
+// Clipboard form: ASCII stays, yen and kana become U+00A5 and half-width katakana, other codes
+// their offset form, characters without a code U+00FF; line ends LF.
+QString U8toClip(const QString& text);
+// gOVKana's character of a code 10-223; empty for any other code.
+QString AsciiToClip(qint64 code);
+// Capitals (upper) or small letters outside string literals and apostrophe comments; offset
+// forms of ASCII are read and written as their plain characters.
+QString OVUppercase(const QString& text, bool upper);
+
+namespace detail {
+// The folding of ZenToHanOV, optionally turning CR LF and CR into LF in the same pass.
+QString fold(QStringView text, bool unifyLineEnds);
+}  // namespace detail
+
+}  // namespace OVFDModule

@@ -1,0 +1,33 @@
+// Text helpers of the serial side: board bytes for the terminal's plain send, the echo of sent
+// codes, hexadecimal views, and the chunk size of paced program sending.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace RbtModule {
+
+// Bytes per tick of a paced program send (the terminal, editor and web-emulator timers read it;
+// the preferences set it, 9 when the setting is below 1).
+inline int gSSize = 9;
+
+// The display character of one board code: full-width kana for 160-223, the character for
+// 32-127, LF for 10, the offset form (code + 256) otherwise. A code whose code + 256 is no
+// Unicode character gives U+FFFD.
+QString HexToZenKana(qint64 code);
+// HexToZenKana of every code point of a text, in order.
+QString HexToZenKana(const QString& text);
+
+// Board bytes of a Unicode text: ASCII as it is, every character of the code table (compared
+// ignoring case) as its code, anything else as its UTF-8 bytes. fold runs ZenToHanOV first.
+QByteArray MakeSendData(const QString& text, bool fold);
+
+// Two upper-case hexadecimal digits per byte, no separators.
+QString StrToHex(const QByteArray& bytes);
+
+// value in upper-case hexadecimal, zero-padded to 2 x width digits (never cut); with swap the
+// digit pairs are reversed (least significant byte first). A negative value is written as its
+// 64-bit two's complement; an odd digit count gets one more leading zero before a swap.
+QString ValToHex(qint64 value, qint64 width, bool swap);
+
+}  // namespace RbtModule
