@@ -1,0 +1,56 @@
+// Launchers of windows that live in folders above the shell: the folder viewers, the
+// single-instance tool windows, the machine-code converter and the tile-language set-up.
+//
+// Each slot is empty until the subsystem that owns the window sets it at start-up. The shell
+// disables the menu items and buttons of an empty slot, so nothing pretends to work before its
+// window exists. Tests set slots to plain widgets standing in for the windows.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace kw {
+
+// A single-instance window accessor: returns the one window, creating (and opening) it on first
+// use. The caller shows it, modally or not.
+using WindowAccessor = std::function<QWidget*()>;
+
+struct ViewerPorts {
+  std::function<void()> DoData;       // program-list viewer (asks for its folder once)
+  std::function<void()> DoROM;        // program-slot list
+  std::function<void()> DoBasicCmd;   // BASIC command reference
+  std::function<void()> DoHTML;       // HTML reference
+  std::function<void()> DoPinAssign;  // pin-assignment viewer
+};
+
+struct WindowPorts {
+  WindowAccessor PrefWin;      // preferences window (shown modally)
+  WindowAccessor MonWin;       // monitor window
+  std::function<void()> monitorRefresh;  // MonWin.mcc.monitorRefresh of the monitor window
+  WindowAccessor PanEditWin;   // graphics-board command assistant
+  WindowAccessor PCGWin;       // character editor
+  WindowAccessor FontCharWin;  // font viewer
+  WindowAccessor AqmWin;       // LCD initialiser
+  WindowAccessor IspWin;       // LPC and RISC-V firmware writer
+  WindowAccessor EspWin;       // ESP firmware writer
+  WindowAccessor AutoSendWin;  // auto program sender
+  WindowAccessor DwnWin;       // download window (shown modally)
+};
+
+// The machine-code converter: each New() is a separate window, already shown.
+struct B2PWinPort {
+  std::function<QWidget*()> New;
+  // Puts a source text into the window's cEF, sets its mCFile to path and calls SetTitle.
+  std::function<void(QWidget* window, const QString& text, const QString& path)> SetSource;
+};
+
+inline ViewerPorts gViewerPorts;
+inline WindowPorts gWindowPorts;
+inline B2PWinPort gB2PWinPort;
+// TovLanguage.SetTovLang: builds the tile-language vocabularies once per run.
+inline std::function<void()> gSetTovLangHook;
+
+}  // namespace kw

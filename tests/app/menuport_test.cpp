@@ -1,0 +1,271 @@
+// The menu port: items by name, routing through focus widget, window and application,
+// enabling that follows the bindings, text widgets, copies for context menus and shortcuts.
+#include "platform/MenuPort.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kw::menu;
+
+namespace {
+
+QAction* WindowTool() { return item(QStringLiteral("WindowTool")); }
+
+bool waitUntilFocus(QWidget* w) {
+  return kwtest::waitUntil([w] { return QApplication::focusWidget() == w; }, 2000);
+}
+
+// A small bar: Edit (Cut, Copy, Paste, a separator, Select All, Undo) and Window (Tool), with
+// a submenu in Edit.
+class MenuPortTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    clearRegistry();
+    edit = std::make_unique<QMenu>(QStringLiteral("Edit"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    add(edit.get(), "EditUndo", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    add(edit.get(), "EditCut", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X));
+    add(edit.get(), "EditCopy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    add(edit.get(), "EditPaste", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    QAction* sep = edit->addSeparator();
+    sep->setObjectName(QStringLiteral("EditSeparator1"));
+    add(edit.get(), "EditSelectAll", "Select All", QKeySequence(Qt::CTRL | Qt::Key_A));
+    QMenu* sub = edit->addMenu(QStringLiteral("More"));
+    sub->setObjectName(QStringLiteral("EditMore"));
+    add(sub, "EditUppercase", "Uppercase", {});
+    window = std::make_unique<QMenu>(QStringLiteral("Window"));
+    window->setObjectName(QStringLiteral("WindowMenu"));
+    add(window.get(), "WindowTool", "Tool", {});
+    registerMenu(edit.get());
+    registerMenu(window.get());
+  }
+  void TearDown() override {
+    for (QAction* a : bound) unbindHandler(qApp, a->objectName());
+    clearRegistry();
+  }
+
+  static QAction* add(QMenu* m, const char* name, const char* caption, const QKeySequence& key) {
+    QAction* a = m->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(key);
+    return a;
+  }
+
+  // A shown, active main window with its own bar and a line edit and a plain widget inside.
+  struct Win {
+    QMainWindow main;
+    QWidget* plain = nullptr;
+    QLineEdit* line = nullptr;
+    Win() {
+      main.setMenuBar(makeMenuBar(&main));
+      auto* central = new QWidget(&main);
+      auto* layout = new QVBoxLayout(central);
+      plain = new QWidget(central);
+      plain->setObjectName(QStringLiteral("Plain"));
+      plain->setFocusPolicy(Qt::StrongFocus);
+      line = new QLineEdit(central);
+      layout->addWidget(plain);
+      layout->addWidget(line);
+      main.setCentralWidget(central);
+      main.show();
+      QApplication::setActiveWindow(&main);
+      main.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+    }
+  };
+
+  std::unique_ptr<QMenu> edit;
+  std::unique_ptr<QMenu> window;
+  QList<QAction*> bound;
+};
+
+TEST_F(MenuPortTest, ItemsAndMenusAreFoundByNameAndAreTheLiveObjects) {
+  ASSERT_NE(EditCut(), nullptr);
+  EXPECT_EQ(EditCut(), EditCut());
+  EXPECT_EQ(EditCut()->text(), QStringLiteral("Cut"));
+  EXPECT_EQ(EditMenu(), edit.get());
+  EXPECT_EQ(WindowMenu(), window.get());
+  EXPECT_NE(EditUppercase(), nullptr);                // below a submenu
+  EXPECT_EQ(item(QStringLiteral("EditMenu")), edit->menuAction());
+  EXPECT_EQ(EditHistology(), nullptr);                // not in this bar
+  EditCut()->setText(QStringLiteral("Cut it"));
+  EXPECT_EQ(edit->actions().at(1)->text(), QStringLiteral("Cut it"));
+
+  // Items added after registration join the registry.
+  QAction* late = add(window.get(), "WindowLate", "Late", {});
+  EXPECT_EQ(item(QStringLiteral("WindowLate")), late);
+  window->removeAction(late);
+  EXPECT_EQ(item(QStringLiteral("WindowLate")), nullptr);
+  delete late;
+}
+
+TEST_F(MenuPortTest, CommandGoesToFocusWidgetThenWindowThenApplication) {
+  Win w;
+  w.plain->setFocus();
+  ASSERT_TRUE(waitUntilFocus(w.plain));
+  QStringList order;
+  bool plainTakes = false;
+  bool windowTakes = false;
+  bindHandler(w.plain, QStringLiteral("EditUndo"), [&] { order << "plain"; return plainTakes; });
+  bindHandler(&w.main, QStringLiteral("EditUndo"), [&] { order << "window"; return windowTakes; });
+  bindHandler(qApp, QStringLiteral("EditUndo"), [&] { order << "app"; return true; });
+  bound << EditUndo();
+
+  EXPECT_TRUE(dispatch(QStringLiteral("EditUndo")));
+  EXPECT_EQ(order, (QStringList{"plain", "window", "app"}));
+  order.clear();
+  windowTakes = true;
+  updateEnabled();
+  EditUndo()->trigger();  // the bar's item routes the same way
+  EXPECT_EQ(order, (QStringList{"plain", "window"}));
+  order.clear();
+  plainTakes = true;
+  EXPECT_TRUE(dispatch(QStringLiteral("EditUndo")));
+  EXPECT_EQ(order, (QStringList{"plain"}));
+
+  // Nobody answers an unbound name.
+  EXPECT_FALSE(dispatch(QStringLiteral("WindowTool")));
+}
+
+TEST_F(MenuPortTest, EnablingFollowsBindingsConditionsAndFocus) {
+  Win w;
+  w.plain->setFocus();
+  ASSERT_TRUE(waitUntilFocus(w.plain));
+  updateEnabled();
+  EXPECT_FALSE(EditUndo()->isEnabled());
+  EXPECT_FALSE(WindowTool()->isEnabled());
+
+  bool available = false;
+  bindHandler(qApp, QStringLiteral("WindowTool"), [] { return true; }, [&] { return available; });
+  bound << WindowTool();
+  updateEnabled();
+  EXPECT_FALSE(WindowTool()->isEnabled()) << "a handler whose condition fails is not bound";
+  EXPECT_FALSE(dispatch(QStringLiteral("WindowTool")));
+  available = true;
+  emit window->aboutToShow();  // opening the menu recomputes
+  EXPECT_TRUE(WindowTool()->isEnabled());
+
+  // A control's handler enables the item only while that control has the focus.
+  bindHandler(w.plain, QStringLiteral("EditUndo"), [] { return true; });
+  updateEnabled();
+  EXPECT_TRUE(EditUndo()->isEnabled());
+  w.line->setFocus();
+  ASSERT_TRUE(waitUntilFocus(w.line));
+  EXPECT_FALSE(EditUndo()->isEnabled()) << "focus change recomputes";
+
+  // Enablers run after the automatic pass.
+  bindEnabler(&w.main, [] { EditUndo()->setEnabled(true); });
+  updateEnabled();
+  EXPECT_TRUE(EditUndo()->isEnabled());
+
+  // A binding ends with its owner.
+  {
+    QObject owner;
+    bindHandler(&owner, QStringLiteral("EditUndo"), [] { return true; });
+    EXPECT_TRUE(isBound(&owner, QStringLiteral("EditUndo")));
+  }
+  EXPECT_FALSE(dispatch(QStringLiteral("EditUndo"), w.line));
+}
+
+TEST_F(MenuPortTest, TextWidgetsAnswerTheStandardEditCommands) {
+  Win w;
+  w.line->setText(QStringLiteral("10 PRINT 1"));
+  w.line->setFocus();
+  ASSERT_TRUE(waitUntilFocus(w.line));
+  updateEnabled();
+  for (const char* name : {"EditCut", "EditCopy", "EditPaste", "EditSelectAll"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(item(QString::fromLatin1(name))->isEnabled());
+  }
+  EXPECT_FALSE(EditUndo()->isEnabled());
+
+  EXPECT_TRUE(dispatch(QStringLiteral("EditSelectAll")));
+  EXPECT_TRUE(dispatch(QStringLiteral("EditCopy")));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("10 PRINT 1"));
+  EditCut()->trigger();
+  EXPECT_TRUE(w.line->text().isEmpty());
+  EXPECT_TRUE(dispatch(QStringLiteral("EditPaste")));
+  EXPECT_EQ(w.line->text(), QStringLiteral("10 PRINT 1"));
+
+  // A handler of the widget's own comes first.
+  int own = 0;
+  bindHandler(w.line, QStringLiteral("EditPaste"), [&] { ++own; return true; });
+  EXPECT_TRUE(dispatch(QStringLiteral("EditPaste")));
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(w.line->text(), QStringLiteral("10 PRINT 1"));
+
+  // Read-only text offers Copy, not Cut or Paste.
+  w.line->setReadOnly(true);
+  unbindHandler(w.line, QStringLiteral("EditPaste"));
+  updateEnabled();
+  EXPECT_TRUE(EditCopy()->isEnabled());
+  EXPECT_FALSE(EditCut()->isEnabled());
+  EXPECT_FALSE(EditPaste()->isEnabled());
+}
+
+TEST_F(MenuPortTest, CopiesKeepNameCaptionShortcutAndRouteFromTheirOrigin) {
+  Win w;
+  w.line->setFocus();
+  ASSERT_TRUE(waitUntilFocus(w.line));
+  int plainCalls = 0;
+  bindHandler(w.plain, QStringLiteral("EditCut"), [&] { ++plainCalls; return true; });
+
+  QMenu context;
+  QAction* copy = cloneItem(EditCut(), w.plain, &context);
+  context.addAction(copy);
+  EXPECT_NE(copy, EditCut());
+  EXPECT_EQ(copy->objectName(), QStringLiteral("EditCut"));
+  EXPECT_EQ(copy->text(), QStringLiteral("Cut"));
+  EXPECT_EQ(copy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+  EXPECT_TRUE(copy->isEnabled()) << "enabled for its origin, not for the focus widget";
+  EXPECT_EQ(EditCut()->parent(), edit.get()) << "the bar keeps its item";
+  EXPECT_TRUE(edit->actions().contains(EditCut()));
+
+  copy->trigger();
+  EXPECT_EQ(plainCalls, 1);
+  copy->setText(QStringLiteral("Changed"));
+  EXPECT_EQ(EditCut()->text(), QStringLiteral("Cut"));
+
+  std::unique_ptr<QMenu> whole(cloneMenu(EditMenu(), w.plain, nullptr));
+  ASSERT_EQ(whole->actions().size(), edit->actions().size());
+  EXPECT_TRUE(whole->actions().at(4)->isSeparator());
+  EXPECT_EQ(whole->actions().at(4)->objectName(), QStringLiteral("EditSeparator1"));
+  ASSERT_NE(whole->actions().at(6)->menu(), nullptr);
+  EXPECT_EQ(whole->actions().at(6)->menu()->actions().at(0)->objectName(), QStringLiteral("EditUppercase"));
+  for (QAction* a : whole->actions()) EXPECT_FALSE(edit->actions().contains(a));
+}
+
+TEST_F(MenuPortTest, TwoWindowBarsShareTheItemsAndShortcutsRouteToTheActiveWindow) {
+  Win first;
+  Win second;
+  QList<QAction*> menusOfFirst = first.main.menuBar()->actions();
+  QList<QAction*> menusOfSecond = second.main.menuBar()->actions();
+  ASSERT_EQ(menusOfFirst.size(), 2);
+  EXPECT_EQ(menusOfFirst, menusOfSecond);
+  EXPECT_EQ(menusOfFirst.at(0)->menu(), edit.get());
+
+  int firstCalls = 0;
+  int secondCalls = 0;
+  bindHandler(&first.main, QStringLiteral("EditUndo"), [&] { ++firstCalls; return true; });
+  bindHandler(&second.main, QStringLiteral("EditUndo"), [&] { ++secondCalls; return true; });
+  second.plain->setFocus();
+  ASSERT_TRUE(waitUntilFocus(second.plain));
+  updateEnabled();
+  QTest::keyClick(second.plain, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(secondCalls, 1);
+  EXPECT_EQ(firstCalls, 0);
+}
+
+}  // namespace
