@@ -1,0 +1,143 @@
+// Bit text and board data text of an on/off grid.
+#include "controls/GridLockData.h"
+
+#include <QStringTokenizer>
+
+#include <algorithm>
+#include <limits>
+
+namespace GridLockData {
+
+BitGrid::BitGrid(qint64 rows, qint64 columns)
+    : mRows(std::max<qint64>(rows, 0)), mColumns(std::max<qint64>(columns, 0)),
+      mCells(size_t(mRows * mColumns), 0) {}
+
+bool BitGrid::at(qint64 row, qint64 column) const {
+  return inside(row, column) && mCells[size_t((row - 1) * mColumns + (column - 1))] != 0;
+}
+
+void BitGrid::set(qint64 row, qint64 column, bool on) {
+  if (inside(row, column)) mCells[size_t((row - 1) * mColumns + (column - 1))] = on ? 1 : 0;
+}
+
+quint64 BitGrid::rowValue(qint64 row) const {
+  quint64 value = 0;
+  for (qint64 c = 1; c <= mColumns; ++c) value = (value << 1) | (at(row, c) ? 1u : 0u);
+  return value;
+}
+
+QString GetBool2TextData(const BitGrid& grid) {
+  QString text;
+  text.reserve(qsizetype(grid.rows() * grid.columns()));
+  for (qint64 r = 1; r <= grid.rows(); ++r)
+    for (qint64 c = 1; c <= grid.columns(); ++c) text += grid.at(r, c) ? u'1' : u'0';
+  return text;
+}
+
+void SetText2BoolData(BitGrid& grid, QStringView bitText) {
+  qsizetype k = 0;
+  for (qint64 r = 1; r <= grid.rows(); ++r)
+    for (qint64 c = 1; c <= grid.columns(); ++c, ++k)
+      grid.set(r, c, k < bitText.size() && bitText[k] == u'1');
+}
+
+QString formatValue(quint64 value, qint64 notation) {
+  switch (notation) {
+    case Binary:
+      return QStringLiteral("`") + QString::number(value, 2);
+    case Decimal:
+      return QString::number(value);
+    case Hexadecimal:
+      return QStringLiteral("#") + QString::number(value, 16).toUpper();
+    case Shortest: {
+      // A tie goes to hexadecimal: 10-15 and 100-255 are written "#..".
+      const QString dec = QString::number(value);
+      const QString hex = QStringLiteral("#") + QString::number(value, 16).toUpper();
+      return dec.size() < hex.size() ? dec : hex;
+    }
+    default:
+      return {};
+  }
+}
+
+QString GetBool2OvData(const BitGrid& grid, qint64 notation) {
+  QString text;
+  for (qint64 r = 1; r <= grid.rows(); ++r) {
+    if (r > 1) text += u',';
+    text += formatValue(grid.rowValue(r), notation);
+  }
+  return text;
+}
+
+namespace {
+
+int digitValue(QChar ch) {
+  const char16_t u = ch.unicode();
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  return -1;
+}
+
+// Leading digits of the base; saturates instead of overflowing.
+quint64 readDigits(QStringView digits, int base) {
+  constexpr quint64 top = std::numeric_limits<quint64>::max();
+  quint64 value = 0;
+  for (QChar ch : digits) {
+    const int d = digitValue(ch);
+    if (d < 0 || d >= base) break;
+    if (value > (top - quint64(d)) / quint64(base)) return top;
+    value = value * quint64(base) + quint64(d);
+  }
+  return value;
+}
+
+}  // namespace
+
+quint64 readItem(QStringView item) {
+  if (item.startsWith(u'`')) return readDigits(item.mid(1), 2);
+  if (item.startsWith(u'#')) return readDigits(item.mid(1), 16);
+  // Decimal. Blanks before the number are skipped, so "5, 10" reads 5 and 10; a "#" or "`"
+  // after a blank is not a digit, so " #81" reads 0. A fraction ends the digits.
+  qsizetype i = 0;
+  while (i < item.size() && (item[i] == u' ' || item[i] == u'\t')) ++i;
+  if (i < item.size() && item[i] == u'+') ++i;
+  else if (i < item.size() && item[i] == u'-') return 0;  // below every row value
+  return readDigits(item.mid(i), 10);
+}
+
+QString dataTextToBitText(QStringView dataText, qint64 rows, qint64 columns) {
+  rows = std::max<qint64>(rows, 0);
+  columns = std::max<qint64>(columns, 0);
+  QString bits;
+  bits.reserve(qsizetype(rows * columns));
+  qint64 row = 0;
+  bool first = true;
+  for (QStringView item : QStringTokenizer(dataText, u',')) {
+    if (row >= rows) break;  // surplus items are not even read
+    if (first) {
+      first = false;
+      if (item.left(4).compare(u"POKE", Qt::CaseInsensitive) == 0) continue;
+    }
+    const quint64 value = readItem(item);
+    // Low column-count bits of the value, the first column the highest of them; with more
+    // than 64 columns the leading columns are off.
+    for (qint64 c = 1; c <= columns; ++c) {
+      const qint64 bit = columns - c;
+      bits += (bit < 64 && ((value >> bit) & 1u)) ? u'1' : u'0';
+    }
+    ++row;
+  }
+  bits.append(QString(qsizetype((rows - row) * columns), u'0'));
+  return bits;
+}
+
+void SetOVData2Bool(BitGrid& grid, QStringView dataText) {
+  SetText2BoolData(grid, dataTextToBitText(dataText, grid.rows(), grid.columns()));
+}
+
+bool isBitText(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch == u'0' || ch == u'1'; });
+}
+
+}  // namespace GridLockData
