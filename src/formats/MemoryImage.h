@@ -1,0 +1,75 @@
+// The board's 1024-byte program image: program text to image and back, image slots in a file,
+// and the line-end tidying done before a program goes to a board.
+//
+// Line record, back to back from offset 0 (the rest of the image is zero; an empty program is
+// 1024 bytes of 0xFF):
+//   +0  2 bytes   line number, little-endian
+//   +2  1 byte    stored length S = L rounded up to even (L = text bytes)
+//   +3  L bytes   text in board bytes, then one zero pad byte when L is odd
+//   +3+S 1 byte   zero terminator
+// An image file holds images back to back; slot k is the 1024 bytes ending k*1024 bytes before
+// the end of the file (slot 0 is the last 1024 bytes).
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace OVFDModule {
+
+inline constexpr int kMemImageSize = 1024;
+inline constexpr int kMaxLineText = 254;  // the stored length is one byte and even
+// Slots beyond 16 MB of file are refused: no program file is that large, and a wild slot number
+// must not make a writer allocate gigabytes of padding.
+inline constexpr qint64 kMaxSlot = 16 * 1024 - 1;
+
+// What kept a program from fitting the image. Problem lines are left out of the image.
+struct MemImageStatus {
+  enum class Reason {
+    NoLineNumber,       // the first field does not begin with a number
+    LineNumberOutOfRange,  // not in 1-65535
+    TextTooLong,        // over 254 bytes of text
+  };
+  struct Problem {
+    int textLine = 0;  // 1-based line of the program text
+    Reason reason = Reason::NoLineNumber;
+  };
+  QList<Problem> problems;
+  bool tooLarge = false;     // the records of the good lines pass 1024 bytes
+  int firstLineOver = 0;     // text line of the first record that does not fit (when tooLarge)
+
+  bool ok() const { return problems.isEmpty() && !tooLarge; }
+  // One sentence naming the first problem and its text line; empty when ok().
+  QString message() const;
+};
+
+struct MemImage {
+  QByteArray bytes;  // always exactly 1024 bytes
+  MemImageStatus status;
+};
+
+// The memory image of program text in board bytes with LF line ends. Lines without text
+// (empty, number only, starting with a space) are skipped silently; lines that cannot be stored
+// are left out and listed in the status. When the records pass 1024 bytes, the image holds the
+// records that fit whole and the status says so.
+MemImage ConvertBasicToMem(const QByteArray& text);
+
+// The program text (board bytes, each line ended by LF) in slot `slot` of an image file whose
+// whole content is `data`; empty when the slot holds no program. Bytes missing in front of a
+// short file count as 0xFF, as a writer pads them; reading never leaves the slot's window.
+QByteArray ConvertMemToBasic(const QByteArray& data, qint64 slot);
+
+// Puts a 1024-byte image into slot `slot` of a file's bytes: pads the front with 0xFF until the
+// file reaches (slot + 1) * 1024 bytes and replaces that slot's 1024 bytes; every other byte
+// keeps its value. nullopt for a slot outside 0..kMaxSlot or an image of another size.
+std::optional<QByteArray> PutImageInSlot(const QByteArray& fileBytes, qint64 slot,
+                                         const QByteArray& image);
+
+// Every line end (CR, LF, CR LF) replaced by `eol`, then runs of `eol` made one, so no empty
+// line is left. An empty `eol` just removes the line ends.
+QString ArrangeEOL(const QString& text, const QString& eol);
+QByteArray ArrangeEOL(const QByteArray& text, const QByteArray& eol);
+
+}  // namespace OVFDModule

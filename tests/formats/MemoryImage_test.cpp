@@ -1,0 +1,165 @@
+// The memory image: text to image, slots back to text, the problem status, line ends.
+#include "formats/MemoryImage.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using OVFDModule::ArrangeEOL;
+using OVFDModule::ConvertBasicToMem;
+using OVFDModule::ConvertMemToBasic;
+using OVFDModule::MemImageStatus;
+using OVFDModule::PutImageInSlot;
+using Reason = MemImageStatus::Reason;
+
+QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
+QByteArray zeros(qsizetype n) { return QByteArray(n, '\0'); }
+
+TEST(MemoryImage, RecordsAreLaidOutAsTheBoardHoldsThem) {
+  const auto check = [](const QByteArray& text, const QByteArray& records) {
+    SCOPED_TRACE(text.toStdString());
+    const auto image = ConvertBasicToMem(text);
+    EXPECT_TRUE(image.status.ok());
+    ASSERT_EQ(image.bytes.size(), 1024);
+    EXPECT_EQ(image.bytes.left(records.size()).toHex(' '), records.toHex(' '));
+    EXPECT_EQ(image.bytes.mid(records.size()), zeros(1024 - records.size()));
+  };
+  check("10 PRINT 1", hex("0a0008" "5052494e542031" "00" "00"));
+  check("20 AB", hex("140002" "4142" "00"));
+  check("20 AB\n10 C\n", hex("1400024142" "00" "0a000243" "0000"));
+  check("40  Y", hex("280002" "2059" "00"));
+  check("10 A\r\n", hex("0a0002" "410d" "00"));
+  check("30\n30 \n 30 X\n\n", QByteArray());
+  check("65535 A\n7.9 B\n12X C", hex("ffff02410000" "070002420000" "0c0002430000"));
+}
+
+TEST(MemoryImage, EmptyProgramIsAllFF) {
+  const auto image = ConvertBasicToMem(QByteArray());
+  EXPECT_EQ(image.bytes, QByteArray(1024, char(0xFF)));
+  EXPECT_TRUE(image.status.ok());
+  EXPECT_EQ(ConvertMemToBasic(image.bytes, 0), QByteArray());
+}
+
+TEST(MemoryImage, ProblemLinesAreReportedAndLeftOut) {
+  const QByteArray longText(255, 'X');
+  const QByteArray text = "10 A\nPRINT 1\n0 X\n20 B\n70000 X\n-1 X\n30 " + longText + "\n40 C\n";
+  const auto image = ConvertBasicToMem(text);
+  ASSERT_EQ(image.status.problems.size(), 5);
+  const std::pair<int, Reason> expected[] = {{2, Reason::NoLineNumber},
+                                             {3, Reason::LineNumberOutOfRange},
+                                             {5, Reason::LineNumberOutOfRange},
+                                             {6, Reason::LineNumberOutOfRange},
+                                             {7, Reason::TextTooLong}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(image.status.problems[i].textLine, expected[i].first);
+    EXPECT_EQ(image.status.problems[i].reason, expected[i].second);
+  }
+  EXPECT_FALSE(image.status.tooLarge);
+  EXPECT_FALSE(image.status.ok());
+  EXPECT_TRUE(image.status.message().contains(QStringLiteral("line 2 ")));
+  EXPECT_EQ(ConvertMemToBasic(image.bytes, 0), QByteArray("10 A\n20 B\n40 C\n"));
+}
+
+TEST(MemoryImage, FullImageFitsExactlyAndOneMoreByteDoesNot) {
+  const QByteArray l254(254, 'A');
+  const QByteArray fits = "1 " + l254 + "\n2 " + l254 + "\n3 " + l254 + "\n4 " + QByteArray(246, 'B');
+  const auto full = ConvertBasicToMem(fits);
+  EXPECT_TRUE(full.status.ok());
+  ASSERT_EQ(full.bytes.size(), 1024);
+  EXPECT_EQ(ConvertMemToBasic(full.bytes, 0), fits + "\n");
+
+  const QByteArray over = "1 " + l254 + "\n2 " + l254 + "\n3 " + l254 + "\n4 " + l254 + "\n5 X";
+  const auto image = ConvertBasicToMem(over);
+  EXPECT_TRUE(image.status.problems.isEmpty());
+  EXPECT_TRUE(image.status.tooLarge);
+  EXPECT_EQ(image.status.firstLineOver, 4);
+  EXPECT_TRUE(image.status.message().contains(QStringLiteral("line 4")));
+  ASSERT_EQ(image.bytes.size(), 1024) << "never longer than a slot";
+  EXPECT_EQ(ConvertMemToBasic(image.bytes, 0), "1 " + l254 + "\n2 " + l254 + "\n3 " + l254 + "\n");
+}
+
+TEST(MemoryImage, SlotsCountFromTheEndOfTheFile) {
+  const QByteArray first = ConvertBasicToMem("10 FIRST").bytes;
+  const QByteArray second = ConvertBasicToMem("20 SECOND").bytes;
+  const QByteArray file = first + second;
+  EXPECT_EQ(ConvertMemToBasic(file, 0), QByteArray("20 SECOND\n"));
+  EXPECT_EQ(ConvertMemToBasic(file, 1), QByteArray("10 FIRST\n"));
+  EXPECT_EQ(ConvertMemToBasic(file, 2), QByteArray()) << "before the file: all 0xFF";
+  EXPECT_EQ(ConvertMemToBasic(file, -1), QByteArray());
+  // A short file is padded in front with 0xFF, as a writer pads it.
+  EXPECT_EQ(ConvertMemToBasic(second.right(1000), 0), QByteArray());
+  EXPECT_EQ(ConvertMemToBasic(QByteArray(), 0), QByteArray());
+}
+
+TEST(MemoryImage, ReadingStaysInsideTheSlotWindow) {
+  struct Case {
+    const char* name;
+    QByteArray window;
+    QByteArray text;
+  };
+  QByteArray firstRecordZero = zeros(1024);
+  QByteArray lengthZero = hex("0a0000") + zeros(1021);            // S = 0: empty text
+  // Three records of 258 bytes, then one whose 254 bytes of text would end past byte 1024.
+  QByteArray pastEnd;
+  for (char line = 1; line <= 4; ++line)
+    pastEnd += QByteArray(1, line) + hex("00fe") + QByteArray(254, 'A') + zeros(1);
+  pastEnd.truncate(1024);
+  const QByteArray a254(254, 'A');
+  QByteArray evenNonZero = hex("0a00024142") + QByteArray(1, 'C') + zeros(1018);  // S even, last byte kept
+  const Case cases[] = {
+      {"first record line 0", firstRecordZero, ""},
+      {"length 0 gives empty text", lengthZero, "10 \n"},
+      {"record past the end stops", pastEnd, "1 " + a254 + "\n2 " + a254 + "\n3 " + a254 + "\n"},
+      {"even length, non-zero last byte", evenNonZero, "10 AB\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.window.size(), 1024);
+    EXPECT_EQ(ConvertMemToBasic(c.window, 0), c.text);
+  }
+}
+
+TEST(MemoryImage, RandomBytesReadWithoutLeavingTheWindow) {
+  // Any bytes read as text that starts with a line number 1-65535 and ends with LF; the
+  // sanitizer build proves no read leaves the window.
+  std::mt19937 rng(20240605);
+  for (int round = 0; round < 400; ++round) {
+    QByteArray data(qsizetype(rng() % 8193), Qt::Uninitialized);
+    for (char& c : data) c = char(rng() % (round % 2 ? 256 : 8));  // small bytes: long chains
+    for (qint64 slot = 0; slot < 4; ++slot) {
+      const QByteArray text = ConvertMemToBasic(data, slot);
+      if (text.isEmpty()) continue;
+      ASSERT_TRUE(text.endsWith('\n'));
+      ASSERT_LE(text.size(), 1024 * 3);
+      bool ok = false;
+      const uint first = text.left(text.indexOf(' ')).toUInt(&ok);
+      ASSERT_TRUE(ok && first >= 1 && first <= 65535) << text.left(10).toHex().constData();
+    }
+  }
+}
+
+TEST(MemoryImage, ImageGoesIntoItsSlot) {
+  const QByteArray image = ConvertBasicToMem("10 NEW").bytes;
+  const QByteArray a(1024, 'a'), b(1024, 'b');
+  EXPECT_EQ(PutImageInSlot({}, 0, image), image);
+  EXPECT_EQ(PutImageInSlot(a + b, 1, image), image + b);
+  EXPECT_EQ(PutImageInSlot(a + b, 0, image), a + image);
+  EXPECT_EQ(PutImageInSlot(a + b, 2, image), image + a + b);
+  EXPECT_EQ(PutImageInSlot(a.left(1000), 0, image), image);
+  EXPECT_EQ(PutImageInSlot(a.left(1000), 1, image), image + QByteArray(24, char(0xFF)) + a.left(1000));
+  EXPECT_EQ(PutImageInSlot(a + b + "xyz", 0, image), a + "bbb" + image) << "bytes in front kept";
+  EXPECT_FALSE(PutImageInSlot(a, -1, image));
+  EXPECT_FALSE(PutImageInSlot(a, 0, image.left(10)));
+  EXPECT_FALSE(PutImageInSlot(a, OVFDModule::kMaxSlot + 1, image));
+}
+
+TEST(MemoryImage, ArrangeEOLLeavesNoEmptyLines) {
+  EXPECT_EQ(ArrangeEOL(QStringLiteral("A\r\n\r\nB\n"), QStringLiteral("\n")), QStringLiteral("A\nB\n"));
+  EXPECT_EQ(ArrangeEOL(QByteArray("A\r\n\r\nB\n"), QByteArray("\n")), QByteArray("A\nB\n"));
+  EXPECT_EQ(ArrangeEOL(QStringLiteral("\n\nA\r\r\rB"), QStringLiteral("\r\n")), QStringLiteral("\r\nA\r\nB"));
+  EXPECT_EQ(ArrangeEOL(QStringLiteral("A\n\nB"), QString()), QStringLiteral("AB"));
+}
+
+}  // namespace
