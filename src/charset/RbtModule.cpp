@@ -76,9 +76,12 @@ QByteArray MakeSendData(const QString& text, bool fold) {
   QByteArray out;
   out.reserve(source.size());
   forEachCodePoint(source, [&](char32_t cp, QStringView units) {
+    // The folding writes kana as offset forms, which are no entries of the code table; after it
+    // they are taken as the codes they stand for instead of going out as UTF-8.
+    const int offsetCode = fold && cp >= kOffset ? boardCodeOf(cp) : -1;
     if (cp <= 0x7F) {
       out.append(static_cast<char>(cp));
-    } else if (const int code = sendCodeOf(cp); code >= 0) {
+    } else if (const int code = offsetCode >= 0 ? offsetCode : sendCodeOf(cp); code >= 0) {
       out.append(static_cast<char>(code));
     } else {
       out.append(units.toUtf8());  // no board code: sent as it is, in UTF-8
