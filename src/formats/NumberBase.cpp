@@ -1,0 +1,92 @@
+// Number-base conversion of program text.
+#include "formats/NumberBase.h"
+
+#include "charset/OVFDModule.h"
+
+#include <optional>
+
+namespace OVFDModule {
+namespace {
+
+bool isDecimal(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isHexLetter(char c) { return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+int digitValue(char c) {
+  if (isDecimal(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return 99;
+}
+
+// The leading digits of `digits` in `base`; 0 with no digit; nullopt past 64 bits.
+std::optional<quint64> readValue(QByteArrayView digits, int base) {
+  quint64 value = 0;
+  for (char c : digits) {
+    const int d = digitValue(c);
+    if (d >= base) break;
+    if (value > (~quint64(0) - quint64(d)) / quint64(base)) return std::nullopt;
+    value = value * quint64(base) + quint64(d);
+  }
+  return value;
+}
+
+std::optional<quint64> tokenValue(const QByteArray& token) {
+  if (token.startsWith('`')) return readValue(QByteArrayView(token).sliced(1), 2);
+  if (token.startsWith('#')) return readValue(QByteArrayView(token).sliced(1), 16);
+  return readValue(token, 10);
+}
+
+QByteArray writeValue(quint64 value, qint64 target, const QByteArray& token) {
+  const QByteArray dec = QByteArray::number(value);
+  const QByteArray hex = '#' + QByteArray::number(value, 16).toUpper();
+  switch (target) {
+    case kNumToBin: return '`' + QByteArray::number(value, 2);
+    case kNumToDec: return dec;
+    case kNumToHex: return hex;
+    case kNumToMixD: return hex.size() < dec.size() ? hex : dec;
+    case kNumToMixH: return dec.size() < hex.size() ? dec : hex;
+    default: return token;
+  }
+}
+
+}  // namespace
+
+QByteArray ConvertNumType(const QString& text, qint64 target) {
+  if (text.isEmpty()) return {};
+  const QByteArray work = U16toASCII(U8toOVFD(text), false);
+  const qsizetype n = work.size();
+  QByteArray out;
+  out.reserve(n + n / 2);
+  qsizetype pos = 0;
+  while (pos < n) {
+    const char c = work[pos];
+    if (isLetter(c)) {
+      // A word: letters and digits after a letter are names (I2CR, LED1), never numbers.
+      const qsizetype start = pos;
+      while (pos < n && (isLetter(work[pos]) || isDecimal(work[pos]))) ++pos;
+      out.append(work.constData() + start, pos - start);
+      continue;
+    }
+    if (c != '#' && c != '`' && !isDecimal(c)) {
+      out.append(c);
+      ++pos;
+      continue;
+    }
+    // A number token; a "#" anywhere in it lets the letters A-F join.
+    QByteArray token;
+    bool hexRun = false;
+    while (pos < n) {
+      const char d = work[pos];
+      if (d == '#') hexRun = true;
+      else if (!(d == '`' || isDecimal(d) || (hexRun && isHexLetter(d)))) break;
+      token.append(d);
+      ++pos;
+    }
+    const std::optional<quint64> value = tokenValue(token);
+    out.append(value ? writeValue(*value, target, token) : token);
+  }
+  return out;
+}
+
+}  // namespace OVFDModule
