@@ -98,14 +98,16 @@ QString ASCIItoOVFD(const QByteArray& bytes, bool foldSpace) {
 QByteArray U16toASCII(const QString& text, bool crlf) {
   const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
   const qsizetype n = text.size();
-  QByteArray out;
-  out.reserve(crlf ? 2 * n : n);
+  QByteArray out(crlf ? 2 * n : n, Qt::Uninitialized);
+  char* const begin = out.data();
+  char* o = begin;
   // The first unit is the byte-order mark of every display-font text; it is dropped unseen.
   for (qsizetype i = 1; i < n; ++i) {
     const char16_t u = s[i];
-    if (crlf && u == u'\n') out.append('\r');
-    out.append(static_cast<char>(u & 0xFF));
+    if (crlf && u == u'\n') *o++ = '\r';
+    *o++ = static_cast<char>(u & 0xFF);
   }
+  out.truncate(o - begin);
   return out;
 }
 
