@@ -1,0 +1,135 @@
+// Loading program files into display-font text.
+#include "formats/ProgramLoad.h"
+
+#include "formats/MemoryImage.h"
+#include "support/FakePlatformServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace OVFDModule;
+
+QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
+// Display-font text as the UTF-16 little-endian bytes a file would hold.
+QByteArray units(const QString& text) { return DisplayTextToUtf16LE(text).toHex(' '); }
+QByteArray expectUnits(const char* h) { return hex(h).toHex(' '); }
+
+class ProgramLoad : public testing::Test {
+protected:
+  QString write(const QString& name, const QByteArray& data) {
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(data);
+    return path;
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(ProgramLoad, FilesAreToldApartByTheirFirstBytes) {
+  struct Case {
+    const char* name;
+    QByteArray data;
+    const char* units;
+  };
+  const Case cases[] = {
+      {"empty file", QByteArray(), "fffe"},
+      {"UTF-16 LE taken as is", hex("fffe41004201"), "fffe41004201"},
+      {"UTF-16 BE swapped", hex("feff00410042"), "fffe41004200"},
+      {"odd UTF-16 BE keeps its last byte", hex("feff004143"), "fffe41004300"},
+      {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF" "10 \xEF\xBD\xB1"), "fffe310030002000b101"},
+      {"UTF-8 without mark is board bytes", QByteArray("\xEF\xBD\xB1"), "fffeef01bd01b101"},
+      {"CR LF file", QByteArray("A\r\nB\r\n"), "fffe41000a0042000a00"},
+      {"control byte outside quotes", QByteArray("A\x01"), "fffe41000100"},
+      {"control byte between quotes", QByteArray("\"\x01\""), "fffe220001012200"},
+      {"after rem, then next line", QByteArray("rem\x01\n\x01"), "fffe720065006d0001010a000100"},
+      {"after an apostrophe", QByteArray("'\x01"), "fffe27000101"},
+      {"high byte anywhere", QByteArray("\xA0"), "fffea001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(units(LoadOVFD(c.data)), expectUnits(c.units)) << "from memory";
+    const QString path = write(QStringLiteral("p.txt"), c.data);
+    EXPECT_EQ(units(LoadOVFD(path, 0)), expectUnits(c.units)) << "from a file";
+  }
+}
+
+TEST_F(ProgramLoad, MemoryImagesAreReadBySlot) {
+  const QByteArray first = ConvertBasicToMem("10 PRINT \"\x01\"").bytes;
+  const QByteArray second = ConvertBasicToMem("20 END").bytes;
+  const QString bas = write(QStringLiteral("p.bas"), first + second);
+  EXPECT_EQ(LoadOVFD(bas, 0), QStringLiteral(u"\uFEFF20 END\n"));
+  EXPECT_EQ(LoadOVFD(bas, 1), QStringLiteral(u"\uFEFF10 PRINT \"\u0101\"\n"));
+  EXPECT_EQ(LoadOVFD(bas, 2), QStringLiteral(u"\uFEFF"));
+  EXPECT_EQ(LoadOVFD(write(QStringLiteral("P.BIN"), second), 0), QStringLiteral(u"\uFEFF20 END\n"));
+  // A short image file: the missing bytes in front read as 0xFF, so slot 0 is empty.
+  EXPECT_EQ(LoadOVFD(write(QStringLiteral("short.bin"), QByteArray(1000, 'A')), 0), QStringLiteral(u"\uFEFF"));
+  EXPECT_EQ(LoadOVFD(write(QStringLiteral("empty.BIN"), QByteArray(1024, char(0xFF))), 0), QStringLiteral(u"\uFEFF"));
+}
+
+TEST_F(ProgramLoad, FailuresGiveTheEmptyString) {
+  EXPECT_TRUE(LoadOVFD(dir.filePath(QStringLiteral("missing.txt")), 0).isNull());
+  EXPECT_TRUE(LoadOVFD(dir.path(), 0).isEmpty()) << "a folder";
+  QFile big(dir.filePath(QStringLiteral("big.txt")));
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(big.resize(kMaxProgramFileSize + 1));
+  big.close();
+  EXPECT_TRUE(LoadOVFD(big.fileName(), 0).isEmpty()) << "over 16 MB";
+  if (geteuid() != 0) {
+    const QString locked = write(QStringLiteral("locked.txt"), "10 A");
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    EXPECT_TRUE(LoadOVFD(locked, 0).isEmpty());
+  }
+}
+
+TEST_F(ProgramLoad, WithoutAFileTheUserPicksOne) {
+  kwtest::FakePlatformServices fake;
+  EXPECT_TRUE(LoadOVFD(QString(), 0).isEmpty()) << "cancelled";
+  ASSERT_EQ(fake.calls.size(), 1);
+  EXPECT_EQ(fake.calls[0].kind, kwtest::FakePlatformServices::Call::OpenFiles);
+  EXPECT_EQ(fake.calls[0].openSpec.filter, QStringLiteral("TXTBASIC (*.TXT *.BAS *.txt *.bas)"));
+  EXPECT_TRUE(fake.calls[0].openSpec.title.isEmpty());
+  EXPECT_TRUE(fake.calls[0].openSpec.startFolder.isEmpty());
+
+  fake.openAnswers.push_back({write(QStringLiteral("x.txt"), "10 A\n")});
+  EXPECT_EQ(LoadOVFD(QString(), 0), QStringLiteral(u"\uFEFF10 A\n"));
+}
+
+TEST_F(ProgramLoad, TextFilesAreReadWhole) {
+  EXPECT_EQ(LoadTextFile(QString()), QString());
+  EXPECT_EQ(LoadTextFile(write(QStringLiteral("a.url"), "[InternetShortcut]\r\nURL=x\n")),
+            QStringLiteral("[InternetShortcut]\r\nURL=x\n"));
+  EXPECT_EQ(LoadTextFile(write(QStringLiteral("u.txt"), "\xEF\xBB\xBF\xE3\x82\xA2")), QStringLiteral(u"ア"));
+  EXPECT_EQ(LoadTextFile(dir.filePath(QStringLiteral("missing"))), QString());
+}
+
+TEST_F(ProgramLoad, RandomBytesLoadAsWholeUnits) {
+  // Fuzz the in-memory decoding and the slot reading (the sanitizer build checks the reads).
+  std::mt19937 rng(4242);
+  const char* const leads[] = {"", "\xEF\xBB", "\xFF\xFE", "\xFE\xFF"};
+  for (int round = 0; round < 300; ++round) {
+    QByteArray data = leads[round % 4];
+    const int size = int(rng() % 8193);
+    for (int i = 0; i < size; ++i) data.append(char(rng()));
+    const QString text = LoadOVFD(data);
+    ASSERT_FALSE(text.isEmpty());
+    if (round % 4 >= 2) {
+      EXPECT_EQ(text.size(), (data.size() + 1) / 2);
+    }
+    for (qint64 slot = 0; slot < 4; ++slot) {
+      const QString image = LoadOVFD(ConvertMemToBasic(data, slot));
+      ASSERT_EQ(image.front(), QChar(0xFEFF));
+    }
+  }
+}
+
+}  // namespace
