@@ -153,20 +153,12 @@ TEST(BoardCodesInit, BuildsTheTablesThenRunsTheRegisteredStepLast) {
 }
 
 TEST(BoardCodesHalfWidth, HanU8ToU8FoldsYenAndHalfWidthKanaOnly) {
-  struct Case {
-    const char* name;
-    std::u16string_view in;
-    std::u16string_view out;
-  };
-  static constexpr Case cases[] = {
+  static constexpr TextCase cases[] = {
       {"voiced pair", u"\uFF76\uFF9E", u"\u01B6\u01DE"},
       {"yen and digits", u"\u00A5" u"100", u"\u01A0" u"100"},
       {"first and last half-width", u"\uFF61\uFF9F", u"\u01A1\u01DF"},
       {"full-width, ASCII, controls and offsets stay", u"\u30AC\uFFE5A\t\u0101\u01A0", u"\u30AC\uFFE5A\t\u0101\u01A0"},
       {"empty", u"", u""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(units(HanU8ToU8(U(c.in))), units(U(c.out)));
-  }
+  checkTexts(cases, HanU8ToU8);
 }

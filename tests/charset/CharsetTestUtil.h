@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 
@@ -29,5 +31,21 @@ inline std::string units(const QString& s) {
 }
 
 inline std::string hex(const QByteArray& b) { return b.toHex(' ').toUpper().toStdString(); }
+
+// A named text case: input units and the expected output units.
+struct TextCase {
+  const char* name;
+  std::u16string_view in;
+  std::u16string_view out;
+};
+
+// Runs f on every case's input and compares the result with expected(case's output).
+template <typename F, std::size_t N>
+void checkTexts(const TextCase (&cases)[N], F f, QString (*expected)(std::u16string_view) = U) {
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(units(f(U(c.in))), units(expected(c.out)));
+  }
+}
 
 }  // namespace charsettest

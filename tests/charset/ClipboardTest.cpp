@@ -10,16 +10,6 @@
 using namespace OVFDModule;
 using namespace charsettest;
 
-namespace {
-
-struct TextCase {
-  const char* name;
-  std::u16string_view in;
-  std::u16string_view out;
-};
-
-}  // namespace
-
 TEST(U8toClip, ClipboardCharacters) {
   static constexpr TextCase cases[] = {
       {"digit, yen, kana, voiced pair", u"1\u01A0\u01B1\u01B1\u01DE", u"1\u00A5\uFF71\uFF71\uFF9E"},
@@ -32,10 +22,7 @@ TEST(U8toClip, ClipboardCharacters) {
       {"kanji leaves nothing", u"漢", u""},
       {"empty", u"", u""},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(units(U8toClip(U(c.in))), units(U(c.out)));
-  }
+  checkTexts(cases, U8toClip);
 }
 
 TEST(AsciiToClip, CodeTableCharacterFrom10To223) {

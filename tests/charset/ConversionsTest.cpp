@@ -12,12 +12,6 @@ using namespace charsettest;
 
 namespace {
 
-struct TextCase {
-  const char* name;
-  std::u16string_view in;
-  std::u16string_view out;  // display-font units after the byte-order mark
-};
-
 struct BytesCase {
   const char* name;
   std::string_view in;
@@ -53,10 +47,7 @@ TEST(U8toOVFD, StringAndCommentFlag) {
       {"full-width REM folds before the flag is read", u"\uFF32\uFF25\uFF2D\t", u"REM\u0109"},
       {"offset control stays offset outside strings", u"\u0110A", u"\u0110A"},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(units(U8toOVFD(U(c.in))), units(D(c.out)));
-  }
+  checkTexts(cases, U8toOVFD, D);
 }
 
 TEST(U8toOVFD, CharactersToUnits) {
@@ -71,10 +62,7 @@ TEST(U8toOVFD, CharactersToUnits) {
       {"kanji removed", u"A漢B", u"AB"},
       {"empty", u"", u""},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(units(U8toOVFD(U(c.in))), units(D(c.out)));
-  }
+  checkTexts(cases, U8toOVFD, D);
 }
 
 TEST(ASCIItoOVFD, BytesToUnits) {
@@ -118,10 +106,7 @@ TEST(U16toU8, MarksRemovedAndLineEndsUnified) {
       {"no mark: nothing is dropped", u"AB", u"AB"},
       {"empty", u"", u""},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(units(U16toU8(U(c.in), false)), units(U(c.out)));
-  }
+  checkTexts(cases, [](const QString& s) { return U16toU8(s, false); });
   EXPECT_EQ(units(U16toU8(D(u"\u0120A"), true)), units(U(u" A")));
   EXPECT_EQ(U16toU8(D(u"\u01A0"), false).toUtf8().toHex(), QByteArray("c6a0"));
 }

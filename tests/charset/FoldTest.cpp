@@ -69,12 +69,7 @@ TEST(Fold, EveryBmpCharacterFoldsAsItsRowSays) {
 }
 
 TEST(Fold, Texts) {
-  struct Case {
-    const char* name;
-    std::u16string_view in;
-    std::u16string_view out;
-  };
-  static constexpr Case cases[] = {
+  static constexpr TextCase cases[] = {
       {"full-width BASIC line", u"\uFF11\uFF10\u3000\uFF30\uFF32\uFF29\uFF2E\uFF34", u"10 PRINT"},
       {"full-width small letters stay small", u"\uFF50\uFF52\uFF49\uFF4E\uFF54", u"print"},
       {"ga, GA and half-width KA+mark", u"がガ\uFF76\uFF9E", u"\u01B6\u01DE\u01B6\u01DE\u01B6\u01DE"},
@@ -96,10 +91,7 @@ TEST(Fold, Texts) {
       {"lone surrogates go", u"A\xD800" u"B\xDC00", u"AB"},
       {"empty", u"", u""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(units(ZenToHanOV(U(c.in))), units(U(c.out)));
-  }
+  checkTexts(cases, ZenToHanOV);
 }
 
 TEST(Fold, FoldingTwiceEqualsFoldingOnce) {
