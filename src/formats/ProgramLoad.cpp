@@ -74,7 +74,7 @@ QString LoadOVFD(const QString& file, qint64 slot) {
   QFile in(path);
   if (!QFileInfo(path).isFile() || in.size() > kMaxProgramFileSize) return {};
   if (!in.open(QIODevice::ReadOnly)) return {};
-  QByteArray data = in.read(kMaxProgramFileSize + 1);
+  QByteArray data = in.readAll();
   if (in.error() != QFileDevice::NoError || data.size() > kMaxProgramFileSize) return {};
   if (!basIsText() && isMemoryImageName(path)) data = ConvertMemToBasic(data, slot);
   return LoadOVFD(data);

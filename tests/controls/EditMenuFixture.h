@@ -3,8 +3,10 @@
 #pragma once
 
 #include "platform/MenuPort.h"
+#include "support/TestEnv.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
 
@@ -64,5 +66,12 @@ public:
 private:
   std::unique_ptr<QMenu> mEdit;
 };
+
+// Activates w's window and gives w the focus, so menu items route to it as they would for a user.
+inline bool giveFocus(QWidget* w) {
+  QApplication::setActiveWindow(w->window());
+  w->setFocus();
+  return waitUntil([w] { return QApplication::focusWidget() == w; }, 2000);
+}
 
 }  // namespace kwtest

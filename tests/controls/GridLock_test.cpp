@@ -49,11 +49,6 @@ struct GridRig {
   }
   QStringList takeLog() { return std::exchange(log, {}); }
   QString row(int r) const { return grid->GetBool2TextData().mid((r - 1) * grid->ColumnCount(), grid->ColumnCount()); }
-  bool focus() {
-    QApplication::setActiveWindow(&window);
-    grid->setFocus();
-    return kwtest::waitUntil([this] { return QApplication::focusWidget() == grid; }, 2000);
-  }
 };
 
 }  // namespace
@@ -218,7 +213,7 @@ TEST(GridLock, PaintedCellsAndPreview) {
 TEST(GridLock, EditMenuThroughTheRouting) {
   kwtest::EditMenuFixture menu;
   GridRig rig;
-  ASSERT_TRUE(rig.focus());
+  ASSERT_TRUE(kwtest::giveFocus(rig.grid));
   QClipboard* clipboard = QGuiApplication::clipboard();
 
   struct Step {
@@ -260,7 +255,7 @@ TEST(GridLock, EditMenuThroughTheRouting) {
 TEST(GridLock, PasteIsEnabledOnlyWithClipboardText) {
   kwtest::EditMenuFixture menu;
   GridRig rig;
-  ASSERT_TRUE(rig.focus());
+  ASSERT_TRUE(kwtest::giveFocus(rig.grid));
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
   kw::menu::updateEnabled();

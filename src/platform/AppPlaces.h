@@ -1,0 +1,39 @@
+// Where the application finds what comes with it: the simulator program Orvane_App, named
+// resources (the board fonts' folder, bundled tools, reference folders) and a folder for
+// scratch files. Each call searches anew; nothing is cached.
+//
+// The application folder is the folder of the running program, its resources folder
+// "<application folder>/../Resources". A result is an absolute path; none means not found.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace kw::places {
+
+struct Places {
+  QString appDir;        // folder holding the running program
+  QString resourcesDir;  // the application's own resources folder
+  QString documentsDir;  // the user's documents folder
+  QString cacheDir;      // the user's cache folder of this application
+};
+
+// The places of this run (QCoreApplication and QStandardPaths).
+Places current();
+
+// The simulator: the preferred file (the user's choice), then "Orvane_App" in the resources
+// folder, beside the application, in "Kiltwick Resources" beside it, and in the 1st to 4th
+// parent of the application folder. Only executable regular files count.
+std::optional<QString> GetOrvaneAppFile(const QString& preferred, const Places& places = current());
+
+// The first existing item called name in Documents/Kiltwick, Documents, the application folder,
+// its "同梱" folder and the resources folder; a copy the user placed wins over the bundled one.
+std::optional<QString> GetResourceItem(const QString& name, const Places& places = current());
+
+// A private folder for scratch files: the user's cache folder of the application (created when
+// missing), else a "Temp" folder beside the application (none without an application folder).
+// Never a fixed name in the shared temporary folder.
+std::optional<QString> GetWritableTempFolder(const Places& places = current());
+
+}  // namespace kw::places

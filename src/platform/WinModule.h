@@ -1,0 +1,35 @@
+// The Window menu's entries of open editors: one entry per editor, captioned with its title,
+// that brings the editor to the front. The entries live only in the menu (WindowMenu()), after
+// its fixed items, tagged "OVFileMenu" (QAction::data).
+#pragma once
+
+#include <QAction>
+#include <QPointer>
+#include <QWidget>
+
+// An entry of the Window menu standing for one window. It has no name, so the menu router
+// leaves it alone; choosing it shows its window.
+class WindowMenuItem : public QAction {
+public:
+  explicit WindowMenuItem(QWidget* window, QObject* parent = nullptr);
+
+  // True when window is the very window of this entry.
+  bool IsWindow(const QWidget* window) const;
+  // Shows the window in front of the others; false (the entry passes the command on to no one).
+  bool Event_Action();
+
+  QPointer<QWidget> mWindow;
+};
+
+namespace WinModule {
+
+// Appends an entry for window, captioned with its current title. An entry goes by itself when
+// its window is destroyed.
+void OpenOVEditorWin(QWidget* window);
+// Moves the window's entry to the end of the menu with the window's current title; false when
+// the window has no entry.
+bool ChangeOVEditorTitle(QWidget* window);
+// Removes the window's entry, only that one; nothing when it has none.
+void CloseOVEditorWin(QWidget* window);
+
+}  // namespace WinModule
