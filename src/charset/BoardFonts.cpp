@@ -1,6 +1,11 @@
 #include "charset/BoardFonts.h"
 
+#include "charset/FontBuilder.h"
+
 #include "BoardFontTexts.h"
+
+#include <QByteArray>
+#include <QFontDatabase>
 
 namespace CharModule {
 
@@ -20,6 +25,21 @@ QStringList builtInFontFamilies() {
     names << QString::fromLatin1(entry.family.data(), qsizetype(entry.family.size()));
   }
   return names;
+}
+
+QStringList registerBoardFonts() {
+  // Registered once per run: the font database keeps application fonts until the end.
+  static bool done = false;
+  static QStringList registered;
+  if (done) return registered;
+  done = true;
+  for (const BoardFontTexts::Entry& entry : BoardFontTexts::all()) {
+    const std::vector<std::uint8_t> font = buildDisplayFont(entry.text, entry.family);
+    const int id = QFontDatabase::addApplicationFontFromData(
+        QByteArray(reinterpret_cast<const char*>(font.data()), qsizetype(font.size())));
+    if (id >= 0) registered << QFontDatabase::applicationFontFamilies(id);
+  }
+  return registered;
 }
 
 }  // namespace CharModule

@@ -1,0 +1,189 @@
+#include "charset/CharModule.h"
+
+#include "charset/CharPrefs.h"
+#include "charset/FontText.h"
+#include "platform/PlatformServices.h"
+
+#include <QFile>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <cstring>
+
+namespace CharModule {
+namespace {
+
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+QImage newPicture(int w, int h, QRgb fill) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(fill);
+  return image;
+}
+
+// Copies a glyph into a picture at (x, y), each dot as a scale x scale block.
+void putGlyph(QImage& target, const QImage& glyph, int x, int y, int scale) {
+  for (int r = 0; r < 8; ++r) {
+    const QRgb* src = reinterpret_cast<const QRgb*>(glyph.constScanLine(r));
+    for (int dy = 0; dy < scale; ++dy) {
+      QRgb* dst = reinterpret_cast<QRgb*>(target.scanLine(y + r * scale + dy)) + x;
+      for (int c = 0; c < 8; ++c) {
+        for (int dx = 0; dx < scale; ++dx) *dst++ = src[c];
+      }
+    }
+  }
+}
+
+struct PictureFormat {
+  const char* writerFormat;  // for QImageWriter
+  const char* extension;
+  const char* filter;        // the file type's dialog filter
+};
+
+std::optional<PictureFormat> pictureFormat(const QString& format) {
+  auto is = [&](const char* name) { return format.compare(QLatin1StringView(name), Qt::CaseInsensitive) == 0; };
+  if (is("JPEG")) return PictureFormat{"jpeg", ".JPG", "JPEG picture (*.JPG *.jpg)"};
+  if (is("PNG") || is("PNGf")) return PictureFormat{"png", ".PNG", "PNG picture (*.PNG *.png)"};
+  if (is("TIFF")) return PictureFormat{"tiff", ".TIF", "TIFF picture (*.TIF *.tif)"};
+  return std::nullopt;
+}
+
+}  // namespace
+
+void InitChar(const QString& text) {
+  const QByteArray bytes = text.toLatin1();
+  const FontRows rows = readFontText(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  const QRgb frame = 0xFF000000u | (charPrefs().chrSelFrm() & 0xFFFFFFu);
+
+  std::array<QImage, 2> mtrx{newPicture(128, 128, kWhite), newPicture(128, 128, kWhite)};
+  std::array<QImage, 2> sel{newPicture(290, 290, frame), newPicture(290, 290, frame)};
+  for (int c = 0; c < 256; ++c) {
+    QImage ink = newPicture(8, 8, kWhite);    // set 1: black where a bit is set
+    QImage paper = newPicture(8, 8, kWhite);  // set 0: black where a bit is clear
+    for (int r = 0; r < 8; ++r) {
+      const unsigned v = rows[std::size_t(c * 8 + r)];
+      QRgb* inkRow = reinterpret_cast<QRgb*>(ink.scanLine(r));
+      QRgb* paperRow = reinterpret_cast<QRgb*>(paper.scanLine(r));
+      for (int x = 0; x < 8; ++x) {
+        if (v & (0x80u >> x)) {
+          inkRow[x] = kBlack;
+        } else {
+          paperRow[x] = kBlack;
+        }
+      }
+    }
+    gCPic[0][std::size_t(c)] = paper;
+    gCPic[1][std::size_t(c)] = ink;
+    for (std::size_t s = 0; s < 2; ++s) {
+      putGlyph(mtrx[s], gCPic[s][std::size_t(c)], (c % 16) * 8, (c / 16) * 8, 1);
+      putGlyph(sel[s], gCPic[s][std::size_t(c)], 2 + (c % 16) * 18, 2 + (c / 16) * 18, 2);
+    }
+  }
+  gCMtrx = mtrx;
+  gCSel = sel;
+}
+
+void LoadCharData(qint64 k) {
+  if (k < 0 || k > 3) return;
+  const std::optional<QString> path = kw::platform().openFile(
+      {QString(), QString(), QStringLiteral("BASIC text (*.TXT *.BAS *.txt *.bas)"), false});
+  if (!path) return;
+
+  QFile file(*path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    kw::platform().message(QStringLiteral("The character data could not be read: %1").arg(file.errorString()),
+                           kw::MsgIcon::Caution);
+    return;
+  }
+  // A font text is about 8 KB; reading a huge file would freeze the program and put it all into
+  // the font file. Read one byte more than allowed, so files that report no size are caught too.
+  const QByteArray content = file.read(kMaxCharDataSize + 1);
+  if (content.size() > kMaxCharDataSize) {
+    kw::platform().message(
+        QStringLiteral("\"%1\" is too large for character data (more than 1 MB); nothing was changed.")
+            .arg(QFile(*path).fileName().section(QLatin1Char('/'), -1)),
+        kw::MsgIcon::Caution);
+    return;
+  }
+  if (file.error() != QFileDevice::NoError) {
+    kw::platform().message(QStringLiteral("The character data could not be read: %1").arg(file.errorString()),
+                           kw::MsgIcon::Caution);
+    return;
+  }
+
+  const QString text = QString::fromLatin1(content);
+  charPrefs().setChrBit(int(k), text);
+  if (k == 0) InitChar(text);
+  if (gTermMonitorHook && gTermMonitorHook() && gSetPCGHook) gSetPCGHook();
+}
+
+QImage textPicture(const QByteArray& text) {
+  struct Cell {
+    int col, row;
+    unsigned char code;
+  };
+  std::vector<Cell> cells;
+  cells.reserve(std::size_t(text.size()));
+  int row = 0;
+  for (const QByteArray& line : text.split('\n')) {
+    int col = 0;
+    for (char byte : line) {
+      cells.push_back({col, row, static_cast<unsigned char>(byte)});
+      if (++col == 32) {
+        col = 0;
+        ++row;
+      }
+    }
+    ++row;
+  }
+  const int rows = cells.empty() ? 1 : cells.back().row + 1;
+  const std::size_t set = charPrefs().chrBW() != 0 ? 1 : 0;
+  QImage picture = newPicture(512, 16 * rows, set ? kWhite : kBlack);
+  for (const Cell& cell : cells) {
+    const QImage& glyph = gCPic[set][cell.code];
+    if (!glyph.isNull()) putGlyph(picture, glyph, cell.col * 16, cell.row * 16, 2);
+  }
+  return picture;
+}
+
+std::optional<QString> MakeTextPic(const QByteArray& text, const std::optional<QString>& file,
+                                   const QString& name, const QString& format) {
+  const QImage picture = textPicture(text);
+  const std::optional<PictureFormat> kind = pictureFormat(format);
+  if (!kind || !QImageWriter::supportedImageFormats().contains(kind->writerFormat)) return file;
+
+  QString path;
+  if (file) {
+    path = *file;
+  } else {
+    const CharPrefs& prefs = charPrefs();
+    const std::optional<QString> chosen = kw::platform().saveFile(
+        {QString(), prefs.kSelectAndSave(), QStringLiteral("LIST") + name + QLatin1StringView(kind->extension),
+         prefs.kSave(), QLatin1StringView(kind->filter)});
+    if (!chosen) return std::nullopt;
+    path = *chosen;
+  }
+
+  QSaveFile out(path);
+  QString error;
+  if (!out.open(QIODevice::WriteOnly)) {
+    error = out.errorString();
+  } else {
+    QImageWriter writer(&out, kind->writerFormat);
+    if (!writer.write(picture)) {
+      error = writer.errorString();
+      out.cancelWriting();
+    } else if (!out.commit()) {
+      error = out.errorString();
+    }
+  }
+  if (!error.isEmpty()) {
+    kw::platform().message(QStringLiteral("The picture could not be saved to \"%1\": %2").arg(path, error),
+                           kw::MsgIcon::Caution);
+    return std::nullopt;
+  }
+  return path;
+}
+
+}  // namespace CharModule
