@@ -1,0 +1,58 @@
+// Renumbering of BASIC program text and removal of its line numbers. Jump targets follow the
+// lines they point at; labels become numbers and numbers labels.
+#pragma once
+
+#include <QString>
+
+namespace RegModule {
+
+enum class RenumStatus {
+  Ok,
+  Refused,     // a value out of range: the text comes back unchanged
+  Unnumbered,  // an unnumbered line while renumbering from a later line: text unchanged
+};
+
+struct RenumResult {
+  QString text;  // Unicode, every line ended by a line feed; the input itself when refused
+  RenumStatus status = RenumStatus::Ok;
+};
+
+struct RenumOptions {
+  bool labelMode = false;  // keep @labels as labels (and leave every jump as written)
+  qint64 step = 10;
+  qint64 start = 10;
+  qint64 fromLine = 1;  // lines numbered below it keep their numbers
+  bool deleteLabels = false;
+};
+
+// The message shown for RenumStatus::Unnumbered.
+QString unnumberedMessage();
+
+// Renumbers text from options.start in options.step from line options.fromLine on; unnumbered
+// lines get numbers, empty lines go, label lines become label comments (or go, with
+// deleteLabels), and jumps to numbers and labels follow. Refuses a step or start below 1, a
+// from-line below 0 or above the start, and (Unnumbered) an unnumbered line when the from-line
+// is above 1. No dialog: see RegRenum2.
+RenumResult renumber(const QString& text, const RenumOptions& options);
+
+// Gives every numbered line a new number, the first step and then step more each, and makes
+// jumps follow; unnumbered and empty lines stay as they are. Refuses a step below 1.
+RenumResult renumberPlain(const QString& text, qint64 step);
+
+// Removes the line numbers: each numeric jump target becomes a generated label "@LV" + the
+// number (at least four digits), written on a line of its own before the line that had the
+// number; label comments become label lines. Never refuses.
+QString removeLineNumbers(const QString& text);
+
+// The full form behind the editor's RENUM button: renumber() with a beep on refusal, and the
+// message box too for an unnumbered line.
+QString RegRenum2(const QString& text, bool labelMode, qint64 step, qint64 start, qint64 fromLine,
+                  bool deleteLabels);
+// The plain form: renumberPlain() with a beep on refusal.
+QString RegRenum(const QString& text, qint64 step);
+// The command pads' RENUM: RegRenum.
+QString DoRenum(const QString& text, qint64 step);
+// The editor's DENUM button; atLabels (the editor's jump-index popup shows "@") changes nothing.
+QString RegDelnum(const QString& text, bool atLabels);
+
+}  // namespace RegModule

@@ -1,0 +1,157 @@
+// Renumbering and line-number removal: the tables of cases, refusals, mends and the round trip.
+#include "analysis/Renumber.h"
+
+#include "support/FakePlatformServices.h"
+
+#include <gtest/gtest.h>
+
+using namespace RegModule;
+
+namespace {
+
+// Lines written with " / " between them; "(empty)" is an empty line.
+QString lines(const char* slashed, bool finalLineFeed = false) {
+  QString text = QString::fromUtf8(slashed).replace(QLatin1String(" / "), QLatin1String("\n"));
+  text.replace(QLatin1String("(empty)"), QString());
+  return finalLineFeed ? text + QLatin1Char('\n') : text;
+}
+
+}  // namespace
+
+TEST(Renumber, FullFormTable) {
+  struct Case {
+    const char* input;
+    bool labelMode;
+    qint64 step, start, fromLine;
+    bool deleteLabels;
+    const char* result;
+  } const cases[] = {
+      {"10 PRINT 1 / 20 GOTO 10", false, 10, 100, 1, false, "100 PRINT 1 / 110 GOTO 100"},
+      {"10 A / 100 B / 110 GOSUB 10 / 120 GOTO 110", false, 10, 500, 100, false, "10 A / 500 B / 510 GOSUB 10 / 520 GOTO 510"},
+      {"10 goto 20 / 20 Gosub 10", false, 10, 100, 0, false, "100 goto 110 / 110 Gosub 100"},
+      {"10 ON X GOTO 20,30 / 20 A / 30 B", false, 10, 100, 1, false, "100 ON X GOTO 110,30 / 110 A / 120 B"},
+      {"10 PRINT 1 / (empty) / 20 GOTO 10", false, 5, 5, 1, false, "5 PRINT 1 / 10 GOTO 5"},
+      {"10", false, 10, 100, 1, false, "100 "},
+      {"10PRINT", false, 10, 10, 1, false, "10 10PRINT"},
+      {"@LOOP / PRINT 1 / GOTO @LOOP", true, 10, 10, 1, false, "10 @LOOP / 20 PRINT 1 / 30 GOTO @LOOP"},
+      {"@LOOP / PRINT 1 / GOTO @LOOP", false, 10, 10, 1, false, "10 '@LOOP / 20 PRINT 1 / 30 GOTO 10"},
+      {"10 '@LOOP / 20 PRINT 1 / 30 GOTO 10", false, 10, 100, 1, false, "100 '@LOOP / 110 PRINT 1 / 120 GOTO 100"},
+      {"@LOOP / PRINT 1 / GOTO @LOOP", false, 10, 10, 1, true, "10 PRINT 1 / 20 GOTO 10"},
+      // Targets that are no line number of the program's, or no number at all, stay as written.
+      {"10 GOTO 0 / 20 GOTO 020 / 30 GOTO A*10", false, 10, 100, 1, false, "100 GOTO 0 / 110 GOTO 020 / 120 GOTO A*10"},
+      {"10 GOTO 99", false, 10, 100, 1, false, "100 GOTO 99"},
+      {"10 GOTO @NOWHERE", false, 10, 100, 1, false, "100 GOTO @NOWHERE"},
+      // A jump word that ends a line does not take the next line's number.
+      {"10 GOTO / 20 PRINT 1", false, 10, 100, 1, false, "100 GOTO / 110 PRINT 1"},
+      {"10 GOTO  10 ' GOTO 10 / 20 PRINT \"GSB 10\"", false, 10, 100, 1, false, "100 GOTO  100 ' GOTO 100 / 110 PRINT \"GSB 100\""},
+      {"10 GOTO 20 / 20 GOTO 10", true, 10, 100, 1, false, "100 GOTO 20 / 110 GOTO 10"},
+      {"10 @X / 20 GOTO @X", false, 10, 10, 1, false, "10 @X / 20 GOTO @X"},
+      {"\uFF11\uFF10 PRINT \uFF11", false, 10, 10, 1, false, "10 PRINT 1"},
+      {"10 A / 20 B", false, 4611686018427387904, 4611686018427387904, 1, false, "4611686018427387904 A / 9223372036854775807 B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const RenumResult r =
+        renumber(lines(c.input), {c.labelMode, c.step, c.start, c.fromLine, c.deleteLabels});
+    EXPECT_EQ(r.status, RenumStatus::Ok);
+    EXPECT_EQ(r.text, lines(c.result, true));
+  }
+}
+
+TEST(Renumber, FullFormRefusesBadValues) {
+  struct Case {
+    const char* name;
+    qint64 step, start, fromLine;
+  } const cases[] = {
+      {"step 0", 0, 10, 1},
+      {"start 0", 10, 0, 1},
+      {"from-line -1", 10, 10, -1},
+      {"from-line above start", 10, 150, 200},
+  };
+  const QString text = lines("10 PRINT 1 / 20 GOTO 10");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kwtest::FakePlatformServices platform;
+    EXPECT_EQ(RegRenum2(text, false, c.step, c.start, c.fromLine, false), text);
+    EXPECT_EQ(platform.beeps(), 1);
+    EXPECT_TRUE(platform.messages().isEmpty());
+  }
+  kwtest::FakePlatformServices platform;
+  EXPECT_EQ(RegRenum2(text, false, 10, 1, 0, false), lines("1 PRINT 1 / 11 GOTO 1", true));
+  EXPECT_EQ(platform.beeps(), 0);
+}
+
+TEST(Renumber, UnnumberedLineFromALaterLineIsRefusedWithAMessage) {
+  kwtest::FakePlatformServices platform;
+  const QString text = lines("10 A / PRINT 2 / 110 B");
+  EXPECT_EQ(RegRenum2(text, false, 10, 100, 100, false), text);
+  EXPECT_EQ(platform.beeps(), 1);
+  EXPECT_EQ(platform.messages(),
+            QStringList{QStringLiteral("When all line numbers are not attached, you cannot set up "
+                                       "an initiation line number...")});
+  EXPECT_EQ(renumber(text, {false, 10, 100, 100, false}).status, RenumStatus::Unnumbered);
+}
+
+TEST(Renumber, PlainForm) {
+  struct Case {
+    const char* input;
+    bool finalLineFeed;
+    qint64 step;
+    const char* result;
+  } const cases[] = {
+      {"5 A / (empty) / 7 GOTO 5", true, 10, "10 A / (empty) / 20 GOTO 10 / (empty)"},
+      {"10 PRINT 1 / PRINT 2 / 20 GOTO 10", false, 5, "5 PRINT 1 / PRINT 2 / 10 GOTO 5"},
+      {"10 GOTO 99 / 20 GOSUB", false, 1, "1 GOTO 99 / 2 GOSUB"},
+      {"300 A / 200 B / 100 GOTO 300", false, 100, "100 A / 200 B / 300 GOTO 100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    kwtest::FakePlatformServices platform;
+    EXPECT_EQ(DoRenum(lines(c.input, c.finalLineFeed), c.step), lines(c.result, true));
+    EXPECT_EQ(platform.beeps(), 0);
+  }
+}
+
+TEST(Renumber, PlainFormRefusesAStepBelowOne) {
+  const QString text = lines("5 A / 7 GOTO 5");
+  for (qint64 step : {0, -10}) {
+    SCOPED_TRACE(step);
+    kwtest::FakePlatformServices platform;
+    EXPECT_EQ(DoRenum(text, step), text);
+    EXPECT_EQ(RegRenum(text, step), text);
+    EXPECT_EQ(platform.beeps(), 2);
+  }
+}
+
+TEST(LineNumberRemoval, Table) {
+  struct Case {
+    const char* input;
+    const char* result;
+  } const cases[] = {
+      {"10 PRINT 1 / 20 GOTO 10", "@LV0010 / PRINT 1 / GOTO @LV0010"},
+      {"10 A / 20 GOSUB 50 / 30 GOTO 10 / 40 END / 50 RETURN",
+       "@LV0010 / A / GOSUB @LV0050 / GOTO @LV0010 / END / @LV0050 / RETURN"},
+      {"10 '@LOOP / 20 PRINT 1 / 30 GOTO 10", "@LV0010 / @LOOP / PRINT 1 / GOTO @LV0010"},
+      {"@LV0010 / 10 PRINT 1 / 20 GOTO 10", "@LV0010 / PRINT 1 / GOTO @LV0010"},
+      {"10 GOTO 99", "GOTO @LV0099"},
+      {"10 PRINT 1 / (empty) / PRINT 2", "PRINT 1 / PRINT 2"},
+      {"100 goto 100", "@LV0100 / goto @LV0100"},
+      {"10 ON X GOTO 20,30 / 20 A / 30 B", "ON X GOTO @LV0020,30 / @LV0020 / A / B"},
+      {"10 @X / 20 GOTO 12345 / 12345 END", "@X / GOTO @LV12345 / @LV12345 / END"},
+      {"10 GOTO / 20 PRINT 1", "GOTO / PRINT 1"},
+      {"10 PRINT \"GOTO 10\" / 20 A", "@LV0010 / PRINT \"GOTO @LV0010\" / A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(RegDelnum(lines(c.input), true), lines(c.result, true));
+    EXPECT_EQ(RegDelnum(lines(c.input), false), lines(c.result, true));
+  }
+}
+
+TEST(LineNumberRemoval, RenumberingRestoresTheNumbers) {
+  const QString removed = RegDelnum(lines("10 PRINT 1 / 20 GOTO 10"), false);
+  EXPECT_EQ(removed, lines("@LV0010 / PRINT 1 / GOTO @LV0010", true));
+  const QString renumbered = RegRenum2(removed, false, 10, 10, 1, false);
+  EXPECT_EQ(renumbered, lines("10 '@LV0010 / 20 PRINT 1 / 30 GOTO 10", true));
+  EXPECT_EQ(RegDelnum(renumbered, false), removed);
+}

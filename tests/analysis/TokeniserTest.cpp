@@ -1,0 +1,200 @@
+// The tokeniser: token rows, the symbol list, and the two list boxes.
+#include "AnalysisTestUtil.h"
+
+#include "analysis/SyntaxForFind.h"
+#include "analysis/Tokeniser.h"
+
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace RegModule;
+using kwtest::useDefaultColours;
+
+namespace RegModule {
+void PrintTo(const TokenRow& row, std::ostream* os) {
+  *os << row.type.toStdString() << " " << row.positionText().toStdString() << " \""
+      << row.text.toStdString() << "\"";
+}
+}  // namespace RegModule
+
+namespace {
+
+std::vector<TokenRow> tokensOf(int dialect, const QByteArray& text) {
+  return tokenise(dialect, {text, PositionMap::identity(text.size())}).rows;
+}
+
+TokenRow row(const char* type, qsizetype position, const QString& text) {
+  return {QLatin1String(type), position, text};
+}
+
+QStringList symbolsOf(int dialect, const QByteArray& text) {
+  const TokenAnalysis analysis = tokenise(dialect, {text, PositionMap::identity(text.size())});
+  QStringList out;
+  for (const Symbol& s : *analysis.symbols) out << s.text;
+  return out;
+}
+
+QStringList column(QTreeWidget& list, int c) {
+  QStringList out;
+  for (int i = 0; i < list.topLevelItemCount(); ++i) out << list.topLevelItem(i)->text(c);
+  return out;
+}
+
+}  // namespace
+
+class Tokeniser : public testing::Test {
+protected:
+  void SetUp() override { useDefaultColours(); }
+};
+
+TEST_F(Tokeniser, WorkedExample) {
+  const QString eol = kEndOfLineText;
+  const std::vector<TokenRow> expected{
+      row("LINE", 1, QStringLiteral("10")), row("SPACE", 3, QStringLiteral(" ")),
+      row("VAR", 4, QStringLiteral("A")),   row("OPCODE", 5, QStringLiteral("=")),
+      row("DEC", 6, QStringLiteral("1")),   row("EOL", 7, eol)};
+  EXPECT_EQ(tokensOf(1, "10 A=1\n"), expected);
+  EXPECT_EQ(tokensOf(1, "10 A=1"), std::vector<TokenRow>(expected.begin(), expected.end() - 1));
+  EXPECT_EQ(symbolsOf(1, "10 A=1\n"), QStringList{QStringLiteral("A")});
+  EXPECT_EQ(expected[0].positionText(), QStringLiteral("00001"));
+  EXPECT_EQ(row("EOL", 123456, {}).positionText(), QStringLiteral("123456"));
+}
+
+TEST_F(Tokeniser, TokenTypesAndTexts) {
+  struct Case {
+    const char* name;
+    int dialect;
+    QByteArray program;
+    std::vector<TokenRow> expectedTail;  // the last rows
+  } const cases[] = {
+      {"two-letter variable", 1, "AB=1",
+       {row("VAR", 1, QStringLiteral("A")), row("VAR", 2, QStringLiteral("B")), row("OPCODE", 3, QStringLiteral("=")),
+        row("DEC", 4, QStringLiteral("1"))}},
+      // Its final line end takes the first white-space marker, the same as the end: still a row.
+      {"label and unmarked line end", 1, "10 GOTO @LOOP\n",
+       {row("JUMP", 4, QStringLiteral("GOTO")), row("SPACE", 8, QStringLiteral(" ")),
+        row("LABEL", 9, QStringLiteral("@LOOP")), row("EOL", 14, kEndOfLineText)}},
+      {"delimiters", 1, "10 PRINT 1;2",
+       {row("DEC", 10, QStringLiteral("1")), row("DELIM", 11, QStringLiteral(";")), row("DEC", 12, QStringLiteral("2"))}},
+      {"kana in a string", 1, "10 PRINT \"\xB1\"",
+       {row("SPACE", 9, QStringLiteral(" ")), row("STRING", 10, QStringLiteral("\"\u01B1\""))}},
+      {"comment", 1, "10 'HI",
+       {row("SPACE", 3, QStringLiteral(" ")), row("REM", 4, QStringLiteral("'HI"))}},
+      // What no rule matches counts as white space.
+      {"script", 2, "a=-1",
+       {row("EOL", 1, QStringLiteral("a")), row("OPCODE", 2, QStringLiteral("=")), row("DEC", 3, QStringLiteral("-1"))}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<TokenRow> rows = tokensOf(c.dialect, c.program);
+    ASSERT_GE(rows.size(), c.expectedTail.size());
+    EXPECT_EQ(std::vector<TokenRow>(rows.end() - qsizetype(c.expectedTail.size()), rows.end()), c.expectedTail);
+  }
+  EXPECT_TRUE(tokensOf(1, "").empty());
+}
+
+TEST_F(Tokeniser, EveryByteBelongsToOneRowInOrder) {
+  const QByteArray program =
+      "10 FOR I=1 TO 10:PRINT \"X\";I,#FF,`10\n20 IF A[I]>-3 THEN GOSUB @SUB ' note\n"
+      "30 showNumber 5: WAIT 1\n\n@SUB\n40 RETURN\n";
+  for (int dialect = 1; dialect <= 3; ++dialect) {
+    SCOPED_TRACE(dialect);
+    const std::vector<TokenRow> rows = tokensOf(dialect, program);
+    qsizetype next = 1;
+    for (const TokenRow& r : rows) {
+      ASSERT_EQ(r.position, next) << r.type.toStdString() << " " << r.text.toStdString();
+      EXPECT_FALSE(r.type.contains(QLatin1Char('/'))) << "no placeholder left";
+      next += QString(r.text).replace(kEndOfLineText, QStringLiteral("\n")).size();
+    }
+    EXPECT_EQ(next, program.size() + 1);
+  }
+}
+
+TEST_F(Tokeniser, SymbolListHoldsEachNameOnce) {
+  EXPECT_EQ(symbolsOf(1, "10 A=1:a=2:PRINT A"), QStringList{QStringLiteral("A")});
+  EXPECT_EQ(symbolsOf(1, "10 B[\"X\"]=1"), (QStringList{QStringLiteral("B"), QStringLiteral("[\"X\"]")}));
+  EXPECT_EQ(symbolsOf(3, "10 C=1:B=2:A[1]=B"),
+            (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("[1]")}));
+  EXPECT_FALSE(tokenise(2, {"a=1", PositionMap::identity(3)}).symbols);
+}
+
+TEST_F(Tokeniser, FailsBeforeTheFirstRebuild) {
+  kwtest::clearRuleTables();
+  EXPECT_THROW(tokensOf(1, "10 A=1"), std::runtime_error);
+  useDefaultColours();
+  EXPECT_THROW(tokensOf(4, "10 A=1"), std::out_of_range);
+}
+
+class TokenLists : public Tokeniser {
+protected:
+  void SetUp() override {
+    Tokeniser::SetUp();
+    for (QTreeWidget* list : {&clb, &vlb}) {
+      list->resize(200, 120);
+      list->setHeaderHidden(true);
+      list->show();
+    }
+    clb.setColumnCount(3);
+  }
+  QTreeWidget clb, vlb;
+};
+
+TEST_F(TokenLists, FillsBothLists) {
+  vlb.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("OLD")}));
+  const auto analysis = SyntaxForFind(&clb, &vlb, 1, QStringLiteral("10 A=1\n"), 0, -1);
+  ASSERT_TRUE(analysis);
+  EXPECT_EQ(column(clb, 0), (QStringList{"LINE", "SPACE", "VAR", "OPCODE", "DEC", "EOL"}));
+  EXPECT_EQ(column(clb, 1), (QStringList{"00001", "00003", "00004", "00005", "00006", "00007"}));
+  EXPECT_EQ(column(clb, 2).last(), kEndOfLineText);
+  EXPECT_EQ(column(vlb, 0), QStringList{QStringLiteral("A")});
+
+  SyntaxForFind(&clb, &vlb, 1, QString(), 0, -1);
+  EXPECT_EQ(clb.topLevelItemCount(), 0);
+  EXPECT_EQ(vlb.topLevelItemCount(), 0);
+}
+
+TEST_F(TokenLists, ScriptDialectLeavesTheSymbolListAlone) {
+  vlb.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("KEEP")}));
+  ASSERT_TRUE(SyntaxForFind(&clb, &vlb, 2, QStringLiteral("a=1"), 0, -1));
+  EXPECT_EQ(column(vlb, 0), QStringList{QStringLiteral("KEEP")});
+  EXPECT_GT(clb.topLevelItemCount(), 0);
+}
+
+TEST_F(TokenLists, AFailedAnalysisKeepsTheRows) {
+  clb.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("T")}));
+  vlb.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("S")}));
+  kwtest::clearRuleTables();
+  EXPECT_FALSE(SyntaxForFind(&clb, &vlb, 1, QStringLiteral("10 A=1"), 0, -1));
+  EXPECT_EQ(column(clb, 0), QStringList{QStringLiteral("T")});
+  EXPECT_EQ(column(vlb, 0), QStringList{QStringLiteral("S")});
+}
+
+TEST_F(TokenLists, TheSelectedVariableStaysSelectedAtItsDistanceFromTheTop) {
+  // One variable per line; the view shows a few rows at a time.
+  auto program = [](const QString& letters) {
+    QString text;
+    for (qsizetype i = 0; i < letters.size(); ++i)
+      text += QStringLiteral("%1 %2=1\n").arg((i + 1) * 10).arg(letters[i]);
+    return text;
+  };
+  ASSERT_TRUE(SyntaxForFind(&clb, &vlb, 1, program(QStringLiteral("ABCDEFGHIJKLMNOPQRST")), 0, -1));
+  ASSERT_EQ(vlb.topLevelItemCount(), 20);
+  vlb.scrollToItem(vlb.topLevelItem(8), QAbstractItemView::PositionAtTop);
+  vlb.setCurrentItem(vlb.topLevelItem(10));  // K, two rows below the top
+  ASSERT_EQ(vlb.indexAt(QPoint(1, 1)).row(), 8);
+
+  // A, B and C are gone: K moves up three rows and stays two rows below the top.
+  ASSERT_TRUE(SyntaxForFind(&clb, &vlb, 1, program(QStringLiteral("DEFGHIJKLMNOPQRST")), 0, -1));
+  QList<QTreeWidgetItem*> selected = vlb.selectedItems();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected[0]->text(0), QStringLiteral("K"));
+  EXPECT_EQ(vlb.indexOfTopLevelItem(selected[0]), 7);
+  EXPECT_EQ(vlb.indexAt(QPoint(1, 1)).row(), 5);
+
+  // Written in small letters it is the same variable.
+  ASSERT_TRUE(SyntaxForFind(&clb, &vlb, 1, program(QStringLiteral("DEFGHIJkLMNOPQRST")), 0, -1));
+  selected = vlb.selectedItems();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected[0]->text(0), QStringLiteral("k"));
+}
