@@ -6,6 +6,7 @@
 // (Constructor()), and the start-up code calls ReadData() to lay the stored settings over them.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -33,6 +34,10 @@ public:
   // Initial values only; Constructor() is not run. For code that fills the defaults itself.
   struct InitialValuesOnly {};
   explicit PreferClass(InitialValuesOnly);
+  PreferClass(const PreferClass&) = default;
+  PreferClass& operator=(const PreferClass&) = default;
+  // The character module stops reading an object that goes.
+  ~PreferClass();
 
   // ---- Window places and bookkeeping
   qint64 mVersion = 0;          // 2 after Constructor()
@@ -140,7 +145,8 @@ public:
   // had, the user is told once per run (PlatformServices) and none comes back.
   std::optional<QString> PreferFolder();
   // Lays kwk.txt, the credential-store entries and the font files over the defaults and derives
-  // what follows from them. Never stops part-way on bad input. False only when the preferences
+  // what follows from them; from then on the character module reads its font slots and colours
+  // from this object. Never stops part-way on bad input. False only when the preferences
   // folder cannot be found or made: the application then quits with a non-zero status.
   bool ReadData();
   void SetBlackSyntaxColor();               // dark entries from the light ones, then the rules
@@ -161,6 +167,11 @@ public:
   // The credential store used for the secret settings: the one installed with
   // kw::setSecretStore(), else the system store (keychain, or a private file beside kwk.txt).
   kw::SecretStore& secrets();
+
+private:
+  // What the credential store is known to hold for each entry (read at load, kept at save), so a
+  // save touches only the entries that changed. An empty value: no entry.
+  QHash<QString, QString> mStoredSecrets;
 };
 
 namespace AppModule {
