@@ -1,6 +1,7 @@
 // The preferences side of the board fonts: built-in character-font texts by display-font name,
 // the glyph rebuild, and the view of the preferences that CharModule reads.
 #include "charset/BoardFonts.h"
+#include "charset/CharModule.h"
 #include "charset/CharPrefs.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
@@ -24,9 +25,7 @@ QString builtInTextOrDefault(const QString& name) {
   return CharModule::builtInFontText(QStringLiteral("Orvane-for-Display 1.4")).value_or(QString());
 }
 
-void buildGlyphs(const QString&) {
-  // The glyph pictures are built here once the glyph builder of the charset folder is in.
-}
+void buildGlyphs(const QString& text) { CharModule::InitChar(text); }
 
 namespace {
 

@@ -3,10 +3,13 @@
 #include "PrefsTestEnv.h"
 
 #include "charset/BoardFonts.h"
+#include "charset/CharModule.h"
 #include "charset/CharPrefs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 using prefstest::PrefsTest;
 
@@ -95,6 +98,29 @@ TEST_F(PrefsTest, AnUnreadableFontFileSkipsOnlyItself) {
   EXPECT_FALSE(prefs.WriteInitChar(1));
   EXPECT_TRUE(prefs.WriteInitChar(2));
   EXPECT_EQ(platform.messages().size(), 1);
+}
+
+TEST_F(PrefsTest, TheLoadBuildsTheGlyphsOfTheFontInUse) {
+  // Code 1 is a solid block in the built-in text; this slot-0 text leaves every code blank.
+  writeBytes(configFolder() + QStringLiteral("/kwkchr.txt"), "0\n0\n0");
+  auto prefs = startUp();
+  const QImage& blank = CharModule::gCPic[1][1];  // black ink on white
+  ASSERT_FALSE(blank.isNull());
+  EXPECT_EQ(blank.pixel(0, 0) & 0xFFFFFFu, 0xFFFFFFu);
+
+  QFile::remove(configFolder() + QStringLiteral("/kwkchr.txt"));
+  prefs = startUp();
+  EXPECT_EQ(CharModule::gCPic[1][1].pixel(0, 0) & 0xFFFFFFu, 0x000000u);
+}
+
+TEST_F(PrefsTest, WithTheBoardFontsRegisteredTheRealFamiliesAreUsed) {
+  const QStringList registered = CharModule::registerBoardFonts();
+  ASSERT_TRUE(registered.contains(QStringLiteral("Orvane-for-Display 1.4")));
+  PreferClass::gInstalledFamilies = nullptr;  // ask the font database
+  const PreferClass prefs;
+  EXPECT_EQ(prefs.mOrvaneFont[0], QStringLiteral("Orvane-for-Display 1.4"));
+  EXPECT_EQ(prefs.mOrvaneFont[1], QStringLiteral("Orvane-for-Display 1.4"));
+  EXPECT_EQ(prefs.mChrBit[0], builtIn("Orvane-for-Display 1.4"));
 }
 
 }  // namespace
