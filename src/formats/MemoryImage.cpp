@@ -75,7 +75,8 @@ Str arrangeEol(const Str& text, const Str& eol, const Str& cr, const Str& lf) {
 }  // namespace
 
 QString MemImageStatus::message() const {
-  if (!problems.isEmpty()) {
+  // Name whichever problem stands first in the text.
+  if (!problems.isEmpty() && !(tooLarge && firstLineOver < problems.first().textLine)) {
     const Problem& p = problems.first();
     QString why;
     switch (p.reason) {

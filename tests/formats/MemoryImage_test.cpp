@@ -78,6 +78,11 @@ TEST(MemoryImage, FullImageFitsExactlyAndOneMoreByteDoesNot) {
   EXPECT_TRUE(image.status.message().contains(QStringLiteral("line 4")));
   ASSERT_EQ(image.bytes.size(), 1024) << "never longer than a slot";
   EXPECT_EQ(ConvertMemToBasic(image.bytes, 0), "1 " + l254 + "\n2 " + l254 + "\n3 " + l254 + "\n");
+
+  // The message names whichever problem comes first in the text.
+  const auto later = ConvertBasicToMem(over + "\nPRINT X");
+  EXPECT_EQ(later.status.problems.size(), 1);
+  EXPECT_TRUE(later.status.message().contains(QStringLiteral("overflows at line 4")));
 }
 
 TEST(MemoryImage, SlotsCountFromTheEndOfTheFile) {
