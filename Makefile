@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run test bench clean
+.PHONY: all setup configure build run test bench clean font-sheets
 
 all: build
 
@@ -29,6 +29,11 @@ test: setup build
 bench: setup build
 	cmake --build $(BUILD) --target bench_all --parallel $(JOBS)
 	bench/run $(BUILD)
+
+# Proof sheets of the eight board fonts, to look at: $(BUILD)/font-sheets/*.png
+font-sheets: configure
+	cmake --build $(BUILD) --target kw_font_sheets
+	QT_QPA_PLATFORM=offscreen $(BUILD)/data/fonts/kw_font_sheets $(BUILD)/font-sheets
 
 clean:
 	rm -rf $(BUILD)

@@ -3,11 +3,13 @@
 // the family, the character set and the fixed pitch from the bytes.
 #include "charset/BoardFonts.h"
 #include "charset/FontBuilder.h"
+#include "charset/FontSheets.h"
 #include "charset/FontText.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -176,6 +178,25 @@ TEST(DisplayFonts, ChecksumsAreRight) {
     std::uint32_t expected = sum(u32(record + 8), u32(record + 12));
     if (tag == "head") expected -= u32(u32(record + 8) + 8);  // summed with checkSumAdjustment 0
     EXPECT_EQ(u32(record + 4), expected) << tag;
+  }
+}
+
+// The proof sheets load, and in each the table drawn through the display font equals the one
+// drawn from the glyph pictures (both at four times the size, side by side).
+TEST(DisplayFonts, FontSheetsLoadAndTheirTwoTablesAgree) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QStringList files = CharModule::writeFontSheets(dir.filePath(QStringLiteral("sheets")));
+  ASSERT_EQ(files.size(), 8);
+  for (const QString& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    QImageReader reader(file);
+    EXPECT_EQ(reader.format(), QByteArray("png"));
+    const QImage sheet = reader.read().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(sheet.isNull());
+    const int half = (sheet.width() - 12) / 2;  // the right table starts one table and margin further
+    const QRect left(12 + 28, 12 + 28 + 28, 16 * 36, 16 * 36);
+    EXPECT_EQ(sheet.copy(left), sheet.copy(left.translated(half, 0)));
   }
 }
 
