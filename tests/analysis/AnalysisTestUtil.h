@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis/SyntaxRules.h"
+#include "prefs/PreferClass.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,17 +21,18 @@ inline std::array<RegModule::ColorPair*, 12> colourPairs() {
           &gVarcolor, &gArraycolor, &gLoopcolor, &gCompcolor, &gJumpcolor, &gOpcolor};
 }
 
-// A dark colour distinct from every light one, so tests can tell the two columns apart.
-constexpr RegModule::SyntaxColor darkOf(RegModule::SyntaxColor light) { return light ^ 0xFFFFFF; }
+// The dark-background colour the preferences derive from a light one.
+inline RegModule::SyntaxColor darkOf(RegModule::SyntaxColor light) {
+  return PreferClass::ConvBWColor(light, 1);
+}
 
-// Light entries at their defaults, dark entries darkOf them, rule rows rebuilt.
+// What the preferences do when they are created: default light colours, dark ones derived, and
+// the rebuild through the hook the shell installs at start-up.
 inline void useDefaultColours() {
-  const auto pairs = colourPairs();
-  for (int t = 0; t < 12; ++t) {
-    (*pairs[std::size_t(t)])[0] = RegModule::GetForeSyntaxColor(t);
-    (*pairs[std::size_t(t)])[1] = darkOf(RegModule::GetForeSyntaxColor(t));
-  }
-  RegModule::MakeSyntaxColor();
+  RegModule::InstallMakeSyntaxColorHook();
+  PreferClass prefs{PreferClass::InitialValuesOnly{}};
+  prefs.SetForeSyntaxColor();
+  prefs.SetBlackSyntaxColor();
 }
 
 // The rule tables as they are before the preferences exist.

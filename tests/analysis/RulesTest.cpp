@@ -96,12 +96,14 @@ TEST(RuleTables, ColourChangesWaitForTheRebuild) {
   gVarcolor[0] = GetForeSyntaxColor(kTokVAR);
 }
 
-TEST(RuleTables, TheHookRunsTheRebuild) {
+TEST(RuleTables, DerivingTheDarkColoursRebuildsThroughTheHook) {
   kwtest::clearRuleTables();
+  PreferClass prefs{PreferClass::InitialValuesOnly{}};
   gMakeSyntaxColorHook = nullptr;
+  prefs.SetBlackSyntaxColor();
+  EXPECT_EQ(gSyncCount[1], 0) << "no hook, no rebuild";
   InstallMakeSyntaxColorHook();
-  ASSERT_TRUE(gMakeSyntaxColorHook);
-  gMakeSyntaxColorHook();
+  prefs.SetBlackSyntaxColor();
   EXPECT_EQ(gSyncCount[1], 53);
 }
 

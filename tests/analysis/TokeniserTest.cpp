@@ -161,13 +161,32 @@ TEST_F(TokenLists, ScriptDialectLeavesTheSymbolListAlone) {
   EXPECT_GT(clb.topLevelItemCount(), 0);
 }
 
-TEST_F(TokenLists, AFailedAnalysisKeepsTheRows) {
+TEST_F(TokenLists, ListsTakeTheDialectsDisplayFont) {
+  PreferClass prefs{PreferClass::InitialValuesOnly{}};
+  prefs.mOrvaneFont = {QStringLiteral("Main"), QStringLiteral("Classic Face"), QStringLiteral("Script Face"),
+                       QStringLiteral("Tile Face")};
+  AppModule::gPref = &prefs;
+  for (int dialect = 1; dialect <= 3; ++dialect) {
+    SCOPED_TRACE(dialect);
+    SyntaxForFind(&clb, &vlb, dialect, QStringLiteral("10 A=1"), 0, -1);
+    EXPECT_EQ(clb.font().family(), prefs.mOrvaneFont[std::size_t(dialect)]);
+    EXPECT_EQ(vlb.font().family(), prefs.mOrvaneFont[std::size_t(dialect)]);
+  }
+  AppModule::gPref = nullptr;
+}
+
+TEST_F(TokenLists, AFailedAnalysisKeepsTheRowsAndSetsOnlyTheFonts) {
+  PreferClass prefs{PreferClass::InitialValuesOnly{}};
+  prefs.mOrvaneFont[1] = QStringLiteral("Classic Face");
+  AppModule::gPref = &prefs;
   clb.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("T")}));
   vlb.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("S")}));
   kwtest::clearRuleTables();
   EXPECT_FALSE(SyntaxForFind(&clb, &vlb, 1, QStringLiteral("10 A=1"), 0, -1));
   EXPECT_EQ(column(clb, 0), QStringList{QStringLiteral("T")});
   EXPECT_EQ(column(vlb, 0), QStringList{QStringLiteral("S")});
+  EXPECT_EQ(vlb.font().family(), QStringLiteral("Classic Face"));
+  AppModule::gPref = nullptr;
 }
 
 TEST_F(TokenLists, TheSelectedVariableStaysSelectedAtItsDistanceFromTheTop) {
