@@ -170,8 +170,11 @@ std::optional<QString> MakeTextPic(const QByteArray& text, const std::optional<Q
   if (!out.open(QIODevice::WriteOnly)) {
     error = out.errorString();
   } else {
+    // The picture holds only black and white: one bit per pixel keeps PNG and TIFF exact, small
+    // and quick to encode; JPEG takes grey.
+    const bool jpeg = qstrcmp(kind->writerFormat, "jpeg") == 0;
     QImageWriter writer(&out, kind->writerFormat);
-    if (!writer.write(picture)) {
+    if (!writer.write(picture.convertToFormat(jpeg ? QImage::Format_Grayscale8 : QImage::Format_Mono))) {
       error = writer.errorString();
       out.cancelWriting();
     } else if (!out.commit()) {
