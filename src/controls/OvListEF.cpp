@@ -3,6 +3,7 @@
 
 #include "charset/OVFDModule.h"
 #include "controls/TextAreaSupport.h"
+#include "controls/TextPosition.h"
 #include "platform/MenuPort.h"
 #include "prefs/PreferClass.h"
 
@@ -10,7 +11,6 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QScrollBar>
-#include <QTextBlock>
 
 #include <algorithm>
 
@@ -142,8 +142,8 @@ void OvListEF::SelChange() {
   const QTextCursor cursor = textCursor();
   const int start = cursor.selectionStart();
   const int end = cursor.selectionEnd();
-  const QTextBlock block = document()->findBlock(start);
-  const SelState now{start, end, start - block.position() + 1, block.blockNumber() + 1};
+  const TextPosition at = textPositionAt(*document(), start);
+  const SelState now{start, end, at.column, at.line};
   // A caret move raises both of Qt's signals; report each new state once.
   if (now == mLastSel) return;
   mLastSel = now;

@@ -78,6 +78,25 @@ struct AreaRig {
   }
 };
 
+// The three ways a user pastes: the menu bar, the keyboard and the area's context menu.
+struct PasteWay {
+  const char* name;
+  std::function<void()> act;
+};
+
+template <typename Area>
+std::vector<PasteWay> pasteWays(Area* area) {
+  return {
+      {"menu bar item", [] { EditPaste()->trigger(); }},
+      {"Ctrl+V", [area] { QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier); }},
+      {"context-menu copy", [area] {
+         QMenu menu;
+         area->Event_ConstructContextualMenu(menu);
+         menu.findChild<QAction*>(QStringLiteral("EditPaste"))->trigger();
+       }},
+  };
+}
+
 // Records what the terminal was asked to send.
 class RecordingTerminal final : public kw::TermSendPort {
 public:
@@ -142,19 +161,7 @@ TEST(OvListEF, PasteFoldsAndHandsTheTextToTheOwner) {
   EXPECT_EQ(rig.area->toPlainText(), QStringLiteral("10 A=1"));
 
   QSignalSpy paste(rig.area, &OvListEF::Paste);
-  struct Way {
-    const char* name;
-    std::function<void()> act;
-  } const ways[] = {
-      {"menu bar item", [] { EditPaste()->trigger(); }},
-      {"Ctrl+V", [&] { QTest::keyClick(rig.area, Qt::Key_V, Qt::ControlModifier); }},
-      {"context-menu copy", [&] {
-         QMenu menu;
-         rig.area->Event_ConstructContextualMenu(menu);
-         menu.findChild<QAction*>(QStringLiteral("EditPaste"))->trigger();
-       }},
-  };
-  for (const Way& w : ways) {
+  for (const PasteWay& w : pasteWays(rig.area)) {
     SCOPED_TRACE(w.name);
     paste.clear();
     w.act();
@@ -271,19 +278,7 @@ TEST(TextAreaEx, PasteSendsThroughTheTerminalAndLeavesTheArea) {
   RecordingTerminal terminal;
   EXPECT_EQ(contextMenuOf(rig.area), QStringList({"EditCut", "EditCopy", "EditPaste"}));
   ASSERT_TRUE(kwtest::giveFocus(rig.area));  // back from the popup
-  struct Way {
-    const char* name;
-    std::function<void()> act;
-  } const ways[] = {
-      {"menu bar item", [] { EditPaste()->trigger(); }},
-      {"Ctrl+V", [&] { QTest::keyClick(rig.area, Qt::Key_V, Qt::ControlModifier); }},
-      {"context-menu copy", [&] {
-         QMenu menu;
-         rig.area->Event_ConstructContextualMenu(menu);
-         menu.findChild<QAction*>(QStringLiteral("EditPaste"))->trigger();
-       }},
-  };
-  for (const Way& w : ways) {
+  for (const PasteWay& w : pasteWays(rig.area)) {
     SCOPED_TRACE(w.name);
     terminal.sent.clear();
     w.act();
