@@ -1,7 +1,9 @@
 // Loading program files into display-font text.
 #include "formats/ProgramLoad.h"
 
+#include "charset/OVFDModule.h"
 #include "formats/MemoryImage.h"
+#include "prefs/PreferClass.h"
 #include "support/FakePlatformServices.h"
 
 #include <QDir>
@@ -74,6 +76,22 @@ TEST_F(ProgramLoad, MemoryImagesAreReadBySlot) {
   // A short image file: the missing bytes in front read as 0xFF, so slot 0 is empty.
   EXPECT_EQ(LoadOVFD(write(QStringLiteral("short.bin"), QByteArray(1000, 'A')), 0), QStringLiteral(u"\uFEFF"));
   EXPECT_EQ(LoadOVFD(write(QStringLiteral("empty.BIN"), QByteArray(1024, char(0xFF))), 0), QStringLiteral(u"\uFEFF"));
+}
+
+TEST_F(ProgramLoad, TextPreferenceReadsImageNamesByContent) {
+  const QByteArray image = ConvertBasicToMem("10 A").bytes;
+  const QString bin = write(QStringLiteral("PROG.BIN"), image);
+  const QString bas = write(QStringLiteral("prog.bas"), "10 A\n");
+  PreferClass prefs{PreferClass::InitialValuesOnly{}};
+  PreferClass* previous = AppModule::gPref;
+  AppModule::gPref = &prefs;
+  prefs.mBASisText = true;
+  EXPECT_EQ(LoadOVFD(bin, 0), ASCIItoOVFD(image, false)) << "the image's bytes as board text";
+  EXPECT_EQ(LoadOVFD(bas, 0), QStringLiteral(u"\uFEFF10 A\n"));
+  prefs.mBASisText = false;
+  EXPECT_EQ(LoadOVFD(bin, 0), QStringLiteral(u"\uFEFF10 A\n"));
+  EXPECT_EQ(LoadOVFD(bas, 0), QStringLiteral(u"\uFEFF")) << "a text file read as an image";
+  AppModule::gPref = previous;
 }
 
 TEST_F(ProgramLoad, FailuresGiveTheEmptyString) {

@@ -1,0 +1,216 @@
+// Writing programs in the eleven save kinds.
+#include "formats/ProgramSave.h"
+
+#include "charset/CharModule.h"
+#include "charset/OVFDModule.h"
+#include "formats/FileTypes1.h"
+#include "formats/FormatSettings.h"
+#include "formats/MemoryImage.h"
+#include "formats/ProgramLoad.h"
+#include "formats/RAZarLink.h"
+#include "platform/PlatformServices.h"
+#include "prefs/Localize.h"
+#include "prefs/PreferClass.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace OVFDModule {
+namespace {
+
+// Offset forms of the digits (U+0180 + j, U+0080 + j) written as the plain digit j.
+QString plainDigits(QString text) {
+  for (QChar& c : text) {
+    const char16_t u = c.unicode();
+    if ((u >= 0x0180 && u <= 0x0189) || (u >= 0x0080 && u <= 0x0089))
+      c = QChar(char16_t(u'0' + (u & 0x0F)));
+  }
+  return text;
+}
+
+std::optional<QString> askForFile(const QString& typeName) {
+  kw::SaveDialogSpec spec;
+  spec.startFolder = AppModule::gPref ? AppModule::gPref->mDATAFolder : QString();
+  spec.prompt = Localize::kSelectAndSave();
+  spec.suggestedName = QStringLiteral("Sample.TXT");
+  spec.title = Localize::kSave();
+  spec.filter = FileTypes1::dialogFilter(typeName);
+  std::optional<QString> chosen = kw::platform().saveFile(spec);
+  if (chosen && chosen->isEmpty()) chosen.reset();
+  return chosen;
+}
+
+// The bytes of a memory-image save: the image in its slot of the file's present content.
+std::optional<QByteArray> memoryImageData(const QString& path, const QString& displayText,
+                                          qint64 slot) {
+  const MemImage image = ConvertBasicToMem(U16toASCII(displayText, false));
+  if (!image.status.ok()) {
+    kw::platform().message(image.status.message(), kw::MsgIcon::Caution);
+    return std::nullopt;
+  }
+  QByteArray existing;
+  if (QFileInfo::exists(path)) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+      kw::platform().message(writeFailedMessage(in.errorString()), kw::MsgIcon::Caution);
+      return std::nullopt;
+    }
+    existing = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+      kw::platform().message(writeFailedMessage(in.errorString()), kw::MsgIcon::Caution);
+      return std::nullopt;
+    }
+  }
+  return PutImageInSlot(existing, slot, image.bytes);
+}
+
+// Writes the whole data or nothing: the old file stays when anything fails.
+bool writeFile(const QString& path, const QByteArray& data) {
+  const QFileInfo info(path);
+  // A new file counts as writeable; an existing one must be, or the rename of QSaveFile would
+  // replace a file the user protected.
+  if (info.exists() && !info.isWritable()) {
+    kw::platform().message(QString::fromLatin1(kNotWriteableMessage), kw::MsgIcon::Caution);
+    return false;
+  }
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+    const QString error = out.errorString();
+    out.cancelWriting();
+    kw::platform().message(writeFailedMessage(error), kw::MsgIcon::Caution);
+    return false;
+  }
+  return true;
+}
+
+QString webLinkTypeName(const QString& path, const QString& typeName) {
+  const FileTypes1::FileType* type = FileTypes1::matchType(path, typeName);
+  if (!type) {
+    // Outside the given list the extension decides; AnyType would take every file first.
+    QList<const FileTypes1::FileType*> typed = FileTypes1::all();
+    typed.removeAll(&FileTypes1::AnyType());
+    type = FileTypes1::matchType(path, typed);
+  }
+  return type ? type->Name : QString();
+}
+
+}  // namespace
+
+QString writeFailedMessage(const QString& error) {
+  return QStringLiteral("ファイルへの書き込みに失敗しました: ") + error;
+}
+
+QString HtmlPageTemplate(qint64 target) {
+  QString font = QStringLiteral("Orvane-for-Display");
+  QString stem = QStringLiteral("Orvane-for-Display-1.4");
+  if (target == 2) font = stem = QStringLiteral("Fennick-for-Display");
+  if (target == 3) font = stem = QStringLiteral("Tovrik-for-Display");
+  const QString& base = Settings::kFontBaseAddress;
+  const QStringList lines = {
+      QStringLiteral("<html>"),
+      QStringLiteral("<head>"),
+      QStringLiteral("\t<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />"),
+      QStringLiteral("\t<style type=\"text/css\">  "),
+      QStringLiteral("\t\t@font-face {"),
+      QStringLiteral("\t\t\tfont-family: '") + font + QStringLiteral("';"),
+      QStringLiteral("\t\t\tsrc: url('") + base + QStringLiteral("/ov/font/") + stem +
+          QStringLiteral(".ttf') format('truetype'),"),
+      QStringLiteral("\t\t\t\t url('") + base + QStringLiteral("/ov/font/") + stem +
+          QStringLiteral(".woff') format('woff'),"),
+      QStringLiteral("\t\t}"),
+      QStringLiteral("\t\t.ovfd {"),
+      QStringLiteral("\t\t\tfont-family: ") + font + u';',
+      QStringLiteral("\t\t\tfont-size: 11px;"),
+      QStringLiteral("\t\t}"),
+      QStringLiteral("\t</style>  "),
+      QStringLiteral("</head>"),
+      QString(),
+      QStringLiteral("<body>"),
+      QStringLiteral("<--CONTENTS-->"),
+      QString(),
+      QStringLiteral("<a href=\"") + Settings::kFontDownloadPage +
+          QStringLiteral("\">Font download...</a><BR />"),
+      QStringLiteral("--------------<BR />"),
+      QStringLiteral("<a href=\"") + Settings::kCreditFamilyUrl + QStringLiteral("\">") +
+          Settings::kCreditFamilyText + QStringLiteral("</a><BR />"),
+      QStringLiteral("<a href=\"") + Settings::kCreditMakerUrl + QStringLiteral("\">") +
+          Settings::kCreditMakerText + QStringLiteral("</a><BR />"),
+      QString(),
+      QStringLiteral("</body>"),
+      QStringLiteral("</html>"),
+  };
+  return lines.join(u'\n');
+}
+
+QString MakeHtmlPage(const QString& displayText, bool spaceFold, qint64 target) {
+  QString program = U16toU8(displayText, spaceFold);
+  program.replace(u'&', QStringLiteral("&amp;"));
+  program.replace(u'<', QStringLiteral("&lt;"));
+  program.replace(u'>', QStringLiteral("&gt;"));
+  program.replace(u'\n', QStringLiteral("<BR />\n"));
+  const QString body = QStringLiteral("<p class=\"ovfd\">\n") + program +
+                       QStringLiteral("</p>\n<BR />\n");
+  return HtmlPageTemplate(target).replace(QStringLiteral("<--CONTENTS-->"), body);
+}
+
+std::optional<QString> SaveOVFD(const QString& file, const QString& text, const QString& typeName,
+                                qint64 kind, bool spaceFold, qint64 target, bool readable,
+                                qint64 slot) {
+  if (kind < kSaveBoardCRLF || kind > kSaveRAZar1 || slot < 0) return std::nullopt;
+  QString path = file;
+  if (path.isEmpty()) {
+    const std::optional<QString> chosen = askForFile(typeName);
+    if (!chosen) return std::nullopt;
+    path = *chosen;
+  }
+
+  const QString display = U8toOVFD(text);
+  QByteArray data;
+  QString textData;  // the forms that are text until they are written
+  bool isText = false;
+  switch (kind) {
+    case kSaveBoardCRLF: data = U16toASCII(display, true); break;
+    case kSaveUtf16: data = DisplayTextToUtf16LE(spaceFold ? toASCspace(display) : display); break;
+    case kSaveUtf8: data = U16toU8(display, spaceFold).toUtf8(); break;
+    case kSaveBoardLF: data = U16toASCII(display, false); break;
+    case kSaveMemImage: {
+      const std::optional<QByteArray> image = memoryImageData(path, display, slot);
+      if (!image) return std::nullopt;
+      data = *image;
+      break;
+    }
+    case kSaveHtml:
+      textData = MakeHtmlPage(display, spaceFold, target);
+      isText = true;
+      break;
+    case kSaveJpeg:
+    case kSavePng:
+    case kSaveTiff: {
+      static const char* const formats[] = {"JPEG", "PNG", "TIFF"};
+      return CharModule::MakeTextPic(U16toASCII(display, false), path, QString(),
+                                     QString::fromLatin1(formats[kind - kSaveJpeg]));
+    }
+    case kSaveRAZar0:
+    case kSaveRAZar1:
+      textData = MakeRAZarData(text, kind - kSaveRAZar0, webLinkTypeName(path, typeName));
+      isText = true;
+      break;
+  }
+
+  // The readable form is for people: the text as typed, with offset digits made plain. A
+  // memory image is not text, so it is written as made.
+  if (readable && kind != kSaveMemImage) {
+    if (kind <= kSaveBoardLF) {
+      textData = text;
+      isText = true;
+    }
+    if (isText) textData = plainDigits(textData);
+  }
+  if (isText) data = textData.toUtf8();
+
+  if (!writeFile(path, data)) return std::nullopt;
+  return path;
+}
+
+}  // namespace OVFDModule

@@ -1,0 +1,50 @@
+// Writing a program, given as Unicode text, to a file in one of the eleven save kinds.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace OVFDModule {
+
+enum SaveKind : qint64 {
+  kSaveBoardCRLF = 0,  // board bytes, CR LF line ends
+  kSaveUtf16 = 1,      // display-font text, UTF-16 with its mark
+  kSaveUtf8 = 2,       // display-font text, UTF-8
+  kSaveBoardLF = 3,    // board bytes, LF line ends
+  kSaveMemImage = 4,   // memory image into a slot of the file
+  kSaveHtml = 5,       // HTML page in the board's web font
+  kSaveJpeg = 6,
+  kSavePng = 7,
+  kSaveTiff = 8,
+  kSaveRAZar0 = 9,     // web-emulator data, address 0
+  kSaveRAZar1 = 10,    // web-emulator data, address 1
+};
+
+// The English texts of the two write failures.
+inline constexpr char kNotWriteableMessage[] = "This file is not writeable...";
+// Followed by the platform's error text.
+QString writeFailedMessage(const QString& error);
+
+// Saves `text` in form `kind`. With no file (empty path) the user picks one in the save dialog
+// (start folder mDATAFolder, filter `typeName`). spaceFold turns offset spaces into plain ones
+// for kinds 1, 2 and 5; `target` (1 Orvane, 2 Fennick, 3 Tovrik) picks the HTML font; `readable`
+// writes kinds 0-3 as the Unicode text itself with offset digits made plain digits (kinds 4 and
+// 6-8 ignore it); `slot` is the slot kind 4 writes.
+//
+// Writes through QSaveFile, so a failed write keeps the old file. Returns the written file, or
+// nullopt when the dialog was cancelled, the file is not writeable (message), writing failed
+// (message), a memory image cannot hold the program (message naming the first problem line), or
+// the kind is outside 0-10 or the slot negative (nothing asked, nothing written).
+std::optional<QString> SaveOVFD(const QString& file, const QString& text, const QString& typeName,
+                                qint64 kind, bool spaceFold, qint64 target, bool readable,
+                                qint64 slot);
+
+// The HTML page of a program in display-font text: its characters escaped, one "<BR />" per line
+// end, inside the page template of the target machine.
+QString MakeHtmlPage(const QString& displayText, bool spaceFold, qint64 target);
+// The page template of a target machine, holding the marker "<--CONTENTS-->".
+QString HtmlPageTemplate(qint64 target);
+
+}  // namespace OVFDModule

@@ -1,0 +1,244 @@
+// Saving programs in the eleven save kinds, and the write failures.
+#include "formats/ProgramSave.h"
+
+#include "formats/FileTypes1.h"
+#include "formats/MemoryImage.h"
+#include "formats/RAZarLink.h"
+#include "prefs/PreferClass.h"
+#include "support/FakePlatformServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace OVFDModule;
+
+QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
+
+class ProgramSave : public testing::Test {
+protected:
+  QString path(const QString& name) const { return dir.filePath(name); }
+  QByteArray read(const QString& file) const {
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<unreadable>");
+  }
+  QString write(const QString& name, const QByteArray& data) const {
+    QFile out(path(name));
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(data);
+    return out.fileName();
+  }
+  // Saves with the editor's usual arguments and returns the file's bytes.
+  QByteArray save(const QString& text, qint64 kind, const QString& name = QStringLiteral("out.txt"),
+                  bool readable = false, qint64 target = 1, qint64 slot = 0) {
+    const QString file = path(name);
+    const std::optional<QString> written =
+        SaveOVFD(file, text, FileTypes1::TXTBASIC().Name, kind, true, target, readable, slot);
+    EXPECT_EQ(written, std::optional<QString>(file));
+    return read(file);
+  }
+
+  QTemporaryDir dir;
+  kwtest::FakePlatformServices fake;
+};
+
+TEST_F(ProgramSave, TextKindsWriteTheirEncodings) {
+  struct Case {
+    const char* text;
+    qint64 kind;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"10 A\n", kSaveBoardCRLF, "313020410d0a"},
+      {"10 A\n", kSaveBoardLF, "313020410a"},
+      {"10 A\n", kSaveUtf16, "fffe31003000200041000a00"},
+      {"10 A\n", kSaveUtf8, "313020410a"},
+      {"\xEF\xBD\xB1", kSaveBoardCRLF, "b1"},          // U+FF71: its board byte
+      {"\xEF\xBD\xB1", kSaveBoardLF, "b1"},
+      {"\xEF\xBD\xB1", kSaveUtf16, "fffeb101"},        // unit 0x01B1
+      {"\xEF\xBD\xB1", kSaveUtf8, "c6b1"},             // U+01B1 in UTF-8
+      {"A\r\nB", kSaveBoardCRLF, "410d0a42"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.text << " kind " << c.kind);
+    EXPECT_EQ(save(QString::fromUtf8(c.text), c.kind).toHex(' '), hex(c.bytes).toHex(' '));
+  }
+  EXPECT_TRUE(fake.calls.isEmpty()) << "no dialog, no message";
+}
+
+TEST_F(ProgramSave, MemoryImageGoesIntoItsSlot) {
+  const QString program = QStringLiteral("10 PRINT 1\n");
+  const QByteArray image = ConvertBasicToMem("10 PRINT 1\n").bytes;
+  const QByteArray a(1024, 'a'), b(1024, 'b');
+
+  EXPECT_EQ(save(program, kSaveMemImage, QStringLiteral("new.bin")), image);
+  write(QStringLiteral("two.bin"), a + b);
+  EXPECT_EQ(save(program, kSaveMemImage, QStringLiteral("two.bin"), false, 1, 1), image + b);
+  EXPECT_EQ(save(program, kSaveMemImage, QStringLiteral("two.bin"), false, 1, 2), image + image + b)
+      << "slot 2 of a 2048-byte file puts the image in front";
+  write(QStringLiteral("short.bin"), a.left(1000));
+  EXPECT_EQ(save(program, kSaveMemImage, QStringLiteral("short.bin")), image);
+  EXPECT_EQ(save(QString(), kSaveMemImage, QStringLiteral("empty.bin")), QByteArray(1024, char(0xFF)));
+  EXPECT_TRUE(fake.calls.isEmpty());
+}
+
+TEST_F(ProgramSave, MemoryImageThatCannotHoldTheProgramWritesNothing) {
+  const QByteArray a(1024, 'a');
+  const QString file = write(QStringLiteral("old.bin"), a);
+  const QString line254 = QStringLiteral("1 ") + QString(254, u'X');
+  const QString tooLarge = QStringList{line254, line254, line254, line254}.join(u'\n');
+  const QString noNumber = QStringLiteral("10 A\nPRINT 1\n");
+  struct Case {
+    const char* name;
+    QString text;
+    const char* mentions;
+  };
+  const Case cases[] = {{"too large", tooLarge, "line 4"}, {"line without a number", noNumber, "line 2 "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.clear();
+    EXPECT_FALSE(SaveOVFD(file, c.text, QStringLiteral("MEMTYPE"), kSaveMemImage, true, 1, false, 0));
+    EXPECT_EQ(read(file), a);
+    ASSERT_EQ(fake.messages().size(), 1);
+    EXPECT_TRUE(fake.messages()[0].contains(QString::fromLatin1(c.mentions))) << fake.messages()[0].toStdString();
+  }
+}
+
+TEST_F(ProgramSave, HtmlPageShowsTheProgramAsTyped) {
+  const QString page = QString::fromUtf8(save(QStringLiteral("10 A\n20 B"), kSaveHtml, QStringLiteral("p.html")));
+  EXPECT_TRUE(page.contains(QStringLiteral("<p class=\"ovfd\">\n10 A<BR />\n20 B</p>\n<BR />\n")));
+  EXPECT_TRUE(page.startsWith(QStringLiteral("<html>\n<head>\n\t<meta ")));
+  EXPECT_TRUE(page.endsWith(QStringLiteral("</body>\n</html>")));
+  EXPECT_FALSE(page.contains(QStringLiteral("<--CONTENTS-->")));
+  EXPECT_EQ(page.count(u'\n'), 25 + 4) << "26 template lines, the body adds four line ends";
+  EXPECT_TRUE(page.contains(QStringLiteral("\t\t\tfont-family: 'Orvane-for-Display';")));
+  EXPECT_TRUE(page.contains(QStringLiteral("/ov/font/Orvane-for-Display-1.4.ttf') format('truetype'),")));
+
+  const QString fennick = QString::fromUtf8(save(QStringLiteral("1 A"), kSaveHtml, QStringLiteral("f.html"), false, 2));
+  EXPECT_TRUE(fennick.contains(QStringLiteral("font-family: 'Fennick-for-Display';")));
+  EXPECT_TRUE(fennick.contains(QStringLiteral("\t\t\tfont-family: Fennick-for-Display;")));
+  EXPECT_TRUE(fennick.contains(QStringLiteral("/ov/font/Fennick-for-Display.woff') format('woff'),")));
+  const QString tovrik = QString::fromUtf8(save(QStringLiteral("1 A"), kSaveHtml, QStringLiteral("t.html"), false, 3));
+  EXPECT_TRUE(tovrik.contains(QStringLiteral("font-family: 'Tovrik-for-Display';")));
+
+  const QString markup = QString::fromUtf8(
+      save(QStringLiteral("10 IF A<B THEN ?\"&\">1"), kSaveHtml, QStringLiteral("m.html")));
+  EXPECT_TRUE(markup.contains(QStringLiteral("IF A&lt;B THEN ?\"&amp;\"&gt;1")));
+  QTextDocument document;
+  document.setHtml(markup);
+  EXPECT_TRUE(document.toPlainText().contains(QStringLiteral("10 IF A<B THEN ?\"&\">1")));
+}
+
+TEST_F(ProgramSave, ReadableFlagWritesTheTextWithPlainDigits) {
+  // U+0181 is the offset form of board code 129; U+0085 that of a C1 control.
+  const QString text = QStringLiteral(u"10 A\u0181\u0085\u018A\n");
+  EXPECT_EQ(save(text, kSaveBoardCRLF, QStringLiteral("r.txt"), true), QByteArray("10 A15\xC6\x8A\n"));
+  EXPECT_EQ(save(text, kSaveUtf16, QStringLiteral("r16.txt"), true), QByteArray("10 A15\xC6\x8A\n"));
+  // A memory image is not text: the flag changes none of its bytes.
+  EXPECT_EQ(save(text, kSaveMemImage, QStringLiteral("r.bin"), true),
+            save(text, kSaveMemImage, QStringLiteral("n.bin"), false));
+}
+
+TEST_F(ProgramSave, WebEmulatorDataFollowsTheFileType) {
+  const QString links = FileTypes1::join(FileTypes1::join(FileTypes1::URLTYPE(), FileTypes1::WEBLOCTYPE()),
+                                         FileTypes1::OVWEBTXTTYPE());
+  const auto saveLink = [&](const QString& name, qint64 kind, const QString& typeName) {
+    const QString file = path(name);
+    EXPECT_TRUE(SaveOVFD(file, QStringLiteral("10 A\n"), typeName, kind, true, 1, false, 0));
+    return QString::fromUtf8(read(file));
+  };
+  const QString link0 = RAZarAddress(0) + QStringLiteral("/#10%20A%0A");
+  const QString link1 = RAZarAddress(1) + QStringLiteral("/#10%20A%0A");
+  EXPECT_EQ(saveLink(QStringLiteral("a.txt"), kSaveRAZar1, links), link1);
+  EXPECT_EQ(saveLink(QStringLiteral("a.url"), kSaveRAZar0, links),
+            QStringLiteral("[InternetShortcut]\nURL=") + link0 + u'\n');
+  EXPECT_TRUE(saveLink(QStringLiteral("a.webloc"), kSaveRAZar1, links).contains(QStringLiteral("\t<string>") + link1));
+  // Outside the given list the whole table decides: a ".url" file is still a shortcut.
+  EXPECT_TRUE(saveLink(QStringLiteral("b.url"), kSaveRAZar0, QStringLiteral("TXTBASIC")).startsWith(u'['));
+  // Within the list, a ".txt" file is BASIC text: the bare code.
+  EXPECT_EQ(saveLink(QStringLiteral("b.txt"), kSaveRAZar0, QStringLiteral("TXTBASIC")),
+            QStringLiteral("10%20A%0A"));
+}
+
+TEST_F(ProgramSave, PicturesAreDrawnAtBoardWidth) {
+  const struct {
+    qint64 kind;
+    const char* name;
+    const char* format;
+  } cases[] = {{kSaveJpeg, "p.jpg", "jpeg"}, {kSavePng, "p.png", "png"}, {kSaveTiff, "p.tif", "tiff"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = path(QString::fromLatin1(c.name));
+    // The readable flag does not apply to pictures.
+    EXPECT_EQ(SaveOVFD(file, QStringLiteral("10 PRINT 1\n20 END"), QString(), c.kind, true, 1, true, 0),
+              std::optional<QString>(file));
+    QImageReader reader(file);
+    EXPECT_EQ(reader.format(), QByteArray(c.format));
+    EXPECT_EQ(reader.size().width(), 512);
+  }
+}
+
+TEST_F(ProgramSave, WithoutAFileTheDialogAsks) {
+  PreferClass prefs{PreferClass::InitialValuesOnly{}};
+  prefs.mDATAFolder = dir.path();
+  PreferClass* previous = AppModule::gPref;
+  AppModule::gPref = &prefs;
+
+  EXPECT_FALSE(SaveOVFD(QString(), QStringLiteral("10 A"), QStringLiteral("MEMTYPE"), kSaveBoardLF, true, 1, false, 0));
+  ASSERT_EQ(fake.calls.size(), 1);
+  const kw::SaveDialogSpec& spec = fake.calls[0].saveSpec;
+  EXPECT_EQ(spec.startFolder, dir.path());
+  EXPECT_EQ(spec.prompt, QStringLiteral("Please select save directory and file name..."));
+  EXPECT_EQ(spec.suggestedName, QStringLiteral("Sample.TXT"));
+  EXPECT_EQ(spec.title, QStringLiteral("Save"));
+  EXPECT_EQ(spec.filter, QStringLiteral("Memoy TYPE (*.bin *.bas *.BIN *.BAS)"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "cancel writes nothing";
+
+  const QString chosen = path(QStringLiteral("Sample.TXT"));
+  fake.saveAnswers.push_back(chosen);
+  EXPECT_EQ(SaveOVFD(QString(), QStringLiteral("10 A"), QStringLiteral("TXTBASIC"), kSaveBoardLF, true, 1, false, 0),
+            std::optional<QString>(chosen));
+  EXPECT_EQ(read(chosen), QByteArray("10 A"));
+  AppModule::gPref = previous;
+}
+
+TEST_F(ProgramSave, FailedWritesKeepTheOldFileAndSaySo) {
+  // Below a regular file no file can be made.
+  const QString blocker = write(QStringLiteral("plain"), "x");
+  EXPECT_FALSE(SaveOVFD(blocker + QStringLiteral("/a.txt"), QStringLiteral("10 A"), QString(), kSaveBoardLF,
+                        true, 1, false, 0));
+  ASSERT_EQ(fake.messages().size(), 1);
+  EXPECT_TRUE(fake.messages()[0].startsWith(QStringLiteral("ファイルへの書き込みに失敗しました: ")));
+  EXPECT_GT(fake.messages()[0].size(), QStringLiteral("ファイルへの書き込みに失敗しました: ").size());
+
+  // Arguments no save kind has: nothing asked, nothing written.
+  fake.clear();
+  EXPECT_FALSE(SaveOVFD(path(QStringLiteral("k.txt")), QStringLiteral("1 A"), QString(), 11, true, 1, false, 0));
+  EXPECT_FALSE(SaveOVFD(path(QStringLiteral("k.txt")), QStringLiteral("1 A"), QString(), -1, true, 1, false, 0));
+  EXPECT_FALSE(SaveOVFD(QString(), QStringLiteral("1 A"), QString(), kSaveMemImage, true, 1, false, -1));
+  EXPECT_TRUE(fake.calls.isEmpty());
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("k.txt"))));
+}
+
+TEST_F(ProgramSave, ReadOnlyFileIsNotReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  for (qint64 kind : {kSaveBoardLF, kSaveMemImage}) {
+    SCOPED_TRACE(kind);
+    fake.clear();
+    const QString file = write(QStringLiteral("ro%1.bin").arg(kind), "old");
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    EXPECT_FALSE(SaveOVFD(file, QStringLiteral("10 A"), QString(), kind, true, 1, false, 0));
+    EXPECT_EQ(fake.messages(), QStringList{QStringLiteral("This file is not writeable...")});
+    EXPECT_EQ(read(file), QByteArray("old"));
+  }
+}
+
+}  // namespace
