@@ -226,6 +226,45 @@ TEST_F(Colouring, TheWindowFindsWhatTheWholeTextFinds) {
   }
 }
 
+TEST_F(Colouring, RecolouringLineByLineGivesTheWholeTextsColours) {
+  // Unicode programs with characters the board writes in another length: voiced kana (two
+  // codes), a kanji (none), full-width letters and digits (one each).
+  static const char16_t* const words[] = {
+      u"PRINT", u"A", u"=", u"-5", u"GOSUB", u"@L1", u"IF", u"THEN", u"\"\u30AC\u6F22'X\"",
+      u"'\u30D0\u30D0", u"\uFF30\uFF32\uFF29\uFF2E\uFF34", u"\uFF11\uFF12", u"\u6F22", u":", u"#1F",
+      u"[I+1]", u"showNumber", u"  ", u"B=", u"AND", u"REM \u30AC"};
+  QRandomGenerator rng(7);
+  for (int program = 0; program < 10; ++program) {
+    QString text;
+    for (int l = 0; l < 25; ++l) {
+      if (rng.bounded(3)) text += QString::number(10 * (l + 1)) + u' ';
+      for (int w = int(rng.bounded(1, 8)); w > 0; --w)
+        text += QString::fromUtf16(words[rng.bounded(int(std::size(words)))]) + u' ';
+      text += u'\n';
+    }
+    SCOPED_TRACE(text.toStdString());
+    QTextDocument whole(text);
+    SyntaxColorDocument(1, &whole, 0, 0, -1);
+
+    // Lines in runs of one to three, coloured in a shuffled order.
+    QTextDocument pieces(text);
+    std::vector<std::pair<int, int>> ranges;
+    for (int b = 0; b < pieces.blockCount();) {
+      const int n = std::min(int(rng.bounded(1, 4)), pieces.blockCount() - b);
+      const QTextBlock last = pieces.findBlockByNumber(b + n - 1);
+      ranges.emplace_back(pieces.findBlockByNumber(b).position(), last.position() + last.length() - 1);
+      b += n;
+    }
+    for (std::size_t i = ranges.size(); i > 1; --i) std::swap(ranges[i - 1], ranges[rng.bounded(int(i))]);
+    for (const auto& [from, to] : ranges) SyntaxColorDocument(1, &pieces, 0, from, to);
+
+    for (int pos = 0; pos < text.size(); ++pos) {
+      if (text[pos] == u'\n') continue;  // line ends belong to no range
+      ASSERT_EQ(colourAt(pieces, pos), colourAt(whole, pos)) << "position " << pos;
+    }
+  }
+}
+
 TEST_F(Colouring, TheDocumentKeepsNoUndoStepAndStaysUnmodified) {
   QPlainTextEdit edit;
   edit.setPlainText(QStringLiteral("10 PRINT 20\n20 GOTO 10\n"));
