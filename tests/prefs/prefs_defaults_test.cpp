@@ -177,26 +177,29 @@ TEST_F(PrefsTest, LinkRows) {
 }
 
 TEST_F(PrefsTest, AnOlderLinkTableIsMergedOnce) {
-  const QString sepa = QStringLiteral("<--SEPA-->");
+  // Rows 0-2 carry built-in names, row 3 the user's own page, row 4 a built-in name in other
+  // letter case, row 5 another page of the user's.
   writeLines({QStringLiteral("UpChk001=N"),
-              QStringLiteral("LinkSite=Old fan<--SEPA-->Orvane Official<--SEPA--><--SEPA-->My page<--SEPA-->tovrik<--SEPA-->"),
-              QStringLiteral("LinkURL=https://oldfan.example.org/<--SEPA-->https://old-official.example.org/<--SEPA--><--SEPA-->"
-                             "https://mine.example.org/<--SEPA-->https://old-tovrik.example.org/<--SEPA-->")});
-  PreferClass built;
+              QStringLiteral("LinkSite=Orvane Users Group<--SEPA-->Orvane Official<--SEPA--><--SEPA-->My page<--SEPA-->"
+                             "tovrik<--SEPA-->Old fan<--SEPA-->"),
+              QStringLiteral("LinkURL=https://old0.example.org/<--SEPA-->https://old1.example.org/<--SEPA--><--SEPA-->"
+                             "https://mine.example.org/<--SEPA-->https://old-tovrik.example.org/<--SEPA-->"
+                             "https://oldfan.example.org/<--SEPA-->")});
+  const PreferClass built;
   auto prefs = startUp();
   EXPECT_TRUE(prefs->mUpChk001);
   for (std::size_t i = 0; i < 14; ++i) {
+    SCOPED_TRACE(i);
     EXPECT_EQ(prefs->mLinkSite[i], built.mLinkSite[i]);
     EXPECT_EQ(prefs->mLinkURL[i], built.mLinkURL[i]);
   }
-  EXPECT_EQ(prefs->mLinkSite[14], QStringLiteral("Old fan"));
-  EXPECT_EQ(prefs->mLinkURL[14], QStringLiteral("https://oldfan.example.org/"));
-  EXPECT_EQ(prefs->mLinkSite[15], QStringLiteral("My page"));
-  EXPECT_EQ(prefs->mLinkURL[15], QStringLiteral("https://mine.example.org/"));
-  EXPECT_TRUE(prefs->mLinkSite[16].isEmpty());  // "tovrik" is the built-in "Tovrik"
+  EXPECT_EQ(prefs->mLinkSite[14], QStringLiteral("My page"));
+  EXPECT_EQ(prefs->mLinkURL[14], QStringLiteral("https://mine.example.org/"));
+  EXPECT_EQ(prefs->mLinkSite[15], QStringLiteral("Old fan"));
+  EXPECT_EQ(prefs->mLinkURL[15], QStringLiteral("https://oldfan.example.org/"));
+  EXPECT_TRUE(prefs->mLinkSite[16].isEmpty());
   // The file keeps the old flag until the next save.
   EXPECT_TRUE(fileLines().contains(QStringLiteral("UpChk001=N")));
-  Q_UNUSED(sepa);
 }
 
 TEST_F(PrefsTest, SyntaxColourSets) {
