@@ -1,4 +1,4 @@
-// Renumbering and line-number removal: the tables of cases, refusals, mends and the round trip.
+// Renumbering and line-number removal: tables of cases, refusals, missing targets, round trip.
 #include "analysis/Renumber.h"
 
 #include "support/FakePlatformServices.h"
