@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace {

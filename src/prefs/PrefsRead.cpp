@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+#include <limits>
+
 using namespace prefs_detail;
 
 namespace {
