@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMenu>
 #include <QScrollBar>
 
@@ -41,7 +43,11 @@ OvListEF::OvListEF(QWidget* parent) : QPlainTextEdit(parent) {
   connect(this, &QPlainTextEdit::selectionChanged, this, &OvListEF::SelChange);
 }
 
-void OvListEF::DoPaste(const QString& text) { emit Paste(OVFDModule::ZenToHanOV(text)); }
+void OvListEF::DoPaste(const QString& text) {
+  // Without an owner listening the text is dropped; do not fold it for nobody.
+  if (!isSignalConnected(QMetaMethod::fromSignal(&OvListEF::Paste))) return;
+  emit Paste(OVFDModule::ZenToHanOV(text));
+}
 
 void OvListEF::DoUppercase(bool upper) {
   QString text = document()->toRawText();
@@ -135,6 +141,13 @@ void OvListEF::contextMenuEvent(QContextMenuEvent* event) {
 
 void OvListEF::keyPressEvent(QKeyEvent* event) {
   if (routeClipboardKey(*this, event)) return;
+  // The undo key does what the Edit menu's Undo does when the editor serves it; otherwise the
+  // field's own undo runs.
+  if (event->matches(QKeySequence::Undo) && kw::menu::hasHandler(QStringLiteral("EditUndo"), this)) {
+    kw::menu::dispatch(QStringLiteral("EditUndo"), this);
+    event->accept();
+    return;
+  }
   QPlainTextEdit::keyPressEvent(event);
 }
 

@@ -222,7 +222,13 @@ TEST(OvListEF, CaseChangeKeepsStringsCommentsSelectionAndUndo) {
   EXPECT_EQ(rig.area->mPrevCheck, upper);
   EXPECT_EQ(refresh.count(), 1);
 
-  rig.area->undo();  // one step restores it
+  // The undo key is the Edit menu's Undo while the editor serves it ...
+  QTest::keyClick(rig.area, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(rig.windowCommands, QStringList({"EditUndo"}));
+  EXPECT_EQ(rig.area->toPlainText(), upper);
+  // ... else the field's own undo, where one step restores the text.
+  kw::menu::unbindHandler(&rig.window, QStringLiteral("EditUndo"));
+  QTest::keyClick(rig.area, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(rig.area->toPlainText(), original);
 
   rig.area->setPlainText(upper);
