@@ -7,6 +7,7 @@
 
 #include "EditMenuFixture.h"
 #include "platform/TermSendPort.h"
+#include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
 
 #include <QClipboard>
@@ -270,6 +271,27 @@ TEST(OvListEF, SelPosAndTheSendSelectionButton) {
   ASSERT_EQ(selPos.count(), 1);
   EXPECT_EQ(selPos.at(0).at(0).toLongLong(), 351);
   EXPECT_EQ(selPos.at(0).at(1).toLongLong(), 1);
+}
+
+TEST(OvListEF, TextSizeComesFromTheEditorFontSizeSetting) {
+  QPlainTextEdit plain;
+  const qreal defaultSize = plain.font().pointSizeF();
+  PreferClass pref{PreferClass::InitialValuesOnly{}};
+  struct Case {
+    const char* setting;
+    qreal size;  // 0: the default size stays
+  } const cases[] = {{"18", 18}, {" 9 ", 9}, {"12.5", 12.5}, {"", 0}, {"big", 0}, {"0", 0}, {"-4", 0}, {"90000", 500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    pref.mFontSize[1] = QString::fromLatin1(c.setting);
+    AppModule::gPref = &pref;
+    OvListEF field;
+    AppModule::gPref = nullptr;
+    EXPECT_EQ(field.font().pointSizeF(), c.size > 0 ? c.size : defaultSize);
+    EXPECT_TRUE(field.toPlainText().isEmpty());
+  }
+  OvListEF withoutPreferences;
+  EXPECT_EQ(withoutPreferences.font().pointSizeF(), defaultSize);
 }
 
 TEST(TextAreaEx, PasteSendsThroughTheTerminalAndLeavesTheArea) {
