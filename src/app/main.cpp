@@ -1,14 +1,12 @@
-// Kiltwick's entry point. For now it opens the empty main window the rest of the shell grows from.
-#include <QApplication>
-#include <QMainWindow>
+// Kiltwick's entry point: the application object, then the run with the desktop's services.
+#include "app/App.h"
+#include "app/StartUp.h"
+#include "platform/QtPlatformServices.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Kiltwick"));
-  QApplication::setOrganizationName(QStringLiteral("Pellion Utilities"));
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Kiltwick"));
-  window.resize(640, 480);
-  window.show();
-  return app.exec();
+  App app(argc, argv);
+  QStringList documents = App::arguments();
+  documents.removeFirst();  // the program itself; every other argument names a document
+  kw::QtPlatformServices services;
+  return StartUp::run(app, services, documents);
 }

@@ -37,6 +37,10 @@ bool PlatformServices::askYesNo(const QString& text, const QString& yes, const Q
   return ask(spec) == MsgResult::Action;
 }
 
+std::optional<QString> PlatformServices::pageSetup(const QString&) {
+  return std::nullopt;
+}
+
 QRect PlatformServices::screenAt(QPoint p) {
   const QList<QRect> all = screens();
   for (const QRect& r : all)

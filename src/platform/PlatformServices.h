@@ -70,6 +70,11 @@ public:
   // Available geometry of every screen (the primary first).
   virtual QList<QRect> screens() = 0;
 
+  // The printer page-setup dialog, started from layout (a kw::pageLayoutToString text; empty:
+  // the platform's defaults). The confirmed setup in that form, or std::nullopt when cancelled.
+  // Services without a dialog answer cancelled.
+  virtual std::optional<QString> pageSetup(const QString& layout);
+
   // Convenience forms built on the ones above.
   std::optional<QString> openFile(const OpenDialogSpec& spec);
   // Yes/No box with the query icon; true for Yes.

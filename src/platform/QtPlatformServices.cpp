@@ -1,11 +1,15 @@
 // Qt implementation of the desktop seam.
 #include "platform/QtPlatformServices.h"
 
+#include "platform/PageLayoutText.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -99,6 +103,14 @@ QList<QRect> QtPlatformServices::screens() {
   for (QScreen* s : QGuiApplication::screens())
     if (s != QGuiApplication::primaryScreen()) result.append(s->availableGeometry());
   return result;
+}
+
+std::optional<QString> QtPlatformServices::pageSetup(const QString& layout) {
+  QPrinter printer;
+  if (const auto stored = pageLayoutFromString(layout)) printer.setPageLayout(*stored);
+  QPageSetupDialog dialog(&printer, nullptr);  // not attached to any window
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return pageLayoutToString(printer.pageLayout());
 }
 
 }  // namespace kw

@@ -15,6 +15,7 @@ public:
   MsgResult ask(const MessageSpec& spec) override;
   void beep() override;
   QList<QRect> screens() override;
+  std::optional<QString> pageSetup(const QString& layout) override;
 };
 
 }  // namespace kw

@@ -1,0 +1,318 @@
+// The application object: events, menu commands, quitting and unexpected errors.
+#include "app/App.h"
+
+#include "app/AboutWin.h"
+#include "app/AppLinks.h"
+#include "app/AppModule.h"
+#include "app/MainMenuBar.h"
+#include "app/WindowShow.h"
+#include "app/toolwin.h"
+#include "charset/OVFDModule.h"
+#include "platform/FileDispatchPort.h"
+#include "platform/MenuPort.h"
+#include "platform/PlatformServices.h"
+#include "platform/TermSendPort.h"
+#include "platform/WindowPorts.h"
+#include "prefs/Localize.h"
+#include "prefs/PreferClass.h"
+
+#include <QFileInfo>
+#include <QFileOpenEvent>
+#include <QUrl>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+QString demangled(const std::type_info* type) {
+  if (!type) return QStringLiteral("RuntimeException");
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
+  return QString::fromUtf8(status == 0 && name ? name.get() : type->name());
+}
+
+bool openAddress(const QString& address) {
+  kw::platform().openUrl(QUrl(address));
+  return true;
+}
+
+// Shows the single-instance window of slot; the slot's condition keeps an empty one unreachable.
+bool showSlot(const kw::WindowAccessor& slot) {
+  if (slot) showWindow(slot());
+  return true;
+}
+
+}  // namespace
+
+QString exceptionTypeName(std::exception_ptr error) {
+  if (!error) return QStringLiteral("RuntimeException");
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return demangled(&typeid(e));
+  } catch (...) {
+    return demangled(abi::__cxa_current_exception_type());
+  }
+}
+
+QString App::longVersion() {
+  return QStringLiteral("ver ") + kShortVersion + QStringLiteral(" (build %1), Pellion Utilities").arg(kNonRelease);
+}
+
+App::App(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("Kiltwick"));
+  setOrganizationName(QStringLiteral("Pellion Utilities"));
+  setApplicationVersion(kShortVersion);
+  // The run ends when the tool window closes, not when the splash (the first window) does.
+  setQuitOnLastWindowClosed(false);
+}
+
+App::~App() {
+  delete toolwin::existing();
+  MainMenuBar::destroyInstance();
+}
+
+App* App::instance() {
+  return dynamic_cast<App*>(QCoreApplication::instance());
+}
+
+QString App::kFileQuit(const QString& language) {
+  return Localize::lookup(QStringLiteral("App.kFileQuit"), QStringLiteral("&Quit"), language);
+}
+
+bool App::notify(QObject* receiver, QEvent* event) {
+  try {
+    if (event->type() == QEvent::FileOpen && receiver == this) {
+      Event_OpenDocument(static_cast<QFileOpenEvent*>(event)->file());
+      return true;
+    }
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    Event_UnhandledException(std::current_exception());
+    return false;
+  }
+}
+
+void App::guarded(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (...) {
+    Event_UnhandledException(std::current_exception());
+  }
+}
+
+bool App::Event_Open() {
+  bool fontsThere = true;
+  guarded([&fontsThere] { fontsThere = AppModule::CheckFont(); });
+  if (!fontsThere) {
+    mExitStatus = 0;  // the user chose Quit: nothing is read or written
+    return false;
+  }
+  guarded([] {
+    AboutWin splash;
+    splash.WelCome();
+  });
+  bool prefsThere = true;
+  guarded([&prefsThere] { prefsThere = AppModule::Init(); });
+  if (!prefsThere) {
+    mExitStatus = 1;  // the preferences folder cannot be had; the user has been told
+    return false;
+  }
+  guarded([] { OVFDModule::Init(); });
+  // After an error in the initialisation the run goes on with the defaults.
+  if (!AppModule::gPref) AppModule::gPref = new PreferClass;
+  return true;
+}
+
+void App::Event_OpenDocument(const QString& path) {
+  if (path.isEmpty()) return;
+  const QFileInfo info(path);
+  if (info.isDir()) return;
+  if (!info.exists()) {
+    kw::platform().message(QStringLiteral("The file could not be found:\n") + path, kw::MsgIcon::Caution);
+    return;
+  }
+  toolwin::instance();
+  if (kw::FileDispatchPort* files = kw::fileDispatchPort())
+    files->DoFileOpen(info.absoluteFilePath());
+  else
+    kw::platform().message(QStringLiteral("This version cannot open program files yet:\n") + path, kw::MsgIcon::Caution);
+}
+
+bool App::Event_UnhandledException(std::exception_ptr error) {
+  if (!error) return true;
+  QString message;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    message = QString::fromUtf8(e.what());
+  } catch (...) {
+  }
+  kw::platform().message(QStringLiteral("予期しないエラーが発生しました (") + exceptionTypeName(error) +
+                             QStringLiteral(")\n") + message,
+                         kw::MsgIcon::Stop);
+  return true;
+}
+
+void App::bindMenuHandlers() {
+  using Condition = kw::menu::Condition;
+  auto bind = [this](const char* name, bool (App::*handler)(), Condition available = {}) {
+    kw::menu::bindHandler(
+        this, QString::fromLatin1(name), [this, handler] { return (this->*handler)(); }, std::move(available));
+  };
+  const Condition files = [] { return kw::fileDispatchPort() != nullptr; };
+  const Condition terminal = [] { return kw::termSendPort() != nullptr; };
+  auto slot = [](const kw::WindowAccessor& accessor) -> Condition { return [&accessor] { return bool(accessor); }; };
+  auto viewer = [](const std::function<void()>& launcher) -> Condition { return [&launcher] { return bool(launcher); }; };
+
+  bind("AboutAppItem", &App::_AboutAppItem_Action);
+  bind("ESPToolItem", &App::_ESPToolItem_Action, slot(kw::gWindowPorts.EspWin));
+  bind("FileNew", &App::_FileNew_Action, files);
+  bind("FileOpen", &App::_FileOpen_Action, files);
+  bind("FilePageSetup", &App::_FilePageSetup_Action);
+  bind("FileViewer", &App::_FileViewer_Action, viewer(kw::gViewerPorts.DoData));
+  bind("HelpBASICCommand", &App::_HelpBASICCommand_Action, viewer(kw::gViewerPorts.DoBasicCmd));
+  bind("HelpHTML", &App::_HelpHTML_Action, viewer(kw::gViewerPorts.DoHTML));
+  bind("HelpOrvaneFAN", &App::_HelpOrvaneFAN_Action);
+  bind("HelpOVOfficial", &App::_HelpOVOfficial_Action);
+  bind("HelpOVResipi", &App::_HelpOVResipi_Action);
+  bind("HelpKiltwickOfficial", &App::_HelpKiltwickOfficial_Action);
+  bind("HelpPINAssign", &App::_HelpPINAssign_Action, viewer(kw::gViewerPorts.DoPinAssign));
+  bind("HelpPreferences", &App::_HelpPreferences_Action, slot(kw::gWindowPorts.PrefWin));
+  bind("OptOrvaneWebItem", &App::_OptOrvaneWebItem_Action);
+  bind("OptionAqmItem", &App::_OptionAqmItem_Action, slot(kw::gWindowPorts.AqmWin));
+  bind("OptionKestrixItem", &App::_OptionKestrixItem_Action);
+  bind("OptionAutoSenderItem", &App::_OptionAutoSenderItem_Action, slot(kw::gWindowPorts.AutoSendWin));
+  bind("OptionFontCharctorItem", &App::_OptionFontCharctorItem_Action, slot(kw::gWindowPorts.FontCharWin));
+  bind("Optionlpc21ispItem", &App::_Optionlpc21ispItem_Action, slot(kw::gWindowPorts.IspWin));
+  bind("OptionMachineCodeItem", &App::_OptionMachineCodeItem_Action, [] { return bool(kw::gB2PWinPort.New); });
+  bind("OptionRevIdozAssistantItem", &App::_OptionRevIdozAssistantItem_Action, slot(kw::gWindowPorts.PanEditWin));
+  bind("OptionPCGEditorItem", &App::_OptionPCGEditorItem_Action, slot(kw::gWindowPorts.PCGWin));
+  bind("WindowTerminal", &App::_WindowTerminal_Action, terminal);
+  bind("WindowTermMonitor", &App::_WindowTermMonitor_Action,
+       [] { return kw::termSendPort() && kw::gWindowPorts.MonWin; });
+  bind("WindowTool", &App::_WindowTool_Action);
+  // The menu bar's quit: the same as the class library's own quit command.
+  kw::menu::bindHandler(this, QStringLiteral("FileQuit"), [this] { return quitApplication(); });
+}
+
+bool App::quitApplication() {
+  if (mQuitting) return true;
+  mQuitting = true;
+  if (!closeOtherWindows(toolwin::existing())) {
+    mQuitting = false;
+    return true;
+  }
+  if (toolwin* tool = toolwin::existing())
+    tool->close();
+  else
+    QCoreApplication::exit(0);
+  mQuitting = false;
+  return true;
+}
+
+bool App::closeOtherWindows(QWidget* except) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == except || !w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+    if (!w->close()) return false;
+  }
+  return true;
+}
+
+bool App::_AboutAppItem_Action() {
+  AboutWin about;
+  about.exec();
+  return true;
+}
+
+bool App::_ESPToolItem_Action() { return showSlot(kw::gWindowPorts.EspWin); }
+
+bool App::_FileNew_Action() {
+  if (kw::FileDispatchPort* files = kw::fileDispatchPort())
+    files->DoFileNew(int((AppModule::gPref ? AppModule::gPref->mMainOS : 0) + 1));
+  return true;
+}
+
+bool App::_FileOpen_Action() {
+  if (kw::FileDispatchPort* files = kw::fileDispatchPort()) files->DoFileOpen({});
+  return true;
+}
+
+bool App::_FilePageSetup_Action() {
+  if (!AppModule::gPref) return true;
+  if (const auto confirmed = kw::platform().pageSetup(AppModule::gPref->mPageSetup))
+    AppModule::gPref->mPageSetup = *confirmed;
+  return true;
+}
+
+bool App::_FileViewer_Action() {
+  if (kw::gViewerPorts.DoData) kw::gViewerPorts.DoData();
+  return true;
+}
+
+bool App::_HelpBASICCommand_Action() {
+  if (kw::gViewerPorts.DoBasicCmd) kw::gViewerPorts.DoBasicCmd();
+  return true;
+}
+
+bool App::_HelpHTML_Action() {
+  if (kw::gViewerPorts.DoHTML) kw::gViewerPorts.DoHTML();
+  return true;
+}
+
+bool App::_HelpOrvaneFAN_Action() { return openAddress(AppLinks::kOrvaneFan); }
+bool App::_HelpOVOfficial_Action() { return openAddress(AppLinks::kOrvaneOfficial); }
+bool App::_HelpOVResipi_Action() { return openAddress(AppLinks::kOrvaneRecipe); }
+bool App::_HelpKiltwickOfficial_Action() { return openAddress(AppLinks::kKiltwickOfficial); }
+
+bool App::_HelpPINAssign_Action() {
+  if (kw::gViewerPorts.DoPinAssign) kw::gViewerPorts.DoPinAssign();
+  return true;
+}
+
+bool App::_HelpPreferences_Action() {
+  if (kw::gWindowPorts.PrefWin) showModal(kw::gWindowPorts.PrefWin());
+  return true;
+}
+
+// The web emulator opens in the user's browser like every other address: no shell command and
+// no particular browser.
+bool App::_OptOrvaneWebItem_Action() { return openAddress(AppLinks::kWebEmulator); }
+
+bool App::_OptionAqmItem_Action() { return showSlot(kw::gWindowPorts.AqmWin); }
+bool App::_OptionKestrixItem_Action() { return openAddress(AppLinks::kKestrix); }
+bool App::_OptionAutoSenderItem_Action() { return showSlot(kw::gWindowPorts.AutoSendWin); }
+bool App::_OptionFontCharctorItem_Action() { return showSlot(kw::gWindowPorts.FontCharWin); }
+bool App::_Optionlpc21ispItem_Action() { return showSlot(kw::gWindowPorts.IspWin); }
+
+bool App::_OptionMachineCodeItem_Action() {
+  AppModule::NewB2P();
+  return true;
+}
+
+bool App::_OptionRevIdozAssistantItem_Action() { return showSlot(kw::gWindowPorts.PanEditWin); }
+bool App::_OptionPCGEditorItem_Action() { return showSlot(kw::gWindowPorts.PCGWin); }
+
+bool App::_WindowTerminal_Action() {
+  if (kw::TermSendPort* term = kw::termSendPort()) showWindow(term->TermWin());
+  return true;
+}
+
+bool App::_WindowTermMonitor_Action() {
+  kw::TermSendPort* term = kw::termSendPort();
+  if (!term || !kw::gWindowPorts.MonWin) return true;
+  term->TermWin();
+  const bool wasOpen = term->mTermMonitor();
+  showWindow(kw::gWindowPorts.MonWin());
+  if (!wasOpen && kw::gWindowPorts.monitorRefresh) kw::gWindowPorts.monitorRefresh();
+  return true;
+}
+
+bool App::_WindowTool_Action() {
+  showWindow(toolwin::instance());
+  return true;
+}

@@ -1,0 +1,18 @@
+// The application's fixed web addresses: its own site, the family's sites and its web tools.
+// Every one of them opens in the user's browser through PlatformServices.
+#pragma once
+
+#include <QString>
+
+namespace AppLinks {
+
+inline const QString kOrvaneFan = QStringLiteral("https://community.example.org/orvane/");
+inline const QString kOrvaneOfficial = QStringLiteral("https://orvane.example.org/");
+inline const QString kOrvaneRecipe = QStringLiteral("https://recipe.orvane.example.org/");
+inline const QString kKiltwickOfficial = QStringLiteral("https://kiltwick.example.org/");
+inline const QString kKestrix = QStringLiteral("https://tools.orvane.example.org/kestrix/");
+inline const QString kWebEmulator = QStringLiteral("https://emu.orvane.example.org/app/Orvane/");
+// The about box's link label.
+inline const QString kHomePage = kKiltwickOfficial;
+
+}  // namespace AppLinks

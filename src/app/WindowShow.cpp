@@ -1,0 +1,55 @@
+// Plain and modal showing of launched windows.
+#include "app/WindowShow.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+// Ends a local event loop when the watched window hides.
+class HideWatcher final : public QObject {
+public:
+  explicit HideWatcher(QEventLoop* loop) : mLoop(loop) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide) mLoop->quit();
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  QEventLoop* mLoop;
+};
+
+}  // namespace
+
+void showWindow(QWidget* window) {
+  if (!window) return;
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void showModal(QWidget* window) {
+  if (!window) return;
+  if (auto* dialog = qobject_cast<QDialog*>(window)) {
+    dialog->exec();
+    return;
+  }
+  QPointer<QWidget> guard(window);
+  const Qt::WindowModality previous = window->windowModality();
+  const bool wasVisible = window->isVisible();
+  if (wasVisible) window->hide();  // modality only takes effect when shown
+  window->setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  HideWatcher watcher(&loop);
+  window->installEventFilter(&watcher);
+  QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+  showWindow(window);
+  if (window->isVisible()) loop.exec();
+  if (guard) {
+    guard->removeEventFilter(&watcher);
+    guard->setWindowModality(previous);
+  }
+}

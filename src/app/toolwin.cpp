@@ -1,0 +1,429 @@
+// The tool window: its layout, its launchers, the fetch from the board, the link buttons, keys,
+// paste, drops and the close that ends the run.
+#include "app/toolwin.h"
+
+#include "app/App.h"
+#include "app/AppModule.h"
+#include "app/LinkTable.h"
+#include "app/WindowShow.h"
+#include "controls/TxBBB.h"
+#include "formats/FileTypes1.h"
+#include "platform/FileDispatchPort.h"
+#include "platform/MenuPort.h"
+#include "platform/Pictures.h"
+#include "platform/PlatformServices.h"
+#include "platform/TermSendPort.h"
+#include "platform/WindowPorts.h"
+#include "prefs/Localize.h"
+#include "prefs/PreferClass.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+toolwin* gToolWin = nullptr;
+
+constexpr int kContentWidth = 140;
+constexpr int kContentHeight = 654;
+
+// The kinds of file the window takes as drops.
+const QString kDropTypes = QStringLiteral("TXTBASIC;MEMTYPE;LFILE");
+
+QFont pointFont(const QFont& base, int points, bool heading = false) {
+  QFont font = base;
+  font.setPointSize(points);
+  if (heading) {
+    font.setBold(true);
+    font.setUnderline(true);
+  }
+  return font;
+}
+
+// A launcher button: caption right of its icon, no keyboard focus (typed keys go to the board).
+template <typename Button>
+Button* makeButton(QWidget* parent, const char* name, const QRect& place, const QString& caption,
+                   QImage (*icon)() = nullptr) {
+  auto* button = new Button(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(place);
+  button->setText(caption);
+  if (icon) button->setIcon(kw::pictures::icon(icon()));
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+QLabel* heading(QWidget* parent, const char* name, int top, const char* caption) {
+  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(5, top, 130, 20);
+  label->setFont(pointFont(label->font(), 14, true));
+  return label;
+}
+
+QComboBox* popup(QWidget* parent, const char* name, const QRect& place, const QStringList& rows) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(QString::fromLatin1(name));
+  combo->setGeometry(place);
+  combo->setFont(pointFont(combo->font(), 10));
+  combo->setFocusPolicy(Qt::NoFocus);
+  for (const QString& row : rows) {
+    if (row == QStringLiteral("-"))
+      combo->insertSeparator(combo->count());
+    else
+      combo->addItem(row);
+  }
+  return combo;
+}
+
+QFrame* separator(QWidget* parent, const char* name, int top) {
+  auto* line = new QFrame(parent);
+  line->setObjectName(QString::fromLatin1(name));
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  line->setGeometry(0, top, kContentWidth, 4);
+  return line;
+}
+
+// p moved so that a window of size lies within area (its top-left corner first).
+QPoint clampOnto(QPoint p, QSize size, const QRect& area) {
+  const int right = std::max(area.left(), area.right() + 1 - size.width());
+  const int bottom = std::max(area.top(), area.bottom() + 1 - size.height());
+  return QPoint(std::clamp(p.x(), area.left(), right), std::clamp(p.y(), area.top(), bottom));
+}
+
+}  // namespace
+
+toolwin::LinkFanBB::LinkFanBB(int index, QWidget* parent) : QPushButton(parent), mIndex(index) {
+  setObjectName(QStringLiteral("LinkFanBB"));
+  setProperty("index", index);
+}
+
+toolwin* toolwin::instance() {
+  if (!gToolWin) {
+    gToolWin = new toolwin;
+    gToolWin->Event_Open();
+  }
+  return gToolWin;
+}
+
+toolwin* toolwin::existing() {
+  return gToolWin;
+}
+
+toolwin::toolwin() {
+  setObjectName(QStringLiteral("toolwin"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowTitle(Localize::kTool());
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowMinimizeButtonHint);
+  setFocusPolicy(Qt::StrongFocus);
+  setMenuBar(kw::menu::makeMenuBar(this));
+  content = new QWidget(this);
+  content->setObjectName(QStringLiteral("content"));
+  content->setFixedSize(kContentWidth, kContentHeight);
+  setCentralWidget(content);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  CreateControls();
+  AddMenuHandlers();
+  refreshLaunchers();
+}
+
+toolwin::~toolwin() {
+  if (gToolWin == this) gToolWin = nullptr;
+}
+
+void toolwin::CreateControls() {
+  QWidget* c = content;
+  Label1 = heading(c, "Label1", 69, "Files / Edit:");
+  Label2 = heading(c, "Label2", 383, "References:");
+  Label3 = heading(c, "Label3", 458, "Web:");
+  AcquirePU = popup(c, "AcquirePU", QRect(82, 265, 52, 20), {"0", "1", "2", "3"});
+  AcquirePU->setToolTip(QStringLiteral("Select list number for acquisition..."));
+  AcquirePU->setCurrentIndex(0);
+  AcquirePU_Open();
+  TermBtn = makeButton<QPushButton>(c, "TermBtn", QRect(5, 2, 130, 38), Localize::kTerminal(), &kw::_x_USB);
+  TermBtn->setIconSize(QSize(32, 32));
+  connect(TermBtn, &QPushButton::clicked, this, [this] { TermBtn_Action(); });
+  BevelButton2 = makeButton<QPushButton>(c, "BevelButton2", QRect(5, 94, 129, 22), Localize::kNewOrv(), &kw::_x_VuzazaRez);
+  connect(BevelButton2, &QPushButton::clicked, this, [] { kw::fileDispatchPort()->DoFileNew(1); });
+  BevelButton3 = makeButton<QPushButton>(c, "BevelButton3", QRect(5, 191, 129, 22), Localize::kOpen(), &kw::_x_OpenFilesmall);
+  connect(BevelButton3, &QPushButton::clicked, this, [] { kw::fileDispatchPort()->DoFileOpen({}); });
+  ImportBB = makeButton<QPushButton>(c, "ImportBB", QRect(5, 263, 75, 24), Localize::kImportSS(), &kw::_x_upload);
+  ImportBB->setToolTip(QStringLiteral("Import list from OV"));
+  ImportBB->setStyleSheet(QStringLiteral("text-align: left;"));
+  connect(ImportBB, &QPushButton::clicked, this, [this] { ImportBB_Action(); });
+  BevelButton4 = makeButton<TxBBB>(c, "BevelButton4", QRect(5, 407, 129, 22), Localize::kCommandList(),
+                                   &kw::_x_LanguageReferencesmall);
+  BevelButton4->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  BevelButton4->setFont(pointFont(BevelButton4->font(), 11));
+  connect(BevelButton4, &QToolButton::clicked, this, [] { kw::gViewerPorts.DoBasicCmd(); });
+  BevelButton5 = makeButton<QPushButton>(c, "BevelButton5", QRect(-148, 407, 129, 22), Localize::kPINAssign(), &kw::_x_OV);
+  connect(BevelButton5, &QPushButton::clicked, this, [] { kw::gViewerPorts.DoPinAssign(); });
+  BevelButton6 = makeButton<QPushButton>(c, "BevelButton6", QRect(5, 589, 129, 30), Localize::kPreferences(),
+                                         &kw::_x_BuildSettingssmall);
+  connect(BevelButton6, &QPushButton::clicked, this, [] { showModal(kw::gWindowPorts.PrefWin()); });
+  BevelButton7 = makeButton<QPushButton>(c, "BevelButton7", QRect(5, 628, 129, 22), Localize::kQuit());
+  connect(BevelButton7, &QPushButton::clicked, this, [this] { close(); });
+  ImportTypePM = popup(c, "ImportTypePM", QRect(5, -60, 129, 20),
+                       {QStringLiteral("テキストファイル保存"), QStringLiteral("画像ファイル保存"), QStringLiteral("-"),
+                        QStringLiteral("エディタ読込み")});
+  ImportTypePM->setCurrentIndex(3);
+  BevelButton8 = makeButton<QPushButton>(c, "BevelButton8", QRect(5, 432, 129, 22), Localize::kReference(),
+                                         &kw::_x_PageSource16);
+  connect(BevelButton8, &QPushButton::clicked, this, [] { kw::gViewerPorts.DoHTML(); });
+  LinkBB = makeButton<QPushButton>(c, "LinkBB", QRect(5, 555, 129, 22), Localize::kOtherLinks());
+  LinkBB->setMenu(new QMenu(LinkBB));
+  connect(LinkBB->menu(), &QMenu::triggered, this, [this](QAction* row) { LinkBB_Action(row->text()); });
+  const QString designed[3] = {QStringLiteral("Orvane-FAN"), Localize::kOrvaneOfficial(), Localize::kOrvaneRecipe()};
+  for (int i = 0; i < 3; ++i) {
+    auto* button = new LinkFanBB(i, c);
+    button->setGeometry(5, (i == 0 ? 481 : i == 1 ? 506 : 530), 129, 22);
+    button->setText(designed[i]);
+    button->setFocusPolicy(Qt::NoFocus);
+    mLinkFanBB[i] = button;
+    connect(button, &QPushButton::clicked, this, [this, button] { LinkFanBB_Action(button); });
+    LinkFanBB_Open(button);
+  }
+  LinkBB_Open();
+  BevelButton9 = makeButton<QPushButton>(c, "BevelButton9", QRect(5, 215, 129, 22), Localize::kViewer(),
+                                         &kw::_x_DatabaseQuery16);
+  connect(BevelButton9, &QPushButton::clicked, this, [] { kw::gViewerPorts.DoData(); });
+  Separator1 = separator(c, "Separator1", 582);
+  Separator2 = separator(c, "Separator2", 622);
+  EEPROMBB = makeButton<QPushButton>(c, "EEPROMBB", QRect(5, 239, 129, 22), Localize::kEEPROM(), &kw::_x_EEPROM2);
+  connect(EEPROMBB, &QPushButton::clicked, this, [] { kw::gViewerPorts.DoROM(); });
+  Label4 = heading(c, "Label4", 312, "Utilities:");
+  BevelButton10 = makeButton<QPushButton>(c, "BevelButton10", QRect(5, 337, 129, 22), Localize::klpc21isp(), &kw::_x_OVup);
+  connect(BevelButton10, &QPushButton::clicked, this, [] { showWindow(kw::gWindowPorts.IspWin()); });
+  BevelButton11 = makeButton<QPushButton>(c, "BevelButton11", QRect(5, 361, 129, 22), Localize::kMachineCode(),
+                                          &kw::_x_bin2poke16);
+  connect(BevelButton11, &QPushButton::clicked, this, [] { AppModule::NewB2P(); });
+  BevelButton12 = makeButton<QPushButton>(c, "BevelButton12", QRect(5, 143, 129, 22), Localize::kNewFen(), &kw::_x_FenCap);
+  connect(BevelButton12, &QPushButton::clicked, this, [] { kw::fileDispatchPort()->DoFileNew(2); });
+  DownloadBB = makeButton<QPushButton>(c, "DownloadBB", QRect(5, 289, 129, 22), Localize::kDownload(), &kw::_x_LocationIcon);
+  connect(DownloadBB, &QPushButton::clicked, this, [this] { DownloadBB_Action(); });
+  BevelButton13 = makeButton<QPushButton>(c, "BevelButton13", QRect(5, 167, 129, 22), Localize::kNewTov(), &kw::_x_TovSord);
+  connect(BevelButton13, &QPushButton::clicked, this, [] { kw::fileDispatchPort()->DoFileNew(3); });
+  // The UDP link and the web-emulator menu come with their own subsystems; laid out only.
+  UdpBtn = makeButton<QPushButton>(c, "UdpBtn", QRect(5, 42, 130, 22), QStringLiteral("UDP"),
+                                   &kw::_x_BottomBarMessagesNormal32);
+  UdpBtn1 = makeButton<QPushButton>(c, "UdpBtn1", QRect(152, 42, 15, 22), QString());
+  UdpBtn1->setMenu(new QMenu(UdpBtn1));
+  RAZarBB = makeButton<QPushButton>(c, "RAZarBB", QRect(5, 118, 129, 22), Localize::kNewRAZar(), &kw::_x_Console16);
+  RAZarBB->setMenu(new QMenu(RAZarBB));
+}
+
+void toolwin::refreshLaunchers() {
+  const bool term = kw::termSendPort() != nullptr;
+  const bool files = kw::fileDispatchPort() != nullptr;
+  TermBtn->setEnabled(term);
+  ImportBB->setEnabled(term);
+  for (QPushButton* b : {BevelButton2, BevelButton12, BevelButton13, BevelButton3}) b->setEnabled(files);
+  BevelButton9->setEnabled(bool(kw::gViewerPorts.DoData));
+  EEPROMBB->setEnabled(bool(kw::gViewerPorts.DoROM));
+  BevelButton4->setEnabled(bool(kw::gViewerPorts.DoBasicCmd));
+  BevelButton8->setEnabled(bool(kw::gViewerPorts.DoHTML));
+  BevelButton5->setEnabled(bool(kw::gViewerPorts.DoPinAssign));
+  DownloadBB->setEnabled(bool(kw::gWindowPorts.DwnWin));
+  BevelButton10->setEnabled(bool(kw::gWindowPorts.IspWin));
+  BevelButton11->setEnabled(bool(kw::gB2PWinPort.New));
+  BevelButton6->setEnabled(bool(kw::gWindowPorts.PrefWin));
+  for (QPushButton* b : {UdpBtn, UdpBtn1, RAZarBB}) b->setEnabled(false);
+  setAcceptDrops(mOpened && files);
+}
+
+void toolwin::AddMenuHandlers() {
+  kw::menu::bindHandler(
+      this, QStringLiteral("EditPaste"), [this] { return _EditPaste_Action(); },
+      [] { return kw::termSendPort() != nullptr; });
+  kw::menu::bindEnabler(this, [this] { Event_EnableMenuItems(); });
+}
+
+void toolwin::Event_EnableMenuItems() {}
+
+bool toolwin::_EditPaste_Action() {
+  const QString text = QApplication::clipboard()->text();
+  if (!text.isEmpty() && kw::termSendPort()) kw::termSendPort()->DoSend(text);
+  return true;
+}
+
+void toolwin::AcquirePU_Open() {
+  for (int n = 4; n <= 14; ++n) AcquirePU->addItem(QString::number(n));
+  for (int n = 100; n <= 227; ++n) AcquirePU->addItem(QString::number(n));
+}
+
+void toolwin::LinkBB_Open() {
+  MakeLinkMenu();
+}
+
+void toolwin::LinkFanBB_Open(LinkFanBB* button) {
+  if (AppModule::gPref) button->setText(AppModule::gPref->mLinkSite[button->mIndex]);
+}
+
+void toolwin::MakeLinkMenu() {
+  QMenu* menu = LinkBB->menu();
+  menu->clear();
+  if (!AppModule::gPref) return;
+  for (const QString& row : LinkTable::menuRows(AppModule::gPref->mLinkSite, AppModule::gPref->mLinkURL))
+    menu->addAction(row);
+}
+
+void toolwin::Event_Open() {
+  PreferClass* pref = AppModule::gPref;
+  if (pref && (pref->toolwinX != 0 || pref->toolwinY != 0)) {
+    // A stored place may lie on a screen that is gone: keep the window on one that is there.
+    const QPoint stored(int(std::clamp<qint64>(pref->toolwinX, INT_MIN / 2, INT_MAX / 2)),
+                        int(std::clamp<qint64>(pref->toolwinY, INT_MIN / 2, INT_MAX / 2)));
+    move(clampOnto(stored, frameGeometry().size(), kw::platform().screenAt(stored)));
+  }
+  AppModule::gTargetOS = 0;
+  show();
+  if (kw::TermSendPort* term = kw::termSendPort()) {
+    if (QWidget* terminal = term->TermWin()) {
+      terminal->show();
+      terminal->move(pos().x() + width() + 8, terminal->pos().y());
+    }
+  }
+  mOpened = true;
+  refreshLaunchers();
+}
+
+void toolwin::Event_Moved() {
+  if (!mOpened || !AppModule::gPref) return;
+  AppModule::gPref->toolwinX = pos().x();
+  AppModule::gPref->toolwinY = pos().y();
+}
+
+bool toolwin::Event_CancelClose(bool quitting) {
+  if (quitting) return false;
+  kw::MessageSpec spec;
+  spec.text = Localize::kWantQuit();
+  spec.icon = kw::MsgIcon::Query;
+  spec.actionCaption = QStringLiteral("Yes");
+  spec.alternateCaption = QStringLiteral("No");
+  return kw::platform().ask(spec) != kw::MsgResult::Action;
+}
+
+void toolwin::Event_Close() {
+  if (mClosed) return;
+  mClosed = true;
+  if (AppModule::gPref) AppModule::gPref->WriteData();
+  QCoreApplication::exit(0);
+}
+
+bool toolwin::Event_KeyDown(const QString& key) {
+  kw::TermSendPort* term = kw::termSendPort();
+  return term && term->TermKeyDown(key);
+}
+
+void toolwin::Event_DropObject(const QStringList& paths) {
+  if (kw::FileDispatchPort* files = kw::fileDispatchPort()) files->ToolDropObject(paths);
+}
+
+void toolwin::TermBtn_Action() {
+  if (kw::TermSendPort* term = kw::termSendPort()) showWindow(term->TermWin());
+}
+
+void toolwin::ImportBB_Action() {
+  kw::TermSendPort* term = kw::termSendPort();
+  if (!term) return;
+  term->TermWin();
+  if (!term->mConnected()) {
+    kw::platform().beep();
+    kw::platform().message(Localize::kNotConnectedP(), kw::MsgIcon::Caution);
+    return;
+  }
+  term->DoAcquireList(AcquirePU->currentText());
+}
+
+void toolwin::DownloadBB_Action() {
+  if (kw::gWindowPorts.DwnWin) showModal(kw::gWindowPorts.DwnWin());
+}
+
+void toolwin::LinkFanBB_Action(LinkFanBB* button) {
+  if (!AppModule::gPref) return;
+  const QString address = AppModule::gPref->mLinkURL[button->mIndex];
+  if (!address.isEmpty()) kw::platform().openUrl(QUrl(address));
+}
+
+void toolwin::LinkBB_Action(const QString& row) {
+  if (!AppModule::gPref) return;
+  if (const auto address = LinkTable::rowAddress(row, AppModule::gPref->mLinkSite, AppModule::gPref->mLinkURL);
+      address && !address->isEmpty())
+    kw::platform().openUrl(QUrl(*address));
+}
+
+void toolwin::closeEvent(QCloseEvent* event) {
+  if (mClosed) {
+    event->accept();
+    return;
+  }
+  App* app = App::instance();
+  const bool quitting = app && app->isQuitting();
+  if (Event_CancelClose(quitting) || (!quitting && app && !app->closeOtherWindows(this))) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  Event_Close();
+}
+
+void toolwin::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  Event_Moved();
+}
+
+void toolwin::keyPressEvent(QKeyEvent* event) {
+  const QString key = event->text();
+  if (!key.isEmpty() && Event_KeyDown(key)) {
+    event->accept();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+QStringList toolwin::droppedPaths(const QMimeData* data) const {
+  QStringList paths;
+  if (!data) return paths;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  return paths;
+}
+
+void toolwin::dragEnterEvent(QDragEnterEvent* event) {
+  for (const QString& path : droppedPaths(event->mimeData())) {
+    if (QFileInfo(path).isDir() || FileTypes1::matchType(path, kDropTypes)) {
+      event->acceptProposedAction();
+      return;
+    }
+  }
+  event->ignore();
+}
+
+void toolwin::dropEvent(QDropEvent* event) {
+  const QStringList paths = droppedPaths(event->mimeData());
+  if (paths.isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  Event_DropObject(paths);
+}
+
+void toolwin::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) refreshLaunchers();
+}

@@ -1,0 +1,106 @@
+// The tool window: the application's main window, a narrow column of launchers from which every
+// other window opens. While it is in front, typed keys and pasted text go to the board through
+// the terminal, and files dropped on it open through the file dispatcher. Closing it ends the
+// run, writing the preferences.
+#pragma once
+
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStringList>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMimeData;
+class TxBBB;
+
+class toolwin : public QMainWindow {
+public:
+  // The three quick-link buttons: one class, members 0-2 by index.
+  class LinkFanBB : public QPushButton {
+  public:
+    LinkFanBB(int index, QWidget* parent);
+    int mIndex = 0;
+  };
+
+  // The one tool window, created and opened on first use.
+  static toolwin* instance();
+  // The tool window when it exists, else nullptr.
+  static toolwin* existing();
+  ~toolwin() override;
+
+  // ---- Controls, by their names (also their objectNames)
+  QWidget* content = nullptr;  // the 140 x 654 content area the controls lie in
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  QComboBox* AcquirePU = nullptr;
+  QComboBox* ImportTypePM = nullptr;
+  QPushButton* TermBtn = nullptr;
+  QPushButton* BevelButton2 = nullptr;
+  QPushButton* BevelButton3 = nullptr;
+  QPushButton* ImportBB = nullptr;
+  TxBBB* BevelButton4 = nullptr;
+  QPushButton* BevelButton5 = nullptr;
+  QPushButton* BevelButton6 = nullptr;
+  QPushButton* BevelButton7 = nullptr;
+  QPushButton* BevelButton8 = nullptr;
+  QPushButton* LinkBB = nullptr;
+  LinkFanBB* mLinkFanBB[3] = {};
+  QPushButton* BevelButton9 = nullptr;
+  QFrame* Separator1 = nullptr;
+  QFrame* Separator2 = nullptr;
+  QPushButton* EEPROMBB = nullptr;
+  QPushButton* BevelButton10 = nullptr;
+  QPushButton* BevelButton11 = nullptr;
+  QPushButton* BevelButton12 = nullptr;
+  QPushButton* DownloadBB = nullptr;
+  QPushButton* BevelButton13 = nullptr;
+  QPushButton* UdpBtn = nullptr;
+  QPushButton* UdpBtn1 = nullptr;
+  QPushButton* RAZarBB = nullptr;
+  LinkFanBB* linkFanBB(int index) const { return (index >= 0 && index < 3) ? mLinkFanBB[index] : nullptr; }
+
+  // ---- Window events
+  void Event_Open();
+  void Event_Moved();
+  bool Event_CancelClose(bool quitting);
+  void Event_Close();
+  bool Event_KeyDown(const QString& key);
+  void Event_DropObject(const QStringList& paths);
+  void Event_EnableMenuItems();
+  void AddMenuHandlers();
+  bool _EditPaste_Action();
+
+  // ---- Operations of the window
+  void MakeLinkMenu();
+  // Enables each launcher whose window or service is available.
+  void refreshLaunchers();
+
+  // ---- Control events
+  void AcquirePU_Open();
+  void LinkBB_Open();
+  void LinkFanBB_Open(LinkFanBB* button);
+  void TermBtn_Action();
+  void ImportBB_Action();
+  void DownloadBB_Action();
+  void LinkFanBB_Action(LinkFanBB* button);
+  void LinkBB_Action(const QString& row);
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+private:
+  toolwin();
+  void CreateControls();
+  QStringList droppedPaths(const QMimeData* data) const;
+
+  bool mOpened = false;  // Event_Open has run
+  bool mClosed = false;  // Event_Close has run: the run is ending
+};

@@ -1,0 +1,107 @@
+// Stand-ins for the terminal and the dispatcher, and the shell's test fixture.
+#include "ShellFixture.h"
+
+#include "app/App.h"
+#include "app/AppModule.h"
+#include "app/MainMenuBar.h"
+#include "app/toolwin.h"
+#include "platform/MenuPort.h"
+#include "platform/WindowPorts.h"
+#include "prefs/PreferClass.h"
+#include "support/TestEnv.h"
+
+#include <QStandardPaths>
+
+namespace shelltest {
+
+FakeTerminal::FakeTerminal() {
+  kw::setTermSendPort(this);
+}
+
+FakeTerminal::~FakeTerminal() {
+  if (kw::termSendPort() == this) kw::setTermSendPort(nullptr);
+}
+
+QWidget* FakeTerminal::TermWin() {
+  ++windowRequests;
+  if (!window) {
+    window = std::make_unique<QWidget>();
+    window->setObjectName(QStringLiteral("TermWin"));
+    window->setWindowTitle(QStringLiteral("Terminal"));
+    window->resize(400, 300);
+    window->move(300, 120);
+    window->show();
+  }
+  return window.get();
+}
+
+bool FakeTerminal::TermKeyDown(const QString& key) {
+  keys << key;
+  return keyResult;
+}
+
+FakeDispatcher::FakeDispatcher() {
+  kw::setFileDispatchPort(this);
+}
+
+FakeDispatcher::~FakeDispatcher() {
+  if (kw::fileDispatchPort() == this) kw::setFileDispatchPort(nullptr);
+}
+
+Services::Services() : mPrevious(kw::setPlatform(this)) {}
+
+Services::~Services() {
+  kw::setPlatform(mPrevious);
+}
+
+std::optional<QString> Services::pageSetup(const QString& layout) {
+  pageSetupStarts << layout;
+  if (pageSetupAnswers.empty() || !pageSetupAnswers.front()) {
+    if (!pageSetupAnswers.empty()) pageSetupAnswers.pop_front();
+    return std::nullopt;
+  }
+  const QString answer = *pageSetupAnswers.front();
+  pageSetupAnswers.pop_front();
+  return answer;
+}
+
+void resetShell() {
+  delete toolwin::existing();
+  MainMenuBar::destroyInstance();
+  delete AppModule::gPref;
+  AppModule::gPref = nullptr;
+  AppModule::gTargetOS = 0;
+  kw::gViewerPorts = {};
+  kw::gWindowPorts = {};
+  kw::gB2PWinPort = {};
+  kw::gSetTovLangHook = {};
+  PreferClass::gInstalledFamilies = {};
+}
+
+void ShellTest::SetUp() {
+  resetShell();
+  services = std::make_unique<Services>();
+}
+
+void ShellTest::TearDown() {
+  resetShell();
+  services.reset();
+}
+
+void ShellTest::buildMenus() {
+  MainMenuBar::instance();
+  App::instance()->bindMenuHandlers();
+  AppModule::installShellHooks();
+}
+
+void ShellTest::readPreferences() {
+  if (!AppModule::gPref) AppModule::gPref = new PreferClass;
+  ASSERT_TRUE(AppModule::gPref->ReadData());
+}
+
+QString ShellTest::preferencesFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/Pellion Utilities/Kiltwick/kwk.txt");
+}
+
+}  // namespace shelltest

@@ -1,0 +1,109 @@
+// What the shell's tests share: stand-ins for the terminal and the file dispatcher that record
+// what they are asked, and a fixture that starts every test from an empty shell (no menu bar,
+// no tool window, no preferences, no ports) with the fake platform services installed.
+#pragma once
+
+#include "platform/FileDispatchPort.h"
+#include "platform/TermSendPort.h"
+#include "support/FakePlatformServices.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
+namespace shelltest {
+
+// The terminal: a plain widget standing in for its window.
+class FakeTerminal final : public kw::TermSendPort {
+public:
+  FakeTerminal();
+  ~FakeTerminal() override;
+  QWidget* TermWin() override;
+  bool mConnected() const override { return connected; }
+  bool mTermMonitor() const override { return monitor; }
+  bool TermKeyDown(const QString& key) override;
+  void DoSend(const QString& text) override { sent << text; }
+  void DoAcquireList(const QString& number, QObject*) override { acquired << number; }
+
+  std::unique_ptr<QWidget> window;
+  bool connected = false;
+  bool monitor = false;
+  bool keyResult = true;
+  QStringList keys, sent, acquired;
+  int windowRequests = 0;
+};
+
+// The file dispatcher.
+class FakeDispatcher final : public kw::FileDispatchPort {
+public:
+  FakeDispatcher();
+  ~FakeDispatcher() override;
+  QWidget* DoFileNew(int targetOS) override {
+    newTargets << targetOS;
+    return nullptr;
+  }
+  QWidget* DoFileOpen(const QString& path) override {
+    opened << path;
+    return nullptr;
+  }
+  void ToolDropObject(const QStringList& paths) override { drops << paths; }
+
+  QList<int> newTargets;
+  QStringList opened;
+  QList<QStringList> drops;
+};
+
+// The fake platform services, answering the page-setup dialog too.
+class Services final : public kw::PlatformServices {
+public:
+  Services();
+  ~Services() override;
+  bool openUrl(const QUrl& url) override { return fake.openUrl(url); }
+  std::optional<QString> saveFile(const kw::SaveDialogSpec& spec) override { return fake.saveFile(spec); }
+  QStringList openFiles(const kw::OpenDialogSpec& spec) override { return fake.openFiles(spec); }
+  std::optional<QString> selectFolder(const QString& start, const QString& title) override {
+    return fake.selectFolder(start, title);
+  }
+  void message(const QString& text, kw::MsgIcon icon) override { fake.message(text, icon); }
+  kw::MsgResult ask(const kw::MessageSpec& spec) override { return fake.ask(spec); }
+  void beep() override { fake.beep(); }
+  QList<QRect> screens() override { return fake.screens(); }
+  std::optional<QString> pageSetup(const QString& layout) override;
+
+  kwtest::FakePlatformServices fake;
+  QStringList pageSetupStarts;                    // the layout each page setup started from
+  std::deque<std::optional<QString>> pageSetupAnswers;
+
+private:
+  kw::PlatformServices* mPrevious = nullptr;
+};
+
+// Resets the shell's global state before and after each test.
+class ShellTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Menu bar, handlers and the hooks the preferences use, as the start-up makes them.
+  void buildMenus();
+  // The preferences object read from kwk.txt in the test's HOME (written with the defaults first).
+  void readPreferences();
+  // kwk.txt of the test's HOME.
+  static QString preferencesFile();
+
+  std::unique_ptr<Services> services;
+};
+
+// Every shell global back to its start: tool window, menu bar, preferences, ports.
+void resetShell();
+
+}  // namespace shelltest
