@@ -5,10 +5,11 @@
 #include "platform/PlatformServices.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
 
-#include <cstring>
+#include <vector>
 
 namespace CharModule {
 namespace {
@@ -91,26 +92,17 @@ void LoadCharData(qint64 k) {
   if (!path) return;
 
   QFile file(*path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    kw::platform().message(QStringLiteral("The character data could not be read: %1").arg(file.errorString()),
+  auto refuse = [&](const QString& why) {
+    kw::platform().message(QStringLiteral("\"%1\" was not loaded as character data: %2")
+                               .arg(QFileInfo(*path).fileName(), why),
                            kw::MsgIcon::Caution);
-    return;
-  }
+  };
+  if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
   // A font text is about 8 KB; reading a huge file would freeze the program and put it all into
   // the font file. Read one byte more than allowed, so files that report no size are caught too.
   const QByteArray content = file.read(kMaxCharDataSize + 1);
-  if (content.size() > kMaxCharDataSize) {
-    kw::platform().message(
-        QStringLiteral("\"%1\" is too large for character data (more than 1 MB); nothing was changed.")
-            .arg(QFile(*path).fileName().section(QLatin1Char('/'), -1)),
-        kw::MsgIcon::Caution);
-    return;
-  }
-  if (file.error() != QFileDevice::NoError) {
-    kw::platform().message(QStringLiteral("The character data could not be read: %1").arg(file.errorString()),
-                           kw::MsgIcon::Caution);
-    return;
-  }
+  if (content.size() > kMaxCharDataSize) return refuse(QStringLiteral("it is larger than 1 MB."));
+  if (file.error() != QFileDevice::NoError) return refuse(file.errorString());
 
   const QString text = QString::fromLatin1(content);
   charPrefs().setChrBit(int(k), text);
