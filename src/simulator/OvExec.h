@@ -1,0 +1,24 @@
+// Orvane_App statement executor: the statement loop, every statement, the error report.
+#pragma once
+
+#include <cstdint>
+
+namespace ov {
+
+// Runs one direct command: 1 ended normally (the caller prints OK), 0 ended by an error, a
+// break or the OK statement, 2 ended without prompt.
+int basic_execute(uint8_t* text);
+void basic_printError();
+// Handles the extension statement CONSOLE.LOG; 1 when handled.
+int extension_command(int tok);
+// Number of comma-separated values of a statement (min..max), checking that it ends there.
+int stmt_args(int16_t* v, int min, int max);
+// True when the statement ends at the next token (end of statement or ELSE).
+bool stmt_at_end();
+// Ends the current command after the statement (END, NEW, LOAD ...).
+inline void stmt_finish();
+
+}  // namespace ov
+
+#include "simulator/OvState.h"
+inline void ov::stmt_finish() { g.pc = nullptr; }

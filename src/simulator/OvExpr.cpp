@@ -1,0 +1,304 @@
+// Orvane_App expression evaluator: five levels over signed 16-bit values, and the functions.
+#include "simulator/OvCharPattern.h"
+#include "simulator/OvKeys.h"
+#include "simulator/OvScreen.h"
+#include "simulator/OvStore.h"
+#include "simulator/OvToken.h"
+
+#include <array>
+
+namespace ov {
+
+namespace {
+
+// 256 x sin k degrees, rounded, minus 1, for k = 1..90; entry 0 is 0.
+constexpr uint8_t SIN_TABLE[96] = {
+      0,   3,   8,  12,  17,  21,  26,  30,  35,  39,  43,  48,  52,  57,  61,  65,
+     70,  74,  78,  82,  87,  91,  95,  99, 103, 107, 111, 115, 119, 123, 127, 131,
+    135, 138, 142, 146, 149, 153, 157, 160, 164, 167, 170, 174, 177, 180, 183, 186,
+    189, 192, 195, 198, 201, 203, 206, 209, 211, 214, 216, 218, 221, 223, 225, 227,
+    229, 231, 233, 235, 236, 238, 240, 241, 242, 244, 245, 246, 247, 248, 249, 250,
+    251, 252, 253, 253, 254, 254, 254, 255, 255, 255, 255,   0,   0,   0,   0,   0,
+};
+
+constexpr int16_t VERSION[5] = {14328, 10, 0, 1, 60};
+
+int16_t expr_or();
+
+inline int16_t w16(int v) { return int16_t(uint16_t(v)); }
+
+// Reads "," at the character level: inside an expression the comma is no keyword.
+bool take_comma() {
+  uint8_t* p = g.pc;
+  while (*p == ' ') ++p;
+  if (*p != ',') return false;
+  g.pc = p + 1;
+  return true;
+}
+
+void expect(int tok) {
+  if (token_get() != tok) raise(E_SYNTAX);
+}
+
+// Arguments after a function word's "(": up to max values, then ")". Returns the count.
+int fn_args(int16_t* v, int max) {
+  if (token_get() == K_RPAREN) return 0;
+  token_back();
+  int n = 0;
+  for (;;) {
+    const int16_t x = expr_or();
+    if (n < max) v[n] = x;
+    ++n;
+    if (!take_comma()) break;
+    if (g.err) return n;
+  }
+  expect(K_RPAREN);
+  if (n > max) raise(E_SYNTAX);
+  return n;
+}
+
+int16_t fn_one() {
+  int16_t v[1] = {0};
+  if (fn_args(v, 1) != 1) raise(E_SYNTAX);
+  return v[0];
+}
+
+int16_t string_literal() {
+  // The value of a literal is the board address of its first character.
+  uint8_t* p = g.pc;
+  const int16_t addr = int16_t(board_addr(p));
+  while (*p && *p != '"') ++p;
+  g.pc = *p ? p + 1 : p;
+  return addr;
+}
+
+int text_len(int addr) {
+  if (addr < A_PCG) return 0;
+  int n = 0;
+  while (addr + n < A_RAM_END) {
+    const int c = peek(addr + n);
+    if (c == '"' || c == 0) break;
+    ++n;
+  }
+  return n;
+}
+
+int16_t function(int t) {
+  int16_t v[5] = {0, 0, 0, 0, 0};
+  switch (t) {
+    case K_ABS: {
+      const int16_t a = fn_one();
+      return a < 0 ? w16(-a) : a;
+    }
+    case K_RND: return int16_t(OVB_random(fn_one()));
+    case K_ASC:
+    case K_PEEK: return int16_t(peek(uint16_t(fn_one())));
+    case K_INKEY: {
+      expect(K_RPAREN);
+      const int k = key_getKey();
+      return int16_t(k < 0 ? 0 : k == 0 ? 256 : k);
+    }
+    case K_TICK: {
+      const int n = fn_args(v, 1);
+      return int16_t((n && v[0] ? g.second : g.tick) & 0x7FFF);
+    }
+    case K_SCR: {
+      const int n = fn_args(v, 2);
+      if (n == 0) return int16_t(screen_cell(g.cx, g.cy));
+      if (n != 2) raise(E_SYNTAX);
+      return int16_t(screen_cell(v[0], v[1]));
+    }
+    case K_VPEEK:
+      if (fn_args(v, 2) != 2) raise(E_SYNTAX);
+      return int16_t(screen_cell(v[0], v[1]));
+    case K_POINT:
+      if (fn_args(v, 2) != 2) raise(E_SYNTAX);
+      return int16_t(screen_pset(v[0], v[1], 3));
+    case K_IN:
+    case K_ANA:
+    case K_BTN: fn_args(v, 1); return 0;
+    case K_I2CR:
+    case K_I2CW: fn_args(v, 5); return 1;
+    case K_USR:
+      if (fn_args(v, 2) < 1) raise(E_SYNTAX);
+      return 0;
+    case K_POS: {
+      const int n = fn_args(v, 1);
+      const int k = n ? v[0] : 0;
+      if (k == 1) return g.cx;
+      if (k == 2) return g.cy;
+      if (k == 3) return SCREEN_W;
+      if (k == 4) return SCREEN_H;
+      return int16_t(g.cx + g.cy * SCREEN_W);
+    }
+    case K_SOUND: expect(K_RPAREN); return g.playtext != 0 ? 1 : 0;
+    case K_LEN: return int16_t(text_len(uint16_t(fn_one())));
+    case K_FILE: return g.filenum;
+    case K_LINE: return int16_t(list_line_of(in_program(g.pc) ? g.pc : g.pcbreak));
+    case K_LEFT: return 28;
+    case K_RIGHT: return 29;
+    case K_UP: return 30;
+    case K_DOWN: return 31;
+    case K_SPACE: return 32;
+    case K_FREE: return int16_t(LIST_SIZE - g.proglen);
+    case K_VER: {
+      const int n = fn_args(v, 1);
+      if (n == 0) return VERSION[0];
+      return v[0] >= 0 && v[0] <= 4 ? VERSION[v[0]] : VERSION[1];
+    }
+    case K_SIN: return int16_t(sin360(fn_one()));
+    case K_COS: return int16_t(sin360(w16(fn_one() + 90)));
+    default: raise(E_SYNTAX); return 0;  // IOT.IN() and every non-value word
+  }
+}
+
+int16_t primary() {
+  const int t = token_get();
+  switch (t) {
+    case T_VAR: return var_get(g.tokval);
+    case T_NUM: return g.tokval;
+    case K_LBRACKET: {
+      const int16_t i = expr_or();
+      if (token_get() != K_RBRACKET) {
+        raise(E_SYNTAX);
+        return 0;
+      }
+      if (i < 0 || i > 101) {
+        raise(E_INDEX);
+        return 0;
+      }
+      return var_get(i);
+    }
+    case K_LPAREN: {
+      const int16_t v = expr_or();
+      expect(K_RPAREN);
+      return v;
+    }
+    case K_QUOTE: return string_literal();
+    case K_AT: return int16_t(list_label());
+    default:
+      if (t >= K_USR && t <= K_COS) return function(t);
+      raise(E_SYNTAX);
+      return 0;
+  }
+}
+
+int16_t unary() {
+  const int t = token_get();
+  switch (t) {
+    case K_MINUS: return w16(-unary());
+    case K_TILDE: return int16_t(~unary());
+    case K_BANG:
+    case K_NOT: return unary() == 0 ? 1 : 0;
+    default: token_back(); return primary();
+  }
+}
+
+int16_t shift(int16_t a, int b, bool right) {
+  // A negative count shifts the other way; the count is taken modulo 32.
+  if (b <= 0) {
+    b = -b;
+    right = !right;
+  }
+  const uint32_t n = uint32_t(b) & 31;
+  const uint32_t u = uint16_t(a);
+  return int16_t(uint16_t(right ? u >> n : u << n));
+}
+
+int16_t divide(int16_t a, int16_t b, bool remainder) {
+  if (b == 0) {
+    raise(E_DIV0);
+    return a;
+  }
+  const int q = (a < 0 ? -a : a) / (b < 0 ? -b : b);
+  const int16_t qs = w16((a < 0) != (b < 0) ? -q : q);
+  return remainder ? w16(a - qs * b) : qs;
+}
+
+// Binding of the binary operators, loosest first: OR, AND, comparisons, sums, products. Every
+// level is left-associative and both operands are always evaluated.
+constexpr std::array<uint8_t, 134> make_binding() {
+  std::array<uint8_t, 134> b{};
+  b[K_LOR] = b[K_OR] = 1;
+  b[K_LAND] = b[K_AND] = 2;
+  for (int t : {K_EQEQ, K_EQ, K_NE1, K_NE2, K_NE3, K_LT, K_LE, K_GT, K_GE}) b[t] = 3;
+  for (int t : {K_PLUS, K_MINUS, K_BOR}) b[t] = 4;
+  for (int t : {K_AMP, K_XOR, K_SHR, K_SHL, K_MUL, K_DIV, K_PERCENT, K_MOD}) b[t] = 5;
+  return b;
+}
+constexpr auto BINDING = make_binding();
+
+int16_t apply(int op, int16_t a, int16_t b) {
+  switch (op) {
+    case K_LOR:
+    case K_OR: return (a != 0 || b != 0) ? 1 : 0;
+    case K_LAND:
+    case K_AND: return (a != 0 && b != 0) ? 1 : 0;
+    case K_EQEQ:
+    case K_EQ: return a == b;
+    case K_NE1:
+    case K_NE2:
+    case K_NE3: return a != b;
+    case K_LT: return a < b;
+    case K_LE: return a <= b;
+    case K_GT: return a > b;
+    case K_GE: return a >= b;
+    case K_PLUS: return w16(a + b);
+    case K_MINUS: return w16(a - b);
+    case K_BOR: return int16_t(a | b);
+    case K_AMP: return int16_t(a & b);
+    case K_XOR: return int16_t(a ^ b);
+    case K_SHR: return shift(a, b, true);
+    case K_SHL: return shift(a, b, false);
+    case K_MUL: return w16(a * b);
+    case K_DIV: return divide(a, b, false);
+    default: return divide(a, b, true);  // % and MOD
+  }
+}
+
+// Operands joined by operators binding at least as tightly as min.
+int16_t binary(int min) {
+  int16_t v = unary();
+  for (;;) {
+    const int t = token_get();
+    const int bind = t > 0 && t < int(BINDING.size()) ? BINDING[t] : 0;
+    if (bind < min || bind == 0) {
+      token_back();
+      return v;
+    }
+    v = apply(t, v, binary(bind + 1));
+  }
+}
+
+int16_t expr_or() { return binary(1); }
+
+}  // namespace
+
+int16_t token_expression() {
+  const uint8_t outer = g.inexpr;
+  g.inexpr = 1;
+  token_cache_clear();
+  const int16_t v = expr_or();
+  g.inexpr = outer;
+  token_cache_clear();
+  return v;
+}
+
+int sin360(int a) {
+  int r = a < 0 ? -a : a;
+  if (r >= 360) r -= 360 * ((r - 1) / 360);
+  int sign = a < 0 ? -1 : 1;
+  if (r > 180) {
+    sign = -sign;
+    r -= 180;
+  }
+  const int k = r <= 90 ? r : 180 - r;
+  return k == 0 ? 0 : sign * (SIN_TABLE[k] + 1);
+}
+
+int OVB_random(int n) {
+  const uint32_t w = rnd_step();
+  return n >= 1 ? int((w >> 1) % uint32_t(n)) : 0;
+}
+
+}  // namespace ov

@@ -1,0 +1,143 @@
+// The real Orvane_App as a child process on pipes.
+#include "OvProcess.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace simtest {
+
+namespace {
+
+long long nowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::string binDir() { return KW_BIN_DIR; }
+
+OvProcess::OvProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  signal(SIGPIPE, SIG_IGN);
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) return;
+  std::vector<std::string> envs;
+  for (char** e = environ; *e; ++e) envs.emplace_back(*e);
+  for (const std::string& kv : env) {
+    const bool remove = kv[0] == '-';
+    const std::string name = remove ? kv.substr(1) : kv.substr(0, kv.find('='));
+    std::erase_if(envs, [&](const std::string& s) { return s.compare(0, name.size() + 1, name + "=") == 0; });
+    if (!remove) envs.push_back(kv);
+  }
+  const std::string exe = binDir() + "/Orvane_App";
+  std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& s : envs) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  mPid = fork();
+  if (mPid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    close(in[0]);
+    close(in[1]);
+    close(out[0]);
+    close(out[1]);
+    execve(exe.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  mIn = in[1];
+  mOut_ = out[0];
+  fcntl(mOut_, F_SETFL, O_NONBLOCK);
+}
+
+OvProcess::~OvProcess() {
+  if (mIn >= 0) close(mIn);
+  if (mOut_ >= 0) close(mOut_);
+  if (mPid > 0) {
+    kill(mPid, SIGKILL);
+    waitpid(mPid, nullptr, 0);
+  }
+}
+
+void OvProcess::write(const std::string& bytes) {
+  size_t off = 0;
+  while (mIn >= 0 && off < bytes.size()) {
+    const ssize_t w = ::write(mIn, bytes.data() + off, bytes.size() - off);
+    if (w <= 0) break;
+    off += size_t(w);
+  }
+}
+
+void OvProcess::closeInput() {
+  if (mIn >= 0) close(mIn);
+  mIn = -1;
+}
+
+bool OvProcess::readSome(int timeoutMs) {
+  if (mEof) return false;
+  pollfd p{mOut_, POLLIN, 0};
+  if (poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs) <= 0) return false;
+  char buf[4096];
+  const ssize_t n = read(mOut_, buf, sizeof buf);
+  if (n <= 0) {
+    if (n == 0) mEof = true;
+    return false;
+  }
+  mOut.append(buf, size_t(n));
+  return true;
+}
+
+bool OvProcess::readUntil(const std::string& text, int timeoutMs) {
+  const long long deadline = nowMs() + timeoutMs;
+  while (mOut.find(text) == std::string::npos) {
+    const long long left = deadline - nowMs();
+    if (left <= 0 || mEof) return false;
+    readSome(int(left));
+  }
+  return true;
+}
+
+bool OvProcess::readToEnd(int timeoutMs) {
+  const long long deadline = nowMs() + timeoutMs;
+  while (!mEof) {
+    const long long left = deadline - nowMs();
+    if (left <= 0) return false;
+    readSome(int(left));
+  }
+  return true;
+}
+
+std::string OvProcess::take() {
+  std::string s;
+  s.swap(mOut);
+  return s;
+}
+
+int OvProcess::wait(int timeoutMs) {
+  const long long deadline = nowMs() + timeoutMs;
+  for (;;) {
+    int status = 0;
+    const pid_t r = waitpid(mPid, &status, WNOHANG);
+    if (r == mPid) {
+      mPid = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    if (nowMs() >= deadline) return -1;
+    readSome(10);
+    usleep(2000);
+  }
+}
+
+}  // namespace simtest

@@ -1,0 +1,31 @@
+// In-process harness for Orvane_App's core: typed lines go through the key ring and the line
+// editor, output bytes are captured, sleeps are skipped.
+#pragma once
+
+#include "simulator/OvMain.h"
+
+#include <string>
+
+namespace simtest {
+
+class Sim {
+public:
+  explicit Sim(ov::Mode mode = ov::Mode::Interactive);
+  ~Sim();
+  // Types each line (LF added) and runs the line editor until no key waits; returns the output.
+  // later is typed once the key ring has run empty (an answer to INPUT).
+  std::string type(const std::string& lines, const std::string& later = "");
+  // Types raw keys all at once (no LF added), as keys typed ahead of a running program.
+  std::string keys(const std::string& bytes);
+  // Output of one PRINT of expr, without the "OK" prompt ("" when the output has no "\nOK\n").
+  std::string eval(const std::string& expr);
+  int var(char name) const;
+  // Statements (and idle polls) each typed line may use before it is stopped as by a break.
+  long long budget = 20000000;
+  int cell(int x, int y) const;
+};
+
+// A fresh private folder for slot files, set as XDG_DATA_HOME for this process.
+std::string tempDir();
+
+}  // namespace simtest
