@@ -29,7 +29,6 @@ bool clipboardHasText() {
 
 GridLock::GridLock(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
-  setAttribute(Qt::WA_OpaquePaintEvent);
   using kw::menu::bindHandler;
   bindHandler(this, QStringLiteral("EditCut"), [this] { return _EditCut_Action(); });
   bindHandler(this, QStringLiteral("EditCopy"), [this] { return _EditCopy_Action(); });
