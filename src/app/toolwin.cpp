@@ -137,6 +137,7 @@ toolwin::toolwin() {
   setCentralWidget(content);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   CreateControls();
+  layout()->activate();  // the fixed size is known before the window is placed
   AddMenuHandlers();
   refreshLaunchers();
 }
@@ -287,7 +288,12 @@ void toolwin::Event_Open() {
     // A stored place may lie on a screen that is gone: keep the window on one that is there.
     const QPoint stored(int(std::clamp<qint64>(pref->toolwinX, INT_MIN / 2, INT_MAX / 2)),
                         int(std::clamp<qint64>(pref->toolwinY, INT_MIN / 2, INT_MAX / 2)));
-    move(clampOnto(stored, frameGeometry().size(), kw::platform().screenAt(stored)));
+    const QRect screen = kw::platform().screenAt(stored);
+    move(clampOnto(stored, frameGeometry().size(), screen));
+    show();
+    // The frame is known once shown: keep the whole of it on the screen.
+    const QPoint corner = clampOnto(frameGeometry().topLeft(), frameGeometry().size(), screen);
+    if (corner != frameGeometry().topLeft()) move(pos() + corner - frameGeometry().topLeft());
   }
   AppModule::gTargetOS = 0;
   show();

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <ostream>
@@ -54,12 +55,14 @@ public:
   }
   QWidget* DoFileOpen(const QString& path) override {
     opened << path;
+    if (onOpen) onOpen();
     return nullptr;
   }
   void ToolDropObject(const QStringList& paths) override { drops << paths; }
 
   QList<int> newTargets;
   QStringList opened;
+  std::function<void()> onOpen;
   QList<QStringList> drops;
 };
 

@@ -1,0 +1,378 @@
+// The tool window: its layout, the place it opens at, the terminal beside it, the launchers,
+// the fetch from the board, keys, paste and drops, the link buttons, and the ways it ends the run.
+#include "ShellFixture.h"
+
+#include "app/App.h"
+#include "app/LinkTable.h"
+#include "app/toolwin.h"
+#include "controls/TxBBB.h"
+#include "platform/AppGlobals.h"
+#include "platform/MenuPort.h"
+#include "platform/WindowPorts.h"
+#include "prefs/Localize.h"
+#include "prefs/PreferClass.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using shelltest::ShellTest;
+
+class ToolWinTest : public ShellTest {
+protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    buildMenus();
+    readPreferences();
+  }
+  // The tool window, opened and active.
+  toolwin* open() {
+    toolwin* w = toolwin::instance();
+    QApplication::setActiveWindow(w);
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    return w;
+  }
+  // Runs the event loop until the run ends (or 5 s pass: status 99) after action.
+  static int runUntilQuit(const std::function<void()>& action) {
+    QTimer::singleShot(0, qApp, action);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    guard.start(5000);
+    return QCoreApplication::exec();
+  }
+};
+
+TEST_F(ToolWinTest, LayoutBuildsEveryControlInItsPlace) {
+  toolwin* w = toolwin::instance();
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Tool"));
+  EXPECT_EQ(w->content->size(), QSize(140, 654));
+  const struct {
+    const char* name;
+    QRect place;
+    const char* caption;  // nullptr: not checked
+  } rows[] = {
+      {"Label1", {5, 69, 130, 20}, "Files / Edit:"},
+      {"Label2", {5, 383, 130, 20}, "References:"},
+      {"Label3", {5, 458, 130, 20}, "Web:"},
+      {"AcquirePU", {82, 265, 52, 20}, nullptr},
+      {"TermBtn", {5, 2, 130, 38}, "Terminal"},
+      {"BevelButton2", {5, 94, 129, 22}, "New Orv"},
+      {"BevelButton3", {5, 191, 129, 22}, "Open"},
+      {"ImportBB", {5, 263, 75, 24}, "Import  "},
+      {"BevelButton4", {5, 407, 129, 22}, "Command List"},
+      {"BevelButton5", {-148, 407, 129, 22}, "PIN Assign"},
+      {"BevelButton6", {5, 589, 129, 30}, "Preferences"},
+      {"BevelButton7", {5, 628, 129, 22}, "Quit"},
+      {"ImportTypePM", {5, -60, 129, 20}, nullptr},
+      {"BevelButton8", {5, 432, 129, 22}, "Reference"},
+      {"LinkBB", {5, 555, 129, 22}, "Other Links"},
+      {"BevelButton9", {5, 215, 129, 22}, "List Viewer"},
+      {"Separator1", {0, 582, 140, 4}, nullptr},
+      {"Separator2", {0, 622, 140, 4}, nullptr},
+      {"EEPROMBB", {5, 239, 129, 22}, "ROM List"},
+      {"Label4", {5, 312, 130, 20}, "Utilities:"},
+      {"BevelButton10", {5, 337, 129, 22}, "Firm Writer"},
+      {"BevelButton11", {5, 361, 129, 22}, "USR Maker"},
+      {"BevelButton12", {5, 143, 129, 22}, "New Fen"},
+      {"DownloadBB", {5, 289, 129, 22}, "Download"},
+      {"BevelButton13", {5, 167, 129, 22}, "New Tov"},
+      {"UdpBtn", {5, 42, 130, 22}, "UDP"},
+      {"UdpBtn1", {152, 42, 15, 22}, ""},
+      {"RAZarBB", {5, 118, 129, 22}, "New RAZar"},
+  };
+  int found = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QWidget* c = w->content->findChild<QWidget*>(QString::fromLatin1(row.name), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(c, nullptr);
+    ++found;
+    EXPECT_EQ(c->geometry(), row.place);
+    if (!row.caption) continue;
+    const QVariant text = c->property("text");
+    EXPECT_EQ(text.toString(), QString::fromUtf8(row.caption));
+  }
+  const QList<toolwin::LinkFanBB*> links =
+      w->content->findChildren<toolwin::LinkFanBB*>(QStringLiteral("LinkFanBB"), Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(links.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(w->linkFanBB(i)->mIndex, i);
+    EXPECT_EQ(w->linkFanBB(i)->geometry(), QRect(5, i == 0 ? 481 : i == 1 ? 506 : 530, 129, 22));
+    // Captioned with the link names at once, whatever the layout's captions were.
+    EXPECT_EQ(w->linkFanBB(i)->text(), AppModule::gPref->mLinkSite[i]);
+  }
+  EXPECT_EQ(found + links.size(), 31);
+  EXPECT_EQ(w->content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 31);
+
+  // Program numbers 0-14 and 100-227, "0" chosen; the listing goes to an editor (row 3).
+  QStringList numbers;
+  for (int n = 0; n <= 14; ++n) numbers << QString::number(n);
+  for (int n = 100; n <= 227; ++n) numbers << QString::number(n);
+  QStringList rowsOfPopup;
+  for (int i = 0; i < w->AcquirePU->count(); ++i) rowsOfPopup << w->AcquirePU->itemText(i);
+  EXPECT_EQ(rowsOfPopup, numbers);
+  EXPECT_EQ(rowsOfPopup.size(), 143);
+  EXPECT_EQ(w->AcquirePU->currentText(), QStringLiteral("0"));
+  EXPECT_EQ(w->ImportTypePM->count(), 4);
+  EXPECT_EQ(w->ImportTypePM->currentIndex(), 3);
+  EXPECT_EQ(w->ImportTypePM->currentText(), QStringLiteral("エディタ読込み"));
+}
+
+TEST_F(ToolWinTest, OpensAtTheStoredPlaceKeptOnAScreenWithTheTerminalBeside) {
+  shelltest::FakeTerminal terminal;
+  const struct {
+    const char* name;
+    QPoint stored;
+    bool moved;
+    QPoint expected;
+  } rows[] = {
+      {"stored place", {0, 300}, true, {0, 300}},
+      {"never moved", {0, 0}, false, {}},
+      {"off every screen", {5000, 5000}, true, {1920 - 140, 1080}},  // y adjusted below
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    delete toolwin::existing();
+    AppModule::gPref->toolwinX = row.stored.x();
+    AppModule::gPref->toolwinY = row.stored.y();
+    AppModule::gTargetOS = 2;
+    toolwin* w = toolwin::instance();
+    EXPECT_EQ(AppModule::gTargetOS, 0);
+    EXPECT_EQ(w->testAttribute(Qt::WA_Moved), row.moved);
+    if (row.moved && row.stored.x() < 1920) EXPECT_EQ(w->pos(), row.expected);
+    if (row.stored.x() >= 1920) {
+      const QRect frame = w->frameGeometry();
+      EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(frame)) << frame.x() << "," << frame.y();
+      EXPECT_EQ(frame.right(), 1919);
+      EXPECT_EQ(frame.bottom(), 1079);
+    }
+    ASSERT_NE(terminal.window, nullptr);
+    EXPECT_TRUE(terminal.window->isVisible());
+    EXPECT_EQ(terminal.window->x(), w->x() + 140 + 8);
+    EXPECT_EQ(terminal.window->y(), 120) << "the terminal keeps its own top";
+  }
+
+  // A move the user makes is kept in the preferences object.
+  toolwin* w = toolwin::existing();
+  w->move(40, 60);
+  EXPECT_EQ(AppModule::gPref->toolwinX, 40);
+  EXPECT_EQ(AppModule::gPref->toolwinY, 60);
+}
+
+TEST_F(ToolWinTest, LaunchersOfMissingWindowsAreDisabledAndTheOthersOpenTheirWindow) {
+  toolwin* w = toolwin::instance();
+  const QList<QWidget*> unavailable{w->TermBtn,      w->BevelButton2,  w->BevelButton3, w->ImportBB,
+                                    w->BevelButton4, w->BevelButton9,  w->EEPROMBB,     w->DownloadBB,
+                                    w->BevelButton10, w->BevelButton11, w->BevelButton6, w->BevelButton5,
+                                    w->BevelButton8, w->UdpBtn,        w->UdpBtn1,      w->RAZarBB};
+  for (QWidget* b : unavailable)
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  for (QWidget* b : QList<QWidget*>{w->BevelButton7, w->LinkBB, w->linkFanBB(0)})
+    EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+
+  shelltest::FakeDispatcher dispatcher;
+  int viewer = 0;
+  QWidget firmware;
+  kw::gViewerPorts.DoData = [&viewer] { ++viewer; };
+  kw::gWindowPorts.IspWin = [&firmware] { return &firmware; };
+  w->refreshLaunchers();
+  for (QPushButton* b : {w->BevelButton2, w->BevelButton12, w->BevelButton13, w->BevelButton3, w->BevelButton9,
+                         w->BevelButton10}) {
+    ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    b->click();
+  }
+  EXPECT_EQ(dispatcher.newTargets, (QList<int>{1, 2, 3}));
+  EXPECT_EQ(dispatcher.opened, QStringList{QString()});
+  EXPECT_EQ(viewer, 1);
+  EXPECT_TRUE(firmware.isVisible());
+}
+
+TEST_F(ToolWinTest, ImportAsksTheTerminalForTheChosenProgramOnlyWhenConnected) {
+  shelltest::FakeTerminal terminal;
+  toolwin* w = toolwin::instance();
+  ASSERT_TRUE(w->ImportBB->isEnabled());
+  w->ImportBB->click();
+  EXPECT_EQ(services->fake.beeps(), 1);
+  EXPECT_EQ(services->fake.messages(), QStringList{QStringLiteral("Not connected...")});
+  EXPECT_TRUE(terminal.acquired.isEmpty());
+
+  terminal.connected = true;
+  w->AcquirePU->setCurrentText(QStringLiteral("100"));
+  w->ImportBB->click();
+  EXPECT_EQ(terminal.acquired, QStringList{QStringLiteral("100")});
+  EXPECT_EQ(services->fake.beeps(), 1);
+  EXPECT_EQ(w->AcquirePU->currentText(), QStringLiteral("100"));
+}
+
+TEST_F(ToolWinTest, KeysAndPastedTextGoToTheBoard) {
+  shelltest::FakeTerminal terminal;
+  toolwin* w = open();
+  QTest::keyClicks(w, QStringLiteral("ab"));
+  EXPECT_EQ(terminal.keys, (QStringList{"a", "b"}));
+  terminal.keyResult = false;  // the terminal's own answer is the window's
+  EXPECT_FALSE(w->Event_KeyDown(QStringLiteral("c")));
+
+  QApplication::clipboard()->setText(QStringLiteral("10 PRINT 1"));
+  kw::menu::updateEnabled();
+  ASSERT_TRUE(EditPaste()->isEnabled());
+  EditPaste()->trigger();
+  EXPECT_EQ(terminal.sent, QStringList{QStringLiteral("10 PRINT 1")});
+  QApplication::clipboard()->clear();
+  EXPECT_TRUE(kw::menu::dispatch(QStringLiteral("EditPaste"))) << "handled also with nothing to paste";
+  EXPECT_EQ(terminal.sent.size(), 1);
+}
+
+TEST_F(ToolWinTest, DroppedFilesReachTheDispatcher) {
+  shelltest::FakeDispatcher dispatcher;
+  toolwin* w = open();
+  QTemporaryDir dir;
+  QDir().mkpath(dir.filePath(QStringLiteral("folder")));
+  for (const char* name : {"one.bas", "two.bas"}) {
+    QFile f(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("10 PRINT 1\n");
+  }
+  const QStringList paths{dir.filePath(QStringLiteral("folder")), dir.filePath(QStringLiteral("one.bas")),
+                          dir.filePath(QStringLiteral("two.bas"))};
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+  data.setUrls(urls);
+  ASSERT_TRUE(w->acceptDrops());
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &drop);
+  ASSERT_EQ(dispatcher.drops.size(), 1);
+  EXPECT_EQ(dispatcher.drops.first(), paths);
+}
+
+TEST_F(ToolWinTest, LinkButtonsAndTheLinkMenuOpenTheirAddresses) {
+  PreferClass& pref = *AppModule::gPref;
+  for (int i = 0; i < 20; ++i) {
+    pref.mLinkSite[i] = QStringLiteral("Site %1").arg(i);
+    pref.mLinkURL[i] = QStringLiteral("https://site%1.example.org/").arg(i);
+  }
+  pref.mLinkSite[4] = QStringLiteral("site 1");  // named like link 1, letter case aside
+  pref.mLinkSite[7] = pref.mLinkSite[5];         // the same name twice
+  pref.mLinkURL[9].clear();                      // no address: no row
+  pref.mLinkSite[10].clear();                    // no name: no row
+  pref.mLinkSite[2].clear();                     // an empty quick-link name
+  toolwin* w = toolwin::instance();
+
+  QStringList rows;
+  for (QAction* a : w->LinkBB->menu()->actions()) rows << a->text();
+  QStringList expected;
+  for (int i = 3; i < 20; ++i)
+    if (i != 9 && i != 10) expected << pref.mLinkSite[i];
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(LinkTable::menuRows(pref.mLinkSite, pref.mLinkURL), expected);
+
+  const struct {
+    const char* row;
+    const char* opens;  // nullptr: nothing
+  } choices[] = {
+      {"Site 3", "https://site3.example.org/"},
+      {"site 1", nullptr},
+      {"Site 5", "https://site5.example.org/"},
+      {"SITE 19", "https://site19.example.org/"},
+      {"Nowhere", nullptr},
+  };
+  for (const auto& choice : choices) {
+    SCOPED_TRACE(choice.row);
+    services->fake.clear();
+    w->LinkBB_Action(QString::fromLatin1(choice.row));
+    if (choice.opens)
+      EXPECT_EQ(services->fake.openedUrls(), QList<QUrl>{QUrl(QString::fromLatin1(choice.opens))});
+    else
+      EXPECT_TRUE(services->fake.openedUrls().isEmpty());
+  }
+  // The menu's row 7 ("Site 5" again) opens link 5.
+  services->fake.clear();
+  w->LinkBB->menu()->actions().at(4)->trigger();
+  EXPECT_EQ(services->fake.openedUrls(), QList<QUrl>{QUrl(QStringLiteral("https://site5.example.org/"))});
+
+  services->fake.clear();
+  EXPECT_EQ(w->linkFanBB(2)->text(), QString());
+  w->linkFanBB(2)->click();
+  w->linkFanBB(0)->click();
+  EXPECT_EQ(services->fake.openedUrls(),
+            (QList<QUrl>{QUrl(QStringLiteral("https://site2.example.org/")), QUrl(QStringLiteral("https://site0.example.org/"))}));
+
+  pref.mLinkSite[3].clear();
+  w->MakeLinkMenu();
+  EXPECT_EQ(w->LinkBB->menu()->actions().size(), expected.size() - 1) << "rebuilt from scratch";
+}
+
+TEST_F(ToolWinTest, CloseBoxAsksAndOnlyYesWritesThePreferencesAndEndsTheRun) {
+  toolwin* w = open();
+  QFile::remove(preferencesFile());
+  services->fake.askAnswers = {kw::MsgResult::Alternate};  // No
+  w->close();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(QFile::exists(preferencesFile()));
+  ASSERT_EQ(services->fake.messages(), QStringList{Localize::kWantQuit()});
+  EXPECT_EQ(services->fake.calls.first().messageSpec.icon, kw::MsgIcon::Query);
+
+  // Another window is closed first; then the preferences are written and the run ends with 0.
+  QWidget other;
+  other.show();
+  services->fake.askAnswers = {kw::MsgResult::Action};  // Yes
+  AppModule::gPref->mMainOS = 2;
+  EXPECT_EQ(runUntilQuit([w] { w->close(); }), 0);
+  EXPECT_FALSE(other.isVisible());
+  ASSERT_TRUE(QFile::exists(preferencesFile()));
+  PreferClass reread;
+  ASSERT_TRUE(reread.ReadData());
+  EXPECT_EQ(reread.mMainOS, 2);
+  QFile::remove(preferencesFile());
+  w->close();  // the run is over: nothing is asked or written again
+  delete w;
+  EXPECT_FALSE(QFile::exists(preferencesFile()));
+  EXPECT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::Ask), 2);
+}
+
+TEST_F(ToolWinTest, MenuQuitAsksNothingAndWritesThePreferencesOnce) {
+  toolwin* w = open();
+  QFile::remove(preferencesFile());
+  EXPECT_EQ(runUntilQuit([] { kw::menu::dispatch(QStringLiteral("FileQuit")); }), 0);
+  EXPECT_TRUE(services->fake.messages().isEmpty());
+  EXPECT_TRUE(QFile::exists(preferencesFile()));
+  QFile::remove(preferencesFile());
+  delete w;
+  EXPECT_FALSE(QFile::exists(preferencesFile()));
+
+  // A window that refuses to close cancels the quit.
+  shelltest::resetShell();
+  buildMenus();
+  readPreferences();
+  open();
+  struct Stubborn : QWidget {
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+  } stubborn;
+  stubborn.show();
+  EXPECT_EQ(runUntilQuit([] {
+              kw::menu::dispatch(QStringLiteral("FileQuit"));
+              QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(7); });
+            }),
+            7);
+  EXPECT_TRUE(toolwin::existing()->isVisible());
+  EXPECT_FALSE(App::instance()->isQuitting());
+}
+
+}  // namespace
