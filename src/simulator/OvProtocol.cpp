@@ -1,19 +1,440 @@
-// Orvane_App check and debug protocols.
+// Orvane_App check and debug protocols: the editor's check run (ERR and CHECK_DONE lines) and
+// its step debugger (DBG_ lines), both over standard input and output.
 #include "simulator/OvProtocol.h"
+
+#include "simulator/OvStore.h"
+#include "simulator/OvToken.h"
+
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
 
 namespace ov {
 
-int proto_getKey() {
-  g_brk.fetch_or(BRK_EOF);
-  return -1;
+namespace {
+
+constexpr int LINE_MAX_PROMPT = 509;  // characters of an input line taken at the prompt
+constexpr int LINE_MAX_STOP = 255;    // ... and at a stop
+constexpr int CAPTURE_MAX = 255;
+
+// ---- state --------------------------------------------------------------------------------
+uint8_t g_chk_booted = 0;  // the interpreter has asked for its first key
+uint8_t g_chk_inbuf[LINE_MAX_PROMPT + 2];
+int g_chk_inpos = 0, g_chk_inlen = 0;
+int g_chk_cur_lineno = 0;
+int g_chk_err_count = 0;
+char g_chk_outbuf[CAPTURE_MAX + 1];
+int g_chk_outlen = 0;
+
+uint8_t g_dbg_inbuf[LINE_MAX_PROMPT + 2];
+int g_dbg_inpos = 0, g_dbg_inlen = 0;
+uint8_t g_dbg_pending_run = 0;
+uint8_t g_dbg_step = 0;  // 0 stop before every new line, 1 only at breakpoints
+int g_dbg_bps[64];
+int g_dbg_bp_count = 0;
+int g_dbg_last_line = -1;
+const uint8_t* g_dbg_last_pc = nullptr;
+char g_dbg_outbuf[CAPTURE_MAX + 1];
+int g_dbg_outlen = 0;
+uint8_t g_dbg_stopped = 0;  // STOP at a stop ended the run
+
+// Standard input, read in blocks.
+struct Input {
+  uint8_t buf[4096];
+  int pos = 0, len = 0;
+  bool eof = false;
+} g_in;
+
+// ---- input ----------------------------------------------------------------------------------
+int read_byte() {
+  if (g_in.pos == g_in.len) {
+    if (g_in.eof) return -1;
+    const long n = g_hooks.read(g_in.buf, sizeof g_in.buf);
+    if (n <= 0) {
+      g_in.eof = true;
+      return -1;
+    }
+    g_in.len = int(n);
+    g_in.pos = 0;
+  }
+  return g_in.buf[g_in.pos++];
 }
 
-void proto_putc(uint8_t) {}
+// One input line without its trailing CR and LF: the first max characters are kept and the rest
+// of an over-long line is dropped, so its tail is never taken for a line of its own. -1 at the
+// end of input.
+int read_line(uint8_t* out, int max) {
+  int n = 0;
+  bool any = false;
+  for (;;) {
+    const int c = read_byte();
+    if (c < 0) {
+      if (!any) return -1;
+      break;
+    }
+    any = true;
+    if (c == '\n') break;
+    if (n < max) out[n++] = uint8_t(c);
+  }
+  while (n > 0 && (out[n - 1] == '\r' || out[n - 1] == '\n')) --n;
+  out[n] = 0;
+  return n;
+}
 
-void dbg_hook() {}
+// A run of decimal digits as an int that saturates instead of overflowing.
+int parse_digits(const uint8_t*& p) {
+  long long v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    v = v * 10 + (*p - '0');
+    if (v > INT_MAX) v = INT_MAX;
+  }
+  return int(v);
+}
 
-void proto_command_done(int) {}
+bool is_word(const uint8_t* line, const char* word) { return std::strcmp(reinterpret_cast<const char*>(line), word) == 0; }
 
-void proto_reset() { g_dbg_running = 0; }
+// ---- output ---------------------------------------------------------------------------------
+void proto_line(const char* fmt, ...) {
+  char buf[CAPTURE_MAX + 64];
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsnprintf(buf, sizeof buf - 1, fmt, ap);
+  va_end(ap);
+  if (n < 0) return;
+  if (n > int(sizeof buf) - 2) n = int(sizeof buf) - 2;
+  buf[n++] = '\n';
+  g_hooks.write(reinterpret_cast<const uint8_t*>(buf), n);
+}
+
+void dbg_vars() {
+  char buf[16 + 26 * 7];
+  int n = std::snprintf(buf, sizeof buf, "DBG_VARS:");
+  for (int i = 0; i < 26; ++i) n += std::snprintf(buf + n, sizeof buf - size_t(n), i ? ",%d" : "%d", var_get(VAR_A + i));
+  buf[n++] = '\n';
+  g_hooks.write(reinterpret_cast<const uint8_t*>(buf), n);
+}
+
+void dbg_flush_output() {
+  if (g_dbg_outlen == 0) return;
+  g_dbg_outbuf[g_dbg_outlen] = 0;
+  proto_line("DBG_OUT:%s", g_dbg_outbuf);
+  g_dbg_outlen = 0;
+}
+
+// "BRKS" and the numbers after it: the new breakpoint list (at most 64 numbers).
+void dbg_set_breakpoints(const uint8_t* line) {
+  g_dbg_bp_count = 0;
+  for (const uint8_t* p = line + 4; *p;) {
+    if (*p < '0' || *p > '9') {
+      ++p;
+      continue;
+    }
+    const int n = parse_digits(p);
+    if (g_dbg_bp_count < 64) g_dbg_bps[g_dbg_bp_count++] = n;
+  }
+}
+
+bool is_breakpoint(int line) {
+  for (int i = 0; i < g_dbg_bp_count; ++i)
+    if (g_dbg_bps[i] == line) return true;
+  return false;
+}
+
+bool starts_brks(const uint8_t* line) { return std::strncmp(reinterpret_cast<const char*>(line), "BRKS", 4) == 0; }
+
+void end_of_input() { g_brk.fetch_or(BRK_EOF); }
+
+// ---- check run: syntax scan -----------------------------------------------------------------
+bool opens_bracket(int t) {
+  if (t == K_LBRACKET || t == K_LPAREN) return true;
+  if (t < K_USR || t > K_BINS) return false;
+  const char* w = token_text(t);
+  return w[std::strlen(w) - 1] == '(';
+}
+
+// The rest of a statement after its first token: a value may not follow a value except in
+// PRINT, brackets may not close below depth 0, and unknown characters fail.
+// 1 next statement, 0 failed, 2 the line is done.
+int scan_rest(bool print) {
+  int depth = 0;
+  bool value = false;
+  for (;;) {
+    uint8_t* p = g.pc;
+    while (*p == ' ') ++p;
+    g.pc = p;
+    const uint8_t c = *p;
+    if (c == 0) return 2;
+    if (c == ':') return 1;
+    if (c == '\'') return 2;
+    if (c == ',' || c == ';') {
+      value = false;
+      ++g.pc;
+      continue;
+    }
+    if (c == '"') {
+      ++p;
+      while (*p && *p != '"') ++p;
+      if (!*p) return 2;
+      g.pc = p + 1;
+      value = true;
+      continue;
+    }
+    const int t = token_get();
+    if (opens_bracket(t)) {
+      ++depth;
+      value = false;
+    } else if (t == K_THEN) {
+      value = false;
+    } else if (t == T_CHAR) {
+      return 0;
+    } else if (t == K_RBRACKET || t == K_RPAREN) {
+      if (depth == 0) return 0;
+      --depth;
+      value = true;
+    } else if (t == T_VAR || t == T_NUM) {
+      if (value && !print) return 0;
+      value = true;
+    } else {
+      value = false;
+    }
+  }
+}
+
+bool equals_follows() {
+  uint8_t* p = g.pc;
+  while (*p == ' ') ++p;
+  if (*p != '=') return false;
+  g.pc = p + 1;
+  return true;
+}
+
+// True when the text after a line number passes the scan.
+bool check_scan(const uint8_t* text) {
+  std::strncpy(reinterpret_cast<char*>(g.scantext), reinterpret_cast<const char*>(text), sizeof g.scantext - 1);
+  g.scantext[sizeof g.scantext - 1] = 0;
+  uint8_t* const saved_pc = g.pc;
+  uint8_t* const saved_last = g.lasttoken;
+  const uint8_t saved_inexpr = g.inexpr;
+  g.inexpr = 0;
+  token_cache_clear();
+  g.pc = g.scantext;
+  int result = 1;
+  while (result == 1) {
+    uint8_t* p = g.pc;
+    while (*p == ' ') ++p;
+    g.pc = p;
+    if (*p == 0 || *p == '\'') break;
+    if (*p == ':') {
+      ++g.pc;
+      continue;
+    }
+    const int t = token_get();
+    if (t == K_REM || t == K_ELSE || t == K_APOS) break;
+    if (t == K_AT) {
+      while (*g.pc && *g.pc != ':') ++g.pc;
+      continue;
+    }
+    if (t == K_LBRACKET) {
+      int depth = 1;
+      while (*g.pc && depth) {
+        if (*g.pc == '[') ++depth;
+        if (*g.pc == ']') --depth;
+        ++g.pc;
+      }
+      if (!equals_follows()) result = 0;
+    } else if (t == T_VAR) {
+      if (!equals_follows()) result = 0;
+    } else if (t < K_USR || t > K_DECS - 1) {
+      result = 0;
+    }
+    if (result) result = scan_rest(t == K_PRINT || t == K_QUESTION);
+  }
+  g.pc = saved_pc;
+  g.lasttoken = saved_last;
+  g.inexpr = saved_inexpr;
+  token_cache_clear();
+  return result != 0;
+}
+
+// ---- check run: key reads and capture ---------------------------------------------------
+int check_getKey() {
+  g_chk_booted = 1;
+  if (g_chk_inpos < g_chk_inlen) return g_chk_inbuf[g_chk_inpos++];
+  for (;;) {
+    uint8_t line[LINE_MAX_PROMPT + 2];
+    if (read_line(line, LINE_MAX_PROMPT) < 0) {
+      proto_line("CHECK_DONE:%d:%d", g_chk_err_count, LIST_SIZE - g.proglen);
+      end_of_input();
+      return -1;
+    }
+    const uint8_t* p = line;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p < '0' || *p > '9') continue;  // lines without a number are never run
+    g_chk_cur_lineno = parse_digits(p);
+    if (!check_scan(p)) {
+      ++g_chk_err_count;
+      proto_line("ERR:%d:Syntax error", g_chk_cur_lineno);
+    }
+    const int n = int(std::strlen(reinterpret_cast<const char*>(line)));
+    std::memcpy(g_chk_inbuf, line, size_t(n));
+    g_chk_inbuf[n] = '\n';
+    g_chk_inlen = n + 1;
+    g_chk_inpos = 0;
+    return g_chk_inbuf[g_chk_inpos++];
+  }
+}
+
+void check_putc(uint8_t c) {
+  if (c == 13 || c == 10) {
+    g_chk_outbuf[g_chk_outlen] = 0;
+    if (g_chk_outlen > 0 && g_chk_booted && !g_debug_mode && std::strcmp(g_chk_outbuf, "OK") != 0 &&
+        std::strncmp(g_chk_outbuf, "Orvane BASIC", 12) != 0) {
+      ++g_chk_err_count;
+      proto_line("ERR:%d:%s", g_chk_cur_lineno, g_chk_outbuf);
+    }
+    g_chk_outlen = 0;
+    return;
+  }
+  if (c >= 32 && g_chk_outlen < CAPTURE_MAX) g_chk_outbuf[g_chk_outlen++] = char(c);
+}
+
+// ---- debug run ------------------------------------------------------------------------------
+int debug_getKey() {
+  if (g_dbg_running) return -1;
+  if (!g_chk_booted) {
+    g_chk_booted = 1;
+    proto_line("DBG_READY");
+  }
+  if (g_dbg_inpos >= g_dbg_inlen) {
+    for (;;) {
+      uint8_t line[LINE_MAX_PROMPT + 2];
+      const int n = read_line(line, LINE_MAX_PROMPT);
+      if (n < 0 || is_word(line, "STOP")) {
+        end_of_input();
+        return -1;
+      }
+      if (n == 0) continue;
+      if (starts_brks(line)) {
+        dbg_set_breakpoints(line);
+        continue;
+      }
+      const bool run = is_word(line, "RUN");
+      const bool cont = is_word(line, "CONT");
+      if (run || cont) {
+        std::memcpy(line, "RUN", 4);
+        g_dbg_step = cont ? 1 : 0;
+        g_dbg_pending_run = 1;
+        g_dbg_last_line = -1;
+        g_dbg_last_pc = nullptr;
+      }
+      const int len = int(std::strlen(reinterpret_cast<const char*>(line)));
+      std::memcpy(g_dbg_inbuf, line, size_t(len));
+      g_dbg_inbuf[len] = '\n';
+      g_dbg_inlen = len + 1;
+      g_dbg_inpos = 0;
+      break;
+    }
+  }
+  const int c = g_dbg_inbuf[g_dbg_inpos++];
+  if (c == '\n' && g_dbg_pending_run) {
+    // The run starts with the line feed that makes the line editor execute "RUN".
+    g_dbg_pending_run = 0;
+    g_dbg_running = 1;
+    g_dbg_outlen = 0;
+    g_dbg_stopped = 0;
+  }
+  return c;
+}
+
+void debug_putc(uint8_t c) {
+  if (!g_dbg_running || g.reporting) return;
+  if (c == 13 || c == 10) {
+    dbg_flush_output();
+    return;
+  }
+  if (c >= 32 && g_dbg_outlen < CAPTURE_MAX) g_dbg_outbuf[g_dbg_outlen++] = char(c);
+}
+
+}  // namespace
+
+int proto_getKey() {
+  if (g_check_mode) return check_getKey();
+  return debug_getKey();
+}
+
+void proto_putc(uint8_t c) {
+  if (g_check_mode)
+    check_putc(c);
+  else
+    debug_putc(c);
+}
+
+void dbg_hook() {
+  const uint8_t* r = list_record_of(g.pc);
+  if (!r) return;
+  const int line = rec_num(r);
+  if (line == g_dbg_last_line && g.pc > g_dbg_last_pc) return;
+  if (g_dbg_step == 1 && !is_breakpoint(line)) {
+    g_dbg_last_line = line;
+    g_dbg_last_pc = g.pc;
+    return;
+  }
+  dbg_flush_output();
+  proto_line("DBG_POS:%d", line);
+  dbg_vars();
+  for (;;) {
+    uint8_t cmd[LINE_MAX_STOP + 2];
+    if (read_line(cmd, LINE_MAX_STOP) < 0) {
+      end_of_input();
+      g.err = E_BREAK;
+      return;
+    }
+    if (is_word(cmd, "STEP") || is_word(cmd, "CONT")) {
+      g_dbg_step = is_word(cmd, "CONT") ? 1 : 0;
+      break;
+    }
+    if (starts_brks(cmd)) dbg_set_breakpoints(cmd);
+    if (is_word(cmd, "STOP")) {
+      // Ends the run like a program end: Break is recorded silently.
+      g_dbg_stopped = 1;
+      g.err = E_BREAK;
+      return;
+    }
+  }
+  g_dbg_last_line = line;
+  g_dbg_last_pc = g.pc;
+}
+
+void proto_command_done(int r) {
+  if (!g_debug_mode || g_check_mode || !g_dbg_running) return;
+  g_dbg_running = 0;
+  if (g_brk.load() & BRK_EOF) return;
+  // The run's end comes from the interpreter's result, not from the text it printed.
+  dbg_flush_output();
+  dbg_vars();
+  if (g_dbg_stopped || r != 0 || g.err == E_NONE || g.err == E_OKSTMT) {
+    proto_line("DBG_END:OK");
+  } else {
+    const uint8_t* rec = list_record_of(g.pc);
+    if (rec)
+      proto_line("DBG_END:ERR:%s in %d", error_message(g.err), rec_num(rec));
+    else
+      proto_line("DBG_END:ERR:%s", error_message(g.err));
+  }
+  g_dbg_stopped = 0;
+}
+
+void proto_reset() {
+  g_chk_booted = 0;
+  g_chk_inpos = g_chk_inlen = 0;
+  g_chk_cur_lineno = g_chk_err_count = g_chk_outlen = 0;
+  g_dbg_inpos = g_dbg_inlen = 0;
+  g_dbg_pending_run = g_dbg_running = g_dbg_step = g_dbg_stopped = 0;
+  g_dbg_bp_count = 0;
+  g_dbg_last_line = -1;
+  g_dbg_last_pc = nullptr;
+  g_dbg_outlen = 0;
+  g_in = Input{};
+}
 
 }  // namespace ov

@@ -67,6 +67,7 @@ struct OvState {
   uint8_t ram[RAM_SIZE];  // board #700-#117F
   uint8_t guard[8];       // always 0: a text scan that runs off the work area stops here
   uint8_t inputtext[257];  // the text typed for INPUT, 0-terminated (outside board memory)
+  uint8_t scantext[512];   // a line under the check run's syntax scan
 
   // Interpreter registers.
   uint8_t* pc;         // current position in a text (program, command buffer, INPUT text)

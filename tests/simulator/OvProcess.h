@@ -27,6 +27,8 @@ public:
   // Everything read and not yet taken; take() returns and forgets it.
   const std::string& output() const { return mOut; }
   std::string take();
+  // Puts text back in front of what is read next.
+  void unread(const std::string& text) { mOut.insert(0, text); }
   // Waits for the exit; the exit status, or -1 (killed, time-out).
   int wait(int timeoutMs = 5000);
 

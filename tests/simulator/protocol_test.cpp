@@ -1,0 +1,250 @@
+// Orvane_App's line protocols and line editor through the real program: check runs compared
+// byte for byte, debug runs as scripted dialogues with a time-out on every read.
+#include "OvProcess.h"
+#include "SimHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using simtest::OvProcess;
+
+namespace {
+
+std::vector<std::string> privateEnv() {
+  const std::string home = simtest::tempDir();
+  return {"HOME=" + home, "XDG_DATA_HOME=" + home + "/data"};
+}
+
+std::string checkRun(const std::string& input, std::vector<std::string> args = {"--check"}) {
+  OvProcess p(args, privateEnv());
+  p.write(input);
+  p.closeInput();
+  EXPECT_TRUE(p.readToEnd());
+  EXPECT_EQ(p.wait(), 0);
+  return p.take();
+}
+
+// The DBG_VARS line with A, B, C ... as given and the other letters 0.
+std::string vars(std::vector<int> first) {
+  std::string s = "DBG_VARS:";
+  for (size_t i = 0; i < 26; ++i) s += (i ? "," : "") + std::to_string(i < first.size() ? first[i] : 0);
+  return s + "\n";
+}
+
+// A debug session read line by line; every read has a time-out.
+class Debugger {
+public:
+  Debugger() : mProc({"--debug"}, privateEnv()) { EXPECT_EQ(next(), "DBG_READY"); }
+  void send(const std::string& lines) { mProc.write(lines); }
+  // The next protocol line without its line feed ("<time-out>" when none comes).
+  std::string next() {
+    if (!mProc.readUntil("\n")) return "<time-out>";
+    std::string all = mProc.take();
+    const size_t nl = all.find('\n');
+    mRest = all.substr(nl + 1);
+    pushBack();
+    return all.substr(0, nl);
+  }
+  // Lines up to and including the first that starts with prefix, joined with line feeds.
+  std::string until(const std::string& prefix) {
+    std::string got;
+    for (int i = 0; i < 200; ++i) {
+      const std::string l = next();
+      got += l + "\n";
+      if (l.rfind(prefix, 0) == 0 || l == "<time-out>") break;
+    }
+    return got;
+  }
+  OvProcess& proc() { return mProc; }
+
+private:
+  void pushBack() { mProc.unread(mRest); }
+  OvProcess mProc;
+  std::string mRest;
+};
+
+}  // namespace
+
+TEST(CheckRun, Lines) {
+  static constexpr struct {
+    const char* name;
+    const char* input;
+    const char* output;
+  } rows[] = {
+      {"unnumbered and blank", "PRINT 1\n\n   \nREM\n", "CHECK_DONE:0:1024\n"},
+      {"two values", "10 A B\n", "ERR:10:Syntax error\nCHECK_DONE:1:1016\n"},
+      {"print may list values", "10 PRINT A B\n", "CHECK_DONE:0:1010\n"},
+      {"closing bracket at depth 0", "10 FOR I=1 TO 10)\n", "ERR:10:Syntax error\nCHECK_DONE:1:1006\n"},
+      {"open bracket is fine", "10 ? ABS(3\n", "CHECK_DONE:0:1012\n"},
+      {"line 0", "0 PRINT 1\n", "ERR:0:Syntax error\nCHECK_DONE:1:1024\n"},
+      {"CR LF", "10 A B\r\n20 PRINT\r\n", "ERR:10:Syntax error\nCHECK_DONE:1:1006\n"},
+      {"statements and labels", "10 @L:IF A THEN GOTO @L ELSE ?\"X\";:'C\n20 [1]=2:REM x y\n", "CHECK_DONE:0:968\n"},
+      {"number first (joins the line number)", "10 5\n", "ERR:10:Syntax error\nCHECK_DONE:1:1024\n"},
+      {"operator first", "10 +A\n", "ERR:10:Syntax error\nCHECK_DONE:1:1018\n"},
+      {"array without =", "10 [1] 2\n", "ERR:10:Syntax error\nCHECK_DONE:1:1014\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(checkRun(r.input), r.output);
+  }
+}
+
+TEST(CheckRun, LongLinesAndFullProgram) {
+  const std::string longLine = "10 PRINT \"" + std::string(290, 'X') + "\"\n";
+  EXPECT_EQ(checkRun(longLine), "ERR:10:Too long\nCHECK_DONE:1:1024\n");
+  // Over 509 characters: the first piece gives "Too long" and the rest of the line is dropped,
+  // never taken for a numbered line of its own.
+  const std::string veryLong = "20 PRINT \"" + std::string(600, '7') + " 30 PRINT\"\n";
+  EXPECT_EQ(checkRun(veryLong), "ERR:20:Too long\nCHECK_DONE:1:1024\n");
+  // Lines of 140 bytes: seven fit (980), the eighth and ninth do not.
+  std::string program;
+  for (int i = 1; i <= 9; ++i) program += std::to_string(i) + " '" + std::string(135, 'B') + "\n";
+  EXPECT_EQ(checkRun(program), "ERR:8:Out of memory\nERR:9:Out of memory\nCHECK_DONE:2:44\n");
+  // A line number of 30 digits saturates in the report (the interpreter itself keeps 16 bits
+  // and stores line 2770).
+  EXPECT_EQ(checkRun("123456789012345678901234567890 A B\n"), "ERR:2147483647:Syntax error\nCHECK_DONE:1:1016\n");
+}
+
+TEST(CheckRun, BothOptions) {
+  EXPECT_EQ(checkRun("10 A B\n0 PRINT 1\n", {"--check", "--debug"}), "ERR:10:Syntax error\nCHECK_DONE:1:1016\n");
+}
+
+TEST(DebugRun, StepsAndStops) {
+  Debugger d;
+  d.send("BRKS\n10 A=1:B=2:C=3\nRUN\n");
+  EXPECT_EQ(d.next(), "DBG_POS:10");
+  EXPECT_EQ(d.next() + "\n", vars({}));
+  d.send("STEP\n");
+  EXPECT_EQ(d.until("DBG_END"), vars({1, 2, 3}) + "DBG_END:OK\n");
+  // A loop back to the same line stops again, with the variables of each pass.
+  d.send("10 A=A+1:IF A<3 GOTO 10\nA=0\nRUN\n");
+  for (int pass = 0; pass < 3; ++pass) {
+    EXPECT_EQ(d.next(), "DBG_POS:10");
+    EXPECT_EQ(d.next().substr(0, 11), "DBG_VARS:" + std::to_string(pass) + ",");
+    d.send("STEP\n");
+  }
+  EXPECT_EQ(d.next().substr(0, 11), "DBG_VARS:3,");
+  EXPECT_EQ(d.next(), "DBG_END:OK");
+  // STOP at a stop ends the run; a later RUN works.
+  d.send("RUN\n");
+  EXPECT_EQ(d.until("DBG_VARS"), "DBG_POS:10\n" + vars({3, 2, 3}));
+  d.send("STOP\n");
+  EXPECT_EQ(d.until("DBG_END"), vars({3, 2, 3}) + "DBG_END:OK\n");
+  d.send("RUN\n");
+  EXPECT_EQ(d.next(), "DBG_POS:10");
+  d.proc().closeInput();
+  EXPECT_EQ(d.proc().wait(), 0);
+}
+
+TEST(DebugRun, ContOutputAndEmptyProgram) {
+  Debugger d;
+  d.send("RUN\n");
+  EXPECT_EQ(d.until("DBG_END"), vars({}) + "DBG_END:OK\n");
+  d.send("10 PRINT 123\nCONT\n");
+  EXPECT_EQ(d.until("DBG_END"), "DBG_OUT:123\n" + vars({}) + "DBG_END:OK\n");
+  // Lower-case run is typed: the program runs unseen, no DBG line.
+  d.send("run\nBRKS 1\nCONT\n");
+  EXPECT_EQ(d.until("DBG_END"), "DBG_OUT:123\n" + vars({}) + "DBG_END:OK\n");
+  // STOP at the prompt ends the process.
+  d.send("STOP\n");
+  EXPECT_EQ(d.proc().wait(), 0);
+  EXPECT_EQ(d.proc().take(), "");
+}
+
+TEST(DebugRun, EndContract) {
+  static constexpr struct {
+    const char* name;
+    const char* program;
+    const char* out;
+    const char* end;
+  } rows[] = {
+      {"divide", "10 A=1/0\n", "", "DBG_END:ERR:Divide by 0 in 10\n"},
+      {"line error", "10 A=1\n20 GOTO 99\n", "", "DBG_END:ERR:Line error in 20\n"},
+      {"stack", "10 GOSUB 10\n", "", "DBG_END:ERR:Stack overflow in 10\n"},
+      {"not match", "10 RETURN\n", "", "DBG_END:ERR:Not match in 10\n"},
+      {"index", "10 A=[102]\n", "", "DBG_END:ERR:Index out of range in 10\n"},
+      {"illegal", "10 FOR I=3 TO 1\n", "", "DBG_END:ERR:Illegal argument in 10\n"},
+      {"file", "10 SAVE 10\n", "", "DBG_END:ERR:File error in 10\n"},
+      {"quiet mode", "10 OK 2\n20 A=1/0\n", "", "DBG_END:ERR:Divide by 0 in 20\n"},
+      {"reset", "10 RESET\n", "", "DBG_END:OK\n"},
+      {"pending output", "10 PRINT 1;:A=1/0\n", "DBG_OUT:1\n", "DBG_END:ERR:Divide by 0 in 10\n"},
+      {"output like a report", "10 PRINT \"OK\"\n20 PRINT \"no error\"\n", "DBG_OUT:OK\nDBG_OUT:no error\n", "DBG_END:OK\n"},
+      {"input", "10 INPUT A\n", "DBG_OUT:?\n", "DBG_END:ERR:Break in 10\n"},
+      {"last print without line feed", "10 PRINT 5;\n", "DBG_OUT:5\n", "DBG_END:OK\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    Debugger d;
+    d.send(std::string(r.program) + "CONT\n");
+    const std::string got = d.until("DBG_END");
+    const size_t v = got.find("DBG_VARS:");
+    ASSERT_NE(v, std::string::npos) << got;
+    EXPECT_EQ(got.substr(0, v), r.out);
+    EXPECT_EQ(got.substr(got.find('\n', v) + 1), r.end);
+    // Back at the prompt: the report's second line was not sent and the next run works.
+    d.send("NEW\n10 PRINT 7\nCONT\n");
+    const std::string again = d.until("DBG_END");
+    EXPECT_EQ(again.substr(0, 19), "DBG_OUT:7\nDBG_VARS:");
+    EXPECT_EQ(again.substr(again.rfind('\n', again.size() - 2) + 1), "DBG_END:OK\n");
+  }
+}
+
+TEST(DebugRun, Breakpoints) {
+  Debugger d;
+  d.send("BRKS 10,20, 30\n10 A=1\n15 A=2\n20 A=3\n30 A=4\nCONT\n");
+  EXPECT_EQ(d.until("DBG_VARS"), "DBG_POS:10\n" + vars({}));
+  d.send("CONT\n");
+  EXPECT_EQ(d.until("DBG_VARS"), "DBG_POS:20\n" + vars({2}));
+  // BRKS at a stop replaces the list and keeps waiting; other lines are ignored.
+  d.send("BRKS 15 123456789012345678901234567890\nnonsense\nCONT\n");
+  EXPECT_EQ(d.until("DBG_END"), vars({4}) + "DBG_END:OK\n");
+  d.send("CONT\n");
+  EXPECT_EQ(d.until("DBG_VARS"), "DBG_POS:15\n" + vars({1}));
+  d.send("BRKS\nCONT\n");
+  EXPECT_EQ(d.until("DBG_END"), vars({4}) + "DBG_END:OK\n");
+  // At most 64 breakpoints: the 65th number is ignored.
+  std::string brks = "BRKS";
+  for (int i = 1; i <= 65; ++i) brks += " " + std::to_string(i);
+  d.send("NEW\n" + brks + "\n64 A=1\n65 A=2\nCONT\n");
+  EXPECT_EQ(d.until("DBG_VARS"), "DBG_POS:64\n" + vars({4}));
+  d.send("CONT\n");
+  EXPECT_EQ(d.until("DBG_END"), vars({2}) + "DBG_END:OK\n");
+  // End of input at a stop exits with status 0.
+  d.send("RUN\n");
+  EXPECT_EQ(d.next(), "DBG_POS:64");
+  d.proc().closeInput();
+  EXPECT_EQ(d.proc().wait(), 0);
+}
+
+TEST(LineEditor, TypedLinesThroughTheBinary) {
+  OvProcess p({}, privateEnv());
+  ASSERT_TRUE(p.readUntil("OK\n"));
+  p.take();
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"two rows", "PRINT \"" + std::string(32, 'X') + "\"\n", std::string(32, 'X') + "\nOK\n"},
+      {"left and insert", "PRINT 12\x1c\x1c" "3\n", "312\nOK\n"},
+      {"overwrite", "PRINT 12\x1c\x1c\x11" "3\x11\n", "32\nOK\n"},
+      {"backspace", "PRINT 12\x08\n", "1\nOK\n"},
+      {"200 characters run", "?" + std::string(198, ' ') + "1\n", "1\nOK\n"},
+      {"201 characters do not", "?" + std::string(199, ' ') + "1\n", "Too long\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.write("CLS\n");
+    ASSERT_TRUE(p.readUntil("OK\n"));
+    p.take();
+    p.write(c.keys);
+    ASSERT_TRUE(p.readUntil(c.output)) << p.output();
+    EXPECT_EQ(p.take(), c.output);
+  }
+  // A line starting with "'" runs nothing: the next output is that of the following line.
+  p.write("'PRINT 1\nPRINT 2\n");
+  ASSERT_TRUE(p.readUntil("OK\n"));
+  EXPECT_EQ(p.take(), "2\nOK\n");
+}
