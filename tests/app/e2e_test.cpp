@@ -1,0 +1,158 @@
+// Kiltwick itself on a virtual X display: it starts with an empty HOME, shows the tool window
+// (a screenshot of it goes into the build folder for a person to look at), writes its
+// preferences, and Ctrl+Q ends it with status 0 after writing them again.
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <iostream>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// A program run to its end with the environment env; its standard output, or none after a
+// time-out or a failure.
+std::optional<QString> runTool(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                               int timeoutMs = 10000) {
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(program, args);
+  if (!p.waitForFinished(timeoutMs)) {
+    p.kill();
+    p.waitForFinished(1000);
+    return std::nullopt;
+  }
+  if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
+  return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// The screen of a virtual display as Xvfb keeps it in its frame-buffer file (XWD: a big-endian
+// header, the colour map, then the pixels in the server's byte order).
+QImage readXwd(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray data = f.readAll();
+  if (data.size() < 100) return {};
+  auto field = [&data](int i) { return qFromBigEndian<quint32>(data.constData() + 4 * i); };
+  const quint32 headerSize = field(0), version = field(1), width = field(4), height = field(5);
+  const quint32 byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
+  if (version != 7 || bitsPerPixel != 32 || byteOrder != 0 || width == 0 || height == 0) return {};
+  const qsizetype start = qsizetype(headerSize) + qsizetype(colours) * 12;
+  if (data.size() < start + qsizetype(bytesPerLine) * height) return {};
+  QImage screen(reinterpret_cast<const uchar*>(data.constData() + start), int(width), int(height),
+                int(bytesPerLine), QImage::Format_RGB32);
+  return screen.convertToFormat(QImage::Format_RGB888);  // a deep copy; the padding byte ignored
+}
+
+int freeDisplay() {
+  for (int n = 90; n < 200; ++n)
+    if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
+        !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+      return n;
+  return -1;
+}
+
+class VirtualDisplay {
+public:
+  bool start(const QString& fbdir) {
+    mNumber = freeDisplay();
+    if (mNumber < 0) return false;
+    mServer.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(mNumber), QStringLiteral("-screen"),
+                                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-fbdir"),
+                                           fbdir, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!mServer.waitForStarted(5000)) return false;
+    return kwtest::waitUntil(
+        [this] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(mNumber)); }, 10000);
+  }
+  ~VirtualDisplay() {
+    mServer.terminate();
+    if (!mServer.waitForFinished(3000)) mServer.kill();
+    mServer.waitForFinished(1000);
+  }
+  QString name() const { return QStringLiteral(":%1").arg(mNumber); }
+
+private:
+  QProcess mServer;
+  int mNumber = -1;
+};
+
+TEST(EndToEnd, KiltwickStartsShowsTheToolWindowAndQuitsWithCtrlQ) {
+  for (const char* tool : {"Xvfb", "xdotool"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+      GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  const QString kiltwick = kwtest::binDir() + QStringLiteral("/Kiltwick");
+  ASSERT_TRUE(QFileInfo(kiltwick).isExecutable()) << kiltwick.toStdString();
+
+  kwtest::TempHome home;  // empty: no preferences yet
+  const QString prefs = home.configHome() + QStringLiteral("/Pellion Utilities/Kiltwick/kwk.txt");
+  QTemporaryDir fbdir;
+  VirtualDisplay display;
+  ASSERT_TRUE(display.start(fbdir.path()));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display.name());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+  QProcess app;
+  app.setProcessEnvironment(env);
+  app.setProcessChannelMode(QProcess::ForwardedChannels);
+  app.start(kiltwick, {});
+  ASSERT_TRUE(app.waitForStarted(5000));
+
+  const auto window = runTool(QStringLiteral("xdotool"),
+                              {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--name"), QStringLiteral("^Tool$")},
+                              env, 30000);
+  ASSERT_TRUE(window.has_value() && !window->isEmpty()) << "no window titled Tool appeared";
+  const QString id = window->split(QLatin1Char('\n')).first();
+  EXPECT_TRUE(kwtest::waitUntil([&prefs] { return QFile::exists(prefs); }, 10000)) << "kwk.txt was not written";
+
+  // The screenshot: the tool window as the display shows it.
+  kwtest::spin(800);
+  const QImage screen = readXwd(fbdir.path() + QStringLiteral("/Xvfb_screen0"));
+  ASSERT_FALSE(screen.isNull());
+  QRect area(0, 0, 400, 760);
+  if (const auto geometry = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, env)) {
+    int x = 0, y = 0, w = 0, h = 0;
+    for (const QString& line : geometry->split(QLatin1Char('\n'))) {
+      const QString value = line.section(QLatin1Char('='), 1);
+      if (line.startsWith(QStringLiteral("X="))) x = value.toInt();
+      if (line.startsWith(QStringLiteral("Y="))) y = value.toInt();
+      if (line.startsWith(QStringLiteral("WIDTH="))) w = value.toInt();
+      if (line.startsWith(QStringLiteral("HEIGHT="))) h = value.toInt();
+    }
+    if (w > 0 && h > 0) area = QRect(x, y, w, h);
+  }
+  const QImage shot = screen.copy(area.intersected(screen.rect()));
+  QDir().mkpath(QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots"));
+  const QString shotPath = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots/tool-window.png");
+  EXPECT_TRUE(shot.save(shotPath)) << shotPath.toStdString();
+  std::cout << "Screenshot of the tool window: " << shotPath.toStdString() << std::endl;
+  int colours = 0;
+  QRgb first = shot.pixel(0, 0);
+  for (int y = 0; y < shot.height() && colours < 2; y += 3)
+    for (int x = 0; x < shot.width() && colours < 2; x += 3)
+      if (shot.pixel(x, y) != first) colours = 2;
+  EXPECT_EQ(colours, 2) << "the window shows something";
+
+  // Ctrl+Q quits without asking and writes the preferences again.
+  ASSERT_TRUE(QFile::remove(prefs));
+  ASSERT_TRUE(runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}, env));
+  kwtest::spin(300);
+  ASSERT_TRUE(runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+q")}, env));
+  ASSERT_TRUE(app.waitForFinished(15000)) << "Kiltwick did not end after Ctrl+Q";
+  EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(app.exitCode(), 0);
+  EXPECT_TRUE(QFile::exists(prefs)) << "kwk.txt is back";
+}
+
+}  // namespace
