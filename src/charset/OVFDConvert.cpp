@@ -2,6 +2,8 @@
 // Unicode text. Each is one pass over its argument into one preallocated buffer.
 #include "charset/OVFDModule.h"
 
+#include <array>
+#include <cstdint>
 #include <type_traits>
 
 namespace OVFDModule {
@@ -65,31 +67,80 @@ QString U8toOVFD(const QString& text) {
   return out;
 }
 
+namespace {
+
+// What a board byte needs beyond a table lookup: most bytes need nothing, so the loop below
+// runs one predictable branch per byte even on binary data.
+enum ByteClass : std::uint8_t { kPlain, kQuote, kApostrophe, kLetterR, kCR, kLF };
+
+constexpr std::array<std::uint8_t, 256> makeByteClasses() {
+  std::array<std::uint8_t, 256> t{};
+  t[u'"'] = kQuote;
+  t[u'\''] = kApostrophe;
+  t[u'r'] = t[u'R'] = kLetterR;
+  t[u'\r'] = kCR;
+  t[u'\n'] = kLF;
+  return t;
+}
+inline constexpr std::array<std::uint8_t, 256> kByteClass = makeByteClasses();
+
+// The unit of each byte outside (row 0) and inside (row 1) a string or comment: control codes
+// keep their value outside and take their offset form inside; 32-127 are themselves, the rest
+// take the offset form.
+constexpr std::array<std::array<char16_t, 256>, 2> makeByteUnits() {
+  std::array<std::array<char16_t, 256>, 2> t{};
+  for (int flag = 0; flag < 2; ++flag)
+    for (int b = 0; b < 256; ++b) {
+      const bool plain = (b < 0x20 && !flag) || (b >= 0x20 && b <= 0x7F);
+      t[flag][b] = static_cast<char16_t>(plain ? b : kOffset + b);
+    }
+  return t;
+}
+inline constexpr std::array<std::array<char16_t, 256>, 2> kByteUnit = makeByteUnits();
+
+}  // namespace
+
 QString ASCIItoOVFD(const QByteArray& bytes, bool foldSpace) {
   // No unit U+0120 is ever written here, so foldSpace has nothing to change.
   Q_UNUSED(foldSpace);
-  const char* s = bytes.constData();
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes.constData());
   const qsizetype n = bytes.size();
   const bool crlfMode = bytes.contains("\r\n");
   QString out(n + 1, Qt::Uninitialized);
   char16_t* const begin = units(out);
   char16_t* o = begin;
   *o++ = kBOM;
-  bool flag = false;
+  unsigned flag = 0;
   for (qsizetype i = 0; i < n; ++i) {
-    const char16_t b = at(s, i, n);
-    updateFlag(flag, b, at(s, i + 1, n), at(s, i + 2, n));
-    const bool lineEnd = crlfMode ? (b == u'\r' && at(s, i + 1, n) == u'\n') : (b == u'\r' || b == u'\n');
-    if (lineEnd) {
-      *o++ = u'\n';
-      flag = false;
-      if (crlfMode) ++i;
-    } else if ((b < 0x20 && !flag) || (b >= 0x20 && b <= 0x7F)) {
-      // In CR LF mode a lone CR or LF lands here: a control code that does not end the line.
-      *o++ = b;
-    } else {
-      *o++ = static_cast<char16_t>(kOffset + b);
+    const unsigned char b = s[i];
+    const std::uint8_t cls = kByteClass[b];
+    if (cls == kPlain) {
+      *o++ = kByteUnit[flag][b];
+      continue;
     }
+    switch (cls) {
+      case kQuote: flag ^= 1u; break;
+      case kApostrophe: flag = 1; break;
+      case kLetterR:
+        if (isLetter(at(s, i + 1, n), u'e') && isLetter(at(s, i + 2, n), u'm')) flag = 1;
+        break;
+      case kCR:
+        if (!crlfMode || at(s, i + 1, n) == u'\n') {
+          *o++ = u'\n';
+          flag = 0;
+          if (crlfMode) ++i;
+          continue;
+        }
+        break;  // in CR LF mode a lone CR is a control code that does not end the line
+      case kLF:
+        if (!crlfMode) {
+          *o++ = u'\n';
+          flag = 0;
+          continue;
+        }
+        break;
+    }
+    *o++ = kByteUnit[flag][b];
   }
   out.truncate(o - begin);
   return out;
