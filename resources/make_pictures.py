@@ -294,14 +294,6 @@ def usb(color):
     return c
 
 
-def i_usb():
-    return usb(GREY)
-
-
-def i_usbgreen():
-    return usb(GREEN)
-
-
 def i_disc():
     c = Canvas(16, 16)
     c.polygon([(1, 1), (13, 1), (15, 3), (15, 15), (1, 15)], (30, 70, 150))
@@ -345,14 +337,6 @@ def app_icon(size):
     c.line(5.6 * u, 8.6 * u, 11 * u, 4 * u, 2.2 * u, WHITE)
     c.line(7.2 * u, 7.4 * u, 11.2 * u, 12 * u, 2.2 * u, WHITE)
     return c
-
-
-def i_appicon128():
-    return app_icon(128)
-
-
-def i_appicon16():
-    return app_icon(16)
 
 
 def i_openfile():
@@ -588,7 +572,8 @@ def i_uppercase():
     return c
 
 
-def link(c, broken):
+def link(broken):
+    c = Canvas(16, 16)
     color = (70, 90, 120)
     c.ring(5, 11, 3.8, 1.5, color, (0, 0, 0, 0))
     c.ring(11, 5, 3.8, 1.5, color, (0, 0, 0, 0))
@@ -598,18 +583,8 @@ def link(c, broken):
         c.line(12, 12, 15, 15, 1, RED)
     else:
         c.line(5.5, 10.5, 10.5, 5.5, 2, color)
-
-
-def i_link():
-    c = Canvas(16, 16)
-    link(c, False)
     return c
 
-
-def i_unlink():
-    c = Canvas(16, 16)
-    link(c, True)
-    return c
 
 
 def i_pcicon():
@@ -663,14 +638,6 @@ def badge(text_items):
         c.text(x, 8, label, 1.4, WHITE)
         x += text_width(label, 1.4) + 6
     return c
-
-
-def i_by2():
-    return badge(["BY"])
-
-
-def i_bync2():
-    return badge(["BY", "NC"])
 
 
 def i_razivozi():
@@ -730,14 +697,6 @@ def bubble(color):
     for x in (10, 16, 22):
         c.ellipse(x, 14, 2, 2, WHITE)
     return c
-
-
-def i_bubble_normal():
-    return bubble(GREY)
-
-
-def i_bubble_selected():
-    return bubble(BLUE)
 
 
 def i_refresh():
@@ -863,10 +822,10 @@ def i_pcpallete(tables):
 PICTURES = [
     # (resource name, file name, drawer, needs tables)
     ("pcspriite.png", "pcspriite.png", i_pcspriite, True),
-    ("1325038313_USB.png", "1325038313_USB.png", i_usb, False),
+    ("1325038313_USB.png", "1325038313_USB.png", lambda: usb(GREY), False),
     ("1324959982_disc.png", "1324959982_disc.png", i_disc, False),
-    ("AppIcon128.png", "AppIcon128.png", i_appicon128, False),
-    ("1325038343_USB green.png", "1325038343_USB_green.png", i_usbgreen, False),
+    ("AppIcon128.png", "AppIcon128.png", lambda: app_icon(128), False),
+    ("1325038343_USB green.png", "1325038343_USB_green.png", lambda: usb(GREEN), False),
     ("1324960188_download.png", "1324960188_download.png", i_download, False),
     ("1324960230_upload.png", "1324960230_upload.png", i_upload, False),
     ("OpenFile-small.png", "OpenFile-small.png", i_openfile, False),
@@ -875,7 +834,7 @@ PICTURES = [
     ("BuildSettings-small.png", "BuildSettings-small.png", i_gear, False),
     ("OV.png", "OV.png", i_ov, False),
     ("logo.png", "logo.png", i_logo, False),
-    ("AppIcon16.png", "AppIcon16.png", i_appicon16, False),
+    ("AppIcon16.png", "AppIcon16.png", lambda: app_icon(16), False),
     ("LocationIcon.png", "LocationIcon.png", i_location, False),
     ("ctl-Serial.png", "ctl-Serial.png", i_serial, False),
     ("BuildApp-small.png", "BuildApp-small.png", i_buildapp, False),
@@ -896,24 +855,24 @@ PICTURES = [
     ("Undo-small.png", "Undo-small.png", i_undo, False),
     ("lowercase.png", "lowercase.png", i_lowercase, False),
     ("Uppercase.png", "Uppercase.png", i_uppercase, False),
-    ("LINK.png", "LINK.png", i_link, False),
-    ("UNLINK.png", "UNLINK.png", i_unlink, False),
+    ("LINK.png", "LINK.png", lambda: link(False), False),
+    ("UNLINK.png", "UNLINK.png", lambda: link(True), False),
     ("pcimage.png", "pcimage.png", i_pcimage, True),
     ("pcpallete.png", "pcpallete.png", i_pcpallete, True),
     ("pcicon.png", "pcicon.png", i_pcicon, False),
     ("ESPTool.png", "ESPTool.png", i_esptool, False),
     ("AQM0802.png", "AQM0802.png", i_aqm, False),
     ("PCG.png", "PCG.png", i_pcg, False),
-    ("by-nc2.png", "by-nc2.png", i_bync2, False),
-    ("by2.png", "by2.png", i_by2, False),
+    ("by-nc2.png", "by-nc2.png", lambda: badge(["BY", "NC"]), False),
+    ("by2.png", "by2.png", lambda: badge(["BY"]), False),
     ("razivozi16.png", "razivozi16.png", i_razivozi, False),
     ("VuzazaRez", "VuzazaRez.png", i_vuzazarez, False),
     ("FenCap", "FenCap.png", i_fencap, False),
     ("SpotlightQuery16", "SpotlightQuery16.png", i_spotlight, False),
     ("microbit", "microbit.png", i_microbit, False),
     ("TovSord", "TovSord.png", i_tovsord, False),
-    ("BottomBarMessagesNormal32", "BottomBarMessagesNormal32.png", i_bubble_normal, False),
-    ("BottomBarMessagesSelected32", "BottomBarMessagesSelected32.png", i_bubble_selected, False),
+    ("BottomBarMessagesNormal32", "BottomBarMessagesNormal32.png", lambda: bubble(GREY), False),
+    ("BottomBarMessagesSelected32", "BottomBarMessagesSelected32.png", lambda: bubble(BLUE), False),
     ("RefreshSearch", "RefreshSearch.png", i_refresh, False),
 ]
 

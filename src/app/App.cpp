@@ -69,9 +69,11 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationVersion(kShortVersion);
   // The run ends when the tool window closes, not when the splash (the first window) does.
   setQuitOnLastWindowClosed(false);
+  kw::menu::setErrorRoute([this](std::exception_ptr error) { Event_UnhandledException(error); });
 }
 
 App::~App() {
+  kw::menu::setErrorRoute({});
   delete toolwin::existing();
   MainMenuBar::destroyInstance();
 }

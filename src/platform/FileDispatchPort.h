@@ -4,6 +4,8 @@
 // New, Open and drops stay disabled.
 #pragma once
 
+#include "platform/PortSlot.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,16 +26,9 @@ public:
   virtual void ToolDropObject(const QStringList& paths) = 0;
 };
 
-namespace detail {
-inline FileDispatchPort* gFileDispatchPort = nullptr;
-}
-
-inline FileDispatchPort* fileDispatchPort() { return detail::gFileDispatchPort; }
-// Installs the dispatcher (not owned; nullptr removes it) and returns the previous one.
-inline FileDispatchPort* setFileDispatchPort(FileDispatchPort* port) {
-  FileDispatchPort* previous = detail::gFileDispatchPort;
-  detail::gFileDispatchPort = port;
-  return previous;
-}
+// The installed dispatcher, or nullptr.
+inline FileDispatchPort* fileDispatchPort() { return detail::PortSlot<FileDispatchPort>::installed; }
+// Installs one (not owned; nullptr removes it) and returns the previous one.
+inline FileDispatchPort* setFileDispatchPort(FileDispatchPort* port) { return detail::installPort(port); }
 
 }  // namespace kw

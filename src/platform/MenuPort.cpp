@@ -47,6 +47,7 @@ struct Registry {
   QHash<const QObject*, OwnerData> owners;
   QList<QMetaObject::Connection> appConnections;
   MenuWatcher* watcher = nullptr;
+  ErrorRoute errorRoute;
   bool updatePending = false;
   bool updating = false;
 };
@@ -114,9 +115,11 @@ void hookApplication() {
   Registry& r = reg();
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app || !r.appConnections.isEmpty()) return;
-  r.appConnections.append(QObject::connect(app, &QApplication::focusChanged, app, [] { updateEnabled(); }));
+  // Deferred: the focus also moves while a widget is being destroyed, and its handlers and
+  // enablers must not run then; by the time the update runs its bindings are gone.
+  r.appConnections.append(QObject::connect(app, &QApplication::focusChanged, app, [] { scheduleUpdate(); }));
   r.appConnections.append(
-      QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [] { updateEnabled(); }));
+      QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [] { scheduleUpdate(); }));
 }
 
 // The chain of a command: origin and its parents up to its window, the active window, the
@@ -217,7 +220,23 @@ OwnerData& ownerData(QObject* owner) {
   return d;
 }
 
+// Runs a handler; an exception goes to the error route when there is one.
+bool runHandler(const Handler& handler) {
+  if (!reg().errorRoute) return handler();
+  try {
+    return handler();
+  } catch (...) {
+    const ErrorRoute route = reg().errorRoute;
+    route(std::current_exception());
+    return true;
+  }
+}
+
 }  // namespace
+
+void setErrorRoute(ErrorRoute route) {
+  reg().errorRoute = std::move(route);
+}
 
 void registerMenu(QMenu* m) {
   if (!m) return;
@@ -310,7 +329,7 @@ bool dispatch(const QString& name, QObject* origin) {
       auto h = it->handlers.constFind(name);
       if (h != it->handlers.constEnd() && h->holds()) handler = h->handler;
     }
-    if (handler && handler()) return true;
+    if (handler && runHandler(handler)) return true;
     if (i == 0 && chain[i] && textWidgetCommand(chain[i], name, true)) return true;
   }
   return false;

@@ -23,6 +23,7 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class QAction;
@@ -79,6 +80,11 @@ void bindEnabler(QObject* owner, Enabler enabler);
 // nullptr): origin and its parents, the active window, the application object. Returns true
 // when a handler (or a text widget) took it.
 bool dispatch(const QString& name, QObject* origin = nullptr);
+// Where an exception thrown by a handler goes: the application's unexpected-error route, so it
+// does not unwind through Qt's action and shortcut code. Without a route it passes to the
+// caller of dispatch(). A handler that threw counts as having taken the command.
+using ErrorRoute = std::function<void(std::exception_ptr)>;
+void setErrorRoute(ErrorRoute route);
 // Whether dispatch(name, origin) would find a handler.
 bool hasHandler(const QString& name, QObject* origin = nullptr);
 // Recomputes the enabled state of every named item for the chain that starts at origin, then

@@ -3,6 +3,8 @@
 // until then termSendPort() is nullptr and whatever needs the terminal stays disabled.
 #pragma once
 
+#include "platform/PortSlot.h"
+
 #include <QString>
 
 class QObject;
@@ -30,17 +32,9 @@ public:
   virtual void DoAcquireList(const QString& number, QObject* editor = nullptr) = 0;
 };
 
-namespace detail {
-inline TermSendPort* gTermSendPort = nullptr;
-}
-
 // The installed terminal, or nullptr.
-inline TermSendPort* termSendPort() { return detail::gTermSendPort; }
-// Installs the terminal (not owned; nullptr removes it) and returns the previous one.
-inline TermSendPort* setTermSendPort(TermSendPort* port) {
-  TermSendPort* previous = detail::gTermSendPort;
-  detail::gTermSendPort = port;
-  return previous;
-}
+inline TermSendPort* termSendPort() { return detail::PortSlot<TermSendPort>::installed; }
+// Installs one (not owned; nullptr removes it) and returns the previous one.
+inline TermSendPort* setTermSendPort(TermSendPort* port) { return detail::installPort(port); }
 
 }  // namespace kw

@@ -10,6 +10,7 @@
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
 
+#include <QFile>
 #include <QStandardPaths>
 
 namespace shelltest {
@@ -63,6 +64,15 @@ std::optional<QString> Services::pageSetup(const QString& layout) {
   const QString answer = *pageSetupAnswers.front();
   pageSetupAnswers.pop_front();
   return answer;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes, bool executable) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return false;
+  f.close();
+  QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
+  if (executable) mode |= QFile::ExeOwner;
+  return f.setPermissions(mode);
 }
 
 void resetShell() {

@@ -106,6 +106,9 @@ protected:
   std::unique_ptr<Services> services;
 };
 
+// Writes bytes to a new file at path; executable when told. False when it cannot.
+bool writeFile(const QString& path, const QByteArray& bytes, bool executable = false);
+
 // Every shell global back to its start: tool window, menu bar, preferences, ports.
 void resetShell();
 

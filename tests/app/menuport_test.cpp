@@ -23,8 +23,11 @@ namespace {
 
 QAction* WindowTool() { return item(QStringLiteral("WindowTool")); }
 
+// Waits for the focus, then lets the enabling pass that follows it run.
 bool waitUntilFocus(QWidget* w) {
-  return kwtest::waitUntil([w] { return QApplication::focusWidget() == w; }, 2000);
+  const bool ok = kwtest::waitUntil([w] { return QApplication::focusWidget() == w; }, 2000);
+  QCoreApplication::processEvents();
+  return ok;
 }
 
 // A small bar: Edit (Cut, Copy, Paste, a separator, Select All, Undo) and Window (Tool), with

@@ -222,10 +222,7 @@ TEST_F(StartUpTest, DocumentsNamedAtStartOpenOnceTheToolWindowIsOpen) {
   shelltest::FakeDispatcher dispatcher;
   QTemporaryDir dir;
   const QString program = dir.filePath(QStringLiteral("game.bas"));
-  QFile f(program);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("10 PRINT 1\n");
-  f.close();
+  ASSERT_TRUE(shelltest::writeFile(program, "10 PRINT 1\n"));
   const QString missing = dir.filePath(QStringLiteral("gone.bas"));
   bool toolWindowFirst = false;
   dispatcher.onOpen = [&toolWindowFirst] { toolWindowFirst = toolwin::existing() && toolwin::existing()->isVisible(); };

@@ -153,7 +153,9 @@ TEST_F(ToolWinTest, OpensAtTheStoredPlaceKeptOnAScreenWithTheTerminalBeside) {
     toolwin* w = toolwin::instance();
     EXPECT_EQ(AppModule::gTargetOS, 0);
     EXPECT_EQ(w->testAttribute(Qt::WA_Moved), row.moved);
-    if (row.moved && row.stored.x() < 1920) EXPECT_EQ(w->pos(), row.expected);
+    if (row.moved && row.stored.x() < 1920) {
+      EXPECT_EQ(w->pos(), row.expected);
+    }
     if (row.stored.x() >= 1920) {
       const QRect frame = w->frameGeometry();
       EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(frame)) << frame.x() << "," << frame.y();
@@ -241,11 +243,8 @@ TEST_F(ToolWinTest, DroppedFilesReachTheDispatcher) {
   toolwin* w = open();
   QTemporaryDir dir;
   QDir().mkpath(dir.filePath(QStringLiteral("folder")));
-  for (const char* name : {"one.bas", "two.bas"}) {
-    QFile f(dir.filePath(QString::fromLatin1(name)));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("10 PRINT 1\n");
-  }
+  for (const char* name : {"one.bas", "two.bas"})
+    ASSERT_TRUE(shelltest::writeFile(dir.filePath(QString::fromLatin1(name)), "10 PRINT 1\n"));
   const QStringList paths{dir.filePath(QStringLiteral("folder")), dir.filePath(QStringLiteral("one.bas")),
                           dir.filePath(QStringLiteral("two.bas"))};
   QMimeData data;

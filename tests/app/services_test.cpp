@@ -1,0 +1,119 @@
+// The shell's small shared services: the save dialog's defaults, the converter-window openers
+// and the simulator lookup with the user's choice.
+#include "ShellFixture.h"
+
+#include "app/AppModule.h"
+#include "platform/WindowPorts.h"
+#include "prefs/PreferClass.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using shelltest::ShellTest;
+
+// Converter windows as plain widgets, recording what the openers put into them.
+struct Converters {
+  std::vector<std::unique_ptr<QWidget>> windows;
+  struct Source {
+    QWidget* window;
+    QString text, path;
+  };
+  QList<Source> sources;
+  Converters() {
+    kw::gB2PWinPort.New = [this] {
+      windows.push_back(std::make_unique<QWidget>());
+      return windows.back().get();
+    };
+    kw::gB2PWinPort.SetSource = [this](QWidget* w, const QString& text, const QString& path) {
+      sources << Source{w, text, path};
+    };
+  }
+};
+
+TEST_F(ShellTest, SaveDialogStartsInDocumentsUnlessToldAndOffersTheNamedTypes) {
+  services->fake.saveAnswers = {QStringLiteral("/tmp/x.txt"), std::nullopt};
+  EXPECT_EQ(AppModule::MySaveAsDialog({}, QStringLiteral("Please select"), QStringLiteral("LIST005.TXT"),
+                                      QStringLiteral("Save"), QStringLiteral("TXTBASIC")),
+            QStringLiteral("/tmp/x.txt"));
+  EXPECT_FALSE(AppModule::MySaveAsDialog(QStringLiteral("/data"), {}, {}, {}, QStringLiteral("TXTBASIC;MEMTYPE")));
+  ASSERT_EQ(services->fake.calls.size(), 2);
+  const kw::SaveDialogSpec& first = services->fake.calls[0].saveSpec;
+  EXPECT_EQ(first.startFolder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  EXPECT_EQ(first.prompt, QStringLiteral("Please select"));
+  EXPECT_EQ(first.suggestedName, QStringLiteral("LIST005.TXT"));
+  EXPECT_EQ(first.title, QStringLiteral("Save"));
+  EXPECT_TRUE(first.filter.contains(QStringLiteral("*.bas"), Qt::CaseInsensitive)) << first.filter.toStdString();
+  EXPECT_EQ(services->fake.calls[1].saveSpec.startFolder, QStringLiteral("/data"));
+  EXPECT_EQ(AppModule::MyEncodeURL(QStringLiteral("/home/a b/ドキュメント/x.bas")),
+            QStringLiteral("/home/a b/ドキュメント/x.bas"));
+}
+
+TEST_F(ShellTest, EachNewConverterWindowComesWithItsWarning) {
+  AppModule::NewB2P();  // no converter yet: nothing at all
+  EXPECT_TRUE(services->fake.calls.isEmpty());
+  Converters converters;
+  AppModule::NewB2P();
+  AppModule::NewB2P();
+  ASSERT_EQ(converters.windows.size(), 2u);
+  EXPECT_NE(converters.windows[0].get(), converters.windows[1].get());
+  EXPECT_TRUE(converters.windows[1]->isVisible());
+  EXPECT_EQ(services->fake.beeps(), 2);
+  ASSERT_EQ(services->fake.messages().size(), 2);
+  EXPECT_TRUE(services->fake.messages().first().startsWith(QStringLiteral("ハンドアッセンブラ")));
+}
+
+TEST_F(ShellTest, OpeningASourceAsksInTheDataFolderAndFillsANewConverter) {
+  readPreferences();
+  Converters converters;
+  QTemporaryDir dir;
+  const QString source = dir.filePath(QStringLiteral("loader.ias"));
+  ASSERT_TRUE(shelltest::writeFile(source, "MOV R0,#1\n"));
+
+  AppModule::gPref->mDATAFolder.clear();
+  AppModule::OpenB2P();  // cancelled
+  ASSERT_EQ(services->fake.calls.size(), 1);
+  EXPECT_EQ(services->fake.calls[0].openSpec.startFolder,
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  EXPECT_EQ(services->fake.calls[0].openSpec.title, QStringLiteral("Select a Souece code file..."));
+  EXPECT_TRUE(converters.windows.empty());
+
+  AppModule::gPref->mDATAFolder = dir.path();
+  services->fake.openAnswers = {QStringList{source}};
+  AppModule::OpenB2P();
+  EXPECT_EQ(services->fake.calls[1].openSpec.startFolder, dir.path());
+  ASSERT_EQ(converters.sources.size(), 1);
+  EXPECT_EQ(converters.sources[0].text, QStringLiteral("MOV R0,#1\n"));
+  EXPECT_EQ(converters.sources[0].path, source);
+  EXPECT_TRUE(converters.sources[0].window->isVisible());
+  EXPECT_EQ(services->fake.beeps(), 0) << "no warning when a source is opened";
+
+  AppModule::OpenB2P(dir.filePath(QStringLiteral("missing.c")));  // unreadable: nothing opens
+  EXPECT_EQ(converters.windows.size(), 1u);
+  EXPECT_TRUE(services->fake.messages().isEmpty());
+}
+
+TEST_F(ShellTest, TheUsersSimulatorChoiceComesFirstWhileItCanRun) {
+  readPreferences();
+  QTemporaryDir dir;
+  const QString chosen = dir.filePath(QStringLiteral("Orvane_App"));
+  ASSERT_TRUE(shelltest::writeFile(chosen, "#!/bin/sh\n", true));
+  AppModule::gPref->mOVApFile = chosen;
+  EXPECT_EQ(AppModule::GetOrvaneAppFile(), chosen);
+  QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_NE(AppModule::GetOrvaneAppFile(), chosen);
+
+  const auto scratch = AppModule::GetWritableTempFolder();
+  ASSERT_TRUE(scratch.has_value());
+  EXPECT_TRUE(QDir(*scratch).exists());
+  EXPECT_TRUE(scratch->startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
+}
+
+}  // namespace
