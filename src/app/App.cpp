@@ -40,9 +40,14 @@ bool openAddress(const QString& address) {
   return true;
 }
 
-// Shows the single-instance window of slot; the slot's condition keeps an empty one unreachable.
+// Shows the single-instance window of slot (nothing while it is not installed).
 bool showSlot(const kw::WindowAccessor& slot) {
-  if (slot) showWindow(slot());
+  launchWindow(slot);
+  return true;
+}
+
+bool runViewer(const std::function<void()>& viewer) {
+  launch(viewer);
   return true;
 }
 
@@ -252,18 +257,15 @@ bool App::_FilePageSetup_Action() {
 }
 
 bool App::_FileViewer_Action() {
-  if (kw::gViewerPorts.DoData) kw::gViewerPorts.DoData();
-  return true;
+  return runViewer(kw::gViewerPorts.DoData);
 }
 
 bool App::_HelpBASICCommand_Action() {
-  if (kw::gViewerPorts.DoBasicCmd) kw::gViewerPorts.DoBasicCmd();
-  return true;
+  return runViewer(kw::gViewerPorts.DoBasicCmd);
 }
 
 bool App::_HelpHTML_Action() {
-  if (kw::gViewerPorts.DoHTML) kw::gViewerPorts.DoHTML();
-  return true;
+  return runViewer(kw::gViewerPorts.DoHTML);
 }
 
 bool App::_HelpOrvaneFAN_Action() { return openAddress(AppLinks::kOrvaneFan); }
@@ -272,12 +274,11 @@ bool App::_HelpOVResipi_Action() { return openAddress(AppLinks::kOrvaneRecipe); 
 bool App::_HelpKiltwickOfficial_Action() { return openAddress(AppLinks::kKiltwickOfficial); }
 
 bool App::_HelpPINAssign_Action() {
-  if (kw::gViewerPorts.DoPinAssign) kw::gViewerPorts.DoPinAssign();
-  return true;
+  return runViewer(kw::gViewerPorts.DoPinAssign);
 }
 
 bool App::_HelpPreferences_Action() {
-  if (kw::gWindowPorts.PrefWin) showModal(kw::gWindowPorts.PrefWin());
+  launchWindow(kw::gWindowPorts.PrefWin, true);
   return true;
 }
 

@@ -53,3 +53,15 @@ void showModal(QWidget* window) {
     guard->setWindowModality(previous);
   }
 }
+
+void launch(const std::function<void()>& viewer) {
+  if (viewer) viewer();
+}
+
+void launchWindow(const kw::WindowAccessor& accessor, bool modal) {
+  if (!accessor) return;
+  if (modal)
+    showModal(accessor());
+  else
+    showWindow(accessor());
+}

@@ -97,6 +97,15 @@ QFrame* separator(QWidget* parent, const char* name, int top) {
   return line;
 }
 
+// The dispatcher's launchers: nothing while it is missing (their buttons are disabled then).
+void newEditor(int targetOS) {
+  if (kw::FileDispatchPort* files = kw::fileDispatchPort()) files->DoFileNew(targetOS);
+}
+
+void openFile() {
+  if (kw::FileDispatchPort* files = kw::fileDispatchPort()) files->DoFileOpen({});
+}
+
 // p moved so that a window of size lies within area (its top-left corner first).
 QPoint clampOnto(QPoint p, QSize size, const QRect& area) {
   const int right = std::max(area.left(), area.right() + 1 - size.width());
@@ -159,9 +168,9 @@ void toolwin::CreateControls() {
   TermBtn->setIconSize(QSize(32, 32));
   connect(TermBtn, &QPushButton::clicked, this, [this] { TermBtn_Action(); });
   BevelButton2 = makeButton<QPushButton>(c, "BevelButton2", QRect(5, 94, 129, 22), Localize::kNewOrv(), &kw::_x_VuzazaRez);
-  connect(BevelButton2, &QPushButton::clicked, this, [] { kw::fileDispatchPort()->DoFileNew(1); });
+  connect(BevelButton2, &QPushButton::clicked, this, [] { newEditor(1); });
   BevelButton3 = makeButton<QPushButton>(c, "BevelButton3", QRect(5, 191, 129, 22), Localize::kOpen(), &kw::_x_OpenFilesmall);
-  connect(BevelButton3, &QPushButton::clicked, this, [] { kw::fileDispatchPort()->DoFileOpen({}); });
+  connect(BevelButton3, &QPushButton::clicked, this, [] { openFile(); });
   ImportBB = makeButton<QPushButton>(c, "ImportBB", QRect(5, 263, 75, 24), Localize::kImportSS(), &kw::_x_upload);
   ImportBB->setToolTip(QStringLiteral("Import list from OV"));
   ImportBB->setStyleSheet(QStringLiteral("text-align: left;"));
@@ -170,12 +179,12 @@ void toolwin::CreateControls() {
                                    &kw::_x_LanguageReferencesmall);
   BevelButton4->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   BevelButton4->setFont(pointFont(BevelButton4->font(), 11));
-  connect(BevelButton4, &QToolButton::clicked, this, [] { kw::gViewerPorts.DoBasicCmd(); });
+  connect(BevelButton4, &QToolButton::clicked, this, [] { launch(kw::gViewerPorts.DoBasicCmd); });
   BevelButton5 = makeButton<QPushButton>(c, "BevelButton5", QRect(-148, 407, 129, 22), Localize::kPINAssign(), &kw::_x_OV);
-  connect(BevelButton5, &QPushButton::clicked, this, [] { kw::gViewerPorts.DoPinAssign(); });
+  connect(BevelButton5, &QPushButton::clicked, this, [] { launch(kw::gViewerPorts.DoPinAssign); });
   BevelButton6 = makeButton<QPushButton>(c, "BevelButton6", QRect(5, 589, 129, 30), Localize::kPreferences(),
                                          &kw::_x_BuildSettingssmall);
-  connect(BevelButton6, &QPushButton::clicked, this, [] { showModal(kw::gWindowPorts.PrefWin()); });
+  connect(BevelButton6, &QPushButton::clicked, this, [] { launchWindow(kw::gWindowPorts.PrefWin, true); });
   BevelButton7 = makeButton<QPushButton>(c, "BevelButton7", QRect(5, 628, 129, 22), Localize::kQuit());
   connect(BevelButton7, &QPushButton::clicked, this, [this] { close(); });
   ImportTypePM = popup(c, "ImportTypePM", QRect(5, -60, 129, 20),
@@ -184,7 +193,7 @@ void toolwin::CreateControls() {
   ImportTypePM->setCurrentIndex(3);
   BevelButton8 = makeButton<QPushButton>(c, "BevelButton8", QRect(5, 432, 129, 22), Localize::kReference(),
                                          &kw::_x_PageSource16);
-  connect(BevelButton8, &QPushButton::clicked, this, [] { kw::gViewerPorts.DoHTML(); });
+  connect(BevelButton8, &QPushButton::clicked, this, [] { launch(kw::gViewerPorts.DoHTML); });
   LinkBB = makeButton<QPushButton>(c, "LinkBB", QRect(5, 555, 129, 22), Localize::kOtherLinks());
   LinkBB->setMenu(new QMenu(LinkBB));
   connect(LinkBB->menu(), &QMenu::triggered, this, [this](QAction* row) { LinkBB_Action(row->text()); });
@@ -201,23 +210,23 @@ void toolwin::CreateControls() {
   LinkBB_Open();
   BevelButton9 = makeButton<QPushButton>(c, "BevelButton9", QRect(5, 215, 129, 22), Localize::kViewer(),
                                          &kw::_x_DatabaseQuery16);
-  connect(BevelButton9, &QPushButton::clicked, this, [] { kw::gViewerPorts.DoData(); });
+  connect(BevelButton9, &QPushButton::clicked, this, [] { launch(kw::gViewerPorts.DoData); });
   Separator1 = separator(c, "Separator1", 582);
   Separator2 = separator(c, "Separator2", 622);
   EEPROMBB = makeButton<QPushButton>(c, "EEPROMBB", QRect(5, 239, 129, 22), Localize::kEEPROM(), &kw::_x_EEPROM2);
-  connect(EEPROMBB, &QPushButton::clicked, this, [] { kw::gViewerPorts.DoROM(); });
+  connect(EEPROMBB, &QPushButton::clicked, this, [] { launch(kw::gViewerPorts.DoROM); });
   Label4 = heading(c, "Label4", 312, "Utilities:");
   BevelButton10 = makeButton<QPushButton>(c, "BevelButton10", QRect(5, 337, 129, 22), Localize::klpc21isp(), &kw::_x_OVup);
-  connect(BevelButton10, &QPushButton::clicked, this, [] { showWindow(kw::gWindowPorts.IspWin()); });
+  connect(BevelButton10, &QPushButton::clicked, this, [] { launchWindow(kw::gWindowPorts.IspWin); });
   BevelButton11 = makeButton<QPushButton>(c, "BevelButton11", QRect(5, 361, 129, 22), Localize::kMachineCode(),
                                           &kw::_x_bin2poke16);
   connect(BevelButton11, &QPushButton::clicked, this, [] { AppModule::NewB2P(); });
   BevelButton12 = makeButton<QPushButton>(c, "BevelButton12", QRect(5, 143, 129, 22), Localize::kNewFen(), &kw::_x_FenCap);
-  connect(BevelButton12, &QPushButton::clicked, this, [] { kw::fileDispatchPort()->DoFileNew(2); });
+  connect(BevelButton12, &QPushButton::clicked, this, [] { newEditor(2); });
   DownloadBB = makeButton<QPushButton>(c, "DownloadBB", QRect(5, 289, 129, 22), Localize::kDownload(), &kw::_x_LocationIcon);
   connect(DownloadBB, &QPushButton::clicked, this, [this] { DownloadBB_Action(); });
   BevelButton13 = makeButton<QPushButton>(c, "BevelButton13", QRect(5, 167, 129, 22), Localize::kNewTov(), &kw::_x_TovSord);
-  connect(BevelButton13, &QPushButton::clicked, this, [] { kw::fileDispatchPort()->DoFileNew(3); });
+  connect(BevelButton13, &QPushButton::clicked, this, [] { newEditor(3); });
   // The UDP link and the web-emulator menu come with their own subsystems; laid out only.
   UdpBtn = makeButton<QPushButton>(c, "UdpBtn", QRect(5, 42, 130, 22), QStringLiteral("UDP"),
                                    &kw::_x_BottomBarMessagesNormal32);
@@ -356,7 +365,7 @@ void toolwin::ImportBB_Action() {
 }
 
 void toolwin::DownloadBB_Action() {
-  if (kw::gWindowPorts.DwnWin) showModal(kw::gWindowPorts.DwnWin());
+  launchWindow(kw::gWindowPorts.DwnWin, true);
 }
 
 void toolwin::LinkFanBB_Action(LinkFanBB* button) {
