@@ -11,9 +11,7 @@ progs="$here/programs"
 runs=${RUNS:-5}
 [ -x "$ov" ] || { echo "run-compare: $ov not built" >&2; exit 1; }
 
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-
-median() { sort -n | awk '{a[NR]=$1} END {print (NR ? a[int((NR+1)/2)] : -1)}'; }
+. "$here/common.sh"
 
 # Orvane_App reads the program and RUN on standard input, which stays open until the result is
 # printed: end of input would end the process at once.
@@ -41,12 +39,6 @@ time_tool() {  # expected-line command...
   grep -qx "[[:space:]]*$expected[[:space:]]*" <<<"$out" && echo $(( end - start )) || echo -1
 }
 
-repeat() {  # n command...
-  local n=$1 i
-  shift
-  for ((i = 0; i < n; i++)); do "$@"; done | median
-}
-
 status=0
 printf '%-8s %11s %11s %11s %12s %12s  %s\n' workload orvane_ms bwbasic_ms yabasic_ms ov/bwbasic ov/yabasic verdict
 for w in loop:-14656:3000000 primes:3245:3245 gosub:29999:29999; do
@@ -62,7 +54,6 @@ for w in loop:-14656:3000000 primes:3245:3245 gosub:29999:29999; do
   fi
   [ "$verdict" = ok ] || status=1
   printf '%-8s %11s %11s %11s %12s %12s  %s\n' "$name" "$t_ov" "$t_bw" "$t_ya" \
-    "$(awk -v a="$t_ov" -v b="$t_bw" 'BEGIN{printf "%.3f", (b > 0 ? a/b : 0)}')" \
-    "$(awk -v a="$t_ov" -v b="$t_ya" 'BEGIN{printf "%.2f", (b > 0 ? a/b : 0)}')" "$verdict"
+    "$(ratio "$t_ov" "$t_bw" %.3f)" "$(ratio "$t_ov" "$t_ya")" "$verdict"
 done
 exit $status

@@ -15,7 +15,8 @@ constexpr char BANNER[] = "Orvane BASIC 1.4 desktop\n";
 // The logical line above the cursor after a line feed: copied to the command buffer and run.
 void run_line() {
   const uint8_t* v = vram();
-  const int row = g.cy < 0 ? 0 : g.cy;
+  if (g.cy < 0) g.cy = 0;
+  const int row = g.cy;
   int p = (row > 0 ? row - 1 : 0) * SCREEN_W;
   if (v[p] == 0 && p > 0 && v[p - 1] != 0) p -= SCREEN_W;
   while (p > 0 && v[p - 1]) --p;
@@ -61,7 +62,12 @@ void main_loop() {
     if (k == 27) continue;  // the reader has already raised the break flag
     g.overwrite = (g.key_flg & KF_OVERWRITE) ? 1 : 0;
     screen_putc(uint8_t(k));
-    if (k == 10) run_line();
+    if (k == 10) {
+      run_line();
+      // A debug run whose RUN line never reached the interpreter (an empty, remark or
+      // over-long logical line) still ends, so the debugger is not left waiting.
+      proto_command_done(1);
+    }
   }
 }
 

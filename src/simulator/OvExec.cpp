@@ -228,12 +228,7 @@ void print_dec(int16_t a, int n, int w) {
     return;
   }
   char buf[6];
-  int len = 0;
-  unsigned u = a < 0 ? unsigned(-a) : unsigned(a);
-  do {
-    buf[len++] = char('0' + u % 10);
-    u /= 10;
-  } while (u);
+  const int len = decimal_digits(a, buf);
   const int width = len + (a < 0 ? 1 : 0);
   if (width <= w) {
     for (int i = width; i < w; ++i) put_c(' ');

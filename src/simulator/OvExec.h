@@ -15,10 +15,4 @@ int extension_command(int tok);
 int stmt_args(int16_t* v, int min, int max);
 // True when the statement ends at the next token (end of statement or ELSE).
 bool stmt_at_end();
-// Ends the current command after the statement (END, NEW, LOAD ...).
-inline void stmt_finish();
-
 }  // namespace ov
-
-#include "simulator/OvState.h"
-inline void ov::stmt_finish() { g.pc = nullptr; }

@@ -222,14 +222,19 @@ void put_str(const char* s) {
   while (*s) put_c(uint8_t(*s++));
 }
 
-int put_num(int n) {
-  char buf[8];
+int decimal_digits(int n, char* out) {
   int len = 0;
   unsigned u = n < 0 ? unsigned(-n) : unsigned(n);
   do {
-    buf[len++] = char('0' + u % 10);
+    out[len++] = char('0' + u % 10);
     u /= 10;
   } while (u && len < 5);
+  return len;
+}
+
+int put_num(int n) {
+  char buf[8];
+  int len = decimal_digits(n, buf);
   if (n < 0) buf[len++] = '-';
   for (int i = len - 1; i >= 0; --i) put_c(uint8_t(buf[i]));
   return len;

@@ -11,6 +11,8 @@ void put_c(uint8_t c);
 void put_str(const char* s);
 // Prints n in decimal; returns the number of characters printed.
 int put_num(int n);
+// The digits of |n| (at most 5), lowest first, into out; their count.
+int decimal_digits(int n, char* out);
 // The serial output: standard output in interactive mode, the capture in the protocol modes.
 void uart_putc(uint8_t c);
 void screen_putc(uint8_t c);

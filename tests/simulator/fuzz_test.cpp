@@ -3,6 +3,7 @@
 // Nothing may crash or hang, and the state must stay in its ranges. Run it under KW_SANITIZE.
 #include "SimHarness.h"
 
+#include "simulator/OvScreen.h"
 #include "simulator/OvSlots.h"
 #include "simulator/OvState.h"
 #include "simulator/OvToken.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <vector>
 
 using simtest::Sim;
 
@@ -124,4 +126,129 @@ TEST(Slots, FailedSaveKeepsTheOldSlot) {
   int entries = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.is_regular_file();
   EXPECT_EQ(entries, 1);
+}
+
+namespace {
+
+// Protocol runs in process: standard input is a list of lines handed out one per read.
+std::vector<std::string> g_input;
+size_t g_inputPos = 0;
+std::string g_protoOut;
+
+long lineInput(uint8_t* buf, long n) {
+  if (g_inputPos >= g_input.size()) return 0;
+  const std::string& l = g_input[g_inputPos++];
+  const long len = std::min<long>(n, long(l.size()));
+  std::memcpy(buf, l.data(), size_t(len));
+  ov::g_budget = 50000;  // a program that never ends is stopped as by a break
+  return len;
+}
+void protoCapture(const uint8_t* p, long n) { g_protoOut.append(reinterpret_cast<const char*>(p), size_t(n)); }
+void noSleep(unsigned) {}
+
+std::vector<std::string> runProtocol(ov::Mode mode, std::vector<std::string> input) {
+  g_input = std::move(input);
+  g_inputPos = 0;
+  g_protoOut.clear();
+  ov::g_hooks = ov::Hooks{lineInput, protoCapture, noSleep};
+  ov::g_stop_when_idle = false;
+  ov::ov_startup(mode);
+  ov::main_loop();
+  ov::g_budget = -1;
+  std::vector<std::string> lines;
+  size_t i = 0;
+  for (size_t nl; (nl = g_protoOut.find('\n', i)) != std::string::npos; i = nl + 1) lines.push_back(g_protoOut.substr(i, nl - i));
+  EXPECT_EQ(i, g_protoOut.size()) << "output ends inside a line";
+  return lines;
+}
+
+bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+
+}  // namespace
+
+TEST(Fuzz, ScreenBytesInEveryTypingMode) {
+  Fuzzer f(7);
+  Sim sim;
+  for (int round = 0; round < 3000; ++round) {
+    ov::g.overwrite = uint8_t(f.pick(2));
+    if (f.pick(10) == 0) ov::g.key_flg ^= ov::KF_OVERWRITE;
+    for (int i = 0; i < 200; ++i) {
+      const int kind = f.pick(10);
+      if (kind == 0) {
+        ov::screen_putc(21);
+        ov::screen_putc(uint8_t(f.pick(256)));
+        ov::screen_putc(uint8_t(f.pick(256)));
+      } else {
+        ov::screen_putc(uint8_t(kind < 5 ? f.pick(32) + (f.pick(2) ? 0 : 96) : f.pick(256)));
+      }
+      ASSERT_GE(ov::g.cx, 0);
+      ASSERT_LT(ov::g.cx, ov::SCREEN_W);
+      ASSERT_GE(ov::g.cy, -1);
+      ASSERT_LT(ov::g.cy, ov::SCREEN_H);
+    }
+    if (f.pick(4) == 0) ov::g.cy = int8_t(f.pick(ov::SCREEN_H));
+  }
+}
+
+TEST(Fuzz, CheckRunRandomLines) {
+  Fuzzer f(11);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (int run = 0; std::chrono::steady_clock::now() < deadline; ++run) {
+    std::vector<std::string> input;
+    for (int i = 0; i < 60; ++i) {
+      std::string l = f.pick(3) ? f.line() : std::string(size_t(f.pick(700)), char('0' + f.pick(10)));
+      input.push_back(l + (f.pick(2) ? "\r\n" : "\n"));
+    }
+    const auto lines = runProtocol(run % 2 ? ov::Mode::Check : ov::Mode::CheckDebug, input);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(startsWith(lines.back(), "CHECK_DONE:")) << lines.back();
+    for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(startsWith(lines[i], "ERR:")) << lines[i];
+  }
+}
+
+TEST(Fuzz, DebugRunRandomDialogues) {
+  Fuzzer f(13);
+  static const char* const commands[] = {"RUN", "CONT", "STEP", "CONT", "STEP", "", "run", "NEW"};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  int stops = 0, ends = 0;
+  for (int run = 0; std::chrono::steady_clock::now() < deadline; ++run) {
+    std::vector<std::string> input;
+    for (int i = 0; i < 80; ++i) {
+      std::string l;
+      switch (f.pick(6)) {
+        case 0: l = commands[f.pick(8)]; break;
+        case 1: {
+          l = "BRKS";
+          for (int k = f.pick(6); k > 0; --k) l += " " + std::to_string(f.pick(200) + 1);
+          break;
+        }
+        case 2: l = std::to_string(f.pick(200) + 1) + " " + f.line(); break;
+        case 3: l = std::string(size_t(f.pick(600)), 'A'); break;
+        default: l = f.line(); break;
+      }
+      if (f.pick(200) == 0) l = "STOP";
+      input.push_back(l + "\n");
+    }
+    const auto lines = runProtocol(ov::Mode::Debug, input);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "DBG_READY");
+    for (size_t i = 1; i < lines.size(); ++i) {
+      const std::string& l = lines[i];
+      EXPECT_TRUE(startsWith(l, "DBG_OUT:") || startsWith(l, "DBG_POS:") || startsWith(l, "DBG_VARS:") ||
+                  l == "DBG_END:OK" || startsWith(l, "DBG_END:ERR:"))
+          << l;
+      if (startsWith(l, "DBG_POS:")) {
+        ++stops;
+        ASSERT_LT(i + 1, lines.size());
+        EXPECT_TRUE(startsWith(lines[i + 1], "DBG_VARS:"));
+      }
+      if (startsWith(l, "DBG_END:")) {
+        ++ends;
+        EXPECT_TRUE(startsWith(lines[i - 1], "DBG_VARS:"));
+      }
+    }
+  }
+  // The dialogues did reach stops and run ends.
+  EXPECT_GT(stops, 100);
+  EXPECT_GT(ends, 100);
 }
