@@ -61,9 +61,13 @@ TEST(Entry, EscapeBreaksAndEndOfInputExitsWhileRunning) {
   Board b;
   b.line("10 GOTO 10", "");
   b.proc.write("RUN\n");
-  usleep(100000);
-  b.proc.write("\x1b");
-  ASSERT_TRUE(b.proc.readUntil("10 GOTO 10\n"));
+  // Escape until the break report comes: one sent before the run has started is cleared by it.
+  bool broke = false;
+  for (int i = 0; i < 50 && !broke; ++i) {
+    b.proc.write("\x1b");
+    broke = b.proc.readUntil("10 GOTO 10\n", 200);
+  }
+  ASSERT_TRUE(broke) << b.proc.output();
   EXPECT_EQ(b.proc.take(), "Break in 10\n10 GOTO 10\n");
   EXPECT_EQ(b.line("PRINT 3", "OK\n"), "3\nOK\n");
   // Escape at the prompt has no visible effect.

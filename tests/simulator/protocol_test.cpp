@@ -146,10 +146,15 @@ TEST(DebugRun, ContOutputAndEmptyProgram) {
   // Lower-case run is typed: the program runs unseen, no DBG line.
   d.send("run\nBRKS 1\nCONT\n");
   EXPECT_EQ(d.until("DBG_END"), "DBG_OUT:123\n" + vars({}) + "DBG_END:OK\n");
-  // STOP at the prompt ends the process.
+  // STOP at the prompt ends the process, and so does the end of input there.
   d.send("STOP\n");
   EXPECT_EQ(d.proc().wait(), 0);
   EXPECT_EQ(d.proc().take(), "");
+  Debugger e;
+  e.send("10 PRINT 1\n");
+  e.proc().closeInput();
+  EXPECT_EQ(e.proc().wait(), 0);
+  EXPECT_EQ(e.proc().take(), "");
 }
 
 TEST(DebugRun, EndContract) {
