@@ -6,6 +6,8 @@
 #include "simulator/OvState.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 #include <unistd.h>
 
 namespace simtest {
@@ -73,9 +75,15 @@ int Sim::var(char name) const { return ov::var_get(ov::VAR_A + (name - 'A')); }
 int Sim::cell(int x, int y) const { return ov::screen_cell(x, y); }
 
 std::string tempDir() {
-  char tmpl[] = "/tmp/ovsim-XXXXXX";
-  const char* dir = mkdtemp(tmpl);
-  return dir ? dir : "";
+  // Folders made here go when the test process ends.
+  static std::vector<std::string> made;
+  if (made.empty()) std::atexit([] {
+      for (const std::string& d : made) std::filesystem::remove_all(d);
+    });
+  std::string tmpl = std::filesystem::temp_directory_path().string() + "/ovsim-XXXXXX";
+  if (!mkdtemp(tmpl.data())) return "";
+  made.push_back(tmpl);
+  return tmpl;
 }
 
 }  // namespace simtest

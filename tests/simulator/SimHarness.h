@@ -25,7 +25,7 @@ public:
   int cell(int x, int y) const;
 };
 
-// A fresh private folder for slot files, set as XDG_DATA_HOME for this process.
+// A fresh private folder, removed when the test process ends.
 std::string tempDir();
 
 }  // namespace simtest
