@@ -7,16 +7,11 @@
 namespace ov {
 
 TokOne g_tokone;
+TokMemo g_tokmemo[2][LIST_SIZE];
+uint16_t g_tokmemo_gen = 1;
+bool g_tokmemo_on = false;
 
 namespace {
-
-struct Memo {
-  uint16_t gen;
-  uint16_t end;  // offset after the token; its start is found again by skipping spaces
-  int16_t val;
-  uint16_t type;
-};
-static_assert(sizeof(Memo) == 8);
 
 // The keyword table in its fixed order: a keyword's token is 4 + its position, the first
 // KEYWORDS_EXPR entries are the only ones tried inside an expression, and an earlier entry wins
@@ -82,14 +77,6 @@ inline int hexval(uint8_t c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-
-// Memo of scanned tokens over the program area (#C00-#FFF), per in-expression flag. A token is
-// a pure function of the text and that flag; every write to program memory bumps the
-// generation, so a stale entry is never used. Only used while the end mark #1000 is 0: then no
-// scan that starts in the program can read past it.
-Memo memo[2][LIST_SIZE];
-uint16_t memo_gen = 1;
-bool memo_on = false;
 
 int scan_keyword(uint8_t* p, int limit) {
   const uint8_t first = UPPER[*p];
@@ -182,33 +169,22 @@ const char* token_text(int tok) {
 
 void token_invalidate() {
   g_tokone.valid = false;
-  if (++memo_gen == 0) {
-    std::memset(memo, 0, sizeof memo);
-    memo_gen = 1;
+  if (++g_tokmemo_gen == 0) {
+    std::memset(g_tokmemo, 0, sizeof g_tokmemo);
+    g_tokmemo_gen = 1;
   }
-  memo_on = *mem(A_ENDMARK) == 0;
+  g_tokmemo_on = *mem(A_ENDMARK) == 0;
 }
 
 int token_get_slow() {
-  const uint8_t* base = list_base();
-  const long off = g.pc - base;
-  int type;
-  if (memo_on && off >= 0 && off < LIST_SIZE) {
-    Memo& m = memo[g.inexpr ? 1 : 0][off];
-    if (m.gen == memo_gen) {
-      uint8_t* p = g.pc;
-      while (*p == ' ') ++p;
-      g.lasttoken = p;
-      g.pc = const_cast<uint8_t*>(base) + m.end;
-      g.tokval = m.val;
-      type = m.type;
-    } else {
-      type = token_scan();
-      m = Memo{memo_gen, uint16_t(g.pc - base), g.tokval, uint16_t(type)};
-    }
-  } else {
-    type = token_scan();
-  }
+  const int type = token_scan();
+  g_tokone = TokOne{true, g.pc, g.tokval, type};
+  return type;
+}
+
+int token_scan_memo(TokMemo& m) {
+  const int type = token_scan();
+  m = TokMemo{g_tokmemo_gen, uint16_t(g.pc - list_base()), g.tokval, uint16_t(type)};
   g_tokone = TokOne{true, g.pc, g.tokval, type};
   return type;
 }

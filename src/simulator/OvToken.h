@@ -1,6 +1,8 @@
 // Orvane_App tokeniser and expression evaluator: keywords, numbers, operators, functions.
 #pragma once
 
+#include "simulator/OvState.h"
+
 #include <cstdint>
 
 namespace ov {
@@ -33,7 +35,23 @@ const char* token_text(int tok);
 
 // Reads one token at g.pc and advances; the value is left in g.tokval, its start in g.lasttoken.
 inline int token_get();
+// The scan without the memo (text outside the program area).
 int token_get_slow();
+// Memo of scanned tokens over the program area (#C00-#FFF), per in-expression flag. A token is
+// a pure function of the text and that flag; every write to program memory bumps the
+// generation, so a stale entry is never used. Only used while the end mark #1000 is 0: then no
+// scan that starts in the program can read past it.
+struct TokMemo {
+  uint16_t gen;
+  uint16_t end;  // offset after the token; its start is found again by skipping spaces
+  int16_t val;
+  uint16_t type;
+};
+extern TokMemo g_tokmemo[2][LIST_SIZE];
+extern uint16_t g_tokmemo_gen;
+extern bool g_tokmemo_on;
+// Scans and remembers the token in m.
+int token_scan_memo(TokMemo& m);
 // Puts the token just read back.
 inline void token_back();
 // Reads one token and puts it back; reports "Syntax error" unless it ends the statement (end
@@ -63,8 +81,6 @@ inline void token_cache_clear() { g_tokone.valid = false; }
 
 }  // namespace ov
 
-#include "simulator/OvState.h"
-
 inline void ov::token_back() { g.pc = g.lasttoken; }
 
 inline int ov::token_get() {
@@ -73,5 +89,16 @@ inline int ov::token_get() {
     g.tokval = g_tokone.val;
     return g_tokone.type;
   }
-  return token_get_slow();
+  uint8_t* const base = list_base();
+  const unsigned long off = static_cast<unsigned long>(g.pc - base);
+  if (!g_tokmemo_on || off >= LIST_SIZE) return token_get_slow();
+  TokMemo& m = g_tokmemo[g.inexpr ? 1 : 0][off];
+  if (m.gen != g_tokmemo_gen) return token_scan_memo(m);
+  uint8_t* p = g.pc;
+  while (*p == ' ') ++p;
+  g.lasttoken = p;
+  g.pc = base + m.end;
+  g.tokval = m.val;
+  g_tokone = TokOne{true, g.pc, m.val, m.type};
+  return m.type;
 }
