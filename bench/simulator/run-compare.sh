@@ -5,12 +5,6 @@
 # Usage: bench/simulator/run-compare.sh [build-folder]   (RUNS=n sets the runs per median)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-build}
-ov="$build/bin/Orvane_App"
-progs="$here/programs"
-runs=${RUNS:-5}
-[ -x "$ov" ] || { echo "run-compare: $ov not built" >&2; exit 1; }
-
 . "$here/common.sh"
 
 # Orvane_App reads the program and RUN on standard input, which stays open until the result is

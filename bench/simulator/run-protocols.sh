@@ -7,12 +7,6 @@
 # Usage: bench/simulator/run-protocols.sh [build-folder]   (RUNS=n sets the runs per median)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-build}
-ov="$build/bin/Orvane_App"
-progs="$here/programs"
-runs=${RUNS:-5}
-[ -x "$ov" ] || { echo "run-protocols: $ov not built" >&2; exit 1; }
-
 . "$here/common.sh"
 
 # Sends input (a file, then optional extra text), reads until a line equals done; the elapsed
