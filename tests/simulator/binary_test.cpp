@@ -69,6 +69,9 @@ TEST(Entry, EscapeBreaksAndEndOfInputExitsWhileRunning) {
   }
   ASSERT_TRUE(broke) << b.proc.output();
   EXPECT_EQ(b.proc.take(), "Break in 10\n10 GOTO 10\n");
+  // The board clears the keys just after the break report, so a line typed the moment the report
+  // arrives can be lost, as on the board; give the interpreter time to reach its prompt.
+  usleep(300000);
   EXPECT_EQ(b.line("PRINT 3", "OK\n"), "3\nOK\n");
   // Escape at the prompt has no visible effect.
   b.proc.write("\x1b");
