@@ -29,7 +29,11 @@ struct Board {
   std::string line(const std::string& text, const std::string& expect) {
     proc.write(text + "\n");
     EXPECT_TRUE(proc.readUntil(expect)) << "typed: " << text << "\nread: " << proc.output();
-    return proc.take();
+    const std::string out = proc.take();
+    // A command that ends in an error report has no prompt, and the board clears the keys just
+    // after the report: wait for that before the next line is typed, or it may be cleared too.
+    if (out.size() >= 3 && out.compare(out.size() - 3, 3, "OK\n") != 0) usleep(100000);
+    return out;
   }
 };
 
@@ -71,7 +75,7 @@ TEST(Entry, EscapeBreaksAndEndOfInputExitsWhileRunning) {
   EXPECT_EQ(b.proc.take(), "Break in 10\n10 GOTO 10\n");
   // The board clears the keys just after the break report, so a line typed the moment the report
   // arrives can be lost, as on the board; give the interpreter time to reach its prompt.
-  usleep(300000);
+  usleep(100000);
   EXPECT_EQ(b.line("PRINT 3", "OK\n"), "3\nOK\n");
   // Escape at the prompt has no visible effect.
   b.proc.write("\x1b");
