@@ -9,12 +9,12 @@
 #include "formats/ProgramLoad.h"
 #include "formats/RAZarLink.h"
 #include "platform/PlatformServices.h"
+#include "platform/SafeSave.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace OVFDModule {
 namespace {
@@ -74,14 +74,10 @@ bool writeFile(const QString& path, const QByteArray& data) {
     kw::platform().message(QString::fromLatin1(kNotWriteableMessage), kw::MsgIcon::Caution);
     return false;
   }
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-    const QString error = out.errorString();
-    out.cancelWriting();
-    kw::platform().message(writeFailedMessage(error), kw::MsgIcon::Caution);
-    return false;
-  }
-  return true;
+  QString error;
+  if (kw::saveWholeFile(path, data, &error)) return true;
+  kw::platform().message(writeFailedMessage(error), kw::MsgIcon::Caution);
+  return false;
 }
 
 QString webLinkTypeName(const QString& path, const QString& typeName) {

@@ -1,6 +1,7 @@
 // The credential store: the desktop keychain through QtKeychain, with a private file when no
 // keychain answers, and a memory store for tests.
 #include "platform/SecretStore.h"
+#include "platform/SafeSave.h"
 
 #include <qt6keychain/keychain.h>
 
@@ -9,10 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QTimer>
 
-#include <sys/stat.h>
 
 namespace kw {
 
@@ -182,15 +181,8 @@ bool SystemSecretStore::saveFile(const QJsonObject& entries) const {
   const QString path = filePath();
   if (path.isEmpty()) return false;
   if (entries.isEmpty()) return !QFileInfo::exists(path) || QFile::remove(path);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  // Owner-only before the first byte goes in, and the rename keeps the mode.
-  if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
-    file.cancelWriting();
-    return false;
-  }
-  file.write(QJsonDocument(entries).toJson(QJsonDocument::Indented));
-  return file.commit();
+  return saveWholeFile(path, QJsonDocument(entries).toJson(QJsonDocument::Indented), nullptr,
+                       FileAccess::OwnerOnly);
 }
 
 }  // namespace kw

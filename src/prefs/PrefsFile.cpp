@@ -1,6 +1,7 @@
 // Where the preferences live and how they are written: the preferences folder, kwk.txt, the
 // font slot files and the credential-store entries of the secret settings.
 #include "platform/PlatformServices.h"
+#include "platform/SafeSave.h"
 #include "platform/SecretStore.h"
 #include "prefs/PreferClass.h"
 #include "prefs/PrefsDetail.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -72,17 +72,10 @@ namespace {
 
 // Writes bytes to path in one step: the old file stays whole unless the new one is complete.
 bool saveWhole(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    reportSaveFailure(path, file.errorString());
-    return false;
-  }
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
-    reportSaveFailure(path, file.errorString());
-    file.cancelWriting();
-    return false;
-  }
-  return true;
+  QString reason;
+  if (kw::saveWholeFile(path, bytes, &reason)) return true;
+  reportSaveFailure(path, reason);
+  return false;
 }
 
 QString withoutLineBreaks(QString text) {
