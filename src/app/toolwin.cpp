@@ -106,13 +106,6 @@ void openFile() {
   if (kw::FileDispatchPort* files = kw::fileDispatchPort()) files->DoFileOpen({});
 }
 
-// p moved so that a window of size lies within area (its top-left corner first).
-QPoint clampOnto(QPoint p, QSize size, const QRect& area) {
-  const int right = std::max(area.left(), area.right() + 1 - size.width());
-  const int bottom = std::max(area.top(), area.bottom() + 1 - size.height());
-  return QPoint(std::clamp(p.x(), area.left(), right), std::clamp(p.y(), area.top(), bottom));
-}
-
 }  // namespace
 
 toolwin::LinkFanBB::LinkFanBB(int index, QWidget* parent) : QPushButton(parent), mIndex(index) {
@@ -298,10 +291,10 @@ void toolwin::Event_Open() {
     const QPoint stored(int(std::clamp<qint64>(pref->toolwinX, INT_MIN / 2, INT_MAX / 2)),
                         int(std::clamp<qint64>(pref->toolwinY, INT_MIN / 2, INT_MAX / 2)));
     const QRect screen = kw::platform().screenAt(stored);
-    move(clampOnto(stored, frameGeometry().size(), screen));
+    move(kw::clampOnto(stored, frameGeometry().size(), screen));
     show();
     // The frame is known once shown: keep the whole of it on the screen.
-    const QPoint corner = clampOnto(frameGeometry().topLeft(), frameGeometry().size(), screen);
+    const QPoint corner = kw::clampOnto(frameGeometry().topLeft(), frameGeometry().size(), screen);
     if (corner != frameGeometry().topLeft()) move(pos() + corner - frameGeometry().topLeft());
   }
   AppModule::gTargetOS = 0;

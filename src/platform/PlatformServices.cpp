@@ -2,6 +2,8 @@
 #include "platform/PlatformServices.h"
 #include "platform/QtPlatformServices.h"
 
+#include <algorithm>
+
 namespace kw {
 
 namespace {
@@ -39,6 +41,12 @@ bool PlatformServices::askYesNo(const QString& text, const QString& yes, const Q
 
 std::optional<QString> PlatformServices::pageSetup(const QString&) {
   return std::nullopt;
+}
+
+QPoint clampOnto(QPoint p, QSize size, const QRect& area) {
+  const int right = std::max(area.left(), area.right() + 1 - size.width());
+  const int bottom = std::max(area.top(), area.bottom() + 1 - size.height());
+  return QPoint(std::clamp(p.x(), area.left(), right), std::clamp(p.y(), area.top(), bottom));
 }
 
 QRect PlatformServices::screenAt(QPoint p) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -83,6 +84,10 @@ public:
   // The available geometry of the screen holding p, else the primary one.
   QRect screenAt(QPoint p);
 };
+
+// p moved so that a window of the given size lies within area, its top-left corner first when
+// the window is larger than the area. Stored window places go through it before a window moves.
+QPoint clampOnto(QPoint p, QSize size, const QRect& area);
 
 // The services in force. Until something is installed, the Qt implementation is used.
 PlatformServices& platform();

@@ -153,3 +153,23 @@ TEST(TempHome, EachTestHasAPrivateHome) {
   }
   EXPECT_EQ(qEnvironmentVariable("HOME"), home);
 }
+
+TEST(PlatformServices, ClampOntoKeepsWindowsOnTheScreen) {
+  struct Case {
+    const char* name;
+    QPoint p;
+    QSize size;
+    QPoint expected;
+  };
+  const QRect screen(0, 0, 1920, 1080);
+  const Case cases[] = {
+      {"inside stays", QPoint(100, 200), QSize(140, 654), QPoint(100, 200)},
+      {"far off comes back whole", QPoint(5000, 5000), QSize(140, 654), QPoint(1780, 426)},
+      {"negative to the corner", QPoint(-12, -40), QSize(140, 654), QPoint(0, 0)},
+      {"larger than the screen shows its top-left", QPoint(300, 300), QSize(3000, 2000), QPoint(0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(kw::clampOnto(c.p, c.size, screen), c.expected);
+  }
+}
