@@ -3,6 +3,19 @@
 
 namespace kwtest {
 
+namespace {
+
+// The next queued answer, or the cancel answer when none is queued.
+template <typename T>
+T takeFront(std::deque<T>& queue, T cancelled) {
+  if (queue.empty()) return cancelled;
+  T answer = std::move(queue.front());
+  queue.pop_front();
+  return answer;
+}
+
+}  // namespace
+
 FakePlatformServices::FakePlatformServices() : mPrevious(kw::setPlatform(this)) {}
 
 FakePlatformServices::~FakePlatformServices() {
@@ -39,28 +52,19 @@ bool FakePlatformServices::openUrl(const QUrl& url) {
 std::optional<QString> FakePlatformServices::saveFile(const kw::SaveDialogSpec& spec) {
   Call c{Call::SaveFile, spec.title, {}, spec, {}, spec.startFolder};
   calls.append(c);
-  if (saveAnswers.empty()) return std::nullopt;
-  auto answer = saveAnswers.front();
-  saveAnswers.pop_front();
-  return answer;
+  return takeFront(saveAnswers, std::optional<QString>());
 }
 
 QStringList FakePlatformServices::openFiles(const kw::OpenDialogSpec& spec) {
   Call c{Call::OpenFiles, spec.title, {}, {}, spec, spec.startFolder};
   calls.append(c);
-  if (openAnswers.empty()) return {};
-  QStringList answer = openAnswers.front();
-  openAnswers.pop_front();
-  return answer;
+  return takeFront(openAnswers, QStringList());
 }
 
 std::optional<QString> FakePlatformServices::selectFolder(const QString& startFolder, const QString& title) {
   Call c{Call::SelectFolder, title, {}, {}, {}, startFolder};
   calls.append(c);
-  if (folderAnswers.empty()) return std::nullopt;
-  auto answer = folderAnswers.front();
-  folderAnswers.pop_front();
-  return answer;
+  return takeFront(folderAnswers, std::optional<QString>());
 }
 
 void FakePlatformServices::message(const QString& text, kw::MsgIcon icon) {
@@ -73,10 +77,7 @@ kw::MsgResult FakePlatformServices::ask(const kw::MessageSpec& spec) {
   Call c{Call::Ask, spec.text, spec, {}, {}, {}};
   c.icon = spec.icon;
   calls.append(c);
-  if (askAnswers.empty()) return kw::MsgResult::Cancel;
-  kw::MsgResult answer = askAnswers.front();
-  askAnswers.pop_front();
-  return answer;
+  return takeFront(askAnswers, kw::MsgResult::Cancel);
 }
 
 void FakePlatformServices::beep() {
