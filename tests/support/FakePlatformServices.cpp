@@ -5,7 +5,10 @@ namespace kwtest {
 
 namespace {
 
-// The next queued answer, or the cancel answer when none is queued.
+// The next queued answer, or the cancel answer when none is queued. GCC 12 wrongly thinks a moved
+// std::optional<QString> may be uninitialised here; the build is otherwise free of warnings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 template <typename T>
 T takeFront(std::deque<T>& queue, T cancelled) {
   if (queue.empty()) return cancelled;
@@ -13,6 +16,7 @@ T takeFront(std::deque<T>& queue, T cancelled) {
   queue.pop_front();
   return answer;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 
