@@ -86,6 +86,7 @@ void resetShell() {
   kw::gB2PWinPort = {};
   kw::gSetTovLangHook = {};
   PreferClass::gInstalledFamilies = {};
+  PreferClass::ForgetRunReports();
 }
 
 void ShellTest::SetUp() {
