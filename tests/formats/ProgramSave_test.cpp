@@ -101,7 +101,9 @@ TEST_F(ProgramSave, MemoryImageThatCannotHoldTheProgramWritesNothing) {
     QString text;
     const char* mentions;
   };
-  const Case cases[] = {{"too large", tooLarge, "line 4"}, {"line without a number", noNumber, "line 2 "}};
+  const Case cases[] = {{"too large", tooLarge, "line 4"},
+                        {"line without a number", noNumber, "line 2 "},
+                        {"line without text", QStringLiteral("10 A\n20\n"), "line 2 of the text has a line number but no text"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fake.clear();
