@@ -79,6 +79,34 @@ TEST_F(PrefsTest, FirstRunWritesTheDefaultsAndReadsThemBack) {
   EXPECT_TRUE(store.entries.isEmpty());
 }
 
+TEST_F(PrefsTest, AFreshSaveIsTheDefaultFileByteForByte) {
+  // The expected file follows the key table row by row with the documented defaults; the link
+  // rows, download sites and AI endpoints are the program's own choices. No resource lookup is
+  // installed here, so no tool or folder line is written.
+  const QByteArray expected = readBytes(kwtest::sourceDir() + QStringLiteral("/tests/prefs/data/default-kwk.txt"));
+  ASSERT_FALSE(expected.isEmpty());
+  const auto sameBytes = [&](const QByteArray& written) {
+    const QList<QByteArray> want = expected.split('\n');
+    const QList<QByteArray> got = written.split('\n');
+    for (qsizetype i = 0; i < std::min(want.size(), got.size()); ++i)
+      EXPECT_EQ(got[i].toStdString(), want[i].toStdString()) << "line " << i + 1;
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_EQ(written, expected);
+  };
+  {
+    SCOPED_TRACE("a save of the defaults");
+    PreferClass prefs;
+    ASSERT_TRUE(prefs.WriteData());
+    sameBytes(readBytes(prefsFile()));
+  }
+  {
+    SCOPED_TRACE("the file the first start leaves");
+    QFile::remove(prefsFile());
+    startUp();
+    sameBytes(readBytes(prefsFile()));
+  }
+}
+
 TEST_F(PrefsTest, EveryKeyRowSurvivesAWriteAndARead) {
   QTemporaryDir folders;
   const QString existing = folders.path() + QStringLiteral("/with space");
