@@ -12,6 +12,7 @@
 #include "platform/MenuPort.h"
 #include "platform/Pictures.h"
 #include "platform/PlatformServices.h"
+#include "platform/Quitting.h"
 #include "platform/TermSendPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
@@ -380,10 +381,19 @@ void toolwin::closeEvent(QCloseEvent* event) {
     return;
   }
   App* app = App::instance();
-  const bool quitting = app && app->isQuitting();
-  if (Event_CancelClose(quitting) || (!quitting && app && !app->closeOtherWindows(this))) {
+  const bool quitting = kw::quitting();
+  if (Event_CancelClose(quitting)) {
     event->ignore();
     return;
+  }
+  if (!quitting) {
+    // The close box's road to the quit: from here on windows that only hide close for real.
+    kw::setQuitting(true);
+    if (app && !app->closeOtherWindows(this)) {
+      kw::setQuitting(false);
+      event->ignore();
+      return;
+    }
   }
   event->accept();
   Event_Close();
