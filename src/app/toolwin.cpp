@@ -8,6 +8,7 @@
 #include "app/WindowShow.h"
 #include "controls/TxBBB.h"
 #include "formats/FileTypes1.h"
+#include "platform/BoardKeys.h"
 #include "platform/FileDispatchPort.h"
 #include "platform/MenuPort.h"
 #include "platform/Pictures.h"
@@ -405,7 +406,9 @@ void toolwin::moveEvent(QMoveEvent* event) {
 }
 
 void toolwin::keyPressEvent(QKeyEvent* event) {
-  const QString key = event->text();
+  // Typed to the board exactly as in the terminal: cursor keys, Return, Delete and the others
+  // that carry no text become their board codes.
+  const QString key = QString::fromUtf8(kw::boardKeyText(event));
   if (!key.isEmpty() && Event_KeyDown(key)) {
     event->accept();
     return;

@@ -239,6 +239,18 @@ TEST_F(ToolWinTest, KeysAndPastedTextGoToTheBoard) {
   EXPECT_EQ(terminal.sent.size(), 1);
 }
 
+TEST_F(ToolWinTest, KeysWithoutTextReachTheBoardAsTheirCodes) {
+  shelltest::FakeTerminal terminal;
+  toolwin* w = open();
+  QTest::keyClick(w, Qt::Key_Left);
+  QTest::keyClick(w, Qt::Key_Up);
+  QTest::keyClick(w, Qt::Key_Delete);
+  QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(w, Qt::Key_Shift, Qt::ShiftModifier);  // a modifier alone sends nothing
+  QTest::keyClick(w, Qt::Key_Return);
+  EXPECT_EQ(terminal.keys, (QStringList{QChar(28), QChar(30), QChar(127), QChar(3), QChar(13)}));
+}
+
 TEST_F(ToolWinTest, DroppedFilesReachTheDispatcher) {
   shelltest::FakeDispatcher dispatcher;
   toolwin* w = open();
