@@ -15,6 +15,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/Quitting.h"
 #include "platform/TermSendPort.h"
+#include "platform/UserLinks.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
@@ -177,12 +178,12 @@ void toolwin::CreateControls() {
                                          &kw::_x_PageSource16);
   LinkBB = makeButton<QPushButton>(c, "LinkBB", QRect(5, 555, 129, 22), Localize::kOtherLinks());
   LinkBB->setMenu(new QMenu(LinkBB));
-  connect(LinkBB->menu(), &QMenu::triggered, this, [this](QAction* row) { LinkBB_Action(row->text()); });
+  connect(LinkBB->menu(), &QMenu::triggered, this, [this](QAction* row) { LinkBB_Action(row->data().toString()); });
   const QString designed[3] = {QStringLiteral("Orvane-FAN"), Localize::kOrvaneOfficial(), Localize::kOrvaneRecipe()};
   for (int i = 0; i < 3; ++i) {
     auto* button = new LinkFanBB(i, c);
     button->setGeometry(5, (i == 0 ? 481 : i == 1 ? 506 : 530), 129, 22);
-    button->setText(designed[i]);
+    button->setText(kw::literalCaption(designed[i]));
     button->setFocusPolicy(Qt::NoFocus);
     mLinkFanBB[i] = button;
     connect(button, &QPushButton::clicked, this, [this, button] { LinkFanBB_Action(button); });
@@ -274,15 +275,16 @@ void toolwin::LinkBB_Open() {
 }
 
 void toolwin::LinkFanBB_Open(LinkFanBB* button) {
-  if (AppModule::gPref) button->setText(AppModule::gPref->mLinkSite[button->mIndex]);
+  if (AppModule::gPref) button->setText(kw::literalCaption(AppModule::gPref->mLinkSite[button->mIndex]));
 }
 
 void toolwin::MakeLinkMenu() {
   QMenu* menu = LinkBB->menu();
   menu->clear();
   if (!AppModule::gPref) return;
+  // The row's own name rides along as its data: the caption has its "&"s doubled.
   for (const QString& row : LinkTable::menuRows(AppModule::gPref->mLinkSite, AppModule::gPref->mLinkURL))
-    menu->addAction(row);
+    menu->addAction(kw::literalCaption(row))->setData(row);
 }
 
 void toolwin::Event_Open() {
@@ -356,15 +358,14 @@ void toolwin::ImportBB_Action() {
 
 void toolwin::LinkFanBB_Action(LinkFanBB* button) {
   if (!AppModule::gPref) return;
-  const QString address = AppModule::gPref->mLinkURL[button->mIndex];
-  if (!address.isEmpty()) kw::platform().openUrl(QUrl(address));
+  kw::openUserLink(AppModule::gPref->mLinkURL[button->mIndex]);
 }
 
 void toolwin::LinkBB_Action(const QString& row) {
   if (!AppModule::gPref) return;
   if (const auto address = LinkTable::rowAddress(row, AppModule::gPref->mLinkSite, AppModule::gPref->mLinkURL);
-      address && !address->isEmpty())
-    kw::platform().openUrl(QUrl(*address));
+      address)
+    kw::openUserLink(*address);
 }
 
 void toolwin::closeEvent(QCloseEvent* event) {

@@ -444,6 +444,78 @@ TEST_F(ToolWinTest, LinkButtonsAndTheLinkMenuOpenTheirAddresses) {
   EXPECT_EQ(w->LinkBB->menu()->actions().size(), expected.size() - 1) << "rebuilt from scratch";
 }
 
+// Addresses typed in the preferences: a scheme-less web address opens as one, only web and mail
+// addresses open at all, and anything else is named in one message.
+TEST_F(ToolWinTest, LinkAddressesOpenOnlyAsWebOrMailAddresses) {
+  const struct {
+    const char* address;
+    const char* opens;  // nullptr: a message instead
+  } rows[] = {
+      {"www.example.org", "http://www.example.org"},
+      {"https://a.example.org/x?y=1", "https://a.example.org/x?y=1"},
+      {"  http://b.example.org/  ", "http://b.example.org/"},
+      {"mailto:club@example.org", "mailto:club@example.org"},
+      {"file:///etc/passwd", nullptr},
+      {"/home/user/page.html", nullptr},
+      {"javascript:alert(1)", nullptr},
+      {"ftp://files.example.org/", nullptr},
+  };
+  PreferClass& pref = *AppModule::gPref;
+  toolwin* w = toolwin::instance();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.address);
+    pref.mLinkSite[0] = QStringLiteral("Quick");
+    pref.mLinkURL[0] = QString::fromLatin1(row.address);
+    pref.mLinkSite[5] = QStringLiteral("Menu row");
+    pref.mLinkURL[5] = QString::fromLatin1(row.address);
+    services->fake.clear();
+    w->linkFanBB(0)->click();
+    w->LinkBB_Action(QStringLiteral("Menu row"));
+    if (row.opens) {
+      EXPECT_EQ(services->fake.openedUrls(), (QList<QUrl>{QUrl(QString::fromLatin1(row.opens)), QUrl(QString::fromLatin1(row.opens))}));
+      EXPECT_TRUE(services->fake.messages().isEmpty());
+    } else {
+      EXPECT_TRUE(services->fake.openedUrls().isEmpty());
+      ASSERT_EQ(services->fake.messages().size(), 2);
+      EXPECT_TRUE(services->fake.messages().first().contains(QString::fromLatin1(row.address).trimmed()));
+    }
+  }
+  pref.mLinkURL[0].clear();
+  services->fake.clear();
+  w->linkFanBB(0)->click();
+  EXPECT_TRUE(services->fake.calls.isEmpty()) << "an empty address does nothing";
+}
+
+// Link names with "&" show as typed on the quick-link buttons, the Other Links rows and the Help
+// menu's items, and the rows still open their addresses.
+TEST_F(ToolWinTest, LinkNamesWithAmpersandsShowWhole) {
+  PreferClass& pref = *AppModule::gPref;
+  pref.mLinkSite[0] = QStringLiteral("Tom & Jerry");
+  pref.mLinkSite[1] = QStringLiteral("A&B");
+  pref.mLinkSite[3] = QStringLiteral("R&D && more");
+  pref.mLinkURL[3] = QStringLiteral("https://rd.example.org/");
+  toolwin* w = toolwin::instance();
+  w->rebuildLinks();
+  // What Qt shows: "&&" is one "&", a single "&" marks a mnemonic and is not shown.
+  auto shown = [](const QString& caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+      if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+      out += caption[i];
+    }
+    return out;
+  };
+  EXPECT_EQ(shown(w->linkFanBB(0)->text()), QStringLiteral("Tom & Jerry"));
+  EXPECT_EQ(shown(w->linkFanBB(1)->text()), QStringLiteral("A&B"));
+  EXPECT_EQ(shown(HelpOrvaneFAN()->text()), QStringLiteral("Tom & Jerry"));
+  EXPECT_EQ(shown(HelpOVOfficial()->text()), QStringLiteral("A&B"));
+  QAction* row = w->LinkBB->menu()->actions().first();
+  EXPECT_EQ(shown(row->text()), QStringLiteral("R&D && more"));
+  services->fake.clear();
+  row->trigger();
+  EXPECT_EQ(services->fake.openedUrls(), QList<QUrl>{QUrl(QStringLiteral("https://rd.example.org/"))});
+}
+
 TEST_F(ToolWinTest, CloseBoxAsksAndOnlyYesWritesThePreferencesAndEndsTheRun) {
   toolwin* w = open();
   QFile::remove(preferencesFile());
