@@ -34,6 +34,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStyle>
+#include <QToolButton>
 #include <QUrl>
 
 namespace {
@@ -67,6 +69,34 @@ Button* makeButton(QWidget* parent, const char* name, const QRect& place, const 
   if (icon) button->setIcon(kw::pictures::icon(icon()));
   button->setFocusPolicy(Qt::NoFocus);
   return button;
+}
+
+// The width a button's caption and icon take: the text as shown (mnemonic marks and trailing
+// blanks aside), the icon and its gap, the style's margins and frame. A push button's size hint
+// cannot tell, as the style never hints less than a standard button's width.
+int captionWidth(const QAbstractButton* button) {
+  QString shown = button->text();
+  shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  shown.remove(QLatin1Char('&'));
+  shown.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+  const QStyle* style = button->style();
+  int width = button->fontMetrics().horizontalAdvance(shown.trimmed());
+  if (!button->icon().isNull()) width += button->iconSize().width() + 4;
+  width += 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+  width += 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+  // A tool button's hint is its true need.
+  if (qobject_cast<const QToolButton*>(button)) width = std::max(width, button->sizeHint().width());
+  return width;
+}
+
+// Shrinks a button's font, half a point at a time down to 7 points, until its caption and icon
+// fit the button's width: the narrow column has no room to spare at every desktop font.
+void fitCaption(QAbstractButton* button) {
+  QFont font = button->font();
+  while (captionWidth(button) > button->width() && font.pointSizeF() > 7.0) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+    button->setFont(font);
+  }
 }
 
 QLabel* heading(QWidget* parent, const char* name, int top, const char* caption) {
@@ -209,6 +239,8 @@ void toolwin::CreateControls() {
   UdpBtn1->setMenu(new QMenu(UdpBtn1));
   RAZarBB = makeButton<QPushButton>(c, "RAZarBB", QRect(5, 118, 129, 22), Localize::kNewRAZar(), &kw::_x_Console16);
   RAZarBB->setMenu(new QMenu(RAZarBB));
+  for (QAbstractButton* button : c->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+    fitCaption(button);
   // The launchers' clicks, from the one table the menu binding reads too.
   for (const launchers::Launcher& l : launchers::all()) {
     if (!l.button) continue;
@@ -275,7 +307,10 @@ void toolwin::LinkBB_Open() {
 }
 
 void toolwin::LinkFanBB_Open(LinkFanBB* button) {
-  if (AppModule::gPref) button->setText(kw::literalCaption(AppModule::gPref->mLinkSite[button->mIndex]));
+  if (!AppModule::gPref) return;
+  button->setText(kw::literalCaption(AppModule::gPref->mLinkSite[button->mIndex]));
+  button->setFont(QFont());  // a new name starts from the default size again
+  fitCaption(button);
 }
 
 void toolwin::MakeLinkMenu() {

@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -133,6 +135,26 @@ TEST_F(ToolWinTest, LayoutBuildsEveryControlInItsPlace) {
   EXPECT_EQ(w->ImportTypePM->count(), 4);
   EXPECT_EQ(w->ImportTypePM->currentIndex(), 3);
   EXPECT_EQ(w->ImportTypePM->currentText(), QStringLiteral("エディタ読込み"));
+}
+
+// Every caption shows whole at the default font: text, icon and the style's margins fit in
+// each button's width.
+TEST_F(ToolWinTest, EveryButtonCaptionFitsItsButton) {
+  toolwin* w = toolwin::instance();
+  for (QAbstractButton* b : w->content->findChildren<QAbstractButton*>()) {
+    if (b->text().isEmpty() || !w->content->rect().contains(b->geometry())) continue;  // out of sight
+    SCOPED_TRACE(b->objectName().toStdString() + " " + b->text().toStdString());
+    int needed = b->fontMetrics().horizontalAdvance(b->text().trimmed()) +
+                 (b->icon().isNull() ? 0 : b->iconSize().width() + 4) +
+                 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    if (auto* tool = qobject_cast<QToolButton*>(b)) needed = std::max(needed, tool->sizeHint().width());
+    EXPECT_LE(needed, b->width());
+    EXPECT_GT(b->font().pointSizeF(), 6.0) << "still readable";
+  }
+  EXPECT_EQ(w->BevelButton4->text(), QStringLiteral("Command List")) << "the caption itself is kept";
+  QDir().mkpath(QStringLiteral(KW_BINARY_DIR "/screenshots"));
+  EXPECT_TRUE(w->grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/tool-window-offscreen.png")));
 }
 
 TEST_F(ToolWinTest, OpensAtTheStoredPlaceKeptOnAScreenWithTheTerminalBeside) {
