@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 using shelltest::ShellTest;
@@ -609,6 +611,35 @@ struct QuitWatcher : QWidget {
     }
   }
 };
+
+// Closing one window may delete another that the quit was about to close.
+TEST_F(ToolWinTest, QuitSurvivesAWindowThatDeletesAnotherAsItCloses) {
+  toolwin* w = open();
+  struct Pair : QWidget {
+    QWidget* partner = nullptr;
+    void closeEvent(QCloseEvent* e) override {
+      delete std::exchange(partner, nullptr);
+      e->accept();
+    }
+  };
+  auto* first = new Pair;
+  auto* second = new Pair;
+  first->partner = second;
+  second->partner = first;
+  // Each forgets its partner as that one goes, so whichever closes first deletes the other.
+  QObject::connect(first, &QObject::destroyed, second, [second] { second->partner = nullptr; });
+  QObject::connect(second, &QObject::destroyed, first, [first] { first->partner = nullptr; });
+  QPointer<QWidget> one(first), two(second);
+  first->show();
+  second->show();
+  EXPECT_EQ(runUntilQuit([] { kw::menu::dispatch(QStringLiteral("FileQuit")); }), 0);
+  EXPECT_TRUE(one.isNull() != two.isNull()) << "one deleted the other; the one left is closed";
+  QWidget* left = one ? one.data() : two.data();
+  ASSERT_NE(left, nullptr);
+  EXPECT_FALSE(left->isVisible());
+  EXPECT_FALSE(w->isVisible());
+  delete left;
+}
 
 TEST_F(ToolWinTest, BothQuitRoadsSetTheQuittingFlagSoWindowsThatOnlyHideClose) {
   const struct {
