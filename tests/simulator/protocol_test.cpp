@@ -1,13 +1,13 @@
 // Orvane_App's line protocols and line editor through the real program: check runs compared
 // byte for byte, debug runs as scripted dialogues with a time-out on every read.
-#include "OvProcess.h"
+#include "support/OvProcess.h"
 #include "SimHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-using simtest::OvProcess;
+using kwtest::OvProcess;
 
 namespace {
 
