@@ -130,35 +130,13 @@ TEST(Slots, FailedSaveKeepsTheOldSlot) {
 
 namespace {
 
-// Protocol runs in process: standard input is a list of lines handed out one per read.
-std::vector<std::string> g_input;
-size_t g_inputPos = 0;
-std::string g_protoOut;
-
-long lineInput(uint8_t* buf, long n) {
-  if (g_inputPos >= g_input.size()) return 0;
-  const std::string& l = g_input[g_inputPos++];
-  const long len = std::min<long>(n, long(l.size()));
-  std::memcpy(buf, l.data(), size_t(len));
-  ov::g_budget = 50000;  // a program that never ends is stopped as by a break
-  return len;
-}
-void protoCapture(const uint8_t* p, long n) { g_protoOut.append(reinterpret_cast<const char*>(p), size_t(n)); }
-void noSleep(unsigned) {}
-
 std::vector<std::string> runProtocol(ov::Mode mode, std::vector<std::string> input) {
-  g_input = std::move(input);
-  g_inputPos = 0;
-  g_protoOut.clear();
-  ov::g_hooks = ov::Hooks{lineInput, protoCapture, noSleep};
-  ov::g_stop_when_idle = false;
-  ov::ov_startup(mode);
-  ov::main_loop();
-  ov::g_budget = -1;
+  // A program that never ends is stopped as by a break.
+  const std::string out = simtest::protocolRun(mode, std::move(input), 50000);
   std::vector<std::string> lines;
   size_t i = 0;
-  for (size_t nl; (nl = g_protoOut.find('\n', i)) != std::string::npos; i = nl + 1) lines.push_back(g_protoOut.substr(i, nl - i));
-  EXPECT_EQ(i, g_protoOut.size()) << "output ends inside a line";
+  for (size_t nl; (nl = out.find('\n', i)) != std::string::npos; i = nl + 1) lines.push_back(out.substr(i, nl - i));
+  EXPECT_EQ(i, out.size()) << "output ends inside a line";
   return lines;
 }
 

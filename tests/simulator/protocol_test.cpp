@@ -106,6 +106,26 @@ TEST(CheckRun, LongLinesAndFullProgram) {
   EXPECT_EQ(checkRun("123456789012345678901234567890 A B\n"), "ERR:2147483647:Syntax error\nCHECK_DONE:1:1016\n");
 }
 
+// Control codes of the line editor inside a remark or a string are program text: nothing of a
+// check line is ever run, and the run ends with its input.
+TEST(CheckRun, ControlCodesAreStoredNotRun) {
+  static constexpr struct {
+    const char* name;
+    const char* input;
+    const char* output;
+  } rows[] = {
+      {"clear-line code before RUN", "10 GOTO 10\n20 REM\x18RUN\n", "CHECK_DONE:0:1000\n"},
+      {"clear-line code before INPUT", "10 A=1\x18INPUT A\n20 PRINT\n", "ERR:10:Syntax error\nCHECK_DONE:1:998\n"},
+      {"clear-line code before PRINT", "10 REM\x18PRINT 5\n", "CHECK_DONE:0:1008\n"},
+      {"home and bottom codes", "10 REM\x13\x14\x15RUN\n20 GOTO 10\n", "CHECK_DONE:0:998\n"},
+      {"string", "10 PRINT \"\x18\x08\x7f\"\n", "CHECK_DONE:0:1008\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(checkRun(r.input), r.output);
+  }
+}
+
 TEST(CheckRun, BothOptions) {
   EXPECT_EQ(checkRun("10 A B\n0 PRINT 1\n", {"--check", "--debug"}), "ERR:10:Syntax error\nCHECK_DONE:1:1016\n");
 }
