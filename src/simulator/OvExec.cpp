@@ -16,7 +16,13 @@ namespace {
 
 int g_result = -1;  // set by a statement that ends the command with a result of its own
 
+int g_poll_left = DBG_POLL_STATEMENTS;
+
 inline bool stop_requested() {
+  if (g_dbg_running && --g_poll_left <= 0) {
+    g_poll_left = DBG_POLL_STATEMENTS;
+    proto_poll_input();
+  }
   if (g_brk.load(std::memory_order_relaxed) != 0) return true;
   return g_budget >= 0 && --g_budget < 0 && (g_brk.fetch_or(BRK_KEY), true);
 }

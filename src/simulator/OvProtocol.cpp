@@ -443,6 +443,23 @@ void proto_command_done(int r) {
   g_dbg_stopped = 0;
 }
 
+void proto_poll_input() {
+  if (g_in.eof || !g_hooks.read_ready) return;
+  if (g_in.pos > 0) {
+    std::memmove(g_in.buf, g_in.buf + g_in.pos, size_t(g_in.len - g_in.pos));
+    g_in.len -= g_in.pos;
+    g_in.pos = 0;
+  }
+  // A full buffer of unread commands: the end cannot be seen yet; the next stop reads them.
+  if (g_in.len == int(sizeof g_in.buf)) return;
+  const long n = g_hooks.read_ready(g_in.buf + g_in.len, long(sizeof g_in.buf) - g_in.len);
+  if (n > 0) g_in.len += int(n);
+  if (n == 0) {
+    g_in.eof = true;
+    end_of_input();
+  }
+}
+
 void proto_reset() {
   g_chk_booted = 0;
   g_chk_cur_lineno = g_chk_err_count = g_chk_outlen = 0;

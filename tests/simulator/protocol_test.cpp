@@ -215,6 +215,41 @@ TEST(DebugRun, EndContract) {
   }
 }
 
+// A program that loops for ever under CONT reads no command, yet the end of its input ends the
+// process: an editor that only closes the pipe leaves no process behind. Each reply has a time
+// limit.
+TEST(DebugRun, EndOfInputEndsARunningProgram) {
+  static constexpr struct {
+    const char* name;
+    const char* input;
+  } rows[] = {
+      {"STOP pending", "10 GOTO 10\nCONT\nSTOP\n"},
+      {"nothing pending", "10 GOTO 10\nCONT\n"},
+      {"waiting loop", "10 WAIT 1:GOTO 10\nCONT\n"},
+      {"printing loop", "10 PRINT A:A=A+1:GOTO 10\nCONT\n"},
+      {"after a stop", "BRKS 20\n10 A=1\n20 GOTO 20\nCONT\nCONT\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    OvProcess p({"--debug"}, privateEnv());
+    p.write(r.input);
+    p.closeInput();
+    EXPECT_EQ(p.wait(3000), 0);
+  }
+}
+
+// STOP sent while a program runs is read at the next stop, where it ends the run.
+TEST(DebugRun, StopSentWhileRunningActsAtTheNextStop) {
+  Debugger d;
+  d.send("BRKS 30\n10 A=A+1\n20 IF A<3000 GOTO 10\n30 B=1\nCONT\nSTOP\n");
+  EXPECT_EQ(d.until("DBG_VARS"), "DBG_POS:30\n" + vars({3000}));
+  EXPECT_EQ(d.until("DBG_END"), vars({3000}) + "DBG_END:OK\n");
+  d.send("CONT\n");
+  EXPECT_EQ(d.next(), "DBG_POS:30");
+  d.proc().closeInput();
+  EXPECT_EQ(d.proc().wait(), 0);
+}
+
 TEST(DebugRun, Breakpoints) {
   Debugger d;
   d.send("BRKS 10,20, 30\n10 A=1\n15 A=2\n20 A=3\n30 A=4\nCONT\n");
