@@ -530,7 +530,7 @@ void statement(int t) {
     case K_PLAY: {
       const int n = stmt_args(v, 0, 1);
       if (g.err) break;
-      g.playtext = (n == 1 && uint16_t(v[0]) >= A_PCG) ? uint16_t(v[0]) : 0;
+      g.playtext = (n == 1 && v[0] >= A_PCG) ? uint16_t(v[0]) : 0;  // signed: -1 is below #700
       g.tempo = 120;
       g.beepperiod = g.beeplen = 0;
       break;
@@ -603,8 +603,8 @@ int extension_command(int tok) {
   put_str("console.log: ");
   put_num(a);
   put_c('\n');
-  if (uint16_t(a) >= A_PCG) {
-    print_text(uint16_t(a), 127);
+  if (a >= A_PCG) {  // signed: a negative value is below #700
+    print_text(a, 127);
     put_c('\n');
   }
   return 1;

@@ -128,6 +128,24 @@ TEST(Slots, FailedSaveKeepsTheOldSlot) {
   EXPECT_EQ(entries, 1);
 }
 
+// A slot path that is a folder, or a link to one, cannot be read: LOAD and LRUN say so.
+TEST(Slots, UnreadableSlotIsAFileError) {
+  const std::string data = simtest::tempDir();
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  Sim sim;
+  sim.type("SAVE 0");  // makes the slot folder
+  const std::string dir = data + "/Pellion Utilities/OrvaneSim/";
+  std::filesystem::create_directory(dir + "3.bin");
+  std::filesystem::create_directory_symlink(dir + "3.bin", dir + "4.bin");
+  for (const char* cmd : {"LOAD 3", "LRUN 3", "LOAD 4"}) {
+    SCOPED_TRACE(cmd);
+    sim.type("10 PRINT 1");
+    EXPECT_EQ(sim.type(cmd), "File error\n");
+    EXPECT_EQ(sim.type("LIST:PRINT FREE()"), "1024\nOK\n");
+  }
+  EXPECT_EQ(sim.type("FILES"), "0\n1\n2\n3\nOK\n");
+}
+
 namespace {
 
 std::vector<std::string> runProtocol(ov::Mode mode, std::vector<std::string> input) {
