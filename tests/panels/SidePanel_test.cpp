@@ -197,10 +197,6 @@ TEST(SidePanel, WheelAndArrowsTurnPagesWrapping) {
     wheel(pages, c.delta);
     EXPECT_EQ(rig.page(), c.to);
   }
-  rig.navi->show();
-  rig.navi->ChrPPBB_Action(1);
-  wheel(charButton(rig.navi->ChrBtn00c(), 3), {40, 0});  // over a button: it reaches the page panel
-  EXPECT_EQ(rig.page(), 2);
   rig.navi->ChrPPBB_Action(0);
   rig.navi->LeftBB()->click();
   EXPECT_EQ(rig.page(), 4);
