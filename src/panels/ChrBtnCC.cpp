@@ -26,7 +26,7 @@ ChrBtnCC::ChrBtnCC(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   resize(400, 44);
   QFont design(QStringLiteral("Orvane-for-Display 1.4"));
-  design.setPointSize(13);
+  design.setPixelSize(13);
   for (int i = 0; i < 32; ++i) {
     const int code = placeholderCode(i);
     auto* b = new TxBBB(code < 0 ? QString() : PadCommands::displayCaption(code), this);
@@ -46,7 +46,7 @@ QFont ChrBtnCC::machineFont() const {
     family = prefs->mOrvaneFont[static_cast<std::size_t>(std::clamp<qint64>(mTargetOS, 0, 3))];
   QFont f = Chr80BB(0) ? Chr80BB(0)->font() : QFont();
   if (!family.isEmpty()) f.setFamily(family);
-  f.setPointSize(13);
+  f.setPixelSize(13);
   return f;
 }
 

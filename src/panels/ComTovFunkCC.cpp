@@ -11,7 +11,7 @@ namespace {
 
 QFont pointFont(int points, bool bold = false, bool underline = false) {
   QFont f;
-  f.setPointSize(points);
+  f.setPixelSize(points);
   f.setBold(bold);
   f.setUnderline(underline);
   return f;

@@ -10,7 +10,7 @@ namespace {
 
 QFont pointFont(int points) {
   QFont f;
-  f.setPointSize(points);
+  f.setPixelSize(points);
   return f;
 }
 

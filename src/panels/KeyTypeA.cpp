@@ -19,7 +19,7 @@ KeyTypeA::KeyTypeA(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   resize(400, 22);
   QFont font;
-  font.setPointSize(11);
+  font.setPixelSize(11);
   auto make = [&](const char* name, const char* caption, int left, int width) {
     auto* b = new TxBBB(QString::fromLatin1(caption), this);
     b->setObjectName(QString::fromLatin1(name));

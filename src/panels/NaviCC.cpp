@@ -70,7 +70,7 @@ NaviCC::NaviCC(QWidget* parent) : QWidget(parent) {
   const QString tabs[5] = {Localize::kFunction(), Localize::kCharNum(), Localize::kAlphabet(), Localize::kCharacter(),
                            Localize::kKataKana()};
   QFont tabFont;
-  tabFont.setPointSize(11);
+  tabFont.setPixelSize(11);
   for (int i = 0; i < 5; ++i) {
     auto* tab = new TxBBB(tabs[i], this);
     tab->setObjectName(QStringLiteral("ChrPPBB%1").arg(i));
@@ -81,7 +81,7 @@ NaviCC::NaviCC(QWidget* parent) : QWidget(parent) {
     connect(tab, &QToolButton::clicked, this, [this, i] { ChrPPBB_Action(i); });
   }
   QFont arrowFont(QStringLiteral("Orvane-for-Display 1.4"));
-  arrowFont.setPointSize(16);
+  arrowFont.setPixelSize(16);
   mLeftBB = new TxBBB(PadCommands::displayCaption(0xE0), this);
   mLeftBB->setObjectName(QStringLiteral("LeftBB"));
   mLeftBB->setGeometry(1, 2, 30, 86);

@@ -18,6 +18,9 @@ class TermSendPort;
 
 namespace PadCommands {
 
+// The pads' layouts are measured for fonts of the board's home desktop, where a point is a
+// pixel: their font sizes are set in pixels, so captions fit the given button widths.
+
 // ---- Typing
 
 // The characters of a text as the terminal types them: board bytes of each character (ASCII as

@@ -11,6 +11,7 @@
 #include "platform/TileLanguagePort.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -449,5 +450,23 @@ TEST(TilePad, EnableTableByView) {
     for (const char* n : code) EXPECT_EQ(child<QWidget>(&pad, n)->isEnabled(), view == 1) << n;
     for (const char* n : always) EXPECT_TRUE(child<QWidget>(&pad, n)->isEnabled()) << n;
     for (const char* n : never) EXPECT_FALSE(child<QWidget>(&pad, n)->isEnabled()) << n;
+  }
+}
+
+// Pictures of the panel for a person to look at: every page, and page 0 of each machine.
+TEST(SidePanel, ScreenshotsOfEveryPage) {
+  NaviRig rig;
+  CharModule::registerBoardFonts();
+  QDir().mkpath(QStringLiteral(KW_BINARY_DIR "/screenshots"));
+  for (qint64 machine = 1; machine <= 3; ++machine) {
+    rig.open(machine, true);
+    rig.navi->show();
+    for (int page = 0; page < 5; ++page) {
+      if (machine != 1 && page > 0) break;
+      rig.navi->ChrPPBB_Action(page);
+      const QImage shot = rig.navi->grab().toImage();
+      EXPECT_EQ(shot.size(), QSize(470, 114) * shot.devicePixelRatio());
+      EXPECT_TRUE(shot.save(QStringLiteral(KW_BINARY_DIR "/screenshots/sidepanel-m%1-p%2.png").arg(machine).arg(page)));
+    }
   }
 }
