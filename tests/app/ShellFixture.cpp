@@ -72,6 +72,7 @@ void resetShell() {
   kw::setQuitting(false);
   kw::gSetTovLangHook = {};
   PreferClass::gInstalledFamilies = {};
+  PreferClass::ForgetRunReports();
 }
 
 void ShellTest::SetUp() {
