@@ -7,6 +7,7 @@
 #include "simulator/OvProtocol.h"
 #include "simulator/OvScreen.h"
 #include "simulator/OvSlots.h"
+#include "simulator/OvStmtCode.h"
 #include "simulator/OvStore.h"
 #include "simulator/OvToken.h"
 
@@ -654,14 +655,16 @@ int basic_execute(uint8_t* text) {
       dbg_hook();
       if (g.err) return 0;
     }
-    const int t = token_get();
-    if (t == T_NUM && !in_program(g.lasttoken)) {
-      list_enter();
-      if (g.err == E_NONE) return 2;
-      basic_printError();
-      return g.err == E_SYNTAX ? 2 : 0;
+    if (!stmt_cached(p)) {
+      const int t = token_get();
+      if (t == T_NUM && !in_program(g.lasttoken)) {
+        list_enter();
+        if (g.err == E_NONE) return 2;
+        basic_printError();
+        return g.err == E_SYNTAX ? 2 : 0;
+      }
+      statement(t);
     }
-    statement(t);
     if (g.err) {
       if (g.err != E_OKSTMT) basic_printError();
       return 0;

@@ -2,6 +2,7 @@
 #include "simulator/OvState.h"
 
 #include "simulator/OvCharPattern.h"
+#include "simulator/OvExprCode.h"
 #include "simulator/OvProtocol.h"
 #include "simulator/OvToken.h"
 
@@ -88,11 +89,17 @@ int peek(int addr) {
 void poke(int addr, int value) {
   addr &= 0xFFFF;
   if (addr < A_PCG || addr >= A_RAM_END) return;
-  g.ram[addr - A_PCG] = uint8_t(value);
+  uint8_t& cell = g.ram[addr - A_PCG];
+  // Writing the byte that is already there changes no text: what is remembered of it stays true.
+  if (cell == uint8_t(value)) return;
+  cell = uint8_t(value);
   if (addr >= A_LIST && addr < A_ENDMARK + 2) text_changed();
 }
 
-void text_changed() { token_invalidate(); }
+void text_changed() {
+  token_invalidate();
+  cache_invalidate();
+}
 
 void hooks_default() { g_hooks = Hooks{default_read, default_write, default_sleep, default_read_ready}; }
 
@@ -141,7 +148,7 @@ void state_reset(Mode mode) {
   std::memcpy(mem(A_PCG), CHAR_PATTERN_JP + A_PCG, 256);
   g.tempo = 120;
   g.outmode = mode == Mode::Interactive ? 2 : 1;
-  token_invalidate();
+  text_changed();
 }
 
 }  // namespace ov
