@@ -201,6 +201,21 @@ void compile(ExprEntry& e, int off) {
 // ---- evaluator ----------------------------------------------------------------------------
 inline int16_t w16(int v) { return int16_t(uint16_t(v)); }
 
+inline int16_t binary_op(int op, int16_t a, int16_t b) {
+  switch (op) {
+    case K_PLUS: return w16(a + b);
+    case K_MINUS: return w16(a - b);
+    case K_MUL: return w16(a * b);
+    case K_EQ:
+    case K_EQEQ: return a == b;
+    case K_LT: return a < b;
+    case K_GT: return a > b;
+    case K_LE: return a <= b;
+    case K_GE: return a >= b;
+    default: return expr_apply(op, a, b);
+  }
+}
+
 int16_t run(const ExprOp* op, const ExprOp* const end) {
   int16_t st[MAX_OPS + 1];
   int sp = 0;
@@ -228,16 +243,7 @@ int16_t run(const ExprOp* op, const ExprOp* const end) {
         st[sp++] = fn_value(op->arg, v, op->n);
         break;
       }
-      case K_PLUS: --sp; st[sp - 1] = w16(st[sp - 1] + st[sp]); break;
-      case K_MINUS: --sp; st[sp - 1] = w16(st[sp - 1] - st[sp]); break;
-      case K_MUL: --sp; st[sp - 1] = w16(st[sp - 1] * st[sp]); break;
-      case K_EQ:
-      case K_EQEQ: --sp; st[sp - 1] = st[sp - 1] == st[sp]; break;
-      case K_LT: --sp; st[sp - 1] = st[sp - 1] < st[sp]; break;
-      case K_GT: --sp; st[sp - 1] = st[sp - 1] > st[sp]; break;
-      case K_LE: --sp; st[sp - 1] = st[sp - 1] <= st[sp]; break;
-      case K_GE: --sp; st[sp - 1] = st[sp - 1] >= st[sp]; break;
-      default: --sp; st[sp - 1] = expr_apply(op->code, st[sp - 1], st[sp]); break;
+      default: --sp; st[sp - 1] = binary_op(op->code, st[sp - 1], st[sp]); break;
     }
   }
   return st[0];
@@ -250,7 +256,17 @@ bool expr_ref(int off, ExprRef& r) {
   ExprEntry& e = g_expr[off];
   if (e.gen != g_cache_gen) compile(e, off);
   if (e.len == 0) return false;
-  r = ExprRef{uint16_t(off), e.code, e.len, e.end, e.termval};
+  r = ExprRef{uint16_t(off), e.code, e.len, e.end, e.termval, SHAPE_CODE, 0, 0, 0};
+  const ExprOp* c = g_pool + e.code;
+  if (e.len == 1 && (c[0].code == X_NUM || c[0].code == X_VAR)) {
+    r.shape = c[0].code == X_NUM ? SHAPE_NUM : SHAPE_VAR;
+    r.x = c[0].arg;
+  } else if (e.len == 3 && c[0].code == X_VAR && (c[1].code == X_NUM || c[1].code == X_VAR) && c[2].code < X_NUM) {
+    r.shape = c[1].code == X_NUM ? SHAPE_VAR_NUM : SHAPE_VAR_VAR;
+    r.x = c[0].arg;
+    r.y = c[1].arg;
+    r.op = c[2].code;
+  }
   return true;
 }
 
@@ -260,7 +276,14 @@ int16_t expr_eval(const ExprRef& r) {
     g.pc = base + r.start;
     return token_expression();
   }
-  const int16_t v = run(g_pool + r.code, g_pool + r.code + r.len);
+  int16_t v;
+  switch (r.shape) {
+    case SHAPE_NUM: v = r.x; break;
+    case SHAPE_VAR: v = var_get(r.x); break;
+    case SHAPE_VAR_NUM: v = binary_op(r.op, var_get(r.x), r.y); break;
+    case SHAPE_VAR_VAR: v = binary_op(r.op, var_get(r.x), var_get(r.y)); break;
+    default: v = run(g_pool + r.code, g_pool + r.code + r.len); break;
+  }
   g.pc = g.lasttoken = base + r.end;
   g.tokval = r.termval;
   token_cache_clear();

@@ -29,7 +29,13 @@ struct ExprRef {
   uint16_t len;     // ops
   uint16_t end;     // offset of the token after the expression
   int16_t termval;  // value of that token
+  // The commonest forms run without the stack machine: a constant, a variable, and a variable
+  // or constant joined to another by one operator.
+  uint8_t shape;  // SHAPE_*
+  uint8_t op;     // the operator of the two-operand shapes
+  int16_t x, y;   // the constant or variable index of each operand
 };
+enum : uint8_t { SHAPE_CODE, SHAPE_NUM, SHAPE_VAR, SHAPE_VAR_NUM, SHAPE_VAR_VAR };
 // The compiled expression at offset off, compiled now when needed; false when it has none.
 bool expr_ref(int off, ExprRef& r);
 // Evaluates r exactly as token_expression at its start would (reading the text when an error
