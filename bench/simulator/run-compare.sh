@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
-# Times Orvane_App against bwbasic and yabasic on the same three workloads (nested loop, prime
-# count, GOSUB calls) and prints one table of medians and ratios, process start included.
-# Targets: Orvane_App faster than bwbasic on every workload and at most 3x yabasic's time.
-# Usage: bench/simulator/run-compare.sh [build-folder]   (RUNS=n sets the runs per median)
+# Times Orvane_App against bwbasic and yabasic on the same five workloads (nested loop, prime
+# count, GOSUB calls, string building and comparison, 10,000 printed lines) and prints one table
+# of medians and ratios, process start included. The three programs run alternately, one run of
+# each in turn, so a change in the machine's load falls on all three alike.
+# Targets: Orvane_App faster than bwbasic and at most 0.7x yabasic's time on every workload.
+# Usage: bench/simulator/run-compare.sh [build-folder]
+#   RUNS=n sets the runs per median (default 5), BW_RUNS=n those of bwbasic (default RUNS).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 
 # Orvane_App reads the program and RUN on standard input, which stays open until the result is
-# printed: end of input would end the process at once.
-time_orvane() {  # program expected-line [args...]
-  local prog=$1 expected=$2 line start end found=0
-  shift 2
+# printed: end of input would end the process at once. Its output goes through grep, which reads
+# it in blocks as the peers' output is read; the shell's own read takes a pipe byte by byte.
+time_orvane() {  # program-text expected-line
+  local text=$1 expected=$2 line start end found=0
   start=$(now_ms)
-  coproc OV { exec "$ov" "$@"; }
-  cat "$prog" >&"${OV[1]}"
-  while IFS= read -r -t 300 line <&"${OV[0]}"; do
-    [[ "$line" == "$expected" ]] && { found=1; break; }
-  done
+  coproc OV { "$ov" | grep -m1 -x -- "$expected"; }
+  printf '%s' "$text" >&"${OV[1]}"
+  IFS= read -r -t 300 line <&"${OV[0]}" && [[ "$line" == "$expected" ]] && found=1
   end=$(now_ms)
   exec {OV[1]}>&-
   wait "$OV_PID" 2>/dev/null
@@ -33,17 +34,25 @@ time_tool() {  # expected-line command...
   grep -qx "[[:space:]]*$expected[[:space:]]*" <<<"$out" && echo $(( end - start )) || echo -1
 }
 
+bw_runs=${BW_RUNS:-$runs}
 status=0
 printf '%-8s %11s %11s %11s %12s %12s  %s\n' workload orvane_ms bwbasic_ms yabasic_ms ov/bwbasic ov/yabasic verdict
-for w in loop:-14656:3000000 primes:3245:3245 gosub:29999:29999; do
+for w in loop:-14656:3000000 primes:3245:3245 gosub:29999:29999 strings:14995:14995 print:10000:10000; do
   IFS=: read -r name ovexp otherexp <<<"$w"
-  t_ov=$(repeat "$runs" time_orvane "$progs/$name.ov" "$ovexp")
-  t_bw=$(repeat "${BW_RUNS:-3}" time_tool "$otherexp" bwbasic "$progs/$name.bwb")
-  t_ya=$(repeat "$runs" time_tool "$otherexp" yabasic "$progs/$name.yab")
+  IFS= read -r -d '' text <"$progs/$name.ov"
+  ov_t=() bw_t=() ya_t=()
+  for ((i = 0; i < runs; i++)); do
+    ov_t+=("$(time_orvane "$text" "$ovexp")")
+    ((i < bw_runs)) && bw_t+=("$(time_tool "$otherexp" bwbasic "$progs/$name.bwb")")
+    ya_t+=("$(time_tool "$otherexp" yabasic "$progs/$name.yab")")
+  done
+  t_ov=$(printf '%s\n' "${ov_t[@]}" | median)
+  t_bw=$(printf '%s\n' "${bw_t[@]}" | median)
+  t_ya=$(printf '%s\n' "${ya_t[@]}" | median)
   verdict=ok
-  if [ "$t_ov" -lt 0 ] || [ "$t_bw" -lt 0 ] || [ "$t_ya" -lt 0 ]; then
+  if [ "$t_ov" -lt 0 ] || [ "$t_bw" -lt 0 ] || [ "$t_ya" -lt 0 ] || [[ " ${ov_t[*]} ${bw_t[*]} ${ya_t[*]} " == *" -1 "* ]]; then
     verdict="WRONG OUTPUT"
-  elif [ "$t_ov" -ge "$t_bw" ] || [ "$t_ov" -gt $(( 3 * t_ya )) ]; then
+  elif [ "$t_ov" -ge "$t_bw" ] || [ $(( 10 * t_ov )) -gt $(( 7 * t_ya )) ]; then
     verdict="TOO SLOW"
   fi
   [ "$verdict" = ok ] || status=1

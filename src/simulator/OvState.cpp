@@ -103,6 +103,13 @@ void text_changed() {
 
 void hooks_default() { g_hooks = Hooks{default_read, default_write, default_sleep, default_read_ready}; }
 
+void out_flush() {
+  if (g_outbuf.len == 0) return;
+  const int n = g_outbuf.len;
+  g_outbuf.len = 0;
+  g_hooks.write(g_outbuf.buf, n);
+}
+
 bool ov_should_stop() {
   if (g_dbg_running) proto_poll_input();
   if (g_brk.load(std::memory_order_relaxed) != 0) return true;
@@ -116,6 +123,7 @@ bool ov_should_stop() {
 bool ov_sleep_frames(int frames) {
   for (int i = 0; i < frames; ++i) {
     if (ov_should_stop()) return false;
+    out_flush();
     g_hooks.sleep_us(16666);
   }
   return !ov_should_stop();
@@ -139,6 +147,7 @@ uint32_t rnd_step() {
 
 void state_reset(Mode mode) {
   std::memset(&g, 0, sizeof g);
+  g_outbuf.len = 0;
   g.mode = mode;
   g_check_mode = (mode == Mode::Check || mode == Mode::CheckDebug) ? 1 : 0;
   g_debug_mode = (mode == Mode::Debug || mode == Mode::CheckDebug) ? 1 : 0;
