@@ -2,6 +2,7 @@
 // does (same tokens, same grammar) and a small stack machine that runs the result.
 #include "simulator/OvExprCode.h"
 
+#include "simulator/OvStmtCode.h"
 #include "simulator/OvToken.h"
 
 namespace ov {
@@ -299,7 +300,11 @@ bool expr_cached(int16_t& v) {
 
 void cache_invalidate() {
   if (++g_cache_gen == 0) {
+    // After four thousand million changes the numbers come round again: nothing remembered may
+    // then pass for new.
     std::memset(g_expr, 0, sizeof g_expr);
+    g_pool_gen = 0;
+    stmt_forget();
     g_cache_gen = 1;
   }
 }

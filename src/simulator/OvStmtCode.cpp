@@ -212,6 +212,11 @@ bool run_goto(StmtEntry& s, bool sub) {
 
 }  // namespace
 
+void stmt_forget() {
+  std::memset(g_stmt, 0, sizeof g_stmt);
+  std::memset(g_forhead, 0, sizeof g_forhead);
+}
+
 bool stmt_cached(uint8_t* p) {
   const unsigned long off = static_cast<unsigned long>(p - list_base());
   if (off >= LIST_SIZE || !g_tokmemo_on) return false;

@@ -13,4 +13,7 @@ namespace ov {
 // false (nothing changed) when the statement is read from the text instead.
 bool stmt_cached(uint8_t* p);
 
+// Forgets every decoded statement (when the cache generation comes round).
+void stmt_forget();
+
 }  // namespace ov

@@ -168,3 +168,15 @@ TEST_F(CachesOnAndOff, SelfModifyingPrograms) {
     EXPECT_TRUE(with.ram == without.ram) << p[0];
   }
 }
+
+// After four thousand million changes of the program the generation numbers come round: what
+// was decoded under a number before must not pass for new when it comes round.
+TEST_F(CachesOnAndOff, GenerationWrapForgetsDecodedStatements) {
+  Sim sim;
+  ov::g_cache_gen = 0;
+  sim.type("10 A=1:PRINT A");
+  EXPECT_EQ(sim.type("RUN"), "1\nOK\n");
+  ov::g_cache_gen = UINT32_MAX;
+  sim.type("10 A=2:PRINT A");
+  EXPECT_EQ(sim.type("RUN"), "2\nOK\n");
+}
