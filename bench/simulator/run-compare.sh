@@ -10,30 +10,40 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 
+# Elapsed times come from the shell's own clock: no process is started to read it.
+clock_us() { clock=${EPOCHREALTIME/[.,]/}; }
+
 # Orvane_App reads the program and RUN on standard input, which stays open until the result is
-# printed: end of input would end the process at once. Its output goes through grep, which reads
-# it in blocks as the peers' output is read; the shell's own read takes a pipe byte by byte.
+# printed: end of input would end the process at once. Its output goes to a file, read in blocks
+# every 2 ms until the expected line is there: the shell's read would take a pipe byte by byte,
+# and another process in between would be timed with Orvane_App.
 time_orvane() {  # program-text expected-line
-  local text=$1 expected=$2 line start end found=0
-  start=$(now_ms)
-  coproc OV { "$ov" | grep -m1 -x -- "$expected"; }
+  local text=$1 expected=$2 out="$tmp/ov.out" content start found=0 t
+  : >"$out"
+  clock_us; start=$clock
+  coproc OV { exec "$ov" >"$out"; }
   printf '%s' "$text" >&"${OV[1]}"
-  IFS= read -r -t 300 line <&"${OV[0]}" && [[ "$line" == "$expected" ]] && found=1
-  end=$(now_ms)
+  for ((t = 0; t < 150000 && !found; t++)); do
+    IFS= read -r -d '' content <"$out"
+    [[ $'\n'$content == *$'\n'"$expected"$'\n'* ]] && found=1 || read -r -t 0.002 -u "${OV[0]}"
+  done
+  clock_us
   exec {OV[1]}>&-
   wait "$OV_PID" 2>/dev/null
-  [ $found = 1 ] && echo $(( end - start )) || echo -1
+  [ $found = 1 ] && echo $(( (clock - start) / 1000 )) || echo -1
 }
 
 time_tool() {  # expected-line command...
-  local expected=$1 start end out
+  local expected=$1 start out
   shift
-  start=$(now_ms)
+  clock_us; start=$clock
   out=$("$@" </dev/null 2>&1)
-  end=$(now_ms)
-  grep -qx "[[:space:]]*$expected[[:space:]]*" <<<"$out" && echo $(( end - start )) || echo -1
+  clock_us
+  grep -qx "[[:space:]]*$expected[[:space:]]*" <<<"$out" && echo $(( (clock - start) / 1000 )) || echo -1
 }
 
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
 bw_runs=${BW_RUNS:-$runs}
 status=0
 printf '%-8s %11s %11s %11s %12s %12s  %s\n' workload orvane_ms bwbasic_ms yabasic_ms ov/bwbasic ov/yabasic verdict
