@@ -3,6 +3,7 @@
 #include "prefs/PreferClass.h"
 
 #include "charset/RbtModule.h"
+#include "prefs/AIProviders.h"
 #include "platform/SecretStore.h"
 #include "prefs/Localize.h"
 #include "prefs/PrefsDetail.h"
@@ -99,7 +100,7 @@ struct AIProfile {
 
 const AIProfile kDefaultAIProfiles[] = {
     {"Gemini (3.8 Flash)", 0, "https://generativelanguage.googleapis.com/v1beta", "gemini-3.8-flash"},
-    {"Ollama (Local)", 2, "http://localhost:11434/v1/chat/completions", "llama3.2"},
+    {"Ollama (Local)", 2, AIProviders::kOllamaEndpoint, "llama3.2"},
     {"OpenAI (GPT-4o mini)", 1, "https://api.openai.com/v1/chat/completions", "gpt-4o-mini"},
 };
 
