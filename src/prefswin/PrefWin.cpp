@@ -207,6 +207,8 @@ void setUpList(Listbox* list, const ControlRow& row) {
   QHeaderView* header = list->horizontalHeader();
   const bool single = headings.size() == 1;
   header->setSectionResizeMode(single ? QHeaderView::Stretch : QHeaderView::Interactive);
+  // The profile list shows names that the name field edits.
+  if (single) list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   if (!single) {
     // Columns share the width; the link list's number column is 30 wide.
     const int inner = row.width - 2 * list->frameWidth();

@@ -6,12 +6,17 @@
 // (a set member with its index) right after it is created, and the accessors look it up.
 #pragma once
 
+#include "prefs/PreferClass.h"
+#include "prefswin/PrefWinAIModel.h"
+#include "prefswin/PrefWinFolders.h"
 #include "prefswin/PrefWinKinds.h"
 #include "prefswin/PrefWinLayout.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -85,6 +90,36 @@ public:
   // Raises each routed Open event once, in the order the controls were created.
   void RaiseOpenEvents();
 
+  // ==== The shared window
+  // The one preferences window: made, its controls opened and the settings loaded on first use
+  // after none or a closed one. The caller shows it (modally).
+  static PrefWin* shared();
+  // The open window, or nullptr; never makes one.
+  static PrefWin* existing();
+  // Shows the window modally on page (0-6, clamped) for this opening only.
+  static void NeedSetting(qint64 page);
+  // How NeedSetting shows the window; unset: exec(), modally. Tests show it without waiting.
+  static inline std::function<void(PrefWin*)> gShowModal;
+
+  // ==== Behaviour
+  // Loads the settings of the preferences into the controls and the working copies; repairs
+  // vanished folders and missing AI profiles in the preferences.
+  void Event_Open();
+  // Colours tab page dark green and the other six black; the page panel stays.
+  void SelectTab(qint64 page);
+  void LoadAIProfileList(qint64 select);
+  void SaveCurrentAIProfile();
+  void ShowAIProfile(qint64 index);
+  void SetAllSyntaxColor();
+
+  // ==== Working state, while the window is open
+  PrefWinLayout::WorkingFolders mFolders;         // the folder and program settings
+  std::array<PreferClass::Color, 12> mSyntaxColor{};  // light colour of each token type
+  PreferClass::Color mBackColor = 0x000000;       // background of the samples
+  AIWorkingCopy mAI;                              // the AI profiles
+  qint64 mAICurrentIdx = -1;                      // profile in the AI page's fields, -1 none
+  bool mAILoading = false;                        // set while the window fills the AI page
+
 protected:
   // Escape, and a close by the window system, go to the Cancel button's handler.
   void reject() override;
@@ -103,6 +138,19 @@ private:
   void applyLayout(QWidget* control, const PrefWinLayout::ControlRow& row);
   void route(QWidget* control, const PrefWinLayout::ControlRow& row);
   bool dispatch(PrefWinLayout::Handler handler, QWidget* control, const EventArgs& args);
+  // The preferences object; throws when none exists.
+  static PreferClass& prefs();
+  // OK and Cancel: closes the window, which goes once the event loop runs again.
+  void closeWindow(int result);
+  // Shared by the Select buttons.
+  void pick(QWidget* button);
+  // The character set in use on the canvas; the set in use made current and the start-up set.
+  void showCharSet();
+  void charSetTail();
+  void loadBindings();
+  void storeBindings();
+  void refreshGlyphs();
+
   std::string kindMismatchText(PrefWinLayout::Name name, qint64 index) const;
 
   std::array<std::vector<QWidget*>, PrefWinLayout::kNameCount> mDirectory;  // by name, then index
@@ -111,4 +159,5 @@ private:
   std::vector<std::pair<QWidget*, PrefWinLayout::Handler>> mOpenRoutes;     // creation order
   // Mouse routes of a control: handlers of MouseDown, MouseEnter, MouseExit, MouseMove, or -1.
   std::unordered_map<const QObject*, std::array<int, 4>> mMouseRoutes;
+  static inline QPointer<PrefWin> gShared;
 };
