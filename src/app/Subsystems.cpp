@@ -5,8 +5,12 @@
 // its menu items and buttons stay disabled.
 #include "app/StartUp.h"
 
+#include "monitor/MonitorLink.h"
+
 namespace StartUp {
 
-void installSubsystemPorts() {}
+void installSubsystemPorts() {
+  monitor::installMonitorLink();  // the monitor port, gWindowPorts.MonWin and monitorRefresh, the charset hooks
+}
 
 }  // namespace StartUp
