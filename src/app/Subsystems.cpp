@@ -9,8 +9,12 @@
 // row launches it yet.
 #include "app/StartUp.h"
 
+#include "monitor/MonitorLink.h"
+
 namespace StartUp {
 
-void installSubsystemPorts() {}
+void installSubsystemPorts() {
+  monitor::installMonitorLink();  // the monitor port, gWindowPorts.MonWin and monitorRefresh, the charset hooks
+}
 
 }  // namespace StartUp
