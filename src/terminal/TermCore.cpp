@@ -8,6 +8,7 @@
 #include "platform/SerialLink.h"
 #include "prefs/PreferClass.h"
 
+#include <QProcess>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -24,11 +25,24 @@ TermCore::TermCore(TermViews& views, QObject* parent)
     : QObject(parent), mViews(views), mSerial(kw::makeSerialLink(this)), mUdp(new QUdpSocket(this)) {
   connect(mSerial, &kw::SerialLink::dataAvailable, this, &TermCore::MySerial_DataAvailable);
   connect(mSerial, &kw::SerialLink::lost, this, &TermCore::onLost);
-  mSendProgTimer = new QTimer(this);
-  mSendProgTimer->setObjectName(QStringLiteral("SendProgTimer"));
+  mSerial->setObjectName(QStringLiteral("MySerial"));
+  mUdp->setObjectName(QStringLiteral("MjUdp"));
+  auto* shell = new QProcess(this);  // the local app's process, started by app mode only
+  shell->setObjectName(QStringLiteral("ovap"));
+  // The window's timers, all off: each starts only when the work it paces begins.
+  const struct {
+    const char* name;
+    int ms;
+  } timers[] = {{"RecieveTimerX", 20}, {"ListAcqTimer", 100}, {"LoadAcqTimer", 100}, {"RecOnlyTimer", 1000},
+                {"SendProgTimer", 200}, {"PanMonTimer", 2}, {"FenListAcqTimer", 200}, {"FenUpdataTimer", 200}};
+  for (const auto& t : timers) {
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QString::fromLatin1(t.name));
+    timer->setInterval(t.ms);
+    if (t.ms == 200 && QByteArray(t.name) == "SendProgTimer") mSendProgTimer = timer;
+  }
   mSendProgTimer->setSingleShot(true);
   mSendProgTimer->setTimerType(Qt::PreciseTimer);
-  mSendProgTimer->setInterval(200);
   connect(mSendProgTimer, &QTimer::timeout, this, &TermCore::SendProgTimer_Action);
 }
 

@@ -103,6 +103,18 @@ public:
   // Echo (when on) and SendData(bytes, 0); its result.
   bool DoSendHexAsc(const QByteArray& bytes, const QString& shown, bool asHex);
   bool DoSendHex(const QByteArray& bytes, bool asHex);
+  // Control bytes and commands without echo, a byte at a time (each line end as the return
+  // sequence once); typed text with echo, a character at a time: Unicode text is converted to
+  // board bytes, board bytes go as they are. Queued behind what is being sent; return at once.
+  // A send that reaches nothing beeps once and ends.
+  void DoSendHide(const QByteArray& bytes);
+  void DoSendPlain(const QString& text);
+  void DoSendPlain(const QByteArray& bytes);
+  // Send Hex, UART, Send Clip.
+  void HexSndBB_Action();
+  void UARTBB_Action(int index);
+  void ClipSndBB_Action(const QString& clipboardText);
+
   // Paced program text: folded, empty lines dropped, 9 bytes or one line per tick; a new call
   // replaces what is still queued.
   void DoSend(const QString& text);

@@ -83,6 +83,49 @@ bool TermCore::DoSendHex(const QByteArray& bytes, bool asHex) {
   return SendData(bytes, 0);
 }
 
+// ---- Queued sends ----------------------------------------------------------------------------
+
+void TermCore::DoSendHide(const QByteArray& bytes) {
+  for (const char b : bytes)
+    if (!SendData(QByteArray(1, b), 0)) {
+      kw::platform().beep();
+      return;
+    }
+}
+
+void TermCore::DoSendPlain(const QString& text) {
+  for (const QChar ch : text) {
+    const QByteArray b = RbtModule::MakeSendData(QString(ch), false);
+    if (b.isEmpty()) continue;
+    if (!DoSendHexAsc(b, RbtModule::HexToZenKana(QString(ch)), true)) {
+      kw::platform().beep();
+      return;
+    }
+  }
+}
+
+void TermCore::DoSendPlain(const QByteArray& bytes) {
+  for (const char b : bytes) {
+    if (!DoSendHexAsc(QByteArray(1, b), RbtModule::HexToZenKana(static_cast<unsigned char>(b)), true)) {
+      kw::platform().beep();
+      return;
+    }
+  }
+}
+
+void TermCore::HexSndBB_Action() {
+  DoSendPlain(hexBytes(mHexSndData));
+}
+
+void TermCore::UARTBB_Action(int index) {
+  DoSendHide(QByteArrayLiteral("\x1b\x14"));
+  DoSendPlain(QStringLiteral("UART") + QString::number(index + 1) + AppModule::gLF);
+}
+
+void TermCore::ClipSndBB_Action(const QString& clipboardText) {
+  if (!clipboardText.isEmpty()) DoSend(clipboardText);
+}
+
 // ---- Paced sender ----------------------------------------------------------------------------
 
 void TermCore::DoSend(const QString& text) {
