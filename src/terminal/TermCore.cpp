@@ -4,7 +4,9 @@
 #include "charset/OVFDModule.h"
 #include "charset/RbtModule.h"
 #include "platform/AppGlobals.h"
+#include "platform/MonitorModePort.h"
 #include "platform/PlatformServices.h"
+#include "platform/SequenceRunner.h"
 #include "platform/SerialLink.h"
 #include "prefs/PreferClass.h"
 
@@ -48,6 +50,10 @@ TermCore::TermCore(TermViews& views, QObject* parent)
 
 TermCore::~TermCore() {
   if (mSerial->isOpen()) mSerial->close();
+}
+
+bool TermCore::mTermMonitor() {
+  return kw::monitorModePort() && kw::monitorModePort()->mTermMonitor();
 }
 
 bool TermCore::echoOn() {
@@ -153,8 +159,7 @@ void TermCore::DoConnect(const QString& portName) {
   if (mConnected) {
     RbPortClose();
     setConnected(false);
-    cancelPaced();
-    emit sendsCancelled();
+    cancelSends();
     return;
   }
   QString name = portName;
@@ -175,9 +180,14 @@ void TermCore::onLost() {
   // The board went away (cable pulled, device gone): the link is closed once, said once.
   if (!mConnected) return;
   setConnected(false);
-  cancelPaced();
-  emit sendsCancelled();
+  cancelSends();
   kw::platform().beep();
+}
+
+void TermCore::cancelSends() {
+  cancelPaced();
+  kw::sequenceRunner().clear();
+  emit sendsCancelled();
 }
 
 // ---- Line end --------------------------------------------------------------------------------
@@ -229,7 +239,7 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
   }
   if (n > 0) mPendingCR = chunk[n - 1] == '\r';
 
-  if (mTermMonitor && (source < 2 || !mAppLink) && hooks.monitorDraw) hooks.monitorDraw(text);
+  if (mTermMonitor() && (source < 2 || !mAppLink)) kw::monitorModePort()->DrawString(text);
   if (mPanMonitor && hooks.SetRevIdozData) hooks.SetRevIdozData(text);
   if (mMJSim && hooks.DoRazIvoziData) hooks.DoRazIvoziData(text);
   if (!mTermTreat) return;

@@ -21,10 +21,9 @@ namespace kw {
 class SerialLink;
 }
 
-// Calls into windows of later subsystems; unset, they are skipped.
+// Calls into windows of later subsystems; unset, they are skipped. (The monitor is reached
+// through its port, platform/MonitorModePort.h.)
 struct TermHooks {
-  std::function<void(const QByteArray&)> monitorDraw;  // MonCC.DrawString of the monitor
-  std::function<void()> monitorEsc;                    // MonCC.DoESC
   std::function<void(const QByteArray&)> SendOVApp;      // bytes for the local app
   std::function<void(const QByteArray&)> SetRevIdozData;  // graphics-board capture
   std::function<void(const QByteArray&)> DoRazIvoziData;  // Wi-Fi add-on emulation
@@ -46,7 +45,8 @@ public:
   QByteArray mDataX;            // paced sender's queue
   QString mHexSndData;          // last accepted text of the hex field
   bool mTermTreat = true;       // received text shown in the views
-  bool mTermMonitor = false;    // the monitor mirrors the terminal
+  // The monitor mirrors the terminal: the monitor's own flag, false while it has none.
+  static bool mTermMonitor();
   QByteArray mRec;              // capture buffer
   bool mRecOnly = false;        // capture-only mode
   int mRecType = 0;             // 0 character-ROM dump, 3 slot listing
@@ -120,8 +120,10 @@ public:
   void DoSend(const QString& text);
   void SendProgTimer_Action();
   bool pacedBusy() const;
-  // Empties the paced queue (port closed, nothing to send to).
+  // Empties the paced queue (nothing to send to).
   void cancelPaced();
+  // Empties the paced queue and the shared send queue (the port closed).
+  void cancelSends();
 
   // A key's bytes (Enter 3, Return 13). alt/shift and the key's position on the keyboard (0-9,
   // 'A' for the position of A, else 0) come from the terminal's own key events. Whether the

@@ -15,7 +15,7 @@ enum class Kind {
   TabPanel, Slider, Navi, Serial, Timer, Shell, UdpSocket,
 };
 
-// Anchor bits as kw::Anchor (controls/AnchorLayout.h).
+// Anchor bits as the edges of Anchors (controls/Anchors.h).
 enum : unsigned { L = 1, T = 2, R = 4, B = 8 };
 
 struct Control {

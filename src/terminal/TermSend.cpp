@@ -7,7 +7,11 @@
 #include "formats/MemoryImage.h"
 #include "platform/AppGlobals.h"
 #include "platform/PlatformServices.h"
+#include "platform/MonitorModePort.h"
+#include "platform/SendSequence.h"
+#include "platform/SequenceRunner.h"
 #include "platform/SerialLink.h"
+#include "platform/TermSendPort.h"
 
 #include <QNetworkDatagram>
 #include <QTimer>
@@ -39,7 +43,7 @@ QByteArray withReturnSequence(const QByteArray& bytes, const QByteArray& rtr) {
 
 bool TermCore::SendData(const QByteArray& bytes, int kind) {
   const QByteArray s = withReturnSequence(bytes, returnSequence());
-  if (mTermMonitor && echoOn() && hooks.monitorDraw) hooks.monitorDraw(s);
+  if (mTermMonitor() && echoOn()) kw::monitorModePort()->DrawString(s);
   bool took = false;
   const auto toApp = [&] {
     if (mAppTerm && hooks.SendOVApp) {
@@ -85,36 +89,49 @@ bool TermCore::DoSendHex(const QByteArray& bytes, bool asHex) {
 
 // ---- Queued sends ----------------------------------------------------------------------------
 
+namespace {
+
+// A queued send to the installed terminal; one that reaches nothing beeps once and ends.
+kw::SendSequence queuedSend() {
+  return std::move(kw::SendSequence(kw::termSendPort()).OnUnsent([] { kw::platform().beep(); }));
+}
+
+}  // namespace
+
 void TermCore::DoSendHide(const QByteArray& bytes) {
-  for (const char b : bytes)
-    if (!SendData(QByteArray(1, b), 0)) {
-      kw::platform().beep();
-      return;
-    }
+  kw::sequenceRunner().enqueue(queuedSend().Hide(bytes));
 }
 
 void TermCore::DoSendPlain(const QString& text) {
-  for (const QChar ch : text) {
-    const QByteArray b = RbtModule::MakeSendData(QString(ch), false);
-    if (b.isEmpty()) continue;
-    if (!DoSendHexAsc(b, RbtModule::HexToZenKana(QString(ch)), true)) {
-      kw::platform().beep();
-      return;
-    }
+  QList<kw::TypedChar> chars;
+  const QString lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    // One character at a time, a surrogate pair being one.
+    const qsizetype n = (lines[i].isHighSurrogate() && i + 1 < lines.size()) ? 2 : 1;
+    const QString ch = lines.mid(i, n);
+    i += n - 1;
+    chars.append(kw::TypedChar{RbtModule::MakeSendData(ch, false), RbtModule::HexToZenKana(ch)});
   }
+  kw::sequenceRunner().enqueue(queuedSend().Type(chars));
 }
 
 void TermCore::DoSendPlain(const QByteArray& bytes) {
-  for (const char b : bytes) {
-    if (!DoSendHexAsc(QByteArray(1, b), RbtModule::HexToZenKana(static_cast<unsigned char>(b)), true)) {
-      kw::platform().beep();
-      return;
-    }
-  }
+  // Board bytes go as they are; each line end is one LF, put on the wire as the return sequence.
+  QList<kw::TypedChar> chars;
+  for (const char b : kw::oneLfPerLineEnd(bytes))
+    chars.append(kw::TypedChar{QByteArray(1, b), RbtModule::HexToZenKana(static_cast<unsigned char>(b))});
+  kw::sequenceRunner().enqueue(queuedSend().Type(chars));
 }
 
 void TermCore::HexSndBB_Action() {
-  DoSendPlain(hexBytes(mHexSndData));
+  // Each byte typed as DoSendPlain types it (its own 10 ms after it), then 10 ms more.
+  kw::SendSequence sequence = queuedSend();
+  for (const char b : hexBytes(mHexSndData)) {
+    const QByteArray wire = kw::oneLfPerLineEnd(QByteArray(1, b));
+    sequence.Type({kw::TypedChar{wire, RbtModule::HexToZenKana(static_cast<unsigned char>(wire[0]))}});
+    sequence.Pause(10);
+  }
+  kw::sequenceRunner().enqueue(std::move(sequence));
 }
 
 void TermCore::UARTBB_Action(int index) {
@@ -191,7 +208,7 @@ bool TermCore::TermKeyDown(const QByteArray& key, bool alt, bool shift, char pos
   if (key == "\x03" || key == "\n" || key == "\r" || key == "\r\n") {
     sent = mReturnCode.isEmpty() ? AppModule::gLF.toLatin1() : mReturnCode;
   } else if (key == "\x1b") {
-    if (mTermMonitor && hooks.monitorEsc) hooks.monitorEsc();
+    if (mTermMonitor()) kw::monitorModePort()->DoESC();
   }
   if (sent.isEmpty()) return false;
   if (!SendData(sent, 0)) kw::platform().beep();

@@ -3,15 +3,17 @@
 #include "terminal/TermWin.h"
 
 #include "charset/OVFDModule.h"
-#include "controls/AnchorLayout.h"
+#include "controls/Anchors.h"
 #include "controls/TextAreaEx.h"
 #include "controls/TxBBB.h"
 #include "formats/FileTypes1.h"
 #include "formats/ProgramLoad.h"
 #include "platform/AppPlaces.h"
+#include "platform/BoardKeys.h"
 #include "platform/FileDispatchPort.h"
 #include "platform/MenuPort.h"
 #include "platform/Pictures.h"
+#include "platform/Quitting.h"
 #include "platform/SerialLink.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
@@ -180,8 +182,8 @@ void TermWin::buildControls() {
   using termlayout::Kind;
   auto* content = new QWidget(this);
   content->setObjectName(QStringLiteral("TermContent"));
-  mLayout = new kw::AnchorLayout(termlayout::kDesignSize, content);
-  setCentralWidget(content);
+  content->resize(termlayout::kDesignSize);
+  auto* anchors = new Anchors(content);
 
   for (const termlayout::Control& row : termlayout::controls()) {
     const QString name = QString::fromLatin1(row.name);
@@ -228,8 +230,12 @@ void TermWin::buildControls() {
     if (row.index >= 0) w->setProperty("index", row.index);
     w->setFont(sized(w->font(), row.fontSize));
     w->setEnabled(row.enabled);
-    mLayout->addWidget(w, row.place, row.anchors);
+    w->setGeometry(row.place);
+    // Parked above the window: never in view at any size, values kept.
+    if (row.place.top() < 0) w->hide();
+    if (row.anchors) anchors->anchor(w, int(row.anchors));
   }
+  setCentralWidget(content);
 
   const auto get = [content](const char* name, int index = -1) {
     for (QWidget* w : content->findChildren<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
@@ -467,7 +473,7 @@ void TermWin::TLSBB_Action(int index) {
 
 void TermWin::MonitorBB_Action() {
   if (!kw::gWindowPorts.MonWin) return;
-  const bool wasOpen = mCore->mTermMonitor;
+  const bool wasOpen = TermCore::mTermMonitor();
   if (QWidget* monitor = kw::gWindowPorts.MonWin()) {
     monitor->show();
     monitor->raise();
@@ -563,20 +569,7 @@ bool TermWin::viewKey(QKeyEvent* event) {
   if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
       event->matches(QKeySequence::Paste) || event->matches(QKeySequence::SelectAll))
     return false;
-  QByteArray key;
-  switch (event->key()) {
-    case Qt::Key_Return: key = "\r"; break;
-    case Qt::Key_Enter: key = "\x03"; break;
-    case Qt::Key_Escape: key = "\x1b"; break;
-    case Qt::Key_Backspace: key = "\x08"; break;
-    case Qt::Key_Tab: key = "\t"; break;
-    case Qt::Key_Delete: key = "\x7f"; break;
-    case Qt::Key_Left: key = "\x1d"; break;
-    case Qt::Key_Right: key = "\x1c"; break;
-    case Qt::Key_Up: key = "\x1e"; break;
-    case Qt::Key_Down: key = "\x1f"; break;
-    default: key = event->text().toUtf8(); break;
-  }
+  const QByteArray key = kw::boardKeyText(event);
   const bool alt = event->modifiers() & Qt::AltModifier;
   const bool shift = event->modifiers() & Qt::ShiftModifier;
   // The key's place on the keyboard: X11 key codes 10-19 are the row 1-9, 0; 38 is A.
@@ -611,6 +604,11 @@ void TermWin::Event_EnableMenuItems() {
 // ---- Window events -----------------------------------------------------------------------------
 
 void TermWin::closeEvent(QCloseEvent* event) {
+  if (kw::quitting()) {
+    quitWork();
+    event->accept();
+    return;
+  }
   // Closing only hides the terminal: the port, its timers and what it receives go on.
   event->ignore();
   hide();

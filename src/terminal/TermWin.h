@@ -23,10 +23,6 @@ class QToolButton;
 class TextAreaEx;
 class TxBBB;
 
-namespace kw {
-class AnchorLayout;
-}
-
 class TermWin : public QMainWindow {
   Q_OBJECT
 public:
@@ -119,7 +115,6 @@ private:
 
   std::unique_ptr<Views> mViews;
   TermCore* mCore = nullptr;
-  kw::AnchorLayout* mLayout = nullptr;
   double mLineSpacing = 1.25;
   double mLineHeight = 0;
   bool mOpened = false;

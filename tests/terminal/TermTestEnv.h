@@ -2,8 +2,10 @@
 // the line-end globals at their start values and a port list made of fake boards.
 #pragma once
 
+#include "platform/MonitorModePort.h"
 #include "support/FakeBoard.h"
 #include "support/FakePlatformServices.h"
+#include "terminal/TermCorePort.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -26,6 +29,42 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
 
 namespace termtest {
 
+// The monitor: records what it is asked, mirrors while `mirrors` is set. Installed while it lives.
+class RecordingMonitor final : public kw::MonitorModePort {
+public:
+  RecordingMonitor() { mPrevious = kw::setMonitorModePort(this); }
+  ~RecordingMonitor() override { kw::setMonitorModePort(mPrevious); }
+  bool mTermMonitor() const override { return mirrors; }
+  void DoESC() override {
+    ++escapes;
+    if (onEsc) onEsc();
+  }
+  void DoRUN() override {}
+  void DoINS() override {}
+  void DrawString(const QByteArray& bytes) override { drawn << bytes; }
+
+  bool mirrors = false;
+  int escapes = 0;
+  QList<QByteArray> drawn;
+  std::function<void()> onEsc;
+
+private:
+  kw::MonitorModePort* mPrevious = nullptr;
+};
+
+// The terminal port on a core of the test's own, installed while it lives.
+class CorePort final : public TermCorePort {
+public:
+  explicit CorePort(TermCore& core) : mCore(core) { mPrevious = kw::setTermSendPort(this); }
+  ~CorePort() override { kw::setTermSendPort(mPrevious); }
+  TermCore& core() override { return mCore; }
+  TermCore* liveCore() const override { return &mCore; }
+
+private:
+  TermCore& mCore;
+  kw::TermSendPort* mPrevious = nullptr;
+};
+
 class TermTest : public ::testing::Test {
 protected:
   void SetUp() override;
@@ -40,6 +79,7 @@ protected:
 
   PreferClass& pref() { return *mPref; }
   kwtest::FakePlatformServices services;
+  RecordingMonitor monitor;
   std::vector<std::unique_ptr<kwtest::FakeBoard>> boards;
 
 private:

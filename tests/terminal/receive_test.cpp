@@ -13,11 +13,10 @@ class ReceiveTest : public TermTest {
 protected:
   StringViews views;
   TermCore core{views};
-  QList<QByteArray> drawn;
+  QList<QByteArray>& drawn = monitor.drawn;
   void SetUp() override {
     TermTest::SetUp();
-    core.mTermMonitor = true;
-    core.hooks.monitorDraw = [this](const QByteArray& b) { drawn << b; };
+    monitor.mirrors = true;
   }
 };
 

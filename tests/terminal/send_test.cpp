@@ -86,13 +86,14 @@ TEST_F(SendTest, EchoDecidesWhoShowsATypedKey) {
 
 TEST_F(SendTest, EscapeSwitchesTheMonitorFirst) {
   QByteArray seenAtEsc = "none";
-  core->hooks.monitorEsc = [&] { seenAtEsc = board->received(); };
+  monitor.onEsc = [&] { seenAtEsc = board->received(); };
   core->TermKeyDown("\x1b");
   EXPECT_EQ(sentAfter(), hex("1B"));
-  EXPECT_EQ(seenAtEsc, QByteArray("none"));
-  core->mTermMonitor = true;
+  EXPECT_EQ(monitor.escapes, 0);
+  monitor.mirrors = true;
   core->TermKeyDown("\x1b");
   EXPECT_EQ(sentAfter(), hex("1B"));
+  EXPECT_EQ(monitor.escapes, 1);
   EXPECT_EQ(seenAtEsc, QByteArray());
 }
 

@@ -2,7 +2,6 @@
 // smallest size and wider, its start state, and a screenshot to look at.
 #include "terminal/TermTestEnv.h"
 
-#include "controls/AnchorLayout.h"
 #include "controls/TextAreaEx.h"
 #include "controls/TxBBB.h"
 #include "prefs/PreferClass.h"
@@ -24,6 +23,16 @@
 using namespace termtest;
 
 namespace {
+
+// Where a design rectangle belongs once the window grew by (dw, dh).
+QRect anchored(QRect r, unsigned anchors, int dw, int dh) {
+  using namespace termlayout;
+  if ((anchors & L) && (anchors & R)) r.setWidth(r.width() + dw);
+  else if (anchors & R) r.translate(dw, 0);
+  if ((anchors & T) && (anchors & B)) r.setHeight(r.height() + dh);
+  else if (anchors & B) r.translate(0, dh);
+  return r;
+}
 
 class WindowTest : public TermTest {
 protected:
@@ -55,10 +64,8 @@ protected:
       ASSERT_NE(c, nullptr);
       if (row.place.top() < 0) {
         EXPECT_TRUE(c->isHidden());
-        EXPECT_EQ(c->geometry(), row.place);
-        continue;
       }
-      EXPECT_EQ(c->geometry(), kw::anchoredRect(row.place, row.anchors, dw, dh));
+      EXPECT_EQ(c->geometry(), anchored(row.place, row.anchors, dw, dh));
     }
   }
 };
