@@ -5,8 +5,12 @@
 // its menu items and buttons stay disabled.
 #include "app/StartUp.h"
 
+#include "terminal/TermPort.h"
+
 namespace StartUp {
 
-void installSubsystemPorts() {}
+void installSubsystemPorts() {
+  terminal::installPort();
+}
 
 }  // namespace StartUp
