@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -227,6 +228,12 @@ void toolwin::CreateControls() {
                                    &kw::_x_BottomBarMessagesNormal32);
   UdpBtn1 = makeButton<QPushButton>(c, "UdpBtn1", QRect(152, 42, 15, 22), QString());
   UdpBtn1->setMenu(new QMenu(UdpBtn1));
+  connect(UdpBtn, &QPushButton::clicked, this, [this] { UdpBtn_Action(); });
+  // A drop-down button without rows: opening its (empty) menu is its click.
+  connect(UdpBtn1->menu(), &QMenu::aboutToShow, this, [this] {
+    QTimer::singleShot(0, UdpBtn1->menu(), &QMenu::close);
+    UdpBtn1_Action();
+  });
   RAZarBB = makeButton<QPushButton>(c, "RAZarBB", QRect(5, 118, 129, 22), Localize::kNewRAZar(), &kw::_x_Console16);
   RAZarBB->setMenu(new QMenu(RAZarBB));
 }
@@ -246,7 +253,9 @@ void toolwin::refreshLaunchers() {
   BevelButton10->setEnabled(bool(kw::gWindowPorts.IspWin));
   BevelButton11->setEnabled(bool(kw::gB2PWinPort.New));
   BevelButton6->setEnabled(bool(kw::gWindowPorts.PrefWin));
-  for (QPushButton* b : {UdpBtn, UdpBtn1, RAZarBB}) b->setEnabled(false);
+  UdpBtn->setEnabled(term);
+  UdpBtn1->setEnabled(term);
+  RAZarBB->setEnabled(false);
   setAcceptDrops(mOpened && files);
 }
 
@@ -345,6 +354,43 @@ void toolwin::Event_DropObject(const QStringList& paths) {
 
 void toolwin::TermBtn_Action() {
   if (kw::TermSendPort* term = kw::termSendPort()) showWindow(term->TermWin());
+}
+
+namespace {
+
+// Switches the terminal's UDP link from button: off when on, else on with the given ports and
+// address (a beep, and off, when the port is taken or the address unusable). Only the pressed
+// button's picture changes.
+void toggleUdp(QPushButton* button, qint64 localPort, const QString& address, qint64 remotePort) {
+  kw::TermSendPort* term = kw::termSendPort();
+  if (!term) return;
+  term->TermWin();
+  const auto picture = [button](QImage (*image)(), const char* name) {
+    button->setIcon(kw::pictures::icon(image()));
+    button->setProperty("picture", QString::fromLatin1(name));
+  };
+  if (term->udpConnected()) {
+    term->udpClose();
+    picture(&kw::_x_BottomBarMessagesNormal32, "BottomBarMessagesNormal32");
+    return;
+  }
+  // Ports from the preferences file are kept to the ports that exist.
+  const auto port = [](qint64 p) { return quint16(std::clamp<qint64>(p, 0, 65535)); };
+  if (term->udpConnect(port(localPort), address, port(remotePort)))
+    picture(&kw::_x_BottomBarMessagesSelected32, "BottomBarMessagesSelected32");
+  else
+    kw::platform().beep();
+}
+
+}  // namespace
+
+void toolwin::UdpBtn_Action() {
+  if (const PreferClass* pref = AppModule::gPref)
+    toggleUdp(UdpBtn, pref->mMjUdpLocalPort, pref->mMjUdpRemoteIP, pref->mMjUdpRemotePort);
+}
+
+void toolwin::UdpBtn1_Action() {
+  if (const PreferClass* pref = AppModule::gPref) toggleUdp(UdpBtn1, 20000, pref->mMjUdpApIP, 20001);
 }
 
 void toolwin::ImportBB_Action() {

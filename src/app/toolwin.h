@@ -83,6 +83,10 @@ public:
   void LinkBB_Open();
   void LinkFanBB_Open(LinkFanBB* button);
   void TermBtn_Action();
+  // The Wi-Fi add-on's UDP link: on with the preferences' ports and address, or with the
+  // add-on's own access point; a press while on switches it off.
+  void UdpBtn_Action();
+  void UdpBtn1_Action();
   void ImportBB_Action();
   void DownloadBB_Action();
   void LinkFanBB_Action(LinkFanBB* button);

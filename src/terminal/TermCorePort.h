@@ -28,4 +28,14 @@ public:
   void DoSendPlain(const QByteArray& bytes) override { core().DoSendPlain(bytes); }
   void DoSend(const QString& text) override { core().DoSend(text); }
   void DoAcquireList(const QString&, QObject*) override {}
+  bool udpConnected() const override {
+    const TermCore* c = liveCore();
+    return c && c->udpConnected();
+  }
+  bool udpConnect(quint16 localPort, const QString& address, quint16 remotePort) override {
+    return core().udpConnect(localPort, address, remotePort);
+  }
+  void udpClose() override {
+    if (TermCore* c = liveCore()) c->udpClose();
+  }
 };
