@@ -242,7 +242,7 @@ void toolwin::refreshLaunchers() {
   const bool term = kw::termSendPort() != nullptr;
   const bool files = kw::fileDispatchPort() != nullptr;
   TermBtn->setEnabled(term);
-  ImportBB->setEnabled(term);
+  ImportBB->setEnabled(term && kw::termSendPort()->acquireListAvailable());
   for (QPushButton* b : {BevelButton2, BevelButton12, BevelButton13, BevelButton3}) b->setEnabled(files);
   BevelButton9->setEnabled(bool(kw::gViewerPorts.DoData));
   EEPROMBB->setEnabled(bool(kw::gViewerPorts.DoROM));

@@ -45,6 +45,8 @@ public:
   virtual void DoSendPlain(const QByteArray& bytes) = 0;
   // Queues text for paced sending to the board (does not check the connection itself).
   virtual void DoSend(const QString& text) = 0;
+  // Whether DoAcquireList can fetch anything (the tool window's Import is off while not).
+  virtual bool acquireListAvailable() const { return true; }
   // The Wi-Fi add-on's UDP link, which copies every write as one datagram while it is on.
   // Switching on binds localPort and aims the copies at address:remotePort; false (the link stays
   // off) when the port cannot be bound or the address is no IP address.

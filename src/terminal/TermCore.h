@@ -28,6 +28,8 @@ struct TermHooks {
   std::function<void(const QByteArray&)> SetRevIdozData;  // graphics-board capture
   std::function<void(const QByteArray&)> DoRazIvoziData;  // Wi-Fi add-on emulation
   std::function<void(bool)> connectedChanged;          // the shell's connected picture
+  std::function<void()> LaunchOVApp;                   // local app mode: start the app
+  std::function<void(const QString&, QObject*)> DoAcquireList;  // listing capture
 };
 
 class TermCore : public QObject {

@@ -27,7 +27,14 @@ public:
   }
   void DoSendPlain(const QByteArray& bytes) override { core().DoSendPlain(bytes); }
   void DoSend(const QString& text) override { core().DoSend(text); }
-  void DoAcquireList(const QString&, QObject*) override {}
+  void DoAcquireList(const QString& number, QObject* editor) override {
+    TermCore& c = core();
+    if (c.hooks.DoAcquireList) c.hooks.DoAcquireList(number, editor);
+  }
+  bool acquireListAvailable() const override {
+    const TermCore* c = liveCore();
+    return c && c->hooks.DoAcquireList;
+  }
   bool udpConnected() const override {
     const TermCore* c = liveCore();
     return c && c->udpConnected();

@@ -590,6 +590,8 @@ bool TermWin::viewKey(QKeyEvent* event) {
 // ---- Menus -------------------------------------------------------------------------------------
 
 void TermWin::AddMenuHandlers() {
+  kw::menu::bindHandler(this, QStringLiteral("OptOrvaneAppItem"), [this] { return _OptOrvaneAppItem_Action(); },
+                        [this] { return bool(mCore->hooks.LaunchOVApp); });
   kw::menu::bindHandler(this, QStringLiteral("OptOrvaneMonitorItem"),
                         [this] { return _OptOrvaneMonitorItem_Action(); },
                         [] { return bool(kw::gWindowPorts.MonWin); });
@@ -597,8 +599,17 @@ void TermWin::AddMenuHandlers() {
 }
 
 void TermWin::Event_EnableMenuItems() {
-  // Local app mode comes with its own subsystem: until then "App…" stays off.
-  if (QAction* app = kw::menu::item(QStringLiteral("OptOrvaneAppItem"))) app->setEnabled(false);
+  QAction* app = kw::menu::item(QStringLiteral("OptOrvaneAppItem"));
+  if (!app) return;
+  // Looked up at every pass: installing the app or choosing it takes effect at once.
+  const QString preferred = AppModule::gPref ? AppModule::gPref->mOVApFile : QString();
+  app->setEnabled(mCore->hooks.LaunchOVApp && !mCore->mAppWork &&
+                  kw::places::GetOrvaneAppFile(preferred).has_value());
+}
+
+bool TermWin::_OptOrvaneAppItem_Action() {
+  if (mCore->hooks.LaunchOVApp && !mCore->mAppWork) mCore->hooks.LaunchOVApp();
+  return true;
 }
 
 // ---- Window events -----------------------------------------------------------------------------

@@ -84,6 +84,7 @@ public:
   void TLSBB_Action(int index);
   void MonitorBB_Action();
   bool _OptOrvaneMonitorItem_Action();
+  bool _OptOrvaneAppItem_Action();
   void HexSndEF_TextChange();
   void ClipSndBB_Action();
   void Event_EnableMenuItems();

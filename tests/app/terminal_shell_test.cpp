@@ -16,7 +16,9 @@
 #include "terminal/TermPort.h"
 #include "terminal/TermWin.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QMimeData>
@@ -200,6 +202,41 @@ TEST_F(TerminalShellTest, FilesDroppedOnTheWindowGoToTheToolWindowsDispatcher) {
   QApplication::sendEvent(term, &drop);
   ASSERT_EQ(files.drops.size(), 1);
   EXPECT_EQ(files.drops.front(), (QStringList{QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b.bas")}));
+}
+
+TEST_F(TerminalShellTest, AppItemIsOnOnlyWithALauncherAnIdleAppAndTheAppFound) {
+  TermWin* term = TermWin::instance();
+  QTemporaryDir dir;
+  const QString app = dir.filePath(QStringLiteral("Orvane_App"));
+  ASSERT_TRUE(shelltest::writeFile(app, "#!/bin/sh\n", true));
+  QAction* item = kw::menu::item(QStringLiteral("OptOrvaneAppItem"));
+  ASSERT_NE(item, nullptr);
+  int launches = 0;
+  struct Case {
+    const char* name;
+    bool launcher;
+    bool working;
+    bool found;
+    bool enabled;
+  } cases[] = {
+      {"launcher, idle, found", true, false, true, true},
+      {"a run in progress", true, true, true, false},
+      {"app not found", true, false, false, false},
+      {"no launcher yet", false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    term->core().hooks.LaunchOVApp = c.launcher ? std::function<void()>([&] { ++launches; }) : nullptr;
+    term->core().mAppWork = c.working;
+    AppModule::gPref->mOVApFile = c.found ? app : dir.filePath(QStringLiteral("gone"));
+    kw::menu::updateEnabled(term->ResEF);
+    EXPECT_EQ(item->isEnabled(), c.enabled);
+  }
+  term->core().hooks.LaunchOVApp = [&] { ++launches; };
+  term->core().mAppWork = false;
+  AppModule::gPref->mOVApFile = app;
+  EXPECT_TRUE(kw::menu::dispatch(QStringLiteral("OptOrvaneAppItem"), term->ResEF));
+  EXPECT_EQ(launches, 1);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "support/TestEnv.h"
 #include "terminal/TermCore.h"
 
+#include <QRandomGenerator>
+
 using namespace termtest;
 
 namespace {
@@ -88,6 +90,20 @@ TEST_F(ReceiveTest, SwitchesDecideWhoSeesAChunk) {
   core.mAppLink = false;
   core.SetReceiveData("2\n", 2);
   EXPECT_EQ(drawn, QList<QByteArray>{"2\n"});
+}
+
+TEST_F(ReceiveTest, AnyBytesInAnyChunksKeepTheHexWholeAndTheViewsBounded) {
+  QRandomGenerator random(17);
+  QByteArray all;
+  for (int i = 0; i < 3000; ++i) {
+    QByteArray chunk(random.bounded(1, 64), Qt::Uninitialized);
+    for (char& b : chunk) b = char(random.bounded(256));
+    all += chunk;
+    core.SetReceiveData(chunk, random.bounded(3));
+    ASSERT_LE(views.res.size(), TermCore::kResLimit + 64 * 2);
+    ASSERT_LE(views.hex.size(), TermCore::kHexLimit + 64 * 2);
+  }
+  EXPECT_TRUE(all.toHex().toUpper().endsWith(views.hex.toLatin1()));
 }
 
 TEST_F(ReceiveTest, BoardBytesArriveThroughThePort) {
