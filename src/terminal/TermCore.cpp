@@ -212,6 +212,7 @@ void TermCore::EOLCodePM_Change(int row) {
 void TermCore::MySerial_DataAvailable() {
   const QByteArray bytes = mSerial->readAll();
   if (bytes.isEmpty()) return;
+  mReceivedTotal += bytes.size();
   if (mAppLink) SendData(bytes, 2);
   SetReceiveData(bytes, 0);
 }

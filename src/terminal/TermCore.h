@@ -148,6 +148,8 @@ public:
 
   // ---- Receiving ----
   void MySerial_DataAvailable();
+  // Bytes read from the serial port so far.
+  qint64 receivedTotal() const { return mReceivedTotal; }
   void SetReceiveData(const QByteArray& chunk, int source = 0);
   // Clear: both views empty.
   void ClearBB_Action();
@@ -183,5 +185,6 @@ private:
   int mPortIndex = -1;
   int mBaudRow = 10;
   int mEolRow = 2;
+  qint64 mReceivedTotal = 0;
   bool mPendingCR = false;  // the last chunk ended in CR: a leading LF of the next belongs to it
 };
