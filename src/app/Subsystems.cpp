@@ -10,11 +10,13 @@
 #include "app/StartUp.h"
 
 #include "monitor/MonitorLink.h"
+#include "terminal/TermPort.h"
 
 namespace StartUp {
 
 void installSubsystemPorts() {
   monitor::installMonitorLink();  // the monitor port, gWindowPorts.MonWin and monitorRefresh, the charset hooks
+  terminal::installPort();
 }
 
 }  // namespace StartUp

@@ -36,6 +36,7 @@
 #include <QMimeData>
 #include <QStyle>
 #include <QToolButton>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -237,6 +238,12 @@ void toolwin::CreateControls() {
                                    &kw::_x_BottomBarMessagesNormal32);
   UdpBtn1 = makeButton<QPushButton>(c, "UdpBtn1", QRect(152, 42, 15, 22), QString());
   UdpBtn1->setMenu(new QMenu(UdpBtn1));
+  connect(UdpBtn, &QPushButton::clicked, this, [this] { UdpBtn_Action(); });
+  // A drop-down button without rows: opening its (empty) menu is its click.
+  connect(UdpBtn1->menu(), &QMenu::aboutToShow, this, [this] {
+    QTimer::singleShot(0, UdpBtn1->menu(), &QMenu::close);
+    UdpBtn1_Action();
+  });
   RAZarBB = makeButton<QPushButton>(c, "RAZarBB", QRect(5, 118, 129, 22), Localize::kNewRAZar(), &kw::_x_Console16);
   RAZarBB->setMenu(new QMenu(RAZarBB));
   for (QAbstractButton* button : c->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
@@ -258,7 +265,10 @@ void toolwin::refreshLaunchers() {
     if (QWidget* button = content->findChild<QWidget*>(QString::fromLatin1(l.button), Qt::FindDirectChildrenOnly))
       button->setEnabled(l.available());
   }
-  for (QPushButton* b : {UdpBtn, UdpBtn1, RAZarBB}) b->setEnabled(false);
+  const bool term = kw::termSendPort() != nullptr;
+  UdpBtn->setEnabled(term);
+  UdpBtn1->setEnabled(term);
+  RAZarBB->setEnabled(false);
   setAcceptDrops(mOpened && kw::fileDispatchPort() != nullptr);
 }
 
@@ -377,6 +387,43 @@ bool toolwin::Event_KeyDown(const QString& key) {
 
 void toolwin::Event_DropObject(const QStringList& paths) {
   if (kw::FileDispatchPort* files = kw::fileDispatchPort()) files->ToolDropObject(paths);
+}
+
+namespace {
+
+// Switches the terminal's UDP link from button: off when on, else on with the given ports and
+// address (a beep, and off, when the port is taken or the address unusable). Only the pressed
+// button's picture changes.
+void toggleUdp(QPushButton* button, qint64 localPort, const QString& address, qint64 remotePort) {
+  kw::TermSendPort* term = kw::termSendPort();
+  if (!term) return;
+  term->TermWin();
+  const auto picture = [button](QImage (*image)(), const char* name) {
+    button->setIcon(kw::pictures::icon(image()));
+    button->setProperty("picture", QString::fromLatin1(name));
+  };
+  if (term->udpConnected()) {
+    term->udpClose();
+    picture(&kw::_x_BottomBarMessagesNormal32, "BottomBarMessagesNormal32");
+    return;
+  }
+  // Ports from the preferences file are kept to the ports that exist.
+  const auto port = [](qint64 p) { return quint16(std::clamp<qint64>(p, 0, 65535)); };
+  if (term->udpConnect(port(localPort), address, port(remotePort)))
+    picture(&kw::_x_BottomBarMessagesSelected32, "BottomBarMessagesSelected32");
+  else
+    kw::platform().beep();
+}
+
+}  // namespace
+
+void toolwin::UdpBtn_Action() {
+  if (const PreferClass* pref = AppModule::gPref)
+    toggleUdp(UdpBtn, pref->mMjUdpLocalPort, pref->mMjUdpRemoteIP, pref->mMjUdpRemotePort);
+}
+
+void toolwin::UdpBtn1_Action() {
+  if (const PreferClass* pref = AppModule::gPref) toggleUdp(UdpBtn1, 20000, pref->mMjUdpApIP, 20001);
 }
 
 void toolwin::ImportBB_Action() {

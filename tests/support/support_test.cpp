@@ -5,6 +5,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
 #include "support/VirtualDisplay.h"
+#include "support/UdpGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,9 @@
 #include <QNetworkReply>
 #include <QSerialPort>
 #include <QStandardPaths>
+#include <QUdpSocket>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace kwtest;
@@ -274,4 +277,19 @@ TEST(PlatformServices, ClampOntoKeepsWindowsOnTheScreen) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(kw::clampOnto(c.p, c.size, screen), c.expected);
   }
+}
+
+namespace {
+qint64 sendTo(const char* address) {
+  QUdpSocket socket;
+  return socket.writeDatagram("x", QHostAddress(QString::fromLatin1(address)), 9);
+}
+}  // namespace
+
+TEST(UdpGuard, StopsDatagramsThatWouldLeaveTheMachine) {
+  kwtest::UdpGuard guard;
+  EXPECT_EQ(sendTo("127.0.0.1"), 1);
+  EXPECT_NONFATAL_FAILURE(EXPECT_LT(sendTo("192.0.2.1"), 0), "non-loopback");
+  EXPECT_NONFATAL_FAILURE(EXPECT_LT(sendTo("2001:db8::1"), 0), "non-loopback");
+  EXPECT_EQ(kwtest::UdpGuard::stopped(), 2);
 }
