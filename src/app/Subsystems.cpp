@@ -5,8 +5,13 @@
 // its menu items and buttons stay disabled.
 #include "app/StartUp.h"
 
+#include "app/FileDispatcher.h"
+
 namespace StartUp {
 
-void installSubsystemPorts() {}
+void installSubsystemPorts() {
+  // A dispatcher installed before start-up (a test's stand-in) stays.
+  if (!kw::fileDispatchPort()) kw::setFileDispatchPort(&FileDispatcher::instance());
+}
 
 }  // namespace StartUp

@@ -2,6 +2,8 @@
 #include "ShellFixture.h"
 
 #include "app/App.h"
+#include "app/FileDispatcher.h"
+#include "editor/EditWin.h"
 #include "app/AppModule.h"
 #include "app/MainMenuBar.h"
 #include "app/toolwin.h"
@@ -10,6 +12,7 @@
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -86,6 +89,12 @@ void resetShell() {
   kw::gB2PWinPort = {};
   kw::gSetTovLangHook = {};
   PreferClass::gInstalledFamilies = {};
+  // The run's dispatcher that a start-up installed, with the editors it made.
+  if (kw::fileDispatchPort() == &FileDispatcher::instance()) kw::setFileDispatchPort(nullptr);
+  FileDispatcher::instance().mNewCount = 0;
+  FileDispatcher::instance().mRAZarBool = false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<EditWin*>(w)) delete w;
 }
 
 void ShellTest::SetUp() {

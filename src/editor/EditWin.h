@@ -1,0 +1,301 @@
+// The program editor window: one window per program, bound for its whole life to one target
+// machine (1 Orvane BASIC, 2 Fennick, 3 Tovrik). It lays out its controls by coordinates with
+// edge anchors, folds full-width input to the board's characters, colours the text by dialect,
+// keeps the modified flag, shows the free program memory and asks before a changed program is
+// closed. Only the file dispatcher makes editors; an editor is deleted when it closes.
+#pragma once
+
+#include "controls/OvListEF.h"
+#include "controls/TxBBB.h"
+#include "platform/ListingEditor.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+class Anchors;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QNetworkAccessManager;
+class QPlainTextEdit;
+class QProcess;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+class imSplitter;
+
+namespace kw {
+class TermSendPort;
+}
+
+class EditWin : public QMainWindow, public kw::ListingEditor {
+  Q_OBJECT
+public:
+  // The editing areas: member 0 wraps, member 1 does not.
+  class ListEFwClass : public OvListEF {
+  public:
+    ListEFwClass(int index, QWidget* parent);
+    int mIndex = 0;
+  };
+  // The send buttons: member 0 sends all, member 1 the selection.
+  class SendBBClass : public TxBBB {
+  public:
+    SendBBClass(int index, QWidget* parent);
+    int mIndex = 0;
+  };
+
+  // Layout size of the content area and its limits.
+  static constexpr int kWidth = 580, kHeight = 588, kMinWidth = 470, kMinHeight = 418;
+
+  // EditWin.Constructor: builds the window for targetOS (1-3) and opens it (not yet shown).
+  explicit EditWin(qint64 targetOS, QWidget* parent = nullptr);
+  ~EditWin() override;
+
+  // ---- Fields
+  OvListEF* ListEF = nullptr;  // the shown editing area
+  qint64 mTargetOS = 1;
+  kw::TermSendPort* mTw = nullptr;
+  qint64 mWinCount = 0;
+  QString mFile;  // absolute path; empty for a new program
+  bool mDirty = false;
+  QString mSavedData, mNowData, mPrevData;
+  QStringList mPastData;
+  QString mPrevCheckEOL, mLastSyntaxAnalize;
+  qint64 mMaxMem = 1024;
+  qint64 mQEditType = 1;
+  bool mShowTovProg = true, mShowTovStep = true;
+  QPointer<QWidget> mFW;
+  QPointer<QWidget> mRAZarWin;
+  bool mRAZarWinBool = false;
+  qint64 mRAZarNumSaveTypePU = 0, mSaveAsNumSaveTypePU = 0, mProgNum = 0;
+  QString mData;
+  bool mMoji = false;
+  QString mDwnURL, mFtpURL, mFtpUsr, mUpName;
+  QString mFtpPwd;  // a secret: held in memory only, never written or shown
+  QList<qint64> mBreakpoints, mDbgLineLens, mDbgLineNums, mDbgLineStarts;
+  QString mDebugBuf;
+  bool mDebugRunning = false;
+  bool mAIPanelOpen = false;
+  qint64 mAIRequestKind = 0;
+  QString mLastAIReply;
+
+  // ---- Control accessors (also the controls' objectNames)
+  QWidget* content() const { return mContent; }
+  ListEFwClass* ListEFw(int index) const { return index == 0 || index == 1 ? mListEFw[index] : nullptr; }
+  SendBBClass* SendBB(int index) const { return index == 0 || index == 1 ? mSendBB[index] : nullptr; }
+  QTimer* SendProgTimer() const { return mSendProgTimer; }
+  QProgressBar* SendProgBar() const { return mSendProgBar; }
+  QLabel* SendProgST() const { return mSendProgST; }
+  QComboBox* SSpeedPU() const { return mSSpeedPU; }
+  QTimer* CheckDataTimer() const { return mCheckDataTimer; }
+  TxBBB* SaveBB() const { return mSaveBB; }
+  QComboBox* AcquirePU() const { return mAcquirePU; }
+  TxBBB* ImportBB() const { return mImportBB; }
+  QComboBox* SaveTypePU() const { return mSaveTypePU; }
+  QLabel* FreeLV() const { return mFreeLV; }
+  QPlainTextEdit* PrintEF() const { return mPrintEF; }
+  TxBBB* BwBB() const { return mBwBB; }
+  TxBBB* WrapBB() const { return mWrapBB; }
+  QWidget* Navi() const { return mNavi; }
+  TxBBB* SyntaxBB() const { return mSyntaxBB; }
+  QTimer* SyntaxTimer() const { return mSyntaxTimer; }
+  TxBBB* DelnumBB() const { return mDelnumBB; }
+  TxBBB* RenumBB() const { return mRenumBB; }
+  QCheckBox* RenumDelLabelCB() const { return mRenumDelLabelCB; }
+  QLineEdit* RenumStepEF() const { return mRenumStepEF; }
+  QLineEdit* RenumStartEF() const { return mRenumStartEF; }
+  QLineEdit* RenumAfterEF() const { return mRenumAfterEF; }
+  QLabel* Label1() const { return mLabel1; }
+  QLabel* Label2() const { return mLabel2; }
+  QLabel* Label3() const { return mLabel3; }
+  QComboBox* UseLabelPM() const { return mUseLabelPM; }
+  QTreeWidget* vlb() const { return mVlb; }
+  QPushButton* FindVarPB() const { return mFindVarPB; }
+  QTreeWidget* clb() const { return mClb; }
+  imSplitter* imSplitter1() const { return mImSplitter1; }
+  QTimer* SyntaxAnalizeTimer() const { return mSyntaxAnalizeTimer; }
+  QLabel* VarArrayLV() const { return mVarArrayLV; }
+  QComboBox* ReplaceCharPM() const { return mReplaceCharPM; }
+  QComboBox* ReplaceTypePM() const { return mReplaceTypePM; }
+  QPushButton* ReplaceCharPB() const { return mReplaceCharPB; }
+  QCheckBox* OnlineCB() const { return mOnlineCB; }
+  QPlainTextEdit* QPrgEF() const { return mQPrgEF; }
+  QPlainTextEdit* QHexEF() const { return mQHexEF; }
+  QComboBox* StackPM() const { return mStackPM; }
+  TxBBB* StackBB() const { return mStackBB; }
+  TxBBB* OVwBB() const { return mOVwBB; }
+  QTreeWidget* ErrLB() const { return mErrLB; }
+  TxBBB* CheckBB() const { return mCheckBB; }
+  TxBBB* DebugBB() const { return mDebugBB; }
+  TxBBB* StepBB() const { return mStepBB; }
+  TxBBB* ContBB() const { return mContBB; }
+  QPushButton* BpBB() const { return mBpBB; }
+  QProcess* DebugSH() const { return mDebugSH; }
+  QLabel* CheckMsgST() const { return mCheckMsgST; }
+  TxBBB* AICheckBB() const { return mAICheckBB; }
+  TxBBB* AIBB() const { return mAIBB; }
+  QComboBox* aiSelectPM() const { return mAiSelectPM; }
+  QPushButton* aiClearBtn() const { return mAiClearBtn; }
+  QPlainTextEdit* aiChatEF() const { return mAiChatEF; }
+  QCheckBox* aiIncludeErrCB() const { return mAiIncludeErrCB; }
+  QPlainTextEdit* aiPromptEF() const { return mAiPromptEF; }
+  QPushButton* aiSendBtn() const { return mAiSendBtn; }
+  QPushButton* aiApplyBtn() const { return mAiApplyBtn; }
+  QNetworkAccessManager* aiConn() const { return mAiConn; }
+  // The anchors of the controls (edges per control).
+  const Anchors* anchors() const { return mAnchors; }
+
+  // ---- Menu-entry accessors: the live entry of that name in the shared bar
+#define KW_EDITWIN_MENU(name) QMenu* name() const;
+#define KW_EDITWIN_ITEM(name) QAction* name() const;
+#define KW_EDITWIN_INDEXED(name) QAction* name(int index) const;
+#include "editor/EditWinMenuNames.h"
+#undef KW_EDITWIN_MENU
+#undef KW_EDITWIN_ITEM
+#undef KW_EDITWIN_INDEXED
+
+  // ---- kw::ListingEditor
+  QString listingText() const override;
+  void setListingText(const QString& text) override;
+  void ChangeSyntaxColor(bool all, qint64 from, qint64 to) override;
+  void showEditor() override;
+  int machineKind() const override { return int(mTargetOS); }
+
+  // ---- Window events and operations
+  void Event_Open();
+  void Event_Resized();
+  bool Event_CancelClose(bool appQuitting);
+  void Event_Close();
+  void Event_EnableMenuItems();
+  void AddMenuHandlers();
+  // The content area resized to w x h (the window around it follows).
+  void setContentSize(int w, int h);
+
+  // ---- Menu handlers
+  bool _EditFind_Action(int index);
+  bool _FileClose_Action();
+  bool _FileSave_Action();
+
+  // ---- Text operations
+  void SetEditorBackColor(bool dark);
+  QString CheckAutoConvert(const QString& text) const;
+  void CheckEndOfLine();
+  QString CheckTextData(const QString& text) const;
+  QString PickUpLineAria() const;
+  void CheckDirty();
+  // Shows the BASIC text (0), the tile code view (1) or the hex view (2).
+  void ChangeTovDataType(qint64 type);
+
+  // ---- Control events
+  void ListEFw_Open(ListEFwClass* area);
+  void ListEFw_SelPos(ListEFwClass* area, qint64 column, qint64 line);
+  void ListEFw_TextChange(ListEFwClass* area);
+  void ListEFw_RefreshSyntaxColor(ListEFwClass* area);
+  bool ListEFw_KeyDown(ListEFwClass* area, const QString& key);
+  void ListEFw_Paste(ListEFwClass* area, const QString& text);
+  void CheckDataTimer_Action();
+  bool FreeLV_MouseDown(int x, int y);
+  void FreeLV_MouseEnter();
+  void FreeLV_MouseExit();
+  void BwBB_Action();
+  void WrapBB_Action();
+  void SyntaxBB_Action();
+  void SyntaxTimer_Action();
+  void imSplitter1_Open();
+  void imSplitter1_SplitterMoved(qint64 left, qint64 top);
+
+  // How many full colouring passes ran (for tests and benchmarks watching the cost of edits).
+  qint64 fullPasses() const { return mFullPasses; }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void _Layout();
+  void CreateControls();
+  void _CreateControls0();
+  void _CreateControls1();
+  void _CreateControls2();
+  ListEFwClass* makeListEFw(int index, const QRect& r);
+  void wireListEFw(ListEFwClass* area);
+  template <typename T>
+  T* place(T* control, const char* name, const QRect& r, int edges);
+  void armTimer(QTimer* timer);
+  QString areaText(const OvListEF* area) const;
+  QColor textColour() const;
+
+  QWidget* mContent = nullptr;
+  Anchors* mAnchors = nullptr;
+  ListEFwClass* mListEFw[2] = {};
+  SendBBClass* mSendBB[2] = {};
+  QTimer* mSendProgTimer = nullptr;
+  QProgressBar* mSendProgBar = nullptr;
+  QLabel* mSendProgST = nullptr;
+  QComboBox* mSSpeedPU = nullptr;
+  QTimer* mCheckDataTimer = nullptr;
+  TxBBB* mSaveBB = nullptr;
+  QComboBox* mAcquirePU = nullptr;
+  TxBBB* mImportBB = nullptr;
+  QComboBox* mSaveTypePU = nullptr;
+  QLabel* mFreeLV = nullptr;
+  QPlainTextEdit* mPrintEF = nullptr;
+  TxBBB* mBwBB = nullptr;
+  TxBBB* mWrapBB = nullptr;
+  QWidget* mNavi = nullptr;
+  TxBBB* mSyntaxBB = nullptr;
+  QTimer* mSyntaxTimer = nullptr;
+  TxBBB* mDelnumBB = nullptr;
+  TxBBB* mRenumBB = nullptr;
+  QCheckBox* mRenumDelLabelCB = nullptr;
+  QLineEdit* mRenumStepEF = nullptr;
+  QLineEdit* mRenumStartEF = nullptr;
+  QLineEdit* mRenumAfterEF = nullptr;
+  QLabel* mLabel1 = nullptr;
+  QLabel* mLabel2 = nullptr;
+  QLabel* mLabel3 = nullptr;
+  QComboBox* mUseLabelPM = nullptr;
+  QTreeWidget* mVlb = nullptr;
+  QPushButton* mFindVarPB = nullptr;
+  QTreeWidget* mClb = nullptr;
+  imSplitter* mImSplitter1 = nullptr;
+  QTimer* mSyntaxAnalizeTimer = nullptr;
+  QLabel* mVarArrayLV = nullptr;
+  QComboBox* mReplaceCharPM = nullptr;
+  QComboBox* mReplaceTypePM = nullptr;
+  QPushButton* mReplaceCharPB = nullptr;
+  QCheckBox* mOnlineCB = nullptr;
+  QPlainTextEdit* mQPrgEF = nullptr;
+  QPlainTextEdit* mQHexEF = nullptr;
+  QComboBox* mStackPM = nullptr;
+  TxBBB* mStackBB = nullptr;
+  TxBBB* mOVwBB = nullptr;
+  QTreeWidget* mErrLB = nullptr;
+  TxBBB* mCheckBB = nullptr;
+  TxBBB* mDebugBB = nullptr;
+  TxBBB* mStepBB = nullptr;
+  TxBBB* mContBB = nullptr;
+  QPushButton* mBpBB = nullptr;
+  QProcess* mDebugSH = nullptr;
+  QLabel* mCheckMsgST = nullptr;
+  TxBBB* mAICheckBB = nullptr;
+  TxBBB* mAIBB = nullptr;
+  QComboBox* mAiSelectPM = nullptr;
+  QPushButton* mAiClearBtn = nullptr;
+  QPlainTextEdit* mAiChatEF = nullptr;
+  QCheckBox* mAiIncludeErrCB = nullptr;
+  QPlainTextEdit* mAiPromptEF = nullptr;
+  QPushButton* mAiSendBtn = nullptr;
+  QPushButton* mAiApplyBtn = nullptr;
+  QNetworkAccessManager* mAiConn = nullptr;
+
+  bool mColouring = false;  // a colouring pass runs: its format changes are no text changes
+  bool mClosed = false;     // Event_Close has run
+  qint64 mFullPasses = 0;
+};
