@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QStandardPaths>
 
 namespace shelltest {
@@ -93,8 +94,10 @@ void resetShell() {
   if (kw::fileDispatchPort() == &FileDispatcher::instance()) kw::setFileDispatchPort(nullptr);
   FileDispatcher::instance().mNewCount = 0;
   FileDispatcher::instance().mRAZarBool = false;
+  QList<QPointer<EditWin>> editors;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (qobject_cast<EditWin*>(w)) delete w;
+    if (auto* e = qobject_cast<EditWin*>(w)) editors << e;
+  for (const QPointer<EditWin>& e : editors) delete e.data();
 }
 
 void ShellTest::SetUp() {
