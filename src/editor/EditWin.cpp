@@ -172,6 +172,11 @@ void EditWin::Event_Open() {
     for (QWidget* w : std::initializer_list<QWidget*>{mVarArrayLV, mVlb, mReplaceCharPB, mReplaceCharPM,
                                                       mReplaceTypePM, mFindVarPB})
       w->hide();
+    // The editing area now covers the check row too; its buttons would lie over the text. The
+    // check, debugger and assistant work on Orvane BASIC programs, so a Fennick editor has none.
+    for (QWidget* w : std::initializer_list<QWidget*>{mCheckBB, mDebugBB, mStepBB, mContBB, mBpBB, mCheckMsgST,
+                                                      mAICheckBB, mAIBB})
+      w->hide();
   } else if (mTargetOS == 3) {
     mOVwBB->hide();
     mAcquirePU->hide();
@@ -181,7 +186,8 @@ void EditWin::Event_Open() {
     mRenumStartEF->setText(QStringLiteral("1"));
     mSendBB[1]->setText(Localize::kOkuru());
     mImportBB->setText(Localize::kUketoru());
-    mImportBB->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // 44 pixels hold the caption or the icon, not both: the caption says what the button does.
+    mImportBB->setToolButtonStyle(Qt::ToolButtonTextOnly);
     mImportBB->resize(mImportBB->width() + 20, mImportBB->height());
     mQPrgEF->setGeometry(mListEFw[0]->geometry());
     mQHexEF->setGeometry(mQPrgEF->geometry());

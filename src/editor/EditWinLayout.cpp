@@ -28,8 +28,10 @@ namespace {
 
 constexpr int L = Anchors::Left, T = Anchors::Top, R = Anchors::Right, B = Anchors::Bottom;
 
+// The layout's sizes are in pixels, and so are its font sizes: a caption sized in points would
+// grow with the screen's resolution and no longer fit its control.
 QFont pointFont(QFont font, int points, bool bold = false) {
-  font.setPointSize(points);
+  font.setPixelSize(points);
   font.setBold(bold);
   return font;
 }

@@ -2,12 +2,15 @@
 // pasting, colouring, wrap and splitter, free memory, the menu entries it serves and closing.
 #include "EditorFixture.h"
 
+#include "charset/BoardFonts.h"
 #include "controls/Anchors.h"
 #include "controls/imSplitter.h"
 #include "platform/WinModule.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QImage>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -188,7 +191,8 @@ TEST_F(EditWinTest, FennickEditorHidesWhatItsMachineLacks) {
   for (QWidget* hidden : std::initializer_list<QWidget*>{
            w->OVwBB(), w->DelnumBB(), w->RenumBB(), w->UseLabelPM(), w->Label1(), w->Label2(), w->Label3(),
            w->RenumAfterEF(), w->RenumDelLabelCB(), w->RenumStepEF(), w->RenumStartEF(), w->SendBB(1),
-           w->VarArrayLV(), w->vlb(), w->ReplaceCharPB(), w->ReplaceCharPM(), w->ReplaceTypePM(), w->FindVarPB()})
+           w->VarArrayLV(), w->vlb(), w->ReplaceCharPB(), w->ReplaceCharPM(), w->ReplaceTypePM(), w->FindVarPB(),
+           w->CheckBB(), w->DebugBB(), w->StepBB(), w->ContBB(), w->BpBB(), w->CheckMsgST(), w->AICheckBB(), w->AIBB()})
     EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
   ASSERT_EQ(w->AcquirePU()->count(), 65);
   EXPECT_EQ(w->AcquirePU()->itemText(0), QStringLiteral("."));
@@ -683,6 +687,28 @@ TEST_F(EditWinTest, TheChatConnectionReportsARedirectWithoutFollowingIt) {
   QTest::qWait(100);
   EXPECT_EQ(server.requests.size(), 1);
   reply->deleteLater();
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of each machine's editor, with a program in it and colouring on, for a person to look
+// at: build/screenshots/editor-<kind>.png.
+TEST_F(EditWinTest, ScreenshotsOfEachMachine) {
+  CharModule::registerBoardFonts();
+  QDir().mkpath(QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots"));
+  for (int kind = 1; kind <= 3; ++kind) {
+    EditWin* w = newEditor(kind);
+    if (kind == 3) w->ChangeTovDataType(0);
+    w->setListingText(QStringLiteral("10 CLS:PRINT \"HELLO\" 'greeting\n20 FOR I=1 TO 10:A=A+#1F\n30 GOTO 20\n"));
+    w->SyntaxBB()->click();
+    fire(w->CheckDataTimer());
+    QCoreApplication::processEvents();
+    const QImage shot = w->grab().toImage();
+    EXPECT_EQ(shot.size(), w->size());
+    EXPECT_TRUE(shot.save(QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots/editor-%1.png").arg(kind)));
+  }
 }
 
 }  // namespace
