@@ -11,6 +11,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/TermSendPort.h"
 #include "platform/WinModule.h"
+#include "platform/WindowPorts.h"
 #include "prefs/PreferClass.h"
 
 #include <QComboBox>
@@ -79,7 +80,7 @@ QWidget* FileDispatcher::DoFileOpen(const QString& path) {
 
   switch (OpenRoute::routeOf(typeId, mRAZarBool)) {
     case OpenRoute::Route::Converter:
-      AppModule::OpenB2P(info.absoluteFilePath());
+      kw::OpenB2P(info.absoluteFilePath());
       return nullptr;
     case OpenRoute::Route::Web:
       if (webRoute)

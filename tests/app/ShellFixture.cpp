@@ -8,6 +8,7 @@
 #include "app/MainMenuBar.h"
 #include "app/toolwin.h"
 #include "platform/MenuPort.h"
+#include "platform/Quitting.h"
 #include "platform/WindowPorts.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
@@ -88,8 +89,11 @@ void resetShell() {
   kw::gViewerPorts = {};
   kw::gWindowPorts = {};
   kw::gB2PWinPort = {};
+  kw::gB2POpeners = {};
+  kw::setQuitting(false);
   kw::gSetTovLangHook = {};
   PreferClass::gInstalledFamilies = {};
+  PreferClass::ForgetRunReports();
   // The run's dispatcher that a start-up installed, with the editors it made.
   if (kw::fileDispatchPort() == &FileDispatcher::instance()) kw::setFileDispatchPort(nullptr);
   FileDispatcher::instance().mNewCount = 0;
