@@ -6,6 +6,8 @@
 #include "controls/Anchors.h"
 #include "controls/imSplitter.h"
 #include "platform/WinModule.h"
+#include "app/toolwin.h"
+#include "platform/Quitting.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QCheckBox>
@@ -708,6 +710,43 @@ TEST_F(EditWinTest, ScreenshotsOfEachMachine) {
     const QImage shot = w->grab().toImage();
     EXPECT_EQ(shot.size(), w->size());
     EXPECT_TRUE(shot.save(QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots/editor-%1.png").arg(kind)));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Quitting asks each changed editor; Cancel keeps the program running and the editor open.
+TEST_F(EditWinTest, QuittingWithAChangedEditorAsksAndCancelKeepsTheRun) {
+  struct Case {
+    const char* name;
+    bool closeBox;  // the tool window's close box, else the menu's Quit
+  } cases[] = {{"menu Quit", false}, {"close box", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    toolwin* tool = toolwin::instance();
+    tool->show();
+    EditWin* w = newEditor(1);
+    QPointer<EditWin> held(w);
+    w->setListingText(QStringLiteral("10 PRINT 1"));
+    services->fake.clear();
+    if (c.closeBox) {
+      services->fake.askAnswers = {kw::MsgResult::Action /* quit? Yes */, kw::MsgResult::Cancel};
+      EXPECT_FALSE(tool->close());
+    } else {
+      services->fake.askAnswers = {kw::MsgResult::Cancel};
+      ASSERT_TRUE(kw::menu::dispatch(QStringLiteral("FileQuit"), w->ListEF));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(held) << "the editor stays";
+    EXPECT_TRUE(tool->isVisible()) << "the run goes on";
+    EXPECT_FALSE(kw::quitting());
+    QStringList asked = services->fake.messages();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last(), QStringLiteral("Do you want to save changes to this document before closing?"));
+    closeAll();
+    delete toolwin::existing();
   }
 }
 
