@@ -549,6 +549,12 @@ void EditWin::showEditor() {
   activateWindow();
 }
 
+// ---- kw::TileViewHost -------------------------------------------------------------------------
+
+QString EditWin::QHexEFText() const { return mQHexEF->toPlainText(); }
+
+void EditWin::setQPrgEFText(const QString& text) { mQPrgEF->setPlainText(text); }
+
 // ---- Menus ------------------------------------------------------------------------------------
 
 #define KW_EDITWIN_MENU(name) \

@@ -8,6 +8,7 @@
 #include "controls/OvListEF.h"
 #include "controls/TxBBB.h"
 #include "platform/ListingEditor.h"
+#include "platform/TileLanguagePort.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -33,7 +34,7 @@ namespace kw {
 class TermSendPort;
 }
 
-class EditWin : public QMainWindow, public kw::ListingEditor {
+class EditWin : public QMainWindow, public kw::ListingEditor, public kw::TileViewHost {
   Q_OBJECT
 public:
   // The editing areas: member 0 wraps, member 1 does not.
@@ -68,7 +69,6 @@ public:
   QString mPrevCheckEOL, mLastSyntaxAnalize;
   qint64 mMaxMem = 1024;
   qint64 mQEditType = 1;
-  bool mShowTovProg = true, mShowTovStep = true;
   QPointer<QWidget> mFW;
   QPointer<QWidget> mRAZarWin;
   bool mRAZarWinBool = false;
@@ -165,6 +165,17 @@ public:
   void ChangeSyntaxColor(bool all, qint64 from, qint64 to) override;
   void showEditor() override;
   int machineKind() const override { return int(mTargetOS); }
+
+  // ---- kw::TileViewHost: the tile pad's hold on the editor's tile views
+  QObject* tileViewObject() override { return this; }
+  void ChangeTovDataType(int view) override { ChangeTovDataType(qint64(view)); }
+  // Whether the code view shows the program column and the operating-steps column.
+  bool mShowTovProg() const override { return mShowTovProgOn; }
+  void setShowTovProg(bool show) override { mShowTovProgOn = show; }
+  bool mShowTovStep() const override { return mShowTovStepOn; }
+  void setShowTovStep(bool show) override { mShowTovStepOn = show; }
+  QString QHexEFText() const override;
+  void setQPrgEFText(const QString& text) override;
 
   // ---- Window events and operations
   void Event_Open();
@@ -295,6 +306,7 @@ private:
   QPushButton* mAiApplyBtn = nullptr;
   QNetworkAccessManager* mAiConn = nullptr;
 
+  bool mShowTovProgOn = true, mShowTovStepOn = true;
   bool mColouring = false;  // a colouring pass runs: its format changes are no text changes
   bool mClosed = false;     // Event_Close has run
   qint64 mFullPasses = 0;

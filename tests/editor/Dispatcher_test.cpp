@@ -166,7 +166,9 @@ TEST_F(DispatcherTest, TileBoardHeadersAndFennickPrograms) {
     EXPECT_EQ(w->mTargetOS, c.kind);
     EXPECT_EQ(w->listingText(), QString::fromLatin1(c.text));
     EXPECT_EQ(w->mQEditType, c.view);
-    if (c.kind == 3) EXPECT_FALSE(w->ListEF->isHidden()) << "the BASIC view is shown";
+    if (c.kind == 3) {
+      EXPECT_FALSE(w->ListEF->isHidden()) << "the BASIC view is shown";
+    }
   }
 }
 

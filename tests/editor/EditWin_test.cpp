@@ -527,7 +527,9 @@ TEST_F(EditWinTest, CloseRightAfterTypingAsksAndTheAnswerDecides) {
     EXPECT_EQ(spec.icon, kw::MsgIcon::Caution);
     EXPECT_EQ(held.isNull(), c.closes);
     EXPECT_EQ(saves, c.saved ? 1 : 0);
-    if (held) EXPECT_EQ(text(held), QStringLiteral("10 A"));
+    if (held) {
+      EXPECT_EQ(text(held), QStringLiteral("10 A"));
+    }
     closeAll();
     EditorHooks::gDoSave = {};
   }
