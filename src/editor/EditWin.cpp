@@ -13,6 +13,7 @@
 #include "formats/ProgramLoad.h"
 #include "platform/AppGlobals.h"
 #include "platform/MenuPort.h"
+#include "platform/MicroBitPort.h"
 #include "platform/PlatformServices.h"
 #include "platform/TermSendPort.h"
 #include "platform/WinModule.h"
@@ -98,6 +99,8 @@ EditWin::EditWin(qint64 targetOS, QWidget* parent) : QMainWindow(parent) {
   ListEFw_Open(mListEFw[0]);
   ListEFw_Open(mListEFw[1]);
   imSplitter1_Open();
+  UseLabelPM_Open();
+  ReplaceCharPM_Open();
   Event_Open();
   if (AppModule::gPref) {
     mDwnURL = AppModule::gPref->mLastDwnURL;
@@ -204,10 +207,9 @@ void EditWin::Event_Open() {
     mMaxMem = EditLogic::kTovrikMaxMem;
   }
   // Buttons whose work comes with later parts of the editor stay off until it is there: saving,
-  // sending and importing, the web emulator, online saving, renumbering, check, debugger and
-  // assistant.
+  // sending and importing, the web emulator, online saving, check, debugger and assistant.
   for (QWidget* w : std::initializer_list<QWidget*>{mSaveBB, mImportBB, mSendBB[0], mSendBB[1], mOVwBB, mOnlineCB,
-                                                    mDelnumBB, mRenumBB, mCheckBB, mDebugBB, mBpBB, mAICheckBB,
+                                                    mCheckBB, mDebugBB, mBpBB, mAICheckBB,
                                                     mAIBB})
     w->setEnabled(false);
 }
@@ -406,7 +408,12 @@ QString EditWin::PickUpLineAria() const {
 // ---- After-edit timer and free memory ---------------------------------------------------------
 
 void EditWin::CheckDirty() {
-  mDirty = EditLogic::isDirty(areaText(ListEF), mSavedData);
+  EditTools::Versions v{mSavedData, mNowData, mPrevData, mPastData, mDirty};
+  EditTools::CheckDirty(v, areaText(ListEF));
+  mDirty = v.dirty;
+  mNowData = v.nowData;
+  mPrevData = v.prevData;
+  mPastData = v.pastData;
 }
 
 void EditWin::CheckDataTimer_Action() {
@@ -572,6 +579,13 @@ void EditWin::AddMenuHandlers() {
   using kw::menu::bindHandler;
   bindHandler(this, QStringLiteral("EditFind"), [this] { return _EditFind_Action(0); },
               [] { return bool(EditorHooks::gFindWinFactory); });
+  bindHandler(this, QStringLiteral("EditHistology"), [this] { return _EditHistology_Action(); });
+  bindHandler(this, QStringLiteral("EdittoBIN"), [this] { return _EdittoBIN_Action(); });
+  bindHandler(this, QStringLiteral("EdittoDEC"), [this] { return _EdittoDEC_Action(); });
+  bindHandler(this, QStringLiteral("EdittoHEX"), [this] { return _EdittoHEX_Action(); });
+  bindHandler(this, QStringLiteral("EdittoMIXD"), [this] { return _EdittoMIXD_Action(); });
+  bindHandler(this, QStringLiteral("EdittoMIXH"), [this] { return _EdittoMIXH_Action(); });
+  bindHandler(this, QStringLiteral("EditUndo"), [this] { return _EditUndo_Action(); });
   bindHandler(this, QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
   bindHandler(this, QStringLiteral("FileSave"), [this] { return _FileSave_Action(); },
               [] { return bool(EditorHooks::gDoSave); });
@@ -584,6 +598,14 @@ void EditWin::Event_EnableMenuItems() {
   // Save As and Print follow their handlers: enabled once the save and print work binds them.
   if (QAction* a = FileSaveAs(); a && kw::menu::isBound(this, QStringLiteral("FileSaveAs"))) a->setEnabled(true);
   if (QAction* a = FilePrint(); a && kw::menu::isBound(this, QStringLiteral("FilePrint"))) a->setEnabled(true);
+  const QString text = areaText(ListEF);
+  if (QAction* a = EditUndo()) a->setEnabled(EditTools::canUndo({mSavedData, mNowData, mPrevData, {}, mDirty}, text));
+  if (QAction* a = EditHistology()) a->setEnabled(mPastData.size() >= 2);
+  const bool selection = ListEF && ListEF->textCursor().hasSelection();
+  for (QAction* a : {EdittoBIN(), EdittoDEC(), EdittoHEX(), EdittoMIXD(), EdittoMIXH()})
+    if (a) a->setEnabled(selection);
+  // The areas offer the micro:bit copy whether or not the export exists; it is off without it.
+  if (QAction* a = EditCopyAsMicroBitJS(); a && !kw::microBitPort()) a->setEnabled(false);
 }
 
 bool EditWin::_EditFind_Action(int index) {

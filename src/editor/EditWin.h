@@ -7,6 +7,7 @@
 
 #include "controls/OvListEF.h"
 #include "controls/TxBBB.h"
+#include "editor/EditTools.h"
 #include "platform/ListingEditor.h"
 #include "platform/TileLanguagePort.h"
 
@@ -191,6 +192,13 @@ public:
   bool _EditFind_Action(int index);
   bool _FileClose_Action();
   bool _FileSave_Action();
+  bool _EditUndo_Action();
+  bool _EditHistology_Action();
+  bool _EdittoBIN_Action() { return convertSelection(0); }
+  bool _EdittoDEC_Action() { return convertSelection(1); }
+  bool _EdittoHEX_Action() { return convertSelection(2); }
+  bool _EdittoMIXD_Action() { return convertSelection(3); }
+  bool _EdittoMIXH_Action() { return convertSelection(4); }
 
   // ---- Text operations
   void SetEditorBackColor(bool dark);
@@ -219,6 +227,29 @@ public:
   void SyntaxTimer_Action();
   void imSplitter1_Open();
   void imSplitter1_SplitterMoved(qint64 left, qint64 top);
+  void ListEFw_CopyAsMicroBitJS(ListEFwClass* area);
+  void DelnumBB_Action();
+  void RenumBB_Action();
+  void UseLabelPM_Open();
+  void UseLabelPM_Change();
+  void SyntaxAnalizeTimer_Action();
+  void clb_Change();
+  void vlb_Change();
+  void FindVarPB_Action();
+  void FindVar(qint64 start, const QString& name);
+  void ReplaceCharPM_Open();
+  void ReplaceCharPM_Change() {}
+  void ReplaceTypePM_Open() {}
+  void ReplaceTypePM_Change();
+  void ReplaceCharPB_Action();
+
+  // Writes a version of the program into the shown area and recolours it whole (the history
+  // window's Back and Forward).
+  void showVersion(const QString& text);
+  // The token rows of the last analysis, at offsets of the text.
+  const std::vector<EditTools::Token>& tokens() const { return mTokens; }
+  // How many analyses ran (tests and benchmarks watch the cost of the lists).
+  qint64 analyses() const { return mAnalyses; }
 
   // How many full colouring passes ran (for tests and benchmarks watching the cost of edits).
   qint64 fullPasses() const { return mFullPasses; }
@@ -240,6 +271,16 @@ private:
   T* place(T* control, const char* name, const QRect& r, int edges);
   void armTimer(QTimer* timer);
   QString areaText(const OvListEF* area) const;
+  bool convertSelection(qint64 kind);
+  // Analyses the shown text into the two lists; quiet: the variable list's choice events do not
+  // search (an analysis made on the way to a search).
+  void analyse(bool quiet);
+  // Analyses first when the text changed since the last analysis.
+  void refreshAnalysis();
+  // The chosen row of the variable list, empty for none.
+  QString chosenName() const;
+  void scrollToLineOf(qint64 position);
+  void replaceWhole(const QString& text);
   QColor textColour() const;
 
   QWidget* mContent = nullptr;
@@ -307,6 +348,10 @@ private:
   QNetworkAccessManager* mAiConn = nullptr;
 
   bool mShowTovProgOn = true, mShowTovStepOn = true;
+  std::vector<EditTools::Token> mTokens;
+  QString mLastRFName;     // the name of the last "R&F": "R&F" and "R.All" use it when no row is chosen
+  bool mQuietLists = false;  // an analysis on the way to a search runs: its list events search nothing
+  qint64 mAnalyses = 0;
   bool mColouring = false;  // a colouring pass runs: its format changes are no text changes
   bool mClosed = false;     // Event_Close has run
   qint64 mFullPasses = 0;

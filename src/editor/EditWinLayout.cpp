@@ -137,6 +137,7 @@ void EditWin::wireListEFw(ListEFwClass* area) {
   connect(area, &QPlainTextEdit::textChanged, this, [this, area] { ListEFw_TextChange(area); });
   connect(area, &OvListEF::RefreshSyntaxColor, this, [this, area] { ListEFw_RefreshSyntaxColor(area); });
   connect(area, &OvListEF::Paste, this, [this, area](const QString& text) { ListEFw_Paste(area, text); });
+  connect(area, &OvListEF::CopyAsMicroBitJS, this, [this, area] { ListEFw_CopyAsMicroBitJS(area); });
   area->installEventFilter(this);  // KeyDown
 }
 
@@ -237,8 +238,10 @@ void EditWin::_CreateControls0() {
   // 20-28: the renumber row
   mDelnumBB = place(new TxBBB(QStringLiteral("DENUM"), c), "DelnumBB", QRect(1, 149, 60, 22), L | T);
   mDelnumBB->setToolTip(Localize::kDenumHT());
+  connect(mDelnumBB, &QAbstractButton::clicked, this, [this] { DelnumBB_Action(); });
   mRenumBB = place(new TxBBB(QStringLiteral("RENUM"), c), "RenumBB", QRect(62, 149, 60, 22), L | T);
   mRenumBB->setToolTip(Localize::kRenumHT());
+  connect(mRenumBB, &QAbstractButton::clicked, this, [this] { RenumBB_Action(); });
   mRenumDelLabelCB = place(new QCheckBox(Localize::kDelLabel(), c), "RenumDelLabelCB", QRect(354, 150, 76, 20), L | T);
   mRenumDelLabelCB->setChecked(true);
   auto field = [this, c](const char* name, int left, const QString& text, const QString& tip) {
@@ -267,6 +270,7 @@ void EditWin::_CreateControls0() {
   mUseLabelPM = place(new QComboBox(c), "UseLabelPM", QRect(125, 149, 40, 20), L | T);
   addRows(mUseLabelPM, {QStringLiteral("#"), QStringLiteral("@")}, 0);
   mUseLabelPM->setToolTip(Localize::kNumOrLabelHT());
+  connect(mUseLabelPM, &QComboBox::currentIndexChanged, this, [this] { UseLabelPM_Change(); });
 }
 
 void EditWin::_CreateControls1() {
@@ -276,11 +280,14 @@ void EditWin::_CreateControls1() {
   setupList(mVlb, {QString()});
   mFindVarPB = place(new QPushButton(Localize::kFindNext(), c), "FindVarPB", QRect(472, 152, 105, 20), L | T);
   mFindVarPB->setEnabled(false);
+  connect(mFindVarPB, &QPushButton::clicked, this, [this] { FindVarPB_Action(); });
   mClb = place(new QTreeWidget(c), "clb", QRect(0, -346, 580, 200), L | R | B);
   setupList(mClb, {QStringLiteral("Type"), QStringLiteral("Num"), QStringLiteral("Data")});
   mClb->setColumnWidth(0, 80);
   mClb->setColumnWidth(1, 80);
   mClb->header()->setStretchLastSection(true);
+  connect(mVlb, &QTreeWidget::itemSelectionChanged, this, [this] { vlb_Change(); });
+  connect(mClb, &QTreeWidget::itemSelectionChanged, this, [this] { clb_Change(); });
   // 4: the splitter bar
   mImSplitter1 = place(new imSplitter(c), "imSplitter1", QRect(0, 563, 580, 5), L | R | B);
   mImSplitter1->DockBefore = true;
@@ -298,6 +305,7 @@ void EditWin::_CreateControls1() {
           [this](qint64 left, qint64 top) { imSplitter1_SplitterMoved(left, top); }, Qt::QueuedConnection);
   // 5
   mSyntaxAnalizeTimer = makeTimer(this, "SyntaxAnalizeTimer", 1000, true);
+  connect(mSyntaxAnalizeTimer, &QTimer::timeout, this, [this] { SyntaxAnalizeTimer_Action(); });
   // 6
   mVarArrayLV = place(new QLabel(Localize::kVariableAndArray(), c), "VarArrayLV", QRect(498, -124, 98, 20), L | T);
   QFont heading = pointFont(mVarArrayLV->font(), 11, true);
@@ -314,8 +322,10 @@ void EditWin::_CreateControls1() {
           {QStringLiteral("Rpl. (Replace)"), QStringLiteral("R&F (Replace & Find)"), QStringLiteral("R.All (Replace All)")}, 0);
   mReplaceTypePM->setEnabled(false);
   mReplaceTypePM->setToolTip(Localize::kNumOrLabelHT());
+  connect(mReplaceTypePM, &QComboBox::currentIndexChanged, this, [this] { ReplaceTypePM_Change(); });
   mReplaceCharPB = place(new QPushButton(QStringLiteral("Rpl."), c), "ReplaceCharPB", QRect(510, 130, 44, 20), L | T);
   mReplaceCharPB->setEnabled(false);
+  connect(mReplaceCharPB, &QPushButton::clicked, this, [this] { ReplaceCharPB_Action(); });
   // 10
   mOnlineCB = place(new QCheckBox(Localize::kOnline(), c), "OnlineCB", QRect(197, 6, 80, 20), L | T);
   mOnlineCB->setToolTip(Localize::kOnline());
