@@ -5,11 +5,31 @@
 #include "prefs/Localize.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace EditLogic {
 
 bool sameText(QStringView a, QStringView b) {
-  return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+  if (a.size() != b.size()) return false;
+  // Runs of equal units are skipped at memory speed; only units that differ are folded. The
+  // history compares up to 22 whole programs on every after-edit check.
+  const char16_t* p = a.utf16();
+  const char16_t* q = b.utf16();
+  const char16_t* const end = p + a.size();
+  while (true) {
+    std::tie(p, q) = std::mismatch(p, end, q);
+    if (p == end) return true;
+    char16_t x = *p, y = *q;
+    if (x < 0x80 && y < 0x80) {
+      if (x >= u'A' && x <= u'Z') x += 0x20;
+      if (y >= u'A' && y <= u'Z') y += 0x20;
+      if (x != y) return false;
+    } else if (QChar(x).toCaseFolded() != QChar(y).toCaseFolded()) {
+      return false;
+    }
+    ++p;
+    ++q;
+  }
 }
 
 bool isDirty(const QString& text, const QString& savedData) {
