@@ -9,6 +9,7 @@
 // row launches it yet.
 #include "app/StartUp.h"
 
+#include "app/FileDispatcher.h"
 #include "monitor/MonitorLink.h"
 #include "terminal/TermPort.h"
 
@@ -17,6 +18,8 @@ namespace StartUp {
 void installSubsystemPorts() {
   monitor::installMonitorLink();  // the monitor port, gWindowPorts.MonWin and monitorRefresh, the charset hooks
   terminal::installPort();
+  // A dispatcher installed before start-up (a test's stand-in) stays.
+  if (!kw::fileDispatchPort()) kw::setFileDispatchPort(&FileDispatcher::instance());
 }
 
 }  // namespace StartUp

@@ -100,4 +100,54 @@ TEST(EndToEnd, KiltwickStartsShowsTheToolWindowAndQuitsWithCtrlQ) {
   EXPECT_TRUE(QFile::exists(prefs)) << "kwk.txt is back";
 }
 
+// A program named on the command line opens in an editor titled with its name and number, as
+// the display shows it (a screenshot goes into the build folder), and Ctrl+Q still ends the run.
+TEST(EndToEnd, AProgramNamedOnTheCommandLineOpensInAnEditor) {
+  for (const char* tool : {"Xvfb", "xdotool"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+      GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  const QString kiltwick = kwtest::binDir() + QStringLiteral("/Kiltwick");
+  ASSERT_TRUE(QFileInfo(kiltwick).isExecutable()) << kiltwick.toStdString();
+
+  kwtest::TempHome home;
+  QTemporaryDir files;
+  const QString program = files.filePath(QStringLiteral("prog.bas"));
+  {
+    QFile f(program);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(1024, '\0'));  // an empty memory image
+  }
+  QTemporaryDir fbdir;
+  VirtualDisplay display;
+  ASSERT_TRUE(display.start(fbdir.path()));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display.name());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+  QProcess app;
+  app.setProcessEnvironment(env);
+  app.setProcessChannelMode(QProcess::ForwardedChannels);
+  app.start(kiltwick, {program});
+  ASSERT_TRUE(app.waitForStarted(5000));
+  const auto window = runTool(QStringLiteral("xdotool"),
+                              {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--name"), QStringLiteral("^prog\\.bas \\(1\\)$")},
+                              env, 30000);
+  ASSERT_TRUE(window.has_value() && !window->isEmpty()) << "no editor titled prog.bas (1) appeared";
+  const QString id = window->split(QLatin1Char('\n')).first();
+
+  kwtest::spin(800);
+  const QImage screen = readXwd(fbdir.path() + QStringLiteral("/Xvfb_screen0"));
+  ASSERT_FALSE(screen.isNull());
+  QDir().mkpath(QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots"));
+  const QString shotPath = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots/editor-xvfb.png");
+  EXPECT_TRUE(screen.save(shotPath)) << shotPath.toStdString();
+
+  ASSERT_TRUE(runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}, env));
+  kwtest::spin(300);
+  ASSERT_TRUE(runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+q")}, env));
+  ASSERT_TRUE(app.waitForFinished(15000)) << "Kiltwick did not end after Ctrl+Q";
+  EXPECT_EQ(app.exitCode(), 0);
+}
+
 }  // namespace
