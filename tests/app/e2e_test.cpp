@@ -2,6 +2,7 @@
 // (a screenshot of it goes into the build folder for a person to look at), writes its
 // preferences, and Ctrl+Q ends it with status 0 after writing them again.
 #include "support/TestEnv.h"
+#include "support/VirtualDisplay.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,38 +55,6 @@ QImage readXwd(const QString& path) {
   return screen.convertToFormat(QImage::Format_RGB888);  // a deep copy; the padding byte ignored
 }
 
-int freeDisplay() {
-  for (int n = 90; n < 200; ++n)
-    if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
-        !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-      return n;
-  return -1;
-}
-
-class VirtualDisplay {
-public:
-  bool start(const QString& fbdir) {
-    mNumber = freeDisplay();
-    if (mNumber < 0) return false;
-    mServer.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(mNumber), QStringLiteral("-screen"),
-                                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-fbdir"),
-                                           fbdir, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!mServer.waitForStarted(5000)) return false;
-    return kwtest::waitUntil(
-        [this] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(mNumber)); }, 10000);
-  }
-  ~VirtualDisplay() {
-    mServer.terminate();
-    if (!mServer.waitForFinished(3000)) mServer.kill();
-    mServer.waitForFinished(1000);
-  }
-  QString name() const { return QStringLiteral(":%1").arg(mNumber); }
-
-private:
-  QProcess mServer;
-  int mNumber = -1;
-};
-
 TEST(EndToEnd, KiltwickStartsShowsTheToolWindowAndQuitsWithCtrlQ) {
   for (const char* tool : {"Xvfb", "xdotool"})
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
@@ -96,7 +65,7 @@ TEST(EndToEnd, KiltwickStartsShowsTheToolWindowAndQuitsWithCtrlQ) {
   kwtest::TempHome home;  // empty: no preferences yet
   const QString prefs = home.configHome() + QStringLiteral("/Pellion Utilities/Kiltwick/kwk.txt");
   QTemporaryDir fbdir;
-  VirtualDisplay display;
+  kwtest::VirtualDisplay display;
   ASSERT_TRUE(display.start(fbdir.path()));
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), display.name());
