@@ -2,7 +2,7 @@
 #include "pcg/PCGWin.h"
 
 #include "charset/CharModule.h"
-#include "controls/AnchorLayout.h"
+#include "controls/Anchors.h"
 #include "pcg/PaintCanvas.h"
 #include "pcg/PcgData.h"
 #include "platform/AppGlobals.h"
@@ -25,10 +25,9 @@
 #include <algorithm>
 #include <memory>
 
-using controls::Bottom;
-using controls::Left;
-using controls::Right;
-using controls::Top;
+namespace {
+constexpr int Left = Anchors::Left, Top = Anchors::Top, Right = Anchors::Right, Bottom = Anchors::Bottom;
+}
 
 // ---- The grid member ----
 
@@ -91,7 +90,9 @@ PCGWin::PCGWin(QWidget* parent) : QMainWindow(parent) {
   mContent = new QWidget(this);
   mContent->setObjectName(QStringLiteral("content"));
   setCentralWidget(mContent);
-  mAnchors = new controls::AnchorLayout(mContent, QSize(kContentW, kContentH));
+  // The places of the layout are for this size: the anchors measure the edge distances in it.
+  mContent->resize(kContentW, kContentH);
+  mAnchors = new Anchors(mContent);
   buildControls();
   hookEvents();
   const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
@@ -108,10 +109,10 @@ void PCGWin::resizeContent(QSize size) {
 }
 
 void PCGWin::buildControls() {
-  auto place = [this](QWidget* w, const char* name, QRect r, controls::Edges edges) {
+  auto place = [this](QWidget* w, const char* name, QRect r, int edges) {
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(r);
-    mAnchors->add(w, edges);
+    if (edges & (Right | Bottom)) mAnchors->anchor(w, edges);
   };
   auto makeGrid = [this](int i) {
     auto* g = new PCGGridCanvas(i, mContent);
@@ -122,7 +123,7 @@ void PCGWin::buildControls() {
     g->mActive = false;
     mGrids[std::size_t(i)] = g;
   };
-  auto button = [this, &place](const char* name, const char16_t* caption, QRect r, controls::Edges edges) {
+  auto button = [this, &place](const char* name, const char16_t* caption, QRect r, int edges) {
     auto* b = new QPushButton(QString::fromUtf16(caption), mContent);
     b->setAutoDefault(false);
     place(b, name, r, edges);

@@ -19,9 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
-namespace controls {
-class AnchorLayout;
-}
+class Anchors;
 
 // One member of the editor's grid set: a GridLock that knows its member number. A contextual
 // click is taken on press, before the grid sees it, and asks the owner for the context menu.
@@ -113,7 +111,7 @@ private:
   static inline QPointer<PCGWin> sInstance;
 
   QWidget* mContent = nullptr;
-  controls::AnchorLayout* mAnchors = nullptr;
+  Anchors* mAnchors = nullptr;
   std::array<PCGGridCanvas*, 8> mGrids{};
   QPushButton* mGridSizeButton = nullptr;
   QPushButton* mSaveButton = nullptr;
