@@ -29,11 +29,15 @@ function(kw_add_library name)
   endif()
 endfunction()
 
-# kw_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [NO_QT_MAIN])
+# kw_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [RESOURCE_LOCK <name>] [NO_QT_MAIN])
 # One test executable test_<name>; every GoogleTest case becomes its own CTest test, so
 # CTest runs them in parallel and each runs in a fresh process with its own temporary HOME.
+# One more CTest test, test_<name>.whole (label "whole"), runs the whole program once: tests
+# must also pass one after another in one process, where statics and files could leak from one
+# test into the next. The whole run has its own HOME too, so it runs beside the others.
+# RESOURCE_LOCK names something the program's tests cannot share with each other (a display).
 function(kw_add_test name)
-  cmake_parse_arguments(ARG "NO_QT_MAIN" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_QT_MAIN" "RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(test_${name} ${ARG_SOURCES})
   if(ARG_NO_QT_MAIN)
     target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -50,13 +54,25 @@ function(kw_add_test name)
   if(NOT labels)
     set(labels ${name})
   endif()
+  set(environment "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+  set(lock)
+  if(ARG_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
+      ENVIRONMENT "${environment}"
       LABELS "${labels}"
-      TIMEOUT 300)
+      TIMEOUT 300
+      ${lock})
+  add_test(NAME test_${name}.whole COMMAND test_${name})
+  set_tests_properties(test_${name}.whole PROPERTIES
+    ENVIRONMENT "${environment}"
+    LABELS "${labels};whole"
+    TIMEOUT 600
+    ${lock})
 endfunction()
 
 # kw_add_bench(<name> SOURCES ... [LIBS ...])

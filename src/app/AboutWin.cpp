@@ -2,7 +2,7 @@
 #include "app/AboutWin.h"
 
 #include "app/App.h"
-#include "app/AppLinks.h"
+#include "platform/AppLinks.h"
 #include "platform/Pictures.h"
 #include "platform/PlatformServices.h"
 #include "prefs/Localize.h"

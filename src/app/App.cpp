@@ -2,7 +2,7 @@
 #include "app/App.h"
 
 #include "app/AboutWin.h"
-#include "app/AppLinks.h"
+#include "platform/AppLinks.h"
 #include "app/AppModule.h"
 #include "app/MainMenuBar.h"
 #include "app/WindowShow.h"
@@ -11,6 +11,7 @@
 #include "platform/FileDispatchPort.h"
 #include "platform/MenuPort.h"
 #include "platform/PlatformServices.h"
+#include "platform/Quitting.h"
 #include "platform/TermSendPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
@@ -207,18 +208,22 @@ void App::bindMenuHandlers() {
   kw::menu::bindHandler(this, QStringLiteral("FileQuit"), [this] { return quitApplication(); });
 }
 
+bool App::isQuitting() {
+  return kw::quitting();
+}
+
 bool App::quitApplication() {
-  if (mQuitting) return true;
-  mQuitting = true;
+  if (kw::quitting()) return true;
+  kw::setQuitting(true);
   if (!closeOtherWindows(toolwin::existing())) {
-    mQuitting = false;
+    kw::setQuitting(false);
     return true;
   }
+  // The flag stays set: the run is ending, and a window asked to close from now on closes.
   if (toolwin* tool = toolwin::existing())
     tool->close();
   else
     QCoreApplication::exit(0);
-  mQuitting = false;
   return true;
 }
 

@@ -44,10 +44,11 @@ public:
   // Binds the application's menu handlers by item name (start-up step 8).
   void bindMenuHandlers();
 
-  // The quit of the menu bar: closes every other window (one may refuse, and the quit is
-  // cancelled), then the tool window, which writes the preferences and ends the run with 0.
+  // The quit of the menu bar: sets the quitting flag (platform/Quitting.h), closes every other
+  // window (one may refuse: the quit is cancelled and the flag cleared), then the tool window,
+  // which writes the preferences and ends the run with 0.
   bool quitApplication();
-  bool isQuitting() const { return mQuitting; }
+  static bool isQuitting();
   // Closes the visible top-level windows other than except; false when one refused.
   bool closeOtherWindows(QWidget* except);
 
@@ -83,7 +84,6 @@ public:
   bool _WindowTool_Action();
 
 private:
-  bool mQuitting = false;
   int mExitStatus = 0;
 };
 

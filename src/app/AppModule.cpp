@@ -86,19 +86,8 @@ void installShellHooks() {
     for (const auto& [item, caption] : items)
       if (item) item->setText(*caption);
   };
-}
-
-std::optional<QString> MySaveAsDialog(const QString& folder, const QString& prompt, const QString& suggestedName,
-                                      const QString& title, const QString& typeNames) {
-  kw::SaveDialogSpec spec;
-  spec.startFolder = folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : folder;
-  spec.prompt = prompt;
-  spec.suggestedName = suggestedName;
-  spec.title = title;
-  spec.filter = FileTypes1::dialogFilter(typeNames);
-  std::optional<QString> chosen = kw::platform().saveFile(spec);
-  if (chosen && chosen->isEmpty()) chosen.reset();
-  return chosen;
+  kw::gB2POpeners.NewB2P = [] { NewB2P(); };
+  kw::gB2POpeners.OpenB2P = [](const QString& path) { OpenB2P(path); };
 }
 
 void NewB2P() {

@@ -8,10 +8,12 @@
 #include "app/WindowShow.h"
 #include "controls/TxBBB.h"
 #include "formats/FileTypes1.h"
+#include "platform/BoardKeys.h"
 #include "platform/FileDispatchPort.h"
 #include "platform/MenuPort.h"
 #include "platform/Pictures.h"
 #include "platform/PlatformServices.h"
+#include "platform/Quitting.h"
 #include "platform/TermSendPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
@@ -380,10 +382,19 @@ void toolwin::closeEvent(QCloseEvent* event) {
     return;
   }
   App* app = App::instance();
-  const bool quitting = app && app->isQuitting();
-  if (Event_CancelClose(quitting) || (!quitting && app && !app->closeOtherWindows(this))) {
+  const bool quitting = kw::quitting();
+  if (Event_CancelClose(quitting)) {
     event->ignore();
     return;
+  }
+  if (!quitting) {
+    // The close box's road to the quit: from here on windows that only hide close for real.
+    kw::setQuitting(true);
+    if (app && !app->closeOtherWindows(this)) {
+      kw::setQuitting(false);
+      event->ignore();
+      return;
+    }
   }
   event->accept();
   Event_Close();
@@ -395,7 +406,9 @@ void toolwin::moveEvent(QMoveEvent* event) {
 }
 
 void toolwin::keyPressEvent(QKeyEvent* event) {
-  const QString key = event->text();
+  // Typed to the board exactly as in the terminal: cursor keys, Return, Delete and the others
+  // that carry no text become their board codes.
+  const QString key = QString::fromUtf8(kw::boardKeyText(event));
   if (!key.isEmpty() && Event_KeyDown(key)) {
     event->accept();
     return;

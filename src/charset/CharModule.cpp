@@ -9,7 +9,7 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
-#include <vector>
+#include <limits>
 
 namespace CharModule {
 namespace {
@@ -48,6 +48,63 @@ std::optional<PictureFormat> pictureFormat(const QString& format) {
   if (is("PNG") || is("PNGf")) return PictureFormat{"png", ".PNG", "PNG picture (*.PNG *.png)"};
   if (is("TIFF")) return PictureFormat{"tiff", ".TIF", "TIFF picture (*.TIF *.tif)"};
   return std::nullopt;
+}
+
+// One glyph row as 16 bits of a one-bit picture, each dot doubled: bit set where the glyph is
+// white. Per colour set, code and row; none for a code without a glyph.
+using WideRows = std::array<std::optional<std::array<quint16, 8>>, 256>;
+
+WideRows wideRows(std::size_t set) {
+  WideRows rows;
+  for (std::size_t c = 0; c < 256; ++c) {
+    const QImage& glyph = gCPic[set][c];
+    if (glyph.isNull()) continue;
+    std::array<quint16, 8> glyphRows{};
+    for (int r = 0; r < 8; ++r) {
+      const QRgb* src = reinterpret_cast<const QRgb*>(glyph.constScanLine(r));
+      for (int x = 0; x < 8; ++x)
+        if (src[x] == kWhite) glyphRows[std::size_t(r)] |= quint16(0xC000u >> (2 * x));
+    }
+    rows[c] = glyphRows;
+  }
+  return rows;
+}
+
+// The picture of board text in one bit per pixel (colour 0 black, 1 white): 32 cells of 16x16
+// per row, a new row after 32 bytes and at each LF. None when it cannot be allocated.
+std::optional<QImage> monoPicture(const QByteArray& text) {
+  const qint64 rows = textPictureRows(text);
+  if (rows > std::numeric_limits<int>::max() / kPictureCell) return std::nullopt;
+  QImage picture(kPictureColumns * kPictureCell, int(rows) * kPictureCell, QImage::Format_Mono);
+  if (picture.isNull()) return std::nullopt;
+  picture.setColorTable({kBlack, kWhite});
+  const std::size_t set = charPrefs().chrBW() != 0 ? 1 : 0;
+  picture.fill(set ? 1 : 0);
+  const WideRows glyphs = wideRows(set);
+  int col = 0;
+  int row = 0;
+  for (char byte : text) {
+    if (byte == '\n') {
+      col = 0;
+      ++row;
+      continue;
+    }
+    if (const auto& glyph = glyphs[static_cast<unsigned char>(byte)]) {
+      for (int r = 0; r < 8; ++r) {
+        const quint16 bits = (*glyph)[std::size_t(r)];
+        for (int dy = 0; dy < 2; ++dy) {
+          uchar* line = picture.scanLine(row * kPictureCell + 2 * r + dy) + col * 2;
+          line[0] = uchar(bits >> 8);
+          line[1] = uchar(bits & 0xFF);
+        }
+      }
+    }
+    if (++col == kPictureColumns) {
+      col = 0;
+      ++row;
+    }
+  }
+  return picture;
 }
 
 }  // namespace
@@ -111,39 +168,47 @@ void LoadCharData(qint64 k) {
 }
 
 QImage textPicture(const QByteArray& text) {
-  struct Cell {
-    int col, row;
-    unsigned char code;
+  const std::optional<QImage> picture = monoPicture(text);
+  return picture ? picture->convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+qint64 textPictureRows(const QByteArray& text) {
+  qint64 row = 0;            // first row of the line being read
+  qint64 lastCellRow = -1;   // row of the last byte drawn so far
+  qint64 length = 0;         // bytes of the line being read
+  auto endLine = [&] {
+    if (length > 0) lastCellRow = row + (length - 1) / kPictureColumns;
+    row += length / kPictureColumns + 1;  // a full last row still ends in a row of its own
+    length = 0;
   };
-  std::vector<Cell> cells;
-  cells.reserve(std::size_t(text.size()));
-  int row = 0;
-  for (const QByteArray& line : text.split('\n')) {
-    int col = 0;
-    for (char byte : line) {
-      cells.push_back({col, row, static_cast<unsigned char>(byte)});
-      if (++col == 32) {
-        col = 0;
-        ++row;
-      }
-    }
-    ++row;
+  for (char byte : text) {
+    if (byte == '\n')
+      endLine();
+    else
+      ++length;
   }
-  const int rows = cells.empty() ? 1 : cells.back().row + 1;
-  const std::size_t set = charPrefs().chrBW() != 0 ? 1 : 0;
-  QImage picture = newPicture(512, 16 * rows, set ? kWhite : kBlack);
-  for (const Cell& cell : cells) {
-    const QImage& glyph = gCPic[set][cell.code];
-    if (!glyph.isNull()) putGlyph(picture, glyph, cell.col * 16, cell.row * 16, 2);
-  }
-  return picture;
+  endLine();
+  return lastCellRow + 1 > 0 ? lastCellRow + 1 : 1;
 }
 
 std::optional<QString> MakeTextPic(const QByteArray& text, const std::optional<QString>& file,
                                    const QString& name, const QString& format) {
-  const QImage picture = textPicture(text);
   const std::optional<PictureFormat> kind = pictureFormat(format);
   if (!kind || !QImageWriter::supportedImageFormats().contains(kind->writerFormat)) return file;
+
+  // Measure before anything is drawn or asked: a long listing would need gigabytes.
+  const bool jpeg = qstrcmp(kind->writerFormat, "jpeg") == 0;
+  const qint64 maxRows = jpeg ? kMaxJpegPictureRows : kMaxPictureRows;
+  const qint64 rows = textPictureRows(text);
+  if (rows > maxRows) {
+    kw::platform().message(QStringLiteral("The listing is too long for a picture: it needs %1 rows of %2 "
+                                          "characters, and a %3 picture holds at most %4.")
+                               .arg(rows)
+                               .arg(kPictureColumns)
+                               .arg(QLatin1StringView(kind->extension).mid(1), QString::number(maxRows)),
+                           kw::MsgIcon::Caution);
+    return std::nullopt;
+  }
 
   QString path;
   if (file) {
@@ -157,16 +222,26 @@ std::optional<QString> MakeTextPic(const QByteArray& text, const std::optional<Q
     path = *chosen;
   }
 
+  // The picture holds only black and white: one bit per pixel keeps PNG and TIFF exact, small
+  // and quick to encode; JPEG takes grey.
+  std::optional<QImage> picture = monoPicture(text);
+  if (picture && jpeg) picture = picture->convertToFormat(QImage::Format_Grayscale8);
+  if (!picture || picture->isNull()) {
+    kw::platform().message(QStringLiteral("The picture could not be made: there is not enough memory for "
+                                          "%1 rows of %2 characters.")
+                               .arg(rows)
+                               .arg(kPictureColumns),
+                           kw::MsgIcon::Caution);
+    return std::nullopt;
+  }
+
   QSaveFile out(path);
   QString error;
   if (!out.open(QIODevice::WriteOnly)) {
     error = out.errorString();
   } else {
-    // The picture holds only black and white: one bit per pixel keeps PNG and TIFF exact, small
-    // and quick to encode; JPEG takes grey.
-    const bool jpeg = qstrcmp(kind->writerFormat, "jpeg") == 0;
     QImageWriter writer(&out, kind->writerFormat);
-    if (!writer.write(picture.convertToFormat(jpeg ? QImage::Format_Grayscale8 : QImage::Format_Mono))) {
+    if (!writer.write(*picture)) {
       error = writer.errorString();
       out.cancelWriting();
     } else if (!out.commit()) {

@@ -45,12 +45,24 @@ inline constexpr qint64 kMaxCharDataSize = 1024 * 1024;
 // Draws board bytes into a picture, 32 cells of 16x16 per row, in colour set mChrBW, and saves
 // it as "JPEG", "PNG" (or "PNGf") or "TIFF" (letter case ignored). With no file, the save dialog
 // asks for one ("LIST" + name + extension). Returns the file written; none when the dialog is
-// cancelled or the write fails (the old file then stays, and a message says why); the file
-// argument unchanged for another format or one the platform cannot write.
+// cancelled or the write fails (the old file then stays, and a message says why), or when the
+// picture would pass kMaxPictureRows rows (kMaxJpegPictureRows for JPEG) or cannot be allocated
+// (a message says which; nothing is written); the file argument unchanged for another format or
+// one the platform cannot write.
 std::optional<QString> MakeTextPic(const QByteArray& text, const std::optional<QString>& file,
                                    const QString& name, const QString& format);
 
-// The picture MakeTextPic saves, without saving it.
+// The picture MakeTextPic saves, without saving it, in RGB32; a null image when it cannot be
+// allocated.
 QImage textPicture(const QByteArray& text);
+// Rows of 32 cells (16 pixels high) the picture of text has: one or more per line, none for an
+// empty last line.
+qint64 textPictureRows(const QByteArray& text);
+inline constexpr int kPictureColumns = 32;
+inline constexpr int kPictureCell = 16;
+// The longest picture MakeTextPic draws: 262,144 pixel rows, 16 MB at one bit per pixel. A JPEG
+// cannot pass 65,500 pixels a side.
+inline constexpr qint64 kMaxPictureRows = 16384;
+inline constexpr qint64 kMaxJpegPictureRows = 65500 / kPictureCell;
 
 }  // namespace CharModule

@@ -238,6 +238,13 @@ void setErrorRoute(ErrorRoute route) {
   reg().errorRoute = std::move(route);
 }
 
+bool routeError(std::exception_ptr error) {
+  const ErrorRoute route = reg().errorRoute;
+  if (!route) return false;
+  route(std::move(error));
+  return true;
+}
+
 void registerMenu(QMenu* m) {
   if (!m) return;
   Registry& r = reg();

@@ -85,6 +85,8 @@ bool dispatch(const QString& name, QObject* origin = nullptr);
 // caller of dispatch(). A handler that threw counts as having taken the command.
 using ErrorRoute = std::function<void(std::exception_ptr)>;
 void setErrorRoute(ErrorRoute route);
+// Hands an error caught outside a handler (a timer step) to the route; false when none is set.
+bool routeError(std::exception_ptr error);
 // Whether dispatch(name, origin) would find a handler.
 bool hasHandler(const QString& name, QObject* origin = nullptr);
 // Recomputes the enabled state of every named item for the chain that starts at origin, then

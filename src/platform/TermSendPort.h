@@ -5,6 +5,7 @@
 
 #include "platform/PortSlot.h"
 
+#include <QByteArray>
 #include <QString>
 
 class QObject;
@@ -24,7 +25,24 @@ public:
   // True while the monitor window is open and mirrors the terminal.
   virtual bool mTermMonitor() const = 0;
   // Sends one typed key to the board as the terminal would; whether the key counts as handled.
+  // The text form is typed text (sent as UTF-8); the byte form is one raw board code (a
+  // monitor key, a palette pick).
   virtual bool TermKeyDown(const QString& key) = 0;
+  virtual bool TermKeyDown(const QByteArray& code) = 0;
+
+  // The one write to the board: bytes as given (kind 0 default route, 1 serial port only,
+  // 2 local app only). The terminal puts its return sequence in place of each line end once;
+  // the paced steps of a SendSequence hand every line end over as a single LF so that nothing
+  // is converted twice. True when the port, the local app or the UDP link took the bytes.
+  virtual bool SendData(const QByteArray& bytes, int kind) = 0;
+  // Echoes bytes in the hex view (as two hex digits each when asHex) when echo is on, then
+  // SendData(bytes, 0); its result.
+  virtual bool DoSendHex(const QByteArray& bytes, bool asHex) = 0;
+  // As DoSendHex, also echoing shown (the display form of the bytes) in the receive view.
+  virtual bool DoSendHexAsc(const QByteArray& bytes, const QString& shown, bool asHex) = 0;
+  // Types board bytes with echo, one code at a time on the shared SequenceRunner (queued after
+  // whatever is being sent; returns at once). A one-byte array types that code.
+  virtual void DoSendPlain(const QByteArray& bytes) = 0;
   // Queues text for paced sending to the board (does not check the connection itself).
   virtual void DoSend(const QString& text) = 0;
   // Fetches program number (or Fennick name) from the board into editor, or, with none, where

@@ -164,6 +164,9 @@ public:
   // ---- Seams
   // Font families installed on the system; QFontDatabase::families() unless a test replaces it.
   static inline std::function<QStringList()> gInstalledFamilies;
+  // Forgets that the once-per-run failure messages were shown, so the next failure is told again:
+  // each test starts as a fresh run would.
+  static void ForgetRunReports();
   // The credential store used for the secret settings: the one installed with
   // kw::setSecretStore(), else the system store (keychain, or a private file beside kwk.txt).
   kw::SecretStore& secrets();

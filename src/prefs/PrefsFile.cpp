@@ -96,6 +96,11 @@ using namespace prefs_detail;
 
 std::optional<QString> PreferClass::PreferFolder() { return preferencesFolder(); }
 
+void PreferClass::ForgetRunReports() {
+  gFolderFailureReported = false;
+  gSaveFailureReported = false;
+}
+
 std::optional<QString> PreferClass::PreferFile() {
   const std::optional<QString> folder = PreferFolder();
   if (!folder) return std::nullopt;

@@ -16,7 +16,13 @@ namespace {
 
 int g_result = -1;  // set by a statement that ends the command with a result of its own
 
+int g_poll_left = DBG_POLL_STATEMENTS;
+
 inline bool stop_requested() {
+  if (g_dbg_running && --g_poll_left <= 0) {
+    g_poll_left = DBG_POLL_STATEMENTS;
+    proto_poll_input();
+  }
   if (g_brk.load(std::memory_order_relaxed) != 0) return true;
   return g_budget >= 0 && --g_budget < 0 && (g_brk.fetch_or(BRK_KEY), true);
 }
@@ -524,7 +530,7 @@ void statement(int t) {
     case K_PLAY: {
       const int n = stmt_args(v, 0, 1);
       if (g.err) break;
-      g.playtext = (n == 1 && uint16_t(v[0]) >= A_PCG) ? uint16_t(v[0]) : 0;
+      g.playtext = (n == 1 && v[0] >= A_PCG) ? uint16_t(v[0]) : 0;  // signed: -1 is below #700
       g.tempo = 120;
       g.beepperiod = g.beeplen = 0;
       break;
@@ -597,8 +603,8 @@ int extension_command(int tok) {
   put_str("console.log: ");
   put_num(a);
   put_c('\n');
-  if (uint16_t(a) >= A_PCG) {
-    print_text(uint16_t(a), 127);
+  if (a >= A_PCG) {  // signed: a negative value is below #700
+    print_text(a, 127);
     put_c('\n');
   }
   return 1;

@@ -2,10 +2,12 @@
 #include "simulator/OvState.h"
 
 #include "simulator/OvCharPattern.h"
+#include "simulator/OvProtocol.h"
 #include "simulator/OvToken.h"
 
 #include <cerrno>
 #include <ctime>
+#include <poll.h>
 #include <unistd.h>
 
 namespace ov {
@@ -42,6 +44,12 @@ long default_read(uint8_t* buf, long n) {
     if (r < 0 && errno == EINTR) continue;
     return long(r);
   }
+}
+
+long default_read_ready(uint8_t* buf, long n) {
+  pollfd p{0, POLLIN, 0};
+  if (::poll(&p, 1, 0) <= 0) return -1;
+  return default_read(buf, n);
 }
 
 void default_write(const uint8_t* p, long n) {
@@ -86,9 +94,10 @@ void poke(int addr, int value) {
 
 void text_changed() { token_invalidate(); }
 
-void hooks_default() { g_hooks = Hooks{default_read, default_write, default_sleep}; }
+void hooks_default() { g_hooks = Hooks{default_read, default_write, default_sleep, default_read_ready}; }
 
 bool ov_should_stop() {
+  if (g_dbg_running) proto_poll_input();
   if (g_brk.load(std::memory_order_relaxed) != 0) return true;
   if (g_budget >= 0 && --g_budget < 0) {
     g_brk.fetch_or(BRK_KEY);

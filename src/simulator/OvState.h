@@ -149,6 +149,9 @@ struct Hooks {
   long (*read)(uint8_t* buf, long n);         // standard input; 0 or less: end or error
   void (*write)(const uint8_t* p, long n);    // standard output
   void (*sleep_us)(unsigned us);
+  // What standard input holds now, without waiting: the count read, 0 at its end, -1 when
+  // nothing is waiting. May be null (no such check: end of input is seen only by read).
+  long (*read_ready)(uint8_t* buf, long n);
 };
 extern Hooks g_hooks;
 void hooks_default();

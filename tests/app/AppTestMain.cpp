@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   auto home = std::make_unique<kwtest::TempHome>();
   testing::InitGoogleMock(&argc, argv);
+  kwtest::giveEachTestItsOwnHome();
   int status = 0;
   {
     App app(argc, argv);

@@ -6,6 +6,7 @@
 #include "app/MainMenuBar.h"
 #include "app/toolwin.h"
 #include "platform/MenuPort.h"
+#include "platform/Quitting.h"
 #include "platform/WindowPorts.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
@@ -84,8 +85,11 @@ void resetShell() {
   kw::gViewerPorts = {};
   kw::gWindowPorts = {};
   kw::gB2PWinPort = {};
+  kw::gB2POpeners = {};
+  kw::setQuitting(false);
   kw::gSetTovLangHook = {};
   PreferClass::gInstalledFamilies = {};
+  PreferClass::ForgetRunReports();
 }
 
 void ShellTest::SetUp() {

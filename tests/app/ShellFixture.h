@@ -33,6 +33,14 @@ public:
   bool mConnected() const override { return connected; }
   bool mTermMonitor() const override { return monitor; }
   bool TermKeyDown(const QString& key) override;
+  bool TermKeyDown(const QByteArray& code) override { return TermKeyDown(QString::fromLatin1(code)); }
+  bool SendData(const QByteArray& bytes, int) override {
+    wire += bytes;
+    return true;
+  }
+  bool DoSendHex(const QByteArray& bytes, bool) override { return SendData(bytes, 0); }
+  bool DoSendHexAsc(const QByteArray& bytes, const QString&, bool) override { return SendData(bytes, 0); }
+  void DoSendPlain(const QByteArray& bytes) override { wire += bytes; }
   void DoSend(const QString& text) override { sent << text; }
   void DoAcquireList(const QString& number, QObject*) override { acquired << number; }
 
@@ -41,6 +49,7 @@ public:
   bool monitor = false;
   bool keyResult = true;
   QStringList keys, sent, acquired;
+  QByteArray wire;  // what the byte senders were given
   int windowRequests = 0;
 };
 

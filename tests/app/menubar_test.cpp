@@ -4,7 +4,7 @@
 #include "ShellFixture.h"
 
 #include "app/App.h"
-#include "app/AppLinks.h"
+#include "platform/AppLinks.h"
 #include "app/MainMenuBar.h"
 #include "platform/MenuPort.h"
 #include "platform/PageLayoutText.h"

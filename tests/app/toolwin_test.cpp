@@ -8,6 +8,7 @@
 #include "controls/TxBBB.h"
 #include "platform/AppGlobals.h"
 #include "platform/MenuPort.h"
+#include "platform/Quitting.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
@@ -238,6 +239,18 @@ TEST_F(ToolWinTest, KeysAndPastedTextGoToTheBoard) {
   EXPECT_EQ(terminal.sent.size(), 1);
 }
 
+TEST_F(ToolWinTest, KeysWithoutTextReachTheBoardAsTheirCodes) {
+  shelltest::FakeTerminal terminal;
+  toolwin* w = open();
+  QTest::keyClick(w, Qt::Key_Left);
+  QTest::keyClick(w, Qt::Key_Up);
+  QTest::keyClick(w, Qt::Key_Delete);
+  QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(w, Qt::Key_Shift, Qt::ShiftModifier);  // a modifier alone sends nothing
+  QTest::keyClick(w, Qt::Key_Return);
+  EXPECT_EQ(terminal.keys, (QStringList{QChar(28), QChar(30), QChar(127), QChar(3), QChar(13)}));
+}
+
 TEST_F(ToolWinTest, DroppedFilesReachTheDispatcher) {
   shelltest::FakeDispatcher dispatcher;
   toolwin* w = open();
@@ -372,6 +385,60 @@ TEST_F(ToolWinTest, MenuQuitAsksNothingAndWritesThePreferencesOnce) {
             7);
   EXPECT_TRUE(toolwin::existing()->isVisible());
   EXPECT_FALSE(App::instance()->isQuitting());
+}
+
+// A window that only hides at its close box (as the terminal does) unless the run is quitting,
+// or one that refuses to close at all.
+struct QuitWatcher : QWidget {
+  bool refuses = false;
+  int closes = 0;
+  bool sawQuitting = false;
+  void closeEvent(QCloseEvent* e) override {
+    ++closes;
+    sawQuitting = kw::quitting();
+    if (refuses || !kw::quitting()) {
+      e->ignore();
+      if (!refuses) hide();
+    }
+  }
+};
+
+TEST_F(ToolWinTest, BothQuitRoadsSetTheQuittingFlagSoWindowsThatOnlyHideClose) {
+  const struct {
+    const char* name;
+    bool closeBox;  // false: the menu's Quit
+    bool refuses;
+    int status;  // 0: the run ended; 7: still running
+  } rows[] = {
+      {"menu Quit, a hiding window", false, false, 0},
+      {"close box, a hiding window", true, false, 0},
+      {"menu Quit, a refusing window", false, true, 7},
+      {"close box, a refusing window", true, true, 7},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    shelltest::resetShell();
+    buildMenus();
+    readPreferences();
+    toolwin* w = open();
+    QuitWatcher other;
+    other.refuses = row.refuses;
+    other.show();
+    services->fake.askAnswers = {kw::MsgResult::Action};  // Yes, for the close box
+    const int status = runUntilQuit([&row, w] {
+      if (row.closeBox)
+        w->close();
+      else
+        kw::menu::dispatch(QStringLiteral("FileQuit"));
+      QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(7); });
+    });
+    EXPECT_EQ(status, row.status);
+    EXPECT_EQ(other.closes, 1);
+    EXPECT_TRUE(other.sawQuitting);
+    EXPECT_EQ(kw::quitting(), !row.refuses) << "a refused quit clears the flag";
+    EXPECT_EQ(other.isVisible(), row.refuses);
+    EXPECT_EQ(w->isVisible(), row.refuses);
+  }
 }
 
 }  // namespace

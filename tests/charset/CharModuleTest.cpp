@@ -272,6 +272,7 @@ TEST_F(MakeTextPicTest, LaysLinesOutOnRowsOf32Cells) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    EXPECT_EQ(textPictureRows(c.text), c.rows);
     const QImage picture = textPicture(c.text);
     ASSERT_EQ(picture.size(), QSize(512, 16 * c.rows));
     for (const auto& [col, row, code] : c.cells) EXPECT_EQ(cellCode(picture, col, row), code) << col << "," << row;
@@ -360,6 +361,56 @@ TEST_F(MakeTextPicTest, AFailedWriteKeepsTheOldFileAndIsNotReportedAsWritten) {
   EXPECT_EQ(old.readAll(), QByteArray("old picture"));
   ASSERT_EQ(fake.messages().size(), 1);
   EXPECT_TRUE(fake.messages()[0].contains(QStringLiteral("could not be saved")));
+}
+
+TEST_F(MakeTextPicTest, AListingTooLongForAPictureIsRefusedBeforeAnythingIsDrawnOrAsked) {
+  // Two million lines once ended in a crash; any listing past the limit gets one message
+  // naming the reason, and nothing is asked or written.
+  struct Case {
+    const char* name;
+    QByteArray text;
+    const char* format;
+    bool askForFile;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"two million lines", QByteArray("10 PRINT 1\n").repeated(2'000'000), "PNG", false,
+       "it needs 2000000 rows of 32 characters, and a PNG picture holds at most 16384."},
+      {"one row past the limit", QByteArray("A\n").repeated(16384) + "B", "TIFF", true,
+       "it needs 16385 rows of 32 characters, and a TIF picture holds at most 16384."},
+      {"one long line", QByteArray(32 * 16384 + 1, 'x'), "PNGf", false,
+       "it needs 16385 rows of 32 characters, and a PNG picture holds at most 16384."},
+      {"JPEG stops at 65,500 pixels", QByteArray("A\n").repeated(4094), "JPEG", false,
+       "it needs 4094 rows of 32 characters, and a JPG picture holds at most 4093."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.calls.clear();
+    const QString path = dir.filePath(QStringLiteral("long.pic"));
+    const std::optional<QString> file = c.askForFile ? std::nullopt : std::optional<QString>(path);
+    EXPECT_EQ(MakeTextPic(c.text, file, QString(), QLatin1StringView(c.format)), std::nullopt);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(fake.count(kwtest::FakePlatformServices::Call::SaveFile), 0);
+    ASSERT_EQ(fake.messages().size(), 1);
+    EXPECT_EQ(fake.messages()[0], QStringLiteral("The listing is too long for a picture: ") + QLatin1StringView(c.reason));
+  }
+}
+
+TEST_F(MakeTextPicTest, TheLongestPicturesAreStillDrawn) {
+  struct Case {
+    const char* format;
+    const char* file;
+    qint64 rows;
+  };
+  constexpr Case kCases[] = {{"PNG", "longest.png", kMaxPictureRows}, {"JPEG", "longest.jpg", kMaxJpegPictureRows}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.format);
+    const QByteArray text = QByteArray("10 PRINT 1\n").repeated(c.rows);
+    const QString path = dir.filePath(QLatin1StringView(c.file));
+    EXPECT_EQ(MakeTextPic(text, path, QString(), QLatin1StringView(c.format)), path);
+    EXPECT_EQ(QImageReader(path).size(), QSize(512, int(16 * c.rows)));
+  }
+  EXPECT_TRUE(fake.messages().isEmpty());
 }
 
 }  // namespace

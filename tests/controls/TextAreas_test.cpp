@@ -109,6 +109,11 @@ public:
   bool mConnected() const override { return true; }
   bool mTermMonitor() const override { return false; }
   bool TermKeyDown(const QString&) override { return false; }
+  bool TermKeyDown(const QByteArray&) override { return false; }
+  bool SendData(const QByteArray&, int) override { return true; }
+  bool DoSendHex(const QByteArray&, bool) override { return true; }
+  bool DoSendHexAsc(const QByteArray&, const QString&, bool) override { return true; }
+  void DoSendPlain(const QByteArray&) override {}
   void DoSend(const QString& text) override { sent << text; }
   void DoAcquireList(const QString&, QObject*) override {}
 

@@ -2,7 +2,7 @@
 // notation, the handlers, and the lines run on the real Orvane_App.
 #include "lcd/AqmWin.h"
 
-#include "../simulator/OvProcess.h"
+#include "support/OvProcess.h"
 #include "lcd/AqmData.h"
 #include "support/TestEnv.h"
 
@@ -238,7 +238,7 @@ TEST(AqmWin, OneWindowMadeOnFirstUseAndNewAfterClose) {
 // The lines run on the board's interpreter: the bytes land from #700 on; POKE keeps the low byte.
 TEST(AqmWin, LinesRunOnTheBoard) {
   QTemporaryDir home;
-  simtest::OvProcess board({}, {"HOME=" + home.path().toStdString(), "XDG_DATA_HOME=" + home.path().toStdString()});
+  kwtest::OvProcess board({}, {"HOME=" + home.path().toStdString(), "XDG_DATA_HOME=" + home.path().toStdString()});
   ASSERT_TRUE(board.readUntil("OK\n"));
   board.take();
   auto run = [&board](const QString& text) {

@@ -10,6 +10,7 @@ namespace prefstest {
 
 PrefsTest::PrefsTest() {
   mPreviousStore = kw::setSecretStore(&store);
+  PreferClass::ForgetRunReports();
   // The board's display fonts as the application registers them.
   PreferClass::gInstalledFamilies = [] {
     return QStringList{QStringLiteral("Orvane-for-Display 1.4"), QStringLiteral("Fennick-for-Display"),

@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QThread>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -21,7 +24,17 @@ void removeTree(const QString& path) {
   if (!path.isEmpty()) QDir(path).removeRecursively();
 }
 
+class HomePerTest final : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { mHome = std::make_unique<TempHome>(); }
+  void OnTestEnd(const ::testing::TestInfo&) override { mHome.reset(); }
+  std::unique_ptr<TempHome> mHome;
+};
+
 }  // namespace
+
+void giveEachTestItsOwnHome() {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new HomePerTest);  // gtest owns it
+}
 
 TempHome::TempHome()
     : mSaved{{"HOME", false, {}},

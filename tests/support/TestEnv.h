@@ -33,6 +33,11 @@ private:
   Saved mSaved[5];
 };
 
+// Gives every test of the program a fresh TempHome of its own, made before the test's fixture
+// and removed after it, so a whole run of the program starts each test as a run of that test
+// alone would. The test mains call it once, before RUN_ALL_TESTS.
+void giveEachTestItsOwnHome();
+
 // Runs the event loop until done() is true or timeoutMs passes; returns done().
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 

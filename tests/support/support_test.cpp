@@ -6,6 +6,7 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSerialPort>
@@ -153,6 +154,23 @@ TEST(TempHome, EachTestHasAPrivateHome) {
   }
   EXPECT_EQ(qEnvironmentVariable("HOME"), home);
 }
+
+// Run whole, the program gives each test a HOME of its own: what one test leaves in its HOME is
+// not there for the next, and the config folder moves with it.
+class HomeOfItsOwn : public ::testing::TestWithParam<int> {};
+
+TEST_P(HomeOfItsOwn, NothingTheTestBeforeLeftIsThere) {
+  static QStringList homesSeen;
+  const QString home = qEnvironmentVariable("HOME");
+  EXPECT_FALSE(homesSeen.contains(home));
+  EXPECT_FALSE(QFile::exists(home + QStringLiteral("/left-behind")));
+  EXPECT_TRUE(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).startsWith(home));
+  homesSeen << home;
+  QFile left(home + QStringLiteral("/left-behind"));
+  EXPECT_TRUE(left.open(QIODevice::WriteOnly));
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoInARow, HomeOfItsOwn, ::testing::Values(1, 2));
 
 TEST(PlatformServices, ClampOntoKeepsWindowsOnTheScreen) {
   struct Case {

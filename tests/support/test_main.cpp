@@ -1,5 +1,6 @@
-// GoogleTest main for Kiltwick's tests: an offscreen QApplication and a private HOME, so widget
-// tests run without a display and no test touches the user's files.
+// GoogleTest main for Kiltwick's tests: an offscreen QApplication and private HOMEs (one for the
+// program, a fresh one for each test), so widget tests run without a display, no test touches
+// the user's files and no test sees what another left behind.
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   // Before QApplication: Qt reads the runtime folder and the config paths early.
   auto home = std::make_unique<kwtest::TempHome>();
   testing::InitGoogleMock(&argc, argv);
+  kwtest::giveEachTestItsOwnHome();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kiltwick"));
   QApplication::setOrganizationName(QStringLiteral("Pellion Utilities"));

@@ -1,5 +1,5 @@
-// The application's fixed web addresses: its own site, the family's sites and its web tools.
-// Every one of them opens in the user's browser through PlatformServices.
+// The family's fixed web addresses: the application's own site, the board's sites and its web tools.
+// Every folder may read them; every one opens in the user's browser through PlatformServices.
 #pragma once
 
 #include <QString>
