@@ -5,8 +5,19 @@
 // its menu items and buttons stay disabled.
 #include "app/StartUp.h"
 
+#include "lcd/AqmWin.h"
+#include "microbit/MicroBitExport.h"
+#include "pcg/FontCharWin.h"
+#include "pcg/PCGWin.h"
+#include "platform/WindowPorts.h"
+
 namespace StartUp {
 
-void installSubsystemPorts() {}
+void installSubsystemPorts() {
+  kw::gWindowPorts.PCGWin = [] { return static_cast<QWidget*>(PCGWin::instance()); };
+  kw::gWindowPorts.FontCharWin = [] { return static_cast<QWidget*>(FontCharWin::instance()); };
+  kw::gWindowPorts.AqmWin = [] { return static_cast<QWidget*>(AqmWin::instance()); };
+  MicroBitExport::install();
+}
 
 }  // namespace StartUp
