@@ -4,6 +4,7 @@
 #include "lcd/AqmData.h"
 #include "platform/MenuPort.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,12 @@ void markRange(QLineEdit* e, bool fits) {
   p.setColor(QPalette::Text, fits ? QColor(Qt::black) : QColor(Qt::red));
   p.setColor(QPalette::Base, Qt::white);
   e->setPalette(p);
+}
+
+// The closed pop-up keeps its layout width; its open list is wide enough for every row.
+void wideList(QComboBox* c) {
+  c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0) + 24);
+  for (int i = 0; i < c->count(); ++i) c->setItemData(i, c->itemText(i), Qt::ToolTipRole);
 }
 
 }  // namespace
@@ -72,12 +79,16 @@ void AqmWin::buildControls() {
     auto* c = add(new QComboBox(mContent), memberName(p.set, p.index), QRect(p.left, p.top, p.width, 20));
     c->addItems(p.rows);
     c->setCurrentIndex(p.initial);
+    wideList(c);
   };
 
   for (const AqmData::InstructionRow& row : AqmData::instructionRows()) {
     auto* label = add(new QLabel(row.caption, mContent), memberName("FncLV", row.fnc),
                       QRect(row.captionLeft, row.captionTop, row.captionWidth, 20));
     label->setTextInteractionFlags(Qt::NoTextInteraction);
+    // A caption longer than its layout width at this font grows to the right, where its line
+    // holds nothing else, instead of being cut.
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
     const int widths[3] = {80, 40, 40};
     for (int i = 0; i < 3; ++i)
       makeField(memberName(row.fields, i), QRect(row.fieldLefts[std::size_t(i)], row.captionTop + 22, widths[i], 22));
@@ -91,6 +102,7 @@ void AqmWin::buildControls() {
     auto* preset = add(new QComboBox(mContent), memberName("PrisetPM", i), QRect(15 + 75 * i, 9, 75, 20));
     preset->addItems(AqmData::presetRows());
     preset->setCurrentIndex(AqmData::kPresetInitial[std::size_t(i)]);
+    wideList(preset);
   }
   auto* line = add(new QLineEdit(mContent), QStringLiteral("AqmEF"), QRect(96, 40, 430, 22));
   markRange(line, true);

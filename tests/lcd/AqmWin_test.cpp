@@ -46,7 +46,11 @@ TEST(AqmWin, LayoutFromTheTables) {
     QLabel* label = w.FncLV(row.fnc);
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), row.caption);
-    EXPECT_EQ(label->geometry(), QRect(row.captionLeft, row.captionTop, row.captionWidth, 20));
+    EXPECT_EQ(label->pos(), QPoint(row.captionLeft, row.captionTop));
+    EXPECT_EQ(label->height(), 20);
+    // At least the layout's width, and the whole caption.
+    EXPECT_GE(label->width(), row.captionWidth);
+    EXPECT_GE(label->width(), label->sizeHint().width());
     for (int i = 0; i < 3; ++i) {
       expected << QStringLiteral("%1(%2)").arg(QLatin1String(row.fields)).arg(i);
       QLineEdit* f = w.field(row.fields, i);
