@@ -20,7 +20,7 @@ bool eqAny(const QString& a, std::initializer_list<QStringView> words) {
   return false;
 }
 
-template <typename Row, std::size_t N>
+template <std::size_t N>
 bool matchesWord(const QString& word, const char16_t* const (&words)[N]) {
   for (const char16_t* w : words)
     if (w && eq(word, QStringView(w))) return true;
@@ -197,7 +197,7 @@ void SetJumpLabel(const QString& label) {
   mLabelEnd = QStringLiteral("})");
   QString opener;
   for (const LabelOpener& row : labelOpeners())
-    if (matchesWord<LabelOpener>(label, row.labels)) {
+    if (matchesWord(label, row.labels)) {
       opener = QString::fromUtf16(row.opener);
       break;
     }
@@ -213,7 +213,7 @@ void SetJumpLabel(const QString& label) {
 
 void SetMBitStart(const QString& word) {
   for (const ValueWord& v : valueWords())
-    if (matchesWord<ValueWord>(word, v.words)) {
+    if (matchesWord(word, v.words)) {
       mParam += QString::fromUtf16(v.text);
       if (v.args > 0) SetToji(v.args, 0);
       return;
@@ -223,7 +223,7 @@ void SetMBitStart(const QString& word) {
   int args = 1;
   bool known = false;
   for (const StatementWord& s : statementWords())
-    if (matchesWord<StatementWord>(word, s.words)) {
+    if (matchesWord(word, s.words)) {
       Append(QString::fromUtf16(s.opening));
       args = std::max(s.args, 1);
       known = true;

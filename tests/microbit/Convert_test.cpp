@@ -4,6 +4,7 @@
 #include "MicroBitTestUtil.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,22 @@ TEST(MicroBitConvert, ExtensionWordsAndLabels) { runTable(kwtest::kWordCases); }
 
 TEST(MicroBitConvert, LabelOpenersTable) {
   const char* const labels[][2] = {
+      {"@BtnA", "input.onButtonPressed(Button.A, () => {"},
       {"@ButtonB", "input.onButtonPressed(Button.B, () => {"},
+      {"@Shake", "input.onGesture(Gesture.Shake, () => {"},
+      {"@TouchPinP0", "input.onPinPressed(TouchPin.P0, () => {"},
+      {"@TouchP2", "input.onPinPressed(TouchPin.P2, () => {"},
+      {"@Rlsd0", "input.onPinReleased(TouchPin.P0, () => {"},
+      {"@ReleasedP1", "input.onPinReleased(TouchPin.P1, () => {"},
+      {"@PulseHighP1", "pins.onPulsed(DigitalPin.P1, PulseValue.High, () => {"},
+      {"@PlsH2", "pins.onPulsed(DigitalPin.P2, PulseValue.High, () => {"},
+      {"@PlsL0", "pins.onPulsed(DigitalPin.P0, PulseValue.Low, () => {"},
+      {"@PulseLowP1", "pins.onPulsed(DigitalPin.P1, PulseValue.Low, () => {"},
+      {"@radioRcvdStr", "radio.onDataPacketReceived( ({ receivedString }) =>  {"},
+      {"@serialDataReceivedNewLine", "serial.onDataReceived(serial.delimiters(Delimiters.NewLine), () => {"},
+      {"@serialRcvdComma", "serial.onDataReceived(serial.delimiters(Delimiters.Comma), () => {"},
+      {"@serialDataReceivedDollar", "serial.onDataReceived(serial.delimiters(Delimiters.Dollar), () => {"},
+      {"@serialRcvdColon", "serial.onDataReceived(serial.delimiters(Delimiters.Colon), () => {"},
       {"@BtnAB", "input.onButtonPressed(Button.AB, () => {"},
       {"@Tch1", "input.onPinPressed(TouchPin.P1, () => {"},
       {"@ReleasedPin2", "input.onPinReleased(TouchPin.P2, () => {"},
@@ -48,10 +64,13 @@ TEST(MicroBitConvert, LabelOpenersTable) {
       {"@MusicEvent", "music.onEvent(MusicEvent.MelodyNotePlayed, () => {"},
       {"@forever", "basic.forever(() => {"},
   };
+  QSet<QString> openers;
   for (const auto& l : labels) {
     SCOPED_TRACE(l[0]);
     EXPECT_EQ(js(QStringLiteral("10 ") + QLatin1String(l[0]) + u'\n'), QLatin1String(l[1]) + QStringLiteral("\n})\n"));
+    openers.insert(QLatin1String(l[1]));
   }
+  EXPECT_EQ(openers.size(), 26);  // every event opener; any other label opens a function (above)
 }
 
 // Cases where the plain walk loses or garbles the program; each now converts as the board means it.
