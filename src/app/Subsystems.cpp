@@ -12,6 +12,11 @@
 #include "app/FileDispatcher.h"
 #include "monitor/MonitorLink.h"
 #include "terminal/TermPort.h"
+#include "lcd/AqmWin.h"
+#include "microbit/MicroBitExport.h"
+#include "pcg/FontCharWin.h"
+#include "pcg/PCGWin.h"
+#include "platform/WindowPorts.h"
 
 namespace StartUp {
 
@@ -20,6 +25,10 @@ void installSubsystemPorts() {
   terminal::installPort();
   // A dispatcher installed before start-up (a test's stand-in) stays.
   if (!kw::fileDispatchPort()) kw::setFileDispatchPort(&FileDispatcher::instance());
+  kw::gWindowPorts.PCGWin = [] { return static_cast<QWidget*>(PCGWin::instance()); };
+  kw::gWindowPorts.FontCharWin = [] { return static_cast<QWidget*>(FontCharWin::instance()); };
+  kw::gWindowPorts.AqmWin = [] { return static_cast<QWidget*>(AqmWin::instance()); };
+  MicroBitExport::install();
 }
 
 }  // namespace StartUp
