@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <stdexcept>
+
 namespace shelltest {
 
 FakeTerminal::FakeTerminal() {
@@ -26,6 +28,7 @@ FakeTerminal::~FakeTerminal() {
 
 QWidget* FakeTerminal::TermWin() {
   ++windowRequests;
+  if (!windowFails.isEmpty()) throw std::runtime_error(windowFails.toStdString());
   if (!window) {
     window = std::make_unique<QWidget>();
     window->setObjectName(QStringLiteral("TermWin"));
