@@ -7,6 +7,7 @@
 #include "platform/AppPlaces.h"
 #include "platform/MenuPort.h"
 #include "platform/PlatformServices.h"
+#include "platform/UserLinks.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
@@ -84,21 +85,10 @@ void installShellHooks() {
     const std::pair<QAction*, const QString*> items[] = {
         {HelpOrvaneFAN(), &fan}, {HelpOVOfficial(), &official}, {HelpOVResipi(), &recipe}};
     for (const auto& [item, caption] : items)
-      if (item) item->setText(*caption);
+      if (item) item->setText(kw::literalCaption(*caption));
   };
-}
-
-std::optional<QString> MySaveAsDialog(const QString& folder, const QString& prompt, const QString& suggestedName,
-                                      const QString& title, const QString& typeNames) {
-  kw::SaveDialogSpec spec;
-  spec.startFolder = folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : folder;
-  spec.prompt = prompt;
-  spec.suggestedName = suggestedName;
-  spec.title = title;
-  spec.filter = FileTypes1::dialogFilter(typeNames);
-  std::optional<QString> chosen = kw::platform().saveFile(spec);
-  if (chosen && chosen->isEmpty()) chosen.reset();
-  return chosen;
+  kw::gB2POpeners.NewB2P = [] { NewB2P(); };
+  kw::gB2POpeners.OpenB2P = [](const QString& path) { OpenB2P(path); };
 }
 
 void NewB2P() {

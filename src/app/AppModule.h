@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/AppGlobals.h"
+#include "platform/SaveAsDialog.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,14 +47,9 @@ std::optional<QString> GetOrvaneAppFile();
 std::optional<QString> GetWritableTempFolder();
 
 // Puts the shell's resource lookup and the Help menu's link captions into the preferences
-// store's hooks; before the preferences object is made.
+// store's hooks, and the converter openers below (NewB2P, OpenB2P) into kw::gB2POpeners;
+// before the preferences object is made.
 void installShellHooks();
-
-// Asks where to save: starts in folder (empty: the Documents folder) and shows prompt,
-// suggested name, title and the file types named in typeNames ("TXTBASIC;MEMTYPE"). The chosen
-// path, or none when cancelled; the file is neither made nor tested.
-std::optional<QString> MySaveAsDialog(const QString& folder, const QString& prompt, const QString& suggestedName,
-                                      const QString& title, const QString& typeNames);
 
 // A new empty machine-code converter window, with a beep and the warning about the hand
 // assembler's gaps. Nothing when the converter is not available.

@@ -47,10 +47,30 @@ struct B2PWinPort {
   std::function<void(QWidget* window, const QString& text, const QString& path)> SetSource;
 };
 
+// The converter's openers as every folder calls them: the editor opens .c and .ias files with
+// OpenB2P, the converter window's New and Open buttons use NewB2P and OpenB2P. The shell installs
+// them at start-up (they beep, warn and ask for the source as the Utilities buttons do).
+struct B2POpeners {
+  std::function<void()> NewB2P;
+  // path empty: asks for a C or hand-assembly source first.
+  std::function<void(const QString& path)> OpenB2P;
+};
+
 inline ViewerPorts gViewerPorts;
 inline WindowPorts gWindowPorts;
 inline B2PWinPort gB2PWinPort;
+inline B2POpeners gB2POpeners;
 // TovLanguage.SetTovLang: builds the tile-language vocabularies once per run.
 inline std::function<void()> gSetTovLangHook;
+
+// A new empty converter window; nothing while the shell has not installed its opener.
+inline void NewB2P() {
+  if (gB2POpeners.NewB2P) gB2POpeners.NewB2P();
+}
+// A new converter window holding the source at path (empty: asks for one); nothing while the
+// shell has not installed its opener.
+inline void OpenB2P(const QString& path = {}) {
+  if (gB2POpeners.OpenB2P) gB2POpeners.OpenB2P(path);
+}
 
 }  // namespace kw

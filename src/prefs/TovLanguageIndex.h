@@ -1,6 +1,9 @@
-// Index of the tile-language vocabulary in use. Header-only so the preferences can set it at
-// start-up without linking the tile language.
+// Index of the tile-language vocabulary in use, and how box 0 is written in BASIC text.
+// Header-only so the preferences and the side panel can set them without linking the tile
+// language.
 #pragma once
+
+#include <QString>
 
 namespace TovLanguage {
 
@@ -8,3 +11,11 @@ namespace TovLanguage {
 inline int gQLn = 0;
 
 }  // namespace TovLanguage
+
+namespace TovModule {
+
+// How box 0 is written when tile commands become BASIC text: "#" or "[0]". Every tile pad that
+// opens sets it back to "[0]".
+inline QString gTovBoxZero = QStringLiteral("[0]");
+
+}  // namespace TovModule

@@ -7,6 +7,7 @@
 #include "simulator/OvProtocol.h"
 #include "simulator/OvScreen.h"
 #include "simulator/OvSlots.h"
+#include "simulator/OvStmtCode.h"
 #include "simulator/OvStore.h"
 #include "simulator/OvToken.h"
 
@@ -16,7 +17,16 @@ namespace {
 
 int g_result = -1;  // set by a statement that ends the command with a result of its own
 
+int g_poll_left = FLUSH_STATEMENTS;
+
+// Between statements: now and then the gathered output is written and, in a running debug run,
+// standard input is looked at for its end; then the break flag and the test budget.
 inline bool stop_requested() {
+  if (--g_poll_left <= 0) {
+    g_poll_left = FLUSH_STATEMENTS;
+    out_flush();
+    if (g_dbg_running) proto_poll_input();
+  }
   if (g_brk.load(std::memory_order_relaxed) != 0) return true;
   return g_budget >= 0 && --g_budget < 0 && (g_brk.fetch_or(BRK_KEY), true);
 }
@@ -524,7 +534,7 @@ void statement(int t) {
     case K_PLAY: {
       const int n = stmt_args(v, 0, 1);
       if (g.err) break;
-      g.playtext = (n == 1 && uint16_t(v[0]) >= A_PCG) ? uint16_t(v[0]) : 0;
+      g.playtext = (n == 1 && v[0] >= A_PCG) ? uint16_t(v[0]) : 0;  // signed: -1 is below #700
       g.tempo = 120;
       g.beepperiod = g.beeplen = 0;
       break;
@@ -597,8 +607,8 @@ int extension_command(int tok) {
   put_str("console.log: ");
   put_num(a);
   put_c('\n');
-  if (uint16_t(a) >= A_PCG) {
-    print_text(uint16_t(a), 127);
+  if (a >= A_PCG) {  // signed: a negative value is below #700
+    print_text(a, 127);
     put_c('\n');
   }
   return 1;
@@ -648,14 +658,16 @@ int basic_execute(uint8_t* text) {
       dbg_hook();
       if (g.err) return 0;
     }
-    const int t = token_get();
-    if (t == T_NUM && !in_program(g.lasttoken)) {
-      list_enter();
-      if (g.err == E_NONE) return 2;
-      basic_printError();
-      return g.err == E_SYNTAX ? 2 : 0;
+    if (!stmt_cached(p)) {
+      const int t = token_get();
+      if (t == T_NUM && !in_program(g.lasttoken)) {
+        list_enter();
+        if (g.err == E_NONE) return 2;
+        basic_printError();
+        return g.err == E_SYNTAX ? 2 : 0;
+      }
+      statement(t);
     }
-    statement(t);
     if (g.err) {
       if (g.err != E_OKSTMT) basic_printError();
       return 0;

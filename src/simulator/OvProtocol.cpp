@@ -2,6 +2,8 @@
 // its step debugger (DBG_ lines), both over standard input and output.
 #include "simulator/OvProtocol.h"
 
+#include "simulator/OvExec.h"
+#include "simulator/OvScreen.h"
 #include "simulator/OvStore.h"
 #include "simulator/OvToken.h"
 
@@ -19,8 +21,6 @@ constexpr int CAPTURE_MAX = 255;
 
 // ---- state --------------------------------------------------------------------------------
 uint8_t g_chk_booted = 0;  // the interpreter has asked for its first key
-uint8_t g_chk_inbuf[LINE_MAX_PROMPT + 2];
-int g_chk_inpos = 0, g_chk_inlen = 0;
 int g_chk_cur_lineno = 0;
 int g_chk_err_count = 0;
 char g_chk_outbuf[CAPTURE_MAX + 1];
@@ -256,10 +256,33 @@ bool check_scan(const uint8_t* text) {
   return result != 0;
 }
 
-// ---- check run: key reads and capture ---------------------------------------------------
+// ---- check run: line entry and capture ---------------------------------------------------
+// A numbered check line goes straight into the program, as program-line entry stores a typed
+// one: no byte of it passes through the screen's line editing (a control code in a remark or a
+// string is program text), and nothing of it is ever executed. What the entry prints ("Too
+// long", "Syntax error", "Out of memory") reaches the capture. digits: the first digit.
+void check_enter(const uint8_t* line, const uint8_t* digits) {
+  if (std::strlen(reinterpret_cast<const char*>(line)) > size_t(CMD_MAX)) {
+    put_str("Too long\n");
+    return;
+  }
+  const size_t n = std::strlen(reinterpret_cast<const char*>(digits));
+  std::memcpy(cmdbuf(), digits, n + 1);
+  g.pc = cmdbuf();
+  g.inexpr = 0;
+  g.err = E_NONE;
+  token_cache_clear();
+  token_get();  // the line number
+  list_enter();
+  if (g.err) basic_printError();
+  g.err = E_NONE;
+  g.pc = nullptr;
+}
+
+// The check run never hands a key to the line editor: it stores every numbered line itself and
+// answers "no key" once the input has ended.
 int check_getKey() {
   g_chk_booted = 1;
-  if (g_chk_inpos < g_chk_inlen) return g_chk_inbuf[g_chk_inpos++];
   for (;;) {
     uint8_t line[LINE_MAX_PROMPT + 2];
     if (read_line(line, LINE_MAX_PROMPT) < 0) {
@@ -270,17 +293,13 @@ int check_getKey() {
     const uint8_t* p = line;
     while (*p == ' ' || *p == '\t') ++p;
     if (*p < '0' || *p > '9') continue;  // lines without a number are never run
+    const uint8_t* const digits = p;
     g_chk_cur_lineno = parse_digits(p);
     if (!check_scan(p)) {
       ++g_chk_err_count;
       proto_line("ERR:%d:Syntax error", g_chk_cur_lineno);
     }
-    const int n = int(std::strlen(reinterpret_cast<const char*>(line)));
-    std::memcpy(g_chk_inbuf, line, size_t(n));
-    g_chk_inbuf[n] = '\n';
-    g_chk_inlen = n + 1;
-    g_chk_inpos = 0;
-    return g_chk_inbuf[g_chk_inpos++];
+    check_enter(line, digits);
   }
 }
 
@@ -424,9 +443,25 @@ void proto_command_done(int r) {
   g_dbg_stopped = 0;
 }
 
+void proto_poll_input() {
+  if (g_in.eof || !g_hooks.read_ready) return;
+  if (g_in.pos > 0) {
+    std::memmove(g_in.buf, g_in.buf + g_in.pos, size_t(g_in.len - g_in.pos));
+    g_in.len -= g_in.pos;
+    g_in.pos = 0;
+  }
+  // A full buffer of unread commands: the end cannot be seen yet; the next stop reads them.
+  if (g_in.len == int(sizeof g_in.buf)) return;
+  const long n = g_hooks.read_ready(g_in.buf + g_in.len, long(sizeof g_in.buf) - g_in.len);
+  if (n > 0) g_in.len += int(n);
+  if (n == 0) {
+    g_in.eof = true;
+    end_of_input();
+  }
+}
+
 void proto_reset() {
   g_chk_booted = 0;
-  g_chk_inpos = g_chk_inlen = 0;
   g_chk_cur_lineno = g_chk_err_count = g_chk_outlen = 0;
   g_dbg_inpos = g_dbg_inlen = 0;
   g_dbg_pending_run = g_dbg_running = g_dbg_step = g_dbg_stopped = 0;

@@ -18,6 +18,10 @@ inline bool dbg_hook_wanted(const uint8_t* p) { return g_dbg_running && in_progr
 void dbg_hook();
 // A direct command returned with result r: ends a debug run with its DBG_END line.
 void proto_command_done(int r);
+// While a debug run is running no command is read, yet the end of input must end it: takes
+// what standard input holds without waiting (kept for the next stop or prompt) and raises end
+// of input when it has ended.
+void proto_poll_input();
 // Protocol state back to its start (tests).
 void proto_reset();
 

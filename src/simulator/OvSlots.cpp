@@ -105,8 +105,19 @@ int OVB_load(int n, uint8_t* buf, int size, int setfile) {
   if (!ov_get_flash_path(n, path, sizeof path)) return -1;
   std::FILE* f = std::fopen(path, "rb");
   if (!f) return -1;
+  // A folder (or a link to one) opens but cannot be read: that is no slot, not an empty one.
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(f);
+    return -1;
+  }
   const int got = int(std::fread(buf, 1, std::size_t(size), f));
+  const bool failed = std::ferror(f) != 0;
   std::fclose(f);
+  if (failed) {
+    std::memset(buf, 0, std::size_t(size));
+    return -1;
+  }
   std::memset(buf + got, 0, std::size_t(size - got));
   if (got == 0) return 0;
   int last = got - 1;
@@ -163,6 +174,7 @@ void command_load(bool run) {
   g.pc = nullptr;
   if (OVB_load(v[0], list_base(), LIST_SIZE, 1) < 0) {
     std::memset(list_base(), 0, LIST_SIZE + 2);
+    text_changed();
     raise(E_FILE);
     return;
   }

@@ -149,9 +149,28 @@ struct Hooks {
   long (*read)(uint8_t* buf, long n);         // standard input; 0 or less: end or error
   void (*write)(const uint8_t* p, long n);    // standard output
   void (*sleep_us)(unsigned us);
+  // What standard input holds now, without waiting: the count read, 0 at its end, -1 when
+  // nothing is waiting. May be null (no such check: end of input is seen only by read).
+  long (*read_ready)(uint8_t* buf, long n);
 };
 extern Hooks g_hooks;
 void hooks_default();
+
+// Standard output of interactive mode, gathered so that a printing program makes a few large
+// writes instead of one per byte. It is written when full, before every wait or sleep, when a
+// command ends and every few hundred statements, so a reader never waits on it.
+struct OutBuffer {
+  uint8_t buf[4096];
+  int len;
+};
+inline OutBuffer g_outbuf{};
+void out_flush();
+inline void out_byte(uint8_t c) {
+  if (g_outbuf.len == int(sizeof g_outbuf.buf)) out_flush();
+  g_outbuf.buf[g_outbuf.len++] = c;
+}
+// Statements between two flushes of the gathered output.
+constexpr int FLUSH_STATEMENTS = 512;
 
 // Test hook: statements (and idle polls) left before the run is stopped as by the break key;
 // negative means no limit.

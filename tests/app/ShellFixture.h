@@ -33,6 +33,14 @@ public:
   bool mConnected() const override { return connected; }
   bool mTermMonitor() const override { return monitor; }
   bool TermKeyDown(const QString& key) override;
+  bool TermKeyDown(const QByteArray& code) override { return TermKeyDown(QString::fromLatin1(code)); }
+  bool SendData(const QByteArray& bytes, int) override {
+    wire += bytes;
+    return true;
+  }
+  bool DoSendHex(const QByteArray& bytes, bool) override { return SendData(bytes, 0); }
+  bool DoSendHexAsc(const QByteArray& bytes, const QString&, bool) override { return SendData(bytes, 0); }
+  void DoSendPlain(const QByteArray& bytes) override { wire += bytes; }
   void DoSend(const QString& text) override { sent << text; }
   void DoAcquireList(const QString& number, QObject*) override { acquired << number; }
 
@@ -40,7 +48,9 @@ public:
   bool connected = false;
   bool monitor = false;
   bool keyResult = true;
+  QString windowFails;  // not empty: TermWin() throws std::runtime_error with this text
   QStringList keys, sent, acquired;
+  QByteArray wire;  // what the byte senders were given
   int windowRequests = 0;
 };
 
@@ -66,29 +76,9 @@ public:
   QList<QStringList> drops;
 };
 
-// The fake platform services, answering the page-setup dialog too.
-class Services final : public kw::PlatformServices {
-public:
-  Services();
-  ~Services() override;
-  bool openUrl(const QUrl& url) override { return fake.openUrl(url); }
-  std::optional<QString> saveFile(const kw::SaveDialogSpec& spec) override { return fake.saveFile(spec); }
-  QStringList openFiles(const kw::OpenDialogSpec& spec) override { return fake.openFiles(spec); }
-  std::optional<QString> selectFolder(const QString& start, const QString& title) override {
-    return fake.selectFolder(start, title);
-  }
-  void message(const QString& text, kw::MsgIcon icon) override { fake.message(text, icon); }
-  kw::MsgResult ask(const kw::MessageSpec& spec) override { return fake.ask(spec); }
-  void beep() override { fake.beep(); }
-  QList<QRect> screens() override { return fake.screens(); }
-  std::optional<QString> pageSetup(const QString& layout) override;
-
+// The fake platform services, installed for the test's length.
+struct Services {
   kwtest::FakePlatformServices fake;
-  QStringList pageSetupStarts;                    // the layout each page setup started from
-  std::deque<std::optional<QString>> pageSetupAnswers;
-
-private:
-  kw::PlatformServices* mPrevious = nullptr;
 };
 
 // Resets the shell's global state before and after each test.

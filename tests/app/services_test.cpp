@@ -3,6 +3,8 @@
 #include "ShellFixture.h"
 
 #include "app/AppModule.h"
+#include "formats/FileTypes1.h"
+#include "platform/SaveAsDialog.h"
 #include "platform/WindowPorts.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
@@ -41,9 +43,10 @@ struct Converters {
 TEST_F(ShellTest, SaveDialogStartsInDocumentsUnlessToldAndOffersTheNamedTypes) {
   services->fake.saveAnswers = {QStringLiteral("/tmp/x.txt"), std::nullopt};
   EXPECT_EQ(AppModule::MySaveAsDialog({}, QStringLiteral("Please select"), QStringLiteral("LIST005.TXT"),
-                                      QStringLiteral("Save"), QStringLiteral("TXTBASIC")),
+                                      QStringLiteral("Save"), FileTypes1::dialogFilter(QStringLiteral("TXTBASIC"))),
             QStringLiteral("/tmp/x.txt"));
-  EXPECT_FALSE(AppModule::MySaveAsDialog(QStringLiteral("/data"), {}, {}, {}, QStringLiteral("TXTBASIC;MEMTYPE")));
+  EXPECT_FALSE(AppModule::MySaveAsDialog(QStringLiteral("/data"), {}, {}, {},
+                                         FileTypes1::dialogFilter(QStringLiteral("TXTBASIC;MEMTYPE"))));
   ASSERT_EQ(services->fake.calls.size(), 2);
   const kw::SaveDialogSpec& first = services->fake.calls[0].saveSpec;
   EXPECT_EQ(first.startFolder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
@@ -114,6 +117,32 @@ TEST_F(ShellTest, TheUsersSimulatorChoiceComesFirstWhileItCanRun) {
   ASSERT_TRUE(scratch.has_value());
   EXPECT_TRUE(QDir(*scratch).exists());
   EXPECT_TRUE(scratch->startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
+}
+
+// Folders below the shell reach the converter through the openers in src/platform (the editor
+// for .c and .ias files, the converter's own New and Open buttons): the same beep and warning
+// for a new window, the same reading of a source, and nothing before the shell installs them.
+TEST_F(ShellTest, ConverterOpenersReachLowerFoldersThroughThePlatformHook) {
+  Converters converters;
+  QTemporaryDir dir;
+  const QString source = dir.filePath(QStringLiteral("blink.c"));
+  ASSERT_TRUE(shelltest::writeFile(source, "int main(){}\n"));
+  kw::NewB2P();
+  kw::OpenB2P(source);
+  EXPECT_TRUE(converters.windows.empty()) << "nothing before the shell installs the openers";
+
+  AppModule::installShellHooks();
+  kw::NewB2P();
+  EXPECT_EQ(converters.windows.size(), 1u);
+  EXPECT_EQ(services->fake.beeps(), 1);
+  kw::OpenB2P(source);
+  ASSERT_EQ(converters.sources.size(), 1);
+  EXPECT_EQ(converters.sources[0].text, QStringLiteral("int main(){}\n"));
+  EXPECT_EQ(converters.sources[0].path, source);
+  services->fake.openAnswers = {QStringList{source}};
+  kw::OpenB2P();
+  EXPECT_EQ(converters.sources.size(), 2) << "an empty path asks for the source";
+  EXPECT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::OpenFiles), 1);
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include "simulator/OvKeys.h"
 #include "simulator/OvScreen.h"
 #include "simulator/OvState.h"
+#include "simulator/OvStore.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 #include <unistd.h>
@@ -73,6 +76,46 @@ std::string Sim::eval(const std::string& expr) {
 int Sim::var(char name) const { return ov::var_get(ov::VAR_A + (name - 'A')); }
 
 int Sim::cell(int x, int y) const { return ov::screen_cell(x, y); }
+
+namespace {
+
+std::vector<std::string> g_protoInput;
+size_t g_protoPos = 0;
+long long g_protoBudget = -1;
+
+long pieceInput(uint8_t* buf, long n) {
+  if (g_protoPos >= g_protoInput.size()) return 0;
+  const std::string& l = g_protoInput[g_protoPos++];
+  const long len = std::min<long>(n, long(l.size()));
+  std::memcpy(buf, l.data(), size_t(len));
+  ov::g_budget = g_protoBudget;
+  return len;
+}
+
+}  // namespace
+
+std::string protocolRun(ov::Mode mode, std::vector<std::string> input, long long budget) {
+  g_protoInput = std::move(input);
+  g_protoPos = 0;
+  g_protoBudget = budget;
+  g_out.clear();
+  ov::g_hooks = ov::Hooks{pieceInput, capture, [](unsigned) {}};
+  ov::g_stop_when_idle = false;
+  ov::ov_startup(mode);
+  ov::main_loop();
+  ov::g_budget = -1;
+  return g_out;
+}
+
+std::string storedProgram() {
+  std::string s;
+  for (const uint8_t* r = ov::list_base(); ov::rec_ok(r); r = ov::rec_next(const_cast<uint8_t*>(r))) {
+    s += std::to_string(ov::rec_num(r)) + " ";
+    for (const uint8_t* t = r + 3; *t && t < r + r[2] + 3; ++t) s += char(*t);
+    s += "\n";
+  }
+  return s;
+}
 
 std::string tempDir() {
   // Folders made here go when the test process ends.

@@ -5,6 +5,7 @@
 #include "simulator/OvMain.h"
 
 #include <string>
+#include <vector>
 
 namespace simtest {
 
@@ -24,6 +25,14 @@ public:
   long long budget = 20000000;
   int cell(int x, int y) const;
 };
+
+// A protocol run in process (check or debug mode): standard input is the given pieces, one per
+// read, then its end; returns everything written to standard output. budget: statements (and
+// polls) allowed after each read before the run is stopped as by a break; negative: no limit.
+std::string protocolRun(ov::Mode mode, std::vector<std::string> input, long long budget = -1);
+
+// The stored program as "number text" lines, one per record, read from board memory.
+std::string storedProgram();
 
 // A fresh private folder, removed when the test process ends.
 std::string tempDir();

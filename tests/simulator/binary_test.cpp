@@ -1,5 +1,5 @@
 // The real Orvane_App through pipes: start-up, keys, the break key, end of input, slot files.
-#include "OvProcess.h"
+#include "support/OvProcess.h"
 #include "SimHarness.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using simtest::OvProcess;
+using kwtest::OvProcess;
 
 namespace {
 
@@ -84,6 +84,26 @@ TEST(Entry, EscapeBreaksAndEndOfInputExitsWhileRunning) {
   usleep(100000);
   b.proc.closeInput();
   EXPECT_EQ(b.proc.wait(), 0);
+}
+
+// One Escape breaks a tight loop at once, with every cache on and with them off; what the
+// program printed before the loop arrives while it loops. Each reply has a time limit.
+TEST(Entry, OneEscapeBreaksATightLoop) {
+  for (const char* caches : {"0", "1"}) {
+    SCOPED_TRACE(std::string("ORVANE_NO_CACHE=") + caches);
+    const std::string home = simtest::tempDir();
+    OvProcess p({}, {"HOME=" + home, "XDG_DATA_HOME=" + home, std::string("ORVANE_NO_CACHE=") + caches});
+    ASSERT_TRUE(p.readUntil("OK\n"));
+    p.take();
+    p.write("10 PRINT \"GO\"\n20 GOTO 20\nRUN\n");
+    ASSERT_TRUE(p.readUntil("GO\n", 2000)) << p.output();
+    p.take();
+    p.write("\x1b");
+    ASSERT_TRUE(p.readUntil("20 GOTO 20\n", 1000)) << p.output();
+    EXPECT_EQ(p.take(), "Break in 20\n20 GOTO 20\n");
+    p.closeInput();
+    EXPECT_EQ(p.wait(), 0);
+  }
 }
 
 TEST(Entry, KeyRingHolds255Keys) {
@@ -168,4 +188,26 @@ TEST(Slots, HomeOnlyAndNoHome) {
     b.line("10 PRINT", "");
     EXPECT_EQ(b.line("SAVE 4", "error\n"), "File error\n");
   }
+}
+
+// The child-process helper the windows' tests share: any program, lines read with a time limit.
+TEST(OvProcessHelper, AnyProgramLinesAndTimeLimits) {
+  kwtest::OvProcess cat("/bin/cat", {}, {});
+  ASSERT_TRUE(cat.started());
+  std::string line;
+  EXPECT_FALSE(cat.readLine(line, 100));  // nothing written yet: the time limit answers
+  cat.write("first\nsecond\npart");
+  ASSERT_TRUE(cat.readLine(line));
+  EXPECT_EQ(line, "first");
+  ASSERT_TRUE(cat.readLine(line));
+  EXPECT_EQ(line, "second");
+  EXPECT_FALSE(cat.readLine(line, 100));  // an unfinished line is kept
+  cat.closeInput();
+  EXPECT_TRUE(cat.readToEnd());
+  EXPECT_EQ(cat.take(), "part");
+  EXPECT_EQ(cat.wait(), 0);
+  kwtest::OvProcess status("/bin/sh", {"-c", "echo \"$KW_X\"; exit 3"}, {"KW_X=given"});
+  ASSERT_TRUE(status.readLine(line));
+  EXPECT_EQ(line, "given");
+  EXPECT_EQ(status.wait(), 3);
 }

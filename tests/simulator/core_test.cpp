@@ -166,6 +166,19 @@ TEST(Statements, PrintForms) {
   runRows(rows, std::size(rows));
 }
 
+// Addresses are signed: a negative value lies below #700, so no text is read from it.
+TEST(Statements, NegativeTextAddressesReadNoText) {
+  static constexpr Row rows[] = {
+      {"console log -2", "CONSOLE.LOG -2", "console.log: -2\nOK\n"},
+      {"console log -32768", "CONSOLE.LOG -32768", "console.log: -32768\nOK\n"},
+      {"console log of a text", "CONSOLE.LOG \"AB\"", "console.log: 4239\nAB\nOK\n"},
+      {"play -1", "PLAY -1:PRINT SOUND()", "0\nOK\n"},
+      {"play -32768", "PLAY -32768:PRINT SOUND()", "0\nOK\n"},
+      {"play a text", "PLAY #800:PRINT SOUND()", "1\nOK\n"},
+  };
+  runRows(rows, std::size(rows));
+}
+
 TEST(Statements, QuietModeAndReset) {
   Sim sim;
   EXPECT_EQ(sim.type("OK 2\nPRINT 1\nOK\nPRINT 2"), "1\n2\nOK\n");

@@ -128,37 +128,33 @@ TEST(Slots, FailedSaveKeepsTheOldSlot) {
   EXPECT_EQ(entries, 1);
 }
 
+// A slot path that is a folder, or a link to one, cannot be read: LOAD and LRUN say so.
+TEST(Slots, UnreadableSlotIsAFileError) {
+  const std::string data = simtest::tempDir();
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  Sim sim;
+  sim.type("SAVE 0");  // makes the slot folder
+  const std::string dir = data + "/Pellion Utilities/OrvaneSim/";
+  std::filesystem::create_directory(dir + "3.bin");
+  std::filesystem::create_directory_symlink(dir + "3.bin", dir + "4.bin");
+  for (const char* cmd : {"LOAD 3", "LRUN 3", "LOAD 4"}) {
+    SCOPED_TRACE(cmd);
+    sim.type("10 PRINT 1");
+    EXPECT_EQ(sim.type(cmd), "File error\n");
+    EXPECT_EQ(sim.type("LIST:PRINT FREE()"), "1024\nOK\n");
+  }
+  EXPECT_EQ(sim.type("FILES"), "0\n1\n2\n3\nOK\n");
+}
+
 namespace {
 
-// Protocol runs in process: standard input is a list of lines handed out one per read.
-std::vector<std::string> g_input;
-size_t g_inputPos = 0;
-std::string g_protoOut;
-
-long lineInput(uint8_t* buf, long n) {
-  if (g_inputPos >= g_input.size()) return 0;
-  const std::string& l = g_input[g_inputPos++];
-  const long len = std::min<long>(n, long(l.size()));
-  std::memcpy(buf, l.data(), size_t(len));
-  ov::g_budget = 50000;  // a program that never ends is stopped as by a break
-  return len;
-}
-void protoCapture(const uint8_t* p, long n) { g_protoOut.append(reinterpret_cast<const char*>(p), size_t(n)); }
-void noSleep(unsigned) {}
-
 std::vector<std::string> runProtocol(ov::Mode mode, std::vector<std::string> input) {
-  g_input = std::move(input);
-  g_inputPos = 0;
-  g_protoOut.clear();
-  ov::g_hooks = ov::Hooks{lineInput, protoCapture, noSleep};
-  ov::g_stop_when_idle = false;
-  ov::ov_startup(mode);
-  ov::main_loop();
-  ov::g_budget = -1;
+  // A program that never ends is stopped as by a break.
+  const std::string out = simtest::protocolRun(mode, std::move(input), 50000);
   std::vector<std::string> lines;
   size_t i = 0;
-  for (size_t nl; (nl = g_protoOut.find('\n', i)) != std::string::npos; i = nl + 1) lines.push_back(g_protoOut.substr(i, nl - i));
-  EXPECT_EQ(i, g_protoOut.size()) << "output ends inside a line";
+  for (size_t nl; (nl = out.find('\n', i)) != std::string::npos; i = nl + 1) lines.push_back(out.substr(i, nl - i));
+  EXPECT_EQ(i, out.size()) << "output ends inside a line";
   return lines;
 }
 

@@ -1,13 +1,13 @@
 // Orvane_App's line protocols and line editor through the real program: check runs compared
 // byte for byte, debug runs as scripted dialogues with a time-out on every read.
-#include "OvProcess.h"
+#include "support/OvProcess.h"
 #include "SimHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-using simtest::OvProcess;
+using kwtest::OvProcess;
 
 namespace {
 
@@ -106,6 +106,26 @@ TEST(CheckRun, LongLinesAndFullProgram) {
   EXPECT_EQ(checkRun("123456789012345678901234567890 A B\n"), "ERR:2147483647:Syntax error\nCHECK_DONE:1:1016\n");
 }
 
+// Control codes of the line editor inside a remark or a string are program text: nothing of a
+// check line is ever run, and the run ends with its input.
+TEST(CheckRun, ControlCodesAreStoredNotRun) {
+  static constexpr struct {
+    const char* name;
+    const char* input;
+    const char* output;
+  } rows[] = {
+      {"clear-line code before RUN", "10 GOTO 10\n20 REM\x18RUN\n", "CHECK_DONE:0:1000\n"},
+      {"clear-line code before INPUT", "10 A=1\x18INPUT A\n20 PRINT\n", "ERR:10:Syntax error\nCHECK_DONE:1:998\n"},
+      {"clear-line code before PRINT", "10 REM\x18PRINT 5\n", "CHECK_DONE:0:1008\n"},
+      {"home and bottom codes", "10 REM\x13\x14\x15RUN\n20 GOTO 10\n", "CHECK_DONE:0:998\n"},
+      {"string", "10 PRINT \"\x18\x08\x7f\"\n", "CHECK_DONE:0:1008\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(checkRun(r.input), r.output);
+  }
+}
+
 TEST(CheckRun, BothOptions) {
   EXPECT_EQ(checkRun("10 A B\n0 PRINT 1\n", {"--check", "--debug"}), "ERR:10:Syntax error\nCHECK_DONE:1:1016\n");
 }
@@ -193,6 +213,41 @@ TEST(DebugRun, EndContract) {
     EXPECT_EQ(again.substr(0, 19), "DBG_OUT:7\nDBG_VARS:");
     EXPECT_EQ(again.substr(again.rfind('\n', again.size() - 2) + 1), "DBG_END:OK\n");
   }
+}
+
+// A program that loops for ever under CONT reads no command, yet the end of its input ends the
+// process: an editor that only closes the pipe leaves no process behind. Each reply has a time
+// limit.
+TEST(DebugRun, EndOfInputEndsARunningProgram) {
+  static constexpr struct {
+    const char* name;
+    const char* input;
+  } rows[] = {
+      {"STOP pending", "10 GOTO 10\nCONT\nSTOP\n"},
+      {"nothing pending", "10 GOTO 10\nCONT\n"},
+      {"waiting loop", "10 WAIT 1:GOTO 10\nCONT\n"},
+      {"printing loop", "10 PRINT A:A=A+1:GOTO 10\nCONT\n"},
+      {"after a stop", "BRKS 20\n10 A=1\n20 GOTO 20\nCONT\nCONT\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    OvProcess p({"--debug"}, privateEnv());
+    p.write(r.input);
+    p.closeInput();
+    EXPECT_EQ(p.wait(3000), 0);
+  }
+}
+
+// STOP sent while a program runs is read at the next stop, where it ends the run.
+TEST(DebugRun, StopSentWhileRunningActsAtTheNextStop) {
+  Debugger d;
+  d.send("BRKS 30\n10 A=A+1\n20 IF A<3000 GOTO 10\n30 B=1\nCONT\nSTOP\n");
+  EXPECT_EQ(d.until("DBG_VARS"), "DBG_POS:30\n" + vars({3000}));
+  EXPECT_EQ(d.until("DBG_END"), vars({3000}) + "DBG_END:OK\n");
+  d.send("CONT\n");
+  EXPECT_EQ(d.next(), "DBG_POS:30");
+  d.proc().closeInput();
+  EXPECT_EQ(d.proc().wait(), 0);
 }
 
 TEST(DebugRun, Breakpoints) {

@@ -1,4 +1,4 @@
-// The real Orvane_App as a child process on pipes.
+// A child process on pipes for tests.
 #include "OvProcess.h"
 
 #include <chrono>
@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace simtest {
+namespace kwtest {
 
 namespace {
 
@@ -26,9 +26,23 @@ long long nowMs() {
 std::string binDir() { return KW_BIN_DIR; }
 
 OvProcess::OvProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  start(binDir() + "/Orvane_App", args, env);
+}
+
+OvProcess::OvProcess(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& env) {
+  start(program, args, env);
+}
+
+void OvProcess::start(const std::string& exe, const std::vector<std::string>& args, const std::vector<std::string>& env) {
   signal(SIGPIPE, SIG_IGN);
   int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) return;
+  if (pipe2(in, O_CLOEXEC) != 0) return;
+  if (pipe2(out, O_CLOEXEC) != 0) {
+    close(in[0]);
+    close(in[1]);
+    return;
+  }
   std::vector<std::string> envs;
   for (char** e = environ; *e; ++e) envs.emplace_back(*e);
   for (const std::string& kv : env) {
@@ -37,7 +51,6 @@ OvProcess::OvProcess(const std::vector<std::string>& args, const std::vector<std
     std::erase_if(envs, [&](const std::string& s) { return s.compare(0, name.size() + 1, name + "=") == 0; });
     if (!remove) envs.push_back(kv);
   }
-  const std::string exe = binDir() + "/Orvane_App";
   std::vector<char*> argv{const_cast<char*>(exe.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -45,6 +58,10 @@ OvProcess::OvProcess(const std::vector<std::string>& args, const std::vector<std
   for (std::string& s : envs) envp.push_back(s.data());
   envp.push_back(nullptr);
   mPid = fork();
+  if (mPid < 0) {
+    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+    return;
+  }
   if (mPid == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
@@ -58,13 +75,13 @@ OvProcess::OvProcess(const std::vector<std::string>& args, const std::vector<std
   close(in[0]);
   close(out[1]);
   mIn = in[1];
-  mOut_ = out[0];
-  fcntl(mOut_, F_SETFL, O_NONBLOCK);
+  mOutFd = out[0];
+  fcntl(mOutFd, F_SETFL, O_NONBLOCK);
 }
 
 OvProcess::~OvProcess() {
   if (mIn >= 0) close(mIn);
-  if (mOut_ >= 0) close(mOut_);
+  if (mOutFd >= 0) close(mOutFd);
   if (mPid > 0) {
     kill(mPid, SIGKILL);
     waitpid(mPid, nullptr, 0);
@@ -87,10 +104,10 @@ void OvProcess::closeInput() {
 
 bool OvProcess::readSome(int timeoutMs) {
   if (mEof) return false;
-  pollfd p{mOut_, POLLIN, 0};
+  pollfd p{mOutFd, POLLIN, 0};
   if (poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs) <= 0) return false;
   char buf[4096];
-  const ssize_t n = read(mOut_, buf, sizeof buf);
+  const ssize_t n = read(mOutFd, buf, sizeof buf);
   if (n <= 0) {
     if (n == 0) mEof = true;
     return false;
@@ -119,6 +136,14 @@ bool OvProcess::readToEnd(int timeoutMs) {
   return true;
 }
 
+bool OvProcess::readLine(std::string& line, int timeoutMs) {
+  if (!readUntil("\n", timeoutMs)) return false;
+  const size_t nl = mOut.find('\n');
+  line = mOut.substr(0, nl);
+  mOut.erase(0, nl + 1);
+  return true;
+}
+
 std::string OvProcess::take() {
   std::string s;
   s.swap(mOut);
@@ -126,6 +151,7 @@ std::string OvProcess::take() {
 }
 
 int OvProcess::wait(int timeoutMs) {
+  if (mPid <= 0) return -1;
   const long long deadline = nowMs() + timeoutMs;
   for (;;) {
     int status = 0;
@@ -140,4 +166,4 @@ int OvProcess::wait(int timeoutMs) {
   }
 }
 
-}  // namespace simtest
+}  // namespace kwtest

@@ -1,5 +1,5 @@
-// The application's fixed web addresses: its own site, the family's sites and its web tools.
-// Every one of them opens in the user's browser through PlatformServices.
+// The family's fixed web addresses: the application's own site, the board's sites and its web tools.
+// Every folder may read them; every one opens in the user's browser through PlatformServices.
 #pragma once
 
 #include <QString>
@@ -12,6 +12,8 @@ inline const QString kOrvaneRecipe = QStringLiteral("https://recipe.orvane.examp
 inline const QString kKiltwickOfficial = QStringLiteral("https://kiltwick.example.org/");
 inline const QString kKestrix = QStringLiteral("https://tools.orvane.example.org/kestrix/");
 inline const QString kWebEmulator = QStringLiteral("https://emu.orvane.example.org/app/Orvane/");
+// The start page of the micro:bit block editor, opened from the micro:bit window.
+inline const QString kMicroBitEditor = QStringLiteral("https://microbit-editor.example.org/");
 // The about box's link label.
 inline const QString kHomePage = kKiltwickOfficial;
 

@@ -1,0 +1,99 @@
+// Building send sequences: Hide and Type become their single sends and pauses.
+#include "platform/SendSequence.h"
+
+#include "platform/AppGlobals.h"
+
+namespace kw {
+
+QByteArray oneLfPerLineEnd(const QByteArray& bytes) {
+  QByteArray out;
+  out.reserve(bytes.size());
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r') {
+      out.append('\n');
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      out.append(c);
+    }
+  }
+  return out;
+}
+
+QList<QByteArray> lineEndUnits(const QByteArray& bytes) {
+  const QByteArray lineEnd = AppModule::gRTR.toLatin1();
+  QList<QByteArray> out;
+  out.reserve(bytes.size());
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      out.append(lineEnd);
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      out.append(QByteArray(1, c));
+    }
+  }
+  return out;
+}
+
+SendSequence& SendSequence::Hide(const QByteArray& bytes) {
+  const QList<QByteArray> units = lineEndUnits(bytes);
+  mSteps.reserve(mSteps.size() + 2 * static_cast<size_t>(units.size()));
+  for (const QByteArray& unit : units) {
+    mSteps.emplace_back(step::Send{unit});
+    mSteps.emplace_back(step::Pause{kHidePauseMs});
+  }
+  return *this;
+}
+
+SendSequence& SendSequence::Type(const QList<TypedChar>& chars) {
+  mSteps.reserve(mSteps.size() + 2 * static_cast<size_t>(chars.size()));
+  for (const TypedChar& c : chars) {
+    if (c.bytes.isEmpty()) continue;
+    mSteps.emplace_back(step::HexAsc{c.bytes, c.shown});
+    mSteps.emplace_back(step::Pause{kTypePauseMs});
+  }
+  return *this;
+}
+
+SendSequence& SendSequence::Key(const QByteArray& bytes) {
+  mSteps.emplace_back(step::Hex{bytes});
+  return *this;
+}
+
+SendSequence& SendSequence::Key(const QByteArray& bytes, const QString& shown) {
+  mSteps.emplace_back(step::HexAsc{bytes, shown});
+  return *this;
+}
+
+SendSequence& SendSequence::Pause(int ms) {
+  mSteps.emplace_back(step::Pause{ms});
+  return *this;
+}
+
+SendSequence& SendSequence::Mode(MonitorMode mode) {
+  mSteps.emplace_back(step::Mode{mode});
+  return *this;
+}
+
+SendSequence& SendSequence::IfMirroring(SendSequence then) {
+  mSteps.emplace_back(step::IfMirroring{std::make_shared<const SendSequence>(std::move(then))});
+  return *this;
+}
+
+SendSequence& SendSequence::Call(std::function<void()> run) {
+  mSteps.emplace_back(step::Call{std::move(run)});
+  return *this;
+}
+
+SendSequence& SendSequence::Append(const SendSequence& more) {
+  mSteps.insert(mSteps.end(), more.mSteps.begin(), more.mSteps.end());
+  return *this;
+}
+
+SendSequence& SendSequence::OnUnsent(std::function<void()> unsent) {
+  mUnsent = std::move(unsent);
+  return *this;
+}
+
+}  // namespace kw

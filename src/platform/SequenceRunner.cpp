@@ -1,0 +1,185 @@
+// The one player of send sequences, and the clock of precise Qt timers it runs on.
+#include "platform/SequenceRunner.h"
+
+#include "platform/MenuPort.h"
+#include "platform/MonitorModePort.h"
+#include "platform/TermSendPort.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <QtDebug>
+
+#include <stdexcept>
+
+namespace kw {
+
+namespace {
+
+class QtSequenceClock final : public SequenceClock {
+public:
+  QtSequenceClock() { mStart.start(); }
+  qint64 nowMs() const override { return mStart.elapsed(); }
+  void callAfter(int ms, std::function<void()> fn) override {
+    QTimer::singleShot(ms, Qt::PreciseTimer, &mContext, std::move(fn));
+  }
+
+private:
+  QElapsedTimer mStart;
+  QObject mContext;
+};
+
+template <class... F>
+struct Overload : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overload(F...) -> Overload<F...>;
+
+}  // namespace
+
+struct SequenceRunner::Running {
+  TermSendPort* target = nullptr;
+  std::deque<SendStep> remaining;
+  std::function<void()> unsent;
+};
+
+SequenceClock& qtSequenceClock() {
+  // Never destroyed: timers may still be pending when statics go at exit.
+  static QtSequenceClock* clock = new QtSequenceClock;
+  return *clock;
+}
+
+SequenceRunner& sequenceRunner() {
+  static SequenceRunner runner;
+  return runner;
+}
+
+SequenceRunner::SequenceRunner() = default;
+SequenceRunner::~SequenceRunner() = default;
+
+SequenceClock& SequenceRunner::clock() { return mClock ? *mClock : qtSequenceClock(); }
+
+SequenceClock* SequenceRunner::setClock(SequenceClock* clock) {
+  SequenceClock* previous = mClock;
+  clear();
+  mClock = clock;
+  return previous;
+}
+
+bool SequenceRunner::busy() const { return mRunning || !mQueue.empty(); }
+
+void SequenceRunner::clear() {
+  ++mGeneration;
+  mQueue.clear();
+  mRunning.reset();
+  mWaitingOnTimer = false;
+}
+
+void SequenceRunner::enqueue(SendSequence sequence) {
+  mQueue.push_back(std::move(sequence));
+  pump();
+}
+
+void SequenceRunner::pump() {
+  if (mPumping || mWaitingOnTimer) return;  // the running pump or the pending timer goes on
+  mPumping = true;
+  quint64 generation = mGeneration;
+  for (;;) {
+    if (generation != mGeneration) generation = mGeneration;  // cleared by a step: start afresh
+    if (!mRunning) {
+      if (mQueue.empty()) break;
+      SendSequence next = std::move(mQueue.front());
+      mQueue.pop_front();
+      mRunning = std::make_shared<Running>();
+      mRunning->target = next.target();
+      mRunning->remaining.assign(next.steps().begin(), next.steps().end());
+      mRunning->unsent = next.unsent();
+    }
+    if (mRunning->remaining.empty()) {
+      mRunning.reset();
+      continue;
+    }
+    SendStep current = std::move(mRunning->remaining.front());
+    mRunning->remaining.pop_front();
+    if (const auto* pause = std::get_if<step::Pause>(&current); pause && pause->ms > 0) {
+      mWaitingOnTimer = true;
+      clock().callAfter(pause->ms, [this, generation] {
+        if (generation != mGeneration) return;  // the sequence was dropped meanwhile
+        mWaitingOnTimer = false;
+        pump();
+      });
+      break;
+    }
+    const std::shared_ptr<Running> keep = mRunning;
+    const bool goOn = runStep(*keep, current);
+    if (generation != mGeneration) continue;
+    if (!goOn) mRunning.reset();
+  }
+  mPumping = false;
+}
+
+bool SequenceRunner::runStep(Running& run, const SendStep& current) {
+  // A terminal that is no longer the installed one counts as unset.
+  TermSendPort* term = run.target && run.target == termSendPort() ? run.target : nullptr;
+  auto sent = [&run](bool taken) {
+    if (taken || !run.unsent) return true;
+    const auto unsent = std::move(run.unsent);
+    run.unsent = nullptr;
+    unsent();
+    return false;
+  };
+  try {
+    return std::visit(
+        Overload{
+            [&](const step::Send& s) { return term ? sent(term->SendData(s.bytes, 0)) : true; },
+            [&](const step::Hex& s) { return term ? sent(term->DoSendHex(s.bytes, true)) : true; },
+            [&](const step::HexAsc& s) {
+              return term ? sent(term->DoSendHexAsc(s.bytes, s.shown, true)) : true;
+            },
+            [&](const step::Pause&) { return true; },
+            [&](const step::Mode& s) {
+              if (MonitorModePort* monitor = monitorModePort()) {
+                switch (s.mode) {
+                  case MonitorMode::ESC: monitor->DoESC(); break;
+                  case MonitorMode::RUN: monitor->DoRUN(); break;
+                  case MonitorMode::INS: monitor->DoINS(); break;
+                }
+              }
+              return true;
+            },
+            [&](const step::IfMirroring& s) {
+              if (term && s.then && term->mTermMonitor()) {
+                const auto& nested = s.then->steps();
+                run.remaining.insert(run.remaining.begin(), nested.begin(), nested.end());
+              }
+              return true;
+            },
+            [&](const step::Call& s) {
+              if (s.run) s.run();
+              return true;
+            },
+        },
+        current);
+  } catch (...) {
+    report(std::current_exception());
+    return false;
+  }
+}
+
+void SequenceRunner::report(std::exception_ptr error) {
+  if (mErrorSink) {
+    mErrorSink(error);
+    return;
+  }
+  if (menu::routeError(error)) return;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    qWarning("A send step failed: %s", e.what());
+  } catch (...) {
+    qWarning("A send step failed.");
+  }
+}
+
+}  // namespace kw

@@ -1,0 +1,186 @@
+// The send runner: paced steps on the virtual clock, first in first out, mirroring tested when
+// reached, failing steps ending only their own sequence.
+#include "RecordingPorts.h"
+
+#include "platform/AppGlobals.h"
+#include "platform/SequenceRunner.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace padtest;
+using kw::MonitorMode;
+using kw::SendSequence;
+
+namespace {
+
+QByteArray b(std::initializer_list<int> codes) {
+  QByteArray out;
+  for (int c : codes) out.append(static_cast<char>(c));
+  return out;
+}
+
+QList<kw::TypedChar> chars(const char* text) {
+  QList<kw::TypedChar> out;
+  for (const char* p = text; *p; ++p) out.append({QByteArray(1, *p), QString(QLatin1Char(*p))});
+  return out;
+}
+
+}  // namespace
+
+TEST(SequenceRunner, HidePausesTwentyAndTypeTenPerCharacter) {
+  PortRig rig;
+  kw::sequenceRunner().enqueue(SendSequence(&rig.term).Hide(b({0x1B, 0x14})).Pause(20).Type(chars("AB")));
+  // The first byte goes out inside the call that queued it.
+  ASSERT_EQ(rig.line.calls.size(), 1);
+  EXPECT_TRUE(kw::sequenceRunner().busy());
+  rig.clock.runUntilIdle();
+  EXPECT_EQ(rig.line.calls, (QList<Call>{at(0, "SendData", b({0x1B})), at(20, "SendData", b({0x14})),
+                                         at(60, "DoSendHexAsc", "A", "A"), at(70, "DoSendHexAsc", "B", "B")}));
+  EXPECT_FALSE(kw::sequenceRunner().busy());
+  EXPECT_EQ(rig.clock.nowMs(), 80);  // the pause after the last character belongs to the sequence
+}
+
+TEST(SequenceRunner, SequencesQueuedMeanwhileWaitTheirTurn) {
+  PortRig rig;
+  auto& runner = kw::sequenceRunner();
+  runner.enqueue(SendSequence(&rig.term).Type(chars("NEW\n")));
+  rig.clock.advance(15);
+  runner.enqueue(SendSequence(&rig.term).Type(chars("CLS")));
+  runner.enqueue(SendSequence(&rig.term).Key(b({0x11})));
+  EXPECT_EQ(runner.waiting(), 2);
+  rig.clock.runUntilIdle();
+  EXPECT_EQ(rig.line.wire(), QByteArray("NEW\nCLS\x11"));
+  EXPECT_EQ(rig.line.only("DoSendHexAsc").value(4).at, 40);  // C right after NEW's last pause
+  EXPECT_EQ(rig.line.only("DoSendHex").value(0).at, 70);
+}
+
+TEST(SequenceRunner, MirroringIsTestedWhenTheStepIsReached) {
+  PortRig rig;
+  auto seq = [&] {
+    return SendSequence(&rig.term)
+        .Key(b({0x1B}))
+        .Pause(20)
+        .IfMirroring(SendSequence().Mode(MonitorMode::ESC).Pause(20).Mode(MonitorMode::RUN))
+        .Key(b({0x14}));
+  };
+  kw::sequenceRunner().enqueue(seq());
+  rig.mirror(true);  // switched on after queuing, before the step
+  rig.clock.runUntilIdle();
+  EXPECT_EQ(rig.line.calls, (QList<Call>{at(0, "DoSendHex", b({0x1B})), at(20, "DoESC"), at(40, "DoRUN"),
+                                         at(40, "DoSendHex", b({0x14}))}));
+  rig.line.calls.clear();
+  rig.mirror(false);
+  kw::sequenceRunner().enqueue(seq());
+  rig.clock.runUntilIdle();
+  EXPECT_EQ(rig.line.only("DoESC").size(), 0);
+}
+
+TEST(SequenceRunner, AThrowingStepEndsOnlyItsSequence) {
+  PortRig rig;
+  QStringList errors;
+  kw::sequenceRunner().setErrorSink([&](std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+      errors << QString::fromUtf8(x.what());
+    }
+  });
+  kw::sequenceRunner().enqueue(SendSequence(&rig.term).Key("A").Pause(5).Call([] {
+    throw std::runtime_error("step broke");
+  }).Key("B"));
+  kw::sequenceRunner().enqueue(SendSequence(&rig.term).Key("C"));
+  rig.clock.runUntilIdle();
+  kw::sequenceRunner().setErrorSink({});
+  EXPECT_EQ(errors, QStringList{QStringLiteral("step broke")});
+  EXPECT_EQ(rig.line.wire(), QByteArray("AC"));
+}
+
+TEST(SequenceRunner, UnsetPortsMakeStepsDoNothing) {
+  kwtest::VirtualClock clock;
+  Timeline line{&clock, {}};
+  FakeTerm notInstalled(line);
+  kw::TermSendPort* installed = kw::setTermSendPort(nullptr);  // the fake no longer installed
+  kw::sequenceRunner().enqueue(SendSequence(&notInstalled).Hide("AB").Type(chars("C")).Key("D").Mode(MonitorMode::ESC));
+  kw::sequenceRunner().enqueue(SendSequence(nullptr).Key("E"));
+  clock.runUntilIdle();
+  kw::setTermSendPort(installed);
+  EXPECT_TRUE(line.calls.isEmpty());
+  EXPECT_FALSE(kw::sequenceRunner().busy());
+}
+
+TEST(SequenceRunner, UnsentHandlerRunsOnceAndEndsTheSequence) {
+  PortRig rig;
+  rig.term.taken = false;
+  int unsent = 0;
+  kw::sequenceRunner().enqueue(SendSequence(&rig.term).Hide("ABC").OnUnsent([&] { ++unsent; }));
+  kw::sequenceRunner().enqueue(SendSequence(&rig.term).Hide("DE"));  // no handler: goes on
+  rig.clock.runUntilIdle();
+  EXPECT_EQ(unsent, 1);
+  EXPECT_EQ(rig.line.wire(), QByteArray("ADE"));
+}
+
+TEST(SequenceRunner, EveryLineEndGoesOverAsTheReturnSequenceInOneCall) {
+  struct Case {
+    const char* name;
+    QString rtr;
+    QByteArray in;
+    QList<QByteArray> calls;
+  };
+  const Case cases[] = {
+      {"CR LF to CR LF", "\r\n", "A\r\nB", {"A", "\r\n", "B"}},
+      {"CR to CR LF", "\r\n", "A\rB", {"A", "\r\n", "B"}},
+      {"LF to CR LF", "\r\n", "A\n", {"A", "\r\n"}},
+      {"LF CR is two", "\r\n", "\n\r", {"\r\n", "\r\n"}},
+      {"CR CR LF is two", "\n", "\r\r\n", {"\n", "\n"}},
+      {"CR LF to CR", "\r", "\r\n", {"\r"}},
+      {"none", "\n", "AB", {"A", "B"}},
+  };
+  const QString saved = AppModule::gRTR;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppModule::gRTR = c.rtr;
+    PortRig rig;
+    kw::sequenceRunner().enqueue(SendSequence(&rig.term).Hide(c.in));
+    rig.clock.runUntilIdle();
+    QList<QByteArray> calls;
+    for (const Call& call : rig.line.only("SendData")) calls << call.bytes;
+    EXPECT_EQ(calls, c.calls);
+  }
+  AppModule::gRTR = saved;
+}
+
+TEST(SequenceRunner, ClearingFromAStepDropsTheQueueAndLaterSequencesRun) {
+  PortRig rig;
+  auto& runner = kw::sequenceRunner();
+  runner.enqueue(SendSequence(&rig.term).Key("A").Pause(10).Call([&] { runner.clear(); }).Key("B"));
+  runner.enqueue(SendSequence(&rig.term).Key("C"));
+  rig.clock.runUntilIdle();
+  EXPECT_EQ(rig.line.wire(), QByteArray("A"));
+  EXPECT_FALSE(runner.busy());
+  runner.enqueue(SendSequence(&rig.term).Key("D").Pause(10).Key("E"));
+  rig.clock.runUntilIdle();
+  EXPECT_EQ(rig.line.wire(), QByteArray("ADE"));
+}
+
+TEST(SequenceRunner, SendersThatClearTheQueueAreSafe) {
+  PortRig rig;
+  auto& runner = kw::sequenceRunner();
+  rig.term.taken = false;
+  rig.term.onSend = [&] { runner.clear(); };  // a closing port empties the queue from inside a send
+  runner.enqueue(SendSequence(&rig.term).Pause(5).Hide("AB").OnUnsent([] {}));
+  runner.enqueue(SendSequence(&rig.term).Hide("CD"));
+  rig.clock.runUntilIdle();
+  EXPECT_EQ(rig.line.wire(), QByteArray("A"));
+  EXPECT_FALSE(runner.busy());
+}
+
+TEST(SequenceRunner, RunsOnRealTimersWithoutAVirtualClock) {
+  Timeline line;
+  FakeTerm term(line);
+  kw::sequenceRunner().enqueue(SendSequence(&term).Hide("AB").Type(chars("C")));
+  EXPECT_TRUE(kwtest::waitUntil([] { return !kw::sequenceRunner().busy(); }, 5000));
+  EXPECT_EQ(line.wire(), QByteArray("ABC"));
+}
