@@ -219,6 +219,12 @@ inline int16_t binary_op(int op, int16_t a, int16_t b) {
     case K_GT: return a > b;
     case K_LE: return a <= b;
     case K_GE: return a >= b;
+    case K_NE1:
+    case K_NE2:
+    case K_NE3: return a != b;
+    case K_DIV: return expr_divide(a, b, false);
+    case K_PERCENT:
+    case K_MOD: return expr_divide(a, b, true);
     default: return expr_apply(op, a, b);
   }
 }

@@ -12,6 +12,17 @@ namespace ov {
 
 // Value of binary operator op on a and b (raises "Divide by 0" as the evaluator does).
 int16_t expr_apply(int op, int16_t a, int16_t b);
+// a / b, or the remainder: the quotient is truncated toward 0 and the remainder takes a's sign;
+// b = 0 raises "Divide by 0" and gives a.
+inline int16_t expr_divide(int16_t a, int16_t b, bool remainder) {
+  if (b == 0) {
+    raise(E_DIV0);
+    return a;
+  }
+  const int q = (a < 0 ? -a : a) / (b < 0 ? -b : b);
+  const int16_t qs = int16_t(uint16_t((a < 0) != (b < 0) ? -q : q));
+  return remainder ? int16_t(uint16_t(a - qs * b)) : qs;
+}
 // Binding of a binary operator token (1 loosest .. 5 tightest), 0 for any other token.
 int expr_binding(int tok);
 // Value of function word t from its n arguments v (read already).
