@@ -5,6 +5,7 @@
 #include "platform/RAZarWinPort.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -231,4 +232,22 @@ TEST(PaletteWindow, ClosingAWebPaletteClearsTheEmulatorsFlag) {
   palette->close();
   QApplication::processEvents();
   EXPECT_FALSE(emulator.open);
+}
+
+// Pictures for a person to look at: the monitor with text at x2 and in the LCD mode, and the
+// palette with a marked cell.
+TEST(PaletteWindow, Screenshots) {
+  MonitorRig rig;
+  QDir().mkpath(QStringLiteral(KW_BINARY_DIR "/screenshots"));
+  MonWin* monitor = rig.openMonitor();
+  monitor->mcc()->DrawString("10 PRINT \"HELLO\"\n20 GOTO 10\nRUN\nHELLO\n\xB1\xB2\xB3 \xE0\xE1\n");
+  monitor->mcc()->BlinkingTimer_Action();
+  EXPECT_TRUE(monitor->grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/monitor-x2.png")));
+  monitor->mcc()->MSizePM()->setCurrentIndex(7);
+  monitor->mcc()->DrawString("LCD 16x2\nOK");
+  EXPECT_TRUE(monitor->grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/monitor-lcd.png")));
+  ChrWin* palette = ChrWin::shared();
+  palette->ChrWinShow(monitor);
+  palette->OVCharPcc()->CharCV_MouseMove(30, 80);
+  EXPECT_TRUE(palette->grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/palette.png")));
 }
