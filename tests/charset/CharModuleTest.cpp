@@ -225,10 +225,21 @@ TEST_F(LoadCharDataTest, TheMonitorRebuildsOnlyWhileItMirrors) {
       EXPECT_EQ(rebuilt, mirroring ? 1 : 0);
     }
   }
-  // Without the monitor's hooks nothing is asked.
+  // Without the mirroring hook the rebuild hook is not called; without the rebuild hook a
+  // mirroring monitor costs nothing. The slot is stored either way.
+  int rebuilt = 0;
+  gSetPCGHook = [&rebuilt] { ++rebuilt; };
   gTermMonitorHook = nullptr;
-  fake.openAnswers.push_back({path});
+  fake.openAnswers.push_back({write(QStringLiteral("other.txt"), "4\n5")});
   LoadCharData(1);
+  EXPECT_EQ(prefs.slotTexts[1], QStringLiteral("4\n5"));
+  EXPECT_EQ(rebuilt, 0);
+  gTermMonitorHook = [] { return true; };
+  gSetPCGHook = nullptr;
+  fake.openAnswers.push_back({write(QStringLiteral("third.txt"), "6")});
+  LoadCharData(1);
+  EXPECT_EQ(prefs.slotTexts[1], QStringLiteral("6"));
+  EXPECT_TRUE(fake.messages().isEmpty());
 }
 
 class MakeTextPicTest : public ::testing::Test {
