@@ -229,6 +229,11 @@ TEST_F(StartUpTest, AToolWindowThatCannotBeMadeIsReportedAndEndsTheRun) {
     bool mConnected() const override { return false; }
     bool mTermMonitor() const override { return false; }
     bool TermKeyDown(const QString&) override { return false; }
+    bool TermKeyDown(const QByteArray&) override { return false; }
+    bool SendData(const QByteArray&, int) override { return false; }
+    bool DoSendHex(const QByteArray&, bool) override { return false; }
+    bool DoSendHexAsc(const QByteArray&, const QString&, bool) override { return false; }
+    void DoSendPlain(const QByteArray&) override {}
     void DoSend(const QString&) override {}
     void DoAcquireList(const QString&, QObject*) override {}
   } broken;
