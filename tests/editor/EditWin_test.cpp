@@ -5,6 +5,10 @@
 #include "charset/BoardFonts.h"
 #include "controls/Anchors.h"
 #include "controls/imSplitter.h"
+#include "panels/ComFenFunkCC.h"
+#include "panels/ComFunkCC.h"
+#include "panels/ComTovFunkCC.h"
+#include "panels/NaviCC.h"
 #include "platform/WinModule.h"
 #include "app/toolwin.h"
 #include "platform/Quitting.h"
@@ -170,6 +174,13 @@ TEST_F(EditWinTest, LayoutOfAllControls) {
     EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
   EXPECT_EQ(w->ListEF, w->ListEFw(0));
   EXPECT_EQ(w->mMaxMem, 1024);
+  // The side panel: bound to the area, on its command page, its machine switch off, the tile
+  // pad holding the editor.
+  EXPECT_EQ(w->Navi()->ListEF, w->ListEF);
+  EXPECT_EQ(w->Navi()->ChrPP()->currentIndex(), 0);
+  EXPECT_FALSE(w->Navi()->mOsChange);
+  EXPECT_EQ(w->Navi()->mTargetOS, 1);
+  EXPECT_EQ(w->Navi()->CmdQtFnCC()->mEw(), static_cast<kw::TileViewHost*>(w));
 }
 
 TEST_F(EditWinTest, ABareWindowIsTitledAsLaidOutAndShrinksByItsAnchors) {
@@ -403,8 +414,13 @@ TEST_F(EditWinTest, AColouringPassIsNoTextChange) {
 TEST_F(EditWinTest, WrapCarriesTextAndColoursToTheShownArea) {
   EditWin* w = newEditor(1);
   w->BwBB()->click();
+  EXPECT_EQ(w->Navi()->CmdFnCC()->mEF, w->ListEFw(0));
   w->WrapBB()->click();  // off: the non-wrapping area
   ASSERT_EQ(w->ListEF, w->ListEFw(1));
+  // Every command pad of the side panel writes into the shown area.
+  EXPECT_EQ(w->Navi()->CmdFnCC()->mEF, w->ListEFw(1));
+  EXPECT_EQ(w->Navi()->CmdLtFnCC()->mEF, w->ListEFw(1));
+  EXPECT_EQ(w->Navi()->CmdQtFnCC()->mEF, w->ListEFw(1));
   EXPECT_FALSE(w->ListEFw(1)->isHidden());
   EXPECT_TRUE(w->ListEFw(0)->isHidden());
   EXPECT_EQ(w->ListEF->palette().color(QPalette::Base), QColor(Qt::black));
