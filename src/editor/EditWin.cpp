@@ -236,6 +236,7 @@ void EditWin::ChangeTovDataType(qint64 type) {
   mQPrgEF->setVisible(type == 1);
   mQHexEF->setVisible(type == 2);
   for (QWidget* w : std::initializer_list<QWidget*>{mWrapBB, mBwBB, mSyntaxBB}) w->setEnabled(type == 0);
+  mNavi->CmdQtFnCC()->EnableForView(int(type));
 }
 
 void EditWin::Event_Resized() {
