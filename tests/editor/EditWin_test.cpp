@@ -769,3 +769,36 @@ TEST_F(EditWinTest, QuittingWithAChangedEditorAsksAndCancelKeepsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditWinTest, OfferedTextOperations) {
+  EditWin* w = newEditor(1);
+  // CheckEndOfLine: one LF between lines, no empty line, typographic quotes made plain; the
+  // selection numbers as before and live update back on.
+  w->setListingText(QStringLiteral("10 PRINT \u201Ca\u201E\n\n\n20 B\n"));
+  QTextCursor c = w->ListEF->textCursor();
+  c.setPosition(2);
+  c.setPosition(4, QTextCursor::KeepAnchor);
+  w->ListEF->setTextCursor(c);
+  w->CheckEndOfLine();
+  EXPECT_EQ(text(w), QStringLiteral("10 PRINT \"a\"\n20 B\n"));
+  EXPECT_EQ(w->ListEF->textCursor().selectionStart(), 2);
+  EXPECT_EQ(w->ListEF->textCursor().selectionEnd(), 4);
+  EXPECT_TRUE(w->ListEF->updatesEnabled());
+  EXPECT_EQ(w->mPrevCheckEOL, text(w));
+  const QString before = text(w);
+  w->CheckEndOfLine();
+  EXPECT_EQ(text(w), before) << "a clean text is left alone";
+  // PickUpLineAria reads the shown area.
+  w->setListingText(QStringLiteral("A\nBB\nC"));
+  c = w->ListEF->textCursor();
+  c.setPosition(2);
+  w->ListEF->setTextCursor(c);
+  EXPECT_EQ(w->PickUpLineAria(), QStringLiteral("BB"));
+  // CheckTextData: the text as the board holds it, in display form.
+  EXPECT_EQ(w->CheckTextData(QStringLiteral("10 PRINT \uFF21\r\n")), QStringLiteral("10 PRINT A\n"));
+  EXPECT_EQ(w->CheckAutoConvert(QStringLiteral("\u201Cx\u201D")), QStringLiteral("\"x\u201D"));
+}
+
+}  // namespace
