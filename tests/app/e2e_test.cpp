@@ -2,6 +2,7 @@
 // (a screenshot of it goes into the build folder for a person to look at), writes its
 // preferences, and Ctrl+Q ends it with status 0 after writing them again.
 #include "support/TestEnv.h"
+#include "support/VirtualDisplay.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +10,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QtEndian>
 
 #include <iostream>
 
@@ -36,71 +35,17 @@ std::optional<QString> runTool(const QString& program, const QStringList& args, 
   return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-// The screen of a virtual display as Xvfb keeps it in its frame-buffer file (XWD: a big-endian
-// header, the colour map, then the pixels in the server's byte order).
-QImage readXwd(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray data = f.readAll();
-  if (data.size() < 100) return {};
-  auto field = [&data](int i) { return qFromBigEndian<quint32>(data.constData() + 4 * i); };
-  const quint32 headerSize = field(0), version = field(1), width = field(4), height = field(5);
-  const quint32 byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
-  if (version != 7 || bitsPerPixel != 32 || byteOrder != 0 || width == 0 || height == 0) return {};
-  const qsizetype start = qsizetype(headerSize) + qsizetype(colours) * 12;
-  if (data.size() < start + qsizetype(bytesPerLine) * height) return {};
-  QImage screen(reinterpret_cast<const uchar*>(data.constData() + start), int(width), int(height),
-                int(bytesPerLine), QImage::Format_RGB32);
-  return screen.convertToFormat(QImage::Format_RGB888);  // a deep copy; the padding byte ignored
-}
-
-int freeDisplay() {
-  for (int n = 90; n < 200; ++n)
-    if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
-        !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-      return n;
-  return -1;
-}
-
-class VirtualDisplay {
-public:
-  bool start(const QString& fbdir) {
-    mNumber = freeDisplay();
-    if (mNumber < 0) return false;
-    mServer.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(mNumber), QStringLiteral("-screen"),
-                                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-fbdir"),
-                                           fbdir, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!mServer.waitForStarted(5000)) return false;
-    return kwtest::waitUntil(
-        [this] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(mNumber)); }, 10000);
-  }
-  ~VirtualDisplay() {
-    mServer.terminate();
-    if (!mServer.waitForFinished(3000)) mServer.kill();
-    mServer.waitForFinished(1000);
-  }
-  QString name() const { return QStringLiteral(":%1").arg(mNumber); }
-
-private:
-  QProcess mServer;
-  int mNumber = -1;
-};
-
 TEST(EndToEnd, KiltwickStartsShowsTheToolWindowAndQuitsWithCtrlQ) {
-  for (const char* tool : {"Xvfb", "xdotool"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-      GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  if (!kwtest::VirtualDisplay::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup installs them)";
   const QString kiltwick = kwtest::binDir() + QStringLiteral("/Kiltwick");
   ASSERT_TRUE(QFileInfo(kiltwick).isExecutable()) << kiltwick.toStdString();
 
   kwtest::TempHome home;  // empty: no preferences yet
   const QString prefs = home.configHome() + QStringLiteral("/Pellion Utilities/Kiltwick/kwk.txt");
-  QTemporaryDir fbdir;
-  VirtualDisplay display;
-  ASSERT_TRUE(display.start(fbdir.path()));
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), display.name());
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  kwtest::VirtualDisplay display;
+  ASSERT_TRUE(display.start());
+  const QProcessEnvironment env = display.environment();
 
   QProcess app;
   app.setProcessEnvironment(env);
@@ -118,7 +63,7 @@ TEST(EndToEnd, KiltwickStartsShowsTheToolWindowAndQuitsWithCtrlQ) {
 
   // The screenshot: the tool window as the display shows it.
   kwtest::spin(800);
-  const QImage screen = readXwd(fbdir.path() + QStringLiteral("/Xvfb_screen0"));
+  const QImage screen = display.screen();
   ASSERT_FALSE(screen.isNull());
   QRect area(0, 0, 400, 760);
   if (const auto geometry = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, env)) {
