@@ -9,8 +9,14 @@
 // row launches it yet.
 #include "app/StartUp.h"
 
+#include "platform/WindowPorts.h"
+#include "prefswin/PrefWin.h"
+
 namespace StartUp {
 
-void installSubsystemPorts() {}
+void installSubsystemPorts() {
+  kw::gWindowPorts.PrefWin = [] { return static_cast<QWidget*>(PrefWin::shared()); };
+  kw::gWindowPorts.PrefWinNeedSetting = [](int page) { PrefWin::NeedSetting(page); };
+}
 
 }  // namespace StartUp

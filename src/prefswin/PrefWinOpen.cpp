@@ -28,6 +28,11 @@ PrefWin* PrefWin::shared() {
   if (gShared) return gShared;
   auto* w = new PrefWin;
   gShared = w;
+  // The terminal ends the wait for the board's character data through the open window; a
+  // closed window is not made again for it.
+  kw::gCharDumpProgress = [](bool waiting) {
+    if (PrefWin* open = existing()) open->ProgBar()->setVisible(waiting);
+  };
   try {
     w->RaiseOpenEvents();
     w->Event_Open();
@@ -51,7 +56,10 @@ void PrefWin::NeedSetting(qint64 page) {
 }
 
 void PrefWin::closeWindow(int result) {
-  if (gShared == this) gShared.clear();
+  if (gShared == this) {
+    gShared.clear();
+    kw::gCharDumpProgress = nullptr;
+  }
   done(result);
   deleteLater();
 }
