@@ -319,6 +319,27 @@ TEST_F(GlyphFiles, ANewFennickFontUnderOrvaneWritesOnlyItsSlot) {
   EXPECT_EQ(prefs->mOrvaneFont[2], QStringLiteral("DejaVu Sans"));
 }
 
+TEST_F(GlyphFiles, TheSeparatorRowNamesNoFontAndKeepsTheStoredOne) {
+  families = {QStringLiteral("Alpha"), QStringLiteral("Beta")};  // no board font installed
+  const QString stored = prefs->mOrvaneFont[1];
+  PrefWin* w = open();
+  ASSERT_EQ(w->FontPM(0)->currentIndex(), 0);
+  ok(w);
+  EXPECT_EQ(prefs->mOrvaneFont[1], stored);
+  EXPECT_FALSE(written("kwkchr.txt") || written("kwkchrov.txt") || written("kwkchrfk.txt"));
+}
+
+TEST_F(PrefWinBehaviour, AStoredRowNoPopupOffersIsKept) {
+  prefs->mMainOS = 2;
+  prefs->mSerialParity = 7;
+  PrefWin* w = open();
+  EXPECT_EQ(w->MainOSPM()->currentIndex(), -1);
+  EXPECT_EQ(w->ParityPM()->currentIndex(), -1);
+  ok(w);
+  EXPECT_EQ(prefs->mMainOS, 2);
+  EXPECT_EQ(prefs->mSerialParity, 7);
+}
+
 // ==== Character-set actions
 
 TEST_F(GlyphFiles, ApplyingTheFennickTableWritesTheSetInUseAndTheMainMachinesSlot) {
