@@ -153,13 +153,6 @@ void writeControl(QWidget* w, const Binding& b, const QVariant& v) {
   }
 }
 
-// The light colour of each token type, in the order of the samples.
-std::array<RegModule::ColorPair*, 12> colourPairs() {
-  return {&RegModule::gLinecolor, &RegModule::gNumcolor, &RegModule::gBincolor,  &RegModule::gHexcolor,
-          &RegModule::gStringcolor, &RegModule::gRemcolor, &RegModule::gVarcolor, &RegModule::gArraycolor,
-          &RegModule::gLoopcolor, &RegModule::gCompcolor, &RegModule::gJumpcolor, &RegModule::gOpcolor};
-}
-
 }  // namespace
 
 void PrefWin::loadBindings() {
@@ -197,7 +190,7 @@ void PrefWin::Event_Open() {
   for (int k = 0; k < 3; ++k)
     if (stored[std::size_t(k)] > 0 && stored[std::size_t(k)] < FontPM(k)->count()) FontPM(k)->setCurrentIndex(stored[std::size_t(k)]);
 
-  const auto pairs = colourPairs();
+  const auto pairs = PrefWinRules::tokenColourPairs();
   for (std::size_t k = 0; k < 12; ++k) mSyntaxColor[k] = (*pairs[k])[0];
   mBackColor = BackColorPM()->currentIndex() == 0 ? 0xFFFFFF : 0x000000;
   SetAllSyntaxColor();
