@@ -4,6 +4,7 @@
 #pragma once
 
 #include "charset/BoardFonts.h"
+#include "charset/RbtModule.h"
 #include "platform/AIProfilePopupHolder.h"
 #include "platform/SecretStore.h"
 #include "platform/TermSendPort.h"
@@ -68,6 +69,7 @@ protected:
                                        &RegModule::gLoopcolor, &RegModule::gJumpcolor, &RegModule::gOpcolor})
       *pair = {};
     RegModule::gMakeSyntaxColorHook = nullptr;
+    RbtModule::gSSize = 9;
     reload();
     kw::setToolWinPort(&tool);
     PrefWin::gShowModal = [this](PrefWin* w) { shownPages.push_back(w->ppp()->currentIndex()); };
