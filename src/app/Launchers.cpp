@@ -51,7 +51,11 @@ QList<Launcher> makeTable() {
              }),
       viewer("FileViewer", "BevelButton9", &kw::ViewerPorts::DoData),
       viewer(nullptr, "EEPROMBB", &kw::ViewerPorts::DoROM),
-      {nullptr, "ImportBB", &terminalThere,
+      {nullptr, "ImportBB",
+       [] {
+         const kw::TermSendPort* term = kw::termSendPort();
+         return term && term->acquireListAvailable();
+       },
        [] {
          if (toolwin* tool = toolwin::existing()) tool->ImportBB_Action();
        }},

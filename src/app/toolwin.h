@@ -90,6 +90,10 @@ public:
   void AcquirePU_Open();
   void LinkBB_Open();
   void LinkFanBB_Open(LinkFanBB* button);
+  // The Wi-Fi add-on's UDP link: on with the preferences' ports and address, or with the
+  // add-on's own access point; a press while on switches it off.
+  void UdpBtn_Action();
+  void UdpBtn1_Action();
   void ImportBB_Action();
   void LinkFanBB_Action(LinkFanBB* button);
   void LinkBB_Action(const QString& row);

@@ -48,6 +48,17 @@ public:
   virtual void DoSendPlain(const QByteArray& bytes) = 0;
   // Queues text for paced sending to the board (does not check the connection itself).
   virtual void DoSend(const QString& text) = 0;
+  // Whether DoAcquireList can fetch anything (the tool window's Import is off while not).
+  virtual bool acquireListAvailable() const { return true; }
+  // The Wi-Fi add-on's UDP link, which copies every write as one datagram while it is on.
+  // Switching on binds localPort and aims the copies at address:remotePort; false (the link stays
+  // off) when the port cannot be bound or the address is no IP address.
+  virtual bool udpConnected() const { return false; }
+  virtual bool udpConnect(quint16 localPort, const QString& address, quint16 remotePort) {
+    (void)localPort, (void)address, (void)remotePort;
+    return false;
+  }
+  virtual void udpClose() {}
   // Fetches program number (or Fennick name) from the board into editor, or, with none, where
   // the tool window's ImportTypePM says; does nothing while the port is closed.
   virtual void DoAcquireList(const QString& number, QObject* editor = nullptr) = 0;

@@ -4,6 +4,8 @@
 #include "support/FakePlatformServices.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
+#include "support/VirtualDisplay.h"
+#include "support/UdpGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +14,9 @@
 #include <QNetworkReply>
 #include <QSerialPort>
 #include <QStandardPaths>
+#include <QUdpSocket>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace kwtest;
@@ -213,6 +217,19 @@ TEST(PlatformServices, ServicesWithoutTheNewerDialogsFallBack) {
   EXPECT_FALSE(minimal.printDialog(printer));
 }
 
+TEST(VirtualDisplay, TwoDisplaysAtOnceEachWithItsOwnScreen) {
+  if (!VirtualDisplay::available()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+  VirtualDisplay one, two;
+  ASSERT_TRUE(one.start(QSize(640, 480)));
+  ASSERT_TRUE(two.start(QSize(800, 600)));
+  EXPECT_TRUE(one.name().startsWith(QLatin1Char(':')));
+  EXPECT_NE(one.name(), two.name());
+  EXPECT_EQ(one.screen().size(), QSize(640, 480));
+  EXPECT_EQ(two.screen().size(), QSize(800, 600));
+  EXPECT_EQ(one.environment().value(QStringLiteral("DISPLAY")), one.name());
+  EXPECT_TRUE(readXwd(QStringLiteral("/nonexistent")).isNull());
+}
+
 TEST(TempHome, EachTestHasAPrivateHome) {
   const QString home = qEnvironmentVariable("HOME");
   EXPECT_TRUE(home.contains(QStringLiteral("kwtest-home-")));
@@ -260,4 +277,19 @@ TEST(PlatformServices, ClampOntoKeepsWindowsOnTheScreen) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(kw::clampOnto(c.p, c.size, screen), c.expected);
   }
+}
+
+namespace {
+qint64 sendTo(const char* address) {
+  QUdpSocket socket;
+  return socket.writeDatagram("x", QHostAddress(QString::fromLatin1(address)), 9);
+}
+}  // namespace
+
+TEST(UdpGuard, StopsDatagramsThatWouldLeaveTheMachine) {
+  kwtest::UdpGuard guard;
+  EXPECT_EQ(sendTo("127.0.0.1"), 1);
+  EXPECT_NONFATAL_FAILURE(EXPECT_LT(sendTo("192.0.2.1"), 0), "non-loopback");
+  EXPECT_NONFATAL_FAILURE(EXPECT_LT(sendTo("2001:db8::1"), 0), "non-loopback");
+  EXPECT_EQ(kwtest::UdpGuard::stopped(), 2);
 }
