@@ -100,7 +100,13 @@ void AboutWin::mousePressEvent(QMouseEvent* event) {
 }
 
 bool AboutWin::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Label4 && event->type() == QEvent::KeyPress) return Label4_KeyDown();
+  // Only the keys that press a link open it; every other key (Escape closing the box, Tab, a
+  // modifier of a window switch) goes its usual way.
+  if (watched == Label4 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) return Label4_KeyDown();
+    return QDialog::eventFilter(watched, event);
+  }
   if (watched == Label4 && event->type() == QEvent::MouseButtonPress) {
     done(QDialog::Accepted);  // the whole box closes on a click, the link label included
     return true;

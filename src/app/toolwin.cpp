@@ -4,8 +4,8 @@
 
 #include "app/App.h"
 #include "app/AppModule.h"
+#include "app/Launchers.h"
 #include "app/LinkTable.h"
-#include "app/WindowShow.h"
 #include "controls/TxBBB.h"
 #include "formats/FileTypes1.h"
 #include "platform/BoardKeys.h"
@@ -18,6 +18,7 @@
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
+#include "prefs/ShellHooks.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -100,15 +101,6 @@ QFrame* separator(QWidget* parent, const char* name, int top) {
   return line;
 }
 
-// The dispatcher's launchers: nothing while it is missing (their buttons are disabled then).
-void newEditor(int targetOS) {
-  if (kw::FileDispatchPort* files = kw::fileDispatchPort()) files->DoFileNew(targetOS);
-}
-
-void openFile() {
-  if (kw::FileDispatchPort* files = kw::fileDispatchPort()) files->DoFileOpen({});
-}
-
 }  // namespace
 
 toolwin::LinkFanBB::LinkFanBB(int index, QWidget* parent) : QPushButton(parent), mIndex(index) {
@@ -145,9 +137,11 @@ toolwin::toolwin() {
   layout()->activate();  // the fixed size is known before the window is placed
   AddMenuHandlers();
   refreshLaunchers();
+  kw::setToolWinPort(this);
 }
 
 toolwin::~toolwin() {
+  if (kw::toolWinPort() == this) kw::setToolWinPort(nullptr);
   if (gToolWin == this) gToolWin = nullptr;
 }
 
@@ -162,25 +156,18 @@ void toolwin::CreateControls() {
   AcquirePU_Open();
   TermBtn = makeButton<QPushButton>(c, "TermBtn", QRect(5, 2, 130, 38), Localize::kTerminal(), &kw::_x_USB);
   TermBtn->setIconSize(QSize(32, 32));
-  connect(TermBtn, &QPushButton::clicked, this, [this] { TermBtn_Action(); });
   BevelButton2 = makeButton<QPushButton>(c, "BevelButton2", QRect(5, 94, 129, 22), Localize::kNewOrv(), &kw::_x_VuzazaRez);
-  connect(BevelButton2, &QPushButton::clicked, this, [] { newEditor(1); });
   BevelButton3 = makeButton<QPushButton>(c, "BevelButton3", QRect(5, 191, 129, 22), Localize::kOpen(), &kw::_x_OpenFilesmall);
-  connect(BevelButton3, &QPushButton::clicked, this, [] { openFile(); });
   ImportBB = makeButton<QPushButton>(c, "ImportBB", QRect(5, 263, 75, 24), Localize::kImportSS(), &kw::_x_upload);
   ImportBB->setToolTip(QStringLiteral("Import list from OV"));
   ImportBB->setStyleSheet(QStringLiteral("text-align: left;"));
-  connect(ImportBB, &QPushButton::clicked, this, [this] { ImportBB_Action(); });
   BevelButton4 = makeButton<TxBBB>(c, "BevelButton4", QRect(5, 407, 129, 22), Localize::kCommandList(),
                                    &kw::_x_LanguageReferencesmall);
   BevelButton4->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   BevelButton4->setFont(pointFont(BevelButton4->font(), 11));
-  connect(BevelButton4, &QToolButton::clicked, this, [] { launch(kw::gViewerPorts.DoBasicCmd); });
   BevelButton5 = makeButton<QPushButton>(c, "BevelButton5", QRect(-148, 407, 129, 22), Localize::kPINAssign(), &kw::_x_OV);
-  connect(BevelButton5, &QPushButton::clicked, this, [] { launch(kw::gViewerPorts.DoPinAssign); });
   BevelButton6 = makeButton<QPushButton>(c, "BevelButton6", QRect(5, 589, 129, 30), Localize::kPreferences(),
                                          &kw::_x_BuildSettingssmall);
-  connect(BevelButton6, &QPushButton::clicked, this, [] { launchWindow(kw::gWindowPorts.PrefWin, true); });
   BevelButton7 = makeButton<QPushButton>(c, "BevelButton7", QRect(5, 628, 129, 22), Localize::kQuit());
   connect(BevelButton7, &QPushButton::clicked, this, [this] { close(); });
   ImportTypePM = popup(c, "ImportTypePM", QRect(5, -60, 129, 20),
@@ -189,7 +176,6 @@ void toolwin::CreateControls() {
   ImportTypePM->setCurrentIndex(3);
   BevelButton8 = makeButton<QPushButton>(c, "BevelButton8", QRect(5, 432, 129, 22), Localize::kReference(),
                                          &kw::_x_PageSource16);
-  connect(BevelButton8, &QPushButton::clicked, this, [] { launch(kw::gViewerPorts.DoHTML); });
   LinkBB = makeButton<QPushButton>(c, "LinkBB", QRect(5, 555, 129, 22), Localize::kOtherLinks());
   LinkBB->setMenu(new QMenu(LinkBB));
   connect(LinkBB->menu(), &QMenu::triggered, this, [this](QAction* row) { LinkBB_Action(row->text()); });
@@ -206,23 +192,16 @@ void toolwin::CreateControls() {
   LinkBB_Open();
   BevelButton9 = makeButton<QPushButton>(c, "BevelButton9", QRect(5, 215, 129, 22), Localize::kViewer(),
                                          &kw::_x_DatabaseQuery16);
-  connect(BevelButton9, &QPushButton::clicked, this, [] { launch(kw::gViewerPorts.DoData); });
   Separator1 = separator(c, "Separator1", 582);
   Separator2 = separator(c, "Separator2", 622);
   EEPROMBB = makeButton<QPushButton>(c, "EEPROMBB", QRect(5, 239, 129, 22), Localize::kEEPROM(), &kw::_x_EEPROM2);
-  connect(EEPROMBB, &QPushButton::clicked, this, [] { launch(kw::gViewerPorts.DoROM); });
   Label4 = heading(c, "Label4", 312, "Utilities:");
   BevelButton10 = makeButton<QPushButton>(c, "BevelButton10", QRect(5, 337, 129, 22), Localize::klpc21isp(), &kw::_x_OVup);
-  connect(BevelButton10, &QPushButton::clicked, this, [] { launchWindow(kw::gWindowPorts.IspWin); });
   BevelButton11 = makeButton<QPushButton>(c, "BevelButton11", QRect(5, 361, 129, 22), Localize::kMachineCode(),
                                           &kw::_x_bin2poke16);
-  connect(BevelButton11, &QPushButton::clicked, this, [] { AppModule::NewB2P(); });
   BevelButton12 = makeButton<QPushButton>(c, "BevelButton12", QRect(5, 143, 129, 22), Localize::kNewFen(), &kw::_x_FenCap);
-  connect(BevelButton12, &QPushButton::clicked, this, [] { newEditor(2); });
   DownloadBB = makeButton<QPushButton>(c, "DownloadBB", QRect(5, 289, 129, 22), Localize::kDownload(), &kw::_x_LocationIcon);
-  connect(DownloadBB, &QPushButton::clicked, this, [this] { DownloadBB_Action(); });
   BevelButton13 = makeButton<QPushButton>(c, "BevelButton13", QRect(5, 167, 129, 22), Localize::kNewTov(), &kw::_x_TovSord);
-  connect(BevelButton13, &QPushButton::clicked, this, [] { newEditor(3); });
   // The UDP link and the web-emulator menu come with their own subsystems; laid out only.
   UdpBtn = makeButton<QPushButton>(c, "UdpBtn", QRect(5, 42, 130, 22), QStringLiteral("UDP"),
                                    &kw::_x_BottomBarMessagesNormal32);
@@ -236,27 +215,47 @@ void toolwin::CreateControls() {
   });
   RAZarBB = makeButton<QPushButton>(c, "RAZarBB", QRect(5, 118, 129, 22), Localize::kNewRAZar(), &kw::_x_Console16);
   RAZarBB->setMenu(new QMenu(RAZarBB));
+  // The launchers' clicks, from the one table the menu binding reads too.
+  for (const launchers::Launcher& l : launchers::all()) {
+    if (!l.button) continue;
+    auto* button = c->findChild<QAbstractButton*>(QString::fromLatin1(l.button), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(button);
+    if (!button) continue;
+    const launchers::Launcher* row = &l;
+    connect(button, &QAbstractButton::clicked, this, [row] { row->action(); });
+  }
 }
 
 void toolwin::refreshLaunchers() {
-  const bool term = kw::termSendPort() != nullptr;
-  const bool files = kw::fileDispatchPort() != nullptr;
-  TermBtn->setEnabled(term);
-  ImportBB->setEnabled(term && kw::termSendPort()->acquireListAvailable());
-  for (QPushButton* b : {BevelButton2, BevelButton12, BevelButton13, BevelButton3}) b->setEnabled(files);
-  BevelButton9->setEnabled(bool(kw::gViewerPorts.DoData));
-  EEPROMBB->setEnabled(bool(kw::gViewerPorts.DoROM));
-  BevelButton4->setEnabled(bool(kw::gViewerPorts.DoBasicCmd));
-  BevelButton8->setEnabled(bool(kw::gViewerPorts.DoHTML));
-  BevelButton5->setEnabled(bool(kw::gViewerPorts.DoPinAssign));
-  DownloadBB->setEnabled(bool(kw::gWindowPorts.DwnWin));
-  BevelButton10->setEnabled(bool(kw::gWindowPorts.IspWin));
-  BevelButton11->setEnabled(bool(kw::gB2PWinPort.New));
-  BevelButton6->setEnabled(bool(kw::gWindowPorts.PrefWin));
-  UdpBtn->setEnabled(term);
-  UdpBtn1->setEnabled(term);
+  for (const launchers::Launcher& l : launchers::all()) {
+    if (!l.button) continue;
+    if (QWidget* button = content->findChild<QWidget*>(QString::fromLatin1(l.button), Qt::FindDirectChildrenOnly))
+      button->setEnabled(l.available());
+  }
+  UdpBtn->setEnabled(kw::termSendPort() != nullptr);
+  UdpBtn1->setEnabled(kw::termSendPort() != nullptr);
   RAZarBB->setEnabled(false);
-  setAcceptDrops(mOpened && files);
+  setAcceptDrops(mOpened && kw::fileDispatchPort() != nullptr);
+}
+
+void toolwin::setTermConnected(bool connected) {
+  TermBtn->setIcon(kw::pictures::icon(connected ? kw::_x_USBgreen() : kw::_x_USB()));
+}
+
+int toolwin::importTypeRow() const {
+  return ImportTypePM->currentIndex();
+}
+
+QRect toolwin::toolFrame() const {
+  return frameGeometry();
+}
+
+void toolwin::rebuildLinks() {
+  MakeLinkMenu();
+  for (LinkFanBB* button : mLinkFanBB) LinkFanBB_Open(button);
+  if (AppModule::gPref && AppModule::gSetHelpLinkCaptions)
+    AppModule::gSetHelpLinkCaptions(AppModule::gPref->mLinkSite[0], AppModule::gPref->mLinkSite[1],
+                                    AppModule::gPref->mLinkSite[2]);
 }
 
 void toolwin::AddMenuHandlers() {
@@ -352,10 +351,6 @@ void toolwin::Event_DropObject(const QStringList& paths) {
   if (kw::FileDispatchPort* files = kw::fileDispatchPort()) files->ToolDropObject(paths);
 }
 
-void toolwin::TermBtn_Action() {
-  if (kw::TermSendPort* term = kw::termSendPort()) showWindow(term->TermWin());
-}
-
 namespace {
 
 // Switches the terminal's UDP link from button: off when on, else on with the given ports and
@@ -403,10 +398,6 @@ void toolwin::ImportBB_Action() {
     return;
   }
   term->DoAcquireList(AcquirePU->currentText());
-}
-
-void toolwin::DownloadBB_Action() {
-  launchWindow(kw::gWindowPorts.DwnWin, true);
 }
 
 void toolwin::LinkFanBB_Action(LinkFanBB* button) {

@@ -49,8 +49,11 @@ std::optional<QByteArray> memoryImageData(const QString& path, const QString& di
     kw::platform().message(image.status.message(), kw::MsgIcon::Caution);
     return std::nullopt;
   }
+  // A new file is the image alone, whatever the slot: padding it in front would leave slot 0,
+  // the one a single image is read from, empty.
+  if (!QFileInfo::exists(path)) return image.bytes;
   QByteArray existing;
-  if (QFileInfo::exists(path)) {
+  {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
       kw::platform().message(writeFailedMessage(in.errorString()), kw::MsgIcon::Caution);
@@ -92,6 +95,12 @@ QString webLinkTypeName(const QString& path, const QString& typeName) {
 }
 
 }  // namespace
+
+QString slotOutOfRangeMessage(qint64 slot) {
+  return QStringLiteral("Slot %1 cannot be written: a memory-image file holds the slots 0 to %2.")
+      .arg(slot)
+      .arg(kMaxSlot);
+}
 
 QString writeFailedMessage(const QString& error) {
   return QStringLiteral("ファイルへの書き込みに失敗しました: ") + error;
@@ -154,6 +163,10 @@ std::optional<QString> SaveOVFD(const QString& file, const QString& text, const 
                                 qint64 kind, bool spaceFold, qint64 target, bool readable,
                                 qint64 slot) {
   if (kind < kSaveBoardCRLF || kind > kSaveRAZar1 || slot < 0) return std::nullopt;
+  if (kind == kSaveMemImage && slot > kMaxSlot) {
+    kw::platform().message(slotOutOfRangeMessage(slot), kw::MsgIcon::Caution);
+    return std::nullopt;
+  }
   QString path = file;
   if (path.isEmpty()) {
     const std::optional<QString> chosen = askForFile(typeName);

@@ -30,10 +30,11 @@ public:
   virtual bool TermKeyDown(const QString& key) = 0;
   virtual bool TermKeyDown(const QByteArray& code) = 0;
 
-  // The one write to the board: bytes as given (kind 0 default route, 1 serial port only,
-  // 2 local app only). The terminal puts its return sequence in place of each line end once;
-  // the paced steps of a SendSequence hand every line end over as a single LF so that nothing
-  // is converted twice. True when the port, the local app or the UDP link took the bytes.
+  // The one write to the board (kind 0 default route, 1 serial port only, 2 local app only).
+  // The terminal puts its return sequence in place of each line end of the call (CR LF, lone
+  // CR, LF; CR LF counts as one); the paced steps of a SendSequence hand each line end over
+  // as the whole return sequence in one call, which that replacement leaves as it is, so no
+  // line end is converted twice. True when the port, the local app or the UDP link took them.
   virtual bool SendData(const QByteArray& bytes, int kind) = 0;
   // Echoes bytes in the hex view (as two hex digits each when asHex) when echo is on, then
   // SendData(bytes, 0); its result.

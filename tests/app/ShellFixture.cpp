@@ -50,23 +50,6 @@ FakeDispatcher::~FakeDispatcher() {
   if (kw::fileDispatchPort() == this) kw::setFileDispatchPort(nullptr);
 }
 
-Services::Services() : mPrevious(kw::setPlatform(this)) {}
-
-Services::~Services() {
-  kw::setPlatform(mPrevious);
-}
-
-std::optional<QString> Services::pageSetup(const QString& layout) {
-  pageSetupStarts << layout;
-  if (pageSetupAnswers.empty() || !pageSetupAnswers.front()) {
-    if (!pageSetupAnswers.empty()) pageSetupAnswers.pop_front();
-    return std::nullopt;
-  }
-  const QString answer = *pageSetupAnswers.front();
-  pageSetupAnswers.pop_front();
-  return answer;
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes, bool executable) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return false;

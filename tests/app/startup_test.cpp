@@ -84,7 +84,7 @@ protected:
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     guard.start(15000);
-    return StartUp::run(*App::instance(), *services, documents);
+    return StartUp::run(*App::instance(), services->fake, documents);
   }
   static void quitFromMenu() { kw::menu::dispatch(QStringLiteral("FileQuit")); }
 };

@@ -3,12 +3,14 @@
 #include "ShellFixture.h"
 
 #include "app/App.h"
+#include "app/Launchers.h"
 #include "app/LinkTable.h"
 #include "app/toolwin.h"
 #include "controls/TxBBB.h"
 #include "platform/AppGlobals.h"
 #include "platform/MenuPort.h"
 #include "platform/Quitting.h"
+#include "platform/ToolWinPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
@@ -202,6 +204,117 @@ TEST_F(ToolWinTest, LaunchersOfMissingWindowsAreDisabledAndTheOthersOpenTheirWin
   EXPECT_EQ(dispatcher.opened, QStringList{QString()});
   EXPECT_EQ(viewer, 1);
   EXPECT_TRUE(firmware.isVisible());
+}
+
+// Every launcher's menu item and tool-window button follow the same row of the one table:
+// disabled together while what they open is missing, enabled together once it is installed,
+// and both reach the same window.
+TEST_F(ToolWinTest, MenuItemsAndButtonsOfEveryLauncherAgreeFromOneTable) {
+  toolwin* w = open();
+  auto state = [w](const launchers::Launcher& l) {
+    kw::menu::updateEnabled(w);
+    w->refreshLaunchers();
+    QStringList seen;
+    if (l.item) seen << QStringLiteral("item ") + (kw::menu::item(QString::fromLatin1(l.item))->isEnabled() ? "on" : "off");
+    if (l.button) {
+      auto* b = w->content->findChild<QWidget*>(QString::fromLatin1(l.button));
+      seen << QStringLiteral("button ") + (b && b->isEnabled() ? "on" : "off");
+    }
+    return seen;
+  };
+  auto all = [](const launchers::Launcher& l, const char* on) {
+    QStringList seen;
+    if (l.item) seen << QStringLiteral("item ") + QLatin1String(on);
+    if (l.button) seen << QStringLiteral("button ") + QLatin1String(on);
+    return seen;
+  };
+  int items = 0, buttons = 0;
+  for (const launchers::Launcher& l : launchers::all()) {
+    SCOPED_TRACE(l.item ? l.item : l.button);
+    EXPECT_EQ(state(l), all(l, "off"));
+    items += l.item != nullptr;
+    buttons += l.button != nullptr;
+  }
+  EXPECT_EQ(items, 17);
+  EXPECT_EQ(buttons, 15);
+
+  // Every port and slot installed: every launcher on, and each opens its window or viewer.
+  shelltest::FakeTerminal terminal;
+  shelltest::FakeDispatcher dispatcher;
+  std::vector<std::unique_ptr<QWidget>> windows;
+  QStringList opened;
+  for (kw::WindowAccessor kw::WindowPorts::*slot :
+       {&kw::WindowPorts::PrefWin, &kw::WindowPorts::MonWin, &kw::WindowPorts::PanEditWin, &kw::WindowPorts::PCGWin,
+        &kw::WindowPorts::FontCharWin, &kw::WindowPorts::AqmWin, &kw::WindowPorts::IspWin, &kw::WindowPorts::EspWin,
+        &kw::WindowPorts::AutoSendWin, &kw::WindowPorts::DwnWin}) {
+    windows.push_back(std::make_unique<QWidget>());
+    QWidget* window = windows.back().get();
+    kw::gWindowPorts.*slot = [window, &opened] {
+      // A modal window is closed again at once, as its user would.
+      QTimer::singleShot(0, window, [window] { if (window->isModal()) window->hide(); });
+      opened << QStringLiteral("window");
+      return window;
+    };
+  }
+  for (std::function<void()> kw::ViewerPorts::*slot :
+       {&kw::ViewerPorts::DoData, &kw::ViewerPorts::DoROM, &kw::ViewerPorts::DoBasicCmd, &kw::ViewerPorts::DoHTML,
+        &kw::ViewerPorts::DoPinAssign})
+    kw::gViewerPorts.*slot = [&opened] { opened << QStringLiteral("viewer"); };
+  std::vector<std::unique_ptr<QWidget>> converters;
+  kw::gB2PWinPort.New = [&converters, &opened] {
+    opened << QStringLiteral("converter");
+    converters.push_back(std::make_unique<QWidget>());
+    return converters.back().get();
+  };
+  for (const launchers::Launcher& l : launchers::all()) {
+    SCOPED_TRACE(l.item ? l.item : l.button);
+    EXPECT_EQ(state(l), all(l, "on"));
+    opened.clear();
+    dispatcher.newTargets.clear();
+    dispatcher.opened.clear();
+    terminal.windowRequests = 0;
+    terminal.acquired.clear();
+    if (l.item) kw::menu::item(QString::fromLatin1(l.item))->trigger();
+    if (l.button) w->content->findChild<QAbstractButton*>(QString::fromLatin1(l.button))->click();
+    const int reached = int(opened.size() + dispatcher.newTargets.size() + dispatcher.opened.size()) +
+                        (terminal.windowRequests > 0 ? 1 : 0);
+    EXPECT_GE(reached, 1) << "something opened";
+  }
+}
+
+TEST_F(ToolWinTest, LowerFoldersReachTheToolWindowThroughItsPort) {
+  EXPECT_EQ(kw::toolWinPort(), nullptr);
+  toolwin* w = open();
+  kw::ToolWinPort* port = kw::toolWinPort();
+  ASSERT_EQ(port, static_cast<kw::ToolWinPort*>(w));
+
+  const QImage plain = w->TermBtn->icon().pixmap(32).toImage();
+  port->setTermConnected(true);
+  EXPECT_NE(w->TermBtn->icon().pixmap(32).toImage(), plain) << "the connected picture";
+  port->setTermConnected(false);
+  EXPECT_EQ(w->TermBtn->icon().pixmap(32).toImage(), plain);
+
+  EXPECT_EQ(port->importTypeRow(), 3);
+  w->ImportTypePM->setCurrentIndex(0);
+  EXPECT_EQ(port->importTypeRow(), 0);
+  EXPECT_EQ(port->toolFrame(), w->frameGeometry());
+
+  // After the preferences window's OK: the link menu, the quick links and the Help items.
+  PreferClass& pref = *AppModule::gPref;
+  pref.mLinkSite[0] = QStringLiteral("Club");
+  pref.mLinkSite[2] = QStringLiteral("Recipes");
+  pref.mLinkSite[3] = QStringLiteral("Extra");
+  pref.mLinkURL[3] = QStringLiteral("https://extra.example.org/");
+  port->rebuildLinks();
+  EXPECT_EQ(w->linkFanBB(0)->text(), QStringLiteral("Club"));
+  EXPECT_EQ(w->linkFanBB(2)->text(), QStringLiteral("Recipes"));
+  EXPECT_EQ(HelpOrvaneFAN()->text(), QStringLiteral("Club"));
+  EXPECT_EQ(HelpOVResipi()->text(), QStringLiteral("Recipes"));
+  ASSERT_FALSE(w->LinkBB->menu()->actions().isEmpty());
+  EXPECT_EQ(w->LinkBB->menu()->actions().first()->text(), QStringLiteral("Extra"));
+
+  delete w;
+  EXPECT_EQ(kw::toolWinPort(), nullptr);
 }
 
 TEST_F(ToolWinTest, ImportAsksTheTerminalForTheChosenProgramOnlyWhenConnected) {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSerialPort>
@@ -144,6 +145,75 @@ TEST(FakePlatformServices, RecordsCallsAndAnswersDialogs) {
   EXPECT_EQ(fake.beeps(), 1);
   EXPECT_EQ(fake.calls.first().saveSpec.suggestedName, QStringLiteral("Sample.TXT"));
   EXPECT_EQ(kw::platform().screenAt(QPoint(5000, 5000)), QRect(0, 0, 1920, 1080));
+}
+
+TEST(FakePlatformServices, AnswersFolderSaveColourAndPrintDialogsAndRecordsTheirSpecs) {
+  FakePlatformServices fake;
+  kw::FolderDialogSpec folder;
+  folder.startFolder = QStringLiteral("/data");
+  folder.prompt = QStringLiteral("Choose the folder of the programs");
+  folder.buttonCaption = QStringLiteral("Choose");
+  fake.folderAnswers = {QStringLiteral("/data/progs")};
+  EXPECT_EQ(kw::platform().chooseFolder(folder), QStringLiteral("/data/progs"));
+  EXPECT_EQ(fake.calls.last().folderSpec.prompt, folder.prompt);
+  EXPECT_EQ(fake.calls.last().folderSpec.buttonCaption, folder.buttonCaption);
+
+  kw::SaveDialogSpec save;
+  save.filter = QStringLiteral("JPEG (*.jpg);;PNG (*.png)");
+  fake.saveAnswers = {QStringLiteral("/tmp/a.png"), QStringLiteral("/tmp/b.jpg"), std::nullopt};
+  fake.saveFilterAnswers = {QStringLiteral("PNG (*.png)")};
+  const auto chosen = kw::platform().saveFileChoice(save);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->path, QStringLiteral("/tmp/a.png"));
+  EXPECT_EQ(chosen->filter, QStringLiteral("PNG (*.png)"));
+  EXPECT_EQ(kw::platform().saveFileChoice(save)->filter, QStringLiteral("JPEG (*.jpg)")) << "none queued: the first";
+  EXPECT_FALSE(kw::platform().saveFileChoice(save).has_value());
+
+  fake.colorAnswers = {QColor(255, 0, 0), std::nullopt};
+  EXPECT_EQ(kw::platform().pickColor(Qt::blue, QStringLiteral("Colour")), QColor(255, 0, 0));
+  EXPECT_EQ(fake.calls.last().initialColor, QColor(Qt::blue));
+  EXPECT_FALSE(kw::platform().pickColor(Qt::blue).has_value());
+
+  QPrinter printer;
+  int setUp = 0;
+  fake.printSetup = [&setUp](QPrinter&) { ++setUp; };
+  fake.printAnswers = {true};
+  EXPECT_TRUE(kw::platform().printDialog(printer, QStringLiteral("Print")));
+  EXPECT_FALSE(kw::platform().printDialog(printer)) << "none queued: cancelled";
+  EXPECT_EQ(setUp, 1);
+  EXPECT_EQ(fake.count(FakePlatformServices::Call::Print), 2);
+  EXPECT_EQ(fake.count(FakePlatformServices::Call::PickColor), 2);
+}
+
+// Services that implement only the required calls still answer the newer dialogs sensibly:
+// the plain folder dialog, the save dialog with its first filter, and cancel for the rest.
+TEST(PlatformServices, ServicesWithoutTheNewerDialogsFallBack) {
+  struct Minimal final : kw::PlatformServices {
+    QStringList asked;
+    bool openUrl(const QUrl&) override { return true; }
+    std::optional<QString> saveFile(const kw::SaveDialogSpec&) override { return QStringLiteral("/tmp/x.jpg"); }
+    QStringList openFiles(const kw::OpenDialogSpec&) override { return {}; }
+    std::optional<QString> selectFolder(const QString& start, const QString&) override {
+      asked << start;
+      return start;
+    }
+    void message(const QString&, kw::MsgIcon) override {}
+    kw::MsgResult ask(const kw::MessageSpec&) override { return kw::MsgResult::Cancel; }
+    void beep() override {}
+    QList<QRect> screens() override { return {}; }
+  } minimal;
+  kw::FolderDialogSpec folder;
+  folder.startFolder = QStringLiteral("/data");
+  folder.prompt = QStringLiteral("Pick");
+  EXPECT_EQ(minimal.chooseFolder(folder), QStringLiteral("/data"));
+  kw::SaveDialogSpec save;
+  save.filter = QStringLiteral("JPEG (*.jpg);;PNG (*.png)");
+  EXPECT_EQ(minimal.saveFileChoice(save)->filter, QStringLiteral("JPEG (*.jpg)"));
+  save.selectedFilter = QStringLiteral("PNG (*.png)");
+  EXPECT_EQ(minimal.saveFileChoice(save)->filter, QStringLiteral("PNG (*.png)"));
+  EXPECT_FALSE(minimal.pickColor(Qt::red).has_value());
+  QPrinter printer;
+  EXPECT_FALSE(minimal.printDialog(printer));
 }
 
 TEST(TempHome, EachTestHasAPrivateHome) {
