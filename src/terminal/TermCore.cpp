@@ -8,6 +8,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/SequenceRunner.h"
 #include "platform/SerialLink.h"
+#include "platform/ToolWinPort.h"
 #include "prefs/PreferClass.h"
 
 #include <QProcess>
@@ -146,13 +147,18 @@ bool TermCore::RbPortOpen(const QString& name) {
 void TermCore::RbPortClose() {
   if (mConnected) mSerial->close();
   emit connectedChanged(false);
-  if (hooks.connectedChanged) hooks.connectedChanged(false);
+  showConnected(false);
+}
+
+void TermCore::showConnected(bool connected) {
+  if (kw::ToolWinPort* tool = kw::toolWinPort()) tool->setTermConnected(connected);
+  if (hooks.connectedChanged) hooks.connectedChanged(connected);
 }
 
 void TermCore::setConnected(bool connected) {
   mConnected = connected;
   emit connectedChanged(connected);
-  if (hooks.connectedChanged) hooks.connectedChanged(connected);
+  showConnected(connected);
 }
 
 void TermCore::DoConnect(const QString& portName) {
@@ -168,7 +174,7 @@ void TermCore::DoConnect(const QString& portName) {
     setConnected(true);
     MemoPortInfo(name);
   } else {
-    if (hooks.connectedChanged) hooks.connectedChanged(false);
+    showConnected(false);
   }
 }
 

@@ -173,6 +173,8 @@ private:
   void resAppend(const QString& text);
   void hexAppend(const QString& text);
   void setConnected(bool connected);
+  // The shell's connected picture.
+  void showConnected(bool connected);
 
   TermViews& mViews;
   kw::SerialLink* mSerial = nullptr;

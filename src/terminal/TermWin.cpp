@@ -8,6 +8,11 @@
 #include "controls/TxBBB.h"
 #include "formats/FileTypes1.h"
 #include "formats/ProgramLoad.h"
+#include "panels/ComFenFunkCC.h"
+#include "panels/ComFunkCC.h"
+#include "panels/ComTovFunkCC.h"
+#include "panels/KeyTypeA.h"
+#include "panels/NaviCC.h"
 #include "platform/AppPlaces.h"
 #include "platform/BoardKeys.h"
 #include "platform/FileDispatchPort.h"
@@ -15,6 +20,8 @@
 #include "platform/Pictures.h"
 #include "platform/Quitting.h"
 #include "platform/SerialLink.h"
+#include "platform/TermSendPort.h"
+#include "platform/ToolWinPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
@@ -220,7 +227,14 @@ void TermWin::buildControls() {
       case Kind::TextAreaEx: w = new TextAreaEx(content); break;
       case Kind::TabPanel: w = new QTabWidget(content); break;
       case Kind::Slider: w = new QSlider(Qt::Horizontal, content); break;
-      case Kind::Navi: w = new QWidget(content); break;
+      case Kind::Navi: {
+        // The side panel: no machine until the window's opening binds it.
+        auto* navi = new NaviCC(content);
+        navi->mOsChange = false;
+        navi->mTargetOS = 0;
+        w = navi;
+        break;
+      }
       case Kind::Serial:
       case Kind::Timer:
       case Kind::Shell:
@@ -268,7 +282,7 @@ void TermWin::buildControls() {
   }
   CharSndBB = qobject_cast<QToolButton*>(get("CharSndBB"));
   PushButton1 = qobject_cast<QPushButton*>(get("PushButton1"));
-  Navi = get("Navi");
+  Navi = qobject_cast<NaviCC*>(get("Navi"));
   Slider1 = qobject_cast<QSlider*>(get("Slider1"));
   ClipSndBB = qobject_cast<TxBBB*>(get("ClipSndBB"));
   SSpeedPU = qobject_cast<QComboBox*>(get("SSpeedPU"));
@@ -419,6 +433,24 @@ int TermWin::resFontSize() const {
 
 void TermWin::Event_Open() {
   setAcceptDrops(true);
+  // Beside the tool window, top edges level; the stored place is not used for placing.
+  if (const kw::ToolWinPort* tool = kw::toolWinPort()) {
+    const QRect frame = tool->toolFrame();
+    move(frame.x() + frame.width() + 8, frame.y());
+  }
+  // The side panel types to the board through the terminal, and only here switches machines.
+  kw::TermSendPort* self = kw::termSendPort();
+  Navi->InitNavi(ResEF, self);
+  Navi->ChrPP()->setCurrentIndex(0);
+  Navi->CmdFnCC()->mTw = self;
+  Navi->CmdLtFnCC()->mTw = self;
+  Navi->CmdQtFnCC()->mTw = self;
+  Navi->KeyTypeAc()->mTw = self;
+  // No program text to renumber here: RENUM goes to the board like the pad's other commands.
+  Navi->CmdFnCC()->mEF = nullptr;
+  Navi->CmdFnCC()->StepEF()->hide();
+  Navi->mOsChange = true;
+  if (AppModule::gPref && AppModule::gPref->mMainOS == 1) Navi->ChangeOS(2);
   resize(termlayout::kDesignSize.width(), termlayout::kDesignSize.height() + (menuBar() ? menuBar()->sizeHint().height() : 0));
   setMinimumSize(termlayout::kMinimumSize.width(),
                  termlayout::kMinimumSize.height() + (menuBar() ? menuBar()->sizeHint().height() : 0));

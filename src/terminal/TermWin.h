@@ -20,6 +20,7 @@ class QSlider;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class NaviCC;
 class TextAreaEx;
 class TxBBB;
 
@@ -58,7 +59,7 @@ public:
   TxBBB* UARTBB[3] = {};
   QToolButton* CharSndBB = nullptr;
   QPushButton* PushButton1 = nullptr;
-  QWidget* Navi = nullptr;
+  NaviCC* Navi = nullptr;
   QSlider* Slider1 = nullptr;
   TxBBB* TLSBB[3] = {};
   TxBBB* ClipSndBB = nullptr;

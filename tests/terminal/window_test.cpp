@@ -4,6 +4,7 @@
 
 #include "controls/TextAreaEx.h"
 #include "controls/TxBBB.h"
+#include "panels/NaviCC.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
 #include "terminal/TermLayout.h"
@@ -41,7 +42,7 @@ protected:
     TermTest::TearDown();
   }
   static QWidget* control(TermWin& w, const termlayout::Control& row) {
-    for (QWidget* c : w.centralWidget()->findChildren<QWidget*>(QString::fromLatin1(row.name)))
+    for (QWidget* c : w.centralWidget()->findChildren<QWidget*>(QString::fromLatin1(row.name), Qt::FindDirectChildrenOnly))
       if (row.index < 0 || c->property("index").toInt() == row.index) return c;
     return nullptr;
   }
