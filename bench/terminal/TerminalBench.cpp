@@ -9,6 +9,7 @@
 #include "prefs/PreferClass.h"
 #include "support/FakeBoard.h"
 #include "support/TestEnv.h"
+#include "terminal/HexView.h"
 #include "terminal/TermWin.h"
 
 #include <QApplication>

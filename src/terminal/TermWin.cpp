@@ -25,6 +25,7 @@
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
+#include "terminal/HexView.h"
 #include "terminal/TermLayout.h"
 
 #include <QAction>
@@ -77,65 +78,57 @@ QStringList localFiles(const QMimeData* data) {
 
 // ---- The views ---------------------------------------------------------------------------------
 
-// The receive view is written in place (it is editable: typed keys land in it too). The hex view
-// is read-only and one long line, which is costly to lay out on every chunk: it is kept as text
-// here and shown in batches.
+// Both views are written in batches, at most every 30 ms, so a board streaming at full speed
+// costs one layout per batch instead of one per read. The receive view is editable (typed keys
+// land in it too): what waits is written before a key reaches it. The hex view paints only the
+// rows in sight.
 class TermWin::Views final : public TermViews {
 public:
-  Views(QPlainTextEdit* res, QPlainTextEdit* hex) : mRes(res), mHex(hex) {
+  Views(QPlainTextEdit* res, HexView* hex) : mRes(res), mHex(hex) {
     mFlush.setSingleShot(true);
     mFlush.setInterval(30);
-    QObject::connect(&mFlush, &QTimer::timeout, [this] { flushHex(); });
+    QObject::connect(&mFlush, &QTimer::timeout, [this] { flush(); });
   }
 
-  qsizetype resLength() const override { return mRes->document()->characterCount() - 1; }
+  qsizetype resLength() const override { return mRes->document()->characterCount() - 1 + mResPending.size(); }
   void resCutFront(qsizetype n) override {
+    flushRes();
     QTextCursor cursor(mRes->document());
     cursor.setPosition(0);
     cursor.setPosition(int(std::min(n, resLength())), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
   }
   void resAppend(const QString& text) override {
+    mResPending += text;
+    schedule();
+  }
+  void resClear() override {
+    mResPending.clear();
+    mRes->clear();
+  }
+
+  qsizetype hexLength() const override { return mHex->length(); }
+  void hexCutFront(qsizetype n) override { mHex->cutFront(n); }
+  void hexAppend(const QString& text) override {
+    mHex->appendText(text);
+    schedule();
+  }
+  void hexClear() override { mHex->clear(); }
+
+  void flush() {
+    mFlush.stop();
+    flushRes();
+    mHex->scrollToEnd();
+  }
+  void flushRes() {
+    if (mResPending.isEmpty()) return;
     QTextCursor cursor(mRes->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
+    cursor.insertText(mResPending);
+    mResPending.clear();
     // Caret to the end and the end in sight.
     mRes->setTextCursor(cursor);
     mRes->ensureCursorVisible();
-  }
-  void resClear() override { mRes->clear(); }
-
-  qsizetype hexLength() const override { return mHexText.size(); }
-  void hexCutFront(qsizetype n) override {
-    mHexText.remove(0, n);
-    mHexRewrite = true;
-    schedule();
-  }
-  void hexAppend(const QString& text) override {
-    mHexText += text;
-    schedule();
-  }
-  void hexClear() override {
-    mHexText.clear();
-    mHexRewrite = true;
-    flushHex();
-  }
-
-  void flushHex() {
-    mFlush.stop();
-    if (mHexRewrite) {
-      mHex->setPlainText(mHexText);
-    } else if (mHexShown < mHexText.size()) {
-      QTextCursor cursor(mHex->document());
-      cursor.movePosition(QTextCursor::End);
-      cursor.insertText(mHexText.mid(mHexShown));
-    }
-    mHexRewrite = false;
-    mHexShown = mHexText.size();
-    QTextCursor end(mHex->document());
-    end.movePosition(QTextCursor::End);
-    mHex->setTextCursor(end);
-    mHex->ensureCursorVisible();
   }
 
 private:
@@ -144,10 +137,8 @@ private:
   }
 
   QPlainTextEdit* mRes;
-  QPlainTextEdit* mHex;
-  QString mHexText;
-  qsizetype mHexShown = 0;
-  bool mHexRewrite = false;
+  HexView* mHex;
+  QString mResPending;
   QTimer mFlush;
 };
 
@@ -223,7 +214,7 @@ void TermWin::buildControls() {
       case Kind::CheckBox: w = new QCheckBox(caption, content); break;
       case Kind::Label: w = new QLabel(caption, content); break;
       case Kind::TextField: w = new QLineEdit(content); break;
-      case Kind::TextArea: w = new QPlainTextEdit(content); break;
+      case Kind::TextArea: w = new HexView(content); break;
       case Kind::TextAreaEx: w = new TextAreaEx(content); break;
       case Kind::TabPanel: w = new QTabWidget(content); break;
       case Kind::Slider: w = new QSlider(Qt::Horizontal, content); break;
@@ -271,7 +262,7 @@ void TermWin::buildControls() {
   ClearBB = qobject_cast<TxBBB*>(get("ClearBB"));
   TabPanel1 = qobject_cast<QTabWidget*>(get("TabPanel1"));
   ResEF = qobject_cast<TextAreaEx*>(get("ResEF"));
-  HexEF = qobject_cast<QPlainTextEdit*>(get("HexEF"));
+  HexEF = qobject_cast<HexView*>(get("HexEF"));
   EchoCh = qobject_cast<QCheckBox*>(get("EchoCh"));
   HexSndBB = qobject_cast<TxBBB*>(get("HexSndBB"));
   HexSndEF = qobject_cast<QLineEdit*>(get("HexSndEF"));
@@ -356,9 +347,10 @@ void TermWin::buildControls() {
   ResEF->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   ResEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ResEF->setPlainText(QStringLiteral("01234567890123456789012345678901\n1\n2\n3\n4\n5\n6\n7\n8\n9"));
-  HexEF->setReadOnly(true);
-  HexEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  HexEF->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #E3FFEB; color: black; }"));
+  QPalette hexColours = HexEF->palette();
+  hexColours.setColor(QPalette::Base, QColor(0xE3, 0xFF, 0xEB));
+  hexColours.setColor(QPalette::Text, Qt::black);
+  HexEF->setPalette(hexColours);
   ResEF->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FFFFFF; color: black; }"));
   HexEF->hide();
   // The pads of the side panel come with it; held apart until then.
@@ -480,7 +472,7 @@ void TermWin::refreshConnection() {
 // ---- Views -------------------------------------------------------------------------------------
 
 void TermWin::flushViews() {
-  mViews->flushHex();
+  mViews->flush();
 }
 
 void TermWin::TLSBB_Action(int index) {
@@ -571,6 +563,7 @@ void TermWin::dropEvent(QDropEvent* event) {
 bool TermWin::eventFilter(QObject* watched, QEvent* event) {
   const bool onRes = watched == ResEF || watched == ResEF->viewport();
   if (event->type() == QEvent::KeyPress && (watched == ResEF || watched == HexEF)) {
+    mViews->flushRes();  // received text first, then what the view echoes of the key
     return viewKey(static_cast<QKeyEvent*>(event));
   }
   if (onRes && event->type() == QEvent::DragEnter) {

@@ -20,6 +20,7 @@ class QSlider;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class HexView;
 class NaviCC;
 class TextAreaEx;
 class TxBBB;
@@ -51,7 +52,7 @@ public:
   TxBBB* ClearBB = nullptr;
   QTabWidget* TabPanel1 = nullptr;
   TextAreaEx* ResEF = nullptr;
-  QPlainTextEdit* HexEF = nullptr;
+  HexView* HexEF = nullptr;
   QCheckBox* EchoCh = nullptr;
   TxBBB* HexSndBB = nullptr;
   QLineEdit* HexSndEF = nullptr;
@@ -94,7 +95,7 @@ public:
   // The quit work: port closed, place stored, preferences written. Runs once.
   void quitWork();
 
-  // Shows the hex view's pending text now (it is shown in batches while data streams in).
+  // Shows the views' pending text now (they are written in batches while data streams in).
   void flushViews();
 
 protected:

@@ -12,6 +12,7 @@
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
 #include "terminal/TermPort.h"
+#include "terminal/HexView.h"
 #include "terminal/TermWin.h"
 
 #include <QApplication>
