@@ -86,6 +86,41 @@ void BM_ReceiveStream(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceiveStream)->Arg(921600)->Arg(115200)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// One chunk into a full receive view: the cut back to 10,000 characters and the batch written.
+// Target: under 20 ms (a stall the user would see as a stutter of the stream).
+void BM_ViewCutAndFlush(benchmark::State& state) {
+  TermWin* w = TermWin::instance();
+  QByteArray line = "10 PRINT \"HELLO, BOARD\";I*7:GOTO 10\r\n";
+  QByteArray full;
+  while (full.size() < 20010) full += line;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w->ClearBB_Action();
+    w->core().SetReceiveData(full, 0);
+    w->flushViews();
+    state.ResumeTiming();
+    w->core().SetReceiveData(line, 0);
+    w->flushViews();
+    QCoreApplication::processEvents();
+  }
+  delete w;
+}
+BENCHMARK(BM_ViewCutAndFlush)->Unit(benchmark::kMillisecond);
+
+// A 64-byte read of a board line into views that already hold text. Target: under 1 ms.
+void BM_ChunkIntoViews(benchmark::State& state) {
+  TermWin* w = TermWin::instance();
+  const QByteArray chunk = boardOutput().left(64);
+  w->core().SetReceiveData(boardOutput().left(8000), 0);
+  w->flushViews();
+  for (auto _ : state) {
+    w->core().SetReceiveData(chunk, 0);
+    w->flushViews();
+  }
+  delete w;
+}
+BENCHMARK(BM_ChunkIntoViews)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

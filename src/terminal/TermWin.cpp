@@ -345,6 +345,8 @@ void TermWin::buildControls() {
   ResEF->raise();
   HexEF->raise();
   ResEF->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // What the board sends is no edit of the user's: nothing of it goes on an undo stack.
+  ResEF->setUndoRedoEnabled(false);
   ResEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ResEF->setPlainText(QStringLiteral("01234567890123456789012345678901\n1\n2\n3\n4\n5\n6\n7\n8\n9"));
   QPalette hexColours = HexEF->palette();
