@@ -19,6 +19,7 @@
 #include "platform/MenuPort.h"
 #include "platform/Pictures.h"
 #include "platform/Quitting.h"
+#include "platform/RevIdozMonitor.h"
 #include "platform/SerialLink.h"
 #include "platform/TermSendPort.h"
 #include "platform/ToolWinPort.h"
@@ -355,8 +356,8 @@ void TermWin::buildControls() {
   HexEF->setPalette(hexColours);
   ResEF->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FFFFFF; color: black; }"));
   HexEF->hide();
-  // The pads of the side panel come with it; held apart until then.
-  for (QToolButton* b : {static_cast<QToolButton*>(AppModeBB), AppLinkBB, PanMonBB, RazIvoziBB}) b->setEnabled(false);
+  // Local app mode and the add-on emulation come with their own work; off until then.
+  for (QToolButton* b : {static_cast<QToolButton*>(AppModeBB), AppLinkBB, RazIvoziBB}) b->setEnabled(false);
 
   // Events.
   connect(PortPM, &QComboBox::currentIndexChanged, this, [this](int row) {
@@ -385,6 +386,7 @@ void TermWin::buildControls() {
     connect(TLSBB[i], &QToolButton::clicked, this, [this, i] { TLSBB_Action(i); });
   }
   connect(MonitorBB, &QToolButton::clicked, this, [this] { MonitorBB_Action(); });
+  connect(PanMonBB, &QToolButton::clicked, this, [this] { mCore->PanMonBB_Action(); });
   ResEF->installEventFilter(this);
   ResEF->viewport()->installEventFilter(this);
   ResEF->setAcceptDrops(true);
@@ -416,6 +418,7 @@ void TermWin::openControls() {
   // EchoCh
   EchoCh->setChecked(AppModule::gPref && AppModule::gPref->mEchoBack);
   MonitorBB->setEnabled(bool(kw::gWindowPorts.MonWin));
+  PanMonBB->setEnabled(kw::revIdozMonitor() != nullptr);
 }
 
 int TermWin::resFontSize() const {
