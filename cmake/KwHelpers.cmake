@@ -36,8 +36,9 @@ endfunction()
 # must also pass one after another in one process, where statics and files could leak from one
 # test into the next. The whole run has its own HOME too, so it runs beside the others.
 # RESOURCE_LOCK names something the program's tests cannot share with each other (a display).
+# FIXTURES_REQUIRED names a CTest fixture whose set-up test must pass first (files it fetches).
 function(kw_add_test name)
-  cmake_parse_arguments(ARG "NO_QT_MAIN" "RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_QT_MAIN" "RESOURCE_LOCK;FIXTURES_REQUIRED" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(test_${name} ${ARG_SOURCES})
   if(ARG_NO_QT_MAIN)
     target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -58,6 +59,9 @@ function(kw_add_test name)
   set(lock)
   if(ARG_RESOURCE_LOCK)
     set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
+  if(ARG_FIXTURES_REQUIRED)
+    list(APPEND lock FIXTURES_REQUIRED ${ARG_FIXTURES_REQUIRED})
   endif()
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST

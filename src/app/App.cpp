@@ -20,6 +20,7 @@
 
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QPointer>
 #include <QUrl>
 
 #include <cxxabi.h>
@@ -205,8 +206,12 @@ bool App::quitApplication() {
 }
 
 bool App::closeOtherWindows(QWidget* except) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w == except || !w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+  // Guarded: closing one window may delete another of the snapshot (an editor its find window).
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* w : QApplication::topLevelWidgets()) windows.append(w);
+  for (const QPointer<QWidget>& w : windows) {
+    if (!w || w == except || !w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+      continue;
     if (!w->close()) return false;
   }
   return true;

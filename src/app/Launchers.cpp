@@ -51,8 +51,11 @@ QList<Launcher> makeTable() {
              }),
       viewer("FileViewer", "BevelButton9", &kw::ViewerPorts::DoData),
       viewer(nullptr, "EEPROMBB", &kw::ViewerPorts::DoROM),
-      // Import needs the terminal's listing capture, which comes after the terminal itself.
-      {nullptr, "ImportBB", [] { return terminalThere() && kw::termSendPort()->acquireListAvailable(); },
+      {nullptr, "ImportBB",
+       [] {
+         const kw::TermSendPort* term = kw::termSendPort();
+         return term && term->acquireListAvailable();
+       },
        [] {
          if (toolwin* tool = toolwin::existing()) tool->ImportBB_Action();
        }},

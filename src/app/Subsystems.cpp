@@ -9,12 +9,26 @@
 // row launches it yet.
 #include "app/StartUp.h"
 
+#include "app/FileDispatcher.h"
+#include "monitor/MonitorLink.h"
 #include "terminal/TermPort.h"
+#include "lcd/AqmWin.h"
+#include "microbit/MicroBitExport.h"
+#include "pcg/FontCharWin.h"
+#include "pcg/PCGWin.h"
+#include "platform/WindowPorts.h"
 
 namespace StartUp {
 
 void installSubsystemPorts() {
+  monitor::installMonitorLink();  // the monitor port, gWindowPorts.MonWin and monitorRefresh, the charset hooks
   terminal::installPort();
+  // A dispatcher installed before start-up (a test's stand-in) stays.
+  if (!kw::fileDispatchPort()) kw::setFileDispatchPort(&FileDispatcher::instance());
+  kw::gWindowPorts.PCGWin = [] { return static_cast<QWidget*>(PCGWin::instance()); };
+  kw::gWindowPorts.FontCharWin = [] { return static_cast<QWidget*>(FontCharWin::instance()); };
+  kw::gWindowPorts.AqmWin = [] { return static_cast<QWidget*>(AqmWin::instance()); };
+  MicroBitExport::install();
 }
 
 }  // namespace StartUp

@@ -15,6 +15,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/Quitting.h"
 #include "platform/TermSendPort.h"
+#include "platform/UserLinks.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
@@ -33,6 +34,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStyle>
+#include <QToolButton>
 #include <QTimer>
 #include <QUrl>
 
@@ -67,6 +70,34 @@ Button* makeButton(QWidget* parent, const char* name, const QRect& place, const 
   if (icon) button->setIcon(kw::pictures::icon(icon()));
   button->setFocusPolicy(Qt::NoFocus);
   return button;
+}
+
+// The width a button's caption and icon take: the text as shown (mnemonic marks and trailing
+// blanks aside), the icon and its gap, the style's margins and frame. A push button's size hint
+// cannot tell, as the style never hints less than a standard button's width.
+int captionWidth(const QAbstractButton* button) {
+  QString shown = button->text();
+  shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  shown.remove(QLatin1Char('&'));
+  shown.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+  const QStyle* style = button->style();
+  int width = button->fontMetrics().horizontalAdvance(shown.trimmed());
+  if (!button->icon().isNull()) width += button->iconSize().width() + 4;
+  width += 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+  width += 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+  // A tool button's hint is its true need.
+  if (qobject_cast<const QToolButton*>(button)) width = std::max(width, button->sizeHint().width());
+  return width;
+}
+
+// Shrinks a button's font, half a point at a time down to 7 points, until its caption and icon
+// fit the button's width: the narrow column has no room to spare at every desktop font.
+void fitCaption(QAbstractButton* button) {
+  QFont font = button->font();
+  while (captionWidth(button) > button->width() && font.pointSizeF() > 7.0) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+    button->setFont(font);
+  }
 }
 
 QLabel* heading(QWidget* parent, const char* name, int top, const char* caption) {
@@ -178,12 +209,12 @@ void toolwin::CreateControls() {
                                          &kw::_x_PageSource16);
   LinkBB = makeButton<QPushButton>(c, "LinkBB", QRect(5, 555, 129, 22), Localize::kOtherLinks());
   LinkBB->setMenu(new QMenu(LinkBB));
-  connect(LinkBB->menu(), &QMenu::triggered, this, [this](QAction* row) { LinkBB_Action(row->text()); });
+  connect(LinkBB->menu(), &QMenu::triggered, this, [this](QAction* row) { LinkBB_Action(row->data().toString()); });
   const QString designed[3] = {QStringLiteral("Orvane-FAN"), Localize::kOrvaneOfficial(), Localize::kOrvaneRecipe()};
   for (int i = 0; i < 3; ++i) {
     auto* button = new LinkFanBB(i, c);
     button->setGeometry(5, (i == 0 ? 481 : i == 1 ? 506 : 530), 129, 22);
-    button->setText(designed[i]);
+    button->setText(kw::literalCaption(designed[i]));
     button->setFocusPolicy(Qt::NoFocus);
     mLinkFanBB[i] = button;
     connect(button, &QPushButton::clicked, this, [this, button] { LinkFanBB_Action(button); });
@@ -215,6 +246,8 @@ void toolwin::CreateControls() {
   });
   RAZarBB = makeButton<QPushButton>(c, "RAZarBB", QRect(5, 118, 129, 22), Localize::kNewRAZar(), &kw::_x_Console16);
   RAZarBB->setMenu(new QMenu(RAZarBB));
+  for (QAbstractButton* button : c->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+    fitCaption(button);
   // The launchers' clicks, from the one table the menu binding reads too.
   for (const launchers::Launcher& l : launchers::all()) {
     if (!l.button) continue;
@@ -232,8 +265,9 @@ void toolwin::refreshLaunchers() {
     if (QWidget* button = content->findChild<QWidget*>(QString::fromLatin1(l.button), Qt::FindDirectChildrenOnly))
       button->setEnabled(l.available());
   }
-  UdpBtn->setEnabled(kw::termSendPort() != nullptr);
-  UdpBtn1->setEnabled(kw::termSendPort() != nullptr);
+  const bool term = kw::termSendPort() != nullptr;
+  UdpBtn->setEnabled(term);
+  UdpBtn1->setEnabled(term);
   RAZarBB->setEnabled(false);
   setAcceptDrops(mOpened && kw::fileDispatchPort() != nullptr);
 }
@@ -283,15 +317,19 @@ void toolwin::LinkBB_Open() {
 }
 
 void toolwin::LinkFanBB_Open(LinkFanBB* button) {
-  if (AppModule::gPref) button->setText(AppModule::gPref->mLinkSite[button->mIndex]);
+  if (!AppModule::gPref) return;
+  button->setText(kw::literalCaption(AppModule::gPref->mLinkSite[button->mIndex]));
+  button->setFont(QFont());  // a new name starts from the default size again
+  fitCaption(button);
 }
 
 void toolwin::MakeLinkMenu() {
   QMenu* menu = LinkBB->menu();
   menu->clear();
   if (!AppModule::gPref) return;
+  // The row's own name rides along as its data: the caption has its "&"s doubled.
   for (const QString& row : LinkTable::menuRows(AppModule::gPref->mLinkSite, AppModule::gPref->mLinkURL))
-    menu->addAction(row);
+    menu->addAction(kw::literalCaption(row))->setData(row);
 }
 
 void toolwin::Event_Open() {
@@ -402,15 +440,14 @@ void toolwin::ImportBB_Action() {
 
 void toolwin::LinkFanBB_Action(LinkFanBB* button) {
   if (!AppModule::gPref) return;
-  const QString address = AppModule::gPref->mLinkURL[button->mIndex];
-  if (!address.isEmpty()) kw::platform().openUrl(QUrl(address));
+  kw::openUserLink(AppModule::gPref->mLinkURL[button->mIndex]);
 }
 
 void toolwin::LinkBB_Action(const QString& row) {
   if (!AppModule::gPref) return;
   if (const auto address = LinkTable::rowAddress(row, AppModule::gPref->mLinkSite, AppModule::gPref->mLinkURL);
-      address && !address->isEmpty())
-    kw::platform().openUrl(QUrl(*address));
+      address)
+    kw::openUserLink(*address);
 }
 
 void toolwin::closeEvent(QCloseEvent* event) {

@@ -68,15 +68,18 @@ std::optional<QByteArray> memoryImageData(const QString& path, const QString& di
   return PutImageInSlot(existing, slot, image.bytes);
 }
 
+// A new file counts as writeable; an existing one must be a file we may write, or the rename of
+// QSaveFile would replace a file the user protected, a folder or a device. Told once, before
+// anything is made or read, whatever the kind.
+bool writeable(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists() || (info.isFile() && info.isWritable())) return true;
+  kw::platform().message(QString::fromLatin1(kNotWriteableMessage), kw::MsgIcon::Caution);
+  return false;
+}
+
 // Writes the whole data or nothing: the old file stays when anything fails.
 bool writeFile(const QString& path, const QByteArray& data) {
-  const QFileInfo info(path);
-  // A new file counts as writeable; an existing one must be, or the rename of QSaveFile would
-  // replace a file the user protected.
-  if (info.exists() && !info.isWritable()) {
-    kw::platform().message(QString::fromLatin1(kNotWriteableMessage), kw::MsgIcon::Caution);
-    return false;
-  }
   QString error;
   if (kw::saveWholeFile(path, data, &error)) return true;
   kw::platform().message(writeFailedMessage(error), kw::MsgIcon::Caution);
@@ -173,6 +176,7 @@ std::optional<QString> SaveOVFD(const QString& file, const QString& text, const 
     if (!chosen) return std::nullopt;
     path = *chosen;
   }
+  if (!writeable(path)) return std::nullopt;
 
   const QString display = U8toOVFD(text);
   QByteArray data;

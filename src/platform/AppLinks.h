@@ -12,6 +12,8 @@ inline const QString kOrvaneRecipe = QStringLiteral("https://recipe.orvane.examp
 inline const QString kKiltwickOfficial = QStringLiteral("https://kiltwick.example.org/");
 inline const QString kKestrix = QStringLiteral("https://tools.orvane.example.org/kestrix/");
 inline const QString kWebEmulator = QStringLiteral("https://emu.orvane.example.org/app/Orvane/");
+// The start page of the micro:bit block editor, opened from the micro:bit window.
+inline const QString kMicroBitEditor = QStringLiteral("https://microbit-editor.example.org/");
 // The about box's link label.
 inline const QString kHomePage = kKiltwickOfficial;
 

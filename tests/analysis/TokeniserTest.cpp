@@ -217,3 +217,24 @@ TEST_F(TokenLists, TheSelectedVariableStaysSelectedAtItsDistanceFromTheTop) {
   ASSERT_EQ(selected.size(), 1);
   EXPECT_EQ(selected[0]->text(0), QStringLiteral("k"));
 }
+
+// Extension words that begin with a shorter extension word come whole, whatever their letter case.
+TEST_F(Tokeniser, LongerExtensionWordsAreNotSplit) {
+  struct Case {
+    const char* program;
+    const char* word;
+  } const cases[] = {
+      {"10 A=IsBtnAB\n", "IsBtnAB"},
+      {"10 A=isbtnab\n", "isbtnab"},
+      {"10 A=IsBtnA\n", "IsBtnA"},
+      {"10 A=runningTimeMicros\n", "runningTimeMicros"},
+      {"10 A=runningTime\n", "runningTime"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    QStringList words;
+    for (const TokenRow& r : tokensOf(1, c.program))
+      if (r.type == QStringLiteral("M:Bit") || r.type == QStringLiteral("VAR")) words << r.type + u' ' + r.text;
+    EXPECT_EQ(words, (QStringList{QStringLiteral("VAR A"), QStringLiteral("M:Bit ") + QLatin1String(c.word)}));
+  }
+}

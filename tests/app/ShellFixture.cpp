@@ -2,6 +2,8 @@
 #include "ShellFixture.h"
 
 #include "app/App.h"
+#include "app/FileDispatcher.h"
+#include "editor/EditWin.h"
 #include "app/AppModule.h"
 #include "app/MainMenuBar.h"
 #include "app/toolwin.h"
@@ -11,8 +13,12 @@
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QStandardPaths>
+
+#include <stdexcept>
 
 namespace shelltest {
 
@@ -26,6 +32,7 @@ FakeTerminal::~FakeTerminal() {
 
 QWidget* FakeTerminal::TermWin() {
   ++windowRequests;
+  if (!windowFails.isEmpty()) throw std::runtime_error(windowFails.toStdString());
   if (!window) {
     window = std::make_unique<QWidget>();
     window->setObjectName(QStringLiteral("TermWin"));
@@ -73,6 +80,14 @@ void resetShell() {
   kw::gSetTovLangHook = {};
   PreferClass::gInstalledFamilies = {};
   PreferClass::ForgetRunReports();
+  // The run's dispatcher that a start-up installed, with the editors it made.
+  if (kw::fileDispatchPort() == &FileDispatcher::instance()) kw::setFileDispatchPort(nullptr);
+  FileDispatcher::instance().mNewCount = 0;
+  FileDispatcher::instance().mRAZarBool = false;
+  QList<QPointer<EditWin>> editors;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* e = qobject_cast<EditWin*>(w)) editors << e;
+  for (const QPointer<EditWin>& e : editors) delete e.data();
 }
 
 void ShellTest::SetUp() {

@@ -6,6 +6,7 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -43,6 +44,14 @@ TEST_F(ShellTest, OnlyReturnOrSpaceOnTheLinkLabelOpensTheHomePage) {
               row.opens ? QList<QUrl>{QUrl(AppLinks::kHomePage)} : QList<QUrl>{});
     EXPECT_EQ(about.isVisible(), row.stays);
   }
+  AboutWin about;
+  for (QLabel* label : about.findChildren<QLabel*>()) {
+    if (label->text().isEmpty() || label->wordWrap()) continue;
+    SCOPED_TRACE(label->objectName().toStdString());
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << "shown whole";
+  }
+  QDir().mkpath(QStringLiteral(KW_BINARY_DIR "/screenshots"));
+  EXPECT_TRUE(about.grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/about-box.png")));
 }
 
 }  // namespace

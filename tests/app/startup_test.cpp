@@ -9,6 +9,7 @@
 #include "app/toolwin.h"
 #include "platform/AppGlobals.h"
 #include "platform/MenuPort.h"
+#include "platform/TermSendPort.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
@@ -215,6 +216,22 @@ TEST_F(StartUpTest, APreferencesFolderThatCannotBeMadeIsReportedAndEndsTheRun) {
   ASSERT_EQ(services->fake.messages().size(), 1);
   EXPECT_TRUE(services->fake.messages().first().contains(QStringLiteral("blocked/config")))
       << services->fake.messages().first().toStdString();
+  EXPECT_EQ(toolwin::existing(), nullptr);
+}
+
+// A tool window that cannot be made (here its terminal fails as it opens) is reported, and the
+// run ends with a failure status instead of an event loop with no window.
+TEST_F(StartUpTest, AToolWindowThatCannotBeMadeIsReportedAndEndsTheRun) {
+  shelltest::FakeTerminal broken;
+  broken.windowFails = QStringLiteral("no serial port can be listed");
+  QElapsedTimer clock;
+  clock.start();
+  const int status = run();
+  EXPECT_NE(status, 0);
+  EXPECT_NE(status, 99) << "ended by itself, not by the test's guard";
+  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_EQ(services->fake.messages(),
+            QStringList{QStringLiteral("予期しないエラーが発生しました (std::runtime_error)\nno serial port can be listed")});
   EXPECT_EQ(toolwin::existing(), nullptr);
 }
 

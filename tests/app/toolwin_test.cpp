@@ -25,9 +25,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -135,6 +139,26 @@ TEST_F(ToolWinTest, LayoutBuildsEveryControlInItsPlace) {
   EXPECT_EQ(w->ImportTypePM->currentText(), QStringLiteral("エディタ読込み"));
 }
 
+// Every caption shows whole at the default font: text, icon and the style's margins fit in
+// each button's width.
+TEST_F(ToolWinTest, EveryButtonCaptionFitsItsButton) {
+  toolwin* w = toolwin::instance();
+  for (QAbstractButton* b : w->content->findChildren<QAbstractButton*>()) {
+    if (b->text().isEmpty() || !w->content->rect().contains(b->geometry())) continue;  // out of sight
+    SCOPED_TRACE(b->objectName().toStdString() + " " + b->text().toStdString());
+    int needed = b->fontMetrics().horizontalAdvance(b->text().trimmed()) +
+                 (b->icon().isNull() ? 0 : b->iconSize().width() + 4) +
+                 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    if (auto* tool = qobject_cast<QToolButton*>(b)) needed = std::max(needed, tool->sizeHint().width());
+    EXPECT_LE(needed, b->width());
+    EXPECT_GT(b->font().pointSizeF(), 6.0) << "still readable";
+  }
+  EXPECT_EQ(w->BevelButton4->text(), QStringLiteral("Command List")) << "the caption itself is kept";
+  QDir().mkpath(QStringLiteral(KW_BINARY_DIR "/screenshots"));
+  EXPECT_TRUE(w->grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/tool-window-offscreen.png")));
+}
+
 TEST_F(ToolWinTest, OpensAtTheStoredPlaceKeptOnAScreenWithTheTerminalBeside) {
   shelltest::FakeTerminal terminal;
   const struct {
@@ -228,15 +252,16 @@ TEST_F(ToolWinTest, MenuItemsAndButtonsOfEveryLauncherAgreeFromOneTable) {
     if (l.button) seen << QStringLiteral("button ") + QLatin1String(on);
     return seen;
   };
-  int items = 0, buttons = 0;
   for (const launchers::Launcher& l : launchers::all()) {
     SCOPED_TRACE(l.item ? l.item : l.button);
+    ASSERT_TRUE(l.item || l.button);
+    if (l.item) ASSERT_NE(kw::menu::item(QString::fromLatin1(l.item)), nullptr) << "the bar has the item";
+    if (l.button) ASSERT_NE(w->content->findChild<QAbstractButton*>(QString::fromLatin1(l.button)), nullptr);
     EXPECT_EQ(state(l), all(l, "off"));
-    items += l.item != nullptr;
-    buttons += l.button != nullptr;
   }
-  EXPECT_EQ(items, 17);
-  EXPECT_EQ(buttons, 15);
+  EXPECT_NE(launchers::forButton(QStringLiteral("TermBtn")), nullptr);
+  EXPECT_EQ(launchers::forButton(QStringLiteral("TermBtn")), launchers::forItem(QStringLiteral("WindowTerminal")))
+      << "one row for the menu item and the button";
 
   // Every port and slot installed: every launcher on, and each opens its window or viewer.
   shelltest::FakeTerminal terminal;
@@ -444,6 +469,78 @@ TEST_F(ToolWinTest, LinkButtonsAndTheLinkMenuOpenTheirAddresses) {
   EXPECT_EQ(w->LinkBB->menu()->actions().size(), expected.size() - 1) << "rebuilt from scratch";
 }
 
+// Addresses typed in the preferences: a scheme-less web address opens as one, only web and mail
+// addresses open at all, and anything else is named in one message.
+TEST_F(ToolWinTest, LinkAddressesOpenOnlyAsWebOrMailAddresses) {
+  const struct {
+    const char* address;
+    const char* opens;  // nullptr: a message instead
+  } rows[] = {
+      {"www.example.org", "http://www.example.org"},
+      {"https://a.example.org/x?y=1", "https://a.example.org/x?y=1"},
+      {"  http://b.example.org/  ", "http://b.example.org/"},
+      {"mailto:club@example.org", "mailto:club@example.org"},
+      {"file:///etc/passwd", nullptr},
+      {"/home/user/page.html", nullptr},
+      {"javascript:alert(1)", nullptr},
+      {"ftp://files.example.org/", nullptr},
+  };
+  PreferClass& pref = *AppModule::gPref;
+  toolwin* w = toolwin::instance();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.address);
+    pref.mLinkSite[0] = QStringLiteral("Quick");
+    pref.mLinkURL[0] = QString::fromLatin1(row.address);
+    pref.mLinkSite[5] = QStringLiteral("Menu row");
+    pref.mLinkURL[5] = QString::fromLatin1(row.address);
+    services->fake.clear();
+    w->linkFanBB(0)->click();
+    w->LinkBB_Action(QStringLiteral("Menu row"));
+    if (row.opens) {
+      EXPECT_EQ(services->fake.openedUrls(), (QList<QUrl>{QUrl(QString::fromLatin1(row.opens)), QUrl(QString::fromLatin1(row.opens))}));
+      EXPECT_TRUE(services->fake.messages().isEmpty());
+    } else {
+      EXPECT_TRUE(services->fake.openedUrls().isEmpty());
+      ASSERT_EQ(services->fake.messages().size(), 2);
+      EXPECT_TRUE(services->fake.messages().first().contains(QString::fromLatin1(row.address).trimmed()));
+    }
+  }
+  pref.mLinkURL[0].clear();
+  services->fake.clear();
+  w->linkFanBB(0)->click();
+  EXPECT_TRUE(services->fake.calls.isEmpty()) << "an empty address does nothing";
+}
+
+// Link names with "&" show as typed on the quick-link buttons, the Other Links rows and the Help
+// menu's items, and the rows still open their addresses.
+TEST_F(ToolWinTest, LinkNamesWithAmpersandsShowWhole) {
+  PreferClass& pref = *AppModule::gPref;
+  pref.mLinkSite[0] = QStringLiteral("Tom & Jerry");
+  pref.mLinkSite[1] = QStringLiteral("A&B");
+  pref.mLinkSite[3] = QStringLiteral("R&D && more");
+  pref.mLinkURL[3] = QStringLiteral("https://rd.example.org/");
+  toolwin* w = toolwin::instance();
+  w->rebuildLinks();
+  // What Qt shows: "&&" is one "&", a single "&" marks a mnemonic and is not shown.
+  auto shown = [](const QString& caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+      if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+      out += caption[i];
+    }
+    return out;
+  };
+  EXPECT_EQ(shown(w->linkFanBB(0)->text()), QStringLiteral("Tom & Jerry"));
+  EXPECT_EQ(shown(w->linkFanBB(1)->text()), QStringLiteral("A&B"));
+  EXPECT_EQ(shown(HelpOrvaneFAN()->text()), QStringLiteral("Tom & Jerry"));
+  EXPECT_EQ(shown(HelpOVOfficial()->text()), QStringLiteral("A&B"));
+  QAction* row = w->LinkBB->menu()->actions().first();
+  EXPECT_EQ(shown(row->text()), QStringLiteral("R&D && more"));
+  services->fake.clear();
+  row->trigger();
+  EXPECT_EQ(services->fake.openedUrls(), QList<QUrl>{QUrl(QStringLiteral("https://rd.example.org/"))});
+}
+
 TEST_F(ToolWinTest, CloseBoxAsksAndOnlyYesWritesThePreferencesAndEndsTheRun) {
   toolwin* w = open();
   QFile::remove(preferencesFile());
@@ -515,6 +612,35 @@ struct QuitWatcher : QWidget {
     }
   }
 };
+
+// Closing one window may delete another that the quit was about to close.
+TEST_F(ToolWinTest, QuitSurvivesAWindowThatDeletesAnotherAsItCloses) {
+  toolwin* w = open();
+  struct Pair : QWidget {
+    QWidget* partner = nullptr;
+    void closeEvent(QCloseEvent* e) override {
+      delete std::exchange(partner, nullptr);
+      e->accept();
+    }
+  };
+  auto* first = new Pair;
+  auto* second = new Pair;
+  first->partner = second;
+  second->partner = first;
+  // Each forgets its partner as that one goes, so whichever closes first deletes the other.
+  QObject::connect(first, &QObject::destroyed, second, [second] { second->partner = nullptr; });
+  QObject::connect(second, &QObject::destroyed, first, [first] { first->partner = nullptr; });
+  QPointer<QWidget> one(first), two(second);
+  first->show();
+  second->show();
+  EXPECT_EQ(runUntilQuit([] { kw::menu::dispatch(QStringLiteral("FileQuit")); }), 0);
+  EXPECT_TRUE(one.isNull() != two.isNull()) << "one deleted the other; the one left is closed";
+  QWidget* left = one ? one.data() : two.data();
+  ASSERT_NE(left, nullptr);
+  EXPECT_FALSE(left->isVisible());
+  EXPECT_FALSE(w->isVisible());
+  delete left;
+}
 
 TEST_F(ToolWinTest, BothQuitRoadsSetTheQuittingFlagSoWindowsThatOnlyHideClose) {
   const struct {

@@ -261,15 +261,33 @@ TEST_F(ProgramSave, FailedWritesKeepTheOldFileAndSaySo) {
 }
 
 TEST_F(ProgramSave, ReadOnlyFileIsNotReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-  for (qint64 kind : {kSaveBoardLF, kSaveMemImage}) {
-    SCOPED_TRACE(kind);
-    fake.clear();
-    const QString file = write(QStringLiteral("ro%1.bin").arg(kind), "old");
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    EXPECT_FALSE(SaveOVFD(file, QStringLiteral("10 A"), QString(), kind, true, 1, false, 0));
-    EXPECT_EQ(fake.messages(), QStringList{QStringLiteral("This file is not writeable...")});
-    EXPECT_EQ(read(file), QByteArray("old"));
+  // A folder where the file would go is not writeable for anyone, root included; a file without
+  // write permission only for others. Either way nothing is made, read or replaced, whatever
+  // the kind.
+  struct Case {
+    const char* name;
+    bool folder;
+  };
+  constexpr Case kCases[] = {{"a folder in the way", true}, {"a read-only file", false}};
+  for (const Case& c : kCases) {
+    if (!c.folder && geteuid() == 0) continue;  // root may write any file
+    for (qint64 kind : {kSaveBoardLF, kSaveMemImage, kSaveHtml, kSavePng}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", kind " << kind);
+      fake.clear();
+      const QString file = path(QStringLiteral("ro%1-%2.bin").arg(kind).arg(c.folder));
+      if (c.folder) {
+        ASSERT_TRUE(QDir().mkpath(file));
+      } else {
+        write(QFileInfo(file).fileName(), "old");
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+      }
+      EXPECT_FALSE(SaveOVFD(file, QStringLiteral("10 A"), QString(), kind, true, 1, false, 0));
+      EXPECT_EQ(fake.messages(), QStringList{QStringLiteral("This file is not writeable...")});
+      if (c.folder)
+        EXPECT_TRUE(QFileInfo(file).isDir());
+      else
+        EXPECT_EQ(read(file), QByteArray("old"));
+    }
   }
 }
 

@@ -42,12 +42,12 @@ TEST(Keychain, SecretsLiveInTheKeychainOnly) {
   {
     QFile f(fallback);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(QJsonObject{{QStringLiteral("AIApiKey9"), QStringLiteral("moved-key")}}).toJson());
+    f.write(QJsonDocument(QJsonObject{{QStringLiteral("AIApiKey2"), QStringLiteral("moved-key")}}).toJson());
   }
 
   PreferClass prefs;
   prefs.ReadData();
-  EXPECT_EQ(prefs.mAIApiKey[9], QStringLiteral("moved-key"));
+  EXPECT_EQ(prefs.mAIApiKey[2], QStringLiteral("moved-key"));
   EXPECT_FALSE(QFileInfo::exists(fallback));
 
   prefs.mFtpPwd[0] = QStringLiteral("ftp-0");

@@ -4,6 +4,7 @@
 #include "support/FakePlatformServices.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
+#include "support/VirtualDisplay.h"
 #include "support/UdpGuard.h"
 
 #include <QDir>
@@ -214,6 +215,19 @@ TEST(PlatformServices, ServicesWithoutTheNewerDialogsFallBack) {
   EXPECT_FALSE(minimal.pickColor(Qt::red).has_value());
   QPrinter printer;
   EXPECT_FALSE(minimal.printDialog(printer));
+}
+
+TEST(VirtualDisplay, TwoDisplaysAtOnceEachWithItsOwnScreen) {
+  if (!VirtualDisplay::available()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+  VirtualDisplay one, two;
+  ASSERT_TRUE(one.start(QSize(640, 480)));
+  ASSERT_TRUE(two.start(QSize(800, 600)));
+  EXPECT_TRUE(one.name().startsWith(QLatin1Char(':')));
+  EXPECT_NE(one.name(), two.name());
+  EXPECT_EQ(one.screen().size(), QSize(640, 480));
+  EXPECT_EQ(two.screen().size(), QSize(800, 600));
+  EXPECT_EQ(one.environment().value(QStringLiteral("DISPLAY")), one.name());
+  EXPECT_TRUE(readXwd(QStringLiteral("/nonexistent")).isNull());
 }
 
 TEST(TempHome, EachTestHasAPrivateHome) {

@@ -1,0 +1,84 @@
+// micro:bit export: an Orvane BASIC program, already cut into typed tokens by the tokeniser,
+// becomes micro:bit block-editor JavaScript, one statement, block opener or closer per line.
+// Widget-free: the editor's command, the tests and the benchmarks call it directly.
+//
+// One conversion at a time, on the user-interface thread: the module state below is shared by
+// the whole conversion and reset when the next one starts.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace MicroBitModule {
+
+// One row of the token list as the export reads it: column 0 (type name) and column 2 (text).
+struct Token {
+  QString type;
+  QString text;
+};
+using TokenList = std::vector<Token>;
+
+// The marker of output lines that have no JavaScript form; such lines are dropped at the end.
+inline const QString kDelete = QStringLiteral("<--DELETE-->");
+
+// ---- Module state ----
+inline QString mRes;        // the output so far
+inline QString mParam;      // the argument text collected since the open statement began
+inline QString mCmd;        // the statement word of the open statement
+inline QString mComp;       // IF state: last of IF, THEN, ELSE, ELIF on this line
+inline QString mLoop;       // FOR state: last of FOR, TO, STEP, NEXT
+inline QString mLoopVar;    // the loop variable of the FOR header being built
+inline bool mFunc = false;  // a label block is open
+inline bool mJump = false;  // a GOSUB or GSB waits for its target label
+inline bool mGoto = false;  // a GOTO's target follows: a label there is skipped
+inline bool mAfterNext = false;  // names after NEXT are not written
+inline QString mLabelEnd;   // the closing text of the open label block
+inline QString mLastPos = QStringLiteral("0,0");  // position of the last LOCATE or LC
+inline const TokenList* mClb = nullptr;           // the token list of this conversion
+inline qsizetype mTarget = 0;                     // row of the token being handled
+// The closer stack: commas expected, closing text and kind (0 inside an expression, 1 a
+// statement's argument list) per entry; mTojiC is the top index.
+inline std::vector<qint64> mTojiN;
+inline QStringList mTojiS;
+inline std::vector<qint64> mTojiT;
+inline qint64 mTojiC = -1;
+
+// The JavaScript of a program from its variable list (names, ascending) and token list, every
+// line ended by a line feed; the empty text when nothing converts or the conversion fails.
+QString ConvertMicroBitJS(const QStringList& variables, const TokenList& tokens);
+
+// ---- Pipeline operations ----
+void Append(const QString& text);
+void DoComma();
+void CheckCompThen(const QString& type);
+bool CheckPrevOpe(const QString& text);
+QString CompCompParam(const QString& text);
+void SetToji(qint64 count, qint64 kind);
+void SetTojiC(qint64 count);
+void DoToji();
+void DoTojiClear();
+void DoTojiDel();
+
+// ---- Statement words and labels ----
+void SetCommandStart(const QString& word);
+void SetCommandEnd(const QString& endKind);
+void SetJumpLabel(const QString& label);
+
+// ---- Extension words and their arguments ----
+void SetMBitStart(const QString& word);
+void ConvShowLeds();
+QString ConvMBShowIcon(const QString& arg);
+QString ConvMBShowArrow(const QString& arg);
+QString ConvMBRingTone(const QString& arg);
+QString ConvMBBeatFraction(const QString& arg);
+QString ConvMBPlayTone(const QString& arg);
+QString ConvMBBuiltInMelody(const QString& arg);
+QString ConvMBMelodyOption(const QString& arg);
+QString ConvMBBeginMelody(const QString& arg);
+
+// A text that reads as a decimal number as a whole: optional sign, digits, optional fraction.
+bool isNumeric(const QString& text);
+
+}  // namespace MicroBitModule

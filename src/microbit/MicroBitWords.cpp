@@ -1,0 +1,273 @@
+// Statement words, labels and extension words of the micro:bit export, and the converters of
+// their arguments (icons, arrows, notes, beats, melodies, LED pictures).
+#include "microbit/MicroBitModule.h"
+#include "microbit/MicroBitTables.h"
+
+#include "platform/AppGlobals.h"
+
+#include <cmath>
+
+namespace MicroBitModule {
+namespace {
+
+using namespace MicroBitTables;
+
+bool eq(const QString& a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool eqAny(const QString& a, std::initializer_list<QStringView> words) {
+  for (QStringView w : words)
+    if (eq(a, w)) return true;
+  return false;
+}
+
+template <std::size_t N>
+bool matchesWord(const QString& word, const char16_t* const (&words)[N]) {
+  for (const char16_t* w : words)
+    if (w && eq(word, QStringView(w))) return true;
+  return false;
+}
+
+QString enumConvert(const QString& arg, std::span<const Member> rows, const QString& prefix, const QString& suffix) {
+  for (const Member& m : rows)
+    if (eq(arg, QStringView(m.number))) return prefix + QString::fromUtf16(m.name) + suffix;
+  for (const Member& m : rows)
+    if (eq(arg, QStringView(m.name)) || (m.alias && eq(arg, QStringView(m.alias))))
+      return prefix + QString::fromUtf16(m.name) + suffix;
+  return arg;
+}
+
+// The two-argument converters: first part and second part at the first comma, or the whole
+// argument twice when there is none.
+QString splitConvert(const QString& arg, QString (*first)(const QString&), QString (*second)(const QString&)) {
+  const qsizetype comma = arg.indexOf(u',');
+  const QString a = comma < 0 ? arg : arg.left(comma);
+  const QString b = comma < 0 ? arg : arg.mid(comma + 1);
+  return first(a) + u',' + second(b);
+}
+
+QString unquoted(QString text) { return text.remove(u'"'); }
+
+void writeConverted(QString (*convert)(const QString&)) {
+  mParam = convert(unquoted(mParam));
+  Append(mParam + u')');
+}
+
+void writePull(const QString& mode) {
+  if (isNumeric(mParam)) mParam = QStringLiteral("DigitalPin.P") + mParam;
+  Append(mParam + QStringLiteral(", PinPullMode.") + mode + u')');
+}
+
+// WAIT counts sixtieths of a second; the block editor pauses in milliseconds.
+QString waitMilliseconds(const QString& arg) {
+  if (!isNumeric(arg)) return QStringLiteral("1000*(") + arg + QStringLiteral(")/60)");
+  const double ms = std::floor(1000.0 * arg.toDouble() / 60.0);
+  return QString::number(ms, 'f', 0) + u')';
+}
+
+}  // namespace
+
+// ---- Statement words ----
+
+void SetCommandStart(const QString& word) {
+  struct ValueRow {
+    const char16_t* word;
+    const char16_t* text;
+  };
+  static constexpr ValueRow kValues[] = {
+      {u"ABS", u"Math.abs"}, {u"CHR$", u"String.fromCharCode"}, {u"RND", u"Math.random"},
+      {u"IN", u"pins.digitalReadPin"}, {u"ANA", u"pins.analogReadPin"},
+  };
+  for (const ValueRow& v : kValues)
+    if (eq(word, QStringView(v.word))) {
+      mParam += QString::fromUtf16(v.text);
+      return;
+    }
+  if (eqAny(word, {u"ASC", u"BIN$", u"BTN", u"DEC$", u"FILE", u"FREE", u"HEX$", u"I2CR", u"I2CW", u"INKEY",
+                   u"LANG", u"LEN", u"LINE", u"PEEK", u"SOUND", u"STR$", u"TICK"})) {
+    mParam += kDelete;
+    return;
+  }
+
+  DoTojiClear();
+  mCmd = word;
+  if (eq(word, u"BEEP")) {
+    Append(QStringLiteral("music.ringTone(523)"));
+  } else if (eq(word, u"CLS")) {
+    Append(QStringLiteral("basic.clearScreen()"));
+  } else if (eq(word, u"CONT")) {
+    Append(QStringLiteral("continue"));
+  } else if (eq(word, u"OUT")) {
+    Append(QStringLiteral("pins.digitalWritePin("));
+    SetTojiC(2);
+  } else if (eqAny(word, {u"PRINT", u"?"})) {
+    const auto typeAt = [](qsizetype i) {
+      return (mClb && i < qsizetype(mClb->size())) ? (*mClb)[std::size_t(i)].type : QString();
+    };
+    const QString next = typeAt(mTarget + 1);
+    const QString after = typeAt(mTarget + 2);
+    if (eq(next, u"STRING") || (eq(next, u"SPACE") && eq(after, u"STRING")))
+      Append(QStringLiteral("basic.showString("));
+    else if (!next.isEmpty() && !(eq(next, u"SPACE") && after.isEmpty()))
+      Append(QStringLiteral("basic.showNumber("));
+  } else if (eq(word, u"PWM")) {
+    Append(QStringLiteral("pins.servoWritePin("));
+    SetTojiC(2);
+  } else if (eq(word, u"TEMPO")) {
+    Append(QStringLiteral("music.setTempo("));
+  } else if (eq(word, u"WAIT")) {
+    Append(QStringLiteral("basic.pause("));
+  } else if (eqAny(word, {u"LED", u"LOCATE", u"LC", u"LET"})) {
+    // written at the statement's end
+  } else {
+    Append(kDelete);
+  }
+  if (mRes.endsWith(u'(')) SetTojiC(1);
+}
+
+void SetCommandEnd(const QString& endKind) {
+  const QString& LF = AppModule::gLF;
+  if (eq(mCmd, u"LED")) {
+    Append((mParam == u"1" ? QStringLiteral("led.plot(") : QStringLiteral("led.unplot(")) + mLastPos + u')');
+  } else if (eqAny(mCmd, {u"LOCATE", u"LC"})) {
+    mLastPos = mParam;
+  } else if (eq(mCmd, u"WAIT")) {
+    Append(waitMilliseconds(mParam));
+  } else if (eq(mCmd, u"showleds")) {
+    ConvShowLeds();
+    Append(mParam + u')');
+  } else if (eq(mCmd, u"showIcon")) {
+    writeConverted(ConvMBShowIcon);
+  } else if (eq(mCmd, u"showArrow")) {
+    writeConverted(ConvMBShowArrow);
+  } else if (eqAny(mCmd, {u"musicRingTone", u"RingTone"})) {
+    writeConverted(ConvMBRingTone);
+  } else if (eqAny(mCmd, {u"musicRest", u"Rest"})) {
+    writeConverted(ConvMBBeatFraction);
+  } else if (eqAny(mCmd, {u"musicPlayTone", u"PlayTone"})) {
+    writeConverted(ConvMBPlayTone);
+  } else if (eqAny(mCmd, {u"musicBeginMelody", u"BeginMelody"})) {
+    writeConverted(ConvMBBeginMelody);
+  } else if (eqAny(mCmd, {u"pinsSetPullup", u"SetPullup"})) {
+    writePull(QStringLiteral("PullUp"));
+  } else if (eqAny(mCmd, {u"pinsSetPullDown", u"SetPullDown"})) {
+    writePull(QStringLiteral("PullDown"));
+  } else if (eqAny(mCmd, {u"pinsSetPullNone", u"SetPullNone"})) {
+    writePull(QStringLiteral("PullNone"));
+  } else if (eq(mCmd, u"LET")) {
+    // LET A,5 is the board's form of A=5.
+    QString arg = mParam;
+    const qsizetype comma = arg.indexOf(u',');
+    if (comma >= 0) arg[comma] = u'=';
+    Append(arg);
+  } else if (eq(mCmd, u"BEEP")) {
+    // The fixed tone takes no arguments.
+  } else {
+    if (!mParam.isEmpty()) Append(mParam);
+    DoToji();
+  }
+
+  if (eqAny(mComp, {u"THEN", u"ELSE", u"ELIF"}) && eq(endKind, u"EOL")) {
+    // A closer on a dropped line would vanish with it.
+    const qsizetype lf = mRes.lastIndexOf(LF);
+    if (QStringView(mRes).mid(lf + 1).contains(kDelete, Qt::CaseInsensitive)) Append(LF);
+    Append(QStringLiteral("}"));
+  }
+  if (eq(endKind, u"EOL")) mComp.clear();
+  if (eq(mLoop, u"TO")) {
+    Append(QStringLiteral("; ") + mLoopVar + QStringLiteral("++) {"));
+    mLoop.clear();
+  } else if (eq(mLoop, u"STEP")) {
+    Append(QStringLiteral(") {"));
+    mLoop.clear();
+  }
+  if (!mRes.endsWith(LF)) Append(LF);
+  mCmd.clear();
+  mParam.clear();
+  mAfterNext = false;
+  DoTojiClear();
+}
+
+void SetJumpLabel(const QString& label) {
+  const QString& LF = AppModule::gLF;
+  if (mFunc) {
+    const qsizetype lf = mRes.lastIndexOf(LF);
+    if (QStringView(mRes).mid(lf + 1).contains(kDelete, Qt::CaseInsensitive)) Append(LF);
+    Append(mLabelEnd + LF);
+  }
+  mLabelEnd = QStringLiteral("})");
+  QString opener;
+  for (const LabelOpener& row : labelOpeners())
+    if (matchesWord(label, row.labels)) {
+      opener = QString::fromUtf16(row.opener);
+      break;
+    }
+  if (opener.isEmpty()) {
+    opener = QStringLiteral("function ") + label.mid(1) + QStringLiteral("() {");
+    mLabelEnd = QStringLiteral("}");
+  }
+  Append(opener + LF);
+  mFunc = true;
+}
+
+// ---- Extension words ----
+
+void SetMBitStart(const QString& word) {
+  for (const ValueWord& v : valueWords())
+    if (matchesWord(word, v.words)) {
+      mParam += QString::fromUtf16(v.text);
+      if (v.args > 0) SetToji(v.args, 0);
+      return;
+    }
+  DoTojiClear();
+  mCmd = word;
+  int args = 1;
+  bool known = false;
+  for (const StatementWord& s : statementWords())
+    if (matchesWord(word, s.words)) {
+      Append(QString::fromUtf16(s.opening));
+      args = std::max(s.args, 1);
+      known = true;
+      break;
+    }
+  if (!known) Append(kDelete);
+  if (mRes.endsWith(u'(')) SetTojiC(args);
+}
+
+void ConvShowLeds() {
+  QString t = unquoted(mParam);
+  t.replace(u'1', u'#').replace(u'0', u'.');
+  QString spaced;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    if (i > 0) spaced += u' ';
+    spaced += t[i];
+  }
+  mParam = u'\'' + spaced + u'\'';
+}
+
+QString ConvMBShowIcon(const QString& arg) { return enumConvert(arg, icons(), QStringLiteral("IconNames."), {}); }
+
+QString ConvMBShowArrow(const QString& arg) { return enumConvert(arg, arrows(), QStringLiteral("ArrowNames."), {}); }
+
+QString ConvMBBeatFraction(const QString& arg) {
+  return enumConvert(arg, beatFractions(), QStringLiteral("music.beat(BeatFraction."), QStringLiteral(")"));
+}
+
+QString ConvMBBuiltInMelody(const QString& arg) {
+  return enumConvert(arg, melodies(), QStringLiteral("music.builtInMelody(Melodies."), QStringLiteral(")"));
+}
+
+QString ConvMBMelodyOption(const QString& arg) {
+  return enumConvert(arg, melodyOptions(), QStringLiteral("MelodyOptions."), {});
+}
+
+QString ConvMBRingTone(const QString& arg) {
+  for (const Note& n : notes())
+    if (eq(arg, QStringView(n.name))) return QString::number(n.hertz);
+  return arg;
+}
+
+QString ConvMBPlayTone(const QString& arg) { return splitConvert(arg, ConvMBRingTone, ConvMBBeatFraction); }
+
+QString ConvMBBeginMelody(const QString& arg) { return splitConvert(arg, ConvMBBuiltInMelody, ConvMBMelodyOption); }
+
+}  // namespace MicroBitModule

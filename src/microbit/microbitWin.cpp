@@ -1,0 +1,79 @@
+// The micro:bit window.
+#include "microbit/microbitWin.h"
+
+#include "controls/Anchors.h"
+#include "platform/AppLinks.h"
+#include "platform/MenuPort.h"
+#include "platform/PlatformServices.h"
+#include "prefs/Localize.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+
+microbitWin* microbitWin::instance() {
+  if (!sInstance) {
+    sInstance = new microbitWin;
+    sInstance->setAttribute(Qt::WA_DeleteOnClose);
+    sInstance->show();
+  }
+  return sInstance;
+}
+
+microbitWin::microbitWin(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle(QStringLiteral("micro:bit"));
+  setMenuBar(kw::menu::makeMenuBar(this));
+  auto* content = new QWidget(this);
+  content->setObjectName(QStringLiteral("content"));
+  content->resize(500, 400);  // the layout's size: the anchors measure the edges in it
+  setCentralWidget(content);
+
+  mJsEF = new QPlainTextEdit(content);
+  mJsEF->setObjectName(QStringLiteral("JsEF"));
+  mJsEF->setGeometry(0, 32, 500, 348);
+  mJsEF->setTabChangesFocus(true);
+  mJsEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QFont small = mJsEF->font();
+  small.setPixelSize(11);
+  mJsEF->setFont(small);
+
+  mLabel1 = new QLabel(Localize::kMicroBitCopy(), content);
+  mLabel1->setObjectName(QStringLiteral("Label1"));
+  mLabel1->setGeometry(11, 3, 284, 20);
+  QFont strong = mLabel1->font();
+  strong.setBold(true);
+  strong.setUnderline(true);
+  mLabel1->setFont(strong);
+
+  mPushButton1 = new QPushButton(QStringLiteral("micro:bit"), content);
+  mPushButton1->setObjectName(QStringLiteral("PushButton1"));
+  mPushButton1->setGeometry(411, 6, 80, 20);
+  mPushButton1->setAutoDefault(false);
+  mPushButton1->setFont(small);
+  setTabOrder(mJsEF, mPushButton1);
+
+  // Only the text area follows the window's edges.
+  auto* anchors = new Anchors(content);
+  anchors->anchor(mJsEF, Anchors::All);
+
+  connect(mPushButton1, &QPushButton::clicked, this, &microbitWin::PushButton1_Action);
+  kw::menu::bindHandler(this, QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+
+  const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+  setMinimumSize(64, 64);
+  setMaximumSize(32000, 32000);
+  resize(500, 400 + bar);
+}
+
+QSize microbitWin::contentSize() const { return centralWidget()->size(); }
+
+QAction* microbitWin::MenuItem(const QString& name) const { return kw::menu::item(name); }
+
+void microbitWin::PushButton1_Action() { kw::platform().openUrl(QUrl(AppLinks::kMicroBitEditor)); }
+
+bool microbitWin::_FileClose_Action() {
+  close();
+  return true;
+}

@@ -1,0 +1,131 @@
+// The converter with the real tokeniser in front: whole programs, single statements, extension
+// words, labels and the mended cases, each compared with its JavaScript line by line.
+#include "MicroBitCases.h"
+#include "MicroBitTestUtil.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using kwtest::js;
+
+namespace {
+
+QString program(const char* text) { return QString::fromUtf8(text).replace(QStringLiteral(" / "), QStringLiteral("\n")) + u'\n'; }
+
+QString lines(const char* text) {
+  const QString t = QString::fromUtf8(text);
+  return t.isEmpty() ? QString() : t.split(QStringLiteral(" / ")).join(u'\n') + u'\n';
+}
+
+template <std::size_t N>
+void runTable(const kwtest::ConvertCase (&cases)[N]) {
+  for (const kwtest::ConvertCase& c : cases) {
+    SCOPED_TRACE(c.program);
+    EXPECT_EQ(js(program(c.program)).toStdString(), lines(c.output).toStdString());
+  }
+}
+
+}  // namespace
+
+TEST(MicroBitConvert, Programs) { runTable(kwtest::kProgramCases); }
+
+TEST(MicroBitConvert, Statements) { runTable(kwtest::kStatementCases); }
+
+TEST(MicroBitConvert, ExtensionWordsAndLabels) { runTable(kwtest::kWordCases); }
+
+TEST(MicroBitConvert, LabelOpenersTable) {
+  const char* const labels[][2] = {
+      {"@BtnA", "input.onButtonPressed(Button.A, () => {"},
+      {"@ButtonB", "input.onButtonPressed(Button.B, () => {"},
+      {"@Shake", "input.onGesture(Gesture.Shake, () => {"},
+      {"@TouchPinP0", "input.onPinPressed(TouchPin.P0, () => {"},
+      {"@TouchP2", "input.onPinPressed(TouchPin.P2, () => {"},
+      {"@Rlsd0", "input.onPinReleased(TouchPin.P0, () => {"},
+      {"@ReleasedP1", "input.onPinReleased(TouchPin.P1, () => {"},
+      {"@PulseHighP1", "pins.onPulsed(DigitalPin.P1, PulseValue.High, () => {"},
+      {"@PlsH2", "pins.onPulsed(DigitalPin.P2, PulseValue.High, () => {"},
+      {"@PlsL0", "pins.onPulsed(DigitalPin.P0, PulseValue.Low, () => {"},
+      {"@PulseLowP1", "pins.onPulsed(DigitalPin.P1, PulseValue.Low, () => {"},
+      {"@radioRcvdStr", "radio.onDataPacketReceived( ({ receivedString }) =>  {"},
+      {"@serialDataReceivedNewLine", "serial.onDataReceived(serial.delimiters(Delimiters.NewLine), () => {"},
+      {"@serialRcvdComma", "serial.onDataReceived(serial.delimiters(Delimiters.Comma), () => {"},
+      {"@serialDataReceivedDollar", "serial.onDataReceived(serial.delimiters(Delimiters.Dollar), () => {"},
+      {"@serialRcvdColon", "serial.onDataReceived(serial.delimiters(Delimiters.Colon), () => {"},
+      {"@BtnAB", "input.onButtonPressed(Button.AB, () => {"},
+      {"@Tch1", "input.onPinPressed(TouchPin.P1, () => {"},
+      {"@ReleasedPin2", "input.onPinReleased(TouchPin.P2, () => {"},
+      {"@PlsH0", "pins.onPulsed(DigitalPin.P0, PulseValue.High, () => {"},
+      {"@PulseLowP2", "pins.onPulsed(DigitalPin.P2, PulseValue.Low, () => {"},
+      {"@radioDataReceivedNumber", "radio.onDataPacketReceived( ({ receivedNumber }) =>  {"},
+      {"@radioRcvd", "radio.onDataPacketReceived(() => {"},
+      {"@serialRcvdHash", "serial.onDataReceived(serial.delimiters(Delimiters.Hash), () => {"},
+      {"@MusicEvent", "music.onEvent(MusicEvent.MelodyNotePlayed, () => {"},
+      {"@forever", "basic.forever(() => {"},
+  };
+  QSet<QString> openers;
+  for (const auto& l : labels) {
+    SCOPED_TRACE(l[0]);
+    EXPECT_EQ(js(QStringLiteral("10 ") + QLatin1String(l[0]) + u'\n'), QLatin1String(l[1]) + QStringLiteral("\n})\n"));
+    openers.insert(QLatin1String(l[1]));
+  }
+  EXPECT_EQ(openers.size(), 26);  // every event opener; any other label opens a function (above)
+}
+
+// Cases where the plain walk loses or garbles the program; each now converts as the board means it.
+TEST(MicroBitConvert, Mends) { runTable(kwtest::kMendCases); }
+
+TEST(MicroBitConvert, OperationsOnTheirOwn) {
+  using namespace MicroBitModule;
+  EXPECT_TRUE(CheckPrevOpe(QString()));
+  for (const char* t : {"A+", "A=", "A<", "A!", "A%", "A OR", "A and", "A MOD", "NOT"}) EXPECT_TRUE(CheckPrevOpe(QLatin1String(t))) << t;
+  for (const char* t : {"A", "A=1", "B)"}) EXPECT_FALSE(CheckPrevOpe(QLatin1String(t))) << t;
+  EXPECT_EQ(CompCompParam(QStringLiteral("A<=B")), QStringLiteral("A<=B"));
+  EXPECT_EQ(CompCompParam(QStringLiteral("A>=B")), QStringLiteral("A>=B"));
+  EXPECT_EQ(CompCompParam(QStringLiteral("A!=B")), QStringLiteral("A!==B"));
+  EXPECT_EQ(CompCompParam(QStringLiteral("A&&B|C")), QStringLiteral("A&&B||C"));
+  EXPECT_EQ(ConvMBBeatFraction(QStringLiteral("16")), QStringLiteral("music.beat(BeatFraction.Sixteenth)"));
+  EXPECT_EQ(ConvMBBeatFraction(QStringLiteral("quarter")), QStringLiteral("music.beat(BeatFraction.Quarter)"));
+  EXPECT_EQ(ConvMBBeatFraction(QStringLiteral("3")), QStringLiteral("3"));
+  EXPECT_EQ(ConvMBShowIcon(QStringLiteral("heart")), QStringLiteral("IconNames.Heart"));
+  EXPECT_EQ(ConvMBPlayTone(QString()), QStringLiteral(","));
+  EXPECT_EQ(ConvMBBeginMelody(QStringLiteral("5")), QStringLiteral("music.builtInMelody(Melodies.Ringtone),5"));
+  mParam = QStringLiteral("\"1a0\"");
+  ConvShowLeds();
+  EXPECT_EQ(mParam, QStringLiteral("'# a .'"));
+  mParam.clear();
+  ConvShowLeds();
+  EXPECT_EQ(mParam, QStringLiteral("''"));
+  EXPECT_TRUE(isNumeric(QStringLiteral("-12.5")));
+  for (const char* t : {"", "1e3", " 1", "#10", "1.", "."}) EXPECT_EQ(isNumeric(QLatin1String(t)), QLatin1String(t) == "1.") << t;
+}
+
+TEST(MicroBitConvert, ByteOrderMarkLosesItsFirstOccurrenceOnly) {
+  const QString bom(QChar(0xFEFF));
+  const MicroBitModule::TokenList tokens = {
+      {QStringLiteral("VAR"), bom + QStringLiteral("A")}, {QStringLiteral("OPCODE"), QStringLiteral("=")},
+      {QStringLiteral("STRING"), QStringLiteral("\"") + bom + bom + QStringLiteral("\"")}};
+  EXPECT_EQ(MicroBitModule::ConvertMicroBitJS({}, tokens), QStringLiteral("A=\"") + bom + QStringLiteral("\"\n"));
+}
+
+// Random token lists never throw and never leave a marked line in the output.
+TEST(MicroBitConvert, RandomTokenListsConvertWithoutFailing) {
+  const char* const types[] = {"LINE", "DEC", "BIN", "HEX", "STRING", "REM", "VAR", "ARRAY", "LOOP", "COMP",
+                               "JUMP", "OPCODE", "CMD", "DELIM", "EOL", "M:Bit", "LABEL", "SPACE", "???"};
+  const char* const texts[] = {"FOR", "TO", "STEP", "NEXT", "IF", "THEN", "ELSE", "ELIF", "GOTO", "GOSUB",
+                               "RETURN", "@ButtonA", "@X", ",", ":", "PRINT", "LED", "WAIT", "OUT", "Map",
+                               "ledPoint", "showIcon", "PlayTone", "A", "1", "#1F", "`11", "\"S\"", "(", ")",
+                               "<", ">", "=", "AND", "", "LET", "LOCATE", "showLeds", "BEEP", "x"};
+  QRandomGenerator random(20261216);
+  for (int n = 0; n < 10000; ++n) {
+    MicroBitModule::TokenList tokens(random.bounded(40));
+    for (auto& t : tokens) {
+      t.type = QLatin1String(types[random.bounded(int(std::size(types)))]);
+      t.text = QLatin1String(texts[random.bounded(int(std::size(texts)))]);
+    }
+    const QString out = MicroBitModule::ConvertMicroBitJS({QStringLiteral("A"), QStringLiteral("AB")}, tokens);
+    ASSERT_FALSE(out.contains(MicroBitModule::kDelete)) << n;
+    ASSERT_TRUE(out.isEmpty() || out.endsWith(u'\n')) << n;
+  }
+}

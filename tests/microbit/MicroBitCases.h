@@ -1,0 +1,101 @@
+// The converter's cases, program and JavaScript line by line, shared by the conversion tests and
+// the check of the JavaScript against the block editor's API declarations. A case is "whole" when
+// its output is a complete program that the block editor accepts; the others are fragments (an
+// open FOR header, a note name the table does not know) or kept as the board program wrote them.
+#pragma once
+
+namespace kwtest {
+
+struct ConvertCase {
+  const char* program;  // lines separated by " / "
+  const char* output;   // lines separated by " / "; "" for no output
+  bool whole = true;
+};
+
+inline constexpr ConvertCase kProgramCases[] = {
+      {"10 A=1", "let A=0 / A=1"},
+      {"10 FOR I=1 TO 5 / 20 LED 1:WAIT 30 / 30 NEXT", "for(let I=1; I<=5; I++) { / led.plot(0,0) / basic.pause(500) / }"},
+      {"10 FOR I=0 TO 10 STEP 2", "for(let I=0; I<=10; I+=2) {", false},
+      {"10 IF A=1 THEN LED 1 ELSE LED 0", "let A=0 / if(A==1 / ) { / led.plot(0,0) / } else { / led.unplot(0,0)}"},
+      {"10 IF A=1 LED 1", "let A=0 / if(A==1 / ) { / led.plot(0,0)}"},
+      {"10 IF A<B THEN LED 1", "let A=0 / let B=0 / if(A<B / ) { / led.plot(0,0)}"},
+      {"10 IF A=1 THEN LED 1:WAIT 60", "let A=0 / if(A==1 / ) { / led.plot(0,0) / basic.pause(1000)}"},
+      {"10 OUT 1,1", "pins.digitalWritePin(DigitalPin.P1,1)"},
+      {"10 A=ANA(2)", "let A=0 / A=pins.analogReadPin(AnalogPin.P2)"},
+      {"10 A=#FF", "let A=0 / A=255"},
+      {"10 A=`101", "let A=0 / A=5"},
+      {"10 PRINT A + 1", "let A=0 / basic.showNumber(A+1)"},
+      {"10 PRINT \"HI\"", "basic.showString(\"HI\")"},
+      {"10 GOTO 10", "", false},
+      {"10 GOSUB @SUB / 20 @SUB / 30 LED 1 / 40 RETURN", "SUB() / function SUB() { / led.plot(0,0) / }"},
+      {"10 OUT 1,Map(A,0,1023,0,1)", "let A=0 / pins.digitalWritePin(DigitalPin.P1,pins.map(A,0,1023,0,1))"},
+      {"10 'note / 20", "", false},
+      {"", "", false},
+};
+
+inline constexpr ConvertCase kStatementCases[] = {
+      {"10 WAIT 60", "basic.pause(1000)"},
+      {"10 WAIT 1", "basic.pause(16)"},
+      {"10 WAIT 3", "basic.pause(50)"},
+      {"10 WAIT N", "let N=0 / basic.pause(1000*(N)/60)"},
+      {"10 LED 1", "led.plot(0,0)"},
+      {"10 LOCATE 2,3", "", false},
+      {"10 LOCATE 2,3 / 20 LED 0", "led.unplot(2,3)"},
+      {"10 LED A", "let A=0 / led.unplot(0,0)"},
+      {"10 PWM 2,90", "pins.servoWritePin(AnalogPin.P2,90)"},
+      {"10 TEMPO 120", "music.setTempo(120)"},
+      {"10 CLS", "basic.clearScreen()"},
+      {"10 BEEP", "music.ringTone(523)"},
+      {"10 A=ABS(B)", "let A=0 / let B=0 / A=Math.abs(B)"},
+      {"10 POKE 1,2", ""},
+      {"10 PRINT LEN(\"AB\")", ""},
+      {"10 LED PEEK(1)", "led.unplot(0,0)"},
+      {"10 pinsSetPullup 0", "pins.setPull(DigitalPin.P0, PinPullMode.PullUp)"},
+      {"10 pinsSetPullup P", "let P=0 / pins.setPull(P, PinPullMode.PullUp)", false},
+      {"10 led 1", "led.plot(0,0)"},
+};
+
+inline constexpr ConvertCase kWordCases[] = {
+      {"10 A=ACCEL_x", "let A=0 / A=input.acceleration(Dimension.X)"},
+      {"10 A=mag_x+rot_pitch", "let A=0 / A=input.magneticForce(Dimension.X)+input.rotation(Rotation.Pitch)"},
+      {"10 A=IsBtnAB", "let A=0 / A=input.buttonIsPressed(Button.AB)", false},
+      {"10 A=runningTimeMicros", "let A=0 / A=input.runningTimeMicros()"},
+      {"10 A=Brightness", "let A=0 / A=led.brightness()"},
+      {"10 showIcon 40", "basic.showIcon(IconNames.Pitchfork)"},
+      {"10 showIcon 41", "basic.showIcon(41)"},
+      {"10 showIcon 29", "basic.showIcon(IconNames.EighthNote)"},
+      {"10 showIcon \"EightNote\"", "basic.showIcon(IconNames.EighthNote)"},
+      {"10 showArrow 2", "basic.showArrow(ArrowNames.East)"},
+      {"10 RingTone \"c\"", "music.ringTone(262)"},
+      {"10 RingTone \">A#\"", "music.ringTone(932)"},
+      {"10 RingTone \"H\"", "music.ringTone(H)", false},
+      {"10 RingTone \"<C#\"", "music.ringTone(139)"},
+      {"10 PlayTone \"C\"", "music.playTone(262,C)", false},
+      {"10 PlayTone \"C\",4", "music.playTone(262,music.beat(BeatFraction.Quarter))"},
+      {"10 BeginMelody 1,2", "music.beginMelody(music.builtInMelody(Melodies.Entertainer),MelodyOptions.Forever)"},
+      {"10 showLeds \"11111\"", "basic.showLeds('# # # # #')"},
+      {"10 ledEnable", "led.enable(true)"},
+      {"10 ledPlot 1,2", "led.plot(1,2)"},
+      {"10 @btna / 20 LED 1 / 30 RETURN", "input.onButtonPressed(Button.A, () => { / led.plot(0,0) / })"},
+      {"10 @Main / 20 @Shake", "function Main() { / } / input.onGesture(Gesture.Shake, () => { / })"},
+      {"10 @Forever2", "function Forever2() { / }"},
+};
+
+inline constexpr ConvertCase kMendCases[] = {
+      {"10 LET A,5", "let A=0 / A=5"},
+      {"10 LET A=1", "let A=0 / A=1"},
+      {"10 IF A=1 THEN GOTO 100", "let A=0 / if(A==1 / ) { / }"},
+      {"10 @forever / 20 LED 1 / 30 GOTO @forever", "basic.forever(() => { / led.plot(0,0) / })"},
+      {"10 GOSUB 100 / 20 @ButtonA / 30 LED 1 / 40 RETURN", "input.onButtonPressed(Button.A, () => { / led.plot(0,0) / })"},
+      {"10 @ButtonA / 20 LED 1", "input.onButtonPressed(Button.A, () => { / led.plot(0,0) / })"},
+      {"10 FOR I=1 TO 2 / 30 NEXT I", "for(let I=1; I<=2; I++) { / }"},
+      {"30 NEXT I,J", "let I=0 / let J=0 / }", false},
+      {"10 IF A<>B AND A>0 LED 1", "let A=0 / let B=0 / if(A!==B&&A>0 / ) { / led.plot(0,0)}"},
+      {"10 IF A><B OR NOT A THEN LED 1", "let A=0 / let B=0 / if(A!==B||!A / ) { / led.plot(0,0)}"},
+      {"10 A=B MOD 3", "let A=0 / let B=0 / A=B%3"},
+      {"10 IF A=1 & B=1 THEN LED 1", "let A=0 / let B=0 / if(A==1&&B==1 / ) { / led.plot(0,0)}"},
+      {"10 A=[1]+1", "let A=0"},
+      {"10 BEEP 10", "music.ringTone(523)"},
+};
+
+}  // namespace kwtest
