@@ -36,6 +36,21 @@ QList<QByteArray> lineEndUnits(const QByteArray& bytes) {
   return out;
 }
 
+QByteArray oneLfPerLineEnd(const QByteArray& bytes) {
+  QByteArray out;
+  out.reserve(bytes.size());
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r') {
+      out.append('\n');
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      out.append(c);
+    }
+  }
+  return out;
+}
+
 SendSequence& SendSequence::Hide(const QByteArray& bytes) {
   const QList<QByteArray> units = lineEndUnits(bytes);
   mSteps.reserve(mSteps.size() + 2 * static_cast<size_t>(units.size()));

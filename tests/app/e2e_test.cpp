@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <iostream>
 
@@ -103,9 +104,8 @@ TEST(EndToEnd, KiltwickStartsShowsTheToolWindowAndQuitsWithCtrlQ) {
 // A program named on the command line opens in an editor titled with its name and number, as
 // the display shows it (a screenshot goes into the build folder), and Ctrl+Q still ends the run.
 TEST(EndToEnd, AProgramNamedOnTheCommandLineOpensInAnEditor) {
-  for (const char* tool : {"Xvfb", "xdotool"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-      GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  if (!kwtest::VirtualDisplay::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup installs them)";
   const QString kiltwick = kwtest::binDir() + QStringLiteral("/Kiltwick");
   ASSERT_TRUE(QFileInfo(kiltwick).isExecutable()) << kiltwick.toStdString();
 
@@ -119,8 +119,7 @@ TEST(EndToEnd, AProgramNamedOnTheCommandLineOpensInAnEditor) {
   }
   kwtest::VirtualDisplay display;
   ASSERT_TRUE(display.start());
-  QProcessEnvironment env = display.environment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  const QProcessEnvironment env = display.environment();
 
   QProcess app;
   app.setProcessEnvironment(env);
