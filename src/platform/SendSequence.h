@@ -109,7 +109,4 @@ QList<QByteArray> lineEndUnits(const QByteArray& bytes);
 // single bytes over and let its write put the return sequence in place).
 QByteArray oneLfPerLineEnd(const QByteArray& bytes);
 
-// bytes with every CR LF, lone CR and LF written as one LF.
-QByteArray oneLfPerLineEnd(const QByteArray& bytes);
-
 }  // namespace kw

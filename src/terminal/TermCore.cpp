@@ -45,8 +45,11 @@ TermCore::TermCore(TermViews& views, QObject* parent)
     timer->setInterval(t.ms);
     if (QByteArray(t.name) == "SendProgTimer") mSendProgTimer = timer;
     if (QByteArray(t.name) == "PanMonTimer") mPanMonTimer = timer;
+    if (QByteArray(t.name) == "RecOnlyTimer") mRecOnlyTimer = timer;
   }
   mPanMonTimer->setSingleShot(true);
+  mRecOnlyTimer->setSingleShot(true);
+  connect(mRecOnlyTimer, &QTimer::timeout, this, &TermCore::RecOnlyTimer_Action);
   connect(mPanMonTimer, &QTimer::timeout, this, &TermCore::DoRevIdozData);
   mSendProgTimer->setSingleShot(true);
   mSendProgTimer->setTimerType(Qt::PreciseTimer);
@@ -199,6 +202,7 @@ void TermCore::onLost() {
 }
 
 void TermCore::cancelSends() {
+  CancelCapture();
   cancelPaced();
   kw::sequenceRunner().clear();
   emit sendsCancelled();

@@ -161,6 +161,18 @@ public:
   static constexpr qsizetype kPCTailLimit = 4096;     // an unfinished line waits up to this long
   static constexpr qsizetype kPCQueueLimit = 100000;  // lines waiting at most
 
+  // ---- Captures: character-ROM dump (kind 0) and program-slot listing (kind 3) ----
+  // Type the job to the board and capture its answer; both end at the board's end marker, at a
+  // time-out, or by CancelCapture.
+  void ExportCharData();
+  void GetRomList();
+  void RecOnlyTimer_Action();
+  // Ends a running capture without a result: its timer stops, capture-only mode goes off and the
+  // waiting window hears of it. Escape typed and a closing port cancel; silently.
+  void CancelCapture();
+  static constexpr qint64 kCaptureTimeoutMs = 60000;
+  static constexpr qsizetype kCaptureLimit = 1 << 20;
+
   // Clear: both views empty.
   void ClearBB_Action();
 
@@ -194,6 +206,10 @@ private:
   bool mUdpMade = false;
   QTimer* mSendProgTimer = nullptr;
   QTimer* mPanMonTimer = nullptr;
+  QTimer* mRecOnlyTimer = nullptr;
+  qint64 mCaptureStart = 0;  // on the send runner's clock
+  void startCapture(int kind);
+  void endCapture(bool timedOut);
   QByteArray mPCTail;  // the unfinished last line of the graphics-board text
   QStringList mPortRows;
   int mPortIndex = -1;

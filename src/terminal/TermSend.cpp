@@ -197,6 +197,7 @@ bool TermCore::TermKeyDown(const QByteArray& key, bool alt, bool shift, char pos
     sent = mReturnCode.isEmpty() ? AppModule::gLF.toLatin1() : mReturnCode;
   } else if (key == "\x1b") {
     if (mTermMonitor()) kw::monitorModePort()->DoESC();
+    CancelCapture();  // Escape stops the board's job: its capture ends too (the key still goes)
   }
   if (sent.isEmpty()) return false;
   if (!SendData(sent, 0)) kw::platform().beep();
