@@ -118,7 +118,7 @@ TEST_F(CaptureTest, DumpToAFolderSaysWhichFileFailed) {
 }
 
 TEST_F(CaptureTest, SlotListGoesToTheSlotWindow) {
-  core->GetRomList();
+  port->GetRomList();  // as the slot window asks for it
   EXPECT_EQ(typed(), hex("1B 0A 14 0A") + "VIDEO0\nCLS\nFILES0\n");
   board->send("FILES0\n1 \"GAME\"\n2 'MEMO\nOK\n");
   ASSERT_TRUE(ended());
