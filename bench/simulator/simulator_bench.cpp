@@ -1,6 +1,6 @@
-// Orvane_App interpreter hot paths in process (no process start, no pipes): the three workloads
+// Orvane_App interpreter hot paths in process (no process start, no pipes): the five workloads
 // of run-compare.sh at a tenth of their size, and the tokeniser on a statement mix. The targets
-// are the comparison script's (faster than bwbasic, at most 3x yabasic); these figures show
+// are the comparison script's (faster than bwbasic, at most 0.7x yabasic); these figures show
 // where the interpreter's own time goes.
 #include "simulator/OvKeys.h"
 #include "simulator/OvMain.h"
@@ -58,6 +58,22 @@ void BM_Gosub(benchmark::State& state) {
               "6000\nOK\n");
 }
 BENCHMARK(BM_Gosub)->Unit(benchmark::kMillisecond);
+
+void BM_Strings(benchmark::State& state) {
+  runWorkload(state,
+              "10 A=\"THEQUICKBROWNFOXJUMPSOVERTHELAZYDOGABCD\":C=0:FOR K=1 TO 1000\n"
+              "20 FOR I=0 TO 39:[I]=65+(I*7+K)%26:NEXT\n30 FOR I=0 TO 39:IF [I]=PEEK(A+I) C=C+1\n40 NEXT:NEXT:PRINT C\n",
+              "1495\nOK\n");
+}
+BENCHMARK(BM_Strings)->Unit(benchmark::kMillisecond);
+
+// 1,000 printed lines through the screen model and the serial output.
+void BM_PrintLines(benchmark::State& state) {
+  std::string expected;
+  for (int i = 1; i <= 1000; ++i) expected += std::to_string(i) + "\n";
+  runWorkload(state, "10 FOR I=1 TO 1000:PRINT I:NEXT\n", (expected + "OK\n").c_str());
+}
+BENCHMARK(BM_PrintLines)->Unit(benchmark::kMillisecond);
 
 // Tokens of a direct command (no memo: the command buffer is scanned every time).
 void BM_TokeniseCommand(benchmark::State& state) {

@@ -1,13 +1,14 @@
-// Renumbering and line-number removal on board bytes: lines split at LF, jump targets found by
-// pattern and looked up in per-line tables.
+// Renumbering and line-number removal on board text: lines split at LF, jump targets found by
+// pattern and looked up in per-line tables; characters the board set cannot hold ride along as
+// written.
 #include "analysis/Renumber.h"
 
+#include "analysis/BoardText.h"
 #include "analysis/SyntaxRules.h"
 #include "charset/OVFDModule.h"
 #include "platform/AppGlobals.h"
 #include "platform/PlatformServices.h"
 
-#include <QByteArrayList>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -19,30 +20,84 @@
 namespace RegModule {
 namespace {
 
-using Lines = QByteArrayList;
+using Lines = QStringList;
 
-char lineFeed() { return AppModule::gLF.isEmpty() ? '\n' : char(AppModule::gLF.at(0).unicode()); }
+QChar lineFeed() { return AppModule::gLF.isEmpty() ? QChar(u'\n') : AppModule::gLF.at(0); }
 
-QByteArray toBoard(const QString& text) {
+// Program text as the renumbering works on it: one character per board byte (U+0000-U+00FF),
+// and for each run of characters the board set cannot hold, one stand-in above U+00FF that
+// brings the run back as written. The jump patterns and line numbers are all board bytes, so
+// the stand-ins ride along unchanged in strings and comments.
+struct WideText {
+  QString text;
+  QStringList runs;  // run i stands in the text as standIn(i)
+};
+
+constexpr char32_t kFirstStandIn = 0x100;
+constexpr char32_t kBmpStandIns = 0xD800 - kFirstStandIn;  // then on from U+10000
+
+QString standIn(qsizetype run) {
+  const char32_t code = run < qsizetype(kBmpStandIns) ? kFirstStandIn + char32_t(run)
+                                                      : 0x10000 + char32_t(run - qsizetype(kBmpStandIns));
+  return QString::fromUcs4(&code, 1);
+}
+
+WideText toWide(const QString& text) {
   QString unified = text;
   unified.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return OVFDModule::U8toASCII(unified);
+  const BoardText board = toBoardText(unified);
+  WideText out;
+  out.text.reserve(board.bytes.size());
+  qsizetype done = 0;  // characters taken so far
+  auto takeRun = [&](qsizetype upTo) {
+    if (upTo <= done) return;
+    out.text += standIn(out.runs.size());
+    out.runs << unified.mid(done, upTo - done);
+    done = upTo;
+  };
+  for (qsizetype k = 0; k < board.bytes.size(); ++k) {
+    takeRun(board.map.charAt(k));
+    out.text += QChar(char16_t(uchar(board.bytes[k])));
+    done = std::max(done, board.map.charEnd(k + 1));
+  }
+  takeRun(board.map.charCount());
+  return out;
 }
 
 QString fromBoard(const QByteArray& bytes) {
   return OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(bytes, true), true);
 }
 
-Lines splitLines(const QByteArray& bytes) { return bytes.split(lineFeed()); }
-
-void removeEmptyLines(Lines& lines) {
-  lines.removeIf([](const QByteArray& line) { return line.isEmpty(); });
+QString fromWide(const QString& wide, const QStringList& runs) {
+  QString out;
+  QByteArray bytes;
+  for (qsizetype i = 0; i < wide.size(); ++i) {
+    const char16_t u = wide[i].unicode();
+    if (u < kFirstStandIn) {
+      bytes += char(u);
+      continue;
+    }
+    char32_t code = u;
+    if (QChar::isHighSurrogate(u) && i + 1 < wide.size()) code = QChar::surrogateToUcs4(u, wide[++i].unicode());
+    const qsizetype run = code >= 0x10000 ? qsizetype(kBmpStandIns) + qsizetype(code - 0x10000)
+                                          : qsizetype(code - kFirstStandIn);
+    out += fromBoard(bytes);
+    bytes.clear();
+    if (run < runs.size()) out += runs[run];
+  }
+  return out + fromBoard(bytes);
 }
 
-QByteArray joinLines(const Lines& lines) {
-  QByteArray out;
-  for (const QByteArray& line : lines) {
+Lines splitLines(const QString& text) { return text.split(lineFeed()); }
+
+void removeEmptyLines(Lines& lines) {
+  lines.removeIf([](const QString& line) { return line.isEmpty(); });
+}
+
+QString joinLines(const Lines& lines) {
+  QString out;
+  for (const QString& line : lines) {
     out += line;
     out += lineFeed();
   }
@@ -50,13 +105,14 @@ QByteArray joinLines(const Lines& lines) {
 }
 
 // The value of a run of ASCII digits; nullopt for anything else or a value past 64 bits.
-std::optional<qint64> wholeNumber(QByteArrayView digits) {
+std::optional<qint64> wholeNumber(QStringView digits) {
   if (digits.isEmpty()) return std::nullopt;
   qint64 value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    if (value > (std::numeric_limits<qint64>::max() - (c - '0')) / 10) return std::nullopt;
-    value = value * 10 + (c - '0');
+  for (QChar ch : digits) {
+    const char16_t c = ch.unicode();
+    if (c < u'0' || c > u'9') return std::nullopt;
+    if (value > (std::numeric_limits<qint64>::max() - (c - u'0')) / 10) return std::nullopt;
+    value = value * 10 + (c - u'0');
   }
   return value;
 }
@@ -69,24 +125,23 @@ qint64 advance(qint64 n, qint64 step) {
 
 struct NumberedLine {
   qint64 number;
-  QByteArray body;  // after the number and the one space that ends it
+  QString body;  // after the number and the one space that ends it
 };
 
-// A line is numbered when the bytes before its first space (or the whole line) are digits.
-std::optional<NumberedLine> numberedLine(const QByteArray& line) {
-  const qsizetype space = line.indexOf(' ');
-  const QByteArray field = space < 0 ? line : line.left(space);
-  const std::optional<qint64> number = wholeNumber(field);
+// A line is numbered when the characters before its first space (or the whole line) are digits.
+std::optional<NumberedLine> numberedLine(const QString& line) {
+  const qsizetype space = line.indexOf(u' ');
+  const std::optional<qint64> number = wholeNumber(space < 0 ? QStringView(line) : QStringView(line).left(space));
   if (!number) return std::nullopt;
-  return NumberedLine{*number, space < 0 ? QByteArray() : line.mid(space + 1)};
+  return NumberedLine{*number, space < 0 ? QString() : line.mid(space + 1)};
 }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+char16_t asciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
 
-bool sameLabel(const QByteArray& a, const QByteArray& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+bool sameLabel(QStringView a, QStringView b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](QChar x, QChar y) {
+           return asciiLower(x.unicode()) == asciiLower(y.unicode());
+         });
 }
 
 // A number or an @label right after GOTO, GOSUB or GSB. Blanks may stand between, but no line
@@ -107,22 +162,22 @@ const QRegularExpression& labelJump() {
 // Replaces the target (group 1) of every jump that re finds by what replace gives for it; a
 // target replace gives nothing for stays as written. Jumps inside strings and comments count.
 // Only the first target of an ON ... GOTO list is preceded by the word, so only it changes.
-QByteArray rewriteTargets(const QByteArray& bytes, const QRegularExpression& re,
-                          const std::function<std::optional<QByteArray>(const QByteArray&)>& replace) {
-  QByteArray out;
+QString rewriteTargets(const QString& text, const QRegularExpression& re,
+                       const std::function<std::optional<QString>(const QString&)>& replace) {
+  QString out;
   qsizetype copied = 0;
-  QRegularExpressionMatchIterator it = re.globalMatch(QString::fromLatin1(bytes));
+  QRegularExpressionMatchIterator it = re.globalMatch(text);
   while (it.hasNext()) {
     const QRegularExpressionMatch m = it.next();
     const qsizetype from = m.capturedStart(1);
     const qsizetype to = m.capturedEnd(1);
-    const std::optional<QByteArray> target = replace(bytes.mid(from, to - from));
+    const std::optional<QString> target = replace(text.mid(from, to - from));
     if (!target) continue;
-    out += bytes.mid(copied, from - copied);
+    out += QStringView(text).mid(copied, from - copied);
     out += *target;
     copied = to;
   }
-  out += bytes.mid(copied);
+  out += QStringView(text).mid(copied);
   return out;
 }
 
@@ -130,33 +185,33 @@ QByteArray rewriteTargets(const QByteArray& bytes, const QRegularExpression& re,
 struct LineTables {
   std::vector<qint64> oldNumbers;
   std::vector<qint64> newNumbers;
-  std::vector<QByteArray> labels;
+  std::vector<QString> labels;
 };
 
 // Numeric targets follow their lines. A number no line had stays as written.
-QByteArray numberPass(const QByteArray& text, const LineTables& t) {
-  return rewriteTargets(text, numberJump(), [&](const QByteArray& digits) -> std::optional<QByteArray> {
+QString numberPass(const QString& text, const LineTables& t) {
+  return rewriteTargets(text, numberJump(), [&](const QString& digits) -> std::optional<QString> {
     const std::optional<qint64> target = wholeNumber(digits);
     if (!target) return std::nullopt;
     const auto it = std::find(t.oldNumbers.begin(), t.oldNumbers.end(), *target);
     if (it == t.oldNumbers.end()) return std::nullopt;
-    return QByteArray::number(t.newNumbers[std::size_t(it - t.oldNumbers.begin())]);
+    return QString::number(t.newNumbers[std::size_t(it - t.oldNumbers.begin())]);
   });
 }
 
 // Jumps to labels become jumps to the number of the line that carries the label. A label no
 // line carries stays as written.
-QByteArray labelPass(const QByteArray& text, const LineTables& t) {
-  return rewriteTargets(text, labelJump(), [&](const QByteArray& label) -> std::optional<QByteArray> {
+QString labelPass(const QString& text, const LineTables& t) {
+  return rewriteTargets(text, labelJump(), [&](const QString& label) -> std::optional<QString> {
     const auto it = std::find_if(t.labels.begin(), t.labels.end(),
-                                 [&](const QByteArray& l) { return sameLabel(l, label); });
+                                 [&](const QString& l) { return sameLabel(l, label); });
     if (it == t.labels.end()) return std::nullopt;
-    return QByteArray::number(t.newNumbers[std::size_t(it - t.labels.begin())]);
+    return QString::number(t.newNumbers[std::size_t(it - t.labels.begin())]);
   });
 }
 
-QByteArray generatedLabel(qint64 number) {
-  return QByteArrayLiteral("@LV") + QByteArray::number(number).rightJustified(4, '0');
+QString generatedLabel(qint64 number) {
+  return QStringLiteral("@LV") + QString::number(number).rightJustified(4, u'0');
 }
 
 void report(const RenumResult& result) {
@@ -176,20 +231,21 @@ RenumResult renumber(const QString& text, const RenumOptions& o) {
   if (o.step < 1 || o.start < 1 || o.fromLine < 0 || (o.fromLine >= 1 && o.fromLine > o.start))
     return {text, RenumStatus::Refused};
 
-  Lines lines = splitLines(toBoard(text));
+  const WideText wide = toWide(text);
+  Lines lines = splitLines(wide.text);
   removeEmptyLines(lines);
   const bool deleting = !o.labelMode && o.deleteLabels;
   LineTables t;
   qint64 n = o.start;
-  for (QByteArray& line : lines) {
+  for (QString& line : lines) {
     if (const std::optional<NumberedLine> numbered = numberedLine(line)) {
       const qint64 v = numbered->number;
       const bool renumbered = v >= o.fromLine;
       t.oldNumbers.push_back(v);
       t.newNumbers.push_back(renumbered ? n : v);
-      if (renumbered) line = QByteArray::number(n) + ' ' + numbered->body;
-      const bool labelComment = numbered->body.startsWith("'@");
-      t.labels.push_back(labelComment ? numbered->body.mid(1) : QByteArray());
+      if (renumbered) line = QString::number(n) + u' ' + numbered->body;
+      const bool labelComment = numbered->body.startsWith(QLatin1String("'@"));
+      t.labels.push_back(labelComment ? numbered->body.mid(1) : QString());
       if (labelComment && deleting)
         line.clear();  // the next line takes its number
       else if (renumbered)
@@ -199,48 +255,50 @@ RenumResult renumber(const QString& text, const RenumOptions& o) {
     if (o.fromLine > 1) return {text, RenumStatus::Unnumbered};
     t.oldNumbers.push_back(-1);
     t.newNumbers.push_back(n);
-    const bool labelLine = line.startsWith('@');
-    t.labels.push_back(labelLine ? line : QByteArray());
+    const bool labelLine = line.startsWith(u'@');
+    t.labels.push_back(labelLine ? line : QString());
     if (labelLine && deleting) {
       line.clear();
       continue;
     }
-    if (labelLine && !o.labelMode) line.prepend('\'');
-    line = QByteArray::number(n) + ' ' + line;
+    if (labelLine && !o.labelMode) line.prepend(u'\'');
+    line = QString::number(n) + u' ' + line;
     n = advance(n, o.step);
   }
 
-  QByteArray joined;
+  QString joined;
   for (std::size_t i = 0; i < std::size_t(lines.size()); ++i) {
     if (deleting && !t.labels[i].isEmpty()) continue;
     joined += lines[qsizetype(i)];
     joined += lineFeed();
   }
   if (!o.labelMode) joined = labelPass(numberPass(joined, t), t);
-  return {fromBoard(joined), RenumStatus::Ok};
+  return {fromWide(joined, wide.runs), RenumStatus::Ok};
 }
 
 RenumResult renumberPlain(const QString& text, qint64 step) {
   // A step below 1 would give every line one number (or count down): refused.
   if (step < 1) return {text, RenumStatus::Refused};
-  Lines lines = splitLines(toBoard(text));
+  const WideText wide = toWide(text);
+  Lines lines = splitLines(wide.text);
   LineTables t;
   qint64 n = step;
-  for (QByteArray& line : lines) {
+  for (QString& line : lines) {
     const std::optional<NumberedLine> numbered = numberedLine(line);
     t.oldNumbers.push_back(numbered ? numbered->number : -1);
     t.newNumbers.push_back(numbered ? n : -1);
     if (!numbered) continue;
-    line = QByteArray::number(n) + ' ' + numbered->body;
+    line = QString::number(n) + u' ' + numbered->body;
     n = advance(n, step);
   }
-  return {fromBoard(numberPass(joinLines(lines), t)), RenumStatus::Ok};
+  return {fromWide(numberPass(joinLines(lines), t), wide.runs), RenumStatus::Ok};
 }
 
 QString removeLineNumbers(const QString& text) {
   std::vector<qint64> targets;  // in the order of their first jump
-  const QByteArray jumped = rewriteTargets(
-      toBoard(text), numberJump(), [&](const QByteArray& digits) -> std::optional<QByteArray> {
+  const WideText wide = toWide(text);
+  const QString jumped = rewriteTargets(
+      wide.text, numberJump(), [&](const QString& digits) -> std::optional<QString> {
         const std::optional<qint64> target = wholeNumber(digits);
         if (!target) return std::nullopt;
         if (std::find(targets.begin(), targets.end(), *target) == targets.end())
@@ -251,16 +309,20 @@ QString removeLineNumbers(const QString& text) {
   Lines lines = splitLines(jumped);
   removeEmptyLines(lines);
   std::vector<qint64> numbers;  // per line, -1 unnumbered
-  for (QByteArray& line : lines) {
+  for (QString& line : lines) {
     const std::optional<NumberedLine> numbered = numberedLine(line);
     numbers.push_back(numbered ? numbered->number : -1);
-    if (numbered) line = numbered->body.startsWith("'@") ? numbered->body.mid(1) : numbered->body;
+    if (numbered)
+      line = numbered->body.startsWith(QLatin1String("'@")) ? numbered->body.mid(1) : numbered->body;
   }
   // A label that already stands on a line of its own (left by an earlier removal, kept through a
-  // renumbering as a label comment) is not written a second time.
-  std::erase_if(targets, [&](qint64 target) { return lines.contains(generatedLabel(target)); });
+  // renumbering as a label comment) is not written a second time, in whatever letter case.
+  std::erase_if(targets, [&](qint64 target) {
+    const QString label = generatedLabel(target);
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return sameLabel(line, label); });
+  });
 
-  QByteArray out;
+  QString out;
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     const auto target = std::find(targets.begin(), targets.end(), numbers[i]);
     if (target != targets.end()) {
@@ -271,7 +333,7 @@ QString removeLineNumbers(const QString& text) {
     out += lines[qsizetype(i)];
     out += lineFeed();
   }
-  return fromBoard(out);
+  return fromWide(out, wide.runs);
 }
 
 QString RegRenum2(const QString& text, bool labelMode, qint64 step, qint64 start, qint64 fromLine,

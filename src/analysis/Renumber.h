@@ -1,5 +1,7 @@
 // Renumbering of BASIC program text and removal of its line numbers. Jump targets follow the
-// lines they point at; labels become numbers and numbers labels.
+// lines they point at; labels become numbers and numbers labels. The text goes through the
+// board character set and back, except that characters the set cannot hold (kanji, emoji) are
+// kept exactly as written where they stood.
 #pragma once
 
 #include <QString>
@@ -41,7 +43,8 @@ RenumResult renumberPlain(const QString& text, qint64 step);
 
 // Removes the line numbers: each numeric jump target becomes a generated label "@LV" + the
 // number (at least four digits), written on a line of its own before the line that had the
-// number; label comments become label lines. Never refuses.
+// number (unless a line holds that label already, in any letter case); label comments become
+// label lines. Never refuses.
 QString removeLineNumbers(const QString& text);
 
 // The full form behind the editor's RENUM button: renumber() with a beep on refusal, and the

@@ -52,7 +52,8 @@ AboutWin::AboutWin(QWidget* parent) : QDialog(parent) {
   Canvas1 = canvas(this, "Canvas1", QRect(6, 7, 128, 128), kw::_x_AppIcon128());
   Label2 = text(this, "Label2", QRect(161, 93, 163, 20), QStringLiteral("Pellion Utilities"), 12);
   Label3 = text(this, "Label3", QRect(161, 116, 257, 20), QStringLiteral("support@kiltwick.example.org"), 12, right);
-  Label4 = text(this, "Label4", QRect(263, 131, 155, 20), AppLinks::kHomePage, 12, right);
+  // As wide as the line above it, right edges aligned: the whole address shows.
+  Label4 = text(this, "Label4", QRect(161, 131, 257, 20), AppLinks::kHomePage, 12, right);
   Label4->setFocusPolicy(Qt::StrongFocus);
   Label4->installEventFilter(this);
   Label5 = text(this, "Label5", QRect(264, 72, 163, 20), QString(), 16, right);
@@ -100,7 +101,13 @@ void AboutWin::mousePressEvent(QMouseEvent* event) {
 }
 
 bool AboutWin::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Label4 && event->type() == QEvent::KeyPress) return Label4_KeyDown();
+  // Only the keys that press a link open it; every other key (Escape closing the box, Tab, a
+  // modifier of a window switch) goes its usual way.
+  if (watched == Label4 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) return Label4_KeyDown();
+    return QDialog::eventFilter(watched, event);
+  }
   if (watched == Label4 && event->type() == QEvent::MouseButtonPress) {
     done(QDialog::Accepted);  // the whole box closes on a click, the link label included
     return true;

@@ -22,7 +22,7 @@ public:
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;
-  QLabel* Label4 = nullptr;   // the home page's address; a key pressed on it opens the page
+  QLabel* Label4 = nullptr;   // the home page's address; Return or Space on it opens the page
   QLabel* Label5 = nullptr;   // "ver 2.0.0d1"
   QLabel* Label6 = nullptr;
   QTimer* CloseTimer = nullptr;

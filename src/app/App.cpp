@@ -2,12 +2,13 @@
 #include "app/App.h"
 
 #include "app/AboutWin.h"
-#include "platform/AppLinks.h"
 #include "app/AppModule.h"
+#include "app/Launchers.h"
 #include "app/MainMenuBar.h"
 #include "app/WindowShow.h"
 #include "app/toolwin.h"
 #include "charset/OVFDModule.h"
+#include "platform/AppLinks.h"
 #include "platform/FileDispatchPort.h"
 #include "platform/MenuPort.h"
 #include "platform/PlatformServices.h"
@@ -19,6 +20,7 @@
 
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QPointer>
 #include <QUrl>
 
 #include <cxxabi.h>
@@ -38,17 +40,6 @@ QString demangled(const std::type_info* type) {
 
 bool openAddress(const QString& address) {
   kw::platform().openUrl(QUrl(address));
-  return true;
-}
-
-// Shows the single-instance window of slot (nothing while it is not installed).
-bool showSlot(const kw::WindowAccessor& slot) {
-  launchWindow(slot);
-  return true;
-}
-
-bool runViewer(const std::function<void()>& viewer) {
-  launch(viewer);
   return true;
 }
 
@@ -167,43 +158,30 @@ bool App::Event_UnhandledException(std::exception_ptr error) {
 }
 
 void App::bindMenuHandlers() {
-  using Condition = kw::menu::Condition;
-  auto bind = [this](const char* name, bool (App::*handler)(), Condition available = {}) {
-    kw::menu::bindHandler(
-        this, QString::fromLatin1(name), [this, handler] { return (this->*handler)(); }, std::move(available));
+  auto bind = [this](const char* name, bool (App::*handler)()) {
+    kw::menu::bindHandler(this, QString::fromLatin1(name), [this, handler] { return (this->*handler)(); });
   };
-  const Condition files = [] { return kw::fileDispatchPort() != nullptr; };
-  const Condition terminal = [] { return kw::termSendPort() != nullptr; };
-  auto slot = [](const kw::WindowAccessor& accessor) -> Condition { return [&accessor] { return bool(accessor); }; };
-  auto viewer = [](const std::function<void()>& launcher) -> Condition { return [&launcher] { return bool(launcher); }; };
-
   bind("AboutAppItem", &App::_AboutAppItem_Action);
-  bind("ESPToolItem", &App::_ESPToolItem_Action, slot(kw::gWindowPorts.EspWin));
-  bind("FileNew", &App::_FileNew_Action, files);
-  bind("FileOpen", &App::_FileOpen_Action, files);
   bind("FilePageSetup", &App::_FilePageSetup_Action);
-  bind("FileViewer", &App::_FileViewer_Action, viewer(kw::gViewerPorts.DoData));
-  bind("HelpBASICCommand", &App::_HelpBASICCommand_Action, viewer(kw::gViewerPorts.DoBasicCmd));
-  bind("HelpHTML", &App::_HelpHTML_Action, viewer(kw::gViewerPorts.DoHTML));
   bind("HelpOrvaneFAN", &App::_HelpOrvaneFAN_Action);
   bind("HelpOVOfficial", &App::_HelpOVOfficial_Action);
   bind("HelpOVResipi", &App::_HelpOVResipi_Action);
   bind("HelpKiltwickOfficial", &App::_HelpKiltwickOfficial_Action);
-  bind("HelpPINAssign", &App::_HelpPINAssign_Action, viewer(kw::gViewerPorts.DoPinAssign));
-  bind("HelpPreferences", &App::_HelpPreferences_Action, slot(kw::gWindowPorts.PrefWin));
   bind("OptOrvaneWebItem", &App::_OptOrvaneWebItem_Action);
-  bind("OptionAqmItem", &App::_OptionAqmItem_Action, slot(kw::gWindowPorts.AqmWin));
   bind("OptionKestrixItem", &App::_OptionKestrixItem_Action);
-  bind("OptionAutoSenderItem", &App::_OptionAutoSenderItem_Action, slot(kw::gWindowPorts.AutoSendWin));
-  bind("OptionFontCharctorItem", &App::_OptionFontCharctorItem_Action, slot(kw::gWindowPorts.FontCharWin));
-  bind("Optionlpc21ispItem", &App::_Optionlpc21ispItem_Action, slot(kw::gWindowPorts.IspWin));
-  bind("OptionMachineCodeItem", &App::_OptionMachineCodeItem_Action, [] { return bool(kw::gB2PWinPort.New); });
-  bind("OptionRevIdozAssistantItem", &App::_OptionRevIdozAssistantItem_Action, slot(kw::gWindowPorts.PanEditWin));
-  bind("OptionPCGEditorItem", &App::_OptionPCGEditorItem_Action, slot(kw::gWindowPorts.PCGWin));
-  bind("WindowTerminal", &App::_WindowTerminal_Action, terminal);
-  bind("WindowTermMonitor", &App::_WindowTermMonitor_Action,
-       [] { return kw::termSendPort() && kw::gWindowPorts.MonWin; });
   bind("WindowTool", &App::_WindowTool_Action);
+  // Every launcher with a menu item: enabled while what it opens is there.
+  for (const launchers::Launcher& l : launchers::all()) {
+    if (!l.item) continue;
+    const launchers::Launcher* row = &l;
+    kw::menu::bindHandler(
+        this, QString::fromLatin1(l.item),
+        [row] {
+          row->action();
+          return true;
+        },
+        row->available);
+  }
   // The menu bar's quit: the same as the class library's own quit command.
   kw::menu::bindHandler(this, QStringLiteral("FileQuit"), [this] { return quitApplication(); });
 }
@@ -228,8 +206,12 @@ bool App::quitApplication() {
 }
 
 bool App::closeOtherWindows(QWidget* except) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w == except || !w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+  // Guarded: closing one window may delete another of the snapshot (an editor its find window).
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* w : QApplication::topLevelWidgets()) windows.append(w);
+  for (const QPointer<QWidget>& w : windows) {
+    if (!w || w == except || !w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+      continue;
     if (!w->close()) return false;
   }
   return true;
@@ -241,19 +223,6 @@ bool App::_AboutAppItem_Action() {
   return true;
 }
 
-bool App::_ESPToolItem_Action() { return showSlot(kw::gWindowPorts.EspWin); }
-
-bool App::_FileNew_Action() {
-  if (kw::FileDispatchPort* files = kw::fileDispatchPort())
-    files->DoFileNew(int((AppModule::gPref ? AppModule::gPref->mMainOS : 0) + 1));
-  return true;
-}
-
-bool App::_FileOpen_Action() {
-  if (kw::FileDispatchPort* files = kw::fileDispatchPort()) files->DoFileOpen({});
-  return true;
-}
-
 bool App::_FilePageSetup_Action() {
   if (!AppModule::gPref) return true;
   if (const auto confirmed = kw::platform().pageSetup(AppModule::gPref->mPageSetup))
@@ -261,64 +230,15 @@ bool App::_FilePageSetup_Action() {
   return true;
 }
 
-bool App::_FileViewer_Action() {
-  return runViewer(kw::gViewerPorts.DoData);
-}
-
-bool App::_HelpBASICCommand_Action() {
-  return runViewer(kw::gViewerPorts.DoBasicCmd);
-}
-
-bool App::_HelpHTML_Action() {
-  return runViewer(kw::gViewerPorts.DoHTML);
-}
-
 bool App::_HelpOrvaneFAN_Action() { return openAddress(AppLinks::kOrvaneFan); }
 bool App::_HelpOVOfficial_Action() { return openAddress(AppLinks::kOrvaneOfficial); }
 bool App::_HelpOVResipi_Action() { return openAddress(AppLinks::kOrvaneRecipe); }
 bool App::_HelpKiltwickOfficial_Action() { return openAddress(AppLinks::kKiltwickOfficial); }
 
-bool App::_HelpPINAssign_Action() {
-  return runViewer(kw::gViewerPorts.DoPinAssign);
-}
-
-bool App::_HelpPreferences_Action() {
-  launchWindow(kw::gWindowPorts.PrefWin, true);
-  return true;
-}
-
 // The web emulator opens in the user's browser like every other address: no shell command and
 // no particular browser.
 bool App::_OptOrvaneWebItem_Action() { return openAddress(AppLinks::kWebEmulator); }
-
-bool App::_OptionAqmItem_Action() { return showSlot(kw::gWindowPorts.AqmWin); }
 bool App::_OptionKestrixItem_Action() { return openAddress(AppLinks::kKestrix); }
-bool App::_OptionAutoSenderItem_Action() { return showSlot(kw::gWindowPorts.AutoSendWin); }
-bool App::_OptionFontCharctorItem_Action() { return showSlot(kw::gWindowPorts.FontCharWin); }
-bool App::_Optionlpc21ispItem_Action() { return showSlot(kw::gWindowPorts.IspWin); }
-
-bool App::_OptionMachineCodeItem_Action() {
-  AppModule::NewB2P();
-  return true;
-}
-
-bool App::_OptionRevIdozAssistantItem_Action() { return showSlot(kw::gWindowPorts.PanEditWin); }
-bool App::_OptionPCGEditorItem_Action() { return showSlot(kw::gWindowPorts.PCGWin); }
-
-bool App::_WindowTerminal_Action() {
-  if (kw::TermSendPort* term = kw::termSendPort()) showWindow(term->TermWin());
-  return true;
-}
-
-bool App::_WindowTermMonitor_Action() {
-  kw::TermSendPort* term = kw::termSendPort();
-  if (!term || !kw::gWindowPorts.MonWin) return true;
-  term->TermWin();
-  const bool wasOpen = term->mTermMonitor();
-  showWindow(kw::gWindowPorts.MonWin());
-  if (!wasOpen && kw::gWindowPorts.monitorRefresh) kw::gWindowPorts.monitorRefresh();
-  return true;
-}
 
 bool App::_WindowTool_Action() {
   showWindow(toolwin::instance());

@@ -1,5 +1,5 @@
-// The application object: version data, the three application events, the 26 menu commands
-// that work whatever window is in front, and the route of unexpected errors.
+// The application object: version data, the three application events, the menu commands that
+// work whatever window is in front (its own and the launcher table's), and the route of unexpected errors.
 #pragma once
 
 #include <QApplication>
@@ -41,7 +41,8 @@ public:
   // Runs one step of the start-up; an exception ends only that step (shown as any other).
   void guarded(const std::function<void()>& step);
 
-  // Binds the application's menu handlers by item name (start-up step 8).
+  // Binds the application's menu handlers by item name (start-up step 8): its own commands
+  // below and every menu item of the launcher table (Launchers.h).
   void bindMenuHandlers();
 
   // The quit of the menu bar: sets the quitting flag (platform/Quitting.h), closes every other
@@ -55,32 +56,15 @@ public:
   int exitStatus() const { return mExitStatus; }
   void setExitStatus(int status) { mExitStatus = status; }
 
-  // Menu handlers; each returns true (handled).
+  // Menu handlers of the commands that need no window; each returns true (handled).
   bool _AboutAppItem_Action();
-  bool _ESPToolItem_Action();
-  bool _FileNew_Action();
-  bool _FileOpen_Action();
   bool _FilePageSetup_Action();
-  bool _FileViewer_Action();
-  bool _HelpBASICCommand_Action();
-  bool _HelpHTML_Action();
   bool _HelpOrvaneFAN_Action();
   bool _HelpOVOfficial_Action();
   bool _HelpOVResipi_Action();
   bool _HelpKiltwickOfficial_Action();
-  bool _HelpPINAssign_Action();
-  bool _HelpPreferences_Action();
   bool _OptOrvaneWebItem_Action();
-  bool _OptionAqmItem_Action();
   bool _OptionKestrixItem_Action();
-  bool _OptionAutoSenderItem_Action();
-  bool _OptionFontCharctorItem_Action();
-  bool _Optionlpc21ispItem_Action();
-  bool _OptionMachineCodeItem_Action();
-  bool _OptionRevIdozAssistantItem_Action();
-  bool _OptionPCGEditorItem_Action();
-  bool _WindowTerminal_Action();
-  bool _WindowTermMonitor_Action();
   bool _WindowTool_Action();
 
 private:

@@ -7,6 +7,7 @@
 #include "platform/AppPlaces.h"
 #include "platform/MenuPort.h"
 #include "platform/PlatformServices.h"
+#include "platform/UserLinks.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
@@ -84,7 +85,7 @@ void installShellHooks() {
     const std::pair<QAction*, const QString*> items[] = {
         {HelpOrvaneFAN(), &fan}, {HelpOVOfficial(), &official}, {HelpOVResipi(), &recipe}};
     for (const auto& [item, caption] : items)
-      if (item) item->setText(*caption);
+      if (item) item->setText(kw::literalCaption(*caption));
   };
   kw::gB2POpeners.NewB2P = [] { NewB2P(); };
   kw::gB2POpeners.OpenB2P = [](const QString& path) { OpenB2P(path); };

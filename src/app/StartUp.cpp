@@ -42,7 +42,17 @@ int run(App& app, kw::PlatformServices& services, const QStringList& documents) 
   });
   app.guarded([] { installSubsystemPorts(); });
   if (!app.Event_Open()) return app.exitStatus();
-  app.guarded([] { toolwin::instance(); });
+  // Without its tool window the run has nothing to show and no way to end: the error has been
+  // shown, and the run ends with a failure status instead of waiting forever.
+  bool toolOpened = false;
+  app.guarded([&toolOpened] {
+    toolwin::instance();
+    toolOpened = true;
+  });
+  if (!toolOpened) {
+    delete toolwin::existing();
+    return 1;
+  }
   for (const QString& path : documents)
     QTimer::singleShot(0, &app, [&app, path] { app.guarded([&app, &path] { app.Event_OpenDocument(path); }); });
   return app.exec();

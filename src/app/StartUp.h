@@ -15,8 +15,8 @@ class PlatformServices;
 namespace StartUp {
 
 // Runs with services in force (restored afterwards) and returns the exit status: 0 for every
-// quit, non-zero when the preferences folder cannot be had. An exception in a step is shown
-// (App::Event_UnhandledException) and the run goes on.
+// quit, non-zero when the preferences folder cannot be had or the tool window cannot be made. An
+// exception in any other step is shown (App::Event_UnhandledException) and the run goes on.
 int run(App& app, kw::PlatformServices& services, const QStringList& documents);
 
 // Where each subsystem that implements a port installs it (terminal, file dispatcher, viewers,

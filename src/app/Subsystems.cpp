@@ -2,18 +2,29 @@
 // (kw::setTermSendPort), the file dispatcher (kw::setFileDispatchPort), the viewers
 // (kw::gViewerPorts), the single-instance windows (kw::gWindowPorts), the machine-code converter
 // (kw::gB2PWinPort) and the tile language (kw::gSetTovLangHook). Until a subsystem adds its line,
-// its menu items and buttons stay disabled.
+// its menu items and buttons stay disabled (the launcher table, Launchers.h, says which).
+//
+// Adding a window: its folder (src/<folder> with its CMakeLists.txt; src/app links every built
+// folder by itself), one install line below, and a row in Launchers.cpp only when no existing
+// row launches it yet.
 #include "app/StartUp.h"
 
+#include "app/FileDispatcher.h"
 #include "lcd/AqmWin.h"
 #include "microbit/MicroBitExport.h"
+#include "monitor/MonitorLink.h"
 #include "pcg/FontCharWin.h"
 #include "pcg/PCGWin.h"
 #include "platform/WindowPorts.h"
+#include "terminal/TermPort.h"
 
 namespace StartUp {
 
 void installSubsystemPorts() {
+  monitor::installMonitorLink();  // the monitor port, gWindowPorts.MonWin and monitorRefresh, the charset hooks
+  terminal::installPort();
+  // A dispatcher installed before start-up (a test's stand-in) stays.
+  if (!kw::fileDispatchPort()) kw::setFileDispatchPort(&FileDispatcher::instance());
   kw::gWindowPorts.PCGWin = [] { return static_cast<QWidget*>(PCGWin::instance()); };
   kw::gWindowPorts.FontCharWin = [] { return static_cast<QWidget*>(FontCharWin::instance()); };
   kw::gWindowPorts.AqmWin = [] { return static_cast<QWidget*>(AqmWin::instance()); };

@@ -4,8 +4,8 @@
 
 #include "app/App.h"
 #include "app/AppModule.h"
+#include "app/Launchers.h"
 #include "app/LinkTable.h"
-#include "app/WindowShow.h"
 #include "controls/TxBBB.h"
 #include "formats/FileTypes1.h"
 #include "platform/BoardKeys.h"
@@ -15,9 +15,11 @@
 #include "platform/PlatformServices.h"
 #include "platform/Quitting.h"
 #include "platform/TermSendPort.h"
+#include "platform/UserLinks.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
+#include "prefs/ShellHooks.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,6 +34,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStyle>
+#include <QToolButton>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -67,6 +72,34 @@ Button* makeButton(QWidget* parent, const char* name, const QRect& place, const 
   return button;
 }
 
+// The width a button's caption and icon take: the text as shown (mnemonic marks and trailing
+// blanks aside), the icon and its gap, the style's margins and frame. A push button's size hint
+// cannot tell, as the style never hints less than a standard button's width.
+int captionWidth(const QAbstractButton* button) {
+  QString shown = button->text();
+  shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  shown.remove(QLatin1Char('&'));
+  shown.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+  const QStyle* style = button->style();
+  int width = button->fontMetrics().horizontalAdvance(shown.trimmed());
+  if (!button->icon().isNull()) width += button->iconSize().width() + 4;
+  width += 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+  width += 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+  // A tool button's hint is its true need.
+  if (qobject_cast<const QToolButton*>(button)) width = std::max(width, button->sizeHint().width());
+  return width;
+}
+
+// Shrinks a button's font, half a point at a time down to 7 points, until its caption and icon
+// fit the button's width: the narrow column has no room to spare at every desktop font.
+void fitCaption(QAbstractButton* button) {
+  QFont font = button->font();
+  while (captionWidth(button) > button->width() && font.pointSizeF() > 7.0) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+    button->setFont(font);
+  }
+}
+
 QLabel* heading(QWidget* parent, const char* name, int top, const char* caption) {
   auto* label = new QLabel(QString::fromUtf8(caption), parent);
   label->setObjectName(QString::fromLatin1(name));
@@ -97,15 +130,6 @@ QFrame* separator(QWidget* parent, const char* name, int top) {
   line->setFrameShadow(QFrame::Sunken);
   line->setGeometry(0, top, kContentWidth, 4);
   return line;
-}
-
-// The dispatcher's launchers: nothing while it is missing (their buttons are disabled then).
-void newEditor(int targetOS) {
-  if (kw::FileDispatchPort* files = kw::fileDispatchPort()) files->DoFileNew(targetOS);
-}
-
-void openFile() {
-  if (kw::FileDispatchPort* files = kw::fileDispatchPort()) files->DoFileOpen({});
 }
 
 }  // namespace
@@ -144,9 +168,11 @@ toolwin::toolwin() {
   layout()->activate();  // the fixed size is known before the window is placed
   AddMenuHandlers();
   refreshLaunchers();
+  kw::setToolWinPort(this);
 }
 
 toolwin::~toolwin() {
+  if (kw::toolWinPort() == this) kw::setToolWinPort(nullptr);
   if (gToolWin == this) gToolWin = nullptr;
 }
 
@@ -161,25 +187,18 @@ void toolwin::CreateControls() {
   AcquirePU_Open();
   TermBtn = makeButton<QPushButton>(c, "TermBtn", QRect(5, 2, 130, 38), Localize::kTerminal(), &kw::_x_USB);
   TermBtn->setIconSize(QSize(32, 32));
-  connect(TermBtn, &QPushButton::clicked, this, [this] { TermBtn_Action(); });
   BevelButton2 = makeButton<QPushButton>(c, "BevelButton2", QRect(5, 94, 129, 22), Localize::kNewOrv(), &kw::_x_VuzazaRez);
-  connect(BevelButton2, &QPushButton::clicked, this, [] { newEditor(1); });
   BevelButton3 = makeButton<QPushButton>(c, "BevelButton3", QRect(5, 191, 129, 22), Localize::kOpen(), &kw::_x_OpenFilesmall);
-  connect(BevelButton3, &QPushButton::clicked, this, [] { openFile(); });
   ImportBB = makeButton<QPushButton>(c, "ImportBB", QRect(5, 263, 75, 24), Localize::kImportSS(), &kw::_x_upload);
   ImportBB->setToolTip(QStringLiteral("Import list from OV"));
   ImportBB->setStyleSheet(QStringLiteral("text-align: left;"));
-  connect(ImportBB, &QPushButton::clicked, this, [this] { ImportBB_Action(); });
   BevelButton4 = makeButton<TxBBB>(c, "BevelButton4", QRect(5, 407, 129, 22), Localize::kCommandList(),
                                    &kw::_x_LanguageReferencesmall);
   BevelButton4->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   BevelButton4->setFont(pointFont(BevelButton4->font(), 11));
-  connect(BevelButton4, &QToolButton::clicked, this, [] { launch(kw::gViewerPorts.DoBasicCmd); });
   BevelButton5 = makeButton<QPushButton>(c, "BevelButton5", QRect(-148, 407, 129, 22), Localize::kPINAssign(), &kw::_x_OV);
-  connect(BevelButton5, &QPushButton::clicked, this, [] { launch(kw::gViewerPorts.DoPinAssign); });
   BevelButton6 = makeButton<QPushButton>(c, "BevelButton6", QRect(5, 589, 129, 30), Localize::kPreferences(),
                                          &kw::_x_BuildSettingssmall);
-  connect(BevelButton6, &QPushButton::clicked, this, [] { launchWindow(kw::gWindowPorts.PrefWin, true); });
   BevelButton7 = makeButton<QPushButton>(c, "BevelButton7", QRect(5, 628, 129, 22), Localize::kQuit());
   connect(BevelButton7, &QPushButton::clicked, this, [this] { close(); });
   ImportTypePM = popup(c, "ImportTypePM", QRect(5, -60, 129, 20),
@@ -188,15 +207,14 @@ void toolwin::CreateControls() {
   ImportTypePM->setCurrentIndex(3);
   BevelButton8 = makeButton<QPushButton>(c, "BevelButton8", QRect(5, 432, 129, 22), Localize::kReference(),
                                          &kw::_x_PageSource16);
-  connect(BevelButton8, &QPushButton::clicked, this, [] { launch(kw::gViewerPorts.DoHTML); });
   LinkBB = makeButton<QPushButton>(c, "LinkBB", QRect(5, 555, 129, 22), Localize::kOtherLinks());
   LinkBB->setMenu(new QMenu(LinkBB));
-  connect(LinkBB->menu(), &QMenu::triggered, this, [this](QAction* row) { LinkBB_Action(row->text()); });
+  connect(LinkBB->menu(), &QMenu::triggered, this, [this](QAction* row) { LinkBB_Action(row->data().toString()); });
   const QString designed[3] = {QStringLiteral("Orvane-FAN"), Localize::kOrvaneOfficial(), Localize::kOrvaneRecipe()};
   for (int i = 0; i < 3; ++i) {
     auto* button = new LinkFanBB(i, c);
     button->setGeometry(5, (i == 0 ? 481 : i == 1 ? 506 : 530), 129, 22);
-    button->setText(designed[i]);
+    button->setText(kw::literalCaption(designed[i]));
     button->setFocusPolicy(Qt::NoFocus);
     mLinkFanBB[i] = button;
     connect(button, &QPushButton::clicked, this, [this, button] { LinkFanBB_Action(button); });
@@ -205,49 +223,73 @@ void toolwin::CreateControls() {
   LinkBB_Open();
   BevelButton9 = makeButton<QPushButton>(c, "BevelButton9", QRect(5, 215, 129, 22), Localize::kViewer(),
                                          &kw::_x_DatabaseQuery16);
-  connect(BevelButton9, &QPushButton::clicked, this, [] { launch(kw::gViewerPorts.DoData); });
   Separator1 = separator(c, "Separator1", 582);
   Separator2 = separator(c, "Separator2", 622);
   EEPROMBB = makeButton<QPushButton>(c, "EEPROMBB", QRect(5, 239, 129, 22), Localize::kEEPROM(), &kw::_x_EEPROM2);
-  connect(EEPROMBB, &QPushButton::clicked, this, [] { launch(kw::gViewerPorts.DoROM); });
   Label4 = heading(c, "Label4", 312, "Utilities:");
   BevelButton10 = makeButton<QPushButton>(c, "BevelButton10", QRect(5, 337, 129, 22), Localize::klpc21isp(), &kw::_x_OVup);
-  connect(BevelButton10, &QPushButton::clicked, this, [] { launchWindow(kw::gWindowPorts.IspWin); });
   BevelButton11 = makeButton<QPushButton>(c, "BevelButton11", QRect(5, 361, 129, 22), Localize::kMachineCode(),
                                           &kw::_x_bin2poke16);
-  connect(BevelButton11, &QPushButton::clicked, this, [] { AppModule::NewB2P(); });
   BevelButton12 = makeButton<QPushButton>(c, "BevelButton12", QRect(5, 143, 129, 22), Localize::kNewFen(), &kw::_x_FenCap);
-  connect(BevelButton12, &QPushButton::clicked, this, [] { newEditor(2); });
   DownloadBB = makeButton<QPushButton>(c, "DownloadBB", QRect(5, 289, 129, 22), Localize::kDownload(), &kw::_x_LocationIcon);
-  connect(DownloadBB, &QPushButton::clicked, this, [this] { DownloadBB_Action(); });
   BevelButton13 = makeButton<QPushButton>(c, "BevelButton13", QRect(5, 167, 129, 22), Localize::kNewTov(), &kw::_x_TovSord);
-  connect(BevelButton13, &QPushButton::clicked, this, [] { newEditor(3); });
   // The UDP link and the web-emulator menu come with their own subsystems; laid out only.
   UdpBtn = makeButton<QPushButton>(c, "UdpBtn", QRect(5, 42, 130, 22), QStringLiteral("UDP"),
                                    &kw::_x_BottomBarMessagesNormal32);
   UdpBtn1 = makeButton<QPushButton>(c, "UdpBtn1", QRect(152, 42, 15, 22), QString());
   UdpBtn1->setMenu(new QMenu(UdpBtn1));
+  connect(UdpBtn, &QPushButton::clicked, this, [this] { UdpBtn_Action(); });
+  // A drop-down button without rows: opening its (empty) menu is its click.
+  connect(UdpBtn1->menu(), &QMenu::aboutToShow, this, [this] {
+    QTimer::singleShot(0, UdpBtn1->menu(), &QMenu::close);
+    UdpBtn1_Action();
+  });
   RAZarBB = makeButton<QPushButton>(c, "RAZarBB", QRect(5, 118, 129, 22), Localize::kNewRAZar(), &kw::_x_Console16);
   RAZarBB->setMenu(new QMenu(RAZarBB));
+  for (QAbstractButton* button : c->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+    fitCaption(button);
+  // The launchers' clicks, from the one table the menu binding reads too.
+  for (const launchers::Launcher& l : launchers::all()) {
+    if (!l.button) continue;
+    auto* button = c->findChild<QAbstractButton*>(QString::fromLatin1(l.button), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(button);
+    if (!button) continue;
+    const launchers::Launcher* row = &l;
+    connect(button, &QAbstractButton::clicked, this, [row] { row->action(); });
+  }
 }
 
 void toolwin::refreshLaunchers() {
+  for (const launchers::Launcher& l : launchers::all()) {
+    if (!l.button) continue;
+    if (QWidget* button = content->findChild<QWidget*>(QString::fromLatin1(l.button), Qt::FindDirectChildrenOnly))
+      button->setEnabled(l.available());
+  }
   const bool term = kw::termSendPort() != nullptr;
-  const bool files = kw::fileDispatchPort() != nullptr;
-  TermBtn->setEnabled(term);
-  ImportBB->setEnabled(term);
-  for (QPushButton* b : {BevelButton2, BevelButton12, BevelButton13, BevelButton3}) b->setEnabled(files);
-  BevelButton9->setEnabled(bool(kw::gViewerPorts.DoData));
-  EEPROMBB->setEnabled(bool(kw::gViewerPorts.DoROM));
-  BevelButton4->setEnabled(bool(kw::gViewerPorts.DoBasicCmd));
-  BevelButton8->setEnabled(bool(kw::gViewerPorts.DoHTML));
-  BevelButton5->setEnabled(bool(kw::gViewerPorts.DoPinAssign));
-  DownloadBB->setEnabled(bool(kw::gWindowPorts.DwnWin));
-  BevelButton10->setEnabled(bool(kw::gWindowPorts.IspWin));
-  BevelButton11->setEnabled(bool(kw::gB2PWinPort.New));
-  BevelButton6->setEnabled(bool(kw::gWindowPorts.PrefWin));
-  for (QPushButton* b : {UdpBtn, UdpBtn1, RAZarBB}) b->setEnabled(false);
-  setAcceptDrops(mOpened && files);
+  UdpBtn->setEnabled(term);
+  UdpBtn1->setEnabled(term);
+  RAZarBB->setEnabled(false);
+  setAcceptDrops(mOpened && kw::fileDispatchPort() != nullptr);
+}
+
+void toolwin::setTermConnected(bool connected) {
+  TermBtn->setIcon(kw::pictures::icon(connected ? kw::_x_USBgreen() : kw::_x_USB()));
+}
+
+int toolwin::importTypeRow() const {
+  return ImportTypePM->currentIndex();
+}
+
+QRect toolwin::toolFrame() const {
+  return frameGeometry();
+}
+
+void toolwin::rebuildLinks() {
+  MakeLinkMenu();
+  for (LinkFanBB* button : mLinkFanBB) LinkFanBB_Open(button);
+  if (AppModule::gPref && AppModule::gSetHelpLinkCaptions)
+    AppModule::gSetHelpLinkCaptions(AppModule::gPref->mLinkSite[0], AppModule::gPref->mLinkSite[1],
+                                    AppModule::gPref->mLinkSite[2]);
 }
 
 void toolwin::AddMenuHandlers() {
@@ -275,15 +317,19 @@ void toolwin::LinkBB_Open() {
 }
 
 void toolwin::LinkFanBB_Open(LinkFanBB* button) {
-  if (AppModule::gPref) button->setText(AppModule::gPref->mLinkSite[button->mIndex]);
+  if (!AppModule::gPref) return;
+  button->setText(kw::literalCaption(AppModule::gPref->mLinkSite[button->mIndex]));
+  button->setFont(QFont());  // a new name starts from the default size again
+  fitCaption(button);
 }
 
 void toolwin::MakeLinkMenu() {
   QMenu* menu = LinkBB->menu();
   menu->clear();
   if (!AppModule::gPref) return;
+  // The row's own name rides along as its data: the caption has its "&"s doubled.
   for (const QString& row : LinkTable::menuRows(AppModule::gPref->mLinkSite, AppModule::gPref->mLinkURL))
-    menu->addAction(row);
+    menu->addAction(kw::literalCaption(row))->setData(row);
 }
 
 void toolwin::Event_Open() {
@@ -343,8 +389,41 @@ void toolwin::Event_DropObject(const QStringList& paths) {
   if (kw::FileDispatchPort* files = kw::fileDispatchPort()) files->ToolDropObject(paths);
 }
 
-void toolwin::TermBtn_Action() {
-  if (kw::TermSendPort* term = kw::termSendPort()) showWindow(term->TermWin());
+namespace {
+
+// Switches the terminal's UDP link from button: off when on, else on with the given ports and
+// address (a beep, and off, when the port is taken or the address unusable). Only the pressed
+// button's picture changes.
+void toggleUdp(QPushButton* button, qint64 localPort, const QString& address, qint64 remotePort) {
+  kw::TermSendPort* term = kw::termSendPort();
+  if (!term) return;
+  term->TermWin();
+  const auto picture = [button](QImage (*image)(), const char* name) {
+    button->setIcon(kw::pictures::icon(image()));
+    button->setProperty("picture", QString::fromLatin1(name));
+  };
+  if (term->udpConnected()) {
+    term->udpClose();
+    picture(&kw::_x_BottomBarMessagesNormal32, "BottomBarMessagesNormal32");
+    return;
+  }
+  // Ports from the preferences file are kept to the ports that exist.
+  const auto port = [](qint64 p) { return quint16(std::clamp<qint64>(p, 0, 65535)); };
+  if (term->udpConnect(port(localPort), address, port(remotePort)))
+    picture(&kw::_x_BottomBarMessagesSelected32, "BottomBarMessagesSelected32");
+  else
+    kw::platform().beep();
+}
+
+}  // namespace
+
+void toolwin::UdpBtn_Action() {
+  if (const PreferClass* pref = AppModule::gPref)
+    toggleUdp(UdpBtn, pref->mMjUdpLocalPort, pref->mMjUdpRemoteIP, pref->mMjUdpRemotePort);
+}
+
+void toolwin::UdpBtn1_Action() {
+  if (const PreferClass* pref = AppModule::gPref) toggleUdp(UdpBtn1, 20000, pref->mMjUdpApIP, 20001);
 }
 
 void toolwin::ImportBB_Action() {
@@ -359,21 +438,16 @@ void toolwin::ImportBB_Action() {
   term->DoAcquireList(AcquirePU->currentText());
 }
 
-void toolwin::DownloadBB_Action() {
-  launchWindow(kw::gWindowPorts.DwnWin, true);
-}
-
 void toolwin::LinkFanBB_Action(LinkFanBB* button) {
   if (!AppModule::gPref) return;
-  const QString address = AppModule::gPref->mLinkURL[button->mIndex];
-  if (!address.isEmpty()) kw::platform().openUrl(QUrl(address));
+  kw::openUserLink(AppModule::gPref->mLinkURL[button->mIndex]);
 }
 
 void toolwin::LinkBB_Action(const QString& row) {
   if (!AppModule::gPref) return;
   if (const auto address = LinkTable::rowAddress(row, AppModule::gPref->mLinkSite, AppModule::gPref->mLinkURL);
-      address && !address->isEmpty())
-    kw::platform().openUrl(QUrl(*address));
+      address)
+    kw::openUserLink(*address);
 }
 
 void toolwin::closeEvent(QCloseEvent* event) {

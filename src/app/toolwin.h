@@ -1,8 +1,10 @@
 // The tool window: the application's main window, a narrow column of launchers from which every
-// other window opens. While it is in front, typed keys and pasted text go to the board through
-// the terminal, and files dropped on it open through the file dispatcher. Closing it ends the
-// run, writing the preferences.
+// other window opens (the launcher table, Launchers.h, says which are available). While it is
+// in front, typed keys and pasted text go to the board through the terminal, and files dropped
+// on it open through the file dispatcher. Closing it ends the run, writing the preferences.
 #pragma once
+
+#include "platform/ToolWinPort.h"
 
 #include <QMainWindow>
 #include <QPushButton>
@@ -14,7 +16,7 @@ class QLabel;
 class QMimeData;
 class TxBBB;
 
-class toolwin : public QMainWindow {
+class toolwin : public QMainWindow, public kw::ToolWinPort {
 public:
   // The three quick-link buttons: one class, members 0-2 by index.
   class LinkFanBB : public QPushButton {
@@ -75,16 +77,24 @@ public:
 
   // ---- Operations of the window
   void MakeLinkMenu();
-  // Enables each launcher whose window or service is available.
+  // Enables each launcher button whose window or service is available (Launchers.h).
   void refreshLaunchers();
+
+  // ---- What the folders below reach through kw::toolWinPort()
+  void setTermConnected(bool connected) override;
+  int importTypeRow() const override;
+  QRect toolFrame() const override;
+  void rebuildLinks() override;
 
   // ---- Control events
   void AcquirePU_Open();
   void LinkBB_Open();
   void LinkFanBB_Open(LinkFanBB* button);
-  void TermBtn_Action();
+  // The Wi-Fi add-on's UDP link: on with the preferences' ports and address, or with the
+  // add-on's own access point; a press while on switches it off.
+  void UdpBtn_Action();
+  void UdpBtn1_Action();
   void ImportBB_Action();
-  void DownloadBB_Action();
   void LinkFanBB_Action(LinkFanBB* button);
   void LinkBB_Action(const QString& row);
 

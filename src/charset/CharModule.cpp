@@ -139,7 +139,7 @@ void InitChar(const QString& text) {
     }
   }
   gCMtrx = mtrx;
-  gCSel = sel;
+  gCSel = {std::make_shared<QImage>(sel[0]), std::make_shared<QImage>(sel[1])};
 }
 
 void LoadCharData(qint64 k) {

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace CharModule {
@@ -23,8 +24,10 @@ inline std::array<std::array<QImage, 256>, 2> gCPic;
 // gCMtrx[s]: 128x128, the 256 glyphs of set s; code c at ((c mod 16) x 8, (c div 16) x 8).
 inline std::array<QImage, 2> gCMtrx;
 // gCSel[s]: 290x290 in the frame colour, the glyphs of set s at 16x16; code c at
-// (2 + (c mod 16) x 18, 2 + (c div 16) x 18).
-inline std::array<QImage, 2> gCSel;
+// (2 + (c mod 16) x 18, 2 + (c div 16) x 18). Shared, not copied: the character palettes draw
+// their marks into the very sheet they fetched, so every palette showing it sees them. Each
+// InitChar makes new sheets (nullptr until the first).
+inline std::array<std::shared_ptr<QImage>, 2> gCSel;
 
 // Installed by the monitor: whether it mirrors the terminal (TermWin.mTermMonitor), and the
 // rebuild of its glyph sets from gCPic (MonWin.mcc.SetPCG). Unset: not mirroring.

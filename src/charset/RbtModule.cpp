@@ -3,6 +3,7 @@
 
 #include "charset/OVFDModule.h"
 
+#include <algorithm>
 #include <array>
 
 namespace RbtModule {
@@ -91,6 +92,12 @@ QByteArray MakeSendData(const QString& text, bool fold) {
 }
 
 QString StrToHex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex().toUpper()); }
+
+qsizetype sendChunkLength(QByteArrayView pending, qsizetype chunkSize) {
+  const qsizetype window = std::min(pending.size(), std::max<qsizetype>(chunkSize, 1));
+  const qsizetype lineEnd = pending.first(window).indexOf('\n');
+  return lineEnd < 0 ? window : lineEnd + 1;
+}
 
 QString ValToHex(qint64 value, qint64 width, bool swap) {
   QString digits = QString::number(static_cast<quint64>(value), 16).toUpper();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace RbtModule {
@@ -10,6 +11,12 @@ namespace RbtModule {
 // Bytes per tick of a paced program send (the terminal, editor and web-emulator timers read it;
 // the preferences set it, 9 when the setting is below 1).
 inline int gSSize = 9;
+
+// How many of the pending bytes one tick of a paced send writes: up to and including the first
+// LF when it lies within the first chunkSize bytes, else chunkSize bytes (all that is left when
+// fewer). A line end ends a tick, so the board gets each line whole before the next begins.
+// A chunk size below 1 counts as 1.
+qsizetype sendChunkLength(QByteArrayView pending, qsizetype chunkSize = gSSize);
 
 // The display character of one board code: full-width kana for 160-223, the character for
 // 32-127, LF for 10, the offset form (code + 256) otherwise. A code whose code + 256 is no

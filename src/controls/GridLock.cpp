@@ -34,13 +34,9 @@ GridLock::GridLock(QWidget* parent) : QWidget(parent) {
   bindHandler(this, QStringLiteral("EditCopy"), [this] { return _EditCopy_Action(); });
   bindHandler(this, QStringLiteral("EditPaste"), [this] { return _EditPaste_Action(); });
   bindHandler(this, QStringLiteral("EditClear"), [this] { return _EditClear_Action(); });
+  // Paste follows the clipboard through the menu port's refresh, so its shortcut works as soon
+  // as text arrives.
   kw::menu::bindEnabler(this, [this] { Event_EnableMenuItems(); });
-  // Paste follows the clipboard while the grid has the focus, so its shortcut works as soon as
-  // text arrives, not only after the next menu opening.
-  if (QClipboard* clipboard = QGuiApplication::clipboard())
-    connect(clipboard, &QClipboard::dataChanged, this, [this] {
-      if (hasFocus()) kw::menu::updateEnabled(this);
-    });
 }
 
 void GridLock::showEvent(QShowEvent* event) {

@@ -9,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMenu>
 #include <QScrollBar>
@@ -137,18 +136,6 @@ void OvListEF::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   Event_ConstructContextualMenu(menu);
   menu.exec(event->globalPos());
-}
-
-void OvListEF::keyPressEvent(QKeyEvent* event) {
-  if (routeClipboardKey(*this, event)) return;
-  // The undo key does what the Edit menu's Undo does when the editor serves it; otherwise the
-  // field's own undo runs.
-  if (event->matches(QKeySequence::Undo) && kw::menu::hasHandler(QStringLiteral("EditUndo"), this)) {
-    kw::menu::dispatch(QStringLiteral("EditUndo"), this);
-    event->accept();
-    return;
-  }
-  QPlainTextEdit::keyPressEvent(event);
 }
 
 void OvListEF::SelChange() {

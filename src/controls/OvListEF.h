@@ -53,7 +53,6 @@ signals:
 
 protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   void SelChange();

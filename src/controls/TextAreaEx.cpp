@@ -43,8 +43,3 @@ void TextAreaEx::contextMenuEvent(QContextMenuEvent* event) {
   Event_ConstructContextualMenu(menu);
   menu.exec(event->globalPos());
 }
-
-void TextAreaEx::keyPressEvent(QKeyEvent* event) {
-  if (routeClipboardKey(*this, event)) return;
-  QPlainTextEdit::keyPressEvent(event);
-}

@@ -24,5 +24,4 @@ public:
 
 protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 };

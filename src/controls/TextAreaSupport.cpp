@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 
@@ -33,21 +32,6 @@ void cutSelection(QPlainTextEdit& area) {
 QString clipboardText() {
   const QClipboard* clipboard = QGuiApplication::clipboard();
   return clipboard ? clipboard->text() : QString();
-}
-
-bool routeClipboardKey(QPlainTextEdit& area, QKeyEvent* event) {
-  QString name;
-  if (event->matches(QKeySequence::Copy))
-    name = QStringLiteral("EditCopy");
-  else if (event->matches(QKeySequence::Cut))
-    name = QStringLiteral("EditCut");
-  else if (event->matches(QKeySequence::Paste))
-    name = QStringLiteral("EditPaste");
-  else
-    return false;
-  kw::menu::dispatch(name, &area);
-  event->accept();
-  return true;
 }
 
 void appendItems(QMenu& menu, QPlainTextEdit& area, std::initializer_list<const char*> names) {

@@ -1,10 +1,10 @@
 // What the board-aware text areas share: copying and cutting the selection as board text, and
-// sending the clipboard keys to the same handlers as the Edit menu.
+// the Edit menu copies of their context menus. Their clipboard and undo keys reach the same
+// handlers as the Edit menu through the menu port's key route; they do nothing for that.
 #pragma once
 
 #include <QString>
 
-class QKeyEvent;
 class QMenu;
 class QPlainTextEdit;
 
@@ -18,11 +18,6 @@ void copySelection(const QPlainTextEdit& area);
 void cutSelection(QPlainTextEdit& area);
 // The clipboard's text, "" when it holds none.
 QString clipboardText();
-
-// Handles Copy, Cut and Paste keys by dispatching the Edit menu command of that name from the
-// area, as choosing the menu item would (Qt's own handling would copy raw text and insert
-// pastes). True when the key was one of them.
-bool routeClipboardKey(QPlainTextEdit& area, QKeyEvent* event);
 
 // Appends copies of the named Edit menu items to menu, an empty name standing for a separator.
 // Choosing a copy runs the command from the area. Items the menu bar does not hold are left out.

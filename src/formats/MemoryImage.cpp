@@ -1,39 +1,41 @@
 // Program text to the board's memory image and back.
 #include "formats/MemoryImage.h"
 
-#include <cmath>
+#include <algorithm>
+#include <optional>
 
 namespace OVFDModule {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The leading decimal number of a field, read as a number parser reads one: sign, digits,
-// fraction and exponent, truncated toward zero. nullopt when the field does not begin with a
-// number.
-std::optional<double> leadingNumber(const QByteArray& field) {
+// A program line as the board's line editor takes it: blanks before the number skipped, the
+// number its leading digits, the text what follows them less one separating blank. A missing
+// separator ("10PRINT 1") or a tab for it loses nothing.
+struct TextLine {
+  bool blank = false;                // nothing but blanks: no line at all
+  std::optional<qint64> number;      // none without leading digits; saturates past 65536
+  QByteArray text;
+};
+
+TextLine readLine(const QByteArray& line) {
+  TextLine out;
   qsizetype i = 0;
-  const qsizetype n = field.size();
-  if (i < n && (field[i] == '+' || field[i] == '-')) ++i;
-  bool digits = false;
-  while (i < n && isDigit(field[i])) ++i, digits = true;
-  if (i < n && field[i] == '.') {
-    ++i;
-    while (i < n && isDigit(field[i])) ++i, digits = true;
+  const qsizetype n = line.size();
+  while (i < n && isBlank(line[i])) ++i;
+  if (i == n) {
+    out.blank = true;
+    return out;
   }
-  if (!digits) return std::nullopt;
-  if (i < n && (field[i] == 'e' || field[i] == 'E')) {
-    qsizetype j = i + 1;
-    if (j < n && (field[j] == '+' || field[j] == '-')) ++j;
-    if (j < n && isDigit(field[j])) {
-      while (j < n && isDigit(field[j])) ++j;
-      i = j;
-    }
+  if (isDigit(line[i])) {
+    qint64 value = 0;
+    for (; i < n && isDigit(line[i]); ++i) value = std::min<qint64>(value * 10 + (line[i] - '0'), 65536);
+    out.number = value;
+    if (i < n && isBlank(line[i])) ++i;
   }
-  bool ok = false;
-  const double value = field.left(i).toDouble(&ok);
-  if (!ok) return std::nullopt;
-  return std::trunc(value);
+  out.text = line.mid(i);
+  return out;
 }
 
 void appendRecord(QByteArray& out, quint16 lineNumber, const QByteArray& text) {
@@ -82,6 +84,7 @@ QString MemImageStatus::message() const {
     switch (p.reason) {
       case Reason::NoLineNumber: why = QStringLiteral("has no line number"); break;
       case Reason::LineNumberOutOfRange: why = QStringLiteral("has a line number outside 1-65535"); break;
+      case Reason::NoText: why = QStringLiteral("has a line number but no text"); break;
       case Reason::TextTooLong: why = QStringLiteral("has more than 254 bytes of text"); break;
     }
     return QStringLiteral("The program cannot be stored as a memory image: line %1 of the text %2.")
@@ -103,21 +106,22 @@ MemImage ConvertBasicToMem(const QByteArray& text) {
   QByteArray records;
   const QList<QByteArray> lines = text.split('\n');
   for (qsizetype index = 0; index < lines.size(); ++index) {
-    const QByteArray& line = lines[index];
+    const TextLine line = readLine(lines[index]);
     const int textLine = int(index) + 1;
-    const qsizetype space = line.indexOf(' ');
-    const QByteArray field = space < 0 ? line : line.left(space);
-    const QByteArray body = space < 0 ? QByteArray() : line.mid(space + 1);
-    if (field.isEmpty() || body.isEmpty()) continue;  // empty, number-only or space-led
+    if (line.blank) continue;
 
     using Reason = MemImageStatus::Reason;
-    const std::optional<double> number = leadingNumber(field);
-    if (!number) {
+    const QByteArray& body = line.text;
+    if (!line.number) {
       result.status.problems.append({textLine, Reason::NoLineNumber});
       continue;
     }
-    if (*number < 1 || *number > 65535) {
+    if (*line.number < 1 || *line.number > 65535) {
       result.status.problems.append({textLine, Reason::LineNumberOutOfRange});
+      continue;
+    }
+    if (body.isEmpty()) {
+      result.status.problems.append({textLine, Reason::NoText});
       continue;
     }
     if (body.size() > kMaxLineText) {
@@ -130,7 +134,7 @@ MemImage ConvertBasicToMem(const QByteArray& text) {
       result.status.tooLarge = true;
       continue;
     }
-    appendRecord(records, quint16(*number), body);
+    appendRecord(records, quint16(*line.number), body);
   }
   records.append(QByteArray(kMemImageSize - records.size(), '\0'));
   result.bytes = records;

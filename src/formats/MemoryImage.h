@@ -28,9 +28,10 @@ inline constexpr qint64 kMaxSlot = 16 * 1024 - 1;
 // What kept a program from fitting the image. Problem lines are left out of the image.
 struct MemImageStatus {
   enum class Reason {
-    NoLineNumber,       // the first field does not begin with a number
+    NoLineNumber,          // the line does not begin with digits
     LineNumberOutOfRange,  // not in 1-65535
-    TextTooLong,        // over 254 bytes of text
+    NoText,                // a line number and nothing after it
+    TextTooLong,           // over 254 bytes of text
   };
   struct Problem {
     int textLine = 0;  // 1-based line of the program text
@@ -50,10 +51,13 @@ struct MemImage {
   MemImageStatus status;
 };
 
-// The memory image of program text in board bytes with LF line ends. Lines without text
-// (empty, number only, starting with a space) are skipped silently; lines that cannot be stored
-// are left out and listed in the status. When the records pass 1024 bytes, the image holds the
-// records that fit whole and the status says so.
+// The memory image of program text in board bytes with LF line ends. Each line is read as the
+// board's line editor reads a typed one: blanks (space, tab) before the number are skipped, the
+// line number is the leading digits, and the text is what follows them less one separating
+// blank, so "10PRINT 1" and "10\tPRINT 1" store "PRINT 1" and "40  Y" stores " Y". Blank lines
+// are skipped; lines that cannot be stored (no number, number outside 1-65535, no text, text
+// too long) are left out and listed in the status. When the records pass 1024 bytes, the image
+// holds the records that fit whole and the status says so.
 MemImage ConvertBasicToMem(const QByteArray& text);
 
 // The program text (board bytes, each line ended by LF) in slot `slot` of an image file whose

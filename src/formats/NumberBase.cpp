@@ -61,10 +61,11 @@ QByteArray ConvertNumType(const QString& text, qint64 target) {
   qsizetype pos = 0;
   while (pos < n) {
     const char c = work[pos];
-    if (isLetter(c)) {
-      // A word: letters and digits after a letter are names (I2CR, LED1), never numbers.
-      const qsizetype start = pos;
-      while (pos < n && (isLetter(work[pos]) || isDecimal(work[pos]))) ++pos;
+    if (isLetter(c) || c == '_' || c == '@') {
+      // A word: letters, digits and "_" after a letter, "_" or "@" are names (I2CR, LED1,
+      // @LOOP_2, @2), never numbers.
+      const qsizetype start = pos++;
+      while (pos < n && (isLetter(work[pos]) || isDecimal(work[pos]) || work[pos] == '_')) ++pos;
       out.append(work.constData() + start, pos - start);
       continue;
     }

@@ -49,8 +49,11 @@ std::optional<QByteArray> memoryImageData(const QString& path, const QString& di
     kw::platform().message(image.status.message(), kw::MsgIcon::Caution);
     return std::nullopt;
   }
+  // A new file is the image alone, whatever the slot: padding it in front would leave slot 0,
+  // the one a single image is read from, empty.
+  if (!QFileInfo::exists(path)) return image.bytes;
   QByteArray existing;
-  if (QFileInfo::exists(path)) {
+  {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
       kw::platform().message(writeFailedMessage(in.errorString()), kw::MsgIcon::Caution);
@@ -65,15 +68,18 @@ std::optional<QByteArray> memoryImageData(const QString& path, const QString& di
   return PutImageInSlot(existing, slot, image.bytes);
 }
 
+// A new file counts as writeable; an existing one must be a file we may write, or the rename of
+// QSaveFile would replace a file the user protected, a folder or a device. Told once, before
+// anything is made or read, whatever the kind.
+bool writeable(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists() || (info.isFile() && info.isWritable())) return true;
+  kw::platform().message(QString::fromLatin1(kNotWriteableMessage), kw::MsgIcon::Caution);
+  return false;
+}
+
 // Writes the whole data or nothing: the old file stays when anything fails.
 bool writeFile(const QString& path, const QByteArray& data) {
-  const QFileInfo info(path);
-  // A new file counts as writeable; an existing one must be, or the rename of QSaveFile would
-  // replace a file the user protected.
-  if (info.exists() && !info.isWritable()) {
-    kw::platform().message(QString::fromLatin1(kNotWriteableMessage), kw::MsgIcon::Caution);
-    return false;
-  }
   QString error;
   if (kw::saveWholeFile(path, data, &error)) return true;
   kw::platform().message(writeFailedMessage(error), kw::MsgIcon::Caution);
@@ -92,6 +98,12 @@ QString webLinkTypeName(const QString& path, const QString& typeName) {
 }
 
 }  // namespace
+
+QString slotOutOfRangeMessage(qint64 slot) {
+  return QStringLiteral("Slot %1 cannot be written: a memory-image file holds the slots 0 to %2.")
+      .arg(slot)
+      .arg(kMaxSlot);
+}
 
 QString writeFailedMessage(const QString& error) {
   return QStringLiteral("ファイルへの書き込みに失敗しました: ") + error;
@@ -154,12 +166,17 @@ std::optional<QString> SaveOVFD(const QString& file, const QString& text, const 
                                 qint64 kind, bool spaceFold, qint64 target, bool readable,
                                 qint64 slot) {
   if (kind < kSaveBoardCRLF || kind > kSaveRAZar1 || slot < 0) return std::nullopt;
+  if (kind == kSaveMemImage && slot > kMaxSlot) {
+    kw::platform().message(slotOutOfRangeMessage(slot), kw::MsgIcon::Caution);
+    return std::nullopt;
+  }
   QString path = file;
   if (path.isEmpty()) {
     const std::optional<QString> chosen = askForFile(typeName);
     if (!chosen) return std::nullopt;
     path = *chosen;
   }
+  if (!writeable(path)) return std::nullopt;
 
   const QString display = U8toOVFD(text);
   QByteArray data;

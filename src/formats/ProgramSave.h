@@ -26,6 +26,8 @@ enum SaveKind : qint64 {
 inline constexpr char kNotWriteableMessage[] = "This file is not writeable...";
 // Followed by the platform's error text.
 QString writeFailedMessage(const QString& error);
+// A memory image for a slot past kMaxSlot.
+QString slotOutOfRangeMessage(qint64 slot);
 
 // Saves `text` in form `kind`. With no file (empty path) the user picks one in the save dialog
 // (start folder mDATAFolder, filter `typeName`). spaceFold turns offset spaces into plain ones
@@ -34,9 +36,12 @@ QString writeFailedMessage(const QString& error);
 // 6-8 ignore it); `slot` is the slot kind 4 writes.
 //
 // Writes through QSaveFile, so a failed write keeps the old file. Returns the written file, or
-// nullopt when the dialog was cancelled, the file is not writeable (message), writing failed
-// (message), a memory image cannot hold the program (message naming the first problem line), or
-// the kind is outside 0-10 or the slot negative (nothing asked, nothing written).
+// nullopt when the dialog was cancelled, the file is not writeable (message; an existing item
+// that is no file, such as a folder, counts as not writeable, for every kind), writing failed
+// (message), a memory image cannot hold the program (message naming the first problem line), a
+// memory image's slot is past kMaxSlot (message, nothing asked), or the kind is outside 0-10 or
+// the slot negative (nothing asked, nothing written). A memory image into a new file is the
+// image alone, whatever the slot.
 std::optional<QString> SaveOVFD(const QString& file, const QString& text, const QString& typeName,
                                 qint64 kind, bool spaceFold, qint64 target, bool readable,
                                 qint64 slot);

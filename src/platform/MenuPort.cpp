@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QActionEvent>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QHash>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +40,15 @@ public:
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// The application-wide route of the edit keys: Cut, Copy, Paste and Undo pressed anywhere go to
+// the command of that name for the focus widget's chain, as choosing the menu item would, before
+// the widget's own key handling (Qt's text widgets would copy raw text and paste as typed).
+// Where nothing in the chain answers the command, the key goes its usual way.
+class KeyRoute final : public QObject {
+public:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 struct Registry {
   QList<QPointer<QMenu>> tops;
   QHash<QString, QPointer<QAction>> items;
@@ -46,7 +57,9 @@ struct Registry {
   QSet<QMenu*> watched;   // menus whose additions and aboutToShow are followed
   QHash<const QObject*, OwnerData> owners;
   QList<QMetaObject::Connection> appConnections;
+  QList<QMetaObject::Connection> focusConnections;  // the focus widget's text and selection changes
   MenuWatcher* watcher = nullptr;
+  KeyRoute* keyRoute = nullptr;
   ErrorRoute errorRoute;
   bool updatePending = false;
   bool updating = false;
@@ -111,15 +124,58 @@ void scheduleUpdate() {
   });
 }
 
+// Follows the text and selection changes of the focus widget, so Cut, Copy and Undo (and the
+// enablers that look at the selection) agree with it without any control asking.
+void watchFocusWidget(QWidget* now) {
+  Registry& r = reg();
+  for (const auto& c : std::as_const(r.focusConnections)) QObject::disconnect(c);
+  r.focusConnections.clear();
+  if (!now) return;
+  auto follow = [&r](auto* sender, auto signal) {
+    r.focusConnections.append(QObject::connect(sender, signal, r.watcher, [] { scheduleUpdate(); }));
+  };
+  if (auto* line = qobject_cast<QLineEdit*>(now)) {
+    follow(line, &QLineEdit::selectionChanged);
+    follow(line, &QLineEdit::textChanged);
+  } else if (auto* text = qobject_cast<QTextEdit*>(now)) {
+    follow(text, &QTextEdit::selectionChanged);
+    follow(text, &QTextEdit::textChanged);
+    follow(text, &QTextEdit::undoAvailable);
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(now)) {
+    follow(plain, &QPlainTextEdit::selectionChanged);
+    follow(plain, &QPlainTextEdit::textChanged);
+    follow(plain, &QPlainTextEdit::undoAvailable);
+  }
+}
+
 void hookApplication() {
   Registry& r = reg();
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app || !r.appConnections.isEmpty()) return;
+  if (!r.watcher) r.watcher = new MenuWatcher;
   // Deferred: the focus also moves while a widget is being destroyed, and its handlers and
   // enablers must not run then; by the time the update runs its bindings are gone.
-  r.appConnections.append(QObject::connect(app, &QApplication::focusChanged, app, [] { scheduleUpdate(); }));
+  r.appConnections.append(QObject::connect(app, &QApplication::focusChanged, app, [](QWidget*, QWidget* now) {
+    watchFocusWidget(now);
+    scheduleUpdate();
+  }));
   r.appConnections.append(
       QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [] { scheduleUpdate(); }));
+  // Paste follows the clipboard.
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    r.appConnections.append(QObject::connect(clipboard, &QClipboard::dataChanged, app, [] { scheduleUpdate(); }));
+  r.keyRoute = new KeyRoute;
+  app->installEventFilter(r.keyRoute);
+  watchFocusWidget(QApplication::focusWidget());
+}
+
+// The command an edit key stands for; empty for other keys.
+QString editKeyCommand(const QKeyEvent* key) {
+  if (key->matches(QKeySequence::Cut)) return QStringLiteral("EditCut");
+  if (key->matches(QKeySequence::Copy)) return QStringLiteral("EditCopy");
+  if (key->matches(QKeySequence::Paste)) return QStringLiteral("EditPaste");
+  if (key->matches(QKeySequence::Undo)) return QStringLiteral("EditUndo");
+  return {};
 }
 
 // The chain of a command: origin and its parents up to its window, the active window, the
@@ -211,6 +267,23 @@ bool chainHas(const QList<QPointer<QObject>>& chain, const QString& name) {
   return false;
 }
 
+bool KeyRoute::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget != QApplication::focusWidget()) return false;
+  const QString name = editKeyCommand(static_cast<QKeyEvent*>(event));
+  if (name.isEmpty() || !chainHas(chainFor(widget), name)) return false;
+  event->accept();
+  // The override only claims the key, so no shortcut of an item runs it a second time; the
+  // press that follows runs the command once, as the item would, unless the item is disabled.
+  if (type == QEvent::ShortcutOverride) return true;
+  updateEnabled(widget);
+  QAction* menuItem = reg().items.value(name).data();
+  if (!menuItem || menuItem->isEnabled()) dispatch(name, widget);
+  return true;
+}
+
 OwnerData& ownerData(QObject* owner) {
   Registry& r = reg();
   auto it = r.owners.find(owner);
@@ -267,7 +340,11 @@ void clearRegistry() {
   Registry& r = reg();
   for (auto it = r.owners.begin(); it != r.owners.end(); ++it) QObject::disconnect(it->destroyed);
   for (const auto& c : r.appConnections) QObject::disconnect(c);
+  for (const auto& c : r.focusConnections) QObject::disconnect(c);
+  r.focusConnections.clear();
   for (QMenu* m : std::as_const(r.watched)) m->removeEventFilter(r.watcher);
+  delete r.keyRoute;  // also leaves the application's event filters
+  r.keyRoute = nullptr;
   delete r.watcher;  // also ends the aboutToShow connections
   r.watched.clear();
   r.watcher = nullptr;
@@ -344,6 +421,10 @@ bool dispatch(const QString& name, QObject* origin) {
 
 bool hasHandler(const QString& name, QObject* origin) {
   return chainHas(chainFor(origin), name);
+}
+
+void refreshEnabled() {
+  scheduleUpdate();
 }
 
 void updateEnabled(QObject* origin) {

@@ -11,9 +11,16 @@
 // EditPaste, EditClear and EditSelectAll themselves when they have the focus and no handler of
 // their own took the command.
 //
+// The edit keys (Cut, Copy, Paste, Undo) pressed anywhere take the same road: the command of
+// that name is dispatched from the focus widget whenever its chain answers it, before the
+// widget's own key handling, so no control re-routes them itself. Where nothing answers, the key
+// goes its usual way (a plain line edit's own undo).
+//
 // An item is enabled while some handler for its name is bound in that chain. The states are
-// recomputed before a menu shows, when the focus or the active window changes and after a
-// binding changes, so shortcuts agree with what the menu shows. Enablers (bindEnabler) run after
+// recomputed before a menu shows, when the focus or the active window changes, when the focus
+// widget's text or selection changes (line edits and text areas), when the clipboard changes
+// and after a binding changes, so shortcuts agree with what the menu shows without any control
+// asking; a control whose own state changes what its enabler sets calls refreshEnabled(). Enablers (bindEnabler) run after
 // that automatic pass, outermost first, and may set states explicitly (an editor disables Undo
 // when there is nothing to undo; a grid enables Paste only while the clipboard holds text).
 //
@@ -92,6 +99,9 @@ bool hasHandler(const QString& name, QObject* origin = nullptr);
 // Recomputes the enabled state of every named item for the chain that starts at origin, then
 // runs the enablers of that chain.
 void updateEnabled(QObject* origin = nullptr);
+// Schedules updateEnabled() for the focus widget's chain once the current event is done (many
+// calls in one event give one pass).
+void refreshEnabled();
 
 // ---- Copies for context menus ----
 

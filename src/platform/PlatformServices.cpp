@@ -43,6 +43,26 @@ std::optional<QString> PlatformServices::pageSetup(const QString&) {
   return std::nullopt;
 }
 
+std::optional<QString> PlatformServices::chooseFolder(const FolderDialogSpec& spec) {
+  return selectFolder(spec.startFolder, spec.title);
+}
+
+std::optional<SaveChoice> PlatformServices::saveFileChoice(const SaveDialogSpec& spec) {
+  const std::optional<QString> path = saveFile(spec);
+  if (!path) return std::nullopt;
+  const QString filter =
+      spec.selectedFilter.isEmpty() ? spec.filter.section(QStringLiteral(";;"), 0, 0) : spec.selectedFilter;
+  return SaveChoice{*path, filter};
+}
+
+std::optional<QColor> PlatformServices::pickColor(const QColor&, const QString&) {
+  return std::nullopt;
+}
+
+bool PlatformServices::printDialog(QPrinter&, const QString&) {
+  return false;
+}
+
 QPoint clampOnto(QPoint p, QSize size, const QRect& area) {
   const int right = std::max(area.left(), area.right() + 1 - size.width());
   const int bottom = std::max(area.top(), area.bottom() + 1 - size.height());

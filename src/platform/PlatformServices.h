@@ -5,6 +5,7 @@
 // (no test ever blocks on a modal dialog).
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -14,6 +15,8 @@
 #include <QUrl>
 
 #include <optional>
+
+class QPrinter;
 
 namespace kw {
 
@@ -40,6 +43,14 @@ struct SaveDialogSpec {
   QString suggestedName;  // file name filled in
   QString title;
   QString filter;         // Qt name filter, e.g. "Text (*.txt)"; empty for all files
+  QString selectedFilter; // the one of filter's ";;"-separated filters chosen at first; empty: the first
+};
+
+// What a save dialog gave: the path and the name filter the user left chosen (a picture save
+// picks its format from it).
+struct SaveChoice {
+  QString path;
+  QString filter;
 };
 
 struct OpenDialogSpec {
@@ -47,6 +58,15 @@ struct OpenDialogSpec {
   QString title;
   QString filter;
   bool multiple = false;
+  QString prompt;         // shown above the file list; empty: the dialog's own
+  QString buttonCaption;  // the accept button's caption; empty: the dialog's own ("Open")
+};
+
+struct FolderDialogSpec {
+  QString startFolder;    // empty: the user's Documents folder
+  QString title;
+  QString prompt;         // shown above the folder list; empty: the dialog's own
+  QString buttonCaption;  // the accept button's caption; empty: the dialog's own ("Choose")
 };
 
 class PlatformServices {
@@ -60,6 +80,18 @@ public:
   virtual std::optional<QString> saveFile(const SaveDialogSpec& spec) = 0;
   virtual QStringList openFiles(const OpenDialogSpec& spec) = 0;
   virtual std::optional<QString> selectFolder(const QString& startFolder, const QString& title) = 0;
+  // The folder dialog with a prompt and a button caption. Services without them fall back to
+  // the plain folder dialog.
+  virtual std::optional<QString> chooseFolder(const FolderDialogSpec& spec);
+  // The save dialog that also tells which name filter was chosen. Services that cannot tell
+  // answer the spec's selected filter (else its first).
+  virtual std::optional<SaveChoice> saveFileChoice(const SaveDialogSpec& spec);
+  // The colour picker, starting at initial. The chosen colour, or std::nullopt when cancelled;
+  // services without a picker answer cancelled.
+  virtual std::optional<QColor> pickColor(const QColor& initial, const QString& title = {});
+  // The print dialog for printer (its choices go into printer). True when the user confirmed;
+  // the caller then paints on printer. Services without a dialog answer cancelled.
+  virtual bool printDialog(QPrinter& printer, const QString& title = {});
 
   // A message box with one OK button.
   virtual void message(const QString& text, MsgIcon icon = MsgIcon::Note) = 0;

@@ -4,11 +4,13 @@
 #include "platform/PageLayoutText.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -33,6 +35,15 @@ QString documentsFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+// A prompt above the list and the accept button's caption; the desktop's own dialog cannot show
+// them, so a dialog that has them is Qt's.
+void labelDialog(QFileDialog& dialog, const QString& prompt, const QString& buttonCaption) {
+  if (prompt.isEmpty() && buttonCaption.isEmpty()) return;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (!prompt.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, prompt);
+  if (!buttonCaption.isEmpty()) dialog.setLabelText(QFileDialog::Accept, buttonCaption);
+}
+
 }  // namespace
 
 bool QtPlatformServices::openUrl(const QUrl& url) {
@@ -40,30 +51,63 @@ bool QtPlatformServices::openUrl(const QUrl& url) {
 }
 
 std::optional<QString> QtPlatformServices::saveFile(const SaveDialogSpec& spec) {
+  const auto choice = saveFileChoice(spec);
+  if (!choice) return std::nullopt;
+  return choice->path;
+}
+
+std::optional<SaveChoice> QtPlatformServices::saveFileChoice(const SaveDialogSpec& spec) {
   QFileDialog dialog(QApplication::activeWindow(), spec.title,
                      spec.startFolder.isEmpty() ? documentsFolder() : spec.startFolder, spec.filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   if (!spec.prompt.isEmpty()) dialog.setLabelText(QFileDialog::FileName, spec.prompt);
+  if (!spec.selectedFilter.isEmpty()) dialog.selectNameFilter(spec.selectedFilter);
   dialog.selectFile(spec.suggestedName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return SaveChoice{dialog.selectedFiles().first(), dialog.selectedNameFilter()};
+}
+
+QStringList QtPlatformServices::openFiles(const OpenDialogSpec& spec) {
+  QFileDialog dialog(QApplication::activeWindow(), spec.title,
+                     spec.startFolder.isEmpty() ? documentsFolder() : spec.startFolder, spec.filter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(spec.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  labelDialog(dialog, spec.prompt, spec.buttonCaption);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
+std::optional<QString> QtPlatformServices::selectFolder(const QString& startFolder, const QString& title) {
+  FolderDialogSpec spec;
+  spec.startFolder = startFolder;
+  spec.title = title;
+  return chooseFolder(spec);
+}
+
+std::optional<QString> QtPlatformServices::chooseFolder(const FolderDialogSpec& spec) {
+  QFileDialog dialog(QApplication::activeWindow(), spec.title,
+                     spec.startFolder.isEmpty() ? documentsFolder() : spec.startFolder);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  labelDialog(dialog, spec.prompt, spec.buttonCaption);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first();
 }
 
-QStringList QtPlatformServices::openFiles(const OpenDialogSpec& spec) {
-  const QString start = spec.startFolder.isEmpty() ? documentsFolder() : spec.startFolder;
-  if (spec.multiple)
-    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), spec.title, start, spec.filter);
-  const QString file =
-      QFileDialog::getOpenFileName(QApplication::activeWindow(), spec.title, start, spec.filter);
-  return file.isEmpty() ? QStringList() : QStringList{file};
+std::optional<QColor> QtPlatformServices::pickColor(const QColor& initial, const QString& title) {
+  QColorDialog dialog(initial, QApplication::activeWindow());
+  if (!title.isEmpty()) dialog.setWindowTitle(title);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QColor chosen = dialog.selectedColor();
+  if (!chosen.isValid()) return std::nullopt;
+  return chosen;
 }
 
-std::optional<QString> QtPlatformServices::selectFolder(const QString& startFolder, const QString& title) {
-  const QString dir = QFileDialog::getExistingDirectory(
-      QApplication::activeWindow(), title, startFolder.isEmpty() ? documentsFolder() : startFolder);
-  if (dir.isEmpty()) return std::nullopt;
-  return dir;
+bool QtPlatformServices::printDialog(QPrinter& printer, const QString& title) {
+  QPrintDialog dialog(&printer, QApplication::activeWindow());
+  if (!title.isEmpty()) dialog.setWindowTitle(title);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void QtPlatformServices::message(const QString& text, MsgIcon icon) {

@@ -16,6 +16,10 @@ public:
   void beep() override;
   QList<QRect> screens() override;
   std::optional<QString> pageSetup(const QString& layout) override;
+  std::optional<QString> chooseFolder(const FolderDialogSpec& spec) override;
+  std::optional<SaveChoice> saveFileChoice(const SaveDialogSpec& spec) override;
+  std::optional<QColor> pickColor(const QColor& initial, const QString& title) override;
+  bool printDialog(QPrinter& printer, const QString& title) override;
 };
 
 }  // namespace kw

@@ -5,13 +5,16 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QTimer>
+#include <QSemaphore>
+#include <QThread>
 
+#include <memory>
+#include <type_traits>
 
 namespace kw {
 
@@ -56,60 +59,99 @@ SystemSecretStore::SystemSecretStore(QString service, std::function<QString()> f
 
 namespace {
 
-// Runs one keychain job in a local event loop and waits at most timeoutMs. The job deletes itself
-// when it finishes, even after we stopped waiting; our handler dies with the loop.
-template <typename JobT, typename OnDone>
-bool runJob(JobT* job, int timeoutMs, OnDone onDone) {
-  QEventLoop loop;
+// The keychain's thread: every job runs there, in that thread's own event loop. One thread for
+// the whole run, because the keychain library queues its jobs through an object that lives in
+// the thread of the first job. It stops when the application object goes.
+class KeychainThread {
+public:
+  static QObject* context() {
+    static KeychainThread* instance = nullptr;
+    if (!instance) {
+      instance = new KeychainThread;
+      qAddPostRoutine([] {
+        delete instance;
+        instance = nullptr;
+      });
+    }
+    return instance->mContext;
+  }
+
+private:
+  KeychainThread() : mThread(new QThread) {
+    mThread->setObjectName(QStringLiteral("keychain"));
+    mContext = new QObject;
+    mContext->moveToThread(mThread);
+    QObject::connect(mThread, &QThread::finished, mContext, &QObject::deleteLater);
+    mThread->start();
+  }
+  ~KeychainThread() {
+    mThread->quit();
+    // A thread still stuck in a call to the keychain daemon must not hold up the end of the
+    // run, and must not be destroyed while it runs: it is left to the process's exit.
+    if (mThread->wait(2000)) delete mThread;
+  }
+  QThread* mThread;
+  QObject* mContext = nullptr;
+};
+
+// What a keychain job left for the caller. Shared, because a caller that stopped waiting goes
+// on while the job may still finish.
+struct JobState {
+  QSemaphore done;
   bool finished = false;
-  QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job*) {
-    finished = true;
-    onDone(job);
-    loop.quit();
+  QKeychain::Error error = QKeychain::OtherError;
+  QString text;
+};
+
+// Runs one keychain job on the keychain's thread and blocks the calling thread until the job
+// ends or timeoutMs pass. The caller's event loop never runs meanwhile: ReadData and WriteData
+// must finish inside the event that called them, with no timer, serial read or click handled
+// half-way through. A job that ends after its wait deletes itself unseen.
+template <typename JobT, typename Setup>
+std::shared_ptr<JobState> runJob(const QString& service, int timeoutMs, Setup setup) {
+  auto state = std::make_shared<JobState>();
+  QMetaObject::invokeMethod(KeychainThread::context(), [state, service, setup] {
+    auto* job = new JobT(service);  // deletes itself when it finishes
+    setup(*job);
+    QObject::connect(job, &QKeychain::Job::finished, [state, job](QKeychain::Job*) {
+      state->error = job->error();
+      if constexpr (std::is_same_v<JobT, QKeychain::ReadPasswordJob>) state->text = job->textData();
+      state->finished = true;
+      state->done.release();
+    });
+    job->start();
   });
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  job->start();
-  if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  return finished;
+  if (!state->done.tryAcquire(1, timeoutMs)) return std::make_shared<JobState>();
+  return state;
 }
 
 }  // namespace
 
 SystemSecretStore::Outcome SystemSecretStore::keychainRead(const QString& name, QString* text) {
-  auto* job = new QKeychain::ReadPasswordJob(mService);
-  job->setKey(name);
-  Outcome outcome = Outcome::Failed;
-  const bool finished = runJob(job, mTimeoutMs, [&](QKeychain::ReadPasswordJob* j) {
-    if (j->error() == QKeychain::NoError) {
-      outcome = Outcome::Ok;
-      if (text) *text = j->textData();
-    } else if (j->error() == QKeychain::EntryNotFound) {
-      outcome = Outcome::NotFound;
-    }
-  });
-  return finished ? outcome : Outcome::Failed;
+  const auto state = runJob<QKeychain::ReadPasswordJob>(
+      mService, mTimeoutMs, [name](QKeychain::ReadPasswordJob& job) { job.setKey(name); });
+  if (!state->finished) return Outcome::Failed;
+  if (state->error == QKeychain::EntryNotFound) return Outcome::NotFound;
+  if (state->error != QKeychain::NoError) return Outcome::Failed;
+  if (text) *text = state->text;
+  return Outcome::Ok;
 }
 
 SystemSecretStore::Outcome SystemSecretStore::keychainWrite(const QString& name, const QString& text) {
-  auto* job = new QKeychain::WritePasswordJob(mService);
-  job->setKey(name);
-  job->setTextData(text);
-  Outcome outcome = Outcome::Failed;
-  const bool finished = runJob(job, mTimeoutMs, [&](QKeychain::WritePasswordJob* j) {
-    if (j->error() == QKeychain::NoError) outcome = Outcome::Ok;
-  });
-  return finished ? outcome : Outcome::Failed;
+  const auto state = runJob<QKeychain::WritePasswordJob>(mService, mTimeoutMs,
+                                                         [name, text](QKeychain::WritePasswordJob& job) {
+                                                           job.setKey(name);
+                                                           job.setTextData(text);
+                                                         });
+  return state->finished && state->error == QKeychain::NoError ? Outcome::Ok : Outcome::Failed;
 }
 
 SystemSecretStore::Outcome SystemSecretStore::keychainDelete(const QString& name) {
-  auto* job = new QKeychain::DeletePasswordJob(mService);
-  job->setKey(name);
-  Outcome outcome = Outcome::Failed;
-  const bool finished = runJob(job, mTimeoutMs, [&](QKeychain::DeletePasswordJob* j) {
-    if (j->error() == QKeychain::NoError) outcome = Outcome::Ok;
-    else if (j->error() == QKeychain::EntryNotFound) outcome = Outcome::NotFound;
-  });
-  return finished ? outcome : Outcome::Failed;
+  const auto state = runJob<QKeychain::DeletePasswordJob>(
+      mService, mTimeoutMs, [name](QKeychain::DeletePasswordJob& job) { job.setKey(name); });
+  if (!state->finished) return Outcome::Failed;
+  if (state->error == QKeychain::NoError) return Outcome::Ok;
+  return state->error == QKeychain::EntryNotFound ? Outcome::NotFound : Outcome::Failed;
 }
 
 SystemSecretStore::Backend SystemSecretStore::backend() {

@@ -42,7 +42,8 @@ public:
 
   // service groups the entries in the keychain. fallbackFile gives the path of the private file
   // (asked only when the file is needed; an empty path means there is no place for it).
-  // timeoutMs bounds every wait for the keychain.
+  // timeoutMs bounds every wait for the keychain. Keychain calls run on a thread of their own
+  // while the caller blocks: the caller's event loop never runs inside read() or write().
   SystemSecretStore(QString service, std::function<QString()> fallbackFile, int timeoutMs = 2000);
 
   // The keychain is asked once per store; when it does not answer in time or has no backend,

@@ -1,28 +1,31 @@
 // Building send sequences: Hide and Type become their single sends and pauses.
 #include "platform/SendSequence.h"
 
+#include "platform/AppGlobals.h"
+
 namespace kw {
 
-QByteArray oneLfPerLineEnd(const QByteArray& bytes) {
-  QByteArray out;
+QList<QByteArray> lineEndUnits(const QByteArray& bytes) {
+  const QByteArray lineEnd = AppModule::gRTR.toLatin1();
+  QList<QByteArray> out;
   out.reserve(bytes.size());
   for (qsizetype i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
-    if (c == '\r') {
-      out.append('\n');
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    if (c == '\r' || c == '\n') {
+      out.append(lineEnd);
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     } else {
-      out.append(c);
+      out.append(QByteArray(1, c));
     }
   }
   return out;
 }
 
 SendSequence& SendSequence::Hide(const QByteArray& bytes) {
-  const QByteArray wire = oneLfPerLineEnd(bytes);
-  mSteps.reserve(mSteps.size() + 2 * static_cast<size_t>(wire.size()));
-  for (const char b : wire) {
-    mSteps.emplace_back(step::Send{QByteArray(1, b)});
+  const QList<QByteArray> units = lineEndUnits(bytes);
+  mSteps.reserve(mSteps.size() + 2 * static_cast<size_t>(units.size()));
+  for (const QByteArray& unit : units) {
+    mSteps.emplace_back(step::Send{unit});
     mSteps.emplace_back(step::Pause{kHidePauseMs});
   }
   return *this;

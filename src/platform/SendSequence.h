@@ -67,7 +67,8 @@ public:
   // step runs) makes every send step do nothing.
   explicit SendSequence(TermSendPort* target = nullptr) : mTarget(target) {}
 
-  // Each byte alone through SendData, then 20 ms; every line end (CR LF, CR, LF) as one LF.
+  // Each byte alone through SendData, then 20 ms; every line end (CR LF, CR, LF) goes as the
+  // return sequence AppModule::gRTR in one call (see lineEndUnits).
   SendSequence& Hide(const QByteArray& bytes);
   // Each character through DoSendHexAsc(bytes, shown, true), then 10 ms. Build the characters
   // with the panels' typing helpers (board bytes and display forms of a text).
@@ -99,7 +100,10 @@ private:
   std::function<void()> mUnsent;
 };
 
-// bytes with every CR LF, lone CR and LF written as one LF.
-QByteArray oneLfPerLineEnd(const QByteArray& bytes);
+// bytes cut into what a paced send hands the terminal one call at a time: each byte alone, and
+// each line end (CR LF, lone CR, LF) as the whole return sequence AppModule::gRTR in one piece.
+// A terminal that puts the return sequence in place of every line end of a call (CR LF counting
+// as one) then leaves such a piece as it is, so no line end reaches the wire twice.
+QList<QByteArray> lineEndUnits(const QByteArray& bytes);
 
 }  // namespace kw

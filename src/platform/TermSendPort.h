@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QObject;
 class QWidget;
 
@@ -30,10 +32,11 @@ public:
   virtual bool TermKeyDown(const QString& key) = 0;
   virtual bool TermKeyDown(const QByteArray& code) = 0;
 
-  // The one write to the board: bytes as given (kind 0 default route, 1 serial port only,
-  // 2 local app only). The terminal puts its return sequence in place of each line end once;
-  // the paced steps of a SendSequence hand every line end over as a single LF so that nothing
-  // is converted twice. True when the port, the local app or the UDP link took the bytes.
+  // The one write to the board (kind 0 default route, 1 serial port only, 2 local app only).
+  // The terminal puts its return sequence in place of each line end of the call (CR LF, lone
+  // CR, LF; CR LF counts as one); the paced steps of a SendSequence hand each line end over
+  // as the whole return sequence in one call, which that replacement leaves as it is, so no
+  // line end is converted twice. True when the port, the local app or the UDP link took them.
   virtual bool SendData(const QByteArray& bytes, int kind) = 0;
   // Echoes bytes in the hex view (as two hex digits each when asHex) when echo is on, then
   // SendData(bytes, 0); its result.
@@ -45,10 +48,31 @@ public:
   virtual void DoSendPlain(const QByteArray& bytes) = 0;
   // Queues text for paced sending to the board (does not check the connection itself).
   virtual void DoSend(const QString& text) = 0;
+  // Whether DoAcquireList can fetch anything (the tool window's Import is off while not).
+  virtual bool acquireListAvailable() const { return true; }
+  // The Wi-Fi add-on's UDP link, which copies every write as one datagram while it is on.
+  // Switching on binds localPort and aims the copies at address:remotePort; false (the link stays
+  // off) when the port cannot be bound or the address is no IP address.
+  virtual bool udpConnected() const { return false; }
+  virtual bool udpConnect(quint16 localPort, const QString& address, quint16 remotePort) {
+    (void)localPort, (void)address, (void)remotePort;
+    return false;
+  }
+  virtual void udpClose() {}
   // Fetches program number (or Fennick name) from the board into editor, or, with none, where
   // the tool window's ImportTypePM says; does nothing while the port is closed.
   virtual void DoAcquireList(const QString& number, QObject* editor = nullptr) = 0;
+  // Makes the board print its character data and collects it, then asks where to save it
+  // ("CharData.TXT"); calls gCharDumpProgress(false) when the dump has ended, timed out or been
+  // cancelled. False when no dump was started.
+  virtual bool ExportCharData() { return false; }
+  // Sets the text size of the receive view (ResEF) in points; 0 the platform's default.
+  virtual void SetResEFTextSize(qint64 points) { (void)points; }
 };
+
+// The preferences window's wait for the character-data dump: true while it waits, false when the
+// dump is over. Set while the window is open; the terminal calls it when set.
+inline std::function<void(bool waiting)> gCharDumpProgress;
 
 // The installed terminal, or nullptr.
 inline TermSendPort* termSendPort() { return detail::PortSlot<TermSendPort>::installed; }

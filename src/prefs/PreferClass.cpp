@@ -3,6 +3,7 @@
 #include "prefs/PreferClass.h"
 
 #include "charset/RbtModule.h"
+#include "prefs/AIProviders.h"
 #include "platform/SecretStore.h"
 #include "prefs/Localize.h"
 #include "prefs/PrefsDetail.h"
@@ -88,19 +89,6 @@ const char* const kDownloadSites[] = {
     "https://downloads.orvane.example.org/files/",
     "http://flashair.example.org/files/",
     "https://kidsclub.example.org/",
-};
-
-struct AIProfile {
-  const char* name;
-  qint64 kind;
-  const char* endpoint;
-  const char* model;
-};
-
-const AIProfile kDefaultAIProfiles[] = {
-    {"Gemini (3.8 Flash)", 0, "https://generativelanguage.googleapis.com/v1beta", "gemini-3.8-flash"},
-    {"Ollama (Local)", 2, "http://localhost:11434/v1/chat/completions", "llama3.2"},
-    {"OpenAI (GPT-4o mini)", 1, "https://api.openai.com/v1/chat/completions", "gpt-4o-mini"},
 };
 
 // The light-entry pairs in token-type order 0-11, and the order in which dark entries are made.
@@ -245,12 +233,13 @@ void PreferClass::Constructor() {
 void PreferClass::InitDefaultAIProfiles() {
   mAICount = 3;
   mAISelectedIndex = 0;
-  for (std::size_t i = 0; i < std::size(kDefaultAIProfiles); ++i) {
-    const AIProfile& d = kDefaultAIProfiles[i];
+  for (std::size_t i = 0; i < std::size(AIProviders::kDefaultAIProfiles); ++i) {
+    const AIProviders::DefaultProfile& d = AIProviders::kDefaultAIProfiles[i];
+    const AIProviders::Provider& p = *AIProviders::provider(d.kind);
     mAIName[i] = QString::fromUtf8(d.name);
     mAIKind[i] = d.kind;
-    mAIEndpoint[i] = QString::fromUtf8(d.endpoint);
-    mAIModel[i] = QString::fromUtf8(d.model);
+    mAIEndpoint[i] = QString::fromUtf8(p.endpoint);
+    mAIModel[i] = QString::fromUtf8(p.model);
     mAIApiKey[i].clear();
   }
 }

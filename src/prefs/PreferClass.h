@@ -88,6 +88,7 @@ public:
   qint64 mMjUdpLocalPort = 20000;
   QString mMjUdpRemoteIP = QStringLiteral("192.168.20.1");
   qint64 mMjUdpRemotePort = 20001;
+  QString mMjUdpApIP = QStringLiteral("192.168.4.1");  // the add-on's own access point (second UDP button)
   QString mProxyAddress, mProxyPort;  // empty: no proxy
 
   // ---- Folders and outside tools
@@ -154,8 +155,9 @@ public:
   qint64 SetLinkURL();                      // built-in link rows 0-13; returns 14
   static bool StrToBool(const QString& text);
   static Color StrToColor(const QString& text);
-  // Rewrites kwk.txt whole (atomically) and stores the changed secret settings. False when the
-  // file could not be written: the old file stays, and the user is told once per run.
+  // Rewrites kwk.txt whole (atomically) and stores the changed secret settings; the API keys of
+  // rows at or past mAICount leave the store and this object. False when the file could not be
+  // written: the old file stays, and the user is told once per run.
   bool WriteData();
   // Writes font slot 0-3 to its file byte for byte (atomically). False for a slot outside 0-3 or
   // when the file could not be written (the old file stays; the user is told once per run).

@@ -154,6 +154,16 @@ bool PreferClass::WriteData() {
       for (int i = 0; i <= last; ++i)
         for (const KeyRow& member : table)
           if (member.aiProfile) putValue(member, i);
+      // The secrets of rows past the profiles in use leave the store and this object: a profile
+      // added later must not send another service's key.
+      for (const KeyRow& member : table) {
+        if (!member.aiProfile || member.place != Place::Secret) continue;
+        for (int i = int(std::max<qint64>(last, -1)) + 1; i < member.count; ++i) {
+          FieldRef field = member.field(*this, i);
+          if (QString** key = std::get_if<QString*>(&field)) (*key)->clear();
+          secretValues.append({keyOf(member, i), QString()});
+        }
+      }
       continue;
     }
     if (row.count == 0) putValue(row, 0);

@@ -111,6 +111,10 @@ bool PreferClass::ReadData() {
   // AI profiles.
   if (mAICount < 1) InitDefaultAIProfiles();
   else if (mAISelectedIndex >= mAICount) mAISelectedIndex = 0;
+  // A key left in the store for a row past the profiles in use is not loaded: a profile added
+  // later must not send another service's key. The next save removes it from the store.
+  for (std::size_t i = std::size_t(std::clamp<qint64>(mAICount, 0, 10)); i < mAIApiKey.size(); ++i)
+    mAIApiKey[i].clear();
 
   // Font slot texts from their files; a file that cannot be read leaves its slot alone.
   for (qint64 slot = 0; slot < 4; ++slot) {

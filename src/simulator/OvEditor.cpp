@@ -48,14 +48,17 @@ void exec(uint8_t* text) {
   else if (r == 1 && !(g.key_flg & KF_QUIET) && !(g_brk.load() & BRK_EOF))
     put_str("OK\n");
   g.key_flg = uint16_t((g.key_flg & ~KF_OVERWRITE) | ((g.key_flg & KF_SAVEDMODE) ? KF_OVERWRITE : 0));
+  out_flush();
 }
 
 void main_loop() {
   for (;;) {
+    out_flush();
     if (g_brk.load(std::memory_order_relaxed) & BRK_EOF) return;
     rnd_step();
     const int k = key_getKey_idle();
     if (k < 0) {
+      out_flush();
       if (g_stop_when_idle) return;
       continue;
     }
@@ -77,6 +80,7 @@ void ov_startup(Mode mode) {
   proto_reset();
   put_str(BANNER);
   put_str("OK\n");
+  out_flush();
 }
 
 void orvane_main(Mode mode, bool start_reader) {

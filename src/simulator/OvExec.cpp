@@ -7,6 +7,7 @@
 #include "simulator/OvProtocol.h"
 #include "simulator/OvScreen.h"
 #include "simulator/OvSlots.h"
+#include "simulator/OvStmtCode.h"
 #include "simulator/OvStore.h"
 #include "simulator/OvToken.h"
 
@@ -16,12 +17,15 @@ namespace {
 
 int g_result = -1;  // set by a statement that ends the command with a result of its own
 
-int g_poll_left = DBG_POLL_STATEMENTS;
+int g_poll_left = FLUSH_STATEMENTS;
 
+// Between statements: now and then the gathered output is written and, in a running debug run,
+// standard input is looked at for its end; then the break flag and the test budget.
 inline bool stop_requested() {
-  if (g_dbg_running && --g_poll_left <= 0) {
-    g_poll_left = DBG_POLL_STATEMENTS;
-    proto_poll_input();
+  if (--g_poll_left <= 0) {
+    g_poll_left = FLUSH_STATEMENTS;
+    out_flush();
+    if (g_dbg_running) proto_poll_input();
   }
   if (g_brk.load(std::memory_order_relaxed) != 0) return true;
   return g_budget >= 0 && --g_budget < 0 && (g_brk.fetch_or(BRK_KEY), true);
@@ -654,14 +658,16 @@ int basic_execute(uint8_t* text) {
       dbg_hook();
       if (g.err) return 0;
     }
-    const int t = token_get();
-    if (t == T_NUM && !in_program(g.lasttoken)) {
-      list_enter();
-      if (g.err == E_NONE) return 2;
-      basic_printError();
-      return g.err == E_SYNTAX ? 2 : 0;
+    if (!stmt_cached(p)) {
+      const int t = token_get();
+      if (t == T_NUM && !in_program(g.lasttoken)) {
+        list_enter();
+        if (g.err == E_NONE) return 2;
+        basic_printError();
+        return g.err == E_SYNTAX ? 2 : 0;
+      }
+      statement(t);
     }
-    statement(t);
     if (g.err) {
       if (g.err != E_OKSTMT) basic_printError();
       return 0;

@@ -1,5 +1,6 @@
 // Orvane_App expression evaluator: five levels over signed 16-bit values, and the functions.
 #include "simulator/OvCharPattern.h"
+#include "simulator/OvExprCode.h"
 #include "simulator/OvKeys.h"
 #include "simulator/OvScreen.h"
 #include "simulator/OvStore.h"
@@ -83,73 +84,52 @@ int text_len(int addr) {
   return n;
 }
 
+// Reads the arguments of function word t after the word (and its "(") and returns its value.
+// Parse errors are raised here; fn_value computes the value from the arguments read.
 int16_t function(int t) {
   int16_t v[5] = {0, 0, 0, 0, 0};
+  int n = 0;
   switch (t) {
-    case K_ABS: {
-      const int16_t a = fn_one();
-      return a < 0 ? w16(-a) : a;
-    }
-    case K_RND: return int16_t(OVB_random(fn_one()));
+    case K_ABS:
+    case K_RND:
     case K_ASC:
-    case K_PEEK: return int16_t(peek(uint16_t(fn_one())));
-    case K_INKEY: {
-      expect(K_RPAREN);
-      const int k = key_getKey();
-      return int16_t(k < 0 ? 0 : k == 0 ? 256 : k);
-    }
-    case K_TICK: {
-      const int n = fn_args(v, 1);
-      return int16_t((n && v[0] ? g.second : g.tick) & 0x7FFF);
-    }
-    case K_SCR: {
-      const int n = fn_args(v, 2);
-      if (n == 0) return int16_t(screen_cell(g.cx, g.cy));
-      if (n != 2) raise(E_SYNTAX);
-      return int16_t(screen_cell(v[0], v[1]));
-    }
-    case K_VPEEK:
-      if (fn_args(v, 2) != 2) raise(E_SYNTAX);
-      return int16_t(screen_cell(v[0], v[1]));
-    case K_POINT:
-      if (fn_args(v, 2) != 2) raise(E_SYNTAX);
-      return int16_t(screen_pset(v[0], v[1], 3));
+    case K_PEEK:
+    case K_LEN:
+    case K_SIN:
+    case K_COS: v[0] = fn_one(); n = 1; break;
+    case K_INKEY:
+    case K_SOUND: expect(K_RPAREN); break;
+    case K_TICK:
     case K_IN:
     case K_ANA:
-    case K_BTN: fn_args(v, 1); return 0;
+    case K_BTN:
+    case K_POS:
+    case K_VER: n = fn_args(v, 1); break;
+    case K_SCR:
+      n = fn_args(v, 2);
+      if (n != 0 && n != 2) raise(E_SYNTAX);
+      break;
+    case K_VPEEK:
+    case K_POINT:
+      n = fn_args(v, 2);
+      if (n != 2) raise(E_SYNTAX);
+      break;
     case K_I2CR:
-    case K_I2CW: fn_args(v, 5); return 1;
+    case K_I2CW: n = fn_args(v, 5); break;
     case K_USR:
       if (fn_args(v, 2) < 1) raise(E_SYNTAX);
-      return 0;
-    case K_POS: {
-      const int n = fn_args(v, 1);
-      const int k = n ? v[0] : 0;
-      if (k == 1) return g.cx;
-      if (k == 2) return g.cy;
-      if (k == 3) return SCREEN_W;
-      if (k == 4) return SCREEN_H;
-      return int16_t(g.cx + g.cy * SCREEN_W);
-    }
-    case K_SOUND: expect(K_RPAREN); return g.playtext != 0 ? 1 : 0;
-    case K_LEN: return int16_t(text_len(uint16_t(fn_one())));
-    case K_FILE: return g.filenum;
-    case K_LINE: return int16_t(list_line_of(in_program(g.pc) ? g.pc : g.pcbreak));
-    case K_LEFT: return 28;
-    case K_RIGHT: return 29;
-    case K_UP: return 30;
-    case K_DOWN: return 31;
-    case K_SPACE: return 32;
-    case K_FREE: return int16_t(LIST_SIZE - g.proglen);
-    case K_VER: {
-      const int n = fn_args(v, 1);
-      if (n == 0) return VERSION[0];
-      return v[0] >= 0 && v[0] <= 4 ? VERSION[v[0]] : VERSION[1];
-    }
-    case K_SIN: return int16_t(sin360(fn_one()));
-    case K_COS: return int16_t(sin360(w16(fn_one() + 90)));
+      break;
+    case K_FILE:
+    case K_LINE:
+    case K_LEFT:
+    case K_RIGHT:
+    case K_UP:
+    case K_DOWN:
+    case K_SPACE:
+    case K_FREE: break;
     default: raise(E_SYNTAX); return 0;  // IOT.IN() and every non-value word
   }
+  return fn_value(t, v, n);
 }
 
 int16_t primary() {
@@ -274,11 +254,62 @@ int16_t expr_or() { return binary(1); }
 
 }  // namespace
 
+int16_t fn_value(int t, const int16_t* v, int n) {
+  switch (t) {
+    case K_ABS: return v[0] < 0 ? w16(-v[0]) : v[0];
+    case K_RND: return int16_t(OVB_random(v[0]));
+    case K_ASC:
+    case K_PEEK: return int16_t(peek(uint16_t(v[0])));
+    case K_INKEY: {
+      const int k = key_getKey();
+      return int16_t(k < 0 ? 0 : k == 0 ? 256 : k);
+    }
+    case K_TICK: return int16_t((n && v[0] ? g.second : g.tick) & 0x7FFF);
+    case K_SCR: return int16_t(n == 0 ? screen_cell(g.cx, g.cy) : screen_cell(v[0], v[1]));
+    case K_VPEEK: return int16_t(screen_cell(v[0], v[1]));
+    case K_POINT: return int16_t(screen_pset(v[0], v[1], 3));
+    case K_I2CR:
+    case K_I2CW: return 1;
+    case K_POS: {
+      const int k = n ? v[0] : 0;
+      if (k == 1) return g.cx;
+      if (k == 2) return g.cy;
+      if (k == 3) return SCREEN_W;
+      if (k == 4) return SCREEN_H;
+      return int16_t(g.cx + g.cy * SCREEN_W);
+    }
+    case K_SOUND: return g.playtext != 0 ? 1 : 0;
+    case K_LEN: return int16_t(text_len(uint16_t(v[0])));
+    case K_FILE: return g.filenum;
+    case K_LINE: return int16_t(list_line_of(in_program(g.pc) ? g.pc : g.pcbreak));
+    case K_LEFT: return 28;
+    case K_RIGHT: return 29;
+    case K_UP: return 30;
+    case K_DOWN: return 31;
+    case K_SPACE: return 32;
+    case K_FREE: return int16_t(LIST_SIZE - g.proglen);
+    case K_VER:
+      if (n == 0) return VERSION[0];
+      return v[0] >= 0 && v[0] <= 4 ? VERSION[v[0]] : VERSION[1];
+    case K_SIN: return int16_t(sin360(v[0]));
+    case K_COS: return int16_t(sin360(w16(v[0] + 90)));
+    default: return 0;  // IN, ANA, BTN, USR
+  }
+}
+
+int16_t expr_apply(int op, int16_t a, int16_t b) { return apply(op, a, b); }
+
+int expr_binding(int tok) { return tok > 0 && tok < int(BINDING.size()) ? BINDING[tok] : 0; }
+
 int16_t token_expression() {
+  // The compiled form gives the same value, errors and end; an error already recorded can end
+  // a function's arguments early, so then the text is read.
+  int16_t v;
+  if (g.err == E_NONE && expr_cached(v)) return v;
   const uint8_t outer = g.inexpr;
   g.inexpr = 1;
   token_cache_clear();
-  const int16_t v = expr_or();
+  v = expr_or();
   g.inexpr = outer;
   token_cache_clear();
   return v;

@@ -64,6 +64,7 @@ void key_push(uint8_t c) {
 
 int key_getKey_idle() {
   if (g.mode != Mode::Interactive || !g_input_started) return key_getKey();
+  out_flush();
   // The board polls for a key every millisecond and steps the random generator each time. An
   // idle desktop process should not wake a thousand times a second: it sleeps until a key
   // arrives and then makes up the steps of the polls it skipped.
@@ -92,6 +93,7 @@ int key_getKey() {
       return c;
     }
   }
+  out_flush();
   g_hooks.sleep_us(1000);
   return -1;
 }

@@ -22,8 +22,6 @@ void proto_command_done(int r);
 // what standard input holds without waiting (kept for the next stop or prompt) and raises end
 // of input when it has ended.
 void proto_poll_input();
-// Statements between two such looks during a debug run.
-constexpr int DBG_POLL_STATEMENTS = 1024;
 // Protocol state back to its start (tests).
 void proto_reset();
 

@@ -207,7 +207,7 @@ bool is_control(uint8_t c) {
 
 void uart_putc(uint8_t c) {
   if (g.mode == Mode::Interactive) {
-    g_hooks.write(&c, 1);
+    out_byte(c);
     return;
   }
   proto_putc(c);

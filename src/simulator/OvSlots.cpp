@@ -174,6 +174,7 @@ void command_load(bool run) {
   g.pc = nullptr;
   if (OVB_load(v[0], list_base(), LIST_SIZE, 1) < 0) {
     std::memset(list_base(), 0, LIST_SIZE + 2);
+    text_changed();
     raise(E_FILE);
     return;
   }

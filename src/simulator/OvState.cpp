@@ -2,6 +2,7 @@
 #include "simulator/OvState.h"
 
 #include "simulator/OvCharPattern.h"
+#include "simulator/OvExprCode.h"
 #include "simulator/OvProtocol.h"
 #include "simulator/OvToken.h"
 
@@ -88,13 +89,26 @@ int peek(int addr) {
 void poke(int addr, int value) {
   addr &= 0xFFFF;
   if (addr < A_PCG || addr >= A_RAM_END) return;
-  g.ram[addr - A_PCG] = uint8_t(value);
+  uint8_t& cell = g.ram[addr - A_PCG];
+  // Writing the byte that is already there changes no text: what is remembered of it stays true.
+  if (cell == uint8_t(value)) return;
+  cell = uint8_t(value);
   if (addr >= A_LIST && addr < A_ENDMARK + 2) text_changed();
 }
 
-void text_changed() { token_invalidate(); }
+void text_changed() {
+  token_invalidate();
+  cache_invalidate();
+}
 
 void hooks_default() { g_hooks = Hooks{default_read, default_write, default_sleep, default_read_ready}; }
+
+void out_flush() {
+  if (g_outbuf.len == 0) return;
+  const int n = g_outbuf.len;
+  g_outbuf.len = 0;
+  g_hooks.write(g_outbuf.buf, n);
+}
 
 bool ov_should_stop() {
   if (g_dbg_running) proto_poll_input();
@@ -109,6 +123,7 @@ bool ov_should_stop() {
 bool ov_sleep_frames(int frames) {
   for (int i = 0; i < frames; ++i) {
     if (ov_should_stop()) return false;
+    out_flush();
     g_hooks.sleep_us(16666);
   }
   return !ov_should_stop();
@@ -132,6 +147,7 @@ uint32_t rnd_step() {
 
 void state_reset(Mode mode) {
   std::memset(&g, 0, sizeof g);
+  g_outbuf.len = 0;
   g.mode = mode;
   g_check_mode = (mode == Mode::Check || mode == Mode::CheckDebug) ? 1 : 0;
   g_debug_mode = (mode == Mode::Debug || mode == Mode::CheckDebug) ? 1 : 0;
@@ -141,7 +157,7 @@ void state_reset(Mode mode) {
   std::memcpy(mem(A_PCG), CHAR_PATTERN_JP + A_PCG, 256);
   g.tempo = 120;
   g.outmode = mode == Mode::Interactive ? 2 : 1;
-  token_invalidate();
+  text_changed();
 }
 
 }  // namespace ov

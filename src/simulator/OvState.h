@@ -156,6 +156,22 @@ struct Hooks {
 extern Hooks g_hooks;
 void hooks_default();
 
+// Standard output of interactive mode, gathered so that a printing program makes a few large
+// writes instead of one per byte. It is written when full, before every wait or sleep, when a
+// command ends and every few hundred statements, so a reader never waits on it.
+struct OutBuffer {
+  uint8_t buf[4096];
+  int len;
+};
+inline OutBuffer g_outbuf{};
+void out_flush();
+inline void out_byte(uint8_t c) {
+  if (g_outbuf.len == int(sizeof g_outbuf.buf)) out_flush();
+  g_outbuf.buf[g_outbuf.len++] = c;
+}
+// Statements between two flushes of the gathered output.
+constexpr int FLUSH_STATEMENTS = 512;
+
 // Test hook: statements (and idle polls) left before the run is stopped as by the break key;
 // negative means no limit.
 inline long long g_budget = -1;

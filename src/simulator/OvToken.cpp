@@ -1,6 +1,8 @@
 // Orvane_App tokeniser: the keyword table, number forms and the token memo.
 #include "simulator/OvToken.h"
 
+#include "simulator/OvExprCode.h"
+
 #include <array>
 #include <string_view>
 
@@ -173,19 +175,19 @@ void token_invalidate() {
     std::memset(g_tokmemo, 0, sizeof g_tokmemo);
     g_tokmemo_gen = 1;
   }
-  g_tokmemo_on = *mem(A_ENDMARK) == 0;
+  g_tokmemo_on = *mem(A_ENDMARK) == 0 && g_caches_on;
 }
 
 int token_get_slow() {
   const int type = token_scan();
-  g_tokone = TokOne{true, g.pc, g.tokval, type};
+  g_tokone = TokOne{g_caches_on, g.pc, g.tokval, type};
   return type;
 }
 
 int token_scan_memo(TokMemo& m) {
   const int type = token_scan();
   m = TokMemo{g_tokmemo_gen, uint16_t(g.pc - list_base()), g.tokval, uint16_t(type)};
-  g_tokone = TokOne{true, g.pc, g.tokval, type};
+  g_tokone = TokOne{g_caches_on, g.pc, g.tokval, type};
   return type;
 }
 

@@ -1,9 +1,12 @@
 // Orvane_App: the board's BASIC as a command-line program. --check and --debug select the
-// editor's line protocols; every other argument is ignored.
+// editor's line protocols; every other argument is ignored. ORVANE_NO_CACHE=1 in the environment
+// turns off every cache of decoded program text (for timing and comparing).
+#include "simulator/OvExprCode.h"
 #include "simulator/OvMain.h"
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -21,6 +24,7 @@ int main(int argc, char** argv) {
                         : debug        ? ov::Mode::Debug
                                        : ov::Mode::Interactive;
   ov::hooks_default();
+  if (const char* off = std::getenv("ORVANE_NO_CACHE"); off && std::strcmp(off, "1") == 0) ov::caches_set(false);
   ov::orvane_main(mode);
   _exit(0);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace RegModule;
 
 namespace {
@@ -140,6 +142,8 @@ TEST(LineNumberRemoval, Table) {
       {"10 @X / 20 GOTO 12345 / 12345 END", "@X / GOTO @LV12345 / @LV12345 / END"},
       {"10 GOTO / 20 PRINT 1", "GOTO / PRINT 1"},
       {"10 PRINT \"GOTO 10\" / 20 A", "@LV0010 / PRINT \"GOTO @LV0010\" / A"},
+      // A label line already there counts in any letter case.
+      {"@lv0010 / 10 PRINT 1 / 20 GOTO 10", "@lv0010 / PRINT 1 / GOTO @LV0010"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -154,4 +158,33 @@ TEST(LineNumberRemoval, RenumberingRestoresTheNumbers) {
   const QString renumbered = RegRenum2(removed, false, 10, 10, 1, false);
   EXPECT_EQ(renumbered, lines("10 '@LV0010 / 20 PRINT 1 / 30 GOTO 10", true));
   EXPECT_EQ(RegDelnum(renumbered, false), removed);
+}
+
+TEST(Renumber, CharactersTheBoardSetCannotHoldStayAsWritten) {
+  // Only line numbers and jump targets change; a kanji, a Greek letter or an emoji in a
+  // string or comment comes back where it stood.
+  const QString many = QStringLiteral("10 '") + QStringLiteral("\u6F22A").repeated(60000);
+  struct Case {
+    const char* name;
+    QString input;
+    std::function<QString(const QString&)> operation;
+    QString result;
+  };
+  const auto full = [](const QString& t) { return RegRenum2(t, false, 10, 100, 1, false); };
+  const auto plain = [](const QString& t) { return RegRenum(t, 5); };
+  const auto removal = [](const QString& t) { return RegDelnum(t, false); };
+  const Case cases[] = {
+      {"full form", lines("10 PRINT \"漢\" / 20 GOTO 10"), full, lines("100 PRINT \"漢\" / 110 GOTO 100", true)},
+      {"comment", lines("10 ' Ω 😀 한 / 20 GOTO 10"), full, lines("100 ' Ω 😀 한 / 110 GOTO 100", true)},
+      {"a line of them alone", lines("10 A / 漢字 / 20 GOTO 10"), full, lines("100 A / 110 漢字 / 120 GOTO 100", true)},
+      {"CR LF still made LF", QStringLiteral("10 A\u6F22\r\n20 GOTO 10"), full, lines("100 A漢 / 110 GOTO 100", true)},
+      {"plain form", lines("10 PRINT \"漢字\" / 20 GOTO 10"), plain, lines("5 PRINT \"漢字\" / 10 GOTO 5", true)},
+      {"line-number removal", lines("10 PRINT \"漢\" / 20 GOTO 10"), removal,
+       lines("@LV0010 / PRINT \"漢\" / GOTO @LV0010", true)},
+      {"more runs than one plane of stand-ins", many, plain, QStringLiteral("5 '") + many.mid(4) + u'\n'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.operation(c.input), c.result);
+  }
 }

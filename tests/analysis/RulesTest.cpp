@@ -4,7 +4,11 @@
 #include "analysis/SyntaxRuleData.h"
 #include "analysis/SyntaxTypes.h"
 
+#include <QCryptographicHash>
+
 #include <gtest/gtest.h>
+
+#include <span>
 
 #include <stdexcept>
 
@@ -40,50 +44,154 @@ TEST(RuleTables, RebuildFillsThreeRowsOfPairs) {
   EXPECT_EQ(patterns, 71);
 }
 
-TEST(RuleTables, RuleDataIsByteExact) {
-  EXPECT_EQ(qstrlen(RuleData::contextList(RuleData::Ctx::Orv)), 2128u);
-  EXPECT_EQ(qstrlen(RuleData::contextList(RuleData::Ctx::Fen)), 203u);
-  EXPECT_EQ(qstrlen(RuleData::contextList(RuleData::Ctx::Tov)), 243u);
+namespace {
 
-  useDefaultColours();
-  // Composite patterns, the rules written with characters awkward to quote, and fixed colours.
-  struct Row {
-    const char* name;
-    int dialect;
-    int column;
-    const char* head;  // the pattern starts with it
-    const char* tail;  // and ends with it
-    qint64 type, match;
-    SyntaxColor light;  // 0: from the colour setting
-  } const rows[] = {
-      {"classic VAR after keyword", 1, 6, "(?<=IF|THEN|ELSE|", "|COPY|LEN|STR\\$|:|;|,|\\s)\\s*([A-Z])", kTokVAR, 1, 0},
-      {"classic VAR before keyword", 1, 8, "(?<=[^A-Z#])\\s*([A-Z])\\s*(IF|THEN|", "|:|;|,|\\s)", kTokVAR, 1, 0},
-      {"classic BIN", 1, 14, "`[01]*", "`[01]*", kTokBIN, 0, 0},
-      {"classic IN", 1, 34, "IN", "IN", kTokCMD, 0, 0x000000},
-      {"classic CMD", 1, 38, "UP|DOWN|", "|CLV|CLT|CLO|CLEAR", kTokCMD, 0, 0x0F0F0F},
-      {"classic M:Bit", 1, 40, "pouse|showNumber|", "|pinsSetPullDown|pinsSetPullNone", kTokMBit, 0, 0xCD6906},
-      {"classic DELIM", 1, 42, ":|;|,", ":|;|,", kTokDELIM, 0, 0x050505},
-      {"classic STRING", 1, 50, "\".*?(\"|$)", "\".*?(\"|$)", kTokSTRING, 0, 0},
-      {"classic REM", 1, 52, "('|REM).*$", "('|REM).*$", kTokREM, 0, 0},
-      {"script negative", 2, 12, "(?<=log|led|", "|echo|cat|:|;|,|\\s)\\s*(\\-[0-9]\\d*)", kTokDEC, 1, 0},
-      {"script jump", 2, 20, "function|return}", "function|return}", kTokJUMP, 0, 0},
-      {"script REM", 2, 34, "(//).*$", "(//).*$", kTokREM, 0, 0},
-      {"tile VAR after keyword", 3, 6, "(?<=IF|THEN|GOTO|END|", "|DRAW|:|;|,|\\s)\\s*([A-Z])", kTokVAR, 1, 0},
-      {"tile CMD", 3, 38, "UP|DOWN|LEFT|RIGHT|SPACE|BTN|ANA|LED|OUTP|OUT|", "|CLV|CLT|CLO|CLEAR", kTokCMD, 0, 0x0F0F0F},
-      {"tile REM", 3, 50, "('|REM).*$", "('|REM).*$", kTokREM, 0, 0},
+// One rule pair as the dialect's rule list gives it: the pattern (whole, or for the long ones
+// "sha256:" and the SHA-256 of its UTF-8), its length, its type, where its colours come from (a
+// setting, or fixed light and dark colours) and the group it paints.
+struct ExpectedRule {
+  const char* pattern;
+  int length;
+  int type;
+  ColorPair* setting;
+  SyntaxColor light, dark;
+  int group;
+};
+
+QByteArray sha256(const QString& text) {
+  return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
+}  // namespace
+
+TEST(RuleTables, RuleDataIsByteExact) {
+  const ExpectedRule kClassic[] = {
+      {R"~([0-9]\d*)~", 8, kTokDEC, &gNumcolor, 0, 0, 0},  // 1
+      {R"~(^[1-9]\d*\s)~", 11, kTokLINE, &gLinecolor, 0, 0, 0},  // 2
+      {R"~((?<=[^A-Z#])\s*([A-Z])\s*([^A-Z]))~", 33, kTokVAR, &gVarcolor, 0, 0, 1},  // 3
+      {"sha256:8cb1b0483d16949ae2a26826cc6d303df6f18da241db420bd09ca12b3af3c596", 2143, kTokVAR, &gVarcolor, 0, 0, 1},  // 4
+      {"sha256:ece893567b3a61aba3e189dfbf5d2c6053244d4d986b1fe656a42ae6b9080d26", 2155, kTokVAR, &gVarcolor, 0, 0, 1},  // 5
+      {R"~(([A-Z][A-Z])\s*(?=\=))~", 21, kTokVAR, &gVarcolor, 0, 0, 0},  // 6
+      {R"~(#[0-9A-F]*)~", 10, kTokHEX, &gHexcolor, 0, 0, 0},  // 7
+      {R"~(`[01]*)~", 6, kTokBIN, &gBincolor, 0, 0, 0},  // 8
+      {R"~(AND|OR|NOT|MOD)~", 14, kTokOPCODE, &gOpcolor, 0, 0, 0},  // 9
+      {R"~([\=\+\-\*\/\%\^\&\~\|\<\>\!\(\)])~", 32, kTokOPCODE, &gOpcolor, 0, 0, 0},  // 10
+      {"sha256:265587ec1cd55041d30d73ac56d5200f7d93581b363cdd014776c72a22b469b2", 2148, kTokDEC, &gNumcolor, 0, 0, 1},  // 11
+      {R"~((?<=AND|OR|NOT|MOD)\s*(\-[0-9]\d*))~", 34, kTokDEC, &gNumcolor, 0, 0, 1},  // 12
+      {R"~((?<=[\=\+\,\*\/\%\^\&\~\!])\s*(\-[0-9]\d*))~", 42, kTokDEC, &gNumcolor, 0, 0, 1},  // 13
+      {R"~((?<=GOTO|GOSUB|GSB)\s*(@\w+))~", 28, kTokDEC, &gNumcolor, 0, 0, 1},  // 14
+      {R"~(IF|THEN|ELSE|ELIF)~", 17, kTokCOMP, &gCompcolor, 0, 0, 0},  // 15
+      {R"~(FOR|TO|STEP|NEXT)~", 16, kTokLOOP, &gLoopcolor, 0, 0, 0},  // 16
+      {R"~(GO\s*TO|GO\s*SUB|GSB|RETURN|RTN)~", 31, kTokJUMP, &gJumpcolor, 0, 0, 0},  // 17
+      {R"~(IN)~", 2, kTokCMD, nullptr, 0x000000, 0xFFFFFF, 0},  // 18
+      {R"~(FILES)~", 5, kTokCMD, nullptr, 0x000000, 0xFFFFFF, 0},  // 19
+      {"sha256:52407da9ca4749ecaa25e57c14493b4c7a7b71e2b550265c2f96e1e8b1eac7b4", 397, kTokCMD, nullptr, 0x0F0F0F, 0xF0F0F0, 0},  // 20
+      {"sha256:2af51eec8e55c31fc66ab8d7d8fb018b0bbfc79ef7ddfc821a9089dd13f220cb", 1636, kTokMBit, nullptr, 0xCD6906, 0xCD6906, 0},  // 21
+      {R"~(:|;|,)~", 5, kTokDELIM, nullptr, 0x050505, 0xFAFAFA, 0},  // 22
+      {R"~(\s)~", 2, kTokEOL, nullptr, 0x000000, 0xFFFFFF, 0},  // 23
+      {R"~(\[.+?\])~", 7, kTokARRAY, &gArraycolor, 0, 0, 0},  // 24
+      {R"~(@\w+)~", 4, kTokDEC, &gNumcolor, 0, 0, 0},  // 25
+      {R"~(".*?("|$))~", 9, kTokSTRING, &gStringcolor, 0, 0, 0},  // 26
+      {R"~(('|REM).*$)~", 10, kTokREM, &gRemcolor, 0, 0, 0},  // 27
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    const MyRegStyle& rule = *gSyc[r.dialect][r.column];
-    EXPECT_TRUE(rule.mPattern.startsWith(QLatin1String(r.head))) << rule.mPattern.left(80).toStdString();
-    EXPECT_TRUE(rule.mPattern.endsWith(QLatin1String(r.tail))) << rule.mPattern.right(80).toStdString();
-    EXPECT_EQ(rule.mType, r.type);
-    EXPECT_EQ(rule.mMatch, r.match);
-    if (r.light) {
-      EXPECT_EQ(rule.mColor, r.light);
+  const ExpectedRule kScript[] = {
+      {R"~([0-9]\d*)~", 8, kTokDEC, &gNumcolor, 0, 0, 0},  // 1
+      {R"~(var|multiple|Array)~", 18, kTokVAR, &gVarcolor, 0, 0, 0},  // 2
+      {R"~(0x[0-9A-F]*)~", 11, kTokHEX, &gHexcolor, 0, 0, 0},  // 3
+      {R"~([\=\+\-\*\/\%\^\&\~\|\<\>\!])~", 28, kTokOPCODE, &gOpcolor, 0, 0, 0},  // 4
+      {R"~(\>\>|\<\<|\<\=|\>\=|\<\>|\!\=)~", 29, kTokOPCODE, &gOpcolor, 0, 0, 0},  // 5
+      {R"~(new|this)~", 8, kTokOPCODE, &gOpcolor, 0, 0, 0},  // 6
+      {"sha256:901b825b036d897f07c5ba400faf1593607b84c679b742a29bb43746e0e4efd6", 223, kTokDEC, &gNumcolor, 0, 0, 1},  // 7
+      {R"~((?<=[\=\+\,\*\/\%\^\&\~\!])\s*(\-[0-9]\d*))~", 42, kTokDEC, &gNumcolor, 0, 0, 1},  // 8
+      {R"~(if|else)~", 7, kTokCOMP, &gCompcolor, 0, 0, 0},  // 9
+      {R"~(try|catch|throw)~", 15, kTokLOOP, &gLoopcolor, 0, 0, 0},  // 10
+      {R"~(function|return})~", 16, kTokJUMP, &gJumpcolor, 0, 0, 0},  // 11
+      {R"~(while|break)~", 11, kTokLOOP, &gLoopcolor, 0, 0, 0},  // 12
+      {R"~(IN)~", 2, kTokCMD, nullptr, 0x000000, 0xFFFFFF, 0},  // 13
+      {"sha256:38fbdd3022f47f4d608800d0daac1b6228c9e7850d7d63c857e9ef680abcc3a6", 190, kTokCMD, nullptr, 0x0F0F0F, 0xF0F0F0, 0},  // 14
+      {R"~(:|;|,)~", 5, kTokDELIM, nullptr, 0x050505, 0xFAFAFA, 0},  // 15
+      {R"~(\s)~", 2, kTokEOL, nullptr, 0x000000, 0xFFFFFF, 0},  // 16
+      {R"~(".*?("|$))~", 9, kTokSTRING, &gStringcolor, 0, 0, 0},  // 17
+      {R"~((//).*$)~", 7, kTokREM, &gRemcolor, 0, 0, 0},  // 18
+  };
+  const ExpectedRule kTile[] = {
+      {R"~([0-9]\d*)~", 8, kTokDEC, &gNumcolor, 0, 0, 0},  // 1
+      {R"~(^[1-9]\d*\s)~", 11, kTokLINE, &gLinecolor, 0, 0, 0},  // 2
+      {R"~((?<=[^A-Z#])\s*([A-Z])\s*([^A-Z]))~", 33, kTokVAR, &gVarcolor, 0, 0, 1},  // 3
+      {"sha256:0773b19946c857b1d1a3f8901641521971c2fee7442767048734e4439b69f82b", 258, kTokVAR, &gVarcolor, 0, 0, 1},  // 4
+      {"sha256:fb29975f73ec0ad7cdefffb8f85b61ac40f30064c24e423494dd05bbd590bd22", 270, kTokVAR, &gVarcolor, 0, 0, 1},  // 5
+      {R"~(([A-Z][A-Z])\s*(?=\=))~", 21, kTokVAR, &gVarcolor, 0, 0, 0},  // 6
+      {R"~(#[0-9A-F]*)~", 10, kTokHEX, &gHexcolor, 0, 0, 0},  // 7
+      {R"~(`[01]*)~", 6, kTokBIN, &gBincolor, 0, 0, 0},  // 8
+      {R"~(AND|OR|NOT|MOD)~", 14, kTokOPCODE, &gOpcolor, 0, 0, 0},  // 9
+      {R"~([\=\+\-\*\/\%\^\&\~\|\<\>\!\(\)])~", 32, kTokOPCODE, &gOpcolor, 0, 0, 0},  // 10
+      {"sha256:8ba3fb2d7315f8060a4e7c26d7d07044cf8cbea5ab86d7e3b851a5042c7b3b3a", 263, kTokDEC, &gNumcolor, 0, 0, 1},  // 11
+      {R"~((?<=AND|OR|NOT|MOD)\s*(\-[0-9]\d*))~", 34, kTokDEC, &gNumcolor, 0, 0, 1},  // 12
+      {R"~((?<=[\=\+\,\*\/\%\^\&\~\!])\s*(\-[0-9]\d*))~", 42, kTokDEC, &gNumcolor, 0, 0, 1},  // 13
+      {R"~((?<=GOTO|GOSUB|GSB)\s*(@\w+))~", 28, kTokDEC, &gNumcolor, 0, 0, 1},  // 14
+      {R"~(IF|THEN|ELSE|ELIF)~", 17, kTokCOMP, &gCompcolor, 0, 0, 0},  // 15
+      {R"~(FOR|TO|STEP|NEXT)~", 16, kTokLOOP, &gLoopcolor, 0, 0, 0},  // 16
+      {R"~(GO\s*TO|GO\s*SUB|GSB|RETURN|RTN)~", 31, kTokJUMP, &gJumpcolor, 0, 0, 0},  // 17
+      {R"~(IN)~", 2, kTokCMD, nullptr, 0x000000, 0xFFFFFF, 0},  // 18
+      {R"~(FILES)~", 5, kTokCMD, nullptr, 0x000000, 0xFFFFFF, 0},  // 19
+      {"sha256:215ae543594af45405c406754c83c638bb2a7e8f3a975b956271a6dd6efe921a", 469, kTokCMD, nullptr, 0x0F0F0F, 0xF0F0F0, 0},  // 20
+      {R"~(:|;|,)~", 5, kTokDELIM, nullptr, 0x050505, 0xFAFAFA, 0},  // 21
+      {R"~(\s)~", 2, kTokEOL, nullptr, 0x000000, 0xFFFFFF, 0},  // 22
+      {R"~(\[.+?\])~", 7, kTokARRAY, &gArraycolor, 0, 0, 0},  // 23
+      {R"~(@\w+)~", 4, kTokDEC, &gNumcolor, 0, 0, 0},  // 24
+      {R"~(".*?("|$))~", 9, kTokSTRING, &gStringcolor, 0, 0, 0},  // 25
+      {R"~(('|REM).*$)~", 10, kTokREM, &gRemcolor, 0, 0, 0},  // 26
+  };
+
+  // Twelve settings told apart by their colours, so each rule shows which one it reads.
+  const auto pairs = kwtest::colourPairs();
+  for (std::size_t i = 0; i < pairs.size(); ++i) *pairs[i] = {SyntaxColor(0x100000 + i), SyntaxColor(0x200000 + i)};
+  MakeSyntaxColor();
+
+  struct Dialect {
+    const char* name;
+    int row;
+    std::span<const ExpectedRule> rules;
+  } const dialects[] = {{"classic", 1, kClassic}, {"script", 2, kScript}, {"tile board", 3, kTile}};
+  for (const Dialect& d : dialects) {
+    ASSERT_EQ(gSyncCount[d.row], qint64(2 * d.rules.size() - 1)) << d.name;
+    for (std::size_t i = 0; i < d.rules.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << d.name << " rule " << i + 1);
+      const ExpectedRule& r = d.rules[i];
+      const MyRegStyle& light = *gSyc[d.row][2 * i];
+      const MyRegStyle& dark = *gSyc[d.row][2 * i + 1];
+      const QLatin1StringView expected(r.pattern);
+      EXPECT_EQ(light.mPattern.size(), r.length);
+      if (expected.startsWith(QLatin1StringView("sha256:")))
+        EXPECT_EQ(sha256(light.mPattern), QByteArray(r.pattern + 7));
+      else
+        EXPECT_EQ(light.mPattern, expected) << light.mPattern.toStdString();
+      EXPECT_EQ(dark.mPattern, light.mPattern);
+      for (const MyRegStyle* record : {&light, &dark}) {
+        EXPECT_EQ(record->mType, r.type);
+        EXPECT_EQ(record->mMatch, r.group);
+      }
+      EXPECT_EQ(light.mColor, r.setting ? (*r.setting)[0] : r.light);
+      EXPECT_EQ(dark.mColor, r.setting ? (*r.setting)[1] : r.dark);
     }
   }
-  EXPECT_EQ(gSyc[1][6]->mPattern.size(), 4 + 2128 + 11);
+
+  // The three context lists whole.
+  struct List {
+    RuleData::Ctx ctx;
+    int length;
+    const char* sha;
+  } const lists[] = {
+      {RuleData::Ctx::Orv, 2128, "739588437fe7618112968e2c83849cc49b64952eea6859009157ccd41e4c8d75"},
+      {RuleData::Ctx::Fen, 203, "4634f88879e6c239d218d72d65568bf218bd016a1ebfe530eb28a927bb4b6ad0"},
+      {RuleData::Ctx::Tov, 243, "034308a1517fb4a42731e38817145d39d04a6c06e643e3b2193c7ab418e10a7c"},
+  };
+  for (const List& l : lists) {
+    const QString text = QString::fromLatin1(RuleData::contextList(l.ctx));
+    EXPECT_EQ(text.size(), l.length);
+    EXPECT_EQ(sha256(text), QByteArray(l.sha));
+  }
+  useDefaultColours();
 }
 
 TEST(RuleTables, ColourChangesWaitForTheRebuild) {

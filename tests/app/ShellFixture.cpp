@@ -2,6 +2,8 @@
 #include "ShellFixture.h"
 
 #include "app/App.h"
+#include "app/FileDispatcher.h"
+#include "editor/EditWin.h"
 #include "app/AppModule.h"
 #include "app/MainMenuBar.h"
 #include "app/toolwin.h"
@@ -11,7 +13,9 @@
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QStandardPaths>
 
 namespace shelltest {
@@ -50,23 +54,6 @@ FakeDispatcher::~FakeDispatcher() {
   if (kw::fileDispatchPort() == this) kw::setFileDispatchPort(nullptr);
 }
 
-Services::Services() : mPrevious(kw::setPlatform(this)) {}
-
-Services::~Services() {
-  kw::setPlatform(mPrevious);
-}
-
-std::optional<QString> Services::pageSetup(const QString& layout) {
-  pageSetupStarts << layout;
-  if (pageSetupAnswers.empty() || !pageSetupAnswers.front()) {
-    if (!pageSetupAnswers.empty()) pageSetupAnswers.pop_front();
-    return std::nullopt;
-  }
-  const QString answer = *pageSetupAnswers.front();
-  pageSetupAnswers.pop_front();
-  return answer;
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes, bool executable) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return false;
@@ -90,6 +77,14 @@ void resetShell() {
   kw::gSetTovLangHook = {};
   PreferClass::gInstalledFamilies = {};
   PreferClass::ForgetRunReports();
+  // The run's dispatcher that a start-up installed, with the editors it made.
+  if (kw::fileDispatchPort() == &FileDispatcher::instance()) kw::setFileDispatchPort(nullptr);
+  FileDispatcher::instance().mNewCount = 0;
+  FileDispatcher::instance().mRAZarBool = false;
+  QList<QPointer<EditWin>> editors;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* e = qobject_cast<EditWin*>(w)) editors << e;
+  for (const QPointer<EditWin>& e : editors) delete e.data();
 }
 
 void ShellTest::SetUp() {

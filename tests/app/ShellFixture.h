@@ -75,29 +75,9 @@ public:
   QList<QStringList> drops;
 };
 
-// The fake platform services, answering the page-setup dialog too.
-class Services final : public kw::PlatformServices {
-public:
-  Services();
-  ~Services() override;
-  bool openUrl(const QUrl& url) override { return fake.openUrl(url); }
-  std::optional<QString> saveFile(const kw::SaveDialogSpec& spec) override { return fake.saveFile(spec); }
-  QStringList openFiles(const kw::OpenDialogSpec& spec) override { return fake.openFiles(spec); }
-  std::optional<QString> selectFolder(const QString& start, const QString& title) override {
-    return fake.selectFolder(start, title);
-  }
-  void message(const QString& text, kw::MsgIcon icon) override { fake.message(text, icon); }
-  kw::MsgResult ask(const kw::MessageSpec& spec) override { return fake.ask(spec); }
-  void beep() override { fake.beep(); }
-  QList<QRect> screens() override { return fake.screens(); }
-  std::optional<QString> pageSetup(const QString& layout) override;
-
+// The fake platform services, installed for the test's length.
+struct Services {
   kwtest::FakePlatformServices fake;
-  QStringList pageSetupStarts;                    // the layout each page setup started from
-  std::deque<std::optional<QString>> pageSetupAnswers;
-
-private:
-  kw::PlatformServices* mPrevious = nullptr;
 };
 
 // Resets the shell's global state before and after each test.

@@ -10,8 +10,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QtEndian>
 
 #include <iostream>
 
@@ -37,39 +35,17 @@ std::optional<QString> runTool(const QString& program, const QStringList& args, 
   return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-// The screen of a virtual display as Xvfb keeps it in its frame-buffer file (XWD: a big-endian
-// header, the colour map, then the pixels in the server's byte order).
-QImage readXwd(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray data = f.readAll();
-  if (data.size() < 100) return {};
-  auto field = [&data](int i) { return qFromBigEndian<quint32>(data.constData() + 4 * i); };
-  const quint32 headerSize = field(0), version = field(1), width = field(4), height = field(5);
-  const quint32 byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
-  if (version != 7 || bitsPerPixel != 32 || byteOrder != 0 || width == 0 || height == 0) return {};
-  const qsizetype start = qsizetype(headerSize) + qsizetype(colours) * 12;
-  if (data.size() < start + qsizetype(bytesPerLine) * height) return {};
-  QImage screen(reinterpret_cast<const uchar*>(data.constData() + start), int(width), int(height),
-                int(bytesPerLine), QImage::Format_RGB32);
-  return screen.convertToFormat(QImage::Format_RGB888);  // a deep copy; the padding byte ignored
-}
-
 TEST(EndToEnd, KiltwickStartsShowsTheToolWindowAndQuitsWithCtrlQ) {
-  for (const char* tool : {"Xvfb", "xdotool"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-      GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  if (!kwtest::VirtualDisplay::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup installs them)";
   const QString kiltwick = kwtest::binDir() + QStringLiteral("/Kiltwick");
   ASSERT_TRUE(QFileInfo(kiltwick).isExecutable()) << kiltwick.toStdString();
 
   kwtest::TempHome home;  // empty: no preferences yet
   const QString prefs = home.configHome() + QStringLiteral("/Pellion Utilities/Kiltwick/kwk.txt");
-  QTemporaryDir fbdir;
   kwtest::VirtualDisplay display;
-  ASSERT_TRUE(display.start(fbdir.path()));
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), display.name());
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  ASSERT_TRUE(display.start());
+  const QProcessEnvironment env = display.environment();
 
   QProcess app;
   app.setProcessEnvironment(env);
@@ -87,7 +63,7 @@ TEST(EndToEnd, KiltwickStartsShowsTheToolWindowAndQuitsWithCtrlQ) {
 
   // The screenshot: the tool window as the display shows it.
   kwtest::spin(800);
-  const QImage screen = readXwd(fbdir.path() + QStringLiteral("/Xvfb_screen0"));
+  const QImage screen = display.screen();
   ASSERT_FALSE(screen.isNull());
   QRect area(0, 0, 400, 760);
   if (const auto geometry = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, env)) {
@@ -122,6 +98,56 @@ TEST(EndToEnd, KiltwickStartsShowsTheToolWindowAndQuitsWithCtrlQ) {
   EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(app.exitCode(), 0);
   EXPECT_TRUE(QFile::exists(prefs)) << "kwk.txt is back";
+}
+
+// A program named on the command line opens in an editor titled with its name and number, as
+// the display shows it (a screenshot goes into the build folder), and Ctrl+Q still ends the run.
+TEST(EndToEnd, AProgramNamedOnTheCommandLineOpensInAnEditor) {
+  for (const char* tool : {"Xvfb", "xdotool"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+      GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  const QString kiltwick = kwtest::binDir() + QStringLiteral("/Kiltwick");
+  ASSERT_TRUE(QFileInfo(kiltwick).isExecutable()) << kiltwick.toStdString();
+
+  kwtest::TempHome home;
+  QTemporaryDir files;
+  const QString program = files.filePath(QStringLiteral("prog.bas"));
+  {
+    QFile f(program);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(1024, '\0'));  // an empty memory image
+  }
+  QTemporaryDir fbdir;
+  VirtualDisplay display;
+  ASSERT_TRUE(display.start(fbdir.path()));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display.name());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+  QProcess app;
+  app.setProcessEnvironment(env);
+  app.setProcessChannelMode(QProcess::ForwardedChannels);
+  app.start(kiltwick, {program});
+  ASSERT_TRUE(app.waitForStarted(5000));
+  const auto window = runTool(QStringLiteral("xdotool"),
+                              {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--name"), QStringLiteral("^prog\\.bas \\(1\\)$")},
+                              env, 30000);
+  ASSERT_TRUE(window.has_value() && !window->isEmpty()) << "no editor titled prog.bas (1) appeared";
+  const QString id = window->split(QLatin1Char('\n')).first();
+
+  kwtest::spin(800);
+  const QImage screen = readXwd(fbdir.path() + QStringLiteral("/Xvfb_screen0"));
+  ASSERT_FALSE(screen.isNull());
+  QDir().mkpath(QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots"));
+  const QString shotPath = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots/editor-xvfb.png");
+  EXPECT_TRUE(screen.save(shotPath)) << shotPath.toStdString();
+
+  ASSERT_TRUE(runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}, env));
+  kwtest::spin(300);
+  ASSERT_TRUE(runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+q")}, env));
+  ASSERT_TRUE(app.waitForFinished(15000)) << "Kiltwick did not end after Ctrl+Q";
+  EXPECT_EQ(app.exitCode(), 0);
 }
 
 }  // namespace

@@ -329,12 +329,12 @@ TEST_F(ShellTest, PageSetupStartsFromTheStoredSetupAndKeepsOnlyAConfirmedOne) {
   readPreferences();
   QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 12, 10, 12), QPageLayout::Millimeter);
   const QString confirmed = kw::pageLayoutToString(a4);
-  services->pageSetupAnswers = {confirmed, std::nullopt};
+  services->fake.pageSetupAnswers = {confirmed, std::nullopt};
   EXPECT_TRUE(kw::menu::dispatch(QStringLiteral("FilePageSetup")));
   EXPECT_EQ(AppModule::gPref->mPageSetup, confirmed);
   EXPECT_TRUE(kw::menu::dispatch(QStringLiteral("FilePageSetup")));  // cancelled
   EXPECT_EQ(AppModule::gPref->mPageSetup, confirmed);
-  EXPECT_EQ(services->pageSetupStarts, (QStringList{QString(), confirmed}));
+  EXPECT_EQ(services->fake.pageSetupStarts, (QStringList{QString(), confirmed}));
 
   const auto back = kw::pageLayoutFromString(confirmed);
   ASSERT_TRUE(back.has_value());

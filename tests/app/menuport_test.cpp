@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -269,6 +270,87 @@ TEST_F(MenuPortTest, TwoWindowBarsShareTheItemsAndShortcutsRouteToTheActiveWindo
   QTest::keyClick(second.plain, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(secondCalls, 1);
   EXPECT_EQ(firstCalls, 0);
+}
+
+// The edit keys take the menu's road from any control, without the control re-routing them:
+// a text area's own handler runs instead of Qt's raw copy and paste, Undo goes to whoever serves
+// it, and where no one does the widget keeps its own handling.
+TEST_F(MenuPortTest, EditKeysReachTheCommandFromAnyControlWithoutItsOwnRouting) {
+  Win w;
+  auto* area = new QPlainTextEdit(w.main.centralWidget());
+  w.main.centralWidget()->layout()->addWidget(area);
+  area->setPlainText(QStringLiteral("10 PRINT 1"));
+  area->selectAll();
+  QStringList ran;
+  for (const char* name : {"EditCut", "EditCopy", "EditPaste"})
+    bindHandler(area, QString::fromLatin1(name), [&ran, name] {
+      ran << QString::fromLatin1(name);
+      return true;
+    });
+  area->setFocus();
+  ASSERT_TRUE(waitUntilFocus(area));
+  QApplication::clipboard()->setText(QStringLiteral("clip"));
+  const struct {
+    Qt::Key key;
+    const char* command;
+  } keys[] = {{Qt::Key_C, "EditCopy"}, {Qt::Key_X, "EditCut"}, {Qt::Key_V, "EditPaste"}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.command);
+    ran.clear();
+    QTest::keyClick(area, k.key, Qt::ControlModifier);
+    EXPECT_EQ(ran, QStringList{QString::fromLatin1(k.command)}) << "once, by the area's handler";
+  }
+  EXPECT_EQ(area->toPlainText(), QStringLiteral("10 PRINT 1")) << "Qt's own cut and paste did not run";
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("clip"));
+
+  // Undo: the window serves it, so the key goes there; without it the area undoes itself.
+  int windowUndo = 0;
+  bindHandler(&w.main, QStringLiteral("EditUndo"), [&windowUndo] { ++windowUndo; return true; });
+  QTest::keyClicks(area, QStringLiteral("X"));
+  QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(windowUndo, 1);
+  EXPECT_EQ(area->toPlainText(), QStringLiteral("X"));
+  unbindHandler(&w.main, QStringLiteral("EditUndo"));
+  QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(windowUndo, 1);
+  EXPECT_EQ(area->toPlainText(), QStringLiteral("10 PRINT 1")) << "the area's own undo";
+
+  // A plain line edit keeps its usual copy.
+  w.line->setText(QStringLiteral("20 END"));
+  w.line->selectAll();
+  w.line->setFocus();
+  ASSERT_TRUE(waitUntilFocus(w.line));
+  QTest::keyClick(w.line, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("20 END"));
+}
+
+// The enabling follows the focus widget's selection, text and the clipboard by itself: an
+// enabler that looks at the selection is right as soon as the selection changes.
+TEST_F(MenuPortTest, EnablingFollowsSelectionTextAndClipboardWithoutBeingAsked) {
+  Win w;
+  auto* area = new QPlainTextEdit(w.main.centralWidget());
+  w.main.centralWidget()->layout()->addWidget(area);
+  bindHandler(area, QStringLiteral("EditCopy"), [] { return true; });
+  bindHandler(area, QStringLiteral("EditPaste"), [] { return true; });
+  bindEnabler(area, [area] {
+    EditCopy()->setEnabled(area->textCursor().hasSelection());
+    EditPaste()->setEnabled(!QApplication::clipboard()->text().isEmpty());
+  });
+  QApplication::clipboard()->clear();
+  area->setFocus();
+  ASSERT_TRUE(waitUntilFocus(area));
+  EXPECT_FALSE(EditCopy()->isEnabled());
+  EXPECT_FALSE(EditPaste()->isEnabled());
+
+  area->setPlainText(QStringLiteral("10 PRINT 1"));
+  area->selectAll();
+  EXPECT_TRUE(kwtest::waitUntil([] { return EditCopy()->isEnabled(); }, 1000)) << "selection made";
+  QTextCursor none = area->textCursor();
+  none.clearSelection();
+  area->setTextCursor(none);
+  EXPECT_TRUE(kwtest::waitUntil([] { return !EditCopy()->isEnabled(); }, 1000)) << "selection gone";
+  QApplication::clipboard()->setText(QStringLiteral("clip"));
+  EXPECT_TRUE(kwtest::waitUntil([] { return EditPaste()->isEnabled(); }, 1000)) << "clipboard filled";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/toolwin.h"
 #include "platform/AppGlobals.h"
 #include "platform/MenuPort.h"
+#include "platform/TermSendPort.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
@@ -84,7 +85,7 @@ protected:
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     guard.start(15000);
-    return StartUp::run(*App::instance(), *services, documents);
+    return StartUp::run(*App::instance(), services->fake, documents);
   }
   static void quitFromMenu() { kw::menu::dispatch(QStringLiteral("FileQuit")); }
 };
@@ -215,6 +216,30 @@ TEST_F(StartUpTest, APreferencesFolderThatCannotBeMadeIsReportedAndEndsTheRun) {
   ASSERT_EQ(services->fake.messages().size(), 1);
   EXPECT_TRUE(services->fake.messages().first().contains(QStringLiteral("blocked/config")))
       << services->fake.messages().first().toStdString();
+  EXPECT_EQ(toolwin::existing(), nullptr);
+}
+
+// A tool window that cannot be made (here its terminal fails as it opens) is reported, and the
+// run ends with a failure status instead of an event loop with no window.
+TEST_F(StartUpTest, AToolWindowThatCannotBeMadeIsReportedAndEndsTheRun) {
+  struct BrokenTerminal final : kw::TermSendPort {
+    BrokenTerminal() { kw::setTermSendPort(this); }
+    ~BrokenTerminal() override { kw::setTermSendPort(nullptr); }
+    QWidget* TermWin() override { throw std::runtime_error("no serial port can be listed"); }
+    bool mConnected() const override { return false; }
+    bool mTermMonitor() const override { return false; }
+    bool TermKeyDown(const QString&) override { return false; }
+    void DoSend(const QString&) override {}
+    void DoAcquireList(const QString&, QObject*) override {}
+  } broken;
+  QElapsedTimer clock;
+  clock.start();
+  const int status = run();
+  EXPECT_NE(status, 0);
+  EXPECT_NE(status, 99) << "ended by itself, not by the test's guard";
+  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_EQ(services->fake.messages(),
+            QStringList{QStringLiteral("予期しないエラーが発生しました (std::runtime_error)\nno serial port can be listed")});
   EXPECT_EQ(toolwin::existing(), nullptr);
 }
 

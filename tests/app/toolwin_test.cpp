@@ -3,12 +3,14 @@
 #include "ShellFixture.h"
 
 #include "app/App.h"
+#include "app/Launchers.h"
 #include "app/LinkTable.h"
 #include "app/toolwin.h"
 #include "controls/TxBBB.h"
 #include "platform/AppGlobals.h"
 #include "platform/MenuPort.h"
 #include "platform/Quitting.h"
+#include "platform/ToolWinPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
@@ -23,9 +25,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -133,6 +139,26 @@ TEST_F(ToolWinTest, LayoutBuildsEveryControlInItsPlace) {
   EXPECT_EQ(w->ImportTypePM->currentText(), QStringLiteral("エディタ読込み"));
 }
 
+// Every caption shows whole at the default font: text, icon and the style's margins fit in
+// each button's width.
+TEST_F(ToolWinTest, EveryButtonCaptionFitsItsButton) {
+  toolwin* w = toolwin::instance();
+  for (QAbstractButton* b : w->content->findChildren<QAbstractButton*>()) {
+    if (b->text().isEmpty() || !w->content->rect().contains(b->geometry())) continue;  // out of sight
+    SCOPED_TRACE(b->objectName().toStdString() + " " + b->text().toStdString());
+    int needed = b->fontMetrics().horizontalAdvance(b->text().trimmed()) +
+                 (b->icon().isNull() ? 0 : b->iconSize().width() + 4) +
+                 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    if (auto* tool = qobject_cast<QToolButton*>(b)) needed = std::max(needed, tool->sizeHint().width());
+    EXPECT_LE(needed, b->width());
+    EXPECT_GT(b->font().pointSizeF(), 6.0) << "still readable";
+  }
+  EXPECT_EQ(w->BevelButton4->text(), QStringLiteral("Command List")) << "the caption itself is kept";
+  QDir().mkpath(QStringLiteral(KW_BINARY_DIR "/screenshots"));
+  EXPECT_TRUE(w->grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/tool-window-offscreen.png")));
+}
+
 TEST_F(ToolWinTest, OpensAtTheStoredPlaceKeptOnAScreenWithTheTerminalBeside) {
   shelltest::FakeTerminal terminal;
   const struct {
@@ -202,6 +228,117 @@ TEST_F(ToolWinTest, LaunchersOfMissingWindowsAreDisabledAndTheOthersOpenTheirWin
   EXPECT_EQ(dispatcher.opened, QStringList{QString()});
   EXPECT_EQ(viewer, 1);
   EXPECT_TRUE(firmware.isVisible());
+}
+
+// Every launcher's menu item and tool-window button follow the same row of the one table:
+// disabled together while what they open is missing, enabled together once it is installed,
+// and both reach the same window.
+TEST_F(ToolWinTest, MenuItemsAndButtonsOfEveryLauncherAgreeFromOneTable) {
+  toolwin* w = open();
+  auto state = [w](const launchers::Launcher& l) {
+    kw::menu::updateEnabled(w);
+    w->refreshLaunchers();
+    QStringList seen;
+    if (l.item) seen << QStringLiteral("item ") + (kw::menu::item(QString::fromLatin1(l.item))->isEnabled() ? "on" : "off");
+    if (l.button) {
+      auto* b = w->content->findChild<QWidget*>(QString::fromLatin1(l.button));
+      seen << QStringLiteral("button ") + (b && b->isEnabled() ? "on" : "off");
+    }
+    return seen;
+  };
+  auto all = [](const launchers::Launcher& l, const char* on) {
+    QStringList seen;
+    if (l.item) seen << QStringLiteral("item ") + QLatin1String(on);
+    if (l.button) seen << QStringLiteral("button ") + QLatin1String(on);
+    return seen;
+  };
+  int items = 0, buttons = 0;
+  for (const launchers::Launcher& l : launchers::all()) {
+    SCOPED_TRACE(l.item ? l.item : l.button);
+    EXPECT_EQ(state(l), all(l, "off"));
+    items += l.item != nullptr;
+    buttons += l.button != nullptr;
+  }
+  EXPECT_EQ(items, 17);
+  EXPECT_EQ(buttons, 15);
+
+  // Every port and slot installed: every launcher on, and each opens its window or viewer.
+  shelltest::FakeTerminal terminal;
+  shelltest::FakeDispatcher dispatcher;
+  std::vector<std::unique_ptr<QWidget>> windows;
+  QStringList opened;
+  for (kw::WindowAccessor kw::WindowPorts::*slot :
+       {&kw::WindowPorts::PrefWin, &kw::WindowPorts::MonWin, &kw::WindowPorts::PanEditWin, &kw::WindowPorts::PCGWin,
+        &kw::WindowPorts::FontCharWin, &kw::WindowPorts::AqmWin, &kw::WindowPorts::IspWin, &kw::WindowPorts::EspWin,
+        &kw::WindowPorts::AutoSendWin, &kw::WindowPorts::DwnWin}) {
+    windows.push_back(std::make_unique<QWidget>());
+    QWidget* window = windows.back().get();
+    kw::gWindowPorts.*slot = [window, &opened] {
+      // A modal window is closed again at once, as its user would.
+      QTimer::singleShot(0, window, [window] { if (window->isModal()) window->hide(); });
+      opened << QStringLiteral("window");
+      return window;
+    };
+  }
+  for (std::function<void()> kw::ViewerPorts::*slot :
+       {&kw::ViewerPorts::DoData, &kw::ViewerPorts::DoROM, &kw::ViewerPorts::DoBasicCmd, &kw::ViewerPorts::DoHTML,
+        &kw::ViewerPorts::DoPinAssign})
+    kw::gViewerPorts.*slot = [&opened] { opened << QStringLiteral("viewer"); };
+  std::vector<std::unique_ptr<QWidget>> converters;
+  kw::gB2PWinPort.New = [&converters, &opened] {
+    opened << QStringLiteral("converter");
+    converters.push_back(std::make_unique<QWidget>());
+    return converters.back().get();
+  };
+  for (const launchers::Launcher& l : launchers::all()) {
+    SCOPED_TRACE(l.item ? l.item : l.button);
+    EXPECT_EQ(state(l), all(l, "on"));
+    opened.clear();
+    dispatcher.newTargets.clear();
+    dispatcher.opened.clear();
+    terminal.windowRequests = 0;
+    terminal.acquired.clear();
+    if (l.item) kw::menu::item(QString::fromLatin1(l.item))->trigger();
+    if (l.button) w->content->findChild<QAbstractButton*>(QString::fromLatin1(l.button))->click();
+    const int reached = int(opened.size() + dispatcher.newTargets.size() + dispatcher.opened.size()) +
+                        (terminal.windowRequests > 0 ? 1 : 0);
+    EXPECT_GE(reached, 1) << "something opened";
+  }
+}
+
+TEST_F(ToolWinTest, LowerFoldersReachTheToolWindowThroughItsPort) {
+  EXPECT_EQ(kw::toolWinPort(), nullptr);
+  toolwin* w = open();
+  kw::ToolWinPort* port = kw::toolWinPort();
+  ASSERT_EQ(port, static_cast<kw::ToolWinPort*>(w));
+
+  const QImage plain = w->TermBtn->icon().pixmap(32).toImage();
+  port->setTermConnected(true);
+  EXPECT_NE(w->TermBtn->icon().pixmap(32).toImage(), plain) << "the connected picture";
+  port->setTermConnected(false);
+  EXPECT_EQ(w->TermBtn->icon().pixmap(32).toImage(), plain);
+
+  EXPECT_EQ(port->importTypeRow(), 3);
+  w->ImportTypePM->setCurrentIndex(0);
+  EXPECT_EQ(port->importTypeRow(), 0);
+  EXPECT_EQ(port->toolFrame(), w->frameGeometry());
+
+  // After the preferences window's OK: the link menu, the quick links and the Help items.
+  PreferClass& pref = *AppModule::gPref;
+  pref.mLinkSite[0] = QStringLiteral("Club");
+  pref.mLinkSite[2] = QStringLiteral("Recipes");
+  pref.mLinkSite[3] = QStringLiteral("Extra");
+  pref.mLinkURL[3] = QStringLiteral("https://extra.example.org/");
+  port->rebuildLinks();
+  EXPECT_EQ(w->linkFanBB(0)->text(), QStringLiteral("Club"));
+  EXPECT_EQ(w->linkFanBB(2)->text(), QStringLiteral("Recipes"));
+  EXPECT_EQ(HelpOrvaneFAN()->text(), QStringLiteral("Club"));
+  EXPECT_EQ(HelpOVResipi()->text(), QStringLiteral("Recipes"));
+  ASSERT_FALSE(w->LinkBB->menu()->actions().isEmpty());
+  EXPECT_EQ(w->LinkBB->menu()->actions().first()->text(), QStringLiteral("Extra"));
+
+  delete w;
+  EXPECT_EQ(kw::toolWinPort(), nullptr);
 }
 
 TEST_F(ToolWinTest, ImportAsksTheTerminalForTheChosenProgramOnlyWhenConnected) {
@@ -331,6 +468,78 @@ TEST_F(ToolWinTest, LinkButtonsAndTheLinkMenuOpenTheirAddresses) {
   EXPECT_EQ(w->LinkBB->menu()->actions().size(), expected.size() - 1) << "rebuilt from scratch";
 }
 
+// Addresses typed in the preferences: a scheme-less web address opens as one, only web and mail
+// addresses open at all, and anything else is named in one message.
+TEST_F(ToolWinTest, LinkAddressesOpenOnlyAsWebOrMailAddresses) {
+  const struct {
+    const char* address;
+    const char* opens;  // nullptr: a message instead
+  } rows[] = {
+      {"www.example.org", "http://www.example.org"},
+      {"https://a.example.org/x?y=1", "https://a.example.org/x?y=1"},
+      {"  http://b.example.org/  ", "http://b.example.org/"},
+      {"mailto:club@example.org", "mailto:club@example.org"},
+      {"file:///etc/passwd", nullptr},
+      {"/home/user/page.html", nullptr},
+      {"javascript:alert(1)", nullptr},
+      {"ftp://files.example.org/", nullptr},
+  };
+  PreferClass& pref = *AppModule::gPref;
+  toolwin* w = toolwin::instance();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.address);
+    pref.mLinkSite[0] = QStringLiteral("Quick");
+    pref.mLinkURL[0] = QString::fromLatin1(row.address);
+    pref.mLinkSite[5] = QStringLiteral("Menu row");
+    pref.mLinkURL[5] = QString::fromLatin1(row.address);
+    services->fake.clear();
+    w->linkFanBB(0)->click();
+    w->LinkBB_Action(QStringLiteral("Menu row"));
+    if (row.opens) {
+      EXPECT_EQ(services->fake.openedUrls(), (QList<QUrl>{QUrl(QString::fromLatin1(row.opens)), QUrl(QString::fromLatin1(row.opens))}));
+      EXPECT_TRUE(services->fake.messages().isEmpty());
+    } else {
+      EXPECT_TRUE(services->fake.openedUrls().isEmpty());
+      ASSERT_EQ(services->fake.messages().size(), 2);
+      EXPECT_TRUE(services->fake.messages().first().contains(QString::fromLatin1(row.address).trimmed()));
+    }
+  }
+  pref.mLinkURL[0].clear();
+  services->fake.clear();
+  w->linkFanBB(0)->click();
+  EXPECT_TRUE(services->fake.calls.isEmpty()) << "an empty address does nothing";
+}
+
+// Link names with "&" show as typed on the quick-link buttons, the Other Links rows and the Help
+// menu's items, and the rows still open their addresses.
+TEST_F(ToolWinTest, LinkNamesWithAmpersandsShowWhole) {
+  PreferClass& pref = *AppModule::gPref;
+  pref.mLinkSite[0] = QStringLiteral("Tom & Jerry");
+  pref.mLinkSite[1] = QStringLiteral("A&B");
+  pref.mLinkSite[3] = QStringLiteral("R&D && more");
+  pref.mLinkURL[3] = QStringLiteral("https://rd.example.org/");
+  toolwin* w = toolwin::instance();
+  w->rebuildLinks();
+  // What Qt shows: "&&" is one "&", a single "&" marks a mnemonic and is not shown.
+  auto shown = [](const QString& caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+      if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+      out += caption[i];
+    }
+    return out;
+  };
+  EXPECT_EQ(shown(w->linkFanBB(0)->text()), QStringLiteral("Tom & Jerry"));
+  EXPECT_EQ(shown(w->linkFanBB(1)->text()), QStringLiteral("A&B"));
+  EXPECT_EQ(shown(HelpOrvaneFAN()->text()), QStringLiteral("Tom & Jerry"));
+  EXPECT_EQ(shown(HelpOVOfficial()->text()), QStringLiteral("A&B"));
+  QAction* row = w->LinkBB->menu()->actions().first();
+  EXPECT_EQ(shown(row->text()), QStringLiteral("R&D && more"));
+  services->fake.clear();
+  row->trigger();
+  EXPECT_EQ(services->fake.openedUrls(), QList<QUrl>{QUrl(QStringLiteral("https://rd.example.org/"))});
+}
+
 TEST_F(ToolWinTest, CloseBoxAsksAndOnlyYesWritesThePreferencesAndEndsTheRun) {
   toolwin* w = open();
   QFile::remove(preferencesFile());
@@ -402,6 +611,35 @@ struct QuitWatcher : QWidget {
     }
   }
 };
+
+// Closing one window may delete another that the quit was about to close.
+TEST_F(ToolWinTest, QuitSurvivesAWindowThatDeletesAnotherAsItCloses) {
+  toolwin* w = open();
+  struct Pair : QWidget {
+    QWidget* partner = nullptr;
+    void closeEvent(QCloseEvent* e) override {
+      delete std::exchange(partner, nullptr);
+      e->accept();
+    }
+  };
+  auto* first = new Pair;
+  auto* second = new Pair;
+  first->partner = second;
+  second->partner = first;
+  // Each forgets its partner as that one goes, so whichever closes first deletes the other.
+  QObject::connect(first, &QObject::destroyed, second, [second] { second->partner = nullptr; });
+  QObject::connect(second, &QObject::destroyed, first, [first] { first->partner = nullptr; });
+  QPointer<QWidget> one(first), two(second);
+  first->show();
+  second->show();
+  EXPECT_EQ(runUntilQuit([] { kw::menu::dispatch(QStringLiteral("FileQuit")); }), 0);
+  EXPECT_TRUE(one.isNull() != two.isNull()) << "one deleted the other; the one left is closed";
+  QWidget* left = one ? one.data() : two.data();
+  ASSERT_NE(left, nullptr);
+  EXPECT_FALSE(left->isVisible());
+  EXPECT_FALSE(w->isVisible());
+  delete left;
+}
 
 TEST_F(ToolWinTest, BothQuitRoadsSetTheQuittingFlagSoWindowsThatOnlyHideClose) {
   const struct {

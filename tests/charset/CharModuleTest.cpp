@@ -80,13 +80,13 @@ TEST(InitChar, BuildsGlyphsAndSheetsOfBothSets) {
   for (int r = 0; r < 8; ++r) {
     EXPECT_EQ(rowAt(gCMtrx[1], 8, 32 + r), a[std::size_t(r)]);
     EXPECT_EQ(rowAt(gCMtrx[0], 8, 32 + r, 1, false), a[std::size_t(r)]);
-    EXPECT_EQ(rowAt(gCSel[1], 20, 74 + 2 * r, 2), a[std::size_t(r)]);
+    EXPECT_EQ(rowAt(*gCSel[1], 20, 74 + 2 * r, 2), a[std::size_t(r)]);
   }
   EXPECT_EQ(gCMtrx[1].size(), QSize(128, 128));
-  EXPECT_EQ(gCSel[0].size(), QSize(290, 290));
+  EXPECT_EQ(gCSel[0]->size(), QSize(290, 290));
   for (const QPoint p : {QPoint(0, 0), QPoint(18, 5), QPoint(289, 289), QPoint(19, 100)}) {
-    EXPECT_EQ(gCSel[0].pixel(p), kFrame) << p.x() << "," << p.y();
-    EXPECT_EQ(gCSel[1].pixel(p), kFrame) << p.x() << "," << p.y();
+    EXPECT_EQ(gCSel[0]->pixel(p), kFrame) << p.x() << "," << p.y();
+    EXPECT_EQ(gCSel[1]->pixel(p), kFrame) << p.x() << "," << p.y();
   }
 
   for (int c = 0; c < 256; ++c) {
@@ -134,7 +134,7 @@ TEST(InitChar, MakesNewPicturesAndUsesTheFrameColourOfThePreferences) {
   const QImage heldGlyph = gCPic[1][65];
   prefs.frame = 0x123456;
   InitChar(QString());
-  EXPECT_EQ(gCSel[1].pixel(0, 0), 0xFF123456);
+  EXPECT_EQ(gCSel[1]->pixel(0, 0), 0xFF123456);
   EXPECT_EQ(glyphRows(65), (std::array<int, 8>{}));
   // Who held the earlier pictures still has them.
   EXPECT_EQ(rowAt(heldSheet, 8, 33), 28);
@@ -225,10 +225,21 @@ TEST_F(LoadCharDataTest, TheMonitorRebuildsOnlyWhileItMirrors) {
       EXPECT_EQ(rebuilt, mirroring ? 1 : 0);
     }
   }
-  // Without the monitor's hooks nothing is asked.
+  // Without the mirroring hook the rebuild hook is not called; without the rebuild hook a
+  // mirroring monitor costs nothing. The slot is stored either way.
+  int rebuilt = 0;
+  gSetPCGHook = [&rebuilt] { ++rebuilt; };
   gTermMonitorHook = nullptr;
-  fake.openAnswers.push_back({path});
+  fake.openAnswers.push_back({write(QStringLiteral("other.txt"), "4\n5")});
   LoadCharData(1);
+  EXPECT_EQ(prefs.slotTexts[1], QStringLiteral("4\n5"));
+  EXPECT_EQ(rebuilt, 0);
+  gTermMonitorHook = [] { return true; };
+  gSetPCGHook = nullptr;
+  fake.openAnswers.push_back({write(QStringLiteral("third.txt"), "6")});
+  LoadCharData(1);
+  EXPECT_EQ(prefs.slotTexts[1], QStringLiteral("6"));
+  EXPECT_TRUE(fake.messages().isEmpty());
 }
 
 class MakeTextPicTest : public ::testing::Test {

@@ -111,10 +111,17 @@ TEST(U16toU8, MarksRemovedAndLineEndsUnified) {
   EXPECT_EQ(U16toU8(D(u"\u01A0"), false).toUtf8().toHex(), QByteArray("c6a0"));
 }
 
-TEST(ToASCspace, OnlyWholeOffsetSpaceUnitsChange) {
-  EXPECT_EQ(units(toASCspace(D(u"\u0120A"))), units(D(u" A")));
-  // Units 0x2001 and 0x0120 side by side: only the real U+0120 changes.
-  EXPECT_EQ(units(toASCspace(D(u"\u2001\u0120"))), units(D(u"\u2001 ")));
+TEST(ToASCspace, OnlyTheOffsetSpaceChanges) {
+  // The offset form of the space becomes a plain one wherever it stands; every other offset
+  // form (the yen sign U+01A0, the graphic U+0180, kana) stays.
+  static constexpr TextCase cases[] = {
+      {"before a letter", u"\u0120A", u" A"},
+      {"at the end, twice", u"A\u0120\u0120", u"A  "},
+      {"among other offset forms", u"\u0180\u0120\u01A0\u01B1", u"\u0180 \u01A0\u01B1"},
+      {"plain space and line end stay", u" \n\u0120", u" \n "},
+      {"none", u"AB", u"AB"},
+  };
+  checkTexts(cases, [](const QString& s) { return toASCspace(s); });
 }
 
 TEST(RoundTrip, LfOnlyBoardBytesSurviveBothRoads) {

@@ -100,4 +100,29 @@ TEST(ValToHex, PaddingAndByteSwap) {
   }
 }
 
-TEST(SendChunkSize, StartsAtNine) { EXPECT_EQ(gSSize, 9); }
+TEST(SendChunkSize, ATickTakesUpToNineBytesOrOneLineEnd) {
+  // The program starts with nine bytes a tick; a line end within them ends the tick.
+  ASSERT_EQ(gSSize, 9);
+  struct Case {
+    const char* pending;
+    qsizetype chunk;  // 0: the program's gSSize
+    qsizetype length;
+  };
+  constexpr Case kCases[] = {
+      {"10 PRINT 12345\n", 0, 9},  // nine bytes, the line end comes with the next tick
+      {"10 A\n20 B\n", 0, 5},     // up to the first line end
+      {"12345678\n", 0, 9},        // a line end as the ninth byte
+      {"123456789\n", 0, 9},
+      {"\n\n", 0, 1},
+      {"AB", 0, 2},                // what is left
+      {"", 0, 0},
+      {"ABCDEF", 4, 4},
+      {"AB\nCD", 4, 3},
+      {"ABC", -5, 1},              // a size below 1 still moves on
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.pending << " chunk " << c.chunk);
+    const QByteArrayView pending(c.pending);
+    EXPECT_EQ(c.chunk == 0 ? sendChunkLength(pending) : sendChunkLength(pending, c.chunk), c.length);
+  }
+}

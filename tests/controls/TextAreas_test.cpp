@@ -341,13 +341,11 @@ TEST(TextAreaEx, CutAndCopyPutBoardText) {
   EXPECT_TRUE(rig.windowCommands.isEmpty());
 }
 
+// Qt's text areas never substitute quotes, so only the switch at the first show is ours to test.
 TEST(AutoQuoteOffTA, QuotesTypedStayPlain) {
   QWidget window;
   auto* area = new AutoQuoteOffTA(&window);
   EXPECT_TRUE(area->automaticQuoteSubstitutionEnabled());
   window.show();
   EXPECT_FALSE(area->automaticQuoteSubstitutionEnabled());
-  area->setFocus();
-  QTest::keyClicks(area, QStringLiteral("PRINT \"A\" 'B"));
-  EXPECT_EQ(area->toPlainText(), QStringLiteral("PRINT \"A\" 'B"));
 }

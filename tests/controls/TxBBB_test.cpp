@@ -1,9 +1,11 @@
 // The plain bevel button keeps what its window sets and adds nothing of its own.
 #include "controls/TxBBB.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMetaMethod>
-#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -33,10 +35,23 @@ TEST(TxBBB, SettingsSurviveTheFirstShowAndNoSignalIsAdded) {
   EXPECT_EQ(meta->methodCount(), QToolButton::staticMetaObject.methodCount());
 }
 
-TEST(TxBBB, ClickReachesTheWindowThroughTheBaseSignal) {
-  TxBBB button(QStringLiteral("Go"));
-  button.show();
-  QSignalSpy clicked(&button, &QAbstractButton::clicked);
-  button.click();
-  EXPECT_EQ(clicked.count(), 1);
+// A bevel button's menu opens as soon as it is pressed, not after a press-and-hold as a plain
+// tool button's does.
+TEST(TxBBB, MenuOpensOnTheFirstPress) {
+  QWidget window;
+  auto* button = new TxBBB(QStringLiteral("Links"), &window);
+  QMenu menu;
+  menu.addAction(QStringLiteral("Row"));
+  button->setMenu(&menu);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QWidget* shown = nullptr;
+  QTimer::singleShot(0, [&shown] {
+    shown = QApplication::activePopupWidget();
+    if (shown) shown->close();
+  });
+  QTest::mousePress(button, Qt::LeftButton);
+  QTest::mouseRelease(button, Qt::LeftButton);
+  if (!shown) QTest::qWait(50);
+  EXPECT_EQ(shown, &menu);
 }

@@ -31,8 +31,8 @@ TEST(MemoryImage, RecordsAreLaidOutAsTheBoardHoldsThem) {
   check("20 AB\n10 C\n", hex("1400024142" "00" "0a000243" "0000"));
   check("40  Y", hex("280002" "2059" "00"));
   check("10 A\r\n", hex("0a0002" "410d" "00"));
-  check("30\n30 \n 30 X\n\n", QByteArray());
-  check("65535 A\n7.9 B\n12X C", hex("ffff02410000" "070002420000" "0c0002430000"));
+  check(" 30 X\n\n \t\n", hex("1e0002580000"));
+  check("65535 A\n7.9 B\n12X C", hex("ffff02410000" "0700042e39204200" "0c000458204300" "00"));
 }
 
 TEST(MemoryImage, EmptyProgramIsAllFF) {
@@ -50,7 +50,7 @@ TEST(MemoryImage, ProblemLinesAreReportedAndLeftOut) {
   const std::pair<int, Reason> expected[] = {{2, Reason::NoLineNumber},
                                              {3, Reason::LineNumberOutOfRange},
                                              {5, Reason::LineNumberOutOfRange},
-                                             {6, Reason::LineNumberOutOfRange},
+                                             {6, Reason::NoLineNumber},
                                              {7, Reason::TextTooLong}};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(image.status.problems[i].textLine, expected[i].first);
@@ -60,6 +60,51 @@ TEST(MemoryImage, ProblemLinesAreReportedAndLeftOut) {
   EXPECT_FALSE(image.status.ok());
   EXPECT_TRUE(image.status.message().contains(QStringLiteral("line 2 ")));
   EXPECT_EQ(ConvertMemToBasic(image.bytes, 0), QByteArray("10 A\n20 B\n40 C\n"));
+}
+
+TEST(MemoryImage, LinesAreTakenAsTheBoardsLineEditorTakesThem) {
+  // Number = the leading digits, text = what follows them less one separating blank: no text
+  // is lost to a missing or odd separator, and a line left without text is reported.
+  struct Case {
+    const char* line;
+    const char* stored;  // the line read back from the image; empty: a problem line
+    Reason reason = Reason::NoLineNumber;
+  };
+  const Case cases[] = {
+      {"10PRINT 1", "10 PRINT 1\n"},
+      {"20CLS", "20 CLS\n"},
+      {"30\tPRINT 2", "30 PRINT 2\n"},
+      {" 40 X", "40 X\n"},
+      {"\t 50 Y", "50 Y\n"},
+      {"60  Z", "60  Z\n"},
+      {"070 A", "70 A\n"},
+      {"12X C", "12 X C\n"},
+      {"80 90 B", "80 90 B\n"},
+      {"30", "", Reason::NoText},
+      {"30 ", "", Reason::NoText},
+      {" 30\t", "", Reason::NoText},
+      {"-1 X", "", Reason::NoLineNumber},
+      {"PRINT 1", "", Reason::NoLineNumber},
+      {"0 X", "", Reason::LineNumberOutOfRange},
+      {"65536 X", "", Reason::LineNumberOutOfRange},
+      {"99999999999999999999999 X", "", Reason::LineNumberOutOfRange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto image = ConvertBasicToMem(QByteArray("5 A\n") + c.line + "\n7 B");
+    const QByteArray stored(c.stored);
+    EXPECT_EQ(ConvertMemToBasic(image.bytes, 0), "5 A\n" + stored + "7 B\n");
+    if (stored.isEmpty()) {
+      ASSERT_EQ(image.status.problems.size(), 1);
+      EXPECT_EQ(image.status.problems[0].textLine, 2);
+      EXPECT_EQ(image.status.problems[0].reason, c.reason);
+    } else {
+      EXPECT_TRUE(image.status.ok());
+    }
+  }
+  EXPECT_EQ(ConvertBasicToMem("10 A\n20").status.message(),
+            QStringLiteral("The program cannot be stored as a memory image: line 2 of the text has a line "
+                           "number but no text."));
 }
 
 TEST(MemoryImage, FullImageFitsExactlyAndOneMoreByteDoesNot) {

@@ -68,9 +68,10 @@ TEST(NumberBase, MixedTargetsPickTheShorterForm) {
 }
 
 TEST(NumberBase, DigitsInsideWordsAreNames) {
-  // A run of letters and digits that starts with a letter is a name; rewriting it would break
-  // the program (I2CR is a command, LED1 a variable, GOTO100 a compact jump).
-  const char* unchanged[] = {"I2CR", "LED1", "GOTO @L2", "@LOOP2", "GOTO100", "A1B2C3"};
+  // A letter, "_" or "@" followed by letters, digits and "_" is a name; rewriting it would break
+  // the program (I2CR is a command, LED1 a variable, GOTO100 a compact jump, @LOOP_2 a label).
+  const char* unchanged[] = {"I2CR",   "LED1",   "GOTO @L2",  "@LOOP2", "GOTO100",  "A1B2C3",
+                             "@LOOP_2", "GOTO @L_1", "@2",     "@_10",   "GOSUB @2_3", "A_1", "_9"};
   for (const char* text : unchanged) {
     SCOPED_TRACE(text);
     for (qint64 target = 0; target <= 4; ++target)
@@ -78,6 +79,7 @@ TEST(NumberBase, DigitsInsideWordsAreNames) {
   }
   EXPECT_EQ(ConvertNumType(QStringLiteral("10 LED1:WAIT 60"), 2), QByteArray("#A LED1:WAIT #3C"));
   EXPECT_EQ(ConvertNumType(QStringLiteral("#1FG2"), 1), QByteArray("31G2"));
+  EXPECT_EQ(ConvertNumType(QStringLiteral("@L_1:A=10:GOTO @L_1"), 2), QByteArray("@L_1:A=#A:GOTO @L_1"));
 }
 
 }  // namespace

@@ -87,7 +87,37 @@ TEST_F(ProgramSave, MemoryImageGoesIntoItsSlot) {
   write(QStringLiteral("short.bin"), a.left(1000));
   EXPECT_EQ(save(program, kSaveMemImage, QStringLiteral("short.bin")), image);
   EXPECT_EQ(save(QString(), kSaveMemImage, QStringLiteral("empty.bin")), QByteArray(1024, char(0xFF)));
+  // A new file is the image alone, whatever the slot, so it reads back from slot 0.
+  for (const qint64 slot : {1, 2, 16383}) {
+    SCOPED_TRACE(slot);
+    const QString name = QStringLiteral("fresh%1.bin").arg(slot);
+    EXPECT_EQ(save(program, kSaveMemImage, name, false, 1, slot), image);
+    EXPECT_EQ(ConvertMemToBasic(read(path(name)), 0), QByteArray("10 PRINT 1\n"));
+  }
   EXPECT_TRUE(fake.calls.isEmpty());
+}
+
+TEST_F(ProgramSave, MemoryImageSlotPastTheLastIsRefusedWithAMessage) {
+  const QByteArray old(2048, 'o');
+  write(QStringLiteral("old.bin"), old);
+  struct Case {
+    const char* file;  // empty: none given, the dialog would ask
+    qint64 slot;
+  };
+  constexpr Case kCases[] = {{"old.bin", 16384}, {"new.bin", 16384}, {"", 16384}, {"new.bin", qint64(1) << 40}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.file << " slot " << c.slot);
+    fake.clear();
+    const QString file = *c.file ? path(QLatin1StringView(c.file)) : QString();
+    EXPECT_EQ(SaveOVFD(file, QStringLiteral("10 A"), QStringLiteral("MEMTYPE"), kSaveMemImage, true, 1, false, c.slot),
+              std::nullopt);
+    EXPECT_EQ(fake.messages(), QStringList{slotOutOfRangeMessage(c.slot)});
+    EXPECT_EQ(fake.count(kwtest::FakePlatformServices::Call::SaveFile), 0);
+  }
+  EXPECT_EQ(read(path(QStringLiteral("old.bin"))), old);
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("new.bin"))));
+  EXPECT_EQ(slotOutOfRangeMessage(16384),
+            QStringLiteral("Slot 16384 cannot be written: a memory-image file holds the slots 0 to 16383."));
 }
 
 TEST_F(ProgramSave, MemoryImageThatCannotHoldTheProgramWritesNothing) {
@@ -101,7 +131,9 @@ TEST_F(ProgramSave, MemoryImageThatCannotHoldTheProgramWritesNothing) {
     QString text;
     const char* mentions;
   };
-  const Case cases[] = {{"too large", tooLarge, "line 4"}, {"line without a number", noNumber, "line 2 "}};
+  const Case cases[] = {{"too large", tooLarge, "line 4"},
+                        {"line without a number", noNumber, "line 2 "},
+                        {"line without text", QStringLiteral("10 A\n20\n"), "line 2 of the text has a line number but no text"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fake.clear();
@@ -229,15 +261,33 @@ TEST_F(ProgramSave, FailedWritesKeepTheOldFileAndSaySo) {
 }
 
 TEST_F(ProgramSave, ReadOnlyFileIsNotReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-  for (qint64 kind : {kSaveBoardLF, kSaveMemImage}) {
-    SCOPED_TRACE(kind);
-    fake.clear();
-    const QString file = write(QStringLiteral("ro%1.bin").arg(kind), "old");
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    EXPECT_FALSE(SaveOVFD(file, QStringLiteral("10 A"), QString(), kind, true, 1, false, 0));
-    EXPECT_EQ(fake.messages(), QStringList{QStringLiteral("This file is not writeable...")});
-    EXPECT_EQ(read(file), QByteArray("old"));
+  // A folder where the file would go is not writeable for anyone, root included; a file without
+  // write permission only for others. Either way nothing is made, read or replaced, whatever
+  // the kind.
+  struct Case {
+    const char* name;
+    bool folder;
+  };
+  constexpr Case kCases[] = {{"a folder in the way", true}, {"a read-only file", false}};
+  for (const Case& c : kCases) {
+    if (!c.folder && geteuid() == 0) continue;  // root may write any file
+    for (qint64 kind : {kSaveBoardLF, kSaveMemImage, kSaveHtml, kSavePng}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", kind " << kind);
+      fake.clear();
+      const QString file = path(QStringLiteral("ro%1-%2.bin").arg(kind).arg(c.folder));
+      if (c.folder) {
+        ASSERT_TRUE(QDir().mkpath(file));
+      } else {
+        write(QFileInfo(file).fileName(), "old");
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+      }
+      EXPECT_FALSE(SaveOVFD(file, QStringLiteral("10 A"), QString(), kind, true, 1, false, 0));
+      EXPECT_EQ(fake.messages(), QStringList{QStringLiteral("This file is not writeable...")});
+      if (c.folder)
+        EXPECT_TRUE(QFileInfo(file).isDir());
+      else
+        EXPECT_EQ(read(file), QByteArray("old"));
+    }
   }
 }
 

@@ -14,6 +14,9 @@
 #include <functional>
 #include <ostream>
 
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace padtest {
 
 struct Call {

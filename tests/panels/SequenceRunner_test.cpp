@@ -2,6 +2,7 @@
 // reached, failing steps ending only their own sequence.
 #include "RecordingPorts.h"
 
+#include "platform/AppGlobals.h"
 #include "platform/SequenceRunner.h"
 #include "support/TestEnv.h"
 
@@ -121,23 +122,34 @@ TEST(SequenceRunner, UnsentHandlerRunsOnceAndEndsTheSequence) {
   EXPECT_EQ(rig.line.wire(), QByteArray("ADE"));
 }
 
-TEST(SequenceRunner, EveryLineEndGoesOverAsOneLf) {
+TEST(SequenceRunner, EveryLineEndGoesOverAsTheReturnSequenceInOneCall) {
   struct Case {
     const char* name;
-    QByteArray in, out;
+    QString rtr;
+    QByteArray in;
+    QList<QByteArray> calls;
   };
   const Case cases[] = {
-      {"CR LF", "A\r\nB", "A\nB"}, {"CR", "A\rB", "A\nB"},        {"LF", "A\nB", "A\nB"},
-      {"LF CR", "\n\r", "\n\n"},   {"CR CR LF", "\r\r\n", "\n\n"}, {"none", "AB", "AB"},
+      {"CR LF to CR LF", "\r\n", "A\r\nB", {"A", "\r\n", "B"}},
+      {"CR to CR LF", "\r\n", "A\rB", {"A", "\r\n", "B"}},
+      {"LF to CR LF", "\r\n", "A\n", {"A", "\r\n"}},
+      {"LF CR is two", "\r\n", "\n\r", {"\r\n", "\r\n"}},
+      {"CR CR LF is two", "\n", "\r\r\n", {"\n", "\n"}},
+      {"CR LF to CR", "\r", "\r\n", {"\r"}},
+      {"none", "\n", "AB", {"A", "B"}},
   };
+  const QString saved = AppModule::gRTR;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    AppModule::gRTR = c.rtr;
     PortRig rig;
     kw::sequenceRunner().enqueue(SendSequence(&rig.term).Hide(c.in));
     rig.clock.runUntilIdle();
-    EXPECT_EQ(rig.line.wire(), c.out);
-    EXPECT_EQ(rig.line.only("SendData").size(), c.out.size());  // one byte per call
+    QList<QByteArray> calls;
+    for (const Call& call : rig.line.only("SendData")) calls << call.bytes;
+    EXPECT_EQ(calls, c.calls);
   }
+  AppModule::gRTR = saved;
 }
 
 TEST(SequenceRunner, ClearingFromAStepDropsTheQueueAndLaterSequencesRun) {

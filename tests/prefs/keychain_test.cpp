@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -41,12 +42,12 @@ TEST(Keychain, SecretsLiveInTheKeychainOnly) {
   {
     QFile f(fallback);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(QJsonObject{{QStringLiteral("AIApiKey9"), QStringLiteral("moved-key")}}).toJson());
+    f.write(QJsonDocument(QJsonObject{{QStringLiteral("AIApiKey2"), QStringLiteral("moved-key")}}).toJson());
   }
 
   PreferClass prefs;
   prefs.ReadData();
-  EXPECT_EQ(prefs.mAIApiKey[9], QStringLiteral("moved-key"));
+  EXPECT_EQ(prefs.mAIApiKey[2], QStringLiteral("moved-key"));
   EXPECT_FALSE(QFileInfo::exists(fallback));
 
   prefs.mFtpPwd[0] = QStringLiteral("ftp-0");
@@ -82,6 +83,39 @@ TEST(Keychain, SecretsLiveInTheKeychainOnly) {
   EXPECT_EQ(again.mRootPwd, QStringLiteral("root pass"));
   EXPECT_EQ(again.mFtpPwd[19], QStringLiteral("ftp-19"));
   EXPECT_EQ(again.mAIApiKey[7], QStringLiteral("key-7"));
+}
+
+TEST(Keychain, NoTimerFiresInsideReadDataOrWriteData) {
+  // Each keychain job takes a round trip to the keychain daemon; the caller waits for it without
+  // running its own event loop, so nothing else happens half-way through a load or a save.
+  ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "run through run-with-keychain.sh";
+  PreferClass::gInstalledFamilies = [] { return QStringList(); };
+  bool inside = false;
+  int firedInside = 0;
+  int fired = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++fired;
+    if (inside) ++firedInside;
+  });
+  timer.start(0);
+
+  inside = true;
+  PreferClass prefs;
+  ASSERT_TRUE(prefs.ReadData());
+  prefs.mRootPwd = QStringLiteral("timer test");
+  prefs.mAICount = 3;
+  for (int i = 0; i < 3; ++i) prefs.mAIApiKey[std::size_t(i)] = QStringLiteral("tk-%1").arg(i);
+  ASSERT_TRUE(prefs.WriteData());
+  PreferClass again;
+  ASSERT_TRUE(again.ReadData());
+  inside = false;
+
+  EXPECT_EQ(again.mRootPwd, QStringLiteral("timer test"));
+  EXPECT_EQ(again.mAIApiKey[2], QStringLiteral("tk-2"));
+  EXPECT_EQ(firedInside, 0);
+  kwtest::waitUntil([&] { return fired > 0; }, 2000);
+  EXPECT_GT(fired, 0);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(PrefsTest, FirstRunWritesTheDefaultsAndReadsThemBack) {
   EXPECT_TRUE(bytes.endsWith('\n'));
 
   const QStringList lines = fileLines();
-  ASSERT_EQ(lines.size(), 101);
+  ASSERT_EQ(lines.size(), 102);
   EXPECT_EQ(lines[0], QStringLiteral("Version=2"));
   EXPECT_EQ(lines[1], QStringLiteral("UpChk001=N"));
   EXPECT_TRUE(lines.contains(QStringLiteral("AICount=3")));
@@ -77,6 +77,34 @@ TEST_F(PrefsTest, FirstRunWritesTheDefaultsAndReadsThemBack) {
   EXPECT_EQ(prefs->mKeyBuffer, 9);
   EXPECT_EQ(RbtModule::gSSize, 9);
   EXPECT_TRUE(store.entries.isEmpty());
+}
+
+TEST_F(PrefsTest, AFreshSaveIsTheDefaultFileByteForByte) {
+  // The expected file follows the key table row by row with the documented defaults; the link
+  // rows, download sites and AI endpoints are the program's own choices. No resource lookup is
+  // installed here, so no tool or folder line is written.
+  const QByteArray expected = readBytes(kwtest::sourceDir() + QStringLiteral("/tests/prefs/data/default-kwk.txt"));
+  ASSERT_FALSE(expected.isEmpty());
+  const auto sameBytes = [&](const QByteArray& written) {
+    const QList<QByteArray> want = expected.split('\n');
+    const QList<QByteArray> got = written.split('\n');
+    for (qsizetype i = 0; i < std::min(want.size(), got.size()); ++i)
+      EXPECT_EQ(got[i].toStdString(), want[i].toStdString()) << "line " << i + 1;
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_EQ(written, expected);
+  };
+  {
+    SCOPED_TRACE("a save of the defaults");
+    PreferClass prefs;
+    ASSERT_TRUE(prefs.WriteData());
+    sameBytes(readBytes(prefsFile()));
+  }
+  {
+    SCOPED_TRACE("the file the first start leaves");
+    QFile::remove(prefsFile());
+    startUp();
+    sameBytes(readBytes(prefsFile()));
+  }
 }
 
 TEST_F(PrefsTest, EveryKeyRowSurvivesAWriteAndARead) {
@@ -295,7 +323,7 @@ TEST_F(PrefsTest, NoValueAddsALine) {
   prefs.mDATAFolder = oddPath;
   ASSERT_TRUE(prefs.WriteData());
   const QStringList lines = fileLines();
-  EXPECT_EQ(lines.size(), 101);
+  EXPECT_EQ(lines.size(), 102);
   EXPECT_TRUE(lines.contains(QStringLiteral("UserCmd2=PRINT 1Version=99")));
   EXPECT_TRUE(lines.filter(QStringLiteral("DATAFolder")).isEmpty());
   EXPECT_EQ(lines.first(), QStringLiteral("Version=2"));
@@ -394,6 +422,7 @@ TEST_F(PrefsTest, SecretsGoToTheStoreNeverToTheFile) {
 
   // Twelve profiles write ten.
   prefs.mAICount = 12;
+  for (int i = 0; i < 10; ++i) prefs.mAIApiKey[std::size_t(i)] = QStringLiteral("key%1").arg(i);
   ASSERT_TRUE(prefs.WriteData());
   EXPECT_EQ(fileLines().filter(QRegularExpression(QStringLiteral("^AI(Name|Kind|Endpoint|Model)\\d"))).size(), 40);
   EXPECT_TRUE(fileLines().filter(QStringLiteral("AIName10")).isEmpty());
@@ -416,6 +445,30 @@ TEST_F(PrefsTest, SecretsGoToTheStoreNeverToTheFile) {
   EXPECT_EQ(again.mLastFtpPwd, QStringLiteral("lastftp"));
   EXPECT_EQ(again.mAIApiKey[9], QStringLiteral("key9"));
   EXPECT_TRUE(again.mRootPwd.isEmpty());
+}
+
+TEST_F(PrefsTest, KeysOfRowsPastTheProfilesInUseAreNeitherLoadedNorKept) {
+  // A run with ten profiles left ten keys; this one has two. A profile added later must not
+  // find another service's key in its row.
+  for (int i = 0; i < 10; ++i) store.entries.insert(QStringLiteral("AIApiKey%1").arg(i), QStringLiteral("key%1").arg(i));
+  writeLines({QStringLiteral("AICount=2")});
+  PreferClass prefs;
+  ASSERT_TRUE(prefs.ReadData());
+  EXPECT_EQ(prefs.mAIApiKey[1], QStringLiteral("key1"));
+  for (std::size_t i = 2; i < 10; ++i) EXPECT_TRUE(prefs.mAIApiKey[i].isEmpty()) << i;
+
+  ASSERT_TRUE(prefs.WriteData());
+  EXPECT_EQ(store.entries.keys().filter(QStringLiteral("AIApiKey")),
+            (QStringList{QStringLiteral("AIApiKey0"), QStringLiteral("AIApiKey1")}));
+
+  // Profiles dropped in this run go too, from the store and from the object.
+  prefs.mAICount = 1;
+  ASSERT_TRUE(prefs.WriteData());
+  EXPECT_EQ(store.entries.keys().filter(QStringLiteral("AIApiKey")), QStringList{QStringLiteral("AIApiKey0")});
+  EXPECT_TRUE(prefs.mAIApiKey[1].isEmpty());
+  prefs.mAICount = 2;
+  ASSERT_TRUE(prefs.WriteData());
+  EXPECT_FALSE(store.entries.contains(QStringLiteral("AIApiKey1")));
 }
 
 TEST_F(PrefsTest, SecretsFoundInTheFileMoveToTheStore) {

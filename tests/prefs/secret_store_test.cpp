@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,35 @@ TEST_F(NoKeychain, WithoutAPlaceForTheFileNothingIsKept) {
   kw::SystemSecretStore store(QStringLiteral("KiltwickTest"), [] { return QString(); }, 2000);
   EXPECT_FALSE(store.write(QStringLiteral("sudopwd"), QStringLiteral("x")));
   EXPECT_EQ(store.read(QStringLiteral("sudopwd")), std::nullopt);
+}
+
+// Counts the shots of a zero-interval timer that come while `inside` is set: a store that
+// re-entered the event loop would let them through.
+class TimerWatch {
+public:
+  TimerWatch() {
+    QObject::connect(&mTimer, &QTimer::timeout, [this] { ++(inside ? firedInside : firedOutside); });
+    mTimer.start(0);
+  }
+  bool inside = false;
+  int firedInside = 0;
+  int firedOutside = 0;
+
+private:
+  QTimer mTimer;
+};
+
+TEST_F(NoKeychain, NoTimerFiresWhileTheStoreAsksTheKeychain) {
+  kw::SystemSecretStore store = makeStore();
+  TimerWatch watch;
+  watch.inside = true;
+  EXPECT_EQ(store.backend(), kw::SystemSecretStore::Backend::File);  // the probe asks the keychain
+  EXPECT_TRUE(store.write(QStringLiteral("FtpPwd"), QStringLiteral("p")));
+  EXPECT_EQ(store.read(QStringLiteral("FtpPwd")), QStringLiteral("p"));
+  watch.inside = false;
+  EXPECT_EQ(watch.firedInside, 0);
+  kwtest::waitUntil([&] { return watch.firedOutside > 0; }, 2000);
+  EXPECT_GT(watch.firedOutside, 0) << "the timer runs once the event loop does";
 }
 
 }  // namespace

@@ -86,6 +86,26 @@ TEST(Entry, EscapeBreaksAndEndOfInputExitsWhileRunning) {
   EXPECT_EQ(b.proc.wait(), 0);
 }
 
+// One Escape breaks a tight loop at once, with every cache on and with them off; what the
+// program printed before the loop arrives while it loops. Each reply has a time limit.
+TEST(Entry, OneEscapeBreaksATightLoop) {
+  for (const char* caches : {"0", "1"}) {
+    SCOPED_TRACE(std::string("ORVANE_NO_CACHE=") + caches);
+    const std::string home = simtest::tempDir();
+    OvProcess p({}, {"HOME=" + home, "XDG_DATA_HOME=" + home, std::string("ORVANE_NO_CACHE=") + caches});
+    ASSERT_TRUE(p.readUntil("OK\n"));
+    p.take();
+    p.write("10 PRINT \"GO\"\n20 GOTO 20\nRUN\n");
+    ASSERT_TRUE(p.readUntil("GO\n", 2000)) << p.output();
+    p.take();
+    p.write("\x1b");
+    ASSERT_TRUE(p.readUntil("20 GOTO 20\n", 1000)) << p.output();
+    EXPECT_EQ(p.take(), "Break in 20\n20 GOTO 20\n");
+    p.closeInput();
+    EXPECT_EQ(p.wait(), 0);
+  }
+}
+
 TEST(Entry, KeyRingHolds255Keys) {
   Board b;
   b.line("10 PRINT \"GO\":WAIT 60", "");

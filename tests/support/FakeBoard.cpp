@@ -4,6 +4,9 @@
 #include "support/TestEnv.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
+
+#include <cmath>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,6 +17,7 @@
 namespace kwtest {
 
 FakeBoard::FakeBoard() {
+  mClock.start();
   int master = -1;
   int slave = -1;
   char name[256] = {};
@@ -35,6 +39,7 @@ FakeBoard::FakeBoard() {
 }
 
 FakeBoard::~FakeBoard() {
+  if (mStreamTimer) mStreamTimer->stop();
   if (mNotifier) mNotifier->setEnabled(false);
   if (mMaster >= 0) ::close(mMaster);
   if (mSlaveKeep >= 0) ::close(mSlaveKeep);
@@ -69,6 +74,7 @@ void FakeBoard::readMaster() {
     if (n <= 0) break;
     const QByteArray chunk(buffer, qsizetype(n));
     mReceived.append(chunk);
+    mStamped.append(Stamped{mClock.elapsed(), chunk});
     if (mEcho) send(chunk);
     for (Rule& r : mRules) {
       const qsizetype at = mReceived.indexOf(r.trigger, r.from);
@@ -92,6 +98,57 @@ bool FakeBoard::waitForCount(int n, int timeoutMs) {
 
 void FakeBoard::answer(const QByteArray& trigger, const QByteArray& reply) {
   mRules.append(Rule{trigger, reply, mReceived.size()});
+}
+
+qint64 FakeBoard::arrivalOf(qsizetype n) const {
+  qsizetype seen = 0;
+  for (const Stamped& c : mStamped) {
+    seen += c.bytes.size();
+    if (seen > n) return c.ms;
+  }
+  return -1;
+}
+
+void FakeBoard::unplug() {
+  if (mStreamTimer) mStreamTimer->stop();
+  if (mNotifier) mNotifier->setEnabled(false);
+  if (mMaster >= 0) ::close(mMaster);
+  mMaster = -1;
+  // The slave side kept for reopening goes too, so the port under test sees the line hang up.
+  if (mSlaveKeep >= 0) ::close(mSlaveKeep);
+  mSlaveKeep = -1;
+}
+
+void FakeBoard::stream(const QByteArray& data, double bytesPerSecond, int tickMs) {
+  mStreamData = data;
+  mStreamPos = 0;
+  mStreamRate = bytesPerSecond;
+  mStreamStart = mClock.elapsed();
+  if (!mStreamTimer) {
+    mStreamTimer = new QTimer(this);
+    mStreamTimer->setTimerType(Qt::PreciseTimer);
+    connect(mStreamTimer, &QTimer::timeout, this, [this] { streamTick(); });
+  }
+  mStreamTimer->start(tickMs);
+  streamTick();
+}
+
+void FakeBoard::streamTick() {
+  // Bytes due by now at the line rate; a late tick catches up, as a UART's buffer would.
+  const double due = double(mClock.elapsed() - mStreamStart) * mStreamRate / 1000.0;
+  const qsizetype until = std::min(mStreamData.size(), qsizetype(std::floor(due)) + 1);
+  if (until > mStreamPos) {
+    send(mStreamData.mid(mStreamPos, until - mStreamPos));
+    mStreamPos = until;
+  }
+  if (mStreamPos >= mStreamData.size()) {
+    mStreamTimer->stop();
+    emit streamFinished();
+  }
+}
+
+FakeBoard::Line FakeBoard::line() const {
+  return mMaster >= 0 ? fakeBoardLineOf(mMaster) : Line{};
 }
 
 }  // namespace kwtest

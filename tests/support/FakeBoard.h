@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <functional>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace kwtest {
 
@@ -44,8 +46,36 @@ public:
   // Called with each chunk as it arrives.
   std::function<void(const QByteArray&)> onReceive;
 
+  // Each chunk received, with the milliseconds since the board was made when it was read.
+  struct Stamped {
+    qint64 ms;
+    QByteArray bytes;
+  };
+  QList<Stamped> stamped() const { return mStamped; }
+  // Milliseconds since the board was made (the clock of stamped()).
+  qint64 elapsedMs() const { return mClock.elapsed(); }
+  // The moment (ms) at which the n-th received byte (0-based) arrived; -1 when not yet.
+  qint64 arrivalOf(qsizetype n) const;
+
+  // Pulls the cable: the pty's master side closes, so the port under test fails.
+  void unplug();
+
+  // Sends data at bytesPerSecond, a slice every tickMs from the event loop, as a board's line
+  // would; streamDone() turns true (and streamFinished is emitted) after the last byte.
+  void stream(const QByteArray& data, double bytesPerSecond, int tickMs = 5);
+  bool streamDone() const { return mStreamPos >= mStreamData.size(); }
+
+  // The line settings the port under test set (a pty keeps 8 data bits and no parity, so only
+  // speed and stop bits tell what was asked).
+  struct Line {
+    quint32 speed = 0;
+    bool twoStopBits = false;
+  };
+  Line line() const;
+
 signals:
   void bytesReceived(const QByteArray& chunk);
+  void streamFinished();
 
 private:
   void readMaster();
@@ -62,6 +92,18 @@ private:
     qsizetype from = 0;  // search start in mReceived
   };
   QList<Rule> mRules;
+  QElapsedTimer mClock;
+  QList<Stamped> mStamped;
+  QTimer* mStreamTimer = nullptr;
+  QByteArray mStreamData;
+  qsizetype mStreamPos = 0;
+  double mStreamRate = 0;
+  qint64 mStreamStart = 0;
+  void streamTick();
 };
+
+// Line settings of a pty given by its master descriptor (in FakeBoardLine.cpp: the kernel's
+// termios2 cannot share a file with the C library's termios).
+FakeBoard::Line fakeBoardLineOf(int masterFd);
 
 }  // namespace kwtest

@@ -54,9 +54,19 @@ bool FakePlatformServices::openUrl(const QUrl& url) {
 }
 
 std::optional<QString> FakePlatformServices::saveFile(const kw::SaveDialogSpec& spec) {
+  const auto choice = saveFileChoice(spec);
+  if (!choice) return std::nullopt;
+  return choice->path;
+}
+
+std::optional<kw::SaveChoice> FakePlatformServices::saveFileChoice(const kw::SaveDialogSpec& spec) {
   Call c{Call::SaveFile, spec.title, {}, spec, {}, spec.startFolder};
   calls.append(c);
-  return takeFront(saveAnswers, std::optional<QString>());
+  const std::optional<QString> path = takeFront(saveAnswers, std::optional<QString>());
+  if (!path) return std::nullopt;
+  const QString fallback =
+      spec.selectedFilter.isEmpty() ? spec.filter.section(QStringLiteral(";;"), 0, 0) : spec.selectedFilter;
+  return kw::SaveChoice{*path, takeFront(saveFilterAnswers, fallback)};
 }
 
 QStringList FakePlatformServices::openFiles(const kw::OpenDialogSpec& spec) {
@@ -66,9 +76,36 @@ QStringList FakePlatformServices::openFiles(const kw::OpenDialogSpec& spec) {
 }
 
 std::optional<QString> FakePlatformServices::selectFolder(const QString& startFolder, const QString& title) {
-  Call c{Call::SelectFolder, title, {}, {}, {}, startFolder};
+  kw::FolderDialogSpec spec;
+  spec.startFolder = startFolder;
+  spec.title = title;
+  return chooseFolder(spec);
+}
+
+std::optional<QString> FakePlatformServices::chooseFolder(const kw::FolderDialogSpec& spec) {
+  Call c{Call::SelectFolder, spec.title, {}, {}, {}, spec.startFolder};
+  c.folderSpec = spec;
   calls.append(c);
   return takeFront(folderAnswers, std::optional<QString>());
+}
+
+std::optional<QColor> FakePlatformServices::pickColor(const QColor& initial, const QString& title) {
+  Call c{Call::PickColor, title, {}, {}, {}, {}};
+  c.initialColor = initial;
+  calls.append(c);
+  return takeFront(colorAnswers, std::optional<QColor>());
+}
+
+bool FakePlatformServices::printDialog(QPrinter& printer, const QString& title) {
+  calls.append(Call{Call::Print, title, {}, {}, {}, {}});
+  const bool confirmed = takeFront(printAnswers, false);
+  if (confirmed && printSetup) printSetup(printer);
+  return confirmed;
+}
+
+std::optional<QString> FakePlatformServices::pageSetup(const QString& layout) {
+  pageSetupStarts << layout;
+  return takeFront(pageSetupAnswers, std::optional<QString>());
 }
 
 void FakePlatformServices::message(const QString& text, kw::MsgIcon icon) {

@@ -4,10 +4,12 @@
 
 #include "platform/PlatformServices.h"
 
+#include <QColor>
 #include <QList>
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace kwtest {
@@ -16,13 +18,15 @@ class FakePlatformServices final : public kw::PlatformServices {
 public:
   // What was asked of the platform, in order.
   struct Call {
-    enum Kind { OpenUrl, SaveFile, OpenFiles, SelectFolder, Message, Ask, Beep } kind;
+    enum Kind { OpenUrl, SaveFile, OpenFiles, SelectFolder, Message, Ask, Beep, PickColor, Print } kind;
     QString text;                 // message text, URL, dialog title
     kw::MessageSpec messageSpec;  // for Ask
     kw::SaveDialogSpec saveSpec;  // for SaveFile
     kw::OpenDialogSpec openSpec;  // for OpenFiles
     QString startFolder;          // for SelectFolder
     kw::MsgIcon icon = kw::MsgIcon::None;
+    kw::FolderDialogSpec folderSpec;  // for SelectFolder
+    QColor initialColor;              // for PickColor
   };
 
   // Installs itself; the previous services come back on destruction.
@@ -34,6 +38,17 @@ public:
   std::deque<QStringList> openAnswers;
   std::deque<std::optional<QString>> folderAnswers;
   std::deque<kw::MsgResult> askAnswers;
+  // The name filter each answered save dialog reports chosen; none queued: the spec's selected
+  // filter, else its first.
+  std::deque<QString> saveFilterAnswers;
+  std::deque<std::optional<QColor>> colorAnswers;
+  // Whether each print dialog is confirmed; a confirmed one may set the printer up (an output
+  // file, say) through printSetup before the caller paints.
+  std::deque<bool> printAnswers;
+  std::function<void(QPrinter&)> printSetup;
+  // Page-setup answers: the confirmed layout text, or none for cancel.
+  std::deque<std::optional<QString>> pageSetupAnswers;
+  QStringList pageSetupStarts;  // the layout each page setup started from
   bool openUrlResult = true;
   QList<QRect> screenList{QRect(0, 0, 1920, 1080)};
 
@@ -50,6 +65,11 @@ public:
   std::optional<QString> saveFile(const kw::SaveDialogSpec& spec) override;
   QStringList openFiles(const kw::OpenDialogSpec& spec) override;
   std::optional<QString> selectFolder(const QString& startFolder, const QString& title) override;
+  std::optional<QString> chooseFolder(const kw::FolderDialogSpec& spec) override;
+  std::optional<kw::SaveChoice> saveFileChoice(const kw::SaveDialogSpec& spec) override;
+  std::optional<QColor> pickColor(const QColor& initial, const QString& title) override;
+  bool printDialog(QPrinter& printer, const QString& title) override;
+  std::optional<QString> pageSetup(const QString& layout) override;
   void message(const QString& text, kw::MsgIcon icon) override;
   kw::MsgResult ask(const kw::MessageSpec& spec) override;
   void beep() override;

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -40,18 +39,14 @@ QImage shootWindow(QWidget* w) {
 }
 
 QString runScreenshotChild(const QString& childFilter, const QStringList& names) {
-  const QString missing = VirtualDisplay::missingTool({QStringLiteral("Xvfb")});
-  if (!missing.isEmpty()) return missing + QStringLiteral(" is not installed (scripts/setup installs it)");
-  QTemporaryDir fbdir;
+  if (!VirtualDisplay::available()) return QStringLiteral("Xvfb is not installed (scripts/setup installs it)");
   VirtualDisplay display;
-  EXPECT_TRUE(display.start(fbdir.path()));
+  EXPECT_TRUE(display.start());
   const QString out = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots");
   EXPECT_TRUE(QDir().mkpath(out));
   for (const QString& name : names) QFile::remove(out + u'/' + name);
 
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), display.name());
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  QProcessEnvironment env = display.environment();
   env.insert(QString::fromLatin1(kChildVar), out);
   QProcess child;
   child.setProcessEnvironment(env);

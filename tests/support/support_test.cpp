@@ -4,14 +4,19 @@
 #include "support/FakePlatformServices.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
+#include "support/VirtualDisplay.h"
+#include "support/UdpGuard.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSerialPort>
 #include <QStandardPaths>
+#include <QUdpSocket>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace kwtest;
@@ -143,6 +148,88 @@ TEST(FakePlatformServices, RecordsCallsAndAnswersDialogs) {
   EXPECT_EQ(kw::platform().screenAt(QPoint(5000, 5000)), QRect(0, 0, 1920, 1080));
 }
 
+TEST(FakePlatformServices, AnswersFolderSaveColourAndPrintDialogsAndRecordsTheirSpecs) {
+  FakePlatformServices fake;
+  kw::FolderDialogSpec folder;
+  folder.startFolder = QStringLiteral("/data");
+  folder.prompt = QStringLiteral("Choose the folder of the programs");
+  folder.buttonCaption = QStringLiteral("Choose");
+  fake.folderAnswers = {QStringLiteral("/data/progs")};
+  EXPECT_EQ(kw::platform().chooseFolder(folder), QStringLiteral("/data/progs"));
+  EXPECT_EQ(fake.calls.last().folderSpec.prompt, folder.prompt);
+  EXPECT_EQ(fake.calls.last().folderSpec.buttonCaption, folder.buttonCaption);
+
+  kw::SaveDialogSpec save;
+  save.filter = QStringLiteral("JPEG (*.jpg);;PNG (*.png)");
+  fake.saveAnswers = {QStringLiteral("/tmp/a.png"), QStringLiteral("/tmp/b.jpg"), std::nullopt};
+  fake.saveFilterAnswers = {QStringLiteral("PNG (*.png)")};
+  const auto chosen = kw::platform().saveFileChoice(save);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->path, QStringLiteral("/tmp/a.png"));
+  EXPECT_EQ(chosen->filter, QStringLiteral("PNG (*.png)"));
+  EXPECT_EQ(kw::platform().saveFileChoice(save)->filter, QStringLiteral("JPEG (*.jpg)")) << "none queued: the first";
+  EXPECT_FALSE(kw::platform().saveFileChoice(save).has_value());
+
+  fake.colorAnswers = {QColor(255, 0, 0), std::nullopt};
+  EXPECT_EQ(kw::platform().pickColor(Qt::blue, QStringLiteral("Colour")), QColor(255, 0, 0));
+  EXPECT_EQ(fake.calls.last().initialColor, QColor(Qt::blue));
+  EXPECT_FALSE(kw::platform().pickColor(Qt::blue).has_value());
+
+  QPrinter printer;
+  int setUp = 0;
+  fake.printSetup = [&setUp](QPrinter&) { ++setUp; };
+  fake.printAnswers = {true};
+  EXPECT_TRUE(kw::platform().printDialog(printer, QStringLiteral("Print")));
+  EXPECT_FALSE(kw::platform().printDialog(printer)) << "none queued: cancelled";
+  EXPECT_EQ(setUp, 1);
+  EXPECT_EQ(fake.count(FakePlatformServices::Call::Print), 2);
+  EXPECT_EQ(fake.count(FakePlatformServices::Call::PickColor), 2);
+}
+
+// Services that implement only the required calls still answer the newer dialogs sensibly:
+// the plain folder dialog, the save dialog with its first filter, and cancel for the rest.
+TEST(PlatformServices, ServicesWithoutTheNewerDialogsFallBack) {
+  struct Minimal final : kw::PlatformServices {
+    QStringList asked;
+    bool openUrl(const QUrl&) override { return true; }
+    std::optional<QString> saveFile(const kw::SaveDialogSpec&) override { return QStringLiteral("/tmp/x.jpg"); }
+    QStringList openFiles(const kw::OpenDialogSpec&) override { return {}; }
+    std::optional<QString> selectFolder(const QString& start, const QString&) override {
+      asked << start;
+      return start;
+    }
+    void message(const QString&, kw::MsgIcon) override {}
+    kw::MsgResult ask(const kw::MessageSpec&) override { return kw::MsgResult::Cancel; }
+    void beep() override {}
+    QList<QRect> screens() override { return {}; }
+  } minimal;
+  kw::FolderDialogSpec folder;
+  folder.startFolder = QStringLiteral("/data");
+  folder.prompt = QStringLiteral("Pick");
+  EXPECT_EQ(minimal.chooseFolder(folder), QStringLiteral("/data"));
+  kw::SaveDialogSpec save;
+  save.filter = QStringLiteral("JPEG (*.jpg);;PNG (*.png)");
+  EXPECT_EQ(minimal.saveFileChoice(save)->filter, QStringLiteral("JPEG (*.jpg)"));
+  save.selectedFilter = QStringLiteral("PNG (*.png)");
+  EXPECT_EQ(minimal.saveFileChoice(save)->filter, QStringLiteral("PNG (*.png)"));
+  EXPECT_FALSE(minimal.pickColor(Qt::red).has_value());
+  QPrinter printer;
+  EXPECT_FALSE(minimal.printDialog(printer));
+}
+
+TEST(VirtualDisplay, TwoDisplaysAtOnceEachWithItsOwnScreen) {
+  if (!VirtualDisplay::available()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+  VirtualDisplay one, two;
+  ASSERT_TRUE(one.start(QSize(640, 480)));
+  ASSERT_TRUE(two.start(QSize(800, 600)));
+  EXPECT_TRUE(one.name().startsWith(QLatin1Char(':')));
+  EXPECT_NE(one.name(), two.name());
+  EXPECT_EQ(one.screen().size(), QSize(640, 480));
+  EXPECT_EQ(two.screen().size(), QSize(800, 600));
+  EXPECT_EQ(one.environment().value(QStringLiteral("DISPLAY")), one.name());
+  EXPECT_TRUE(readXwd(QStringLiteral("/nonexistent")).isNull());
+}
+
 TEST(TempHome, EachTestHasAPrivateHome) {
   const QString home = qEnvironmentVariable("HOME");
   EXPECT_TRUE(home.contains(QStringLiteral("kwtest-home-")));
@@ -190,4 +277,19 @@ TEST(PlatformServices, ClampOntoKeepsWindowsOnTheScreen) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(kw::clampOnto(c.p, c.size, screen), c.expected);
   }
+}
+
+namespace {
+qint64 sendTo(const char* address) {
+  QUdpSocket socket;
+  return socket.writeDatagram("x", QHostAddress(QString::fromLatin1(address)), 9);
+}
+}  // namespace
+
+TEST(UdpGuard, StopsDatagramsThatWouldLeaveTheMachine) {
+  kwtest::UdpGuard guard;
+  EXPECT_EQ(sendTo("127.0.0.1"), 1);
+  EXPECT_NONFATAL_FAILURE(EXPECT_LT(sendTo("192.0.2.1"), 0), "non-loopback");
+  EXPECT_NONFATAL_FAILURE(EXPECT_LT(sendTo("2001:db8::1"), 0), "non-loopback");
+  EXPECT_EQ(kwtest::UdpGuard::stopped(), 2);
 }

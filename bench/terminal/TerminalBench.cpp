@@ -1,0 +1,101 @@
+// The terminal receiving 1 MiB from a board at the line rates of 115200 and 921600 baud (10 bits
+// a byte), through the real serial port on a pseudo-terminal, into the real window (offscreen).
+// Targets: every byte dispatched (1,048,576) and the hex view ending in the hex of the last
+// 10,000 bytes; done within 5 % of the line time (91 s, 11.4 s); a 10 ms probe timer at most
+// 100 ms late at 115200 and 250 ms at 921600; under half a core at 115200.
+// Counters: line_time_ratio (wall / line time), probe_late_ms, cpu_cores (CPU / wall),
+// dispatched, hex_tail_ok. One run each: the figures are of one whole stream.
+#include "platform/SerialLink.h"
+#include "prefs/PreferClass.h"
+#include "support/FakeBoard.h"
+#include "support/TestEnv.h"
+#include "terminal/TermWin.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+double cpuSeconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+// 1 MiB of board output: numbered program lines with CR LF, as a LIST prints them.
+QByteArray boardOutput() {
+  QByteArray out;
+  for (int n = 10; out.size() < (1 << 20); n += 10)
+    out += QByteArray::number(n) + " PRINT \"HELLO, BOARD\";I*" + QByteArray::number(n % 97) + ":GOTO 10\r\n";
+  out.resize(1 << 20);
+  return out;
+}
+
+void BM_ReceiveStream(benchmark::State& state) {
+  const int baud = int(state.range(0));
+  const double bytesPerSecond = baud / 10.0;
+  const QByteArray data = boardOutput();
+  const double lineSeconds = double(data.size()) / bytesPerSecond;
+  for (auto _ : state) {
+    kwtest::FakeBoard board;
+    kw::setPortNameProvider([&] { return QStringList{board.portName()}; });
+    TermWin* w = TermWin::instance();
+    w->BaudPM->setCurrentText(QString::number(baud));
+    w->core().DoConnect();
+    if (!w->core().mConnected) {
+      state.SkipWithError("the fake board's port did not open");
+      break;
+    }
+    QElapsedTimer wall;
+    qint64 lastProbe = 0, probeLate = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+      const qint64 now = wall.elapsed();
+      probeLate = std::max(probeLate, now - lastProbe - 10);
+      lastProbe = now;
+    });
+    const double cpu0 = cpuSeconds();
+    wall.start();
+    probe.start(10);
+    board.stream(data, bytesPerSecond);
+    const int limitMs = int(lineSeconds * 1500);
+    kwtest::waitUntil([&] { return w->core().receivedTotal() >= data.size(); }, limitMs);
+    const double seconds = double(wall.elapsed()) / 1000.0;
+    const double cpu = cpuSeconds() - cpu0;
+    probe.stop();
+    state.SetIterationTime(seconds);
+    w->flushViews();
+    const QString shown = w->HexEF->toPlainText();
+    state.counters["dispatched"] = double(w->core().receivedTotal());
+    state.counters["hex_tail_ok"] = shown.endsWith(QString::fromLatin1(data.right(10000).toHex().toUpper())) ? 1 : 0;
+    state.counters["line_time_ratio"] = seconds / lineSeconds;
+    state.counters["probe_late_ms"] = double(probeLate);
+    state.counters["cpu_cores"] = cpu / seconds;
+    delete w;
+    kw::setPortNameProvider({});
+  }
+}
+BENCHMARK(BM_ReceiveStream)->Arg(921600)->Arg(115200)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  kwtest::TempHome home;
+  QApplication app(argc, argv);
+  PreferClass pref;
+  AppModule::gPref = &pref;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  AppModule::gPref = nullptr;
+  return 0;
+}

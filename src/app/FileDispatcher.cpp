@@ -1,0 +1,145 @@
+// The file New/Open dispatcher.
+#include "app/FileDispatcher.h"
+
+#include "app/AppModule.h"
+#include "app/OpenRoute.h"
+#include "charset/OVFDModule.h"
+#include "editor/EditLogic.h"
+#include "editor/EditWin.h"
+#include "formats/FileTypes1.h"
+#include "formats/ProgramLoad.h"
+#include "platform/PlatformServices.h"
+#include "platform/TermSendPort.h"
+#include "platform/WinModule.h"
+#include "platform/WindowPorts.h"
+#include "prefs/PreferClass.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+// Whether the file can be read at all: a file that cannot must not open as an empty program,
+// which a save would then write over it.
+bool readable(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile()) return false;
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly);
+}
+
+}  // namespace
+
+FileDispatcher& FileDispatcher::instance() {
+  static FileDispatcher dispatcher;
+  return dispatcher;
+}
+
+EditWin* FileDispatcher::newEditor(int kind) {
+  auto* editor = new EditWin(kind);
+  editor->show();
+  editor->mWinCount = ++mNewCount;
+  return editor;
+}
+
+void FileDispatcher::applyDisplayPreferences(EditWin* editor) {
+  if (!AppModule::gPref) return;
+  if (AppModule::gPref->mEditorBlackBack == 1) {
+    editor->BwBB()->setChecked(true);
+    editor->SetEditorBackColor(true);
+  }
+  if (AppModule::gPref->mEditorSyntaxColor == 1) {
+    editor->SyntaxBB()->setChecked(true);
+    editor->ChangeSyntaxColor(true, -1, -1);
+  }
+}
+
+QWidget* FileDispatcher::DoFileNew(int targetOS) {
+  EditWin* editor = newEditor(targetOS);
+  editor->setWindowTitle(EditLogic::untitledTitle(editor->mWinCount));
+  editor->mTw = kw::termSendPort();
+  applyDisplayPreferences(editor);
+  WinModule::OpenOVEditorWin(editor);
+  return editor;
+}
+
+QWidget* FileDispatcher::DoFileOpen(const QString& path) {
+  QString file = path;
+  if (file.isEmpty()) {
+    kw::OpenDialogSpec spec;
+    spec.filter = FileTypes1::dialogFilter(QLatin1String(OpenRoute::kOpenTypes));
+    const auto chosen = kw::platform().openFile(spec);
+    if (!chosen || chosen->isEmpty()) return nullptr;
+    file = *chosen;
+  }
+  const QFileInfo info(file);
+  const FileTypes1::FileType* type = FileTypes1::matchType(info.fileName(), QLatin1String(OpenRoute::kOpenTypes));
+  const QString typeId = type ? type->Identifier : QString();
+
+  switch (OpenRoute::routeOf(typeId, mRAZarBool)) {
+    case OpenRoute::Route::Converter:
+      kw::OpenB2P(info.absoluteFilePath());
+      return nullptr;
+    case OpenRoute::Route::Web:
+      if (webRoute)
+        webRoute(info.absoluteFilePath());
+      else
+        kw::platform().message(QStringLiteral("Web emulator links cannot be opened yet: ") + info.fileName());
+      mRAZarBool = false;
+      return nullptr;
+    case OpenRoute::Route::Editor:
+      break;
+  }
+
+  if (!readable(file)) {
+    kw::platform().message(QStringLiteral("The file could not be read: ") + info.fileName(), kw::MsgIcon::Caution);
+    return nullptr;
+  }
+  const QString loaded = OVFDModule::U16toU8(OVFDModule::LoadOVFD(info.absoluteFilePath(), 0), true);
+  OpenRoute::EditorPlan plan = OpenRoute::planEditor(typeId == QLatin1String("LFILE"), loaded);
+  if (plan.form == OpenRoute::Form::TovJourney || plan.form == OpenRoute::Form::TovHex) {
+    if (!convHextoOrv) {
+      kw::platform().message(QStringLiteral("Tile programs in this form cannot be opened yet: ") + info.fileName());
+      return nullptr;
+    }
+    plan.text = convHextoOrv(plan.text);
+  }
+
+  EditWin* editor = newEditor(plan.kind);
+  if (plan.form == OpenRoute::Form::TovBasic) editor->ChangeTovDataType(0);
+  if (plan.form == OpenRoute::Form::TovHex) editor->ChangeTovDataType(2);
+  editor->mFile = info.absoluteFilePath();
+  editor->setWindowTitle(EditLogic::fileTitle(info.fileName(), editor->mWinCount));
+  editor->mTw = kw::termSendPort();
+  editor->setListingText(plan.text);
+  // The text as the area holds it is the saved, current and only version: nothing to undo.
+  const QString shown = editor->listingText();
+  editor->mSavedData = shown;
+  editor->mPrevData = shown;
+  editor->mNowData = shown;
+  editor->mPastData = QStringList{shown};
+  editor->mDirty = false;
+  if (!(AppModule::gPref && AppModule::gPref->mBASisText) && OpenRoute::isMemoryImageName(info.fileName()))
+    editor->SaveTypePU()->setCurrentIndex(4);  // "Memory": saved back as a memory image
+  applyDisplayPreferences(editor);
+  WinModule::OpenOVEditorWin(editor);
+  if (editor->mTargetOS == 3) {
+    if (editor->SyntaxBB()->isChecked()) {
+      editor->SyntaxTimer()->stop();
+      editor->ChangeSyntaxColor(true, -1, -1);
+    }
+    editor->SyntaxAnalizeTimer()->start();
+    editor->CheckDataTimer()->start();
+    // The hex and code views are rebuilt from the BASIC text once the tile compiler exists.
+  }
+  return editor;
+}
+
+void FileDispatcher::ToolDropObject(const QStringList& paths) {
+  for (const QString& path : paths) {
+    if (path.isEmpty() || QFileInfo(path).isDir()) continue;
+    DoFileOpen(path);
+  }
+}

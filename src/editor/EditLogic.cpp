@@ -1,0 +1,195 @@
+// The editor's reckoning without widgets.
+#include "editor/EditLogic.h"
+
+#include "charset/OVFDModule.h"
+#include "prefs/Localize.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace EditLogic {
+
+bool sameText(QStringView a, QStringView b) {
+  if (a.size() != b.size()) return false;
+  // Runs of equal units are skipped at memory speed; only units that differ are folded. The
+  // history compares up to 22 whole programs on every after-edit check.
+  const char16_t* p = a.utf16();
+  const char16_t* q = b.utf16();
+  const char16_t* const end = p + a.size();
+  while (true) {
+    std::tie(p, q) = std::mismatch(p, end, q);
+    if (p == end) return true;
+    char16_t x = *p, y = *q;
+    if (x < 0x80 && y < 0x80) {
+      if (x >= u'A' && x <= u'Z') x += 0x20;
+      if (y >= u'A' && y <= u'Z') y += 0x20;
+      if (x != y) return false;
+    } else if (QChar(x).toCaseFolded() != QChar(y).toCaseFolded()) {
+      return false;
+    }
+    ++p;
+    ++q;
+  }
+}
+
+bool isDirty(const QString& text, const QString& savedData) {
+  return text != savedData;
+}
+
+// ---- Free memory ----------------------------------------------------------------------------
+
+bool isLineNumber(QStringView field) {
+  if (field.isEmpty()) return false;
+  return std::all_of(field.begin(), field.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+namespace {
+
+// Calls line(view) for each line of text, whatever its line ends (CR, LF or CR LF).
+template <typename F>
+void forEachLine(QStringView text, F line) {
+  qsizetype from = 0;
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = text[i];
+    if (c != u'\n' && c != u'\r') continue;
+    line(text.mid(from, i - from));
+    if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+    from = i + 1;
+  }
+  line(text.mid(from));
+}
+
+qint64 orvaneBytes(QStringView text) {
+  qint64 used = 0;
+  forEachLine(text, [&used](QStringView line) {
+    const qsizetype blank = line.indexOf(u' ');
+    if (blank <= 0) return;  // no blank, or the line starts with one
+    const QStringView rest = line.mid(blank + 1);
+    if (rest.isEmpty() || !isLineNumber(line.left(blank))) return;
+    used += rest.size() + (rest.size() % 2) + 4;
+  });
+  return used;
+}
+
+qint64 fennickBytes(QStringView text) {
+  qint64 used = 0;
+  bool first = true;
+  forEachLine(text, [&used, &first](QStringView line) {
+    used += line.size() + (first ? 0 : 1);
+    first = false;
+  });
+  return used;
+}
+
+qint64 tovrikBytes(QStringView hex) {
+  // Commands of 16 hexadecimal digits; the end mark "FF" stands at the start of a command.
+  for (qsizetype at = 0; at < hex.size(); at += 16) {
+    if (at + 1 < hex.size() && hex[at].toUpper() == u'F' && hex[at + 1].toUpper() == u'F') return (at + 1) / 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+qint64 usedBytes(qint64 targetOS, const QString& text, const QString& hexText) {
+  switch (targetOS) {
+    case 1: return orvaneBytes(text);
+    case 2: return fennickBytes(text);
+    case 3: return tovrikBytes(hexText);
+    default: return 0;
+  }
+}
+
+QString freeText(qint64 maxMem, qint64 used) {
+  return Localize::kFreeC() + QString::number(maxMem - used) + QStringLiteral("bytes");
+}
+
+qint64 toggledMaxMem(qint64 maxMem) {
+  return maxMem == kDefaultMaxMem ? kLargeMaxMem : kDefaultMaxMem;
+}
+
+// ---- Colouring range ------------------------------------------------------------------------
+
+namespace {
+bool isLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
+}  // namespace
+
+Range lineRange(QStringView text, qint64 caret, qint64 from, qint64 to) {
+  const qint64 n = text.size();
+  caret = std::clamp<qint64>(caret, 0, n);
+  qint64 start = std::min(from < 0 ? caret : from, n);
+  while (start > 0 && !isLineEnd(text[start - 1])) --start;
+  qint64 end = std::min(to < 0 ? caret : to, n);
+  while (end < n && !isLineEnd(text[end])) ++end;
+  return {start, end};
+}
+
+// ---- Split layout ---------------------------------------------------------------------------
+
+SplitGeometry splitAfterMove(int windowHeight, int barTop, int barHeight, int areaTop) {
+  const int limit = windowHeight - kSplitBottomMargin;
+  SplitGeometry g;
+  g.barTop = std::min(barTop, limit);
+  g.areaHeight = std::max(kMinAreaHeight, g.barTop - areaTop);
+  g.listTop = g.barTop + barHeight;
+  g.listHeight = std::max(0, limit - g.barTop);
+  g.listVisible = g.listHeight >= kMinListHeight;
+  return g;
+}
+
+// ---- Fold -----------------------------------------------------------------------------------
+
+FoldStep foldStep(QString& prevCheck, const QString& text) {
+  FoldStep step;
+  step.folded = OVFDModule::ZenToHanOV(text);
+  if (prevCheck.isEmpty()) prevCheck = step.folded;
+  if (sameText(prevCheck, step.folded) || sameText(text, step.folded)) return step;
+  prevCheck = step.folded;
+  step.rewrite = true;
+  return step;
+}
+
+qint64 foldedPosition(const QString& text, qint64 position) {
+  position = std::clamp<qint64>(position, 0, text.size());
+  return OVFDModule::ZenToHanOV(text.left(position)).size();
+}
+
+// ---- Offered text operations ----------------------------------------------------------------
+
+QString CheckAutoConvert(const QString& text) {
+  QString out = text;
+  out.remove(QChar(0x200E));
+  out.replace(QChar(0x201C), u'"');
+  out.replace(QChar(0x201E), u'"');
+  return out;
+}
+
+QString PickUpLineAria(const QString& text, qint64 selStart, qint64 selLength) {
+  // Positions from 1: position p holds text[p - 1]; the caret at offset s stands after
+  // position s.
+  const qint64 n = text.size();
+  auto at = [&](qint64 p) { return p >= 1 && p <= n ? text[p - 1] : QChar(); };
+  qint64 a = selStart;
+  qint64 b = selStart + std::max<qint64>(selLength, 0);
+  if (selLength <= 0 && at(a) == u'\n') b = a = a + 1;
+  while (a >= 0 && at(a) != u'\n') --a;
+  while (b <= n && at(b) != u'\n') ++b;
+  const qint64 first = std::max<qint64>(a + 1, 1);
+  const qint64 last = std::min(b - 1, n);
+  if (last < first) return {};
+  return text.mid(first - 1, last - first + 1);
+}
+
+// ---- Titles ---------------------------------------------------------------------------------
+
+QString untitledTitle(qint64 number) {
+  return Localize::kUntitled() + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')) +
+         QStringLiteral(" (%1)").arg(number);
+}
+
+QString fileTitle(const QString& fileName, qint64 number) {
+  return fileName + QStringLiteral(" (%1)").arg(number);
+}
+
+}  // namespace EditLogic

@@ -1,0 +1,630 @@
+// The program editor window: opening set-up per target machine, the text areas' events, the
+// colouring passes, the after-edit timer, the wrap toggle and the splitter, the menu entries
+// it serves and the save prompt at close.
+#include "editor/EditWin.h"
+
+#include "analysis/SyntaxColorDocument.h"
+#include "charset/OVFDModule.h"
+#include "controls/Anchors.h"
+#include "controls/imSplitter.h"
+#include "editor/EditLogic.h"
+#include "editor/EditorHooks.h"
+#include "formats/MemoryImage.h"
+#include "formats/ProgramLoad.h"
+#include "platform/AppGlobals.h"
+#include "platform/MenuPort.h"
+#include "platform/MicroBitPort.h"
+#include "platform/PlatformServices.h"
+#include "platform/TermSendPort.h"
+#include "platform/WinModule.h"
+#include "prefs/Localize.h"
+#include "prefs/PreferClass.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The editor font size of the preferences (entry 1), kept within what a text area can show.
+std::optional<double> editorFontSize() {
+  if (!AppModule::gPref) return std::nullopt;
+  bool ok = false;
+  const double size = AppModule::gPref->mFontSize[1].trimmed().toDouble(&ok);
+  if (!ok || size <= 0) return std::nullopt;
+  return std::clamp(size, 1.0, 500.0);
+}
+
+// The display font of the preferences for target machine kind, when one is named.
+QString displayFamily(qint64 kind) {
+  if (!AppModule::gPref || kind < 1 || kind > 3) return {};
+  return AppModule::gPref->mOrvaneFont[std::size_t(kind)];
+}
+
+// Replaces the text of area by text as one edit, touching only the span that differs, so the
+// colours and the scroll position of the rest stay.
+void replaceText(QPlainTextEdit* area, const QString& old, const QString& text) {
+  qsizetype first = 0;
+  const qsizetype common = std::min(old.size(), text.size());
+  while (first < common && old[first] == text[first]) ++first;
+  qsizetype oldLast = old.size(), newLast = text.size();
+  while (oldLast > first && newLast > first && old[oldLast - 1] == text[newLast - 1]) {
+    --oldLast;
+    --newLast;
+  }
+  QTextCursor edit(area->document());
+  edit.beginEditBlock();
+  edit.setPosition(int(first));
+  edit.setPosition(int(oldLast), QTextCursor::KeepAnchor);
+  edit.insertText(text.mid(first, newLast - first));
+  edit.endEditBlock();
+}
+
+void setSelection(QPlainTextEdit* area, qint64 anchor, qint64 position) {
+  QTextCursor c(area->document());
+  const int end = area->document()->characterCount() - 1;
+  c.setPosition(int(std::clamp<qint64>(anchor, 0, end)));
+  c.setPosition(int(std::clamp<qint64>(position, 0, end)), QTextCursor::KeepAnchor);
+  area->setTextCursor(c);
+}
+
+}  // namespace
+
+EditWin::EditWin(qint64 targetOS, QWidget* parent) : QMainWindow(parent) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  // Construction step 1 before the layout: the layout and the side panel read the kind.
+  mTargetOS = targetOS;
+  AppModule::gTargetOS = targetOS;
+  _Layout();
+  CreateControls();
+  // The controls' open handlers, then the window's.
+  ListEFw_Open(mListEFw[0]);
+  ListEFw_Open(mListEFw[1]);
+  imSplitter1_Open();
+  UseLabelPM_Open();
+  ReplaceCharPM_Open();
+  Event_Open();
+  if (AppModule::gPref) {
+    mDwnURL = AppModule::gPref->mLastDwnURL;
+    mFtpURL = AppModule::gPref->mLastFtpURL;
+    mFtpUsr = AppModule::gPref->mLastFtpUsr;
+    mFtpPwd = AppModule::gPref->mLastFtpPwd;
+  }
+  AddMenuHandlers();
+  setContentSize(kWidth, kHeight);
+}
+
+EditWin::~EditWin() {
+  // A window deleted without closing still releases its timers and its Window-menu entry.
+  if (!mClosed) Event_Close();
+}
+
+void EditWin::setContentSize(int w, int h) {
+  for (int pass = 0; pass < 2; ++pass) {
+    if (layout()) layout()->activate();
+    const QSize diff = QSize(w, h) - mContent->size();
+    if (diff.isNull()) break;
+    resize(size() + diff);
+  }
+}
+
+// ---- Opening ----------------------------------------------------------------------------------
+
+void EditWin::ListEFw_Open(ListEFwClass* area) {
+  if (const auto size = editorFontSize()) {
+    QFont f = area->font();
+    f.setPointSizeF(*size);
+    area->setFont(f);
+  }
+  {
+    // The laid-out sample text goes before the editor listens: emptying it is no edit.
+    const QSignalBlocker quiet(area);
+    area->setPlainText(QString());
+  }
+  const QString family = displayFamily(mTargetOS);
+  if (!family.isEmpty()) {
+    QFont f = area->font();
+    f.setFamily(family);
+    area->setFont(f);
+  }
+  if (mTargetOS == 2) {
+    // A Fennick editor has no renumber row: the wrapping area reaches up over it.
+    QRect r = mListEFw[0]->geometry();
+    const int top = mDelnumBB->y();
+    r.setTop(top);
+    mListEFw[0]->setGeometry(r);
+  }
+  // mSendSel stays unset until the selection send exists; the button then follows selections.
+  if (area->mIndex == 1) area->setGeometry(mListEFw[0]->geometry());
+  area->setProperty("lineSpacing", 1.3);
+  area->setAutomaticQuoteSubstitutionEnabled(false);
+  area->update();
+}
+
+void EditWin::Event_Open() {
+  ListEF = mListEFw[0];
+  // The side panel binds to ListEF here once it is embedded; its place is kept (Navi).
+  if (mTargetOS == 2) {
+    mOVwBB->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{mDelnumBB, mRenumBB, mUseLabelPM, mLabel1, mLabel2, mLabel3,
+                                                      mRenumAfterEF, mRenumDelLabelCB, mRenumStepEF, mRenumStartEF})
+      w->hide();
+    mSendBB[1]->hide();
+    mAcquirePU->clear();
+    mAcquirePU->addItem(QStringLiteral("."));  // stored "&.": a combo row shows one character
+    for (int i = 0; i <= 63; ++i) mAcquirePU->addItem(QString::number(i));
+    mAcquirePU->setCurrentIndex(0);
+    for (QWidget* w : std::initializer_list<QWidget*>{mVarArrayLV, mVlb, mReplaceCharPB, mReplaceCharPM,
+                                                      mReplaceTypePM, mFindVarPB})
+      w->hide();
+    // The editing area now covers the check row too; its buttons would lie over the text. The
+    // check, debugger and assistant work on Orvane BASIC programs, so a Fennick editor has none.
+    for (QWidget* w : std::initializer_list<QWidget*>{mCheckBB, mDebugBB, mStepBB, mContBB, mBpBB, mCheckMsgST,
+                                                      mAICheckBB, mAIBB})
+      w->hide();
+  } else if (mTargetOS == 3) {
+    mOVwBB->hide();
+    mAcquirePU->hide();
+    mSendBB[0]->hide();
+    mOnlineCB->hide();
+    mRenumStepEF->setText(QStringLiteral("1"));
+    mRenumStartEF->setText(QStringLiteral("1"));
+    mSendBB[1]->setText(Localize::kOkuru());
+    mImportBB->setText(Localize::kUketoru());
+    // 44 pixels hold the caption or the icon, not both: the caption says what the button does.
+    mImportBB->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    mImportBB->resize(mImportBB->width() + 20, mImportBB->height());
+    mQPrgEF->setGeometry(mListEFw[0]->geometry());
+    mQHexEF->setGeometry(mQPrgEF->geometry());
+    for (QPlainTextEdit* view : {mQHexEF, mQPrgEF}) {
+      if (const auto size = editorFontSize()) {
+        QFont f = view->font();
+        f.setPointSizeF(*size);
+        view->setFont(f);
+      }
+    }
+    mQHexEF->setProperty("lineSpacing", 1.3);
+    mQPrgEF->setProperty("lineSpacing", 1.5);
+    ChangeTovDataType(1);
+    mMaxMem = EditLogic::kTovrikMaxMem;
+  }
+  // Buttons whose work comes with later parts of the editor stay off until it is there: saving,
+  // sending and importing, the web emulator, online saving, check, debugger and assistant.
+  for (QWidget* w : std::initializer_list<QWidget*>{mSaveBB, mImportBB, mSendBB[0], mSendBB[1], mOVwBB, mOnlineCB,
+                                                    mCheckBB, mDebugBB, mBpBB, mAICheckBB,
+                                                    mAIBB})
+    w->setEnabled(false);
+}
+
+void EditWin::ChangeTovDataType(qint64 type) {
+  mQEditType = type;
+  if (ListEF) ListEF->setVisible(type == 0);
+  mQPrgEF->setVisible(type == 1);
+  mQHexEF->setVisible(type == 2);
+  for (QWidget* w : std::initializer_list<QWidget*>{mWrapBB, mBwBB, mSyntaxBB}) w->setEnabled(type == 0);
+}
+
+void EditWin::Event_Resized() {
+  // With the assistant panel shut the anchors do it all; the panel lays itself out when open.
+}
+
+void EditWin::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Event_Resized();
+}
+
+// ---- Closing ----------------------------------------------------------------------------------
+
+bool EditWin::Event_CancelClose(bool appQuitting) {
+  // Quitting asks too: a changed program is never dropped unasked. The text is compared now,
+  // not the flag of the last after-edit check, so an edit of the last second counts as well.
+  Q_UNUSED(appQuitting);
+  if (!ListEF || !EditLogic::isDirty(areaText(ListEF), mSavedData)) return false;
+  kw::MessageSpec spec;
+  spec.icon = kw::MsgIcon::Caution;
+  spec.actionCaption = Localize::kSave();
+  spec.alternateCaption = Localize::kDontSave();
+  spec.cancelCaption = Localize::kCancel();
+  spec.text = Localize::kSaveChangeBeforeClosing();
+  spec.explanation = Localize::kDontSaveWillLost();
+  switch (kw::platform().ask(spec)) {
+    case kw::MsgResult::Action:
+      // Only a finished save lets the window go; a cancelled or failed one keeps the text.
+      return !EditorHooks::gDoSave || EditorHooks::gDoSave(*this) != EditorHooks::SaveOutcome::Saved;
+    case kw::MsgResult::Alternate:
+      return false;
+    case kw::MsgResult::Cancel:
+      return true;
+  }
+  return false;
+}
+
+void EditWin::Event_Close() {
+  if (mClosed) return;
+  mClosed = true;
+  if (mFW) mFW->close();
+  for (QTimer* t : {mSyntaxTimer, mSendProgTimer, mCheckDataTimer, mSyntaxAnalizeTimer}) t->stop();
+  // The web emulator's link flag is cleared here once that window exists (mRAZarWinBool).
+  WinModule::CloseOVEditorWin(this);
+}
+
+void EditWin::closeEvent(QCloseEvent* event) {
+  if (mClosed) {
+    event->accept();
+    return;
+  }
+  if (Event_CancelClose(false)) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  Event_Close();
+}
+
+// ---- Text areas -------------------------------------------------------------------------------
+
+QString EditWin::areaText(const OvListEF* area) const {
+  return area ? area->toPlainText() : QString();
+}
+
+QColor EditWin::textColour() const {
+  return ListEF ? ListEF->palette().color(QPalette::Text) : QColor(Qt::black);
+}
+
+void EditWin::armTimer(QTimer* timer) {
+  timer->setSingleShot(true);
+  timer->start();
+}
+
+void EditWin::ListEFw_TextChange(ListEFwClass* area) {
+  // Colouring passes change formats only; Qt may still report them as text changes.
+  if (mColouring || mClosed) return;
+  mVlb->setCurrentItem(nullptr);
+  mVlb->clearSelection();
+  const QString t = areaText(area);
+  const EditLogic::FoldStep step = EditLogic::foldStep(area->mPrevCheck, t);
+  const bool colouring = mSyntaxBB->isChecked();
+  if (!step.rewrite) {
+    if (colouring) armTimer(mSyntaxTimer);
+    armTimer(mSyntaxAnalizeTimer);
+  } else {
+    const QTextCursor cursor = area->textCursor();
+    // The selection follows the fold: a voiced kana typed before the caret became two characters.
+    const qint64 anchor = EditLogic::foldedPosition(t, cursor.anchor());
+    const qint64 position = EditLogic::foldedPosition(t, cursor.position());
+    replaceText(area, t, step.folded);  // runs this handler again: that run only arms timers
+    setSelection(area, anchor, position);
+    area->viewport()->update();
+    if (colouring) {
+      mSyntaxTimer->stop();
+      ChangeSyntaxColor(true, -1, -1);
+    }
+    armTimer(mSyntaxAnalizeTimer);
+  }
+  armTimer(mCheckDataTimer);
+}
+
+bool EditWin::ListEFw_KeyDown(ListEFwClass* area, const QString& key) {
+  Q_UNUSED(area);
+  Q_UNUSED(key);
+  armTimer(mSyntaxAnalizeTimer);
+  return false;
+}
+
+void EditWin::ListEFw_Paste(ListEFwClass* area, const QString& text) {
+  area->mKeyDwn = true;
+  const qint64 s = area->textCursor().selectionStart();
+  const qint64 n = text.size();
+  area->insertPlainText(text);
+  if (mSyntaxBB->isChecked()) ChangeSyntaxColor(false, s, s + n);
+}
+
+void EditWin::ListEFw_RefreshSyntaxColor(ListEFwClass* area) {
+  Q_UNUSED(area);
+  if (mSyntaxBB->isChecked()) {
+    mSyntaxTimer->stop();
+    ChangeSyntaxColor(true, -1, -1);
+  }
+  armTimer(mSyntaxAnalizeTimer);
+}
+
+void EditWin::ListEFw_SelPos(ListEFwClass* area, qint64 column, qint64 line) {
+  Q_UNUSED(area);
+  mSendProgST->setText(QString::number(line) + QLatin1Char(':') + QString::number(column));
+}
+
+bool EditWin::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mFreeLV) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        const auto* m = static_cast<QMouseEvent*>(event);
+        return FreeLV_MouseDown(int(m->position().x()), int(m->position().y()));
+      }
+      case QEvent::Enter: FreeLV_MouseEnter(); break;
+      case QEvent::Leave: FreeLV_MouseExit(); break;
+      default: break;
+    }
+  } else if (event->type() == QEvent::KeyPress) {
+    for (ListEFwClass* area : mListEFw)
+      if (watched == area && ListEFw_KeyDown(area, static_cast<QKeyEvent*>(event)->text())) return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Offered text operations ------------------------------------------------------------------
+
+QString EditWin::CheckAutoConvert(const QString& text) const {
+  return EditLogic::CheckAutoConvert(text);
+}
+
+void EditWin::CheckEndOfLine() {
+  if (!ListEF) return;
+  const QString t = areaText(ListEF);
+  const QString c = EditLogic::CheckAutoConvert(OVFDModule::ArrangeEOL(t, AppModule::gLF));
+  if (mPrevCheckEOL == c || t == c) return;
+  mPrevCheckEOL = c;
+  const QTextCursor cursor = ListEF->textCursor();
+  const int anchor = cursor.anchor(), position = cursor.position();
+  const int scroll = ListEF->verticalScrollBar()->value();
+  ListEF->setUpdatesEnabled(false);
+  replaceText(ListEF, t, c);
+  ChangeSyntaxColor(true, -1, -1);
+  ListEF->verticalScrollBar()->setValue(scroll);
+  setSelection(ListEF, anchor, position);
+  // Live update comes back: the area would otherwise stay frozen until the next pass.
+  ListEF->setUpdatesEnabled(true);
+}
+
+QString EditWin::CheckTextData(const QString& text) const {
+  QString board = OVFDModule::LoadOVFD(OVFDModule::U16toASCII(OVFDModule::U8toOVFD(text), false));
+  if (board.startsWith(QChar(0xFEFF))) board.remove(0, 1);
+  return board;
+}
+
+QString EditWin::PickUpLineAria() const {
+  if (!ListEF) return {};
+  const QTextCursor c = ListEF->textCursor();
+  return EditLogic::PickUpLineAria(areaText(ListEF), c.selectionStart(), c.selectionEnd() - c.selectionStart());
+}
+
+// ---- After-edit timer and free memory ---------------------------------------------------------
+
+void EditWin::CheckDirty() {
+  EditTools::Versions v{mSavedData, mNowData, mPrevData, mPastData, mDirty};
+  EditTools::CheckDirty(v, areaText(ListEF));
+  mDirty = v.dirty;
+  mNowData = v.nowData;
+  mPrevData = v.prevData;
+  mPastData = v.pastData;
+}
+
+void EditWin::CheckDataTimer_Action() {
+  CheckDirty();
+  // The Tovrik views are rebuilt from the BASIC text here once the tile compiler is installed.
+  const qint64 used = EditLogic::usedBytes(mTargetOS, areaText(ListEF), mQHexEF->toPlainText());
+  mFreeLV->setText(EditLogic::freeText(mMaxMem, used));
+}
+
+bool EditWin::FreeLV_MouseDown(int x, int y) {
+  Q_UNUSED(x);
+  Q_UNUSED(y);
+  mMaxMem = EditLogic::toggledMaxMem(mMaxMem);
+  armTimer(mCheckDataTimer);
+  return false;
+}
+
+void EditWin::FreeLV_MouseEnter() { mFreeLV->setCursor(Qt::PointingHandCursor); }
+
+void EditWin::FreeLV_MouseExit() { mFreeLV->setCursor(Qt::ArrowCursor); }
+
+// ---- Colouring --------------------------------------------------------------------------------
+
+void EditWin::ChangeSyntaxColor(bool all, qint64 from, qint64 to) {
+  OvListEF* area = ListEF;
+  if (!area) return;
+  mColouring = true;
+  area->viewport()->setUpdatesEnabled(false);
+  QTextDocument* doc = area->document();
+  const qint64 n = doc->characterCount() - 1;
+  const bool colouring = mSyntaxBB->isChecked();
+  const RegModule::SyntaxColor base = textColour().rgb() & 0xFFFFFF;
+  auto clearAll = [doc, n] {
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) b.layout()->clearFormats();
+    doc->markContentsDirty(0, int(n));
+  };
+  bool reset = false;
+  if (n > 0) {
+    if (!colouring) {
+      clearAll();
+      reset = true;
+    } else if (all) {
+      clearAll();
+      RegModule::SyntaxColorDocument(mTargetOS, doc, base, 0, -1);
+      ++mFullPasses;
+      reset = true;
+    } else {
+      const EditLogic::Range r =
+          EditLogic::lineRange(area->toPlainText(), area->textCursor().selectionStart(), from, to);
+      if (r.start < r.end) RegModule::SyntaxColorDocument(mTargetOS, doc, base, r.start, r.end);
+    }
+  }
+  if (reset) {
+    QFont f = area->font();
+    if (const auto size = editorFontSize()) f.setPointSizeF(*size);
+    const QString family = displayFamily(mTargetOS);
+    if (!family.isEmpty()) f.setFamily(family);
+    f.setBold(false);
+    f.setUnderline(false);
+    f.setItalic(false);
+    if (f != area->font()) area->setFont(f);
+    area->setProperty("lineSpacing", 1.3);
+  }
+  area->viewport()->setUpdatesEnabled(true);
+  area->viewport()->update();
+  mColouring = false;
+}
+
+void EditWin::SetEditorBackColor(bool dark) {
+  if (!ListEF) return;
+  QPalette p = ListEF->palette();
+  p.setColor(QPalette::Text, dark ? QColor(QRgb(0xFFFFFF)) : QColor(QRgb(0x000000)));
+  p.setColor(QPalette::Base, dark ? QColor(QRgb(0x000000)) : QColor(QRgb(0xFFFFFF)));
+  ListEF->setPalette(p);
+}
+
+void EditWin::BwBB_Action() {
+  SetEditorBackColor(mBwBB->isChecked());
+  ChangeSyntaxColor(true, -1, -1);
+}
+
+void EditWin::SyntaxBB_Action() { ChangeSyntaxColor(true, -1, -1); }
+
+void EditWin::SyntaxTimer_Action() { ChangeSyntaxColor(false, -1, -1); }
+
+// ---- Wrap toggle and splitter -----------------------------------------------------------------
+
+void EditWin::WrapBB_Action() {
+  ListEFwClass* target = mWrapBB->isChecked() ? mListEFw[0] : mListEFw[1];
+  ListEFwClass* source = mWrapBB->isChecked() ? mListEFw[1] : mListEFw[0];
+  QFont f = target->font();
+  f.setPointSizeF(source->font().pointSizeF());
+  target->setFont(f);
+  QPalette p = target->palette();
+  p.setColor(QPalette::Text, source->palette().color(QPalette::Text));
+  p.setColor(QPalette::Base, source->palette().color(QPalette::Base));
+  target->setPalette(p);
+  target->setPlainText(source->toPlainText());
+  target->viewport()->update();
+  target->show();
+  source->hide();
+  ListEF = target;
+  // The side panel's command pads write into the shown area once the panel is embedded.
+  ChangeSyntaxColor(true, -1, -1);
+}
+
+void EditWin::imSplitter1_Open() {
+  mImSplitter1->AddControl(mListEFw[0], true);
+  mImSplitter1->AddControl(mListEFw[1], true);
+  mClb->resize(mClb->width(), 0);
+  mClb->hide();
+  mClb->move(mClb->x(), mImSplitter1->y() + mImSplitter1->height());
+  mImSplitter1->AddControl(mClb, false);
+}
+
+void EditWin::imSplitter1_SplitterMoved(qint64 left, qint64 top) {
+  Q_UNUSED(left);
+  Q_UNUSED(top);
+  const EditLogic::SplitGeometry g = EditLogic::splitAfterMove(mContent->height(), mImSplitter1->y(),
+                                                               mImSplitter1->height(), mListEFw[0]->y());
+  if (mErrLB->isVisible()) mErrLB->hide();
+  mImSplitter1->move(mImSplitter1->x(), g.barTop);
+  mListEFw[0]->resize(mListEFw[0]->width(), g.areaHeight);
+  mListEFw[1]->resize(mListEFw[1]->width(), g.areaHeight);
+  mClb->setGeometry(mClb->x(), g.listTop, mClb->width(), g.listHeight);
+  mClb->setVisible(g.listVisible);
+}
+
+// ---- kw::ListingEditor ------------------------------------------------------------------------
+
+QString EditWin::listingText() const { return areaText(ListEF); }
+
+void EditWin::setListingText(const QString& text) {
+  if (ListEF) ListEF->setPlainText(text);
+}
+
+void EditWin::showEditor() {
+  show();
+  raise();
+  activateWindow();
+}
+
+// ---- kw::TileViewHost -------------------------------------------------------------------------
+
+QString EditWin::QHexEFText() const { return mQHexEF->toPlainText(); }
+
+void EditWin::setQPrgEFText(const QString& text) { mQPrgEF->setPlainText(text); }
+
+// ---- Menus ------------------------------------------------------------------------------------
+
+#define KW_EDITWIN_MENU(name) \
+  QMenu* EditWin::name() const { return kw::menu::menu(QStringLiteral(#name)); }
+#define KW_EDITWIN_ITEM(name) \
+  QAction* EditWin::name() const { return kw::menu::item(QStringLiteral(#name)); }
+#define KW_EDITWIN_INDEXED(name) \
+  QAction* EditWin::name(int index) const { return index == 0 ? kw::menu::item(QStringLiteral(#name)) : nullptr; }
+#include "editor/EditWinMenuNames.h"
+#undef KW_EDITWIN_MENU
+#undef KW_EDITWIN_ITEM
+#undef KW_EDITWIN_INDEXED
+
+void EditWin::AddMenuHandlers() {
+  using kw::menu::bindHandler;
+  bindHandler(this, QStringLiteral("EditFind"), [this] { return _EditFind_Action(0); },
+              [] { return bool(EditorHooks::gFindWinFactory); });
+  bindHandler(this, QStringLiteral("EditHistology"), [this] { return _EditHistology_Action(); });
+  bindHandler(this, QStringLiteral("EdittoBIN"), [this] { return _EdittoBIN_Action(); });
+  bindHandler(this, QStringLiteral("EdittoDEC"), [this] { return _EdittoDEC_Action(); });
+  bindHandler(this, QStringLiteral("EdittoHEX"), [this] { return _EdittoHEX_Action(); });
+  bindHandler(this, QStringLiteral("EdittoMIXD"), [this] { return _EdittoMIXD_Action(); });
+  bindHandler(this, QStringLiteral("EdittoMIXH"), [this] { return _EdittoMIXH_Action(); });
+  bindHandler(this, QStringLiteral("EditUndo"), [this] { return _EditUndo_Action(); });
+  bindHandler(this, QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+  bindHandler(this, QStringLiteral("FileSave"), [this] { return _FileSave_Action(); },
+              [] { return bool(EditorHooks::gDoSave); });
+  kw::menu::bindEnabler(this, [this] { Event_EnableMenuItems(); });
+}
+
+void EditWin::Event_EnableMenuItems() {
+  if (QAction* a = FileClose()) a->setEnabled(true);
+  if (QAction* a = FileSave()) a->setEnabled(mDirty && EditorHooks::gDoSave);
+  // Save As and Print follow their handlers: enabled once the save and print work binds them.
+  if (QAction* a = FileSaveAs(); a && kw::menu::isBound(this, QStringLiteral("FileSaveAs"))) a->setEnabled(true);
+  if (QAction* a = FilePrint(); a && kw::menu::isBound(this, QStringLiteral("FilePrint"))) a->setEnabled(true);
+  const QString text = areaText(ListEF);
+  if (QAction* a = EditUndo()) a->setEnabled(EditTools::canUndo({mSavedData, mNowData, mPrevData, {}, mDirty}, text));
+  if (QAction* a = EditHistology()) a->setEnabled(mPastData.size() >= 2);
+  const bool selection = ListEF && ListEF->textCursor().hasSelection();
+  for (QAction* a : {EdittoBIN(), EdittoDEC(), EdittoHEX(), EdittoMIXD(), EdittoMIXH()})
+    if (a) a->setEnabled(selection);
+  // The areas offer the micro:bit copy whether or not the export exists; it is off without it.
+  if (QAction* a = EditCopyAsMicroBitJS(); a && !kw::microBitPort()) a->setEnabled(false);
+}
+
+bool EditWin::_EditFind_Action(int index) {
+  Q_UNUSED(index);
+  if (!mFW && EditorHooks::gFindWinFactory) mFW = EditorHooks::gFindWinFactory(*this);
+  if (mFW) {
+    mFW->show();
+    mFW->raise();
+    mFW->activateWindow();
+  }
+  return true;
+}
+
+bool EditWin::_FileClose_Action() {
+  close();
+  return true;
+}
+
+bool EditWin::_FileSave_Action() {
+  if (EditorHooks::gDoSave) EditorHooks::gDoSave(*this);
+  return true;
+}

@@ -1,0 +1,358 @@
+// The program editor window: one window per program, bound for its whole life to one target
+// machine (1 Orvane BASIC, 2 Fennick, 3 Tovrik). It lays out its controls by coordinates with
+// edge anchors, folds full-width input to the board's characters, colours the text by dialect,
+// keeps the modified flag, shows the free program memory and asks before a changed program is
+// closed. Only the file dispatcher makes editors; an editor is deleted when it closes.
+#pragma once
+
+#include "controls/OvListEF.h"
+#include "controls/TxBBB.h"
+#include "editor/EditTools.h"
+#include "platform/ListingEditor.h"
+#include "platform/TileLanguagePort.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+class Anchors;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QNetworkAccessManager;
+class QPlainTextEdit;
+class QProcess;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+class imSplitter;
+
+namespace kw {
+class TermSendPort;
+}
+
+class EditWin : public QMainWindow, public kw::ListingEditor, public kw::TileViewHost {
+  Q_OBJECT
+public:
+  // The editing areas: member 0 wraps, member 1 does not.
+  class ListEFwClass : public OvListEF {
+  public:
+    ListEFwClass(int index, QWidget* parent);
+    int mIndex = 0;
+  };
+  // The send buttons: member 0 sends all, member 1 the selection.
+  class SendBBClass : public TxBBB {
+  public:
+    SendBBClass(int index, QWidget* parent);
+    int mIndex = 0;
+  };
+
+  // Layout size of the content area and its limits.
+  static constexpr int kWidth = 580, kHeight = 588, kMinWidth = 470, kMinHeight = 418;
+
+  // EditWin.Constructor: builds the window for targetOS (1-3) and opens it (not yet shown).
+  explicit EditWin(qint64 targetOS, QWidget* parent = nullptr);
+  ~EditWin() override;
+
+  // ---- Fields
+  OvListEF* ListEF = nullptr;  // the shown editing area
+  qint64 mTargetOS = 1;
+  kw::TermSendPort* mTw = nullptr;
+  qint64 mWinCount = 0;
+  QString mFile;  // absolute path; empty for a new program
+  bool mDirty = false;
+  QString mSavedData, mNowData, mPrevData;
+  QStringList mPastData;
+  QString mPrevCheckEOL, mLastSyntaxAnalize;
+  qint64 mMaxMem = 1024;
+  qint64 mQEditType = 1;
+  QPointer<QWidget> mFW;
+  QPointer<QWidget> mRAZarWin;
+  bool mRAZarWinBool = false;
+  qint64 mRAZarNumSaveTypePU = 0, mSaveAsNumSaveTypePU = 0, mProgNum = 0;
+  QString mData;
+  bool mMoji = false;
+  QString mDwnURL, mFtpURL, mFtpUsr, mUpName;
+  QString mFtpPwd;  // a secret: held in memory only, never written or shown
+  QList<qint64> mBreakpoints, mDbgLineLens, mDbgLineNums, mDbgLineStarts;
+  QString mDebugBuf;
+  bool mDebugRunning = false;
+  bool mAIPanelOpen = false;
+  qint64 mAIRequestKind = 0;
+  QString mLastAIReply;
+
+  // ---- Control accessors (also the controls' objectNames)
+  QWidget* content() const { return mContent; }
+  ListEFwClass* ListEFw(int index) const { return index == 0 || index == 1 ? mListEFw[index] : nullptr; }
+  SendBBClass* SendBB(int index) const { return index == 0 || index == 1 ? mSendBB[index] : nullptr; }
+  QTimer* SendProgTimer() const { return mSendProgTimer; }
+  QProgressBar* SendProgBar() const { return mSendProgBar; }
+  QLabel* SendProgST() const { return mSendProgST; }
+  QComboBox* SSpeedPU() const { return mSSpeedPU; }
+  QTimer* CheckDataTimer() const { return mCheckDataTimer; }
+  TxBBB* SaveBB() const { return mSaveBB; }
+  QComboBox* AcquirePU() const { return mAcquirePU; }
+  TxBBB* ImportBB() const { return mImportBB; }
+  QComboBox* SaveTypePU() const { return mSaveTypePU; }
+  QLabel* FreeLV() const { return mFreeLV; }
+  QPlainTextEdit* PrintEF() const { return mPrintEF; }
+  TxBBB* BwBB() const { return mBwBB; }
+  TxBBB* WrapBB() const { return mWrapBB; }
+  QWidget* Navi() const { return mNavi; }
+  TxBBB* SyntaxBB() const { return mSyntaxBB; }
+  QTimer* SyntaxTimer() const { return mSyntaxTimer; }
+  TxBBB* DelnumBB() const { return mDelnumBB; }
+  TxBBB* RenumBB() const { return mRenumBB; }
+  QCheckBox* RenumDelLabelCB() const { return mRenumDelLabelCB; }
+  QLineEdit* RenumStepEF() const { return mRenumStepEF; }
+  QLineEdit* RenumStartEF() const { return mRenumStartEF; }
+  QLineEdit* RenumAfterEF() const { return mRenumAfterEF; }
+  QLabel* Label1() const { return mLabel1; }
+  QLabel* Label2() const { return mLabel2; }
+  QLabel* Label3() const { return mLabel3; }
+  QComboBox* UseLabelPM() const { return mUseLabelPM; }
+  QTreeWidget* vlb() const { return mVlb; }
+  QPushButton* FindVarPB() const { return mFindVarPB; }
+  QTreeWidget* clb() const { return mClb; }
+  imSplitter* imSplitter1() const { return mImSplitter1; }
+  QTimer* SyntaxAnalizeTimer() const { return mSyntaxAnalizeTimer; }
+  QLabel* VarArrayLV() const { return mVarArrayLV; }
+  QComboBox* ReplaceCharPM() const { return mReplaceCharPM; }
+  QComboBox* ReplaceTypePM() const { return mReplaceTypePM; }
+  QPushButton* ReplaceCharPB() const { return mReplaceCharPB; }
+  QCheckBox* OnlineCB() const { return mOnlineCB; }
+  QPlainTextEdit* QPrgEF() const { return mQPrgEF; }
+  QPlainTextEdit* QHexEF() const { return mQHexEF; }
+  QComboBox* StackPM() const { return mStackPM; }
+  TxBBB* StackBB() const { return mStackBB; }
+  TxBBB* OVwBB() const { return mOVwBB; }
+  QTreeWidget* ErrLB() const { return mErrLB; }
+  TxBBB* CheckBB() const { return mCheckBB; }
+  TxBBB* DebugBB() const { return mDebugBB; }
+  TxBBB* StepBB() const { return mStepBB; }
+  TxBBB* ContBB() const { return mContBB; }
+  QPushButton* BpBB() const { return mBpBB; }
+  QProcess* DebugSH() const { return mDebugSH; }
+  QLabel* CheckMsgST() const { return mCheckMsgST; }
+  TxBBB* AICheckBB() const { return mAICheckBB; }
+  TxBBB* AIBB() const { return mAIBB; }
+  QComboBox* aiSelectPM() const { return mAiSelectPM; }
+  QPushButton* aiClearBtn() const { return mAiClearBtn; }
+  QPlainTextEdit* aiChatEF() const { return mAiChatEF; }
+  QCheckBox* aiIncludeErrCB() const { return mAiIncludeErrCB; }
+  QPlainTextEdit* aiPromptEF() const { return mAiPromptEF; }
+  QPushButton* aiSendBtn() const { return mAiSendBtn; }
+  QPushButton* aiApplyBtn() const { return mAiApplyBtn; }
+  QNetworkAccessManager* aiConn() const { return mAiConn; }
+  // The anchors of the controls (edges per control).
+  const Anchors* anchors() const { return mAnchors; }
+
+  // ---- Menu-entry accessors: the live entry of that name in the shared bar
+#define KW_EDITWIN_MENU(name) QMenu* name() const;
+#define KW_EDITWIN_ITEM(name) QAction* name() const;
+#define KW_EDITWIN_INDEXED(name) QAction* name(int index) const;
+#include "editor/EditWinMenuNames.h"
+#undef KW_EDITWIN_MENU
+#undef KW_EDITWIN_ITEM
+#undef KW_EDITWIN_INDEXED
+
+  // ---- kw::ListingEditor
+  QString listingText() const override;
+  void setListingText(const QString& text) override;
+  void ChangeSyntaxColor(bool all, qint64 from, qint64 to) override;
+  void showEditor() override;
+  int machineKind() const override { return int(mTargetOS); }
+
+  // ---- kw::TileViewHost: the tile pad's hold on the editor's tile views
+  QObject* tileViewObject() override { return this; }
+  void ChangeTovDataType(int view) override { ChangeTovDataType(qint64(view)); }
+  // Whether the code view shows the program column and the operating-steps column.
+  bool mShowTovProg() const override { return mShowTovProgOn; }
+  void setShowTovProg(bool show) override { mShowTovProgOn = show; }
+  bool mShowTovStep() const override { return mShowTovStepOn; }
+  void setShowTovStep(bool show) override { mShowTovStepOn = show; }
+  QString QHexEFText() const override;
+  void setQPrgEFText(const QString& text) override;
+
+  // ---- Window events and operations
+  void Event_Open();
+  void Event_Resized();
+  bool Event_CancelClose(bool appQuitting);
+  void Event_Close();
+  void Event_EnableMenuItems();
+  void AddMenuHandlers();
+  // The content area resized to w x h (the window around it follows).
+  void setContentSize(int w, int h);
+
+  // ---- Menu handlers
+  bool _EditFind_Action(int index);
+  bool _FileClose_Action();
+  bool _FileSave_Action();
+  bool _EditUndo_Action();
+  bool _EditHistology_Action();
+  bool _EdittoBIN_Action() { return convertSelection(0); }
+  bool _EdittoDEC_Action() { return convertSelection(1); }
+  bool _EdittoHEX_Action() { return convertSelection(2); }
+  bool _EdittoMIXD_Action() { return convertSelection(3); }
+  bool _EdittoMIXH_Action() { return convertSelection(4); }
+
+  // ---- Text operations
+  void SetEditorBackColor(bool dark);
+  QString CheckAutoConvert(const QString& text) const;
+  void CheckEndOfLine();
+  QString CheckTextData(const QString& text) const;
+  QString PickUpLineAria() const;
+  void CheckDirty();
+  // Shows the BASIC text (0), the tile code view (1) or the hex view (2).
+  void ChangeTovDataType(qint64 type);
+
+  // ---- Control events
+  void ListEFw_Open(ListEFwClass* area);
+  void ListEFw_SelPos(ListEFwClass* area, qint64 column, qint64 line);
+  void ListEFw_TextChange(ListEFwClass* area);
+  void ListEFw_RefreshSyntaxColor(ListEFwClass* area);
+  bool ListEFw_KeyDown(ListEFwClass* area, const QString& key);
+  void ListEFw_Paste(ListEFwClass* area, const QString& text);
+  void CheckDataTimer_Action();
+  bool FreeLV_MouseDown(int x, int y);
+  void FreeLV_MouseEnter();
+  void FreeLV_MouseExit();
+  void BwBB_Action();
+  void WrapBB_Action();
+  void SyntaxBB_Action();
+  void SyntaxTimer_Action();
+  void imSplitter1_Open();
+  void imSplitter1_SplitterMoved(qint64 left, qint64 top);
+  void ListEFw_CopyAsMicroBitJS(ListEFwClass* area);
+  void DelnumBB_Action();
+  void RenumBB_Action();
+  void UseLabelPM_Open();
+  void UseLabelPM_Change();
+  void SyntaxAnalizeTimer_Action();
+  void clb_Change();
+  void vlb_Change();
+  void FindVarPB_Action();
+  void FindVar(qint64 start, const QString& name);
+  void ReplaceCharPM_Open();
+  void ReplaceCharPM_Change() {}
+  void ReplaceTypePM_Open() {}
+  void ReplaceTypePM_Change();
+  void ReplaceCharPB_Action();
+
+  // Writes a version of the program into the shown area and recolours it whole (the history
+  // window's Back and Forward).
+  void showVersion(const QString& text);
+  // The token rows of the last analysis, at offsets of the text.
+  const std::vector<EditTools::Token>& tokens() const { return mTokens; }
+  // How many analyses ran (tests and benchmarks watch the cost of the lists).
+  qint64 analyses() const { return mAnalyses; }
+
+  // How many full colouring passes ran (for tests and benchmarks watching the cost of edits).
+  qint64 fullPasses() const { return mFullPasses; }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void _Layout();
+  void CreateControls();
+  void _CreateControls0();
+  void _CreateControls1();
+  void _CreateControls2();
+  ListEFwClass* makeListEFw(int index, const QRect& r);
+  void wireListEFw(ListEFwClass* area);
+  template <typename T>
+  T* place(T* control, const char* name, const QRect& r, int edges);
+  void armTimer(QTimer* timer);
+  QString areaText(const OvListEF* area) const;
+  bool convertSelection(qint64 kind);
+  // Analyses the shown text into the two lists; quiet: the variable list's choice events do not
+  // search (an analysis made on the way to a search).
+  void analyse(bool quiet);
+  // Analyses first when the text changed since the last analysis.
+  void refreshAnalysis();
+  // The chosen row of the variable list, empty for none.
+  QString chosenName() const;
+  void scrollToLineOf(qint64 position);
+  void replaceWhole(const QString& text);
+  QColor textColour() const;
+
+  QWidget* mContent = nullptr;
+  Anchors* mAnchors = nullptr;
+  ListEFwClass* mListEFw[2] = {};
+  SendBBClass* mSendBB[2] = {};
+  QTimer* mSendProgTimer = nullptr;
+  QProgressBar* mSendProgBar = nullptr;
+  QLabel* mSendProgST = nullptr;
+  QComboBox* mSSpeedPU = nullptr;
+  QTimer* mCheckDataTimer = nullptr;
+  TxBBB* mSaveBB = nullptr;
+  QComboBox* mAcquirePU = nullptr;
+  TxBBB* mImportBB = nullptr;
+  QComboBox* mSaveTypePU = nullptr;
+  QLabel* mFreeLV = nullptr;
+  QPlainTextEdit* mPrintEF = nullptr;
+  TxBBB* mBwBB = nullptr;
+  TxBBB* mWrapBB = nullptr;
+  QWidget* mNavi = nullptr;
+  TxBBB* mSyntaxBB = nullptr;
+  QTimer* mSyntaxTimer = nullptr;
+  TxBBB* mDelnumBB = nullptr;
+  TxBBB* mRenumBB = nullptr;
+  QCheckBox* mRenumDelLabelCB = nullptr;
+  QLineEdit* mRenumStepEF = nullptr;
+  QLineEdit* mRenumStartEF = nullptr;
+  QLineEdit* mRenumAfterEF = nullptr;
+  QLabel* mLabel1 = nullptr;
+  QLabel* mLabel2 = nullptr;
+  QLabel* mLabel3 = nullptr;
+  QComboBox* mUseLabelPM = nullptr;
+  QTreeWidget* mVlb = nullptr;
+  QPushButton* mFindVarPB = nullptr;
+  QTreeWidget* mClb = nullptr;
+  imSplitter* mImSplitter1 = nullptr;
+  QTimer* mSyntaxAnalizeTimer = nullptr;
+  QLabel* mVarArrayLV = nullptr;
+  QComboBox* mReplaceCharPM = nullptr;
+  QComboBox* mReplaceTypePM = nullptr;
+  QPushButton* mReplaceCharPB = nullptr;
+  QCheckBox* mOnlineCB = nullptr;
+  QPlainTextEdit* mQPrgEF = nullptr;
+  QPlainTextEdit* mQHexEF = nullptr;
+  QComboBox* mStackPM = nullptr;
+  TxBBB* mStackBB = nullptr;
+  TxBBB* mOVwBB = nullptr;
+  QTreeWidget* mErrLB = nullptr;
+  TxBBB* mCheckBB = nullptr;
+  TxBBB* mDebugBB = nullptr;
+  TxBBB* mStepBB = nullptr;
+  TxBBB* mContBB = nullptr;
+  QPushButton* mBpBB = nullptr;
+  QProcess* mDebugSH = nullptr;
+  QLabel* mCheckMsgST = nullptr;
+  TxBBB* mAICheckBB = nullptr;
+  TxBBB* mAIBB = nullptr;
+  QComboBox* mAiSelectPM = nullptr;
+  QPushButton* mAiClearBtn = nullptr;
+  QPlainTextEdit* mAiChatEF = nullptr;
+  QCheckBox* mAiIncludeErrCB = nullptr;
+  QPlainTextEdit* mAiPromptEF = nullptr;
+  QPushButton* mAiSendBtn = nullptr;
+  QPushButton* mAiApplyBtn = nullptr;
+  QNetworkAccessManager* mAiConn = nullptr;
+
+  bool mShowTovProgOn = true, mShowTovStepOn = true;
+  std::vector<EditTools::Token> mTokens;
+  QString mLastRFName;     // the name of the last "R&F": "R&F" and "R.All" use it when no row is chosen
+  bool mQuietLists = false;  // an analysis on the way to a search runs: its list events search nothing
+  qint64 mAnalyses = 0;
+  bool mColouring = false;  // a colouring pass runs: its format changes are no text changes
+  bool mClosed = false;     // Event_Close has run
+  qint64 mFullPasses = 0;
+};

@@ -1,0 +1,86 @@
+// The character palette window.
+#include "monitor/ChrWin.h"
+
+#include "monitor/MonWin.h"
+#include "platform/BoardKeys.h"
+#include "platform/PlatformServices.h"
+#include "platform/RAZarWinPort.h"
+#include "prefs/Localize.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace {
+
+QPointer<ChrWin> gShared;
+
+}  // namespace
+
+ChrWin* ChrWin::existingShared() { return gShared; }
+
+ChrWin* ChrWin::shared() {
+  if (!gShared) gShared = new ChrWin;
+  return gShared;
+}
+
+ChrWin::ChrWin(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName(QStringLiteral("ChrWin"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(Localize::kCharSend());
+  setFixedSize(400, 310);
+  mPanel = new OVCharPanel(this);
+  mPanel->setGeometry(0, 0, 400, 310);
+  mPanel->mCw = this;  // opening: the panel's Close button closes this window
+  setFocusPolicy(Qt::StrongFocus);
+  setFocusProxy(nullptr);
+}
+
+void ChrWin::placeBeside(QWidget* target) {
+  if (!target) return;
+  const int left = target->x() + target->width() + 10;
+  // Kept on the target's screen: the palette has no title-bar buttons to fetch it back with.
+  const QRect area = kw::platform().screenAt(target->geometry().center());
+  const QPoint kept = kw::clampOnto(QPoint(left, area.top()), size(), area);
+  move(std::min(left, kept.x()), y());
+}
+
+void ChrWin::ChrWinShow(kw::RAZarWinPort* emulator) {
+  if (!emulator) return;
+  mPanel->setOVw(emulator);
+  placeBeside(emulator->window());
+  show();
+  raise();
+  activateWindow();
+}
+
+void ChrWin::ChrWinShow(MonWin* monitor) {
+  mPanel->mMw = monitor;
+  placeBeside(monitor);
+  show();
+  raise();
+  activateWindow();
+}
+
+void ChrWin::ChrWinShowTerminal(QWidget* terminal) {
+  mPanel->mTw = terminal;
+  placeBeside(terminal);
+  show();
+  raise();
+  activateWindow();
+}
+
+void ChrWin::keyPressEvent(QKeyEvent* event) {
+  const QByteArray key = kw::boardKeyText(event);
+  if (key.isEmpty()) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  mPanel->Event_KeyDown(key);
+  event->accept();
+}
+
+void ChrWin::closeEvent(QCloseEvent* event) {
+  if (kw::RAZarWinPort* emulator = mPanel->mOVw()) emulator->setChrWinBool(false);
+  event->accept();
+}

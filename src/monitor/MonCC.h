@@ -1,0 +1,106 @@
+// The monitor's screen container: the board screen model, its picture, the canvas that shows
+// it scaled, the blinking cursor block and the bar above it (Reset, the mode button, INS, the
+// button-mode box, RUN with its slot drop-down, and the screen-mode popup). While it mirrors the
+// terminal, the bar's clicks also send their key or command to the board.
+#pragma once
+
+#include "controls/TxBBB.h"
+#include "monitor/MonModel.h"
+#include "monitor/MonPicture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class MonWin;
+
+namespace monitor {
+// A canvas that draws through a function (the screen, the cursor block).
+class PaintCanvas : public QWidget {
+  Q_OBJECT
+public:
+  using Painter = std::function<void(QPainter&, const QRect&)>;
+  PaintCanvas(Painter paint, QWidget* parent);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  Painter mPaint;
+};
+}  // namespace monitor
+
+class MonCC : public QWidget, public monitor::MonModel, private monitor::ScreenSink {
+  Q_OBJECT
+public:
+  explicit MonCC(QWidget* parent = nullptr);
+  ~MonCC() override;
+
+  monitor::MonPicture screen;  // mChr, mPic, mBic, mFontBW, mBackColor
+  QPointer<MonWin> mPw;
+
+  QWidget* ovc() const { return mOvc; }
+  QWidget* bcc() const { return mBcc; }
+  TxBBB* ResetBB() const { return mResetBB; }
+  TxBBB* CursorBB() const { return mCursorBB; }
+  TxBBB* RunBB() const { return mRunBB; }
+  TxBBB* EscBB() const { return mEscBB; }
+  TxBBB* InsBB() const { return mInsBB; }
+  QComboBox* RunPU() const { return mRunPU; }
+  QComboBox* MSizePM() const { return mMSizePM; }
+  QCheckBox* BtnModeCB() const { return mBtnModeCB; }
+  QTimer* BlinkingTimer() const { return mBlinkingTimer; }
+
+  // Rendering (the model's own operations come from MonModel).
+  void SetPCG();
+  void InitPic();
+  void MakeVramBic();
+  void ResizeMonitor(double width, double height);
+  // The whole picture from the memory, shown (after a glyph rebuild).
+  void rebuild() { rebuildAll(); }
+  void monitorRefresh();
+
+  // Bar handlers.
+  void ResetBB_Action();
+  void CursorBB_Action();
+  void RunBB_Action();
+  void RunPU_Change(int row);
+  void EscBB_Action();
+  void InsBB_Action();
+  void BlinkingTimer_Action();
+  void MSizePM_Change(int row);
+  // Ends the terminal's mirroring (the container closes with its window).
+  void Event_Close();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  void paintCell(std::int64_t column, std::int64_t row, std::uint8_t code) override;
+  void rebuildAll() override;
+  void repaintScreen() override;
+  void blankScreen() override;
+  void modeChanged() override;
+  void showMode();
+  // Sends bytes through the terminal's write, in turn with the other queued sends; only while
+  // mirroring.
+  void sendToBoard(const QByteArray& bytes);
+
+  monitor::PaintCanvas* mOvc = nullptr;
+  monitor::PaintCanvas* mBcc = nullptr;
+  TxBBB* mResetBB = nullptr;
+  TxBBB* mCursorBB = nullptr;
+  TxBBB* mRunBB = nullptr;
+  TxBBB* mEscBB = nullptr;
+  TxBBB* mInsBB = nullptr;
+  QComboBox* mRunPU = nullptr;
+  QComboBox* mMSizePM = nullptr;
+  QCheckBox* mBtnModeCB = nullptr;
+  QTimer* mBlinkingTimer = nullptr;
+  bool mClosed = false;
+};

@@ -1,0 +1,50 @@
+// The special-key pad.
+#include "panels/KeyTypeA.h"
+
+#include "panels/PadCommands.h"
+#include "platform/SequenceRunner.h"
+
+using PadCommands::KeyButton;
+
+namespace {
+
+void send(kw::TermSendPort* term, qint64 machine, KeyButton button) {
+  if (auto seq = PadCommands::keyCommand(term, machine, button)) kw::sequenceRunner().enqueue(std::move(*seq));
+}
+
+}  // namespace
+
+KeyTypeA::KeyTypeA(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("KeyTypeAc"));
+  setFocusPolicy(Qt::NoFocus);
+  resize(400, 22);
+  QFont font;
+  font.setPixelSize(11);
+  auto make = [&](const char* name, const char* caption, int left, int width) {
+    auto* b = new TxBBB(QString::fromLatin1(caption), this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(left, 2, width, 18);
+    b->setFont(font);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+  };
+  mEcsBB = make("EcsBB", "ESC", 0, 45);
+  mHomeBB = make("HomeBB", "Home", 54, 45);
+  mEndBB = make("EndBB", "End", 99, 45);
+  mPupBB = make("PupBB", "PageUp", 194, 64);
+  mPdwnBB = make("PdwnBB", "PageDown", 259, 70);
+  mIndBB = make("IndBB", "Ins/Over", 334, 64);
+  connect(mEcsBB, &QToolButton::clicked, this, &KeyTypeA::EcsBB_Action);
+  connect(mHomeBB, &QToolButton::clicked, this, &KeyTypeA::HomeBB_Action);
+  connect(mEndBB, &QToolButton::clicked, this, &KeyTypeA::EndBB_Action);
+  connect(mPupBB, &QToolButton::clicked, this, &KeyTypeA::PupBB_Action);
+  connect(mPdwnBB, &QToolButton::clicked, this, &KeyTypeA::PdwnBB_Action);
+  connect(mIndBB, &QToolButton::clicked, this, &KeyTypeA::IndBB_Action);
+}
+
+void KeyTypeA::IndBB_Action() { send(mTw, mTargetOS, KeyButton::Ind); }
+void KeyTypeA::EcsBB_Action() { send(mTw, mTargetOS, KeyButton::Ecs); }
+void KeyTypeA::PupBB_Action() { send(mTw, mTargetOS, KeyButton::Pup); }
+void KeyTypeA::PdwnBB_Action() { send(mTw, mTargetOS, KeyButton::Pdwn); }
+void KeyTypeA::EndBB_Action() { send(mTw, mTargetOS, KeyButton::End); }
+void KeyTypeA::HomeBB_Action() { send(mTw, mTargetOS, KeyButton::Home); }

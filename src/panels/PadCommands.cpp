@@ -1,0 +1,206 @@
+// What the pads send and show: typing, macros, command sequences, captions and tables.
+#include "panels/PadCommands.h"
+
+#include "charset/RbtModule.h"
+#include "platform/AppGlobals.h"
+#include "prefs/Localize.h"
+
+#include <cctype>
+
+#include <cmath>
+
+namespace PadCommands {
+
+using kw::MonitorMode;
+using kw::SendSequence;
+using kw::TypedChar;
+
+namespace {
+
+constexpr int kCommandPauseMs = 20;  // the board's breath between ESC/DC4 and the command
+
+TypedChar lineEnd() { return TypedChar{AppModule::gRTR.toLatin1(), QStringLiteral("\n")}; }
+
+TypedChar rawByte(unsigned char code) {
+  return TypedChar{QByteArray(1, static_cast<char>(code)), RbtModule::HexToZenKana(code)};
+}
+
+void appendText(QList<TypedChar>& out, const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      out.append(lineEnd());
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      continue;
+    }
+    QString one(c);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) one += text[++i];
+    const QByteArray bytes = RbtModule::MakeSendData(one, false);
+    // Shown as the board shows its code; a character with no board code as it was written.
+    const QString shown = bytes.size() == 1 ? RbtModule::HexToZenKana(static_cast<unsigned char>(bytes[0])) : one;
+    out.append(TypedChar{bytes, shown});
+  }
+}
+
+// The monitor steps of both command pads: direct mode, and running mode for the run button.
+SendSequence monitorSteps(bool runButton) {
+  SendSequence steps;
+  steps.Mode(MonitorMode::ESC).Pause(kCommandPauseMs);
+  if (runButton) steps.Mode(MonitorMode::RUN);
+  return steps;
+}
+
+}  // namespace
+
+QList<TypedChar> typedText(const QString& text) {
+  QList<TypedChar> out;
+  out.reserve(text.size());
+  appendText(out, text);
+  return out;
+}
+
+QList<TypedChar> typedBytes(const QByteArray& bytes) {
+  QList<TypedChar> out;
+  out.reserve(bytes.size());
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      out.append(lineEnd());
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      out.append(rawByte(static_cast<unsigned char>(c)));
+    }
+  }
+  return out;
+}
+
+QList<TypedChar> expandMacro(const QString& macro) {
+  QList<TypedChar> out;
+  for (const QString& piece : macro.split(u'+')) {
+    if (piece.isEmpty()) continue;
+    if (piece.size() >= 1 && piece.front() == u'"' && piece.back() == u'"') {
+      appendText(out, piece.size() > 2 ? piece.mid(1, piece.size() - 2) : QString());
+      continue;
+    }
+    if (piece.size() >= 3 && piece.size() <= 4 && piece[0] == u'&' && (piece[1] == u'h' || piece[1] == u'H')) {
+      bool ok = false;
+      const uint value = piece.mid(2).toUInt(&ok, 16);
+      bool digitsOnly = true;  // toUInt would take a sign or blanks
+      for (QChar d : piece.mid(2)) digitsOnly = digitsOnly && std::isxdigit(d.toLatin1());
+      if (ok && digitsOnly && value <= 0xFF) {
+        // Sent raw: a byte written in hex is the board code itself, never a kana lookup.
+        out.append(rawByte(static_cast<unsigned char>(value)));
+        continue;
+      }
+    }
+    appendText(out, piece);
+  }
+  return out;
+}
+
+SendSequence classicCommand(kw::TermSendPort* target, const QString& caption, bool runButton) {
+  SendSequence seq(target);
+  seq.Hide(QByteArray("\x1B\x14", 2))
+      .IfMirroring(monitorSteps(runButton))
+      .Pause(kCommandPauseMs)
+      .Type(typedText(caption + AppModule::gLF));
+  return seq;
+}
+
+SendSequence scriptCommand(kw::TermSendPort* target, const QString& caption, bool runButton) {
+  SendSequence seq(target);
+  seq.IfMirroring(monitorSteps(runButton)).Pause(kCommandPauseMs).Type(typedText(caption + AppModule::gLF));
+  return seq;
+}
+
+SendSequence macroCommand(kw::TermSendPort* target, const QString& macro) {
+  SendSequence seq(target);
+  seq.Type(expandMacro(macro));
+  return seq;
+}
+
+std::optional<SendSequence> keyCommand(kw::TermSendPort* target, qint64 machine, KeyButton button) {
+  if (machine != 1 && machine != 2) return std::nullopt;
+  SendSequence seq(target);
+  auto key = [&](char code) { seq.Key(QByteArray(1, code)); };
+  const bool fennick = machine == 2;
+  switch (button) {
+    case KeyButton::Ecs:
+      key(0x1B);
+      seq.IfMirroring(SendSequence().Mode(MonitorMode::ESC));
+      break;
+    case KeyButton::Ind:
+      key(0x11);
+      seq.IfMirroring(SendSequence().Mode(MonitorMode::INS));
+      break;
+    case KeyButton::Home: key(fennick ? 0x04 : 0x12); break;
+    case KeyButton::End:
+      if (fennick) return std::nullopt;
+      key(0x17);
+      break;
+    case KeyButton::Pup:
+      if (fennick) seq.Type(typedText(QStringLiteral("vi") + AppModule::gLF));
+      else key(0x13);
+      break;
+    case KeyButton::Pdwn:
+      if (fennick) seq.Type(typedText(QStringLiteral("ms") + AppModule::gLF));
+      else key(0x14);
+      break;
+  }
+  return seq;
+}
+
+SendSequence characterKey(kw::TermSendPort* target, int code) {
+  SendSequence seq(target);
+  seq.Key(QByteArray(1, static_cast<char>(code & 0xFF)), clickedText(code));
+  return seq;
+}
+
+qint64 renumStep(const QString& text) {
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(value)) return 0;
+  if (value >= 9.0e18 || value <= -9.0e18) return 0;
+  return static_cast<qint64>(std::trunc(value));
+}
+
+QString displayCaption(int code) {
+  if (code == 32) return QStringLiteral(" ");
+  return QString(QChar(char16_t(0x100 + (code & 0xFF))));
+}
+
+QString clickedText(int code) {
+  code &= 0xFF;
+  if (code >= 32 && code <= 127) return QString(QChar(char16_t(code)));
+  return QString(QChar(char16_t(0x100 + code)));
+}
+
+QString helpTag(int code) {
+  return QStringLiteral("#%1 (%2)").arg(QString::number(code, 16).toUpper()).arg(code);
+}
+
+QStringList classicSlotRows() {
+  QStringList rows;
+  for (int n = 0; n <= 14; ++n) rows << QString::number(n);
+  for (int n = 100; n <= 227; ++n) rows << QString::number(n);
+  return rows;
+}
+
+QStringList scriptSlotRows() {
+  QStringList rows;
+  for (int n = 0; n <= 63; ++n) rows << QString::number(n);
+  return rows;
+}
+
+QString kanaTabCaption(const QString& displayFont) {
+  static const QStringList mongolian = {QStringLiteral("Orvane-for-Display-MN"),
+                                        QStringLiteral("Orvane-for-Display-MN 1.2")};
+  static const QStringList hiragana = {QStringLiteral("Fennick-for-Display"), QStringLiteral("Tovrik-for-Display")};
+  if (mongolian.contains(displayFont, Qt::CaseInsensitive)) return Localize::kKataKanaMN();
+  if (hiragana.contains(displayFont, Qt::CaseInsensitive)) return Localize::kKataKanaFen();
+  return Localize::kKataKana();  // the classic fonts and any other name
+}
+
+TileEnables tileEnablesForView(int view) { return TileEnables{view == 0, view == 1}; }
+
+}  // namespace PadCommands

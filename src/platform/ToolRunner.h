@@ -1,0 +1,90 @@
+// Outside programs, run the one safe way: a program path and an argument list handed to the
+// system as they are (never a shell line built from strings), standard output and standard
+// error merged in the order they were written, an optional time limit, and a cancel that ends
+// the child. Nothing blocks: the end arrives as a signal.
+//
+// Two forms. A one-shot run takes its standard input from a file (or none) and reports its whole
+// output and exit status when it ends. An interactive run keeps the child's standard input open:
+// the caller writes lines to it and reads each output line as soon as it is complete.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+class QTimer;
+
+namespace kw {
+
+struct ToolRun {
+  QString program;        // a path or a name found on PATH; never a command line
+  QStringList arguments;  // each passed to the program as one argument, unchanged
+  QString workingFolder;  // empty: the current folder
+  QString inputFile;      // one-shot only: the child's standard input; empty: none (end of input)
+  int timeLimitMs = 0;    // 0: no limit; past it the child is ended and the run reports TimedOut
+};
+
+struct ToolResult {
+  enum class End {
+    Finished,       // the program ended by itself; exitStatus holds its status
+    Crashed,        // it was ended by a signal it did not ask for
+    FailedToStart,  // no program, not executable, or the input file cannot be read; see message
+    TimedOut,       // the time limit passed
+    Cancelled,      // cancel() ended it
+  };
+  End end = End::Finished;
+  int exitStatus = -1;  // the program's exit status when Finished, else -1
+  QByteArray output;    // standard output and standard error merged, every byte
+  QString message;      // why it failed to start; empty otherwise
+  bool succeeded() const { return end == End::Finished && exitStatus == 0; }
+};
+
+class ToolRunner : public QObject {
+  Q_OBJECT
+public:
+  explicit ToolRunner(QObject* parent = nullptr);
+  // Ends a child that is still running (no signal is emitted then).
+  ~ToolRunner() override;
+
+  // Starts a one-shot run. False (and nothing started) while another run is going on; otherwise
+  // finished() follows once, also when the program cannot be started.
+  bool start(const ToolRun& run);
+  // Starts an interactive run; inputFile is ignored. Same answer as start().
+  bool startInteractive(const ToolRun& run);
+  // Interactive runs: writes line and a line feed to the child's standard input. False when no
+  // interactive run is going on or its input was closed.
+  bool writeLine(const QByteArray& line);
+  // Interactive runs: closes the child's standard input (it sees the end of input).
+  void closeInput();
+  // Ends the running child; finished() reports Cancelled. Nothing when no run is going on.
+  void cancel();
+
+  bool isRunning() const;
+
+signals:
+  // Each complete line of output as soon as it has arrived, without its line end (LF, or CR LF);
+  // a last line without a line end comes when the run ends.
+  void lineReceived(const QByteArray& line);
+  // Once per run, after its last lineReceived.
+  void finished(const kw::ToolResult& result);
+
+private:
+  bool begin(const ToolRun& run, bool interactive);
+  void takeOutput();
+  void end(ToolResult::End how, int exitStatus, const QString& message = {});
+
+  QProcess* mProcess = nullptr;
+  QTimer* mLimit = nullptr;
+  QByteArray mOutput;
+  qsizetype mLineStart = 0;  // where the next unreported line begins in mOutput
+  bool mRunning = false;
+  bool mInteractive = false;
+  bool mInputOpen = false;
+  ToolResult::End mEndCause = ToolResult::End::Finished;  // set by cancel and the time limit
+};
+
+}  // namespace kw
+
+Q_DECLARE_METATYPE(kw::ToolResult)

@@ -1,0 +1,259 @@
+// The terminal's serial connection, port list and history, line-end choice and receive path.
+#include "terminal/TermCore.h"
+
+#include "charset/OVFDModule.h"
+#include "charset/RbtModule.h"
+#include "platform/AppGlobals.h"
+#include "platform/MonitorModePort.h"
+#include "platform/PlatformServices.h"
+#include "platform/SequenceRunner.h"
+#include "platform/SerialLink.h"
+#include "prefs/PreferClass.h"
+
+#include <QProcess>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <algorithm>
+
+const std::array<const char*, 14> TermCore::kBaudRows = {
+    "2400",  "4800",  "7200",  "9600",   "14400",  "19200",  "28800",
+    "38400", "57600", "76800", "115200", "230400", "460800", "921600"};
+
+// Shown as &hD+&hA, &hD, &hA: the rows name the bytes of the line end.
+const std::array<const char*, 3> TermCore::kEolRows = {"&hD+&hA", "&hD", "&hA"};
+
+TermCore::TermCore(TermViews& views, QObject* parent)
+    : QObject(parent), mViews(views), mSerial(kw::makeSerialLink(this)), mUdp(new QUdpSocket(this)) {
+  connect(mSerial, &kw::SerialLink::dataAvailable, this, &TermCore::MySerial_DataAvailable);
+  connect(mSerial, &kw::SerialLink::lost, this, &TermCore::onLost);
+  mSerial->setObjectName(QStringLiteral("MySerial"));
+  mUdp->setObjectName(QStringLiteral("MjUdp"));
+  auto* shell = new QProcess(this);  // the local app's process, started by app mode only
+  shell->setObjectName(QStringLiteral("ovap"));
+  // The window's timers, all off: each starts only when the work it paces begins.
+  const struct {
+    const char* name;
+    int ms;
+  } timers[] = {{"RecieveTimerX", 20}, {"ListAcqTimer", 100}, {"LoadAcqTimer", 100}, {"RecOnlyTimer", 1000},
+                {"SendProgTimer", 200}, {"PanMonTimer", 2}, {"FenListAcqTimer", 200}, {"FenUpdataTimer", 200}};
+  for (const auto& t : timers) {
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QString::fromLatin1(t.name));
+    timer->setInterval(t.ms);
+    if (t.ms == 200 && QByteArray(t.name) == "SendProgTimer") mSendProgTimer = timer;
+  }
+  mSendProgTimer->setSingleShot(true);
+  mSendProgTimer->setTimerType(Qt::PreciseTimer);
+  connect(mSendProgTimer, &QTimer::timeout, this, &TermCore::SendProgTimer_Action);
+}
+
+TermCore::~TermCore() {
+  if (mSerial->isOpen()) mSerial->close();
+}
+
+bool TermCore::mTermMonitor() {
+  return kw::monitorModePort() && kw::monitorModePort()->mTermMonitor();
+}
+
+bool TermCore::echoOn() {
+  return AppModule::gPref && AppModule::gPref->mEchoBack;
+}
+
+QByteArray TermCore::returnSequence() {
+  return AppModule::gRTR.toLatin1();
+}
+
+// ---- Port list and history -------------------------------------------------------------------
+
+void TermCore::setPortIndex(int row) {
+  mPortIndex = (row >= 0 && row < mPortRows.size()) ? row : (mPortRows.isEmpty() ? -1 : mPortIndex);
+}
+
+void TermCore::setBaudRow(int row) {
+  if (row >= 0 && row < int(kBaudRows.size())) mBaudRow = row;
+}
+
+QString TermCore::baudText() const {
+  return QString::fromLatin1(kBaudRows[size_t(mBaudRow)]);
+}
+
+void TermCore::MakeSerialPortPopupMenu() {
+  mPortRows = kw::availablePortNames();
+  mPortIndex = mPortRows.isEmpty() ? -1 : 0;
+  if (PreferClass* pref = AppModule::gPref; pref && !mPortRows.isEmpty()) {
+    for (const QString& remembered : pref->mPortName) {
+      const int row = int(mPortRows.indexOf(remembered));
+      if (!remembered.isEmpty() && row >= 0) {
+        mPortIndex = row;
+        break;
+      }
+    }
+  }
+  emit portListChanged();
+}
+
+void TermCore::MemoPortInfo(const QString& name) {
+  PreferClass* pref = AppModule::gPref;
+  if (!pref) return;
+  auto& history = pref->mPortName;
+  if (name != history[0]) {
+    std::move_backward(history.begin(), history.end() - 1, history.end());
+    history[0] = name;
+  }
+  pref->mLastBaudRate = baudText();
+  pref->WriteData();
+}
+
+void TermCore::BaudPM_Open() {
+  if (!AppModule::gPref) return;
+  for (size_t row = 0; row < kBaudRows.size(); ++row) {
+    if (AppModule::gPref->mLastBaudRate == QLatin1String(kBaudRows[row])) {
+      mBaudRow = int(row);
+      return;
+    }
+  }
+}
+
+// ---- Connection ------------------------------------------------------------------------------
+
+bool TermCore::RbPortOpen(const QString& name) {
+  if (mConnected) return true;
+  const QStringList names = kw::availablePortNames();
+  if (names.isEmpty() || name.isEmpty() || !names.contains(name)) {
+    kw::platform().beep();
+    return false;
+  }
+  kw::SerialSettings settings;
+  settings.baud = baudText().toInt();
+  if (const PreferClass* pref = AppModule::gPref) {
+    // Stored codes come from a file the user can edit: keep them to the codes that exist.
+    settings.dataBits = int(std::clamp<qint64>(pref->mSerialBits, 0, 3));
+    settings.parity = int(std::clamp<qint64>(pref->mSerialParity, 0, 2));
+    settings.stopBits = int(std::clamp<qint64>(pref->mSerialStop, 0, 2));
+    settings.rts = pref->mSerialRTS;
+    settings.dtr = pref->mSerialDTR;
+  }
+  settings.xon = mXon;
+  settings.cts = mCts;
+  settings.dtrHandshake = mDtrHandshake;
+  RbPortOpenPre();
+  mConnected = mSerial->open(name, settings);
+  if (!mConnected) kw::platform().beep();
+  return mConnected;
+}
+
+void TermCore::RbPortClose() {
+  if (mConnected) mSerial->close();
+  emit connectedChanged(false);
+  if (hooks.connectedChanged) hooks.connectedChanged(false);
+}
+
+void TermCore::setConnected(bool connected) {
+  mConnected = connected;
+  emit connectedChanged(connected);
+  if (hooks.connectedChanged) hooks.connectedChanged(connected);
+}
+
+void TermCore::DoConnect(const QString& portName) {
+  if (mConnected) {
+    RbPortClose();
+    setConnected(false);
+    cancelSends();
+    return;
+  }
+  QString name = portName;
+  if (name.isEmpty() && mPortIndex >= 0 && mPortIndex < mPortRows.size()) name = mPortRows[mPortIndex];
+  if (RbPortOpen(name)) {
+    setConnected(true);
+    MemoPortInfo(name);
+  } else {
+    if (hooks.connectedChanged) hooks.connectedChanged(false);
+  }
+}
+
+void TermCore::DoDisconnect() {
+  if (mConnected) DoConnect({});
+}
+
+void TermCore::onLost() {
+  // The board went away (cable pulled, device gone): the link is closed once, said once.
+  if (!mConnected) return;
+  setConnected(false);
+  cancelSends();
+  kw::platform().beep();
+}
+
+void TermCore::cancelSends() {
+  cancelPaced();
+  kw::sequenceRunner().clear();
+  emit sendsCancelled();
+}
+
+// ---- Line end --------------------------------------------------------------------------------
+
+void TermCore::EOLCodePM_Open() {
+  mReturnCode = AppModule::gLF.toLatin1();
+}
+
+void TermCore::EOLCodePM_Change(int row) {
+  switch (row) {
+    case 0: mReturnCode = (AppModule::gCR + AppModule::gLF).toLatin1(); break;
+    case 1: mReturnCode = AppModule::gCR.toLatin1(); break;
+    case 2: mReturnCode = AppModule::gLF.toLatin1(); break;
+    default: break;
+  }
+  if (row >= 0 && row <= 2) mEolRow = row;
+  AppModule::gRTR = QString::fromLatin1(mReturnCode);
+}
+
+// ---- Receiving -------------------------------------------------------------------------------
+
+void TermCore::MySerial_DataAvailable() {
+  const QByteArray bytes = mSerial->readAll();
+  if (bytes.isEmpty()) return;
+  mReceivedTotal += bytes.size();
+  if (mAppLink) SendData(bytes, 2);
+  SetReceiveData(bytes, 0);
+}
+
+void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
+  if (mRecOnly) {
+    mRec += chunk;
+    return;
+  }
+  if (mViews.resLength() > kResLimit) mViews.resCutFront(mViews.resLength() - kResKeep);
+
+  // Every CR LF, CR or LF becomes one LF; a CR LF split between two reads is one line end too.
+  QByteArray text;
+  text.reserve(chunk.size());
+  const qsizetype n = chunk.size();
+  qsizetype i = (mPendingCR && n > 0 && chunk[0] == '\n') ? 1 : 0;
+  for (; i < n; ++i) {
+    const char c = chunk[i];
+    if (c == '\r') {
+      text += '\n';
+      if (i + 1 < n && chunk[i + 1] == '\n') ++i;
+    } else {
+      text += c;
+    }
+  }
+  if (n > 0) mPendingCR = chunk[n - 1] == '\r';
+
+  if (mTermMonitor() && (source < 2 || !mAppLink)) kw::monitorModePort()->DrawString(text);
+  if (mPanMonitor && hooks.SetRevIdozData) hooks.SetRevIdozData(text);
+  if (mMJSim && hooks.DoRazIvoziData) hooks.DoRazIvoziData(text);
+  if (!mTermTreat) return;
+
+  // DC3 FF clears the board's screen: nothing to show for it in the text view.
+  text.replace(QByteArrayLiteral("\x13\x0C"), QByteArray());
+  mViews.resAppend(OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(text, true), true));
+
+  if (mViews.hexLength() > kHexLimit) mViews.hexCutFront(mViews.hexLength() - kHexKeep);
+  mViews.hexAppend(RbtModule::StrToHex(chunk));
+}
+
+void TermCore::ClearBB_Action() {
+  mViews.resClear();
+  mViews.hexClear();
+}

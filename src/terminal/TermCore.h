@@ -1,0 +1,190 @@
+// The terminal's state and its work without the window: the serial connection and the port
+// history, the write path with its senders, key sending, and the receive dispatch into the two
+// views. The window (TermWin) lays out controls, forwards their events here and shows results.
+#pragma once
+
+#include "terminal/TermViews.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class QTimer;
+class QUdpSocket;
+
+namespace kw {
+class SerialLink;
+}
+
+// Calls into windows of later subsystems; unset, they are skipped. (The monitor is reached
+// through its port, platform/MonitorModePort.h.)
+struct TermHooks {
+  std::function<void(const QByteArray&)> SendOVApp;      // bytes for the local app
+  std::function<void(const QByteArray&)> SetRevIdozData;  // graphics-board capture
+  std::function<void(const QByteArray&)> DoRazIvoziData;  // Wi-Fi add-on emulation
+  std::function<void(bool)> connectedChanged;          // the shell's connected picture
+  std::function<void()> LaunchOVApp;                   // local app mode: start the app
+  std::function<void(const QString&, QObject*)> DoAcquireList;  // listing capture
+};
+
+class TermCore : public QObject {
+  Q_OBJECT
+public:
+  // views: the receive and hex views (not owned, outlive the core).
+  explicit TermCore(TermViews& views, QObject* parent = nullptr);
+  ~TermCore() override;
+
+  TermHooks hooks;
+
+  // ---- Fields (the window's state) ----
+  bool mConnected = false;
+  QByteArray mReturnCode;       // what Return types; LF once the line-end choice opened
+  QByteArray mDataX;            // paced sender's queue
+  QString mHexSndData;          // last accepted text of the hex field
+  bool mTermTreat = true;       // received text shown in the views
+  // The monitor mirrors the terminal: the monitor's own flag, false while it has none.
+  static bool mTermMonitor();
+  QByteArray mRec;              // capture buffer
+  bool mRecOnly = false;        // capture-only mode
+  int mRecType = 0;             // 0 character-ROM dump, 3 slot listing
+  QString mLOAD;
+  int mLoadTargetOS = 0;
+  QObject* mTargetListEditor = nullptr;
+  QString mLoadFenCmd;
+  QString mLoadFenData;
+  QObject* mRAZarWin = nullptr;
+  bool mRAZarWinBool = false;
+  bool mPanMonitor = false;
+  QStringList mPCData;
+  bool mMJSim = false;
+  QString mPostURL;
+  QString mPostData;
+  bool mPostStart = false;
+  QString mPostContentType = QStringLiteral("text/plain");
+  bool mAppTerm = false;
+  bool mAppWork = false;
+  bool mAppLink = false;
+
+  // ---- Connection ----
+  // Rows of the port list and the selected row (-1: none).
+  QStringList portRows() const { return mPortRows; }
+  int portIndex() const { return mPortIndex; }
+  void setPortIndex(int row);
+  static const std::array<const char*, 14> kBaudRows;  // BaudPM
+  int baudRow() const { return mBaudRow; }
+  void setBaudRow(int row);
+  QString baudText() const;
+  // The hidden flow-control boxes (XonCB, CtsCB, DtrCB): unchecked.
+  bool mXon = false, mCts = false, mDtrHandshake = false;
+
+  void MakeSerialPortPopupMenu();
+  void MemoPortInfo(const QString& name);
+  void BaudPM_Open();
+  bool RbPortOpen(const QString& name);
+  void RbPortOpenPre() {}
+  void RbPortClose();
+  void DoConnect(const QString& name = {});
+  void DoDisconnect();
+  kw::SerialLink& MySerial() { return *mSerial; }
+
+  // ---- Line end (EOLCodePM rows: 0 CR+LF, 1 CR, 2 LF) ----
+  static const std::array<const char*, 3> kEolRows;
+  int eolRow() const { return mEolRow; }
+  void EOLCodePM_Open();
+  void EOLCodePM_Change(int row);
+
+  // ---- Sending ----
+  // The write path: route by kind (0 default, 1 serial only, 2 local app only), monitor echo,
+  // UDP copy. True when the serial port, the local app or the UDP link took the bytes.
+  bool SendData(const QByteArray& bytes, int kind = 0);
+  // Echo (when on) and SendData(bytes, 0); its result.
+  bool DoSendHexAsc(const QByteArray& bytes, const QString& shown, bool asHex);
+  bool DoSendHex(const QByteArray& bytes, bool asHex);
+  // Control bytes and commands without echo, a byte at a time (each line end as the return
+  // sequence once); typed text with echo, a character at a time: Unicode text is converted to
+  // board bytes, board bytes go as they are. Queued behind what is being sent; return at once.
+  // A send that reaches nothing beeps once and ends.
+  void DoSendHide(const QByteArray& bytes);
+  void DoSendPlain(const QString& text);
+  void DoSendPlain(const QByteArray& bytes);
+  // Send Hex, UART, Send Clip.
+  void HexSndBB_Action();
+  void UARTBB_Action(int index);
+  void ClipSndBB_Action(const QString& clipboardText);
+
+  // Paced program text: folded, empty lines dropped, 9 bytes or one line per tick; a new call
+  // replaces what is still queued.
+  void DoSend(const QString& text);
+  void SendProgTimer_Action();
+  bool pacedBusy() const;
+  // Empties the paced queue (nothing to send to).
+  void cancelPaced();
+  // Empties the paced queue and the shared send queue (the port closed).
+  void cancelSends();
+
+  // A key's bytes (Enter 3, Return 13). alt/shift and the key's position on the keyboard (0-9,
+  // 'A' for the position of A, else 0) come from the terminal's own key events. Whether the
+  // key counts as consumed (the view inserts nothing).
+  bool TermKeyDown(const QByteArray& key, bool alt = false, bool shift = false, char position = 0);
+
+  // The hex field: the text left after removing disallowed characters (a beep when any went);
+  // *enable tells whether Send Hex is enabled.
+  QString HexSndEF_TextChange(const QString& text, bool* enable = nullptr);
+  // The bytes Send Hex sends for the accepted text.
+  static QByteArray hexBytes(const QString& accepted);
+
+  // ---- Wi-Fi add-on UDP link ----
+  bool udpConnected() const;
+  // Binds localPort and aims the datagram at address:remotePort; false (socket closed) when the
+  // port cannot be bound or the address is no IP address.
+  bool udpConnect(quint16 localPort, const QString& address, quint16 remotePort);
+  void udpClose();
+  QUdpSocket& MjUdp() { return *mUdp; }
+
+  // ---- Receiving ----
+  void MySerial_DataAvailable();
+  // Bytes read from the serial port so far.
+  qint64 receivedTotal() const { return mReceivedTotal; }
+  void SetReceiveData(const QByteArray& chunk, int source = 0);
+  // Clear: both views empty.
+  void ClearBB_Action();
+
+  // Views' size limits: over the limit the view keeps its last keep characters.
+  static constexpr qsizetype kResLimit = 20000, kResKeep = 10000;
+  static constexpr qsizetype kHexLimit = 40000, kHexKeep = 20000;
+
+  // Whether the echo preference is on.
+  static bool echoOn();
+  static QByteArray returnSequence();  // AppModule.gRTR as bytes
+
+signals:
+  void connectedChanged(bool connected);
+  void portListChanged();
+  // Queued sends stop (connection closed or a send reached nothing).
+  void sendsCancelled();
+
+private:
+  void onLost();
+  void resAppend(const QString& text);
+  void hexAppend(const QString& text);
+  void setConnected(bool connected);
+
+  TermViews& mViews;
+  kw::SerialLink* mSerial = nullptr;
+  QUdpSocket* mUdp = nullptr;
+  QHostAddress mUdpAddress;  // the datagram's address and port (mMjUdpDG)
+  quint16 mUdpPort = 0;
+  bool mUdpMade = false;
+  QTimer* mSendProgTimer = nullptr;
+  QStringList mPortRows;
+  int mPortIndex = -1;
+  int mBaudRow = 10;
+  int mEolRow = 2;
+  qint64 mReceivedTotal = 0;
+  bool mPendingCR = false;  // the last chunk ended in CR: a leading LF of the next belongs to it
+};

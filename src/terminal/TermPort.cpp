@@ -1,0 +1,28 @@
+// The terminal port: the other folders' way to the one terminal window.
+#include "terminal/TermPort.h"
+
+#include "terminal/TermCorePort.h"
+#include "terminal/TermWin.h"
+
+namespace {
+
+class TermPort final : public TermCorePort {
+public:
+  QWidget* TermWin() override { return ::TermWin::instance(); }
+  TermCore& core() override { return ::TermWin::instance()->core(); }
+  TermCore* liveCore() const override {
+    ::TermWin* w = ::TermWin::existing();
+    return w ? &w->core() : nullptr;
+  }
+};
+
+}  // namespace
+
+namespace terminal {
+
+void installPort() {
+  static TermPort port;
+  kw::setTermSendPort(&port);
+}
+
+}  // namespace terminal

@@ -1,0 +1,286 @@
+// The terminal's write path, its echoes, the paced sender, key sending, the hex field and the
+// Wi-Fi add-on's UDP copy.
+#include "terminal/TermCore.h"
+
+#include "charset/OVFDModule.h"
+#include "charset/RbtModule.h"
+#include "formats/MemoryImage.h"
+#include "platform/AppGlobals.h"
+#include "platform/PlatformServices.h"
+#include "platform/MonitorModePort.h"
+#include "platform/SendSequence.h"
+#include "platform/SequenceRunner.h"
+#include "platform/SerialLink.h"
+#include "platform/TermSendPort.h"
+
+#include <QNetworkDatagram>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QVariant>
+
+namespace {
+
+// Every CR LF, lone CR and lone LF of bytes as rtr.
+QByteArray withReturnSequence(const QByteArray& bytes, const QByteArray& rtr) {
+  if (!bytes.contains('\r') && !bytes.contains('\n')) return bytes;
+  QByteArray out;
+  out.reserve(bytes.size() + 8);
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      out += rtr;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---- Write path ------------------------------------------------------------------------------
+
+bool TermCore::SendData(const QByteArray& bytes, int kind) {
+  const QByteArray s = withReturnSequence(bytes, returnSequence());
+  if (mTermMonitor() && echoOn()) kw::monitorModePort()->DrawString(s);
+  bool took = false;
+  const auto toApp = [&] {
+    if (mAppTerm && hooks.SendOVApp) {
+      hooks.SendOVApp(s);
+      took = true;
+    }
+  };
+  if (kind == 1) {
+    if (mConnected) took = mSerial->write(s);
+  } else if (kind == 2) {
+    toApp();
+  } else if (mAppTerm) {
+    toApp();
+  } else if (mConnected) {
+    took = mSerial->write(s);
+  }
+  if (udpConnected() && mUdp->writeDatagram(s, mUdpAddress, mUdpPort) == s.size()) took = true;
+  return took;
+}
+
+void TermCore::resAppend(const QString& text) {
+  if (mViews.resLength() > kResLimit) mViews.resCutFront(mViews.resLength() - kResKeep);
+  mViews.resAppend(text);
+}
+
+void TermCore::hexAppend(const QString& text) {
+  if (mViews.hexLength() > kHexLimit) mViews.hexCutFront(mViews.hexLength() - kHexKeep);
+  mViews.hexAppend(text);
+}
+
+bool TermCore::DoSendHexAsc(const QByteArray& bytes, const QString& shown, bool asHex) {
+  if (echoOn()) {
+    resAppend(shown);
+    hexAppend(asHex ? RbtModule::StrToHex(bytes) : QString::fromLatin1(bytes));
+  }
+  return SendData(bytes, 0);
+}
+
+bool TermCore::DoSendHex(const QByteArray& bytes, bool asHex) {
+  if (echoOn()) hexAppend(asHex ? RbtModule::StrToHex(bytes) : QString::fromLatin1(bytes));
+  return SendData(bytes, 0);
+}
+
+// ---- Queued sends ----------------------------------------------------------------------------
+
+namespace {
+
+// A queued send to the installed terminal; one that reaches nothing beeps once and ends.
+kw::SendSequence queuedSend() {
+  return std::move(kw::SendSequence(kw::termSendPort()).OnUnsent([] { kw::platform().beep(); }));
+}
+
+}  // namespace
+
+void TermCore::DoSendHide(const QByteArray& bytes) {
+  kw::sequenceRunner().enqueue(queuedSend().Hide(bytes));
+}
+
+void TermCore::DoSendPlain(const QString& text) {
+  QList<kw::TypedChar> chars;
+  const QString lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    // One character at a time, a surrogate pair being one.
+    const qsizetype n = (lines[i].isHighSurrogate() && i + 1 < lines.size()) ? 2 : 1;
+    const QString ch = lines.mid(i, n);
+    i += n - 1;
+    chars.append(kw::TypedChar{RbtModule::MakeSendData(ch, false), RbtModule::HexToZenKana(ch)});
+  }
+  kw::sequenceRunner().enqueue(queuedSend().Type(chars));
+}
+
+void TermCore::DoSendPlain(const QByteArray& bytes) {
+  // Board bytes go as they are; each line end is one LF, put on the wire as the return sequence.
+  QList<kw::TypedChar> chars;
+  for (const char b : kw::oneLfPerLineEnd(bytes))
+    chars.append(kw::TypedChar{QByteArray(1, b), RbtModule::HexToZenKana(static_cast<unsigned char>(b))});
+  kw::sequenceRunner().enqueue(queuedSend().Type(chars));
+}
+
+void TermCore::HexSndBB_Action() {
+  // Each byte typed as DoSendPlain types it (its own 10 ms after it), then 10 ms more.
+  kw::SendSequence sequence = queuedSend();
+  for (const char b : hexBytes(mHexSndData)) {
+    const QByteArray wire = kw::oneLfPerLineEnd(QByteArray(1, b));
+    sequence.Type({kw::TypedChar{wire, RbtModule::HexToZenKana(static_cast<unsigned char>(wire[0]))}});
+    sequence.Pause(10);
+  }
+  kw::sequenceRunner().enqueue(std::move(sequence));
+}
+
+void TermCore::UARTBB_Action(int index) {
+  DoSendHide(QByteArrayLiteral("\x1b\x14"));
+  DoSendPlain(QStringLiteral("UART") + QString::number(index + 1) + AppModule::gLF);
+}
+
+void TermCore::ClipSndBB_Action(const QString& clipboardText) {
+  if (!clipboardText.isEmpty()) DoSend(clipboardText);
+}
+
+// ---- Paced sender ----------------------------------------------------------------------------
+
+void TermCore::DoSend(const QString& text) {
+  const QString folded = OVFDModule::ZenToHanOV(text);
+  // SSpeedPU's row: the send period in milliseconds.
+  mSendProgTimer->setInterval(200);
+  const QString lines = OVFDModule::ArrangeEOL(folded + AppModule::gLF, AppModule::gLF);
+  const QByteArray queued = OVFDModule::U16toASCII(OVFDModule::U8toOVFD(lines), false);
+  // A new text replaces what is still queued of the last one; the beep says the rest is gone.
+  if (pacedBusy()) kw::platform().beep();
+  mDataX = queued;
+  mSendProgTimer->start();
+}
+
+bool TermCore::pacedBusy() const {
+  return mSendProgTimer->isActive() && !mDataX.isEmpty();
+}
+
+void TermCore::cancelPaced() {
+  mSendProgTimer->stop();
+  mDataX.clear();
+}
+
+void TermCore::SendProgTimer_Action() {
+  if (mDataX.isEmpty()) return;
+  const qsizetype m = std::max(1, RbtModule::gSSize);
+  const qsizetype lf = mDataX.indexOf('\n');
+  const qsizetype take = (lf < 0 || lf + 1 > m) ? std::min(m, mDataX.size()) : lf + 1;
+  const QByteArray chunk = mDataX.left(take);
+  mDataX.remove(0, take);
+  QString shown;
+  for (const char c : chunk) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code == '\n')
+      shown += AppModule::gRTR;
+    else if (code == ' ')
+      shown += QLatin1Char(' ');
+    else
+      shown += QChar(char16_t(0x100 + code));
+  }
+  if (!DoSendHexAsc(chunk, shown, true)) {
+    // Nothing took the bytes: say so once and stop instead of typing into the void.
+    kw::platform().beep();
+    cancelPaced();
+    return;
+  }
+  if (!mDataX.isEmpty()) mSendProgTimer->start();
+}
+
+// ---- Keys ------------------------------------------------------------------------------------
+
+bool TermCore::TermKeyDown(const QByteArray& key, bool alt, bool shift, char position) {
+  if (alt) {
+    if (shift) return true;
+    // Option with 0-9 or A types the codes E0-EA, told by the key's place on the keyboard.
+    int code = -1;
+    if (position >= '0' && position <= '9') code = 0xE0 + (position - '0');
+    if (position == 'A') code = 0xEA;
+    if (code >= 0 && !SendData(QByteArray(1, char(code)), 0)) kw::platform().beep();
+    return true;
+  }
+  QByteArray sent = key;
+  if (key == "\x03" || key == "\n" || key == "\r" || key == "\r\n") {
+    sent = mReturnCode.isEmpty() ? AppModule::gLF.toLatin1() : mReturnCode;
+  } else if (key == "\x1b") {
+    if (mTermMonitor()) kw::monitorModePort()->DoESC();
+  }
+  if (sent.isEmpty()) return false;
+  if (!SendData(sent, 0)) kw::platform().beep();
+  if (echoOn()) {
+    hexAppend(RbtModule::StrToHex(sent));
+    return false;
+  }
+  return true;
+}
+
+// ---- Hex field -------------------------------------------------------------------------------
+
+QString TermCore::HexSndEF_TextChange(const QString& text, bool* enable) {
+  QString check = text;
+  check.remove(QStringLiteral("0x"), Qt::CaseInsensitive);
+  check.remove(QStringLiteral("&h"), Qt::CaseInsensitive);
+  QString left;
+  for (const QChar ch : check) {
+    const bool allowed = ch == QLatin1Char(' ') || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) ||
+                         (ch.toUpper() >= QLatin1Char('A') && ch.toUpper() <= QLatin1Char('F'));
+    if (!allowed && !left.contains(ch, Qt::CaseInsensitive)) left += ch;
+  }
+  QString accepted = text;
+  if (!left.isEmpty()) {
+    for (const QChar ch : left) accepted.remove(ch, Qt::CaseInsensitive);
+    kw::platform().beep();
+  }
+  mHexSndData = accepted;
+  if (enable) *enable = !accepted.isEmpty();
+  return accepted;
+}
+
+QByteArray TermCore::hexBytes(const QString& accepted) {
+  QString s = accepted;
+  // Both prefixes in either case, as the field accepts them.
+  s.remove(QStringLiteral("0x"), Qt::CaseInsensitive);
+  s.remove(QStringLiteral("&h"), Qt::CaseInsensitive);
+  s.remove(QLatin1Char('#'));
+  s.remove(QLatin1Char(' '));
+  QByteArray bytes;
+  for (qsizetype i = 0; i < s.size(); i += 2) {
+    int value = 0;
+    for (const QChar ch : QStringView(s).mid(i, 2)) {
+      const int digit = QStringLiteral("0123456789ABCDEF").indexOf(ch.toUpper());
+      if (digit < 0) break;
+      value = value * 16 + digit;
+    }
+    bytes += char(value);
+  }
+  return bytes;
+}
+
+// ---- UDP link --------------------------------------------------------------------------------
+
+bool TermCore::udpConnected() const {
+  return mUdp->state() == QAbstractSocket::BoundState && mUdpMade;
+}
+
+bool TermCore::udpConnect(quint16 localPort, const QString& address, quint16 remotePort) {
+  udpClose();
+  // An address that is no IP address would show the link on while nothing goes out.
+  QHostAddress remote;
+  if (!remote.setAddress(address.trimmed())) return false;
+  if (!mUdp->bind(QHostAddress::AnyIPv4, localPort)) return false;
+  mUdp->setSocketOption(QAbstractSocket::MulticastTtlOption, QVariant(32));
+  mUdp->setSocketOption(QAbstractSocket::MulticastLoopbackOption, QVariant(0));
+  mUdpAddress = remote;
+  mUdpPort = remotePort;
+  mUdpMade = true;
+  return true;
+}
+
+void TermCore::udpClose() {
+  if (mUdp->state() != QAbstractSocket::UnconnectedState) mUdp->close();
+}

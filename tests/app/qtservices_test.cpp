@@ -1,0 +1,129 @@
+// The desktop's own dialogs behind PlatformServices: each is driven as a user would (a timer
+// finds the open dialog, checks what it shows and answers it), so no test blocks.
+#include "platform/QtPlatformServices.h"
+
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs answer on the first modal dialog of type Dialog that opens.
+template <typename Dialog>
+void whenOpen(std::function<void(Dialog*)> answer) {
+  auto* poll = new QTimer(qApp);
+  QObject::connect(poll, &QTimer::timeout, qApp, [poll, answer] {
+    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      answer(dialog);
+    }
+  });
+  poll->start(10);
+}
+
+QStringList buttonCaptions(QWidget* dialog) {
+  QStringList captions;
+  for (QPushButton* b : dialog->findChildren<QPushButton*>()) captions << b->text();
+  return captions;
+}
+
+TEST(QtPlatformServices, OpenAndFolderDialogsShowTheirPromptAndButtonCaption) {
+  kw::QtPlatformServices services;
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("progs")));
+
+  QString lookIn, accept;
+  whenOpen<QFileDialog>([&](QFileDialog* d) {
+    lookIn = d->labelText(QFileDialog::LookIn);
+    accept = d->labelText(QFileDialog::Accept);
+    EXPECT_TRUE(buttonCaptions(d).contains(QStringLiteral("Take it")));
+    d->reject();
+  });
+  kw::OpenDialogSpec open;
+  open.startFolder = dir.path();
+  open.prompt = QStringLiteral("Select a program");
+  open.buttonCaption = QStringLiteral("Take it");
+  EXPECT_TRUE(services.openFiles(open).isEmpty());
+  EXPECT_EQ(lookIn, open.prompt);
+  EXPECT_EQ(accept, open.buttonCaption);
+
+  whenOpen<QFileDialog>([&](QFileDialog* d) {
+    lookIn = d->labelText(QFileDialog::LookIn);
+    accept = d->labelText(QFileDialog::Accept);
+    d->selectFile(QDir(dir.path()).filePath(QStringLiteral("progs")));
+    static_cast<QDialog*>(d)->accept();
+  });
+  kw::FolderDialogSpec folder;
+  folder.startFolder = dir.path();
+  folder.prompt = QStringLiteral("The folder of the programs");
+  folder.buttonCaption = QStringLiteral("Use");
+  const auto chosen = services.chooseFolder(folder);
+  EXPECT_EQ(lookIn, folder.prompt);
+  EXPECT_EQ(accept, folder.buttonCaption);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(QDir(*chosen).dirName(), QStringLiteral("progs"));
+}
+
+TEST(QtPlatformServices, SaveDialogReportsTheFilterTheUserLeftChosen) {
+  kw::QtPlatformServices services;
+  QTemporaryDir dir;
+  whenOpen<QFileDialog>([&](QFileDialog* d) {
+    EXPECT_EQ(d->selectedNameFilter(), QStringLiteral("JPEG (*.jpg)")) << "starts at the spec's choice";
+    d->selectNameFilter(QStringLiteral("PNG (*.png)"));
+    d->selectFile(QDir(dir.path()).filePath(QStringLiteral("screen.png")));
+    static_cast<QDialog*>(d)->accept();
+  });
+  kw::SaveDialogSpec save;
+  save.startFolder = dir.path();
+  save.filter = QStringLiteral("Text (*.txt);;JPEG (*.jpg);;PNG (*.png)");
+  save.selectedFilter = QStringLiteral("JPEG (*.jpg)");
+  save.suggestedName = QStringLiteral("screen.jpg");
+  const auto choice = services.saveFileChoice(save);
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_EQ(choice->filter, QStringLiteral("PNG (*.png)"));
+  EXPECT_TRUE(choice->path.endsWith(QStringLiteral("screen.png"))) << choice->path.toStdString();
+}
+
+TEST(QtPlatformServices, ColourPickerStartsAtTheColourAndGivesTheChosenOne) {
+  kw::QtPlatformServices services;
+  QColor started;
+  whenOpen<QColorDialog>([&](QColorDialog* d) {
+    started = d->currentColor();
+    d->setCurrentColor(QColor(10, 200, 30));
+    static_cast<QDialog*>(d)->accept();
+  });
+  EXPECT_EQ(services.pickColor(QColor(1, 2, 3), QStringLiteral("Back colour")), QColor(10, 200, 30));
+  EXPECT_EQ(started, QColor(1, 2, 3));
+  whenOpen<QColorDialog>([](QColorDialog* d) { d->reject(); });
+  EXPECT_FALSE(services.pickColor(Qt::red, {}).has_value());
+}
+
+TEST(QtPlatformServices, PrintDialogConfiguresThePrinterAndTellsConfirmFromCancel) {
+  kw::QtPlatformServices services;
+  QPrinter printer;
+  QString title;
+  whenOpen<QPrintDialog>([&](QPrintDialog* d) {
+    title = d->windowTitle();
+    d->reject();
+  });
+  EXPECT_FALSE(services.printDialog(printer, QStringLiteral("Print the listing")));
+  EXPECT_EQ(title, QStringLiteral("Print the listing"));
+  whenOpen<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
+  EXPECT_TRUE(services.printDialog(printer, {}));
+}
+
+}  // namespace

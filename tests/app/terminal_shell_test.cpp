@@ -1,0 +1,242 @@
+// The shell with the real terminal: the tool window's UDP buttons on loopback, the terminal's
+// life from opening to the end of the run, and drops on the terminal window.
+#include "ShellFixture.h"
+
+#include "app/App.h"
+#include "app/toolwin.h"
+#include "controls/TextAreaEx.h"
+#include "platform/AppGlobals.h"
+#include "platform/MenuPort.h"
+#include "platform/SerialLink.h"
+#include "platform/TermSendPort.h"
+#include "prefs/PreferClass.h"
+#include "support/FakeBoard.h"
+#include "support/TestEnv.h"
+#include "support/UdpGuard.h"
+#include "terminal/TermPort.h"
+#include "terminal/TermWin.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QNetworkDatagram>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+
+namespace {
+
+using shelltest::ShellTest;
+
+class TerminalShellTest : public ShellTest {
+protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    buildMenus();
+    readPreferences();
+    terminal::installPort();
+    kw::setPortNameProvider([this] { return QStringList{board.portName()}; });
+  }
+  void TearDown() override {
+    delete TermWin::existing();
+    kw::setTermSendPort(nullptr);
+    kw::setPortNameProvider({});
+    ShellTest::TearDown();
+  }
+  static QString picture(QPushButton* b) { return b->property("picture").toString(); }
+  static int runUntilQuit(const std::function<void()>& action) {
+    QTimer::singleShot(0, qApp, action);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    guard.start(5000);
+    return QCoreApplication::exec();
+  }
+  kwtest::FakeBoard board;
+  kwtest::UdpGuard guard;
+};
+
+QList<QByteArray> takeDatagrams(QUdpSocket& socket, int atLeast) {
+  QList<QByteArray> got;
+  kwtest::waitUntil([&] {
+    while (socket.hasPendingDatagrams()) got << socket.receiveDatagram().data();
+    return got.size() >= atLeast;
+  }, 2000);
+  kwtest::spin(50);
+  while (socket.hasPendingDatagrams()) got << socket.receiveDatagram().data();
+  return got;
+}
+
+TEST_F(TerminalShellTest, UdpButtonCopiesEveryWriteToTheAddOn) {
+  toolwin* tool = toolwin::instance();
+  ASSERT_TRUE(tool->UdpBtn->isEnabled());
+  QUdpSocket addOn;
+  ASSERT_TRUE(addOn.bind(QHostAddress::LocalHost, 0));
+  QUdpSocket spare;  // a free local port for the link
+  ASSERT_TRUE(spare.bind(QHostAddress::AnyIPv4, 0));
+  const quint16 local = spare.localPort();
+  spare.close();
+  PreferClass& pref = *AppModule::gPref;
+  pref.mMjUdpLocalPort = local;
+  pref.mMjUdpRemoteIP = QStringLiteral("127.0.0.1");
+  pref.mMjUdpRemotePort = addOn.localPort();
+
+  tool->UdpBtn->click();
+  EXPECT_EQ(picture(tool->UdpBtn), QStringLiteral("BottomBarMessagesSelected32"));
+  kw::TermSendPort* term = kw::termSendPort();
+  TermWin::instance()->EOLCodePM->setCurrentIndex(0);
+  EXPECT_TRUE(term->SendData("PRINT 1\n", 0));  // the port is closed: the copy still goes
+  EXPECT_EQ(takeDatagrams(addOn, 1), QList<QByteArray>{"PRINT 1\r\n"});
+  term->DoSendPlain("AB");
+  EXPECT_EQ(takeDatagrams(addOn, 2), (QList<QByteArray>{"A", "B"}));
+  EXPECT_EQ(services->fake.beeps(), 0);
+
+  tool->UdpBtn->click();
+  EXPECT_EQ(picture(tool->UdpBtn), QStringLiteral("BottomBarMessagesNormal32"));
+  EXPECT_FALSE(term->udpConnected());
+  EXPECT_EQ(kwtest::UdpGuard::stopped(), 0);
+}
+
+TEST_F(TerminalShellTest, UnusableLinkBeepsAtOnceAndStaysOff) {
+  toolwin* tool = toolwin::instance();
+  QUdpSocket holder;
+  ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0));
+  struct Case {
+    const char* name;
+    quint16 local;
+    QString address;
+  } cases[] = {{"local port in use", holder.localPort(), QStringLiteral("127.0.0.1")},
+               {"no address", 0, QString()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    services->fake.clear();
+    AppModule::gPref->mMjUdpLocalPort = c.local;
+    AppModule::gPref->mMjUdpRemoteIP = c.address;
+    QElapsedTimer clock;
+    clock.start();
+    tool->UdpBtn->click();
+    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_EQ(services->fake.beeps(), 1);
+    EXPECT_FALSE(kw::termSendPort()->udpConnected());
+    EXPECT_NE(picture(tool->UdpBtn), QStringLiteral("BottomBarMessagesSelected32"));
+  }
+}
+
+TEST_F(TerminalShellTest, EitherButtonSwitchesTheSharedLinkOff) {
+  QUdpSocket probe;
+  if (!probe.bind(QHostAddress::AnyIPv4, 20000) || !QUdpSocket().bind(QHostAddress::LocalHost, 20001))
+    GTEST_SKIP() << "ports 20000/20001 are taken on this machine";
+  probe.close();
+  toolwin* tool = toolwin::instance();
+  AppModule::gPref->mMjUdpApIP = QStringLiteral("127.0.0.1");
+  tool->UdpBtn1_Action();
+  EXPECT_TRUE(kw::termSendPort()->udpConnected());
+  EXPECT_EQ(picture(tool->UdpBtn1), QStringLiteral("BottomBarMessagesSelected32"));
+  tool->UdpBtn_Action();
+  EXPECT_FALSE(kw::termSendPort()->udpConnected());
+  EXPECT_EQ(picture(tool->UdpBtn), QStringLiteral("BottomBarMessagesNormal32"));
+  EXPECT_EQ(picture(tool->UdpBtn1), QStringLiteral("BottomBarMessagesSelected32"));
+}
+
+TEST_F(TerminalShellTest, ClosingHidesTheTerminalAndItsPortStaysOpen) {
+  TermWin* term = TermWin::instance();
+  term->ConnectPB->click();
+  ASSERT_TRUE(term->core().mConnected);
+  term->move(300, 200);
+  EXPECT_EQ(AppModule::gPref->termwinX, term->pos().x());
+  EXPECT_EQ(AppModule::gPref->termwinY, term->pos().y());
+  term->close();
+  EXPECT_FALSE(term->isVisible());
+  EXPECT_EQ(TermWin::existing(), term);
+  EXPECT_TRUE(term->core().mConnected);
+  board.send("OK\r\n");
+  ASSERT_TRUE(kwtest::waitUntil([&] { return term->ResEF->toPlainText() == QStringLiteral("OK\n"); }));
+}
+
+TEST_F(TerminalShellTest, BothQuitRoadsCloseThePortAndStoreThePlace) {
+  for (const bool closeBox : {false, true}) {
+    for (const bool hidden : {false, true}) {
+      SCOPED_TRACE(std::string(closeBox ? "close box" : "menu Quit") + (hidden ? ", hidden" : ", shown"));
+      delete TermWin::existing();
+      shelltest::resetShell();
+      buildMenus();
+      readPreferences();
+      toolwin* tool = toolwin::instance();
+      TermWin* term = TermWin::instance();
+      term->ConnectPB->click();
+      ASSERT_TRUE(term->core().mConnected);
+      term->move(321, 234);
+      const QPoint place = term->pos();
+      if (hidden) term->close();
+      services->fake.askAnswers = {kw::MsgResult::Action};
+      const int status = runUntilQuit([tool, closeBox] {
+        if (closeBox)
+          tool->close();
+        else
+          kw::menu::dispatch(QStringLiteral("FileQuit"));
+      });
+      EXPECT_EQ(status, 0);
+      EXPECT_FALSE(term->core().MySerial().isOpen());
+      PreferClass stored;
+      ASSERT_TRUE(stored.ReadData());
+      EXPECT_EQ(stored.termwinX, place.x());
+      EXPECT_EQ(stored.termwinY, place.y());
+    }
+  }
+}
+
+TEST_F(TerminalShellTest, FilesDroppedOnTheWindowGoToTheToolWindowsDispatcher) {
+  shelltest::FakeDispatcher files;
+  TermWin* term = TermWin::instance();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.bas"))});
+  ASSERT_TRUE(term->acceptDrops());
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(term, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(term, &drop);
+  ASSERT_EQ(files.drops.size(), 1);
+  EXPECT_EQ(files.drops.front(), (QStringList{QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b.bas")}));
+}
+
+TEST_F(TerminalShellTest, AppItemIsOnOnlyWithALauncherAnIdleAppAndTheAppFound) {
+  TermWin* term = TermWin::instance();
+  QTemporaryDir dir;
+  const QString app = dir.filePath(QStringLiteral("Orvane_App"));
+  ASSERT_TRUE(shelltest::writeFile(app, "#!/bin/sh\n", true));
+  QAction* item = kw::menu::item(QStringLiteral("OptOrvaneAppItem"));
+  ASSERT_NE(item, nullptr);
+  int launches = 0;
+  struct Case {
+    const char* name;
+    bool launcher;
+    bool working;
+    bool found;
+    bool enabled;
+  } cases[] = {
+      {"launcher, idle, found", true, false, true, true},
+      {"a run in progress", true, true, true, false},
+      {"app not found", true, false, false, false},
+      {"no launcher yet", false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    term->core().hooks.LaunchOVApp = c.launcher ? std::function<void()>([&] { ++launches; }) : nullptr;
+    term->core().mAppWork = c.working;
+    AppModule::gPref->mOVApFile = c.found ? app : dir.filePath(QStringLiteral("gone"));
+    kw::menu::updateEnabled(term->ResEF);
+    EXPECT_EQ(item->isEnabled(), c.enabled);
+  }
+  term->core().hooks.LaunchOVApp = [&] { ++launches; };
+  term->core().mAppWork = false;
+  AppModule::gPref->mOVApFile = app;
+  EXPECT_TRUE(kw::menu::dispatch(QStringLiteral("OptOrvaneAppItem"), term->ResEF));
+  EXPECT_EQ(launches, 1);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// Outside programs through ToolRunner, against a small shell script of the test's own: arguments
+// arrive unchanged, output is merged in order, the end is asynchronous, and time limits, cancel
+// and interactive lines behave.
+#include "platform/ToolRunner.h"
+
+#include "support/TestEnv.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <signal.h>
+
+namespace {
+
+// The script: "args" prints each argument on its own line; "mixed" writes to stdout and stderr
+// in turn; "cat" copies its input; "exit N" ends with N; "sleep" waits long; "echo" answers each
+// input line at once.
+const char* const kScript = R"(#!/bin/sh
+case "$1" in
+  args) shift; for a in "$@"; do printf '%s\n' "$a"; done ;;
+  mixed) echo out1; echo err1 >&2; echo out2; printf 'last' >&2 ;;
+  cat) cat ;;
+  exit) echo "ending $2"; exit "$2" ;;
+  sleep) echo started; exec sleep 30 ;;
+  pid) echo $$; exec sleep 30 ;;
+  echo) while read -r line; do echo "got $line"; done; echo bye ;;
+esac
+)";
+
+class ToolRunnerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    script = dir.filePath(QStringLiteral("tool.sh"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kScript);
+    f.close();
+    ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QObject::connect(&runner, &kw::ToolRunner::lineReceived, [this](const QByteArray& l) { lines << QString::fromUtf8(l); });
+    QObject::connect(&runner, &kw::ToolRunner::finished, [this](const kw::ToolResult& r) {
+      ++ends;
+      result = r;
+    });
+  }
+  kw::ToolRun run(QStringList arguments) {
+    kw::ToolRun r;
+    r.program = script;
+    r.arguments = std::move(arguments);
+    return r;
+  }
+  bool waitEnd(int ms = 5000) { return kwtest::waitUntil([this] { return ends > 0; }, ms); }
+
+  QTemporaryDir dir;
+  QString script;
+  kw::ToolRunner runner;
+  QStringList lines;
+  int ends = 0;
+  std::optional<kw::ToolResult> result;
+};
+
+TEST_F(ToolRunnerTest, ArgumentsReachTheProgramUnchangedAndNoShellSeesThem) {
+  const QStringList tricky{QStringLiteral("two words"), QStringLiteral("a;rm -rf x"), QStringLiteral("$(touch pwned)"),
+                           QStringLiteral("`id`"), QStringLiteral("*"), QStringLiteral("'\"quoted\"'"), QString(),
+                           QString::fromUtf16(u"\u6F22\u5B57")};
+  kw::ToolRun r = run(QStringList{QStringLiteral("args")} + tricky);
+  r.workingFolder = dir.path();
+  ASSERT_TRUE(runner.start(r));
+  EXPECT_EQ(ends, 0) << "the end comes later, through the event loop";
+  ASSERT_TRUE(waitEnd());
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(result->end, kw::ToolResult::End::Finished);
+  EXPECT_TRUE(result->succeeded());
+  EXPECT_EQ(lines, tricky);
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("pwned"))));
+}
+
+TEST_F(ToolRunnerTest, OutputAndErrorsAreMergedInOrderWithTheExitStatus) {
+  const struct {
+    const char* name;
+    QStringList arguments;
+    QByteArray output;
+    int status;
+  } rows[] = {
+      {"merged", {QStringLiteral("mixed")}, "out1\nerr1\nout2\nlast", 0},
+      {"status 3", {QStringLiteral("exit"), QStringLiteral("3")}, "ending 3\n", 3},
+      {"status 0", {QStringLiteral("exit"), QStringLiteral("0")}, "ending 0\n", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ends = 0;
+    lines.clear();
+    ASSERT_TRUE(runner.start(run(row.arguments)));
+    ASSERT_TRUE(waitEnd());
+    EXPECT_EQ(result->end, kw::ToolResult::End::Finished);
+    EXPECT_EQ(result->exitStatus, row.status);
+    EXPECT_EQ(result->output, row.output);
+    EXPECT_EQ(lines.join(QLatin1Char('\n')), QString::fromUtf8(row.output).trimmed()) << "a last line without LF too";
+  }
+}
+
+TEST_F(ToolRunnerTest, StandardInputComesFromTheFileOrIsEmpty) {
+  const QString input = dir.filePath(QStringLiteral("input.txt"));
+  QFile f(input);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  const QByteArray bytes("10 PRINT 1\r\n20 GOTO 10\n\x01\xff");
+  f.write(bytes);
+  f.close();
+  kw::ToolRun r = run({QStringLiteral("cat")});
+  r.inputFile = input;
+  ASSERT_TRUE(runner.start(r));
+  ASSERT_TRUE(waitEnd());
+  EXPECT_EQ(result->output, bytes);
+  EXPECT_EQ(lines.first(), QStringLiteral("10 PRINT 1")) << "CR LF ends a line too";
+
+  ends = 0;
+  ASSERT_TRUE(runner.start(run({QStringLiteral("cat")})));  // no file: the input is empty
+  ASSERT_TRUE(waitEnd());
+  EXPECT_TRUE(result->succeeded());
+  EXPECT_TRUE(result->output.isEmpty());
+}
+
+TEST_F(ToolRunnerTest, WhatCannotStartIsReportedAsynchronouslyWithAMessage) {
+  const struct {
+    const char* name;
+    QString program;
+    QString inputFile;
+  } rows[] = {
+      {"no such program", QStringLiteral("/nonexistent/tool"), {}},
+      {"not executable", QString(), {}},  // the script made plain below
+      {"unreadable input", QString(), QStringLiteral("/nonexistent/input.txt")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ends = 0;
+    kw::ToolRun r = run({QStringLiteral("args")});
+    if (!row.program.isEmpty()) r.program = row.program;
+    r.inputFile = row.inputFile;
+    if (QString::fromLatin1(row.name) == QStringLiteral("not executable")) {
+      r.program = dir.filePath(QStringLiteral("plain.sh"));
+      QFile::copy(script, r.program);
+      QFile::setPermissions(r.program, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    ASSERT_TRUE(runner.start(r));
+    EXPECT_EQ(ends, 0);
+    ASSERT_TRUE(waitEnd());
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(result->end, kw::ToolResult::End::FailedToStart);
+    EXPECT_FALSE(result->message.isEmpty());
+    EXPECT_FALSE(result->succeeded());
+    EXPECT_FALSE(runner.isRunning());
+  }
+}
+
+TEST_F(ToolRunnerTest, TimeLimitAndCancelEndAHangingRunPromptly) {
+  const struct {
+    const char* name;
+    int limit;
+    bool cancel;
+    kw::ToolResult::End end;
+  } rows[] = {
+      {"time limit", 300, false, kw::ToolResult::End::TimedOut},
+      {"cancel", 0, true, kw::ToolResult::End::Cancelled},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ends = 0;
+    lines.clear();
+    kw::ToolRun r = run({QStringLiteral("sleep")});
+    r.timeLimitMs = row.limit;
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(runner.start(r));
+    EXPECT_FALSE(runner.start(r)) << "one run at a time";
+    ASSERT_TRUE(kwtest::waitUntil([this] { return !lines.isEmpty(); }));
+    if (row.cancel) runner.cancel();
+    ASSERT_TRUE(waitEnd(5000));
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(result->end, row.end);
+    EXPECT_EQ(result->exitStatus, -1);
+    EXPECT_EQ(result->output, QByteArray("started\n"));
+    EXPECT_EQ(ends, 1);
+  }
+}
+
+TEST_F(ToolRunnerTest, InteractiveRunAnswersEachLineAsItComes) {
+  ASSERT_TRUE(runner.startInteractive(run({QStringLiteral("echo")})));
+  ASSERT_TRUE(runner.writeLine("10 PRINT 1"));
+  ASSERT_TRUE(kwtest::waitUntil([this] { return lines.size() == 1; }));
+  EXPECT_EQ(lines, QStringList{QStringLiteral("got 10 PRINT 1")}) << "before the next line is written";
+  ASSERT_TRUE(runner.writeLine("RUN"));
+  ASSERT_TRUE(kwtest::waitUntil([this] { return lines.size() == 2; }));
+  runner.closeInput();
+  EXPECT_FALSE(runner.writeLine("late"));
+  ASSERT_TRUE(waitEnd());
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("got 10 PRINT 1"), QStringLiteral("got RUN"), QStringLiteral("bye")}));
+  EXPECT_TRUE(result->succeeded());
+
+  // Cancelled while it waits for input.
+  ends = 0;
+  ASSERT_TRUE(runner.startInteractive(run({QStringLiteral("echo")})));
+  runner.cancel();
+  ASSERT_TRUE(waitEnd());
+  EXPECT_EQ(result->end, kw::ToolResult::End::Cancelled);
+  EXPECT_FALSE(runner.writeLine("x"));
+}
+
+TEST_F(ToolRunnerTest, DestroyingTheRunnerEndsItsChild) {
+  auto* own = new kw::ToolRunner;
+  pid_t pid = 0;
+  QObject::connect(own, &kw::ToolRunner::lineReceived, [&pid](const QByteArray& l) { pid = pid_t(l.toLongLong()); });
+  ASSERT_TRUE(own->start(run({QStringLiteral("pid")})));
+  ASSERT_TRUE(kwtest::waitUntil([&pid] { return pid != 0; }));
+  ASSERT_EQ(::kill(pid, 0), 0) << "the child runs";
+  QElapsedTimer clock;
+  clock.start();
+  delete own;
+  EXPECT_LT(clock.elapsed(), 2000);
+  EXPECT_EQ(::kill(pid, 0), -1) << "the child is gone, not left behind";
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The editor's reckoning without widgets: free memory, colouring ranges, the split layout, the
+// fold of typed text, the lines a selection touches, titles and the modified flag.
+#include "editor/EditLogic.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using namespace EditLogic;
+
+struct MemCase {
+  const char* name;
+  qint64 kind;
+  const char* text;
+  const char* hex;
+  qint64 used;
+};
+
+TEST(FreeMemory, UsedBytesPerMachine) {
+  const MemCase cases[] = {
+      {"empty Orvane program", 1, "", "", 0},
+      {"two lines", 1, "10 PRINT 1\n20 A=1", "", 20},
+      {"third line adds 6", 1, "10 PRINT 1\n20 A=1\n30 AB", "", 26},
+      {"CR LF ends lines too", 1, "10 PRINT 1\r\n20 A=1\r30 AB", "", 26},
+      {"no leading number", 1, "PRINT 1", "", 0},
+      {"number alone", 1, "30", "", 0},
+      {"number and blank", 1, "30 ", "", 0},
+      {"leading blank", 1, " 30 X", "", 0},
+      {"not an unsigned integer", 1, "1E5 X", "", 0},
+      {"signed number", 1, "-3 X", "", 0},
+      {"Fennick counts every character", 2, "ab\ncd\nef", "", 8},
+      {"Fennick CR LF counts one", 2, "ab\r\ncd", "", 5},
+      {"Tovrik empty image", 3, "", "FF000000", 0},
+      {"Tovrik one command", 3, "", "0123456789ABCDEFFF00", 8},
+      {"Tovrik no end mark", 3, "", "0123456789ABCDEF", 0},
+      {"Tovrik empty view", 3, "", "", 0},
+      {"FF inside a command is no end mark", 3, "", "00FF000000000000FF", 8},
+      {"other kind", 4, "10 A", "", 0},
+  };
+  for (const MemCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(usedBytes(c.kind, QString::fromUtf8(c.text), QString::fromUtf8(c.hex)), c.used);
+  }
+}
+
+TEST(FreeMemory, LabelTextAndClicks) {
+  EXPECT_EQ(freeText(1024, 20), QStringLiteral("Free: 1004bytes"));
+  EXPECT_EQ(freeText(1024, 1036), QStringLiteral("Free: -12bytes"));
+  EXPECT_EQ(toggledMaxMem(1024), 4096);
+  EXPECT_EQ(toggledMaxMem(4096), 1024);
+  EXPECT_EQ(toggledMaxMem(512), 1024);
+}
+
+TEST(ColourRange, WholeLinesAroundTheCaretOrTheRange) {
+  const QString two = QStringLiteral("aaaaaaaaaa\nbbbbbbbbbb");
+  const QString three = QStringLiteral("123456789\n123456789\n123456789");
+  struct Case {
+    const char* name;
+    QString text;
+    qint64 caret, from, to;
+    Range expected;
+  } cases[] = {
+      {"caret in line 1", two, 3, -1, -1, {0, 10}},
+      {"caret at line 2", two, 11, -1, -1, {11, 21}},
+      {"line feed first", QStringLiteral("\nabc"), 0, 0, 0, {0, 0}},
+      {"range past the end clamps", three, 0, 0, 5000, {0, 29}},
+      {"negative other than -1 is the caret", two, 12, -7, -3, {11, 21}},
+      {"caret clamps", two, 99, -1, -1, {11, 21}},
+      {"CR ends a line", QStringLiteral("ab\rcd"), 4, -1, -1, {3, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(lineRange(c.text, c.caret, c.from, c.to), c.expected);
+  }
+}
+
+TEST(SplitLayout, BarListAndAreaAfterADrag) {
+  struct Case {
+    const char* name;
+    int barTop;
+    SplitGeometry expected;
+  } cases[] = {
+      {"to 400", 400, {400, 197, 405, 163, true}},
+      {"to 560: list 3 high, hidden", 560, {560, 357, 565, 3, false}},
+      {"past the limit: put back", 566, {563, 360, 568, 0, false}},
+      {"too high: area keeps 40", 210, {210, 40, 215, 353, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(splitAfterMove(588, c.barTop, 5, 203), c.expected);
+  }
+}
+
+TEST(Fold, FirstChangeIsRememberedAndOnlyNewFullWidthTextIsRewritten) {
+  QString prev;
+  // A loaded text with full-width characters is the first change: remembered, not rewritten.
+  FoldStep s = foldStep(prev, QStringLiteral("10 PRINT \uFF21"));
+  EXPECT_FALSE(s.rewrite);
+  EXPECT_EQ(prev, QStringLiteral("10 PRINT A"));
+  // Plain text is never rewritten.
+  EXPECT_FALSE(foldStep(prev, QStringLiteral("10 PRINT AB")).rewrite);
+  // A text whose fold differs from the remembered one is rewritten whole.
+  s = foldStep(prev, QStringLiteral("10 PRINT \uFF21\uFF22"));
+  EXPECT_TRUE(s.rewrite);
+  EXPECT_EQ(s.folded, QStringLiteral("10 PRINT AB"));
+  EXPECT_EQ(prev, QStringLiteral("10 PRINT AB"));
+  // The same fold again (letter case ignored) is left alone.
+  EXPECT_FALSE(foldStep(prev, QStringLiteral("10 print \uFF41\uFF42")).rewrite);
+}
+
+TEST(Fold, ACaretAfterAVoicedKanaStaysAfterItsMark) {
+  const QString typed = QStringLiteral("A\u30AC");  // A and the voiced katakana ga
+  EXPECT_EQ(foldedPosition(typed, 2), 3);
+  EXPECT_EQ(foldedPosition(typed, 1), 1);
+  EXPECT_EQ(foldedPosition(QStringLiteral("\uFF21\uFF22"), 2), 2);
+}
+
+TEST(TextOperations, PickUpLineAriaAndAutoConvert) {
+  const QString text = QStringLiteral("A\nBB\nC");
+  EXPECT_EQ(PickUpLineAria(text, 2, 0), QStringLiteral("BB"));
+  EXPECT_EQ(PickUpLineAria(text, 3, 3), QStringLiteral("BB\nC"));
+  EXPECT_EQ(PickUpLineAria(text, 0, 0), QStringLiteral("A"));
+  EXPECT_EQ(PickUpLineAria(text, 6, 0), QStringLiteral("C"));
+  EXPECT_EQ(PickUpLineAria(QString(), 0, 0), QString());
+  EXPECT_EQ(CheckAutoConvert(QStringLiteral("\u201Cab\u201E\u200E\u201D")), QStringLiteral("\"ab\"\u201D"));
+}
+
+TEST(Titles, NumberedTitles) {
+  EXPECT_EQ(untitledTitle(1), QStringLiteral("Untitled01 (1)"));
+  EXPECT_EQ(untitledTitle(100), QStringLiteral("Untitled100 (100)"));
+  EXPECT_EQ(fileTitle(QStringLiteral("a.bas"), 2), QStringLiteral("a.bas (2)"));
+}
+
+TEST(ModifiedFlag, ACaseChangeCountsOtherComparisonsIgnoreCase) {
+  EXPECT_TRUE(isDirty(QStringLiteral("10 PRINT \"ABC\""), QStringLiteral("10 PRINT \"abc\"")));
+  EXPECT_FALSE(isDirty(QStringLiteral("10 A"), QStringLiteral("10 A")));
+  EXPECT_TRUE(sameText(QStringLiteral("abc"), QStringLiteral("ABC")));
+  EXPECT_FALSE(sameText(QStringLiteral("abc"), QStringLiteral("abd")));
+  EXPECT_TRUE(sameText(QStringLiteral("x\u00C4b"), QStringLiteral("X\u00E4B")));
+  EXPECT_FALSE(sameText(QStringLiteral("a1"), QStringLiteral("A2")));
+  EXPECT_FALSE(sameText(QStringLiteral("a["), QStringLiteral("a{"))) << "only letters fold";
+  EXPECT_FALSE(sameText(QStringLiteral("ab"), QStringLiteral("abc")));
+  EXPECT_TRUE(sameText(QString(), QString()));
+}
+
+}  // namespace

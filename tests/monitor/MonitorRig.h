@@ -1,0 +1,52 @@
+// A monitor test's world: the recording terminal on the virtual clock, preferences in a private
+// HOME, the built-in board font's pictures, a 1920 x 1200 main screen, and the monitor link
+// installed; windows left open are closed and every global put back afterwards.
+#pragma once
+
+#include "panels/PanelRig.h"
+
+#include "charset/BoardFonts.h"
+#include "charset/CharModule.h"
+#include "monitor/ChrWin.h"
+#include "monitor/MonCC.h"
+#include "monitor/MonWin.h"
+#include "monitor/MonitorLink.h"
+#include "platform/WindowPorts.h"
+#include "support/FakePlatformServices.h"
+
+namespace montest {
+
+using namespace padtest;
+
+inline void loadFont(const char* family) { CharModule::InitChar(*CharModule::builtInFontText(QString::fromLatin1(family))); }
+
+struct MonitorRig : PanelRig {
+  kwtest::FakePlatformServices services;
+  MonitorRig() {
+    services.screenList = {QRect(0, 0, 1920, 1200)};
+    loadFont("Orvane-for-Display 1.4");
+    monitor::installMonitorLink();
+  }
+  ~MonitorRig() {
+    delete ChrWin::existingShared();
+    delete MonWin::existing();
+    monitor::link().flag = false;
+    kw::setMonitorModePort(nullptr);
+    kw::gWindowPorts = {};
+    CharModule::gTermMonitorHook = {};
+    CharModule::gSetPCGHook = {};
+  }
+  // The shell's monitor command: the window shown, the board's screen refreshed only when the
+  // monitor was not open yet.
+  MonWin* openMonitor() {
+    const bool wasOpen = monitor::link().flag;
+    QWidget* window = kw::gWindowPorts.MonWin();
+    window->show();
+    if (!wasOpen) kw::gWindowPorts.monitorRefresh();
+    return static_cast<MonWin*>(window);
+  }
+  // The fake terminal mirrors as the real one does: by the monitor's flag.
+  void followFlag() { term.mirroring = monitor::link().flag; }
+};
+
+}  // namespace montest

@@ -1,0 +1,342 @@
+// The monitor as a user meets it: the picture, the bar, the screen modes, the window's zoom and
+// fit, typed keys and the link to the terminal.
+#include "MonitorRig.h"
+
+#include "monitor/ScreenModes.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace montest;
+
+namespace {
+
+QSet<QRgb> colours(const QImage& image) {
+  QSet<QRgb> out;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) out.insert(image.pixel(x, y) | 0xFF000000);
+  return out;
+}
+
+}  // namespace
+
+TEST(MonitorPicture, GlyphSetsFollowTheScreenMode) {
+  MonitorRig rig;
+  MonCC mcc;
+  for (int code : {0, 65, 200})
+    for (int set = 0; set < 2; ++set)
+      EXPECT_EQ(mcc.screen.mChr[set][code], CharModule::gCPic[set][code].convertToFormat(QImage::Format_RGB32));
+  struct Case {
+    int row;
+    QRgb ink0, ground0;
+  };
+  const Case cases[] = {{1, 0xFF000000, 0xFFFFFFFF}, {7, 0xFF000000, 0xFF6D8550}, {6, 0xFF000000, 0xFF6D8550}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    mcc.MSizePM()->setCurrentIndex(c.row);
+    const QImage& a0 = mcc.screen.mChr[0][65];
+    const QImage& a1 = mcc.screen.mChr[1][65];
+    EXPECT_EQ(colours(a0), (QSet<QRgb>{c.ink0, c.ground0}));
+    EXPECT_EQ(colours(a1), (QSet<QRgb>{c.ground0, c.ink0}));
+    // Where set 0 has ink, set 1 has the ground colour: the cursor shows the glyph inverted.
+    EXPECT_EQ(a0.pixel(3, 1) == c.ink0, a1.pixel(3, 1) == c.ground0);
+    EXPECT_EQ(a0.pixel(0, 0), c.ground0);
+    EXPECT_EQ(a1.pixel(0, 0), c.ink0);
+  }
+  mcc.MSizePM()->setCurrentIndex(7);
+  EXPECT_EQ(mcc.screen.mPic.size(), QSize(128, 16));
+  EXPECT_FALSE(mcc.mShift);
+}
+
+TEST(MonitorPicture, CellsPaintAtTheirPlaceAndMatchARebuild) {
+  MonitorRig rig;
+  MonCC mcc;
+  mcc.MakeVramPic(31, 23, 65);
+  const QImage cell = mcc.screen.mPic.copy(248, 184, 8, 8);
+  EXPECT_EQ(cell, mcc.screen.mChr[0][65]);
+  const QImage before = mcc.screen.mPic;
+  mcc.MakeVramPic(32, 0, 66);
+  mcc.MakeVramPic(0, 24, 66);
+  EXPECT_EQ(mcc.screen.mPic, before);
+  // After every call the picture is what a full rebuild draws.
+  std::mt19937 random(3);
+  for (int round = 0; round < 40; ++round) {
+    std::string text(1 + random() % 80, '\0');
+    for (char& c : text) c = static_cast<char>(random());
+    mcc.mKeyDw = round % 2;
+    mcc.DrawString(text);
+    monitor::MonPicture fresh = mcc.screen;
+    fresh.rebuild(mcc);
+    ASSERT_EQ(mcc.screen.mPic, fresh.mPic) << round;
+  }
+}
+
+TEST(MonitorPicture, ResizeMonitorSizesCanvasAndBlock) {
+  MonitorRig rig;
+  MonCC mcc;
+  mcc.ResizeMonitor(256, 192);
+  EXPECT_EQ(mcc.size(), QSize(258, 244));
+  EXPECT_EQ(mcc.ovc()->size(), QSize(256, 192));
+  EXPECT_EQ(mcc.bcc()->size(), QSize(3, 8));
+  mcc.ResizeMonitor(2, 192);
+  EXPECT_EQ(mcc.bcc()->width(), 1);
+}
+
+TEST(MonitorPicture, ALoadedFontReachesTheGlyphsOnlyWhileMirroring) {
+  MonitorRig rig;
+  MonWin* window = rig.openMonitor();
+  const auto classic = CharModule::gCPic;
+  loadFont("Fennick-for-Display");
+  int code = 0;  // a code whose glyph differs between the two fonts
+  while (code < 255 && CharModule::gCPic[0][std::size_t(code)] == classic[0][std::size_t(code)]) ++code;
+  ASSERT_LT(code, 255);
+  const QImage before = window->mcc()->screen.mChr[0][code];
+  monitor::link().flag = false;
+  CharModule::gSetPCGHook();
+  EXPECT_EQ(window->mcc()->screen.mChr[0][code], before);
+  monitor::link().flag = true;
+  CharModule::gSetPCGHook();
+  EXPECT_NE(window->mcc()->screen.mChr[0][code], before);
+  EXPECT_EQ(window->mcc()->screen.mChr[0][code], CharModule::gCPic[0][std::size_t(code)].convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(MonitorBar, FreshDirectModeAndTheBlinkingBlock) {
+  MonitorRig rig;
+  MonCC mcc;
+  mcc.resize(514, 416);
+  EXPECT_EQ(mcc.CursorBB()->text(), QStringLiteral("Direct"));
+  EXPECT_TRUE(mcc.CursorBB()->isChecked());
+  EXPECT_TRUE(mcc.InsBB()->isEnabled());
+  EXPECT_TRUE(mcc.mInsert);
+  EXPECT_TRUE(mcc.BlinkingTimer()->isActive());
+  EXPECT_EQ(mcc.BlinkingTimer()->interval(), 250);
+  mcc.show();
+  mcc.BlinkingTimer_Action();
+  EXPECT_TRUE(mcc.bcc()->isVisible());
+  EXPECT_EQ(mcc.bcc()->geometry(), QRect(1, 31, 6, 16));
+  mcc.BlinkingTimer_Action();
+  EXPECT_FALSE(mcc.bcc()->isVisible());
+}
+
+TEST(MonitorBar, ModeButtonEscInsRunAndReset) {
+  MonitorRig rig;
+  MonCC mcc;
+  mcc.mTermMonitor = false;
+  mcc.CursorBB()->click();  // direct → running: nothing sent
+  EXPECT_EQ(mcc.CursorBB()->text(), QStringLiteral("ESC"));
+  EXPECT_FALSE(mcc.InsBB()->isEnabled());
+  EXPECT_FALSE(mcc.mCursor);
+  mcc.InsBB()->setEnabled(true);
+  const bool insert = mcc.mInsert;
+  mcc.InsBB()->click();  // unlinked: only the flag
+  EXPECT_NE(mcc.mInsert, insert);
+  EXPECT_TRUE(rig.line.calls.isEmpty());
+
+  mcc.mTermMonitor = true;
+  mcc.CursorBB()->click();  // running → direct, linked: ESC first
+  rig.finish();
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "SendData", bytes({0x1B}))});
+  EXPECT_TRUE(mcc.mCursor);
+  EXPECT_EQ(mcc.CursorBB()->text(), QStringLiteral("Direct"));
+  rig.line.calls.clear();
+  mcc.EscBB_Action();  // direct already: nothing sent
+  mcc.InsBB()->click();
+  rig.finish();
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "SendData", bytes({0x11}))});
+
+  rig.line.calls.clear();
+  ASSERT_EQ(mcc.RunPU()->count(), 133);
+  mcc.RunPU()->setCurrentIndex(3);  // "2"
+  EXPECT_EQ(mcc.RunBB()->text(), QStringLiteral("LRUN2"));
+  EXPECT_EQ(mcc.RunPU()->currentIndex(), -1);
+  EXPECT_TRUE(rig.line.calls.isEmpty());
+  mcc.RunBB()->click();
+  EXPECT_FALSE(mcc.mCursor);
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "DoSendPlain", "LRUN2\n")});
+
+  rig.line.calls.clear();
+  mcc.DrawString("HELLO");
+  mcc.ResetBB()->click();
+  rig.finish();
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "SendData", bytes({0x1B, 0x13, 0x1C, 0x1C, 0x1C, 0x1C, 0x0C}))});
+  EXPECT_EQ(mcc.vram(0, 0), 0);
+  EXPECT_EQ(mcc.mXcp, 0);
+  EXPECT_FALSE(mcc.mCursor);  // still running
+}
+
+TEST(MonitorModes, CaptionsAndFitsAtWidth514) {
+  MonitorRig rig;
+  MonCC mcc;
+  mcc.show();
+  const char* captions[13] = {
+      "32x24 (Standard Size / VIDEO1)", "32x24 inverted (VIDEO2)", "20x15 (SPI mobile big LCD)",
+      "20x4 (I2C Charcter LCD test) ", "16x12 (Big Charcter firm / VIDEO3) ", "16x12 inverted (VIDEO4) ",
+      "16x6 (SPI mobile small LCD) ", "16x2 (I2C Charcter LCD test)  ", "8x6 (VIDEO5) ", "8x6 inverted (VIDEO6) ",
+      "8x2 (I2C Charcter LCD test) ", "4x3 (VIDEO7) ", "4x3 inverted (VIDEO8) "};
+  ASSERT_EQ(mcc.MSizePM()->count(), 13);
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(mcc.MSizePM()->itemText(i).toLatin1(), QByteArray(captions[i]));
+  struct Fit {
+    int row, ovcHeight, bccW, bccH, height;
+  };
+  const Fit fits[] = {{0, 384, 6, 16, 436}, {2, 384, 9, 25, 436}, {3, 102, 9, 25, 154},
+                      {4, 384, 12, 32, 436}, {6, 192, 12, 32, 244}, {7, 64, 12, 32, 116},
+                      {8, 384, 24, 64, 436}, {10, 128, 24, 64, 180}, {11, 384, 48, 128, 436}};
+  for (const Fit& f : fits) {
+    SCOPED_TRACE(f.row);
+    mcc.MSizePM()->setCurrentIndex(f.row);
+    mcc.resize(514, mcc.height());
+    mcc.resize(514, 1);  // any height: the container takes its own
+    EXPECT_EQ(mcc.ovc()->size(), QSize(512, f.ovcHeight));
+    EXPECT_EQ(mcc.bcc()->size(), QSize(f.bccW, f.bccH));
+    EXPECT_EQ(mcc.height(), f.height);
+    EXPECT_EQ(mcc.mXcp, 0);
+  }
+  mcc.MSizePM()->setCurrentIndex(7);
+  EXPECT_EQ(mcc.mMx, 16);
+  EXPECT_EQ(mcc.mMy, 2);
+  EXPECT_FALSE(mcc.mShift);
+}
+
+TEST(MonitorWindow, ZoomButtonsOnATallScreen) {
+  MonitorRig rig;
+  MonWin* window = rig.openMonitor();
+  const int widths[5] = {258, 514, 770, 1026, 1282}, heights[5] = {244, 436, 628, 820, 1012};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    window->SizeBB(i)->click();
+    EXPECT_EQ(window->content()->size(), QSize(widths[i], heights[i]));
+    EXPECT_EQ(window->mcc()->ovc()->size(), QSize(256 * (i + 1), 192 * (i + 1)));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Monitor (x%1)").arg(i + 1));
+    EXPECT_EQ(window->mcc()->x(), 0);
+  }
+}
+
+TEST(MonitorWindow, HeightDrivenFitOnAShortScreen) {
+  {
+    MonitorRig rig;
+    rig.services.screenList = {QRect(0, 0, 1920, 476)};
+    MonWin* window = rig.openMonitor();
+    window->SizeBB(1)->click();
+    EXPECT_EQ(window->mcc()->x(), 0);  // 52 + 384 = 476 - 40: still width-driven
+  }
+  {
+    MonitorRig rig;
+    rig.services.screenList = {QRect(0, 0, 1920, 475)};
+    MonWin* window = rig.openMonitor();
+    window->SizeBB(1)->click();
+    EXPECT_GT(window->mcc()->x(), 0);
+  }
+  MonitorRig rig;
+  rig.services.screenList = {QRect(0, 0, 1920, 900)};
+  MonWin* window = rig.openMonitor();
+  window->SizeBB(1)->click();
+  window->SizeBB(4)->click();
+  EXPECT_EQ(window->content()->size(), QSize(1282, 436));
+  EXPECT_EQ(window->mcc()->x(), 385);
+  EXPECT_EQ(window->mcc()->ovc()->size(), QSize(512, 384));
+  const QImage shot = window->content()->grab().toImage();
+  EXPECT_EQ(shot.pixel(10, 100) | 0xFF000000, 0xFF202020);
+}
+
+TEST(MonitorWindow, KeysGoToTheTerminalMarkedAsTyped) {
+  MonitorRig rig;
+  MonWin* window = rig.openMonitor();
+  rig.finish();
+  rig.line.calls.clear();
+  MonCC* mcc = window->mcc();
+  mcc->mTermMonitor = false;
+  EXPECT_FALSE(window->Event_KeyDown("A"));
+  mcc->mTermMonitor = true;
+  EXPECT_TRUE(window->Event_KeyDown("A"));
+  EXPECT_TRUE(mcc->mKeyDw);
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "TermKeyDown", "A")});
+  rig.line.calls.clear();
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  QApplication::sendEvent(window, &left);
+  rig.finish();
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(rig.clock.nowMs(), "TermKeyDown", bytes({0x1C}))});
+
+  // Button mode while running: cursor keys and space twice, 50 ms apart; others once.
+  mcc->BtnModeCB()->setChecked(true);
+  mcc->DoRUN();
+  struct Case {
+    QByteArray key;
+    int times;
+  };
+  const Case cases[] = {{bytes({28}), 2}, {" ", 2}, {"!", 1}, {bytes({27}), 1}, {bytes({31}), 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key.toHex().constData());
+    rig.line.calls.clear();
+    const qint64 start = rig.clock.nowMs();
+    window->Event_KeyDown(c.key);
+    rig.finish();
+    const QList<Call> sent = rig.line.only(QStringLiteral("TermKeyDown"));
+    ASSERT_EQ(sent.size(), c.times);
+    EXPECT_EQ(sent[0].at, start);
+    if (c.times == 2) {
+      EXPECT_EQ(sent[1].at, start + 50);
+    }
+  }
+  QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);  // no text: not handled
+  rig.line.calls.clear();
+  QApplication::sendEvent(window, &shift);
+  EXPECT_TRUE(rig.line.calls.isEmpty());
+}
+
+TEST(MonitorWindow, OpeningRefreshesOnceClosingEndsTheMirroring) {
+  MonitorRig rig;
+  MonWin* window = rig.openMonitor();
+  rig.finish();
+  EXPECT_TRUE(CharModule::gTermMonitorHook());
+  EXPECT_TRUE(window->mcc()->mTermMonitor);
+  const QByteArray refresh = bytes({0x1B, 0x13, 0x1C, 0x1C, 0x1C, 0x1C, 0x0C});
+  EXPECT_EQ(rig.line.only("SendData"), QList<Call>{at(0, "SendData", refresh)});
+  EXPECT_EQ(rig.openMonitor(), window);  // again: the same window, no refresh
+  rig.finish();
+  EXPECT_EQ(rig.line.only("SendData").size(), 1);
+  window->mcc()->DrawString("X");
+  window->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(CharModule::gTermMonitorHook());
+  EXPECT_EQ(MonWin::existing(), nullptr);
+  MonWin* fresh = rig.openMonitor();
+  EXPECT_EQ(fresh->mcc()->vram(0, 0), 0);
+  EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Monitor (x2)"));
+}
+
+TEST(MonitorWindow, ThePortReachesTheModelOnlyWhileMirroring) {
+  MonitorRig rig;
+  kw::MonitorModePort* port = kw::monitorModePort();
+  ASSERT_NE(port, nullptr);
+  port->DoRUN();  // no window: nothing made
+  port->DrawString("A");
+  EXPECT_EQ(MonWin::existing(), nullptr);
+  MonWin* window = rig.openMonitor();
+  port->DoRUN();
+  EXPECT_FALSE(window->mcc()->mCursor);
+  port->DoESC();
+  EXPECT_TRUE(window->mcc()->mCursor);
+  const bool insert = window->mcc()->mInsert;
+  port->DoINS();
+  EXPECT_NE(window->mcc()->mInsert, insert);
+  port->DrawString("HI");
+  EXPECT_EQ(window->mcc()->vram(1, 0), 'I');
+  EXPECT_TRUE(port->mTermMonitor());
+}
+
+TEST(MonitorWindow, APressOnTheCanvasShowsThePaletteBesideIt) {
+  MonitorRig rig;
+  MonWin* window = rig.openMonitor();
+  window->move(100, 50);
+  QTest::mouseClick(window->mcc()->ovc(), Qt::LeftButton, {}, QPoint(20, 20));
+  ChrWin* palette = ChrWin::existingShared();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_TRUE(palette->isVisible());
+  EXPECT_EQ(palette->x(), window->x() + window->width() + 10);
+  EXPECT_EQ(palette->OVCharPcc()->mMw, window);
+}

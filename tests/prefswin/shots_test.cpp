@@ -1,0 +1,59 @@
+// Pictures of the seven pages of the preferences window, saved in the build folder for a person
+// to look at: every page differs, and each page's heading shows in its colour.
+#include "charset/BoardFonts.h"
+#include "prefswin/PrefWin.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+using PrefWinLayout::Name;
+
+// True when some pixel inside rect has exactly the colour rgb.
+bool showsColour(const QImage& shot, const QRect& rect, QRgb rgb) {
+  const QRect area = rect.intersected(shot.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if ((shot.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF)) return true;
+  return false;
+}
+
+TEST(PrefWinShots, EveryPageIsPicturedAndShowsItsHeading) {
+  CharModule::registerBoardFonts();
+  PrefWin win;
+  win.setWindowModality(Qt::NonModal);
+  win.show();
+  const QString folder = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots");
+  QDir().mkpath(folder);
+  struct Heading {
+    Name label;
+    QRgb colour;
+  };
+  // page -> a heading on it and its colour (none for pages 1 and 6)
+  const std::map<int, Heading> headings{{0, {Name::Label53, 0x408000}}, {2, {Name::Label40, 0xFF00FF}},
+                                        {3, {Name::Label32, 0xFF0000}}, {4, {Name::Label50, 0x0000FF}},
+                                        {5, {Name::OrvaneApLv, 0xFF0000}}};
+  std::vector<QImage> shots;
+  for (int page = 0; page < PrefWinLayout::kPageCount; ++page) {
+    win.ppp()->setCurrentIndex(page);
+    const QImage shot = win.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shot.size(), QSize(480, 434));
+    const QString path = folder + QStringLiteral("/prefwin-page-%1.png").arg(page);
+    EXPECT_TRUE(shot.save(path)) << path.toStdString();
+    std::cout << "Page " << page << ": " << path.toStdString() << std::endl;
+    if (const auto h = headings.find(page); h != headings.end()) {
+      QWidget* label = win.entry(h->second.label);
+      const QRect rect(label->mapTo(&win, QPoint(0, 0)), label->size());
+      EXPECT_TRUE(showsColour(shot, rect, h->second.colour)) << "page " << page;
+    }
+    for (const QImage& before : shots) EXPECT_NE(before, shot) << "page " << page;
+    shots.push_back(shot);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// The terminal tests' fixture.
+#include "terminal/TermTestEnv.h"
+
+#include "charset/RbtModule.h"
+#include "platform/AppGlobals.h"
+#include "platform/SerialLink.h"
+#include "prefs/PreferClass.h"
+
+namespace termtest {
+
+void TermTest::SetUp() {
+  mPref = new PreferClass;
+  AppModule::gPref = mPref;
+  AppModule::gRTR = QStringLiteral("\n");
+  AppModule::gLF = QStringLiteral("\n");
+  AppModule::gCR = QStringLiteral("\r");
+  RbtModule::gSSize = 9;
+  kw::setPortNameProvider([this] {
+    if (listNone) return QStringList{};
+    if (!listedNames.isEmpty()) return listedNames;
+    QStringList names;
+    for (const auto& b : boards) names << b->portName();
+    return names;
+  });
+}
+
+void TermTest::TearDown() {
+  kw::setPortNameProvider({});
+  boards.clear();
+  AppModule::gPref = nullptr;
+  delete mPref;
+  mPref = nullptr;
+  AppModule::gRTR = QStringLiteral("\n");
+}
+
+kwtest::FakeBoard& TermTest::addBoard() {
+  boards.push_back(std::make_unique<kwtest::FakeBoard>());
+  return *boards.back();
+}
+
+QByteArray hex(const char* pairs) {
+  return QByteArray::fromHex(QByteArray(pairs).replace(' ', ""));
+}
+
+}  // namespace termtest

@@ -1,0 +1,92 @@
+// What the terminal's tests share: a fixture with fresh preferences, the fake platform services,
+// the line-end globals at their start values and a port list made of fake boards.
+#pragma once
+
+#include "platform/MonitorModePort.h"
+#include "support/FakeBoard.h"
+#include "support/FakePlatformServices.h"
+#include "terminal/TermCorePort.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+class PreferClass;
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
+  *out << '"' << bytes.toHex(' ').toStdString() << '"';
+}
+
+namespace termtest {
+
+// The monitor: records what it is asked, mirrors while `mirrors` is set. Installed while it lives.
+class RecordingMonitor final : public kw::MonitorModePort {
+public:
+  RecordingMonitor() { mPrevious = kw::setMonitorModePort(this); }
+  ~RecordingMonitor() override { kw::setMonitorModePort(mPrevious); }
+  bool mTermMonitor() const override { return mirrors; }
+  void DoESC() override {
+    ++escapes;
+    if (onEsc) onEsc();
+  }
+  void DoRUN() override {}
+  void DoINS() override {}
+  void DrawString(const QByteArray& bytes) override { drawn << bytes; }
+
+  bool mirrors = false;
+  int escapes = 0;
+  QList<QByteArray> drawn;
+  std::function<void()> onEsc;
+
+private:
+  kw::MonitorModePort* mPrevious = nullptr;
+};
+
+// The terminal port on a core of the test's own, installed while it lives.
+class CorePort final : public TermCorePort {
+public:
+  explicit CorePort(TermCore& core) : mCore(core) { mPrevious = kw::setTermSendPort(this); }
+  ~CorePort() override { kw::setTermSendPort(mPrevious); }
+  TermCore& core() override { return mCore; }
+  TermCore* liveCore() const override { return &mCore; }
+
+private:
+  TermCore& mCore;
+  kw::TermSendPort* mPrevious = nullptr;
+};
+
+class TermTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A new fake board, listed as a serial port after those made before.
+  kwtest::FakeBoard& addBoard();
+  // Port names listed instead of the boards (empty: the boards' names).
+  QStringList listedNames;
+  // No port listed at all.
+  bool listNone = false;
+
+  PreferClass& pref() { return *mPref; }
+  kwtest::FakePlatformServices services;
+  RecordingMonitor monitor;
+  std::vector<std::unique_ptr<kwtest::FakeBoard>> boards;
+
+private:
+  PreferClass* mPref = nullptr;
+};
+
+// Bytes written as space-separated hex pairs, for readable expectations: hex("0D 0A").
+QByteArray hex(const char* pairs);
+
+}  // namespace termtest

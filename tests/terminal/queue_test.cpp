@@ -1,0 +1,123 @@
+// The terminal's queued sends on the shared runner, timed on a virtual clock: hidden and typed
+// sends with one return sequence per line end, the UART buttons, Send Hex, sends that reach
+// nothing, and a closing port that empties the queue.
+#include "terminal/TermTestEnv.h"
+
+#include "platform/SequenceRunner.h"
+#include "prefs/PreferClass.h"
+#include "support/TestEnv.h"
+#include "support/VirtualClock.h"
+#include "terminal/TermCore.h"
+
+using namespace termtest;
+
+namespace {
+
+class QueueTest : public TermTest {
+protected:
+  StringViews views;
+  std::unique_ptr<TermCore> core;
+  std::unique_ptr<CorePort> port;
+  std::unique_ptr<kwtest::VirtualClock> clock;
+  kwtest::FakeBoard* board = nullptr;
+  void SetUp() override {
+    TermTest::SetUp();
+    clock = std::make_unique<kwtest::VirtualClock>();
+    board = &addBoard();
+    core = std::make_unique<TermCore>(views);
+    port = std::make_unique<CorePort>(*core);
+    core->EOLCodePM_Open();
+    core->MakeSerialPortPopupMenu();
+    core->DoConnect();
+    ASSERT_TRUE(core->mConnected);
+  }
+  void TearDown() override {
+    clock.reset();
+    port.reset();
+    core.reset();
+    TermTest::TearDown();
+  }
+  // Runs the queue to its end and collects what the board got.
+  QByteArray wire() {
+    clock->runUntilIdle();
+    kwtest::spin(50);
+    return board->takeReceived();
+  }
+};
+
+TEST_F(QueueTest, EachLineEndGoesOutAsOneReturnSequence) {
+  struct Case {
+    const char* name;
+    int eolRow;
+    std::function<void(TermCore&)> send;
+    QByteArray wire;
+  } cases[] = {
+      {"typed text, CR+LF", 0, [](TermCore& c) { c.DoSendPlain(QStringLiteral("RUN\n")); }, hex("52 55 4E 0D 0A")},
+      {"typed text, CR LF given, CR+LF", 0, [](TermCore& c) { c.DoSendPlain(QStringLiteral("A\r\nB")); }, hex("41 0D 0A 42")},
+      {"typed text, LF", 2, [](TermCore& c) { c.DoSendPlain(QStringLiteral("RUN\n")); }, hex("52 55 4E 0A")},
+      {"hidden, CR", 1, [](TermCore& c) { c.DoSendHide("CLS\r\n"); }, hex("43 4C 53 0D")},
+      {"UART 2, LF", 2, [](TermCore& c) { c.UARTBB_Action(1); }, hex("1B 14") + "UART2" + hex("0A")},
+      {"board bytes stay", 2, [](TermCore& c) { c.DoSendPlain(hex("B1 0D")); }, hex("B1 0A")},
+      {"kana typed", 2, [](TermCore& c) { c.DoSendPlain(QStringLiteral("ｱ")); }, hex("B1")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core->EOLCodePM_Change(c.eolRow);
+    c.send(*core);
+    EXPECT_EQ(wire(), c.wire);
+  }
+  EXPECT_EQ(services.beeps(), 0);
+}
+
+TEST_F(QueueTest, SendHexTypesEachByteTwentyMillisecondsApart) {
+  core->HexSndEF_TextChange(QStringLiteral("0f 4E"));
+  core->HexSndBB_Action();
+  kwtest::spin(30);
+  EXPECT_EQ(board->takeReceived(), hex("0F"));
+  clock->advance(19);
+  kwtest::spin(30);
+  EXPECT_TRUE(board->received().isEmpty());
+  clock->advance(1);
+  kwtest::spin(30);
+  EXPECT_EQ(board->takeReceived(), hex("4E"));
+  EXPECT_EQ(wire(), QByteArray());
+
+  for (const char* text : {"0X41", "&H41"}) {
+    SCOPED_TRACE(text);
+    core->HexSndEF_TextChange(QString::fromLatin1(text));
+    core->HexSndBB_Action();
+    EXPECT_EQ(wire(), hex("41"));
+  }
+}
+
+TEST_F(QueueTest, TypedEchoShowsTheCharactersAndTheirHex) {
+  pref().mEchoBack = true;
+  core->DoSendPlain(QStringLiteral("A\n"));
+  wire();
+  EXPECT_EQ(views.res, QStringLiteral("A\n"));
+  EXPECT_EQ(views.hex, QStringLiteral("410A"));
+}
+
+TEST_F(QueueTest, SendsThatReachNothingBeepOnceAndEnd) {
+  core->DoConnect();
+  ASSERT_FALSE(core->mConnected);
+  services.clear();
+  core->DoSendPlain(QStringLiteral("AB"));
+  EXPECT_EQ(wire(), QByteArray());
+  EXPECT_EQ(services.beeps(), 1);
+  EXPECT_FALSE(kw::sequenceRunner().busy());
+}
+
+TEST_F(QueueTest, ClosingThePortEmptiesTheQueue) {
+  core->DoSendHide("LIST\n");
+  core->DoSendPlain(QStringLiteral("RUN\n"));
+  kwtest::spin(30);
+  EXPECT_EQ(board->takeReceived(), QByteArray("L"));
+  EXPECT_TRUE(kw::sequenceRunner().busy());
+  core->DoDisconnect();
+  EXPECT_FALSE(kw::sequenceRunner().busy());
+  EXPECT_EQ(wire(), QByteArray());
+  EXPECT_EQ(services.beeps(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The terminal's receive dispatch: line ends, the screen-clear pair, board codes, the views'
+// limits, capture-only mode, the view switch and the monitor hand-off, on a fake board too.
+#include "terminal/TermTestEnv.h"
+
+#include "support/TestEnv.h"
+#include "terminal/TermCore.h"
+
+#include <QRandomGenerator>
+
+using namespace termtest;
+
+namespace {
+
+class ReceiveTest : public TermTest {
+protected:
+  StringViews views;
+  TermCore core{views};
+  QList<QByteArray>& drawn = monitor.drawn;
+  void SetUp() override {
+    TermTest::SetUp();
+    monitor.mirrors = true;
+  }
+};
+
+TEST_F(ReceiveTest, ChunksShowAsBoardTextAndHex) {
+  struct Case {
+    const char* name;
+    QList<QByteArray> chunks;
+    QString res;
+    QString hexDigits;
+    QList<QByteArray> monitor;
+  } cases[] = {
+      {"CR LF is one line end", {"OK\r\n"}, QStringLiteral("OK\n"), QStringLiteral("4F4B0D0A"), {"OK\n"}},
+      {"screen clear pair hidden", {QByteArray("A\x13\x0C" "B")}, QStringLiteral("AB"),
+       QStringLiteral("41130C42"), {QByteArray("A\x13\x0C" "B")}},
+      {"board code A1", {QByteArray("\xA1")}, QString(QChar(0x01A1)), QStringLiteral("A1"), {QByteArray("\xA1")}},
+      {"CR LF split over two reads", {"OK\r", "\nNG\n"}, QStringLiteral("OK\nNG\n"),
+       QStringLiteral("4F4B0D0A4E470A"), {"OK\n", "NG\n"}},
+      {"lone CR and LF", {"A\rB\nC"}, QStringLiteral("A\nB\nC"), QStringLiteral("410D420A43"), {"A\nB\nC"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core.ClearBB_Action();
+    drawn.clear();
+    for (const QByteArray& chunk : c.chunks) core.SetReceiveData(chunk, 0);
+    EXPECT_EQ(views.res, c.res);
+    EXPECT_EQ(views.hex, c.hexDigits);
+    EXPECT_EQ(drawn, c.monitor);
+  }
+}
+
+TEST_F(ReceiveTest, ViewsKeepTheirTailOnceOverTheLimit) {
+  views.res = QString(20001, QLatin1Char('a'));
+  views.res[20000 - 10000 + 1] = QLatin1Char('b');  // the first character kept
+  views.hex = QString(40001, QLatin1Char('0'));
+  core.SetReceiveData("X", 0);
+  EXPECT_EQ(views.res.size(), 10001);
+  EXPECT_EQ(views.res.front(), QLatin1Char('b'));
+  EXPECT_EQ(views.res.back(), QLatin1Char('X'));
+  EXPECT_EQ(views.hex.size(), 20002);
+
+  views.res = QString(20000, QLatin1Char('a'));
+  views.hex = QString(40000, QLatin1Char('0'));
+  core.SetReceiveData("X", 0);
+  EXPECT_EQ(views.res.size(), 20001);
+  EXPECT_EQ(views.hex.size(), 40002);
+}
+
+TEST_F(ReceiveTest, SwitchesDecideWhoSeesAChunk) {
+  core.mTermTreat = false;
+  core.SetReceiveData("OK\r\n", 0);
+  EXPECT_TRUE(views.res.isEmpty());
+  EXPECT_TRUE(views.hex.isEmpty());
+  EXPECT_EQ(drawn, QList<QByteArray>{"OK\n"});
+
+  core.mTermTreat = true;
+  core.mRecOnly = true;
+  drawn.clear();
+  core.SetReceiveData("OK\r\n", 0);
+  EXPECT_EQ(core.mRec, QByteArray("OK\r\n"));
+  EXPECT_TRUE(views.res.isEmpty());
+  EXPECT_TRUE(drawn.isEmpty());
+
+  // The local app's output with the link on is shown, but the board draws its own screen.
+  core.mRecOnly = false;
+  core.mAppLink = true;
+  core.SetReceiveData("1\n", 2);
+  EXPECT_EQ(views.res, QStringLiteral("1\n"));
+  EXPECT_TRUE(drawn.isEmpty());
+  core.mAppLink = false;
+  core.SetReceiveData("2\n", 2);
+  EXPECT_EQ(drawn, QList<QByteArray>{"2\n"});
+}
+
+TEST_F(ReceiveTest, AnyBytesInAnyChunksKeepTheHexWholeAndTheViewsBounded) {
+  QRandomGenerator random(17);
+  QByteArray all;
+  for (int i = 0; i < 3000; ++i) {
+    QByteArray chunk(random.bounded(1, 64), Qt::Uninitialized);
+    for (char& b : chunk) b = char(random.bounded(256));
+    all += chunk;
+    core.SetReceiveData(chunk, random.bounded(3));
+    ASSERT_LE(views.res.size(), TermCore::kResLimit + 64 * 2);
+    ASSERT_LE(views.hex.size(), TermCore::kHexLimit + 64 * 2);
+  }
+  EXPECT_TRUE(all.toHex().toUpper().endsWith(views.hex.toLatin1()));
+}
+
+TEST_F(ReceiveTest, BoardBytesArriveThroughThePort) {
+  kwtest::FakeBoard& board = addBoard();
+  core.MakeSerialPortPopupMenu();
+  core.DoConnect();
+  ASSERT_TRUE(core.mConnected);
+  board.send("10 PRINT \"\xB1\"\r\nOK\r\n");
+  ASSERT_TRUE(kwtest::waitUntil([&] { return views.res.endsWith(QStringLiteral("OK\n")); }));
+  EXPECT_EQ(views.res, QStringLiteral("10 PRINT \"") + QChar(0x1B1) + QStringLiteral("\"\nOK\n"));
+}
+
+}  // namespace

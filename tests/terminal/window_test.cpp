@@ -1,0 +1,145 @@
+// The terminal window: its fifty controls against the layout table at the design size, the
+// smallest size and wider, its start state, and a screenshot to look at.
+#include "terminal/TermTestEnv.h"
+
+#include "controls/TextAreaEx.h"
+#include "controls/TxBBB.h"
+#include "prefs/PreferClass.h"
+#include "support/TestEnv.h"
+#include "terminal/TermLayout.h"
+#include "terminal/TermWin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QComboBox>
+#include <QDir>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace termtest;
+
+namespace {
+
+// Where a design rectangle belongs once the window grew by (dw, dh).
+QRect anchored(QRect r, unsigned anchors, int dw, int dh) {
+  using namespace termlayout;
+  if ((anchors & L) && (anchors & R)) r.setWidth(r.width() + dw);
+  else if (anchors & R) r.translate(dw, 0);
+  if ((anchors & T) && (anchors & B)) r.setHeight(r.height() + dh);
+  else if (anchors & B) r.translate(0, dh);
+  return r;
+}
+
+class WindowTest : public TermTest {
+protected:
+  void TearDown() override {
+    delete TermWin::existing();
+    TermTest::TearDown();
+  }
+  static QWidget* control(TermWin& w, const termlayout::Control& row) {
+    for (QWidget* c : w.centralWidget()->findChildren<QWidget*>(QString::fromLatin1(row.name)))
+      if (row.index < 0 || c->property("index").toInt() == row.index) return c;
+    return nullptr;
+  }
+  static QObject* object(TermWin& w, const termlayout::Control& row) {
+    return w.findChild<QObject*>(QString::fromLatin1(row.name));
+  }
+  static void resizeContent(TermWin& w, int width, int height) {
+    w.resize(width, height + (w.centralWidget()->geometry().top()));
+    QApplication::processEvents();
+    ASSERT_EQ(w.centralWidget()->size(), QSize(width, height));
+  }
+  static void expectPlaces(TermWin& w, int dw, int dh) {
+    for (const termlayout::Control& row : termlayout::controls()) {
+      SCOPED_TRACE(row.name + std::string(row.index >= 0 ? std::to_string(row.index) : ""));
+      if (row.place.isEmpty()) {
+        EXPECT_NE(object(w, row), nullptr);
+        continue;
+      }
+      QWidget* c = control(w, row);
+      ASSERT_NE(c, nullptr);
+      if (row.place.top() < 0) {
+        EXPECT_TRUE(c->isHidden());
+      }
+      EXPECT_EQ(c->geometry(), anchored(row.place, row.anchors, dw, dh));
+    }
+  }
+};
+
+TEST_F(WindowTest, FiftyControlsStandWhereTheTableSays) {
+  TermWin& w = *TermWin::instance();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Terminal Center"));
+  EXPECT_EQ(termlayout::controls().size(), 50u);
+  EXPECT_EQ(w.centralWidget()->size(), QSize(470, 500));
+  expectPlaces(w, 0, 0);
+}
+
+TEST_F(WindowTest, ResizingMovesAndStretchesByAnchors) {
+  TermWin& w = *TermWin::instance();
+  resizeContent(w, 470, 300);
+  expectPlaces(w, 0, -200);
+  EXPECT_EQ(w.TabPanel1->geometry(), QRect(-1, 173, 482, 102));
+  EXPECT_EQ(w.ResEF->geometry(), QRect(0, 206, 470, 67));
+  EXPECT_EQ(w.HexEF->geometry(), QRect(0, 206, 470, 67));
+  EXPECT_EQ(w.EOLCodePM->geometry().top(), 276);
+  EXPECT_EQ(w.EchoCh->geometry().top(), 276);
+  EXPECT_EQ(w.ClearBB->geometry().top(), 278);
+  EXPECT_EQ(w.UARTBB[2]->geometry().top(), 278);
+
+  resizeContent(w, 570, 300);
+  expectPlaces(w, 100, -200);
+  EXPECT_EQ(w.PortPM->geometry(), QRect(60, 5, 350, 20));
+  EXPECT_EQ(w.ResEF->geometry().width(), 570);
+  EXPECT_EQ(w.ConnectPB->geometry().left(), 486);
+  EXPECT_EQ(w.EchoCh->geometry().left(), 424);
+  EXPECT_EQ(w.Navi->geometry(), QRect(0, 32, 470, 114));
+  EXPECT_EQ(w.minimumSize().width(), 470);
+}
+
+TEST_F(WindowTest, NewWindowStartsQuiet) {
+  TermWin& w = *TermWin::instance();
+  EXPECT_EQ(w.TabPanel1->currentIndex(), 0);
+  EXPECT_EQ(w.TabPanel1->tabText(0), QStringLiteral("ASCII"));
+  EXPECT_EQ(w.TabPanel1->tabText(1), QStringLiteral("HEX"));
+  EXPECT_TRUE(w.ResEF->toPlainText().isEmpty());
+  EXPECT_TRUE(w.ResEF->isVisible());
+  EXPECT_FALSE(w.HexEF->isVisible());
+  EXPECT_TRUE(w.HexEF->isReadOnly());
+  EXPECT_TRUE(w.TLSBB[1]->isChecked());
+  EXPECT_FALSE(w.TLSBB[0]->isChecked());
+  EXPECT_TRUE(w.TTCh->isChecked());
+  EXPECT_FALSE(w.HexSndBB->isEnabled());
+  EXPECT_FALSE(w.AppModeBB->isChecked());
+  EXPECT_FALSE(w.AppLinkBB->isChecked());
+  EXPECT_FALSE(w.RazIvoziBB->isChecked());
+  EXPECT_EQ(w.BaudPM->count(), 14);
+  EXPECT_EQ(w.BaudPM->currentText(), QStringLiteral("115200"));
+  EXPECT_EQ(w.EOLCodePM->currentIndex(), 2);
+  EXPECT_EQ(w.EOLCodePM->itemText(0), QStringLiteral("&hD+&hA"));
+  EXPECT_EQ(w.ConnectPB->text(), QStringLiteral("Connect"));
+  EXPECT_EQ(w.core().mReturnCode, QByteArray("\n"));
+  for (const termlayout::Control& row : termlayout::controls()) {
+    if (row.kind != termlayout::Kind::Timer) continue;
+    SCOPED_TRACE(row.name);
+    auto* timer = w.findChild<QTimer*>(QString::fromLatin1(row.name));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(timer->interval(), QByteArray(row.caption).toInt());
+  }
+}
+
+TEST_F(WindowTest, Screenshot) {
+  TermWin& w = *TermWin::instance();
+  w.core().SetReceiveData("Orvane BASIC ver 1.4\r\nOK\r\n", 0);
+  w.flushViews();
+  QDir().mkpath(QStringLiteral(KW_BINARY_DIR "/screenshots"));
+  EXPECT_TRUE(w.grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/terminal.png")));
+  resizeContent(w, 470, 300);
+  EXPECT_TRUE(w.grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/terminal-small.png")));
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The terminal window in use on a fake board: the connect button, the views' controls, keys
+// with Option and echo, paste and drops on the receive view, the hex field, and the monitor.
+#include "terminal/TermTestEnv.h"
+
+#include "controls/TextAreaEx.h"
+#include "controls/TxBBB.h"
+#include "platform/WindowPorts.h"
+#include "prefs/PreferClass.h"
+#include "support/TestEnv.h"
+#include "terminal/TermPort.h"
+#include "terminal/TermWin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using namespace termtest;
+
+namespace {
+
+class WinUseTest : public TermTest {
+protected:
+  TermWin* w = nullptr;
+  kwtest::FakeBoard* board = nullptr;
+  void SetUp() override {
+    TermTest::SetUp();
+    board = &addBoard();
+    terminal::installPort();
+    w = TermWin::instance();
+  }
+  void TearDown() override {
+    delete TermWin::existing();
+    kw::setTermSendPort(nullptr);
+    kw::gWindowPorts = {};
+    TermTest::TearDown();
+  }
+  void connect() {
+    w->ConnectPB->click();
+    ASSERT_TRUE(w->core().mConnected);
+  }
+  QByteArray sentAfter(int ms = 150) {
+    kwtest::spin(ms);
+    return board->takeReceived();
+  }
+  // A drag entering the receive view and, when it is taken, dropped there; whether it was taken.
+  bool dropOnResEF(const QMimeData& data) {
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->ResEF->viewport(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->ResEF->viewport(), &drop);
+    return true;
+  }
+  void key(QWidget* target, int qtKey, Qt::KeyboardModifiers mods, const QString& text, quint32 scan) {
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, scan, 0, 0, text);
+    QApplication::sendEvent(target, &press);
+  }
+};
+
+TEST_F(WinUseTest, ConnectButtonTogglesTheLinkAndItsCaption) {
+  EXPECT_EQ(w->PortPM->count(), 1);
+  EXPECT_EQ(w->PortPM->currentText(), board->portName());
+  w->ConnectPB->click();
+  EXPECT_EQ(w->ConnectPB->text(), QStringLiteral("Disconnect"));
+  w->ScanBtn->click();  // rebuilding the list leaves the port open
+  EXPECT_TRUE(w->core().mConnected);
+  EXPECT_EQ(w->ConnectPB->text(), QStringLiteral("Disconnect"));
+  board->unplug();
+  ASSERT_TRUE(kwtest::waitUntil([&] { return !w->core().mConnected; }, 1000));
+  EXPECT_EQ(w->ConnectPB->text(), QStringLiteral("Connect"));
+  EXPECT_EQ(services.beeps(), 1);
+}
+
+TEST_F(WinUseTest, ViewControls) {
+  w->core().SetReceiveData("OK\r\n", 0);
+  w->flushViews();
+  EXPECT_EQ(w->ResEF->toPlainText(), QStringLiteral("OK\n"));
+  EXPECT_EQ(w->HexEF->toPlainText(), QStringLiteral("4F4B0D0A"));
+  w->ClearBB->click();
+  EXPECT_TRUE(w->ResEF->toPlainText().isEmpty());
+  EXPECT_TRUE(w->HexEF->toPlainText().isEmpty());
+
+  pref().mFontSize[0] = QStringLiteral("11");
+  w->TLSBB[0]->click();
+  EXPECT_DOUBLE_EQ(w->lineSpacing(), 1.0);
+  EXPECT_DOUBLE_EQ(w->lineHeight(), 11.1);
+  EXPECT_TRUE(w->TLSBB[0]->isChecked());
+  w->TLSBB[2]->click();
+  EXPECT_DOUBLE_EQ(w->lineSpacing(), 1.5);
+  EXPECT_DOUBLE_EQ(w->lineHeight(), 0);
+  EXPECT_FALSE(w->TLSBB[0]->isChecked());
+  EXPECT_FALSE(w->TLSBB[1]->isChecked());
+
+  w->TTCh->click();
+  EXPECT_FALSE(w->core().mTermTreat);
+  w->EchoCh->setChecked(false);
+  EXPECT_FALSE(pref().mEchoBack);
+  w->TabPanel1->setCurrentIndex(1);
+  EXPECT_TRUE(w->HexEF->isVisibleTo(w));
+  EXPECT_FALSE(w->ResEF->isVisibleTo(w));
+}
+
+TEST_F(WinUseTest, ReceiveViewTextSizeIsKeptToSizesItCanShow) {
+  for (const auto& [stored, size] : {std::pair{"9", 9}, {"1", 6}, {"500", 72}, {"x", 11}}) {
+    SCOPED_TRACE(stored);
+    pref().mFontSize[0] = QString::fromLatin1(stored);
+    EXPECT_EQ(w->resFontSize(), size);
+  }
+}
+
+TEST_F(WinUseTest, KeysInTheViewsGoToTheBoard) {
+  connect();
+  struct Case {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char* text;
+    quint32 scan;
+    QByteArray wire;
+  } cases[] = {
+      {"Option+1 by position", Qt::Key_1, Qt::AltModifier, "1", 10, hex("E1")},
+      {"Option+A by position", Qt::Key_A, Qt::AltModifier, "a", 38, hex("EA")},
+      {"Option+0, no scan code", Qt::Key_0, Qt::AltModifier, "0", 0, hex("E0")},
+      {"Option+Shift+1", Qt::Key_Exclam, Qt::AltModifier | Qt::ShiftModifier, "!", 10, {}},
+      {"Option+B", Qt::Key_B, Qt::AltModifier, "b", 56, {}},
+      {"Return", Qt::Key_Return, Qt::NoModifier, "\r", 36, hex("0A")},
+      {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", 104, hex("0A")},
+      {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", 9, hex("1B")},
+  };
+  pref().mEchoBack = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    key(w->ResEF, c.key, c.mods, QString::fromLatin1(c.text), c.scan);
+    EXPECT_EQ(sentAfter(), c.wire);
+  }
+  EXPECT_TRUE(w->ResEF->toPlainText().isEmpty());
+  pref().mEchoBack = true;
+  key(w->ResEF, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"), 38);
+  EXPECT_EQ(sentAfter(), hex("41"));
+  EXPECT_EQ(w->ResEF->toPlainText(), QStringLiteral("A"));  // the view's own echo
+  w->flushViews();
+  EXPECT_EQ(w->HexEF->toPlainText(), QStringLiteral("41"));
+}
+
+TEST_F(WinUseTest, PasteInTheReceiveViewIsSentPaced) {
+  connect();
+  QApplication::clipboard()->setText(QStringLiteral("10 PRINT 1"));
+  w->ResEF->setFocus();
+  EXPECT_TRUE(w->ResEF->_EditPaste_Action());
+  ASSERT_TRUE(board->waitForReceived("\n", 2000));
+  const auto stamped = board->stamped();
+  ASSERT_GE(stamped.size(), 2);
+  EXPECT_EQ(stamped[0].bytes, QByteArray("10 PRINT "));
+  EXPECT_EQ(board->received(), QByteArray("10 PRINT 1\n"));
+}
+
+TEST_F(WinUseTest, DropsOnTheReceiveViewTypeProgramsAndText) {
+  connect();
+  QTemporaryDir dir;
+  const QString a = dir.filePath(QStringLiteral("a.txt")), b = dir.filePath(QStringLiteral("b.txt"));
+  for (const auto& [path, text] : {std::pair{a, "10 A=1\n"}, {b, "20 B=2\n"}}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  w->ResEF_DropObject({a, b}, {});
+  ASSERT_TRUE(board->waitForReceived("B=2\n", 3000));
+  EXPECT_EQ(sentAfter(100), hex("1B 14") + "10 A=1\n" + hex("1B 14") + "20 B=2\n");
+
+  // Dropped as the desktop does it: text, then a picture (nothing is sent for it).
+  QMimeData text;
+  text.setText(QStringLiteral("RUN\n"));
+  EXPECT_TRUE(dropOnResEF(text));
+  ASSERT_TRUE(board->waitForReceived("RUN\n", 2000));
+  board->takeReceived();
+  QMimeData picture;
+  picture.setImageData(QImage(4, 4, QImage::Format_RGB32));
+  EXPECT_FALSE(dropOnResEF(picture));
+  EXPECT_EQ(sentAfter(200), QByteArray());
+}
+
+TEST_F(WinUseTest, HexFieldCleansWhatIsTypedAndSendHexSendsIt) {
+  connect();
+  EXPECT_FALSE(w->HexSndBB->isEnabled());
+  w->HexSndEF->setText(QStringLiteral("4G1g#"));
+  EXPECT_EQ(w->HexSndEF->text(), QStringLiteral("41"));
+  EXPECT_EQ(services.beeps(), 1);
+  EXPECT_TRUE(w->HexSndBB->isEnabled());
+  w->HexSndBB->click();
+  EXPECT_EQ(sentAfter(), hex("41"));
+  w->HexSndEF->clear();
+  EXPECT_FALSE(w->HexSndBB->isEnabled());
+}
+
+TEST_F(WinUseTest, MonitorButtonOpensTheMonitorAndResetsItOnce) {
+  delete TermWin::existing();
+  QWidget monitorWindow;
+  int opened = 0, refreshed = 0;
+  kw::gWindowPorts.MonWin = [&] {
+    ++opened;
+    monitor.mirrors = true;
+    return &monitorWindow;
+  };
+  kw::gWindowPorts.monitorRefresh = [&] { ++refreshed; };
+  w = TermWin::instance();
+  ASSERT_TRUE(w->MonitorBB->isEnabled());
+  w->MonitorBB->click();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_TRUE(monitorWindow.isVisible());
+  EXPECT_TRUE(w->_OptOrvaneMonitorItem_Action());
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(refreshed, 1);  // already open: brought to the front only
+}
+
+}  // namespace
