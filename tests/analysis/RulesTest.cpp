@@ -69,14 +69,14 @@ TEST(RuleTables, RuleDataIsByteExact) {
       {R"~([0-9]\d*)~", 8, kTokDEC, &gNumcolor, 0, 0, 0},  // 1
       {R"~(^[1-9]\d*\s)~", 11, kTokLINE, &gLinecolor, 0, 0, 0},  // 2
       {R"~((?<=[^A-Z#])\s*([A-Z])\s*([^A-Z]))~", 33, kTokVAR, &gVarcolor, 0, 0, 1},  // 3
-      {"sha256:8cb1b0483d16949ae2a26826cc6d303df6f18da241db420bd09ca12b3af3c596", 2143, kTokVAR, &gVarcolor, 0, 0, 1},  // 4
-      {"sha256:ece893567b3a61aba3e189dfbf5d2c6053244d4d986b1fe656a42ae6b9080d26", 2155, kTokVAR, &gVarcolor, 0, 0, 1},  // 5
+      {"sha256:4e2ea112b2bb56192ad3d69dde68f786410a1b767f9dbc47749ae7b73669923f", 2143, kTokVAR, &gVarcolor, 0, 0, 1},  // 4
+      {"sha256:a7ef1cae89644bd767f6b89fe6bed0a6ed510b96007447225b94bab3bf6b015a", 2155, kTokVAR, &gVarcolor, 0, 0, 1},  // 5
       {R"~(([A-Z][A-Z])\s*(?=\=))~", 21, kTokVAR, &gVarcolor, 0, 0, 0},  // 6
       {R"~(#[0-9A-F]*)~", 10, kTokHEX, &gHexcolor, 0, 0, 0},  // 7
       {R"~(`[01]*)~", 6, kTokBIN, &gBincolor, 0, 0, 0},  // 8
       {R"~(AND|OR|NOT|MOD)~", 14, kTokOPCODE, &gOpcolor, 0, 0, 0},  // 9
       {R"~([\=\+\-\*\/\%\^\&\~\|\<\>\!\(\)])~", 32, kTokOPCODE, &gOpcolor, 0, 0, 0},  // 10
-      {"sha256:265587ec1cd55041d30d73ac56d5200f7d93581b363cdd014776c72a22b469b2", 2148, kTokDEC, &gNumcolor, 0, 0, 1},  // 11
+      {"sha256:0f32cf89b67c5a64c7377967b575644f2ce3396569e7f7cf77ced8d48f8ae38d", 2148, kTokDEC, &gNumcolor, 0, 0, 1},  // 11
       {R"~((?<=AND|OR|NOT|MOD)\s*(\-[0-9]\d*))~", 34, kTokDEC, &gNumcolor, 0, 0, 1},  // 12
       {R"~((?<=[\=\+\,\*\/\%\^\&\~\!])\s*(\-[0-9]\d*))~", 42, kTokDEC, &gNumcolor, 0, 0, 1},  // 13
       {R"~((?<=GOTO|GOSUB|GSB)\s*(@\w+))~", 28, kTokDEC, &gNumcolor, 0, 0, 1},  // 14
@@ -86,7 +86,7 @@ TEST(RuleTables, RuleDataIsByteExact) {
       {R"~(IN)~", 2, kTokCMD, nullptr, 0x000000, 0xFFFFFF, 0},  // 18
       {R"~(FILES)~", 5, kTokCMD, nullptr, 0x000000, 0xFFFFFF, 0},  // 19
       {"sha256:52407da9ca4749ecaa25e57c14493b4c7a7b71e2b550265c2f96e1e8b1eac7b4", 397, kTokCMD, nullptr, 0x0F0F0F, 0xF0F0F0, 0},  // 20
-      {"sha256:2af51eec8e55c31fc66ab8d7d8fb018b0bbfc79ef7ddfc821a9089dd13f220cb", 1636, kTokMBit, nullptr, 0xCD6906, 0xCD6906, 0},  // 21
+      {"sha256:0a5aba69d5b028b671263be5014b4763825c0fb170ade0cd203a33d1ae3e495f", 1636, kTokMBit, nullptr, 0xCD6906, 0xCD6906, 0},  // 21
       {R"~(:|;|,)~", 5, kTokDELIM, nullptr, 0x050505, 0xFAFAFA, 0},  // 22
       {R"~(\s)~", 2, kTokEOL, nullptr, 0x000000, 0xFFFFFF, 0},  // 23
       {R"~(\[.+?\])~", 7, kTokARRAY, &gArraycolor, 0, 0, 0},  // 24
