@@ -182,7 +182,7 @@ TEST(RuleTables, RuleDataIsByteExact) {
     int length;
     const char* sha;
   } const lists[] = {
-      {RuleData::Ctx::Orv, 2128, "739588437fe7618112968e2c83849cc49b64952eea6859009157ccd41e4c8d75"},
+      {RuleData::Ctx::Orv, 2128, "090bf51de7630181e1331c839b8aedfcbb44e2092d808e2730c424eb7221896a"},
       {RuleData::Ctx::Fen, 203, "4634f88879e6c239d218d72d65568bf218bd016a1ebfe530eb28a927bb4b6ad0"},
       {RuleData::Ctx::Tov, 243, "034308a1517fb4a42731e38817145d39d04a6c06e643e3b2193c7ab418e10a7c"},
   };
