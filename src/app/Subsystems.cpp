@@ -10,13 +10,13 @@
 #include "app/StartUp.h"
 
 #include "app/FileDispatcher.h"
+#include "monitor/MonitorLink.h"
+#include "terminal/TermPort.h"
 #include "lcd/AqmWin.h"
 #include "microbit/MicroBitExport.h"
-#include "monitor/MonitorLink.h"
 #include "pcg/FontCharWin.h"
 #include "pcg/PCGWin.h"
 #include "platform/WindowPorts.h"
-#include "terminal/TermPort.h"
 
 namespace StartUp {
 

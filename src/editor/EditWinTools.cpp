@@ -266,7 +266,7 @@ void EditWin::ListEFw_CopyAsMicroBitJS(ListEFwClass* area) {
   kw::MicroBitPort* port = kw::microBitPort();
   if (!port) return;
   if (!EditLogic::sameText(areaText(area), mLastSyntaxAnalize)) analyse(true);
-  const QString js = port->ConvertMicroBitJS(mVlb, mClb);
+  const QString js = port->ConvertMicroBitJS(*mVlb, *mClb);
   if (!js.isEmpty()) QGuiApplication::clipboard()->setText(js);
   port->ShowMicroBitWin(js);
 }

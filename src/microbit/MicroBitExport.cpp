@@ -8,14 +8,13 @@
 
 namespace MicroBitExport {
 
-QString Port::ConvertMicroBitJS(QTreeWidget* vlb, QTreeWidget* clb) {
-  if (!vlb || !clb) return {};
+QString Port::ConvertMicroBitJS(const QTreeWidget& vlb, const QTreeWidget& clb) {
   QStringList variables;
-  for (int i = 0; i < vlb->topLevelItemCount(); ++i) variables << vlb->topLevelItem(i)->text(0);
+  for (int i = 0; i < vlb.topLevelItemCount(); ++i) variables << vlb.topLevelItem(i)->text(0);
   MicroBitModule::TokenList tokens;
-  tokens.reserve(std::size_t(clb->topLevelItemCount()));
-  for (int i = 0; i < clb->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* row = clb->topLevelItem(i);
+  tokens.reserve(std::size_t(clb.topLevelItemCount()));
+  for (int i = 0; i < clb.topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = clb.topLevelItem(i);
     tokens.push_back({row->text(0), row->text(2)});
   }
   return MicroBitModule::ConvertMicroBitJS(variables, tokens);

@@ -8,7 +8,7 @@ namespace MicroBitExport {
 
 class Port final : public kw::MicroBitPort {
 public:
-  QString ConvertMicroBitJS(QTreeWidget* vlb, QTreeWidget* clb) override;
+  QString ConvertMicroBitJS(const QTreeWidget& vlb, const QTreeWidget& clb) override;
   void ShowMicroBitWin(const QString& text) override;
 };
 

@@ -1,7 +1,7 @@
-// The micro:bit export as the editor sees it: the conversion of a program's analysed lists into
-// block-editor JavaScript, and the one window that shows it. The micro:bit folder implements
-// this and installs it at start-up; until then setMicroBitPort has not run, microBitPort() is
-// nullptr and the editor's "Copy as micro:bit JS..." stays disabled.
+// The micro:bit export as the editor sees it: the conversion of a program's token and variable
+// lists into block-editor JavaScript, and the one micro:bit window that shows the result. The
+// micro:bit folder implements this and installs it at start-up; until then microBitPort() is
+// nullptr and "Copy as micro:bit JS..." stays disabled.
 #pragma once
 
 #include "platform/PortSlot.h"
@@ -16,14 +16,18 @@ class MicroBitPort {
 public:
   virtual ~MicroBitPort() = default;
 
-  // MicroBitModule.ConvertMicroBitJS: the program of the editor's variable list (names in column
-  // 0) and token list (kind in column 0, text in column 2) as JavaScript, possibly empty.
-  virtual QString ConvertMicroBitJS(QTreeWidget* vlb, QTreeWidget* clb) = 0;
-  // Sets the micro:bit window's JsEF to js and shows the window in front (made on first use).
-  virtual void ShowMicroBitWin(const QString& js) = 0;
+  // MicroBitModule.ConvertMicroBitJS(vlb, clb): the JavaScript of the program whose variable list
+  // (column 0) and token list (column 0 the type, column 2 the text) are given, every line ended
+  // by a line feed; the empty text when nothing converts. The lists are only read.
+  virtual QString ConvertMicroBitJS(const QTreeWidget& vlb, const QTreeWidget& clb) = 0;
+  // Sets the whole text of the micro:bit window's JsEF and brings the window to the front,
+  // making it first when none is open.
+  virtual void ShowMicroBitWin(const QString& text) = 0;
 };
 
+// The installed export, or nullptr.
 inline MicroBitPort* microBitPort() { return detail::PortSlot<MicroBitPort>::installed; }
+// Installs one (not owned; nullptr removes it) and returns the previous one.
 inline MicroBitPort* setMicroBitPort(MicroBitPort* port) { return detail::installPort(port); }
 
 }  // namespace kw

@@ -106,4 +106,7 @@ private:
 // as one) then leaves such a piece as it is, so no line end reaches the wire twice.
 QList<QByteArray> lineEndUnits(const QByteArray& bytes);
 
+// bytes with every CR LF, lone CR and LF written as one LF.
+QByteArray oneLfPerLineEnd(const QByteArray& bytes);
+
 }  // namespace kw

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include <stdexcept>
+
 namespace shelltest {
 
 FakeTerminal::FakeTerminal() {
@@ -30,6 +32,7 @@ FakeTerminal::~FakeTerminal() {
 
 QWidget* FakeTerminal::TermWin() {
   ++windowRequests;
+  if (!windowFails.isEmpty()) throw std::runtime_error(windowFails.toStdString());
   if (!window) {
     window = std::make_unique<QWidget>();
     window->setObjectName(QStringLiteral("TermWin"));

@@ -48,6 +48,7 @@ public:
   bool connected = false;
   bool monitor = false;
   bool keyResult = true;
+  QString windowFails;  // not empty: TermWin() throws std::runtime_error with this text
   QStringList keys, sent, acquired;
   QByteArray wire;  // what the byte senders were given
   int windowRequests = 0;

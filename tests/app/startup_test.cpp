@@ -222,16 +222,8 @@ TEST_F(StartUpTest, APreferencesFolderThatCannotBeMadeIsReportedAndEndsTheRun) {
 // A tool window that cannot be made (here its terminal fails as it opens) is reported, and the
 // run ends with a failure status instead of an event loop with no window.
 TEST_F(StartUpTest, AToolWindowThatCannotBeMadeIsReportedAndEndsTheRun) {
-  struct BrokenTerminal final : kw::TermSendPort {
-    BrokenTerminal() { kw::setTermSendPort(this); }
-    ~BrokenTerminal() override { kw::setTermSendPort(nullptr); }
-    QWidget* TermWin() override { throw std::runtime_error("no serial port can be listed"); }
-    bool mConnected() const override { return false; }
-    bool mTermMonitor() const override { return false; }
-    bool TermKeyDown(const QString&) override { return false; }
-    void DoSend(const QString&) override {}
-    void DoAcquireList(const QString&, QObject*) override {}
-  } broken;
+  shelltest::FakeTerminal broken;
+  broken.windowFails = QStringLiteral("no serial port can be listed");
   QElapsedTimer clock;
   clock.start();
   const int status = run();

@@ -252,15 +252,16 @@ TEST_F(ToolWinTest, MenuItemsAndButtonsOfEveryLauncherAgreeFromOneTable) {
     if (l.button) seen << QStringLiteral("button ") + QLatin1String(on);
     return seen;
   };
-  int items = 0, buttons = 0;
   for (const launchers::Launcher& l : launchers::all()) {
     SCOPED_TRACE(l.item ? l.item : l.button);
+    ASSERT_TRUE(l.item || l.button);
+    if (l.item) ASSERT_NE(kw::menu::item(QString::fromLatin1(l.item)), nullptr) << "the bar has the item";
+    if (l.button) ASSERT_NE(w->content->findChild<QAbstractButton*>(QString::fromLatin1(l.button)), nullptr);
     EXPECT_EQ(state(l), all(l, "off"));
-    items += l.item != nullptr;
-    buttons += l.button != nullptr;
   }
-  EXPECT_EQ(items, 17);
-  EXPECT_EQ(buttons, 15);
+  EXPECT_NE(launchers::forButton(QStringLiteral("TermBtn")), nullptr);
+  EXPECT_EQ(launchers::forButton(QStringLiteral("TermBtn")), launchers::forItem(QStringLiteral("WindowTerminal")))
+      << "one row for the menu item and the button";
 
   // Every port and slot installed: every launcher on, and each opens its window or viewer.
   shelltest::FakeTerminal terminal;

@@ -505,10 +505,10 @@ TEST_F(EditToolsTest, TheHistoryWindowOfOneOrNoVersion) {
 
 class RecordingMicroBit final : public kw::MicroBitPort {
 public:
-  QString ConvertMicroBitJS(QTreeWidget* vlb, QTreeWidget* clb) override {
+  QString ConvertMicroBitJS(const QTreeWidget& vlb, const QTreeWidget& clb) override {
     ++calls;
-    rowsSeen = clb->topLevelItemCount();
-    variablesSeen = vlb->topLevelItemCount();
+    rowsSeen = clb.topLevelItemCount();
+    variablesSeen = vlb.topLevelItemCount();
     return result;
   }
   void ShowMicroBitWin(const QString& js) override { shown << js; }

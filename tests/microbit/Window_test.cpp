@@ -35,7 +35,7 @@ struct EditorStandIn {
     RegModule::SyntaxForFind(&clb, &vlb, 1, program);
     kw::MicroBitPort* port = kw::microBitPort();
     if (!port) return QStringLiteral("<no port>");
-    const QString js = port->ConvertMicroBitJS(&vlb, &clb);
+    const QString js = port->ConvertMicroBitJS(vlb, clb);
     if (!js.isEmpty()) QGuiApplication::clipboard()->setText(js);
     port->ShowMicroBitWin(js);
     return js;

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
