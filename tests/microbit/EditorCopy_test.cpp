@@ -44,6 +44,13 @@ TEST_F(MicroBitCopy, FromAnEditorToTheClipboardAndTheWindow) {
   ASSERT_TRUE(first);
   EXPECT_TRUE(first->isVisible());
   EXPECT_EQ(first->JsEF()->toPlainText(), QStringLiteral("led.plot(0,0)\n"));
+  // The window's menu-entry accessors give the live entries of the shared bar.
+  EXPECT_EQ(first->FileClose(), kw::menu::item(QStringLiteral("FileClose")));
+  EXPECT_NE(first->FileClose(), nullptr);
+  EXPECT_EQ(first->EditMenu(), ::EditMenu());
+  EXPECT_EQ(first->OptionFontCharctorItem(0), kw::menu::item(QStringLiteral("OptionFontCharctorItem")));
+  EXPECT_EQ(first->OptionFontCharctorItem(1), nullptr);
+  EXPECT_NE(first->OptOrvaneAppItem(), nullptr);
 
   // A second copy replaces the text in the same window.
   copy(w, QStringLiteral("10 CLS"));
