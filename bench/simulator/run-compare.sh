@@ -14,22 +14,26 @@ here=$(cd "$(dirname "$0")" && pwd)
 clock_us() { clock=${EPOCHREALTIME/[.,]/}; }
 
 # Orvane_App reads the program and RUN on standard input, which stays open until the result is
-# printed: end of input would end the process at once. Its output goes to a file, read in blocks
-# every 2 ms until the expected line is there: the shell's read would take a pipe byte by byte,
-# and another process in between would be timed with Orvane_App.
+# printed: end of input would end the process at once. Its output is read in blocks, as the
+# peers' output is read by the command substitution, by a reader started and answering before
+# the clock starts (the shell's own read would take a pipe byte by byte); the wait for the result
+# line is one blocking read, as the wait for a peer's end.
 time_orvane() {  # program-text expected-line
-  local text=$1 expected=$2 out="$tmp/ov.out" content start found=0 t
-  : >"$out"
+  local text=$1 expected=$2 fifo="$tmp/ov.fifo" line start found=0 reader keep
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  exec {reader}< <(exec grep --line-buffered -m2 -x -e READY -e "$expected" <"$fifo")
+  exec {keep}>"$fifo"
+  printf 'READY\n' >&"$keep"
+  IFS= read -r -t 60 line <&"$reader"
   clock_us; start=$clock
-  coproc OV { exec "$ov" >"$out"; }
+  coproc OV { exec "$ov" >"$fifo"; }
   printf '%s' "$text" >&"${OV[1]}"
-  for ((t = 0; t < 150000 && !found; t++)); do
-    IFS= read -r -d '' content <"$out"
-    [[ $'\n'$content == *$'\n'"$expected"$'\n'* ]] && found=1 || read -r -t 0.002 -u "${OV[0]}"
-  done
+  IFS= read -r -t 300 line <&"$reader" && [[ "$line" == "$expected" ]] && found=1
   clock_us
   exec {OV[1]}>&-
   wait "$OV_PID" 2>/dev/null
+  exec {keep}>&- {reader}<&-
   [ $found = 1 ] && echo $(( (clock - start) / 1000 )) || echo -1
 }
 

@@ -8,6 +8,8 @@
 #include "editor/EditWin.h"
 #include "formats/FileTypes1.h"
 #include "formats/ProgramLoad.h"
+#include "panels/ComTovFunkCC.h"
+#include "panels/NaviCC.h"
 #include "platform/PlatformServices.h"
 #include "platform/TermSendPort.h"
 #include "platform/WinModule.h"
@@ -108,8 +110,14 @@ QWidget* FileDispatcher::DoFileOpen(const QString& path) {
   }
 
   EditWin* editor = newEditor(plan.kind);
-  if (plan.form == OpenRoute::Form::TovBasic) editor->ChangeTovDataType(0);
-  if (plan.form == OpenRoute::Form::TovHex) editor->ChangeTovDataType(2);
+  // A tile BASIC or hex file opens in its own view, its button pressed on the tile pad.
+  if (plan.form == OpenRoute::Form::TovBasic || plan.form == OpenRoute::Form::TovHex) {
+    const int view = plan.form == OpenRoute::Form::TovBasic ? 0 : 2;
+    ComTovFunkCC* pad = editor->Navi()->CmdQtFnCC();
+    pad->QDispBB(1)->setChecked(false);
+    pad->QDispBB(view)->setChecked(true);
+    editor->ChangeTovDataType(view);
+  }
   editor->mFile = info.absoluteFilePath();
   editor->setWindowTitle(EditLogic::fileTitle(info.fileName(), editor->mWinCount));
   editor->mTw = kw::termSendPort();

@@ -11,6 +11,11 @@
 #include "editor/EditorHooks.h"
 #include "formats/MemoryImage.h"
 #include "formats/ProgramLoad.h"
+#include "panels/ComFenFunkCC.h"
+#include "panels/ComFunkCC.h"
+#include "panels/ComTovFunkCC.h"
+#include "panels/KeyTypeA.h"
+#include "panels/NaviCC.h"
 #include "platform/AppGlobals.h"
 #include "platform/MenuPort.h"
 #include "platform/MicroBitPort.h"
@@ -34,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -161,7 +167,17 @@ void EditWin::ListEFw_Open(ListEFwClass* area) {
 
 void EditWin::Event_Open() {
   ListEF = mListEFw[0];
-  // The side panel binds to ListEF here once it is embedded; its place is kept (Navi).
+  // The side panel, bound to the editing area with no terminal, shows its command pads; every
+  // pad sends through the terminal and writes into the shown area, whatever the machine.
+  mNavi->InitNavi(ListEF, nullptr, nullptr);
+  mNavi->ChrPP()->setCurrentIndex(0);
+  kw::TermSendPort* terminal = kw::termSendPort();
+  mNavi->CmdFnCC()->mTw = terminal;
+  mNavi->CmdLtFnCC()->mTw = terminal;
+  mNavi->CmdQtFnCC()->mTw = terminal;
+  mNavi->CmdQtFnCC()->setEw(this);
+  mNavi->KeyTypeAc()->mTw = terminal;
+  pointPadsAt(ListEF);
   if (mTargetOS == 2) {
     mOVwBB->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{mDelnumBB, mRenumBB, mUseLabelPM, mLabel1, mLabel2, mLabel3,
@@ -220,6 +236,7 @@ void EditWin::ChangeTovDataType(qint64 type) {
   mQPrgEF->setVisible(type == 1);
   mQHexEF->setVisible(type == 2);
   for (QWidget* w : std::initializer_list<QWidget*>{mWrapBB, mBwBB, mSyntaxBB}) w->setEnabled(type == 0);
+  mNavi->CmdQtFnCC()->EnableForView(int(type));
 }
 
 void EditWin::Event_Resized() {
@@ -516,8 +533,14 @@ void EditWin::WrapBB_Action() {
   target->show();
   source->hide();
   ListEF = target;
-  // The side panel's command pads write into the shown area once the panel is embedded.
+  pointPadsAt(target);
   ChangeSyntaxColor(true, -1, -1);
+}
+
+void EditWin::pointPadsAt(QPlainTextEdit* area) {
+  mNavi->CmdFnCC()->mEF = area;
+  mNavi->CmdLtFnCC()->mEF = area;
+  mNavi->CmdQtFnCC()->mEF = area;
 }
 
 void EditWin::imSplitter1_Open() {

@@ -30,6 +30,7 @@ class QPushButton;
 class QTimer;
 class QTreeWidget;
 class imSplitter;
+class NaviCC;
 
 namespace kw {
 class TermSendPort;
@@ -102,7 +103,7 @@ public:
   QPlainTextEdit* PrintEF() const { return mPrintEF; }
   TxBBB* BwBB() const { return mBwBB; }
   TxBBB* WrapBB() const { return mWrapBB; }
-  QWidget* Navi() const { return mNavi; }
+  NaviCC* Navi() const { return mNavi; }
   TxBBB* SyntaxBB() const { return mSyntaxBB; }
   QTimer* SyntaxTimer() const { return mSyntaxTimer; }
   TxBBB* DelnumBB() const { return mDelnumBB; }
@@ -281,6 +282,8 @@ private:
   QString chosenName() const;
   void scrollToLineOf(qint64 position);
   void replaceWhole(const QString& text);
+  // The side panel's command pads write into area.
+  void pointPadsAt(QPlainTextEdit* area);
   QColor textColour() const;
 
   QWidget* mContent = nullptr;
@@ -300,7 +303,7 @@ private:
   QPlainTextEdit* mPrintEF = nullptr;
   TxBBB* mBwBB = nullptr;
   TxBBB* mWrapBB = nullptr;
-  QWidget* mNavi = nullptr;
+  NaviCC* mNavi = nullptr;
   TxBBB* mSyntaxBB = nullptr;
   QTimer* mSyntaxTimer = nullptr;
   TxBBB* mDelnumBB = nullptr;

@@ -5,6 +5,7 @@
 #include "controls/Anchors.h"
 #include "controls/imSplitter.h"
 #include "editor/EditLogic.h"
+#include "panels/NaviCC.h"
 #include "platform/MenuPort.h"
 #include "platform/Pictures.h"
 #include "prefs/Localize.h"
@@ -225,9 +226,14 @@ void EditWin::_CreateControls0() {
   mWrapBB->setCheckable(true);
   mWrapBB->setChecked(true);
   connect(mWrapBB, &QAbstractButton::clicked, this, [this] { WrapBB_Action(); });
-  // 17: the side panel's place; the panel itself is embedded when it exists.
-  mNavi = place(new QWidget(c), "Navi", QRect(0, 32, 470, 114), L | T);
+  // 17: the side panel; the window binds it when it opens (Event_Open).
+  mNavi = new NaviCC(c);
+  mNavi->setObjectName(QStringLiteral("Navi"));
+  mNavi->setGeometry(0, 32, 470, 114);
+  mAnchors->anchor(mNavi, L | T);
   mNavi->setFocusPolicy(Qt::NoFocus);
+  mNavi->mOsChange = false;  // a click on the machine icon does not switch the machine
+  mNavi->mTargetOS = 0;
   // 18, 19
   mSyntaxBB = place(new TxBBB(QStringLiteral("C"), c), "SyntaxBB", QRect(193, 569, 22, 18), L | B);
   mSyntaxBB->setToolTip(QStringLiteral("Syntax color..."));

@@ -100,8 +100,10 @@ void EditWin::UseLabelPM_Change() {
 
 void EditWin::analyse(bool quiet) {
   const QString text = areaText(ListEF);
+  // The rebuild clears the variable list and may choose a row again; its choice is handled once
+  // the new tokens are in place, so a search never runs on the rows being replaced.
   const bool wasQuiet = mQuietLists;
-  mQuietLists = quiet;
+  mQuietLists = true;
   const std::optional<RegModule::TokenAnalysis> analysis = RegModule::SyntaxForFind(mClb, mVlb, mTargetOS, text, 0, -1);
   mQuietLists = wasQuiet;
   ++mAnalyses;
@@ -120,6 +122,7 @@ void EditWin::analyse(bool quiet) {
     }
   }
   mLastSyntaxAnalize = text;
+  if (!quiet) vlb_Change();  // cleared, or chosen again: as the list's own events would have it
 }
 
 void EditWin::refreshAnalysis() {
@@ -202,7 +205,8 @@ void EditWin::ReplaceTypePM_Change() {
 void EditWin::ReplaceCharPB_Action() {
   const QString letter = mReplaceCharPM->currentText();
   const QString chosen = chosenName();  // noted first: the replacement clears the choice
-  const QString name = chosen.isEmpty() ? mLastRFName : chosen;
+  QString name = chosen.isEmpty() ? mLastRFName : chosen;
+  if (name.startsWith(u'[')) name.clear();  // an array expression is no name to replace
   switch (mReplaceTypePM->currentIndex()) {
     case 0:
       ListEF->textCursor().insertText(letter);

@@ -120,7 +120,7 @@ MonCC::~MonCC() {
 void MonCC::paintCell(std::int64_t column, std::int64_t row, std::uint8_t code) { screen.paintCell(column, row, code); }
 
 void MonCC::rebuildAll() {
-  screen.rebuild(*this);
+  screen.markDirty(*this);
   mOvc->update();
 }
 
@@ -232,6 +232,7 @@ void MonCC::MSizePM_Change(int row) {
   screen.mBackColor = 0xFF000000 | mode.back;
   SetPCG();
   InitPic();
+  mBcc->hide();  // its place belonged to the old screen; the next tick shows it on the new one
   if (mPw) mPw->ResizedWindow();
   else resizeEvent(nullptr);
   ResetDisplay();

@@ -37,6 +37,7 @@ void MonPicture::SetPCG() {
 }
 
 void MonPicture::InitPic(std::int64_t columns, std::int64_t rows) {
+  mDirtyFrom = nullptr;
   if (columns < 1) columns = 32;
   if (rows < 1) rows = 24;
   mPic = QImage(static_cast<int>(columns * 8), static_cast<int>(rows * 8), QImage::Format_RGB32);
@@ -47,11 +48,13 @@ void MonPicture::InitPic(std::int64_t columns, std::int64_t rows) {
 }
 
 void MonPicture::MakeVramBic() {
+  mDirtyFrom = nullptr;  // a blank screen owes nothing: the memory was cleared with it
   if (mPic.isNull() || mBic.size() != mPic.size()) return;
   std::memcpy(mPic.bits(), mBic.constBits(), static_cast<std::size_t>(mPic.sizeInBytes()));
 }
 
 void MonPicture::paintCell(std::int64_t column, std::int64_t row, std::uint8_t code) {
+  if (mDirtyFrom) return;  // the owed rebuild draws it
   if (mPic.isNull() || column < 0 || row < 0 || (column + 1) * 8 > mPic.width() || (row + 1) * 8 > mPic.height())
     return;
   const QImage& glyph = mChr[0][code];
@@ -62,14 +65,21 @@ void MonPicture::paintCell(std::int64_t column, std::int64_t row, std::uint8_t c
 }
 
 void MonPicture::rebuild(const MonModel& model) {
+  mDirtyFrom = nullptr;
   for (std::int64_t r = 0; r <= model.mMyy; ++r)
     for (std::int64_t c = 0; c <= model.mMxx; ++c) paintCell(c, r, model.vram(c, r));
 }
 
+const QImage& MonPicture::current() const {
+  if (mDirtyFrom) const_cast<MonPicture*>(this)->rebuild(*mDirtyFrom);
+  return mPic;
+}
+
 void MonPicture::DrawDiplay(QPainter& painter, const QRect& target) const {
-  if (mPic.isNull()) return;
+  const QImage& pic = current();
+  if (pic.isNull()) return;
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(target, mPic, mPic.rect());
+  painter.drawImage(target, pic, pic.rect());
 }
 
 void MonPicture::DrawCursor(QPainter& painter, const QRect& target, std::uint8_t code) const {

@@ -271,7 +271,10 @@ bool KeyRoute::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || widget != QApplication::focusWidget()) return false;
+  if (!widget) return false;
+  // Key events go to the focus widget; a window that is not active (offscreen, or a key sent
+  // straight to a control) has none, and the receiver is then the one the key is for.
+  if (QWidget* focus = QApplication::focusWidget(); focus && widget != focus) return false;
   const QString name = editKeyCommand(static_cast<QKeyEvent*>(event));
   if (name.isEmpty() || !chainHas(chainFor(widget), name)) return false;
   event->accept();

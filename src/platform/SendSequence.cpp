@@ -5,21 +5,6 @@
 
 namespace kw {
 
-QByteArray oneLfPerLineEnd(const QByteArray& bytes) {
-  QByteArray out;
-  out.reserve(bytes.size());
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r') {
-      out.append('\n');
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      out.append(c);
-    }
-  }
-  return out;
-}
-
 QList<QByteArray> lineEndUnits(const QByteArray& bytes) {
   const QByteArray lineEnd = AppModule::gRTR.toLatin1();
   QList<QByteArray> out;
@@ -31,6 +16,21 @@ QList<QByteArray> lineEndUnits(const QByteArray& bytes) {
       if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     } else {
       out.append(QByteArray(1, c));
+    }
+  }
+  return out;
+}
+
+QByteArray oneLfPerLineEnd(const QByteArray& bytes) {
+  QByteArray out;
+  out.reserve(bytes.size());
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r') {
+      out.append('\n');
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      out.append(c);
     }
   }
   return out;

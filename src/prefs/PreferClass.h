@@ -88,7 +88,8 @@ public:
   qint64 mMjUdpLocalPort = 20000;
   QString mMjUdpRemoteIP = QStringLiteral("192.168.20.1");
   qint64 mMjUdpRemotePort = 20001;
-  QString mMjUdpApIP = QStringLiteral("192.168.4.1");  // the add-on's own access point (second UDP button)
+  QString mMjUdpApIP = QStringLiteral("192.168.4.1");  // the add-on's own access point (second UDP button);
+                                                       // not stored: tests point it at loopback
   QString mProxyAddress, mProxyPort;  // empty: no proxy
 
   // ---- Folders and outside tools

@@ -116,7 +116,6 @@ const KeyRow kRows[] = {
     {"MjUdpLocalPort", Enc::Integer, 0, FIELD(mMjUdpLocalPort), kNone},
     {"MjUdpRemoteIP", Enc::Text, 0, FIELD(mMjUdpRemoteIP), kNone},
     {"MjUdpRemotePort", Enc::Integer, 0, FIELD(mMjUdpRemotePort), kNone},
-    {"MjUdpApIP", Enc::Text, 0, FIELD(mMjUdpApIP), kNone},
     {"AICount", Enc::Integer, 0, FIELD(mAICount), kNone, Place::File, false, Range{0, 10, OutOfRange::Clamp, 0}},
     {"AISelectedIndex", Enc::Integer, 0, FIELD(mAISelectedIndex), kNone, Place::File, false,
      Range{0, std::numeric_limits<qint64>::max(), OutOfRange::Clamp, 0}},

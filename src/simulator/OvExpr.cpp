@@ -185,15 +185,7 @@ int16_t shift(int16_t a, int b, bool right) {
   return int16_t(uint16_t(right ? u >> n : u << n));
 }
 
-int16_t divide(int16_t a, int16_t b, bool remainder) {
-  if (b == 0) {
-    raise(E_DIV0);
-    return a;
-  }
-  const int q = (a < 0 ? -a : a) / (b < 0 ? -b : b);
-  const int16_t qs = w16((a < 0) != (b < 0) ? -q : q);
-  return remainder ? w16(a - qs * b) : qs;
-}
+int16_t divide(int16_t a, int16_t b, bool remainder) { return expr_divide(a, b, remainder); }
 
 // Binding of the binary operators, loosest first: OR, AND, comparisons, sums, products. Every
 // level is left-associative and both operands are always evaluated.

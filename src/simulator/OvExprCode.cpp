@@ -145,6 +145,12 @@ bool c_unary(Compiler& c) {
     default: token_back(); return c_primary(c);
   }
   if (!c_unary(c)) return false;
+  // A unary operator on a constant is a constant ("-1"): nothing can happen between them.
+  ExprOp& last = c.ops[c.n - 1];
+  if (last.code == X_NUM) {
+    last.arg = code == X_NEG ? int16_t(uint16_t(-last.arg)) : code == X_INV ? int16_t(~last.arg) : int16_t(last.arg == 0);
+    return true;
+  }
   c.emit(code);
   return c.ok;
 }
@@ -213,6 +219,12 @@ inline int16_t binary_op(int op, int16_t a, int16_t b) {
     case K_GT: return a > b;
     case K_LE: return a <= b;
     case K_GE: return a >= b;
+    case K_NE1:
+    case K_NE2:
+    case K_NE3: return a != b;
+    case K_DIV: return expr_divide(a, b, false);
+    case K_PERCENT:
+    case K_MOD: return expr_divide(a, b, true);
     default: return expr_apply(op, a, b);
   }
 }
@@ -250,6 +262,42 @@ int16_t run(const ExprOp* op, const ExprOp* const end) {
   return st[0];
 }
 
+bool is_leaf(const ExprOp& o) { return o.code == X_NUM || o.code == X_VAR; }
+bool is_binary(const ExprOp& o) { return o.code < X_NUM; }
+
+// The shape of a code, when it has one of the short forms.
+void shape_of(const ExprOp* c, int len, ExprRef& r) {
+  int leaves[3];
+  if (len == 1 && is_leaf(c[0])) {
+    r.shape = SHAPE_ONE;
+    leaves[0] = 0;
+  } else if (len == 3 && is_leaf(c[0]) && is_leaf(c[1]) && is_binary(c[2])) {
+    r.shape = SHAPE_TWO;
+    leaves[0] = 0, leaves[1] = 1;
+    r.op[0] = c[2].code;
+  } else if (len == 5 && is_leaf(c[0]) && is_leaf(c[1]) && is_binary(c[2]) && is_leaf(c[3]) && is_binary(c[4])) {
+    r.shape = SHAPE_LEFT;
+    leaves[0] = 0, leaves[1] = 1, leaves[2] = 3;
+    r.op[0] = c[2].code;
+    r.op[1] = c[4].code;
+  } else if (len == 5 && is_leaf(c[0]) && is_leaf(c[1]) && is_leaf(c[2]) && is_binary(c[3]) && is_binary(c[4])) {
+    r.shape = SHAPE_RIGHT;
+    leaves[0] = 0, leaves[1] = 1, leaves[2] = 2;
+    r.op[0] = c[3].code;
+    r.op[1] = c[4].code;
+  } else {
+    return;
+  }
+  const int n = r.shape == SHAPE_ONE ? 1 : r.shape == SHAPE_TWO ? 2 : 3;
+  for (int i = 0; i < n; ++i) {
+    const ExprOp& o = c[leaves[i]];
+    r.x[i] = o.arg;
+    if (o.code == X_VAR) r.vars = uint8_t(r.vars | (1 << i));
+  }
+}
+
+inline int16_t operand(const ExprRef& r, int i) { return (r.vars >> i) & 1 ? var_get(r.x[i]) : r.x[i]; }
+
 }  // namespace
 
 bool expr_ref(int off, ExprRef& r) {
@@ -257,17 +305,8 @@ bool expr_ref(int off, ExprRef& r) {
   ExprEntry& e = g_expr[off];
   if (e.gen != g_cache_gen) compile(e, off);
   if (e.len == 0) return false;
-  r = ExprRef{uint16_t(off), e.code, e.len, e.end, e.termval, SHAPE_CODE, 0, 0, 0};
-  const ExprOp* c = g_pool + e.code;
-  if (e.len == 1 && (c[0].code == X_NUM || c[0].code == X_VAR)) {
-    r.shape = c[0].code == X_NUM ? SHAPE_NUM : SHAPE_VAR;
-    r.x = c[0].arg;
-  } else if (e.len == 3 && c[0].code == X_VAR && (c[1].code == X_NUM || c[1].code == X_VAR) && c[2].code < X_NUM) {
-    r.shape = c[1].code == X_NUM ? SHAPE_VAR_NUM : SHAPE_VAR_VAR;
-    r.x = c[0].arg;
-    r.y = c[1].arg;
-    r.op = c[2].code;
-  }
+  r = ExprRef{uint16_t(off), e.code, e.len, e.end, e.termval, SHAPE_CODE, 0, {0, 0}, {0, 0, 0}};
+  shape_of(g_pool + e.code, e.len, r);
   return true;
 }
 
@@ -279,10 +318,14 @@ int16_t expr_eval(const ExprRef& r) {
   }
   int16_t v;
   switch (r.shape) {
-    case SHAPE_NUM: v = r.x; break;
-    case SHAPE_VAR: v = var_get(r.x); break;
-    case SHAPE_VAR_NUM: v = binary_op(r.op, var_get(r.x), r.y); break;
-    case SHAPE_VAR_VAR: v = binary_op(r.op, var_get(r.x), var_get(r.y)); break;
+    case SHAPE_ONE: v = operand(r, 0); break;
+    case SHAPE_TWO: v = binary_op(r.op[0], operand(r, 0), operand(r, 1)); break;
+    case SHAPE_LEFT: v = binary_op(r.op[1], binary_op(r.op[0], operand(r, 0), operand(r, 1)), operand(r, 2)); break;
+    case SHAPE_RIGHT: {
+      const int16_t a = operand(r, 0);
+      v = binary_op(r.op[1], a, binary_op(r.op[0], operand(r, 1), operand(r, 2)));
+      break;
+    }
     default: v = run(g_pool + r.code, g_pool + r.code + r.len); break;
   }
   g.pc = g.lasttoken = base + r.end;

@@ -12,6 +12,17 @@ namespace ov {
 
 // Value of binary operator op on a and b (raises "Divide by 0" as the evaluator does).
 int16_t expr_apply(int op, int16_t a, int16_t b);
+// a / b, or the remainder: the quotient is truncated toward 0 and the remainder takes a's sign;
+// b = 0 raises "Divide by 0" and gives a.
+inline int16_t expr_divide(int16_t a, int16_t b, bool remainder) {
+  if (b == 0) {
+    raise(E_DIV0);
+    return a;
+  }
+  const int q = (a < 0 ? -a : a) / (b < 0 ? -b : b);
+  const int16_t qs = int16_t(uint16_t((a < 0) != (b < 0) ? -q : q));
+  return remainder ? int16_t(uint16_t(a - qs * b)) : qs;
+}
 // Binding of a binary operator token (1 loosest .. 5 tightest), 0 for any other token.
 int expr_binding(int tok);
 // Value of function word t from its n arguments v (read already).
@@ -29,13 +40,20 @@ struct ExprRef {
   uint16_t len;     // ops
   uint16_t end;     // offset of the token after the expression
   int16_t termval;  // value of that token
-  // The commonest forms run without the stack machine: a constant, a variable, and a variable
-  // or constant joined to another by one operator.
-  uint8_t shape;  // SHAPE_*
-  uint8_t op;     // the operator of the two-operand shapes
-  int16_t x, y;   // the constant or variable index of each operand
+  // The commonest forms run without the stack machine: one operand, two joined by an operator,
+  // and three joined by two ("D*D>N", "A+B*C"). An operand is a constant or a variable.
+  uint8_t shape;    // SHAPE_*
+  uint8_t vars;     // bit i: operand i is a variable (its index in x[i]), else x[i] is a constant
+  uint8_t op[2];    // the operators, in the order they apply
+  int16_t x[3];
 };
-enum : uint8_t { SHAPE_CODE, SHAPE_NUM, SHAPE_VAR, SHAPE_VAR_NUM, SHAPE_VAR_VAR };
+enum : uint8_t {
+  SHAPE_CODE,  // the stack machine
+  SHAPE_ONE,   // x0
+  SHAPE_TWO,   // x0 op0 x1
+  SHAPE_LEFT,  // (x0 op0 x1) op1 x2
+  SHAPE_RIGHT  // x0 op1 (x1 op0 x2)
+};
 // The compiled expression at offset off, compiled now when needed; false when it has none.
 bool expr_ref(int off, ExprRef& r);
 // Evaluates r exactly as token_expression at its start would (reading the text when an error

@@ -58,13 +58,6 @@ int list_line_of(const uint8_t* p) {
   return r ? rec_num(r) : 0;
 }
 
-uint8_t* list_next_line(const uint8_t* zero) {
-  const long off = ((zero - list_base()) + 2) & ~1L;  // past the 0 byte and the pad byte
-  if (off >= g.proglen) return nullptr;
-  uint8_t* r = list_base() + off;
-  return rec_ok(r) ? r + 3 : nullptr;
-}
-
 int list_label() {
   uint8_t* label = g.pc;
   for (uint8_t* r = list_base(); rec_ok(r); r = rec_next(r)) {

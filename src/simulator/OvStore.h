@@ -26,7 +26,12 @@ uint8_t* list_record_of(const uint8_t* p);
 // Line number holding p, 0 when none.
 int list_line_of(const uint8_t* p);
 // Text of the record after the line whose terminating 0 is at p; nullptr at the program's end.
-uint8_t* list_next_line(const uint8_t* zero);
+inline uint8_t* list_next_line(const uint8_t* zero) {
+  const long off = ((zero - list_base()) + 2) & ~1L;  // past the 0 byte and the pad byte
+  if (off >= g.proglen) return nullptr;
+  uint8_t* r = list_base() + off;
+  return rec_ok(r) ? r + 3 : nullptr;
+}
 // Number of the first line whose text is "@" + the label at g.pc (advances g.pc), or raises
 // "Line error".
 int list_label(void);

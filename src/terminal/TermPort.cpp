@@ -22,7 +22,8 @@ namespace terminal {
 
 void installPort() {
   static TermPort port;
-  kw::setTermSendPort(&port);
+  // A terminal installed before start-up (a test's stand-in) stays.
+  if (!kw::termSendPort()) kw::setTermSendPort(&port);
 }
 
 }  // namespace terminal

@@ -64,6 +64,10 @@ QByteArray sha256(const QString& text) {
 
 }  // namespace
 
+// The published table lists runningTime before runningTimeMicros and IsBtnA before IsBtnAB, so
+// the longer words could never match whole; ours puts each longer word first. The classic rules
+// that carry those words (the micro:bit rule and the three built on the classic context list)
+// are pinned with that one reordering; every other byte is the published one.
 TEST(RuleTables, RuleDataIsByteExact) {
   const ExpectedRule kClassic[] = {
       {R"~([0-9]\d*)~", 8, kTokDEC, &gNumcolor, 0, 0, 0},  // 1

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <iostream>
 
@@ -103,9 +104,8 @@ TEST(EndToEnd, KiltwickStartsShowsTheToolWindowAndQuitsWithCtrlQ) {
 // A program named on the command line opens in an editor titled with its name and number, as
 // the display shows it (a screenshot goes into the build folder), and Ctrl+Q still ends the run.
 TEST(EndToEnd, AProgramNamedOnTheCommandLineOpensInAnEditor) {
-  for (const char* tool : {"Xvfb", "xdotool"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-      GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  if (!kwtest::VirtualDisplay::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup installs them)";
   const QString kiltwick = kwtest::binDir() + QStringLiteral("/Kiltwick");
   ASSERT_TRUE(QFileInfo(kiltwick).isExecutable()) << kiltwick.toStdString();
 
@@ -117,12 +117,9 @@ TEST(EndToEnd, AProgramNamedOnTheCommandLineOpensInAnEditor) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(1024, '\0'));  // an empty memory image
   }
-  QTemporaryDir fbdir;
-  VirtualDisplay display;
-  ASSERT_TRUE(display.start(fbdir.path()));
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), display.name());
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  kwtest::VirtualDisplay display;
+  ASSERT_TRUE(display.start());
+  const QProcessEnvironment env = display.environment();
 
   QProcess app;
   app.setProcessEnvironment(env);
@@ -137,7 +134,7 @@ TEST(EndToEnd, AProgramNamedOnTheCommandLineOpensInAnEditor) {
   const QString id = window->split(QLatin1Char('\n')).first();
 
   kwtest::spin(800);
-  const QImage screen = readXwd(fbdir.path() + QStringLiteral("/Xvfb_screen0"));
+  const QImage screen = display.screen();
   ASSERT_FALSE(screen.isNull());
   QDir().mkpath(QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots"));
   const QString shotPath = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots/editor-xvfb.png");

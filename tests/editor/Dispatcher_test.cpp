@@ -2,6 +2,8 @@
 // editor starts with, and where each kind of file goes.
 #include "EditorFixture.h"
 
+#include "panels/ComTovFunkCC.h"
+#include "panels/NaviCC.h"
 #include "platform/WindowPorts.h"
 
 #include <QAction>
@@ -168,6 +170,8 @@ TEST_F(DispatcherTest, TileBoardHeadersAndFennickPrograms) {
     EXPECT_EQ(w->mQEditType, c.view);
     if (c.kind == 3) {
       EXPECT_FALSE(w->ListEF->isHidden()) << "the BASIC view is shown";
+      EXPECT_TRUE(w->Navi()->CmdQtFnCC()->QDispBB(0)->isChecked());
+      EXPECT_FALSE(w->Navi()->CmdQtFnCC()->QDispBB(1)->isChecked());
     }
   }
 }
@@ -188,6 +192,9 @@ TEST_F(DispatcherTest, JourneyAndHexFilesConvertTheirImage) {
   EXPECT_EQ(journey->mQEditType, 1);
   EXPECT_EQ(marked->listingText(), QStringLiteral("10 LED 1\n"));
   EXPECT_EQ(hex->mQEditType, 2);
+  EXPECT_TRUE(hex->Navi()->CmdQtFnCC()->QDispBB(2)->isChecked());
+  EXPECT_FALSE(hex->Navi()->CmdQtFnCC()->QDispBB(1)->isChecked());
+  EXPECT_FALSE(hex->QHexEF()->isHidden());
 }
 
 TEST_F(DispatcherTest, WithoutTheTileLanguageAJourneyFileGetsOneMessage) {

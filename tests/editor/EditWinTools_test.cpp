@@ -380,7 +380,10 @@ TEST_F(EditToolsTest, UndoByMenuKeyAndContextMenuInEveryArea) {
     EditWin* w = newEditor(1);
     if (member == 1) w->WrapBB()->click();
     ASSERT_EQ(w->ListEF, w->ListEFw(member));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     w->ListEF->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->ListEF);
     typeText(w->ListEF, QStringLiteral("10 A"));
     fire(w->CheckDataTimer());
     QTest::keyClick(w->ListEF, Qt::Key_Z, Qt::ControlModifier);

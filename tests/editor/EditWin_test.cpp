@@ -5,6 +5,10 @@
 #include "charset/BoardFonts.h"
 #include "controls/Anchors.h"
 #include "controls/imSplitter.h"
+#include "panels/ComFenFunkCC.h"
+#include "panels/ComFunkCC.h"
+#include "panels/ComTovFunkCC.h"
+#include "panels/NaviCC.h"
 #include "platform/WinModule.h"
 #include "app/toolwin.h"
 #include "platform/Quitting.h"
@@ -170,6 +174,13 @@ TEST_F(EditWinTest, LayoutOfAllControls) {
     EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
   EXPECT_EQ(w->ListEF, w->ListEFw(0));
   EXPECT_EQ(w->mMaxMem, 1024);
+  // The side panel: bound to the area, on its command page, its machine switch off, the tile
+  // pad holding the editor.
+  EXPECT_EQ(w->Navi()->ListEF, w->ListEF);
+  EXPECT_EQ(w->Navi()->ChrPP()->currentIndex(), 0);
+  EXPECT_FALSE(w->Navi()->mOsChange);
+  EXPECT_EQ(w->Navi()->mTargetOS, 1);
+  EXPECT_EQ(w->Navi()->CmdQtFnCC()->mEw(), static_cast<kw::TileViewHost*>(w));
 }
 
 TEST_F(EditWinTest, ABareWindowIsTitledAsLaidOutAndShrinksByItsAnchors) {
@@ -403,8 +414,13 @@ TEST_F(EditWinTest, AColouringPassIsNoTextChange) {
 TEST_F(EditWinTest, WrapCarriesTextAndColoursToTheShownArea) {
   EditWin* w = newEditor(1);
   w->BwBB()->click();
+  EXPECT_EQ(w->Navi()->CmdFnCC()->mEF, w->ListEFw(0));
   w->WrapBB()->click();  // off: the non-wrapping area
   ASSERT_EQ(w->ListEF, w->ListEFw(1));
+  // Every command pad of the side panel writes into the shown area.
+  EXPECT_EQ(w->Navi()->CmdFnCC()->mEF, w->ListEFw(1));
+  EXPECT_EQ(w->Navi()->CmdLtFnCC()->mEF, w->ListEFw(1));
+  EXPECT_EQ(w->Navi()->CmdQtFnCC()->mEF, w->ListEFw(1));
   EXPECT_FALSE(w->ListEFw(1)->isHidden());
   EXPECT_TRUE(w->ListEFw(0)->isHidden());
   EXPECT_EQ(w->ListEF->palette().color(QPalette::Base), QColor(Qt::black));
@@ -750,6 +766,39 @@ TEST_F(EditWinTest, QuittingWithAChangedEditorAsksAndCancelKeepsTheRun) {
     closeAll();
     delete toolwin::existing();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditWinTest, OfferedTextOperations) {
+  EditWin* w = newEditor(1);
+  // CheckEndOfLine: one LF between lines, no empty line, typographic quotes made plain; the
+  // selection numbers as before and live update back on.
+  w->setListingText(QStringLiteral("10 PRINT \u201Ca\u201E\n\n\n20 B\n"));
+  QTextCursor c = w->ListEF->textCursor();
+  c.setPosition(2);
+  c.setPosition(4, QTextCursor::KeepAnchor);
+  w->ListEF->setTextCursor(c);
+  w->CheckEndOfLine();
+  EXPECT_EQ(text(w), QStringLiteral("10 PRINT \"a\"\n20 B\n"));
+  EXPECT_EQ(w->ListEF->textCursor().selectionStart(), 2);
+  EXPECT_EQ(w->ListEF->textCursor().selectionEnd(), 4);
+  EXPECT_TRUE(w->ListEF->updatesEnabled());
+  EXPECT_EQ(w->mPrevCheckEOL, text(w));
+  const QString before = text(w);
+  w->CheckEndOfLine();
+  EXPECT_EQ(text(w), before) << "a clean text is left alone";
+  // PickUpLineAria reads the shown area.
+  w->setListingText(QStringLiteral("A\nBB\nC"));
+  c = w->ListEF->textCursor();
+  c.setPosition(2);
+  w->ListEF->setTextCursor(c);
+  EXPECT_EQ(w->PickUpLineAria(), QStringLiteral("BB"));
+  // CheckTextData: the text as the board holds it, in display form.
+  EXPECT_EQ(w->CheckTextData(QStringLiteral("10 PRINT \uFF21\r\n")), QStringLiteral("10 PRINT A\n"));
+  EXPECT_EQ(w->CheckAutoConvert(QStringLiteral("\u201Cx\u201D")), QStringLiteral("\"x\u201D"));
 }
 
 }  // namespace

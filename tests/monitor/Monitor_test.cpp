@@ -49,7 +49,7 @@ TEST(MonitorPicture, GlyphSetsFollowTheScreenMode) {
     EXPECT_EQ(a1.pixel(0, 0), c.ink0);
   }
   mcc.MSizePM()->setCurrentIndex(7);
-  EXPECT_EQ(mcc.screen.mPic.size(), QSize(128, 16));
+  EXPECT_EQ(mcc.screen.current().size(), QSize(128, 16));
   EXPECT_FALSE(mcc.mShift);
 }
 
@@ -57,12 +57,12 @@ TEST(MonitorPicture, CellsPaintAtTheirPlaceAndMatchARebuild) {
   MonitorRig rig;
   MonCC mcc;
   mcc.MakeVramPic(31, 23, 65);
-  const QImage cell = mcc.screen.mPic.copy(248, 184, 8, 8);
+  const QImage cell = mcc.screen.current().copy(248, 184, 8, 8);
   EXPECT_EQ(cell, mcc.screen.mChr[0][65]);
-  const QImage before = mcc.screen.mPic;
+  const QImage before = mcc.screen.current();
   mcc.MakeVramPic(32, 0, 66);
   mcc.MakeVramPic(0, 24, 66);
-  EXPECT_EQ(mcc.screen.mPic, before);
+  EXPECT_EQ(mcc.screen.current(), before);
   // After every call the picture is what a full rebuild draws.
   std::mt19937 random(3);
   for (int round = 0; round < 40; ++round) {
@@ -72,7 +72,7 @@ TEST(MonitorPicture, CellsPaintAtTheirPlaceAndMatchARebuild) {
     mcc.DrawString(text);
     monitor::MonPicture fresh = mcc.screen;
     fresh.rebuild(mcc);
-    ASSERT_EQ(mcc.screen.mPic, fresh.mPic) << round;
+    ASSERT_EQ(mcc.screen.current(), fresh.current()) << round;
   }
 }
 

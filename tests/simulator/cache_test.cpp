@@ -145,6 +145,36 @@ TEST_F(CachesOnAndOff, GeneratedProgramsBehaveTheSame) {
   }
 }
 
+// Lines of random words, numbers, operators and bytes: text that the evaluator mostly rejects,
+// in every odd form (unclosed strings and brackets, "#" without digits, labels, keywords run
+// together), so the compiler must give way exactly where the evaluator would fail.
+TEST_F(CachesOnAndOff, RandomTextBehavesTheSame) {
+  std::mt19937 rng(1216);
+  auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
+  static const char* const words[] = {"IF", "THEN", "ELSE", "GOTO", "GOSUB", "RETURN", "FOR", "TO", "STEP", "NEXT",
+                                      "PRINT", "A", "B", "I", "[", "]", "(", ")", "=", "+", "-", "*", "/", "%",
+                                      "<", ">", "AND", "!", "~", ",", ";", ":", "\"", "@L", "#", "#1F", "`10",
+                                      "RND(", "ABS(", "PEEK(", "SCR(", "POS(", "LEN(", "LINE()", "FREE()", "10",
+                                      "20", "32767", " ", "END", "POKE #C05,", "CONSOLE.LOG", "'", "LET"};
+  constexpr int kWords = int(std::size(words));
+  // Each line is also started on its own, as an error ends a run at its first line.
+  const std::string starts = "GOTO 20\nGOTO 30\nGOTO 40\nGOTO 50\nGOTO 60\n";
+  for (int i = 0; i < 1000; ++i) {
+    std::vector<std::string> program;
+    for (int n = 1; n <= 6; ++n) {
+      std::string l = std::to_string(10 * n) + " ";
+      for (int k = 2 + pick(10); k > 0; --k) l += pick(12) ? words[pick(kWords)] : std::string(1, char(33 + pick(90)));
+      program.push_back(l);
+    }
+    const Outcome with = runOnce(program, starts, true);
+    const Outcome without = runOnce(program, starts, false);
+    std::string listing;
+    for (const std::string& l : program) listing += l + "\n";
+    ASSERT_EQ(with.output, without.output) << listing;
+    ASSERT_TRUE(with.ram == without.ram) << listing;
+  }
+}
+
 // Hand-written cases where a stale decoded statement would show: each rewrites its own text.
 TEST_F(CachesOnAndOff, SelfModifyingPrograms) {
   static const std::vector<std::string> programs[] = {

@@ -1,0 +1,109 @@
+// Monitor benchmarks. Targets: 1 MB of printable codes with a line feed after every 31 (so the
+// 32 x 24 screen scrolls all the time), model plus picture, in 64-byte calls within 200 ms (400x
+// the 11,520 bytes/s of 115200 baud) and in 1-byte calls within 1 s; SetPCG within 5 ms; the
+// 256 x 192 screen drawn onto 1280 x 960 (zoom x5) within 3 ms; one palette hover step within
+// 0.5 ms.
+#include "charset/BoardFonts.h"
+#include "charset/CharModule.h"
+#include "monitor/MonModel.h"
+#include "monitor/MonPicture.h"
+#include "monitor/OVCharPanel.h"
+#include "prefs/PreferClass.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The model with its picture, as the screen container wires them.
+struct Screen : monitor::ScreenSink {
+  monitor::MonModel model;
+  monitor::MonPicture picture;
+  Screen() {
+    model.sink = this;
+    picture.InitPic(model.mMx, model.mMy);
+    picture.SetPCG();
+  }
+  void paintCell(std::int64_t c, std::int64_t r, std::uint8_t code) override { picture.paintCell(c, r, code); }
+  void rebuildAll() override { picture.markDirty(model); }
+  void repaintScreen() override {}
+  void blankScreen() override { picture.MakeVramBic(); }
+  void modeChanged() override {}
+};
+
+std::string oneMegabyte() {
+  std::string text;
+  text.reserve(1 << 20);
+  int column = 0;
+  while (text.size() < (1u << 20)) {
+    if (column == 31) {
+      text.push_back('\n');
+      column = 0;
+    } else {
+      text.push_back(static_cast<char>(32 + (text.size() * 7) % 95));
+      ++column;
+    }
+  }
+  return text;
+}
+
+void BM_DrawOneMegabyte(benchmark::State& state) {
+  const std::string text = oneMegabyte();
+  const std::size_t chunk = static_cast<std::size_t>(state.range(0));
+  for (auto _ : state) {
+    Screen screen;
+    for (std::size_t at = 0; at < text.size(); at += chunk) {
+      screen.model.DrawString(std::string_view(text).substr(at, chunk));
+      // A frame shown every 4 KB: at 400x line speed that is still more often than 60 per second.
+      if ((at / chunk) % (4096 / chunk) == 0) benchmark::DoNotOptimize(screen.picture.current().constBits());
+    }
+    benchmark::DoNotOptimize(screen.picture.current().constBits());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(BM_DrawOneMegabyte)->Arg(64)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SetPCG(benchmark::State& state) {
+  monitor::MonPicture picture;
+  for (auto _ : state) picture.SetPCG();
+}
+BENCHMARK(BM_SetPCG)->Unit(benchmark::kMillisecond);
+
+void BM_DrawDisplayX5(benchmark::State& state) {
+  Screen screen;
+  screen.model.DrawString(oneMegabyte().substr(0, 4000));
+  QImage canvas(1280, 960, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter painter(&canvas);
+    screen.picture.DrawDiplay(painter, canvas.rect());
+  }
+}
+BENCHMARK(BM_DrawDisplayX5)->Unit(benchmark::kMillisecond);
+
+void BM_PaletteHoverStep(benchmark::State& state) {
+  OVCharPanel panel;
+  int step = 0;
+  for (auto _ : state) {
+    // Alternating between two cells: every step erases one mark and draws another.
+    panel.CharCV_MouseMove(step % 2 ? 30 : 48, 80);
+    ++step;
+  }
+}
+BENCHMARK(BM_PaletteHoverStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  PreferClass prefs;
+  AppModule::gPref = &prefs;
+  CharModule::InitChar(*CharModule::builtInFontText(QStringLiteral("Orvane-for-Display 1.4")));
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  AppModule::gPref = nullptr;
+  return 0;
+}

@@ -1,0 +1,253 @@
+// The character palette and its window: hover marks in the shared sheet, what a press or key
+// sends to which target, B/W, and where the window stands.
+#include "MonitorRig.h"
+
+#include "platform/RAZarWinPort.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace montest;
+
+namespace {
+
+class FakeEmulator final : public kw::RAZarWinPort {
+public:
+  explicit FakeEmulator(Timeline& line) : mLine(line) { widget.setGeometry(100, 100, 600, 400); }
+  QWidget* window() override { return &widget; }
+  void DoImport(const QByteArray& bytes) override { mLine.add(QStringLiteral("DoImport"), bytes); }
+  bool mChrWinBool() const override { return open; }
+  void setChrWinBool(bool value) override { open = value; }
+  QWidget widget;
+  bool open = true;
+
+private:
+  Timeline& mLine;
+};
+
+void move(QWidget* canvas, QPoint p) {
+  QMouseEvent event(QEvent::MouseMove, QPointF(p), canvas->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(canvas, &event);
+}
+
+}  // namespace
+
+TEST(CharacterPalette, HoverFindsTheCellAndNamesItsCode) {
+  MonitorRig rig;
+  OVCharPanel panel;
+  struct Case {
+    QPoint at;
+    qint64 code;
+    const char *dec, *hex;
+  };
+  const Case cases[] = {{{0, 0}, 0, "0", "#0"},         {{19, 19}, 0, "0", "#0"},
+                        {{272, 0}, 15, "15", "#F"},     {{289, 0}, 15, "15", "#F"},
+                        {{289, 289}, 255, "255", "#FF"}, {{20 + 18 * 0, 20}, 17, "17", "#11"},
+                        {{30, 80}, 65, "65", "#41"},    {{190, 5}, 10, "10", "#A"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    move(panel.CharCV(), c.at);
+    EXPECT_EQ(panel.mOver, c.code);
+    EXPECT_EQ(panel.AscLV()->text(), QString::fromLatin1(c.dec));
+    EXPECT_EQ(panel.HexLV()->text(), QString::fromLatin1(c.hex));
+  }
+  // Moves with a button held, or outside the table, are not hover.
+  QMouseEvent drag(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(panel.CharCV(), &drag);
+  panel.CharCV_MouseMove(300, 5);
+  EXPECT_EQ(panel.mOver, 10);
+}
+
+TEST(CharacterPalette, MarksGoIntoTheSharedSheet) {
+  MonitorRig rig;
+  OVCharPanel panel, other;
+  ASSERT_EQ(panel.sheet(), other.sheet());  // the very same picture
+  const QImage& sheet = *panel.sheet();
+  const QRgb grid = 0xFF000000 | rig.prefs->mChrSelFrm;
+  panel.CharCV_MouseMove(30, 80);  // 65
+  const QImage marked = sheet.copy();
+  panel.CharCV_MouseMove(33, 85);  // the same cell: nothing drawn
+  EXPECT_EQ(sheet, marked);
+  panel.CharCV_MouseMove(40, 80);  // 66
+  EXPECT_EQ(sheet.pixel(18, 80), grid);
+  EXPECT_EQ(sheet.pixel(36, 80), 0xFFFFFF00u);
+  EXPECT_EQ(other.sheet()->pixel(36, 80), 0xFFFFFF00u);
+  const QImage big = panel.CharIW()->pixmap().toImage();
+  ASSERT_EQ(big.size(), QSize(40, 40));
+  const QImage& glyph = CharModule::gCPic[0][66];
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(big.pixel(5 * x + 2, 5 * y + 2) | 0xFF000000, glyph.pixel(x, y) | 0xFF000000);
+  // A rebuilt font makes new sheets; an open palette keeps its own until it fetches again.
+  loadFont("Orvane-for-Display 1.4");
+  EXPECT_NE(CharModule::gCSel[0], panel.sheet());
+}
+
+TEST(CharacterPalette, TargetsInTheirOrder) {
+  MonitorRig rig;
+  FakeEmulator emulator(rig.line);
+  QWidget terminal;
+  MonWin* monitor = rig.openMonitor();
+  rig.finish();
+  struct Case {
+    const char* name;
+    bool term, mon, web;
+    QList<Call> calls;
+  };
+  const QList<Case> cases = {
+      {"terminal", true, false, false, {at(0, "DoSendPlain", "A")}},
+      {"monitor", false, true, false, {at(0, "TermKeyDown", "A")}},
+      {"both", true, true, false, {at(0, "DoSendPlain", "A")}},
+      {"web", false, false, true, {at(0, "DoImport", "A")}},
+      {"none", false, false, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OVCharPanel panel;
+    if (c.term) panel.mTw = &terminal;
+    if (c.mon) panel.mMw = monitor;
+    if (c.web) panel.setOVw(&emulator);
+    monitor->mcc()->mKeyDw = false;
+    rig.line.calls.clear();
+    panel.CharCV_MouseDown();  // before any hover: nothing
+    panel.CharCV_MouseMove(30, 80);
+    panel.CharCV_MouseDown();
+    rig.finish();
+    EXPECT_EQ(rig.line.calls, c.calls);
+    if (c.mon && !c.term) {
+      EXPECT_TRUE(monitor->mcc()->mKeyDw);  // marked as typed for the echo's drawing
+    }
+  }
+}
+
+TEST(CharacterPalette, TypedKeysSwapLetterCase) {
+  MonitorRig rig;
+  QWidget terminal;
+  OVCharPanel panel;
+  panel.mTw = &terminal;
+  struct Case {
+    Qt::Key key;
+    QString text;
+    QByteArray sent;
+  };
+  const Case cases[] = {{Qt::Key_A, QStringLiteral("A"), "a"},
+                        {Qt::Key_A, QStringLiteral("a"), "A"},
+                        {Qt::Key_Return, QStringLiteral("\r"), "\n"},
+                        {Qt::Key_Backspace, QStringLiteral("\b"), "\b"},
+                        {Qt::Key_Escape, QStringLiteral("\x1b"), "\x1b"},
+                        {Qt::Key_1, QStringLiteral("1"), "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    rig.line.calls.clear();
+    QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier, c.text);
+    QApplication::sendEvent(&panel, &key);
+    EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "DoSendPlain", c.sent)});
+  }
+  rig.line.calls.clear();
+  panel.Event_KeyDown(QStringLiteral("€").toUtf8());  // no board code: nothing
+  EXPECT_TRUE(rig.line.calls.isEmpty());
+}
+
+TEST(CharacterPalette, WebEmulatorGetsReturnAsLineFeed) {
+  MonitorRig rig;
+  FakeEmulator emulator(rig.line);
+  OVCharPanel panel;
+  panel.setOVw(&emulator);
+  panel.Event_KeyDown("\r");
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "DoImport", "\n")});
+}
+
+TEST(CharacterPalette, BlackAndWhiteSwitchesTheSheetAndIsSaved) {
+  MonitorRig rig;
+  rig.prefs->mChrBW = 0;
+  OVCharPanel panel;
+  EXPECT_EQ(panel.sheet(), CharModule::gCSel[0]);
+  rig.forgetPrefsFile();
+  panel.BwPB()->click();
+  EXPECT_EQ(rig.prefs->mChrBW, 1);
+  EXPECT_EQ(panel.sheet(), CharModule::gCSel[1]);
+  EXPECT_TRUE(rig.prefsWritten());
+  rig.forgetPrefsFile();
+  panel.BwPB()->click();
+  EXPECT_EQ(rig.prefs->mChrBW, 0);
+  EXPECT_TRUE(rig.prefsWritten());
+}
+
+TEST(PaletteWindow, SizeTitleAndPlaceBesideItsTarget) {
+  MonitorRig rig;
+  QWidget terminal;
+  terminal.setGeometry(100, 100, 600, 400);
+  ChrWin* palette = ChrWin::shared();
+  palette->move(0, 77);
+  palette->ChrWinShowTerminal(&terminal);
+  EXPECT_EQ(palette->size(), QSize(400, 310));
+  EXPECT_EQ(palette->windowTitle(), QStringLiteral("Char."));
+  EXPECT_EQ(palette->x(), 710);
+  EXPECT_EQ(palette->y(), 77);
+  EXPECT_EQ(ChrWin::shared(), palette);  // reused, never doubled
+
+  terminal.setGeometry(1500, 100, 600, 400);  // right edge: moved left just enough to stay on the screen
+  rig.services.screenList = {QRect(0, 0, 1920, 1080)};
+  palette->ChrWinShowTerminal(&terminal);
+  EXPECT_EQ(palette->x(), 1520);
+}
+
+TEST(PaletteWindow, MonitorThenTerminalSendsToTheTerminal) {
+  MonitorRig rig;
+  QWidget terminal;
+  MonWin* monitor = rig.openMonitor();
+  rig.finish();
+  ChrWin* palette = ChrWin::shared();
+  palette->ChrWinShow(monitor);
+  palette->ChrWinShowTerminal(&terminal);
+  palette->ChrWinShow(monitor);  // only moves it back beside the monitor
+  rig.line.calls.clear();
+  palette->OVCharPcc()->CharCV_MouseMove(30, 80);
+  palette->OVCharPcc()->CharCV_MouseDown();
+  rig.finish();
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "DoSendPlain", "A")});
+  palette->OVCharPcc()->Close()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(ChrWin::existingShared(), nullptr);
+  ChrWin* fresh = ChrWin::shared();
+  fresh->ChrWinShow(monitor);
+  rig.line.calls.clear();
+  fresh->OVCharPcc()->CharCV_MouseMove(30, 80);
+  fresh->OVCharPcc()->CharCV_MouseDown();
+  rig.finish();
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "TermKeyDown", "A")});
+}
+
+TEST(PaletteWindow, ClosingAWebPaletteClearsTheEmulatorsFlag) {
+  MonitorRig rig;
+  FakeEmulator emulator(rig.line);
+  auto* palette = new ChrWin;
+  palette->ChrWinShow(&emulator);
+  EXPECT_TRUE(emulator.open);
+  palette->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(emulator.open);
+}
+
+// Pictures for a person to look at: the monitor with text at x2 and in the LCD mode, and the
+// palette with a marked cell.
+TEST(PaletteWindow, Screenshots) {
+  MonitorRig rig;
+  QDir().mkpath(QStringLiteral(KW_BINARY_DIR "/screenshots"));
+  MonWin* monitor = rig.openMonitor();
+  monitor->mcc()->DrawString("10 PRINT \"HELLO\"\n20 GOTO 10\nRUN\nHELLO\n\xB1\xB2\xB3 \xE0\xE1\n");
+  monitor->mcc()->BlinkingTimer_Action();
+  EXPECT_TRUE(monitor->grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/monitor-x2.png")));
+  monitor->mcc()->MSizePM()->setCurrentIndex(7);
+  monitor->mcc()->DrawString("LCD 16x2\nOK");
+  EXPECT_TRUE(monitor->grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/monitor-lcd.png")));
+  ChrWin* palette = ChrWin::shared();
+  palette->ChrWinShow(monitor);
+  palette->OVCharPcc()->CharCV_MouseMove(30, 80);
+  EXPECT_TRUE(palette->grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/palette.png")));
+}
