@@ -35,10 +35,7 @@ public:
     const TermCore* c = liveCore();
     return c && c->hooks.DoAcquireList;
   }
-  bool ExportCharData() override {
-    core().ExportCharData();
-    return true;
-  }
+  void ExportCharData() override { core().ExportCharData(); }
   void GetRomList() override { core().GetRomList(); }
   bool udpConnected() const override {
     const TermCore* c = liveCore();

@@ -6,7 +6,6 @@
 #include "charset/BoardFonts.h"
 #include "charset/RbtModule.h"
 #include "platform/AIProfilePopupHolder.h"
-#include "platform/CaptureSinks.h"
 #include "platform/SecretStore.h"
 #include "platform/TermSendPort.h"
 #include "platform/ToolWinPort.h"
@@ -80,7 +79,7 @@ protected:
     delete PrefWin::existing();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PrefWin::gShowModal = nullptr;
-    kw::setCharDumpProgress(nullptr);
+    kw::gCharDumpProgress = nullptr;
     kw::setToolWinPort(nullptr);
     kw::setTermSendPort(nullptr);
     AppModule::gPref = nullptr;

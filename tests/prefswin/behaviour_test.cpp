@@ -429,11 +429,11 @@ TEST_F(PrefWinBehaviour, ExportAsksBeforeTheBoardsProgramIsErasedAndTheWaitEndsT
   w->PCGExportPB()->click();
   EXPECT_EQ(term.dumps, 1);
   EXPECT_FALSE(w->ProgBar()->isHidden());
-  ASSERT_TRUE(kw::charDumpProgress());
-  kw::charDumpProgress()->hideProgress();
+  ASSERT_TRUE(kw::gCharDumpProgress);
+  kw::gCharDumpProgress(false);
   EXPECT_TRUE(w->ProgBar()->isHidden());
   cancel(w);
-  if (kw::charDumpProgress()) kw::charDumpProgress()->hideProgress();
+  if (kw::gCharDumpProgress) kw::gCharDumpProgress(false);
   EXPECT_EQ(PrefWin::existing(), nullptr);  // a closed window is not made again
 }
 
