@@ -50,10 +50,8 @@ public:
   virtual void DoSend(const QString& text) = 0;
   // Whether DoAcquireList can fetch anything (the tool window's Import is off while not).
   virtual bool acquireListAvailable() const { return true; }
-  // The board's jobs that the terminal captures: the character-ROM dump (saved as a text file;
-  // CharDumpProgress hears when it ends) and the program-slot list (handed to RomListSink).
-  // Both type to the board and return at once.
-  virtual void ExportCharData() {}
+  // The board's program-slot list, typed for and captured; the answer goes to RomListSink
+  // (platform/CaptureSinks.h). Returns at once.
   virtual void GetRomList() {}
   // The Wi-Fi add-on's UDP link, which copies every write as one datagram while it is on.
   // Switching on binds localPort and aims the copies at address:remotePort; false (the link stays

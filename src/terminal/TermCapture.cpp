@@ -32,6 +32,10 @@ kw::SendSequence hidden() {
   return std::move(kw::SendSequence(kw::termSendPort()).OnUnsent([] { kw::platform().beep(); }));
 }
 
+void dumpOver() {
+  if (kw::gCharDumpProgress) kw::gCharDumpProgress(false);
+}
+
 }  // namespace
 
 void TermCore::startCapture(int kind) {
@@ -42,8 +46,14 @@ void TermCore::startCapture(int kind) {
   mRecOnlyTimer->start(1000);
 }
 
-void TermCore::ExportCharData() {
+bool TermCore::ExportCharData() {
+  if (!mConnected && !mAppTerm && !udpConnected()) return false;
   kw::SendSequence s = hidden();
+  // Typed into nothing (the port went meanwhile): the waiting window must not wait for ever.
+  s.OnUnsent([] {
+    kw::platform().beep();
+    dumpOver();
+  });
   for (const char* line : {"VIDEO0\n"}) s.Hide(QByteArray(line));
   s.Hide(kEscDc4);
   for (const char* line : {"NEW\n", "5 CLS\n", "10 FOR I=0 TO #7FF\n", "20 ?PEEK(I)\n", "30 NEXT\n",
@@ -52,10 +62,15 @@ void TermCore::ExportCharData() {
   s.Call([this] { startCapture(0); });
   s.Hide("RUN\n");
   kw::sequenceRunner().enqueue(std::move(s));
+  return true;
 }
 
 void TermCore::GetRomList() {
   kw::SendSequence s = hidden();
+  s.OnUnsent([] {
+    kw::platform().beep();
+    if (kw::RomListSink* sink = kw::romListSink()) sink->failed();
+  });
   s.Hide(kEscDc4).Pause(10).Hide("VIDEO0\n").Pause(10).Hide("CLS\n").Pause(10);
   s.Call([this] { startCapture(3); });
   s.Hide("FILES0\n");
@@ -85,7 +100,7 @@ void TermCore::RecOnlyTimer_Action() {
     return;
   }
   kw::sequenceRunner().enqueue(hidden().Hide("CLS\n").Hide("NEW\n").Hide("VIDEO1\n"));
-  if (kw::CharDumpProgress* progress = kw::charDumpProgress()) progress->hideProgress();
+  dumpOver();
   kw::SaveDialogSpec spec;
   const QString folder = AppModule::gPref ? AppModule::gPref->mDATAFolder : QString();
   spec.startFolder = !folder.isEmpty() && QDir(folder).exists()
@@ -110,8 +125,8 @@ void TermCore::endCapture(bool timedOut) {
   mRecOnlyTimer->stop();
   if (mRecType == 3) {
     if (kw::RomListSink* sink = kw::romListSink()) sink->failed();
-  } else if (kw::CharDumpProgress* progress = kw::charDumpProgress()) {
-    progress->hideProgress();
+  } else {
+    dumpOver();
   }
   if (timedOut)
     kw::platform().message(mRecType == 3 ? QStringLiteral("The board did not list its programs in time.")

@@ -164,7 +164,8 @@ public:
   // ---- Captures: character-ROM dump (kind 0) and program-slot listing (kind 3) ----
   // Type the job to the board and capture its answer; both end at the board's end marker, at a
   // time-out, or by CancelCapture.
-  void ExportCharData();
+  // False (nothing typed) when nothing could take the bytes: the port closed, no app routing.
+  bool ExportCharData();
   void GetRomList();
   void RecOnlyTimer_Action();
   // Ends a running capture without a result: its timer stops, capture-only mode goes off and the

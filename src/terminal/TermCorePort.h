@@ -35,7 +35,7 @@ public:
     const TermCore* c = liveCore();
     return c && c->hooks.DoAcquireList;
   }
-  void ExportCharData() override { core().ExportCharData(); }
+  bool ExportCharData() override { return core().ExportCharData(); }
   void GetRomList() override { core().GetRomList(); }
   bool udpConnected() const override {
     const TermCore* c = liveCore();

@@ -10,6 +10,7 @@ class TermPort final : public TermCorePort {
 public:
   QWidget* TermWin() override { return ::TermWin::instance(); }
   TermCore& core() override { return ::TermWin::instance()->core(); }
+  void SetResEFTextSize(qint64 points) override { ::TermWin::instance()->SetResEFTextSize(points); }
   TermCore* liveCore() const override {
     ::TermWin* w = ::TermWin::existing();
     return w ? &w->core() : nullptr;

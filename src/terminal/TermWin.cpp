@@ -428,6 +428,13 @@ int TermWin::resFontSize() const {
   return ok ? std::clamp(int(size), 6, 72) : 11;
 }
 
+void TermWin::SetResEFTextSize(qint64 points) {
+  QFont font = ResEF->font();
+  font.setPointSize(points <= 0 ? QApplication::font().pointSize() : int(std::clamp<qint64>(points, 6, 72)));
+  ResEF->setFont(font);
+  if (mLineHeight > 0) TLSBB_Action(0);  // the fixed line height follows the size
+}
+
 void TermWin::Event_Open() {
   setAcceptDrops(true);
   // Beside the tool window, top edges level; the stored place is not used for placing.

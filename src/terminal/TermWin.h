@@ -78,6 +78,8 @@ public:
   double lineHeight() const { return mLineHeight; }
   // The receive view's text size in points.
   int resFontSize() const;
+  // Sets it (the preferences window's OK): kept to 6-72 points; 0 the platform's default size.
+  void SetResEFTextSize(qint64 points);
 
   // Handlers.
   void ConnectPB_Action() { mCore->DoConnect({}); }

@@ -4,6 +4,7 @@
 
 #include "platform/CaptureSinks.h"
 #include "platform/SequenceRunner.h"
+#include "platform/TermSendPort.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
 #include "support/VirtualClock.h"
@@ -17,18 +18,19 @@ using namespace termtest;
 
 namespace {
 
-struct RecordingSinks final : kw::RomListSink, kw::CharDumpProgress {
+struct RecordingSinks final : kw::RomListSink {
   RecordingSinks() {
     kw::setRomListSink(this);
-    kw::setCharDumpProgress(this);
+    kw::gCharDumpProgress = [this](bool waiting) {
+      if (!waiting) ++progressHidden;
+    };
   }
   ~RecordingSinks() override {
     kw::setRomListSink(nullptr);
-    kw::setCharDumpProgress(nullptr);
+    kw::gCharDumpProgress = nullptr;
   }
   void FinishSearchROM(const QByteArray& answer) override { lists << answer; }
   void failed() override { ++failures; }
-  void hideProgress() override { ++progressHidden; }
   QList<QByteArray> lists;
   int failures = 0;
   int progressHidden = 0;
@@ -81,7 +83,7 @@ TEST_F(CaptureTest, DumpIsTypedCapturedAndSaved) {
   pref().mDATAFolder = dir.path();
   const QString file = dir.filePath(QStringLiteral("CharData.TXT"));
   services.saveAnswers = {file};
-  core->ExportCharData();
+  EXPECT_TRUE(port->ExportCharData());  // as the preferences window asks for it
   EXPECT_EQ(typed(), QByteArray("VIDEO0\n") + hex("1B 0A 14 0A") +
                          "NEW\n5 CLS\n10 FOR I=0 TO #7FF\n20 ?PEEK(I)\n30 NEXT\n40 WAIT(60)\n50 END\nRUN\n");
   ASSERT_TRUE(core->mRecOnly);
@@ -117,6 +119,16 @@ TEST_F(CaptureTest, DumpToAFolderSaysWhichFileFailed) {
   EXPECT_TRUE(services.messages().first().contains(QDir::toNativeSeparators(folder)));
 }
 
+TEST_F(CaptureTest, NothingToTypeToStartsNoDump) {
+  core->DoDisconnect();
+  EXPECT_FALSE(core->ExportCharData());
+  EXPECT_FALSE(kw::sequenceRunner().busy());
+  services.clear();
+  core->GetRomList();  // the listing says it failed once its first byte reaches nothing
+  EXPECT_EQ(sinks.failures, 1);
+  EXPECT_EQ(services.beeps(), 1);
+}
+
 TEST_F(CaptureTest, SlotListGoesToTheSlotWindow) {
   port->GetRomList();  // as the slot window asks for it
   EXPECT_EQ(typed(), hex("1B 0A 14 0A") + "VIDEO0\nCLS\nFILES0\n");
@@ -143,7 +155,10 @@ TEST_F(CaptureTest, CapturesEndWithoutAnAnswer) {
     if (!core->mConnected) core->DoConnect();
     services.clear();
     sinks.failures = sinks.progressHidden = 0;
-    c.dump ? core->ExportCharData() : core->GetRomList();
+    if (c.dump)
+      core->ExportCharData();
+    else
+      core->GetRomList();
     typed();
     ASSERT_TRUE(core->mRecOnly);
     c.end();

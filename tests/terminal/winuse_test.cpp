@@ -155,6 +155,14 @@ TEST_F(WinUseTest, ViewControls) {
   EXPECT_FALSE(w->ResEF->isVisibleTo(w));
 }
 
+TEST_F(WinUseTest, PreferencesSetTheReceiveViewsTextSize) {
+  for (const auto& [asked, size] : {std::pair{qint64(14), 14}, {qint64(2), 6}, {qint64(400), 72}}) {
+    SCOPED_TRACE(asked);
+    kw::termSendPort()->SetResEFTextSize(asked);
+    EXPECT_EQ(w->ResEF->font().pointSize(), size);
+  }
+}
+
 TEST_F(WinUseTest, ReceiveViewTextSizeIsKeptToSizesItCanShow) {
   for (const auto& [stored, size] : {std::pair{"9", 9}, {"1", 6}, {"500", 72}, {"x", 11}}) {
     SCOPED_TRACE(stored);
