@@ -13,6 +13,7 @@
 #include "monitor/MonitorLink.h"
 #include "terminal/TermPort.h"
 #include "lcd/AqmWin.h"
+#include "handasm/B2PWin.h"
 #include "microbit/MicroBitExport.h"
 #include "pcg/FontCharWin.h"
 #include "pcg/PCGWin.h"
@@ -29,6 +30,7 @@ void installSubsystemPorts() {
   kw::gWindowPorts.FontCharWin = [] { return static_cast<QWidget*>(FontCharWin::instance()); };
   kw::gWindowPorts.AqmWin = [] { return static_cast<QWidget*>(AqmWin::instance()); };
   MicroBitExport::install();
+  B2PWin::install();
 }
 
 }  // namespace StartUp
