@@ -145,6 +145,32 @@ TEST(B2PWin, CSourceWithoutWorkFolderAsksForTheSetting) {
   EXPECT_EQ(shown, 1);
 }
 
+// A C conversion runs without blocking: Convert is off meanwhile, and closing the window ends
+// the tool and removes the run's files.
+TEST(B2PWin, CConversionRunsAsynchronouslyAndCloseEndsIt) {
+  Rig r;
+  const QString work = r.dir.filePath("work"), tools = r.dir.filePath("tools");
+  QDir().mkpath(work);
+  QDir().mkpath(tools);
+  QFile gcc(tools + "/arm-none-eabi-gcc");
+  ASSERT_TRUE(gcc.open(QIODevice::WriteOnly));
+  gcc.write("#!/bin/sh\nexec sleep 30\n");
+  gcc.close();
+  gcc.setPermissions(gcc.permissions() | QFileDevice::ExeOwner);
+  r.pref->mBin2PokeFolder = work;
+  r.pref->mArmNoneFolder = tools;
+  r.win->ConvBB_Action(0);
+  EXPECT_TRUE(r.win->job()->isRunning());
+  EXPECT_FALSE(r.win->ConvBB(0)->isEnabled());
+  EXPECT_FALSE(r.win->ConvBB(1)->isEnabled());
+  EXPECT_EQ(QDir(work).entryList(QDir::Files).size(), 1);
+  QTest::qWait(100);
+  r.win->close();  // deletes itself
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(r.win.isNull());
+  EXPECT_TRUE(QDir(work).entryList(QDir::Files).isEmpty());
+}
+
 TEST(B2PWin, SaversTitleAndReplacing) {
   Rig r;
   B2PWin& w = *r.win;
