@@ -13,6 +13,7 @@
 #include "monitor/MonitorLink.h"
 #include "terminal/TermPort.h"
 #include "lcd/AqmWin.h"
+#include "handasm/B2PWin.h"
 #include "microbit/MicroBitExport.h"
 #include "pcg/FontCharWin.h"
 #include "pcg/PCGWin.h"
@@ -32,6 +33,7 @@ void installSubsystemPorts() {
   MicroBitExport::install();
   kw::gWindowPorts.PrefWin = [] { return static_cast<QWidget*>(PrefWin::shared()); };
   kw::gWindowPorts.PrefWinNeedSetting = [](int page) { PrefWin::NeedSetting(page); };
+  B2PWin::install();
 }
 
 }  // namespace StartUp

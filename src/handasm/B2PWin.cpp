@@ -1,0 +1,399 @@
+#include "handasm/B2PWin.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+#include "controls/Anchors.h"
+#include "controls/AutoQuoteOffTA.h"
+#include "controls/TxBBB.h"
+#include "formats/FileTypes1.h"
+#include "handasm/Bin2PokeJob.h"
+#include "handasm/Loaders.h"
+#include "handasm/Samples.h"
+#include "platform/AppLinks.h"
+#include "platform/MenuPort.h"
+#include "platform/PlatformServices.h"
+#include "platform/SafeSave.h"
+#include "platform/WindowPorts.h"
+#include "prefs/Localize.h"
+#include "prefs/PreferClass.h"
+#include "prefswin/PrefWin.h"
+
+namespace {
+
+constexpr int Left = Anchors::Left, Top = Anchors::Top, Right = Anchors::Right, Bottom = Anchors::Bottom;
+constexpr int kContentW = 600, kContentH = 600;
+
+QString loc(const char* key, const char* english) {
+  return Localize::lookup(QStringLiteral("Localize.") + QLatin1String(key), QString::fromUtf8(english));
+}
+
+handasm::LoaderOptions readOptions(const B2PWin* w) {
+  handasm::LoaderOptions o;
+  o.start = w->sOpt()->currentText().toStdString();
+  o.step = w->dOpt()->currentText().toStdString();
+  o.address = w->aOpt()->currentText().toStdString();
+  o.notation = w->oOpt()->currentIndex();
+  o.count = w->cOpt()->currentText().toStdString();
+  o.useRem = w->useRemCB()->isChecked();
+  return o;
+}
+
+QString baseName(const QString& path) { return QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0); }
+
+}  // namespace
+
+struct B2PWin::SaverRow {
+  bool basic;  // the BASIC area and mBFile; else the source area and mCFile
+  const char* extension;
+  const char* suggested;
+  const char* prompt;
+  const char* title;
+  const FileTypes1::FileType& (*type)();
+};
+
+B2PWin::B2PWin(QWidget* parent) : QMainWindow(parent) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("bin2poke / Hand Assemble"));
+  setMenuBar(kw::menu::makeMenuBar(this));
+  mContent = new QWidget(this);
+  mContent->setObjectName(QStringLiteral("content"));
+  setCentralWidget(mContent);
+  mContent->resize(kContentW, kContentH);
+  mAnchors = new Anchors(mContent);
+  mCheckDataTimer = new QTimer(this);
+  mCheckDataTimer->setObjectName(QStringLiteral("CheckDataTimer"));
+  mCheckDataTimer->setInterval(1000);
+  mJob = new handasm::Bin2PokeJob(this);
+  buildControls();
+  const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+  setMinimumSize(64, 64 + bar);
+  setMaximumSize(32000, 32000);
+  resize(kContentW, kContentH + bar);
+  kw::menu::bindHandler(this, QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+  kw::menu::bindHandler(this, QStringLiteral("FileSave"), [this] { return _FileSave_Action(); });
+}
+
+B2PWin::~B2PWin() = default;
+
+void B2PWin::install() {
+  kw::gB2PWinPort.New = [] { return static_cast<QWidget*>(new B2PWin); };
+  kw::gB2PWinPort.SetSource = [](QWidget* window, const QString& text, const QString& path) {
+    auto* w = qobject_cast<B2PWin*>(window);
+    if (!w) return;
+    w->cEF()->setPlainText(text);
+    w->mCFile = path;
+    w->SetTitle();
+  };
+}
+
+void B2PWin::buildControls() {
+  auto place = [this](QWidget* w, const char* name, QRect r, int edges, int tab) {
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(r);
+    w->setProperty("tabIndex", tab);
+    mAnchors->anchor(w, edges);
+  };
+  auto label = [&](const char* name, const char* key, const char* english, QRect r, int tab) {
+    place(new QLabel(loc(key, english), mContent), name, r, Left | Bottom, tab);
+  };
+  auto combo = [&](const char* name, const QStringList& rows, int selected, QRect r, int tab, bool editable,
+                   int edges = Left | Bottom) {
+    auto* c = new QComboBox(mContent);
+    c->addItems(rows);
+    c->setEditable(editable);
+    if (editable) {
+      c->setCompleter(nullptr);
+      c->setInsertPolicy(QComboBox::NoInsert);
+    }
+    c->setCurrentIndex(selected);
+    place(c, name, r, edges, tab);
+    return c;
+  };
+  auto area = [&](QPlainTextEdit* a, const char* name, QRect r, int edges, int tab) {
+    a->setTabChangesFocus(true);
+    a->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    place(a, name, r, edges, tab);
+  };
+  auto tool = [&](const char* name, const QString& caption, QRect r, int edges, int tab) {
+    auto* b = new TxBBB(caption, mContent);
+    place(b, name, r, edges, tab);
+    return b;
+  };
+  label("Label1", "kC2BLineNum", "-s <Line#>", {16, 207, 81, 20}, 0);
+  label("Label2", "kC2BLineStep", "-d <Step>", {97, 207, 74, 20}, 1);
+  label("Label3", "kC2BStart", "-a <Start>", {180, 207, 80, 20}, 2);
+  label("Label4", "kC2BExpType", "-o {Type}", {282, 207, 76, 20}, 3);
+  label("Label5", "kC2BCharInLine", "-c <Chars/Line>", {363, 207, 115, 20}, 4);
+  combo("sOpt", {"1", "2", "3", "4", "5", "10", "20", "50", "100", "150", "200", "400", "500", "1000"}, 5,
+        {17, 229, 60, 20}, 2, true);
+  combo("oOpt", {"bin", "dec", "hex"}, 2, {285, 229, 60, 20}, 5, false);
+  combo("dOpt", {"1", "2", "3", "4", "5", "10", "20"}, 5, {99, 229, 60, 20}, 3, true);
+  combo("cOpt", {"1", "2", "3", "4", "8", "10", "12", "16", "20", "24", "30", "32", "40", "48", "64"}, 7,
+        {368, 229, 60, 20}, 6, true);
+  area(new AutoQuoteOffTA(mContent), "bEF", {0, 259, 600, 143}, Left | Right | Bottom, 15);
+  auto* c = new AutoQuoteOffTA(mContent);
+  c->setPlainText(handasm::sampleText(0));
+  area(c, "cEF", {0, 35, 600, 170}, Left | Top | Right | Bottom, 1);
+  area(new QPlainTextEdit(mContent), "rEF", {0, 510, 600, 70}, Left | Right | Bottom, 20);
+  auto* newBB = tool("NewBB", loc("kNew", "New"), {32, 6, 64, 22}, Left | Top, 25);
+  auto* openBB = tool("OpenBB", loc("kOpen", "Open"), {106, 6, 66, 22}, Left | Top, 26);
+  auto* saveBB = tool("SaveBB", loc("kSave", "Save"), {184, 6, 65, 22}, Left | Top, 27);
+  auto* cs = new QCheckBox(QStringLiteral("Source"), mContent);
+  cs->setChecked(true);
+  place(cs, "CSaveCB", {259, 7, 79, 20}, Left | Top, 28);
+  place(new QCheckBox(QStringLiteral("BASIC"), mContent), "BSaveCB", {333, 7, 60, 20}, Left | Top, 29);
+  auto* prefBB = tool("PrefBB", loc("kPreferences", "Preferences"), {484, 6, 105, 22}, Right | Top, 30);
+  area(new AutoQuoteOffTA(mContent), "b16EF", {0, 427, 600, 75}, Left | Right | Bottom, 31);
+  place(new QCheckBox(QStringLiteral("Use REM by force (max:197)"), mContent), "useRemCB", {8, 404, 223, 20},
+        Left | Bottom, 32);
+  combo("aOpt", {"0", "0x700", "0x800"}, 1, {181, 229, 65, 20}, 34, true);
+  auto* b1 = tool("BevelButton1", QStringLiteral("0b1"), {432, 229, 30, 20}, Left | Bottom, 35);
+  auto* b2 = tool("BevelButton2", QStringLiteral("0"), {251, 229, 20, 20}, Left | Bottom, 36);
+  auto* samples = combo("SamplePM", handasm::sampleCaptions(), 0, {6, 7, 22, 20}, 37, false,
+                       Left | Top);
+  samples->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+  samples->view()->setMinimumWidth(180);
+  TxBBB* conv[2];
+  for (int i = 0; i < 2; ++i) {
+    conv[i] = new TxBBB(QStringLiteral("  Convert"), mContent);
+    place(conv[i], "ConvBB", {484, i == 0 ? 210 : 233, 110, 22}, Right | Bottom, 38 + i);
+    conv[i]->setProperty("memberIndex", i);
+    conv[i]->setToolTip(i == 0 ? QStringLiteral("Orvane BASIC") : QStringLiteral("Fennick"));
+  }
+  auto* kestrix = tool("BevelButton3", QStringLiteral("kestrix"), {414, 6, 60, 22}, Left | Top, 41);
+  // Handlers last, so that the initial values run none.
+  c->installEventFilter(this);
+  connect(newBB, &QToolButton::clicked, this, [this] { NewBB_Action(); });
+  connect(openBB, &QToolButton::clicked, this, [this] { OpenBB_Action(); });
+  connect(saveBB, &QToolButton::clicked, this, [this] { SaveBB_Action(); });
+  connect(prefBB, &QToolButton::clicked, this, [this] { PrefBB_Action(); });
+  connect(b1, &QToolButton::clicked, this, [this] { BevelButton1_Action(); });
+  connect(b2, &QToolButton::clicked, this, [this] { BevelButton2_Action(); });
+  connect(kestrix, &QToolButton::clicked, this, [this] { BevelButton3_Action(); });
+  connect(samples, &QComboBox::currentIndexChanged, this, [this](int row) { SamplePM_Change(row); });
+  for (int i = 0; i < 2; ++i) connect(conv[i], &QToolButton::clicked, this, [this, i] { ConvBB_Action(i); });
+  connect(mCheckDataTimer, &QTimer::timeout, this, [this] { CheckDataTimer_Action(); });
+  connect(mJob, &handasm::Bin2PokeJob::reportChanged, this, [this](const QString& r) { rEF()->setPlainText(r); });
+  connect(mJob, &handasm::Bin2PokeJob::finished, this, [this](bool, const QString& basic, const QString& letters) {
+    bEF()->setPlainText(basic);
+    b16EF()->setPlainText(letters);
+    ConvBB(0)->setEnabled(true);
+    ConvBB(1)->setEnabled(true);
+  });
+}
+
+template <typename T>
+static T* findNamed(const QWidget* content, const char* name) {
+  return content->findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+AutoQuoteOffTA* B2PWin::cEF() const { return findNamed<AutoQuoteOffTA>(mContent, "cEF"); }
+AutoQuoteOffTA* B2PWin::bEF() const { return findNamed<AutoQuoteOffTA>(mContent, "bEF"); }
+AutoQuoteOffTA* B2PWin::b16EF() const { return findNamed<AutoQuoteOffTA>(mContent, "b16EF"); }
+QPlainTextEdit* B2PWin::rEF() const { return findNamed<QPlainTextEdit>(mContent, "rEF"); }
+QComboBox* B2PWin::sOpt() const { return findNamed<QComboBox>(mContent, "sOpt"); }
+QComboBox* B2PWin::dOpt() const { return findNamed<QComboBox>(mContent, "dOpt"); }
+QComboBox* B2PWin::aOpt() const { return findNamed<QComboBox>(mContent, "aOpt"); }
+QComboBox* B2PWin::cOpt() const { return findNamed<QComboBox>(mContent, "cOpt"); }
+QComboBox* B2PWin::oOpt() const { return findNamed<QComboBox>(mContent, "oOpt"); }
+QComboBox* B2PWin::SamplePM() const { return findNamed<QComboBox>(mContent, "SamplePM"); }
+QCheckBox* B2PWin::CSaveCB() const { return findNamed<QCheckBox>(mContent, "CSaveCB"); }
+QCheckBox* B2PWin::BSaveCB() const { return findNamed<QCheckBox>(mContent, "BSaveCB"); }
+QCheckBox* B2PWin::useRemCB() const { return findNamed<QCheckBox>(mContent, "useRemCB"); }
+QToolButton* B2PWin::ConvBB(int index) const {
+  for (auto* b : mContent->findChildren<QToolButton*>(QStringLiteral("ConvBB"), Qt::FindDirectChildrenOnly))
+    if (b->property("memberIndex").toInt() == index) return b;
+  return nullptr;
+}
+QSize B2PWin::contentSize() const { return mContent->size(); }
+void B2PWin::resizeContent(QSize size) {
+  const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+  resize(size.width(), size.height() + bar);
+}
+
+int B2PWin::CheckSourceType(const QString& text) { return handasm::CheckSourceType(text.toStdString()); }
+
+void B2PWin::ConvBB_Action(int index) {
+  const QString text = cEF()->toPlainText();
+  if (text.isEmpty() || mJob->isRunning()) {
+    kw::platform().beep();
+    return;
+  }
+  bEF()->clear();
+  b16EF()->clear();
+  rEF()->clear();
+  if (CheckSourceType(text) == 1) ConvertBin2Poke(index);
+  else ConvertAssemble(index);
+}
+
+void B2PWin::ConvertAssemble(int index) {
+  const auto r = handasm::ConvertAssemble(cEF()->toPlainText().toStdString(), readOptions(this), index);
+  rEF()->setPlainText(QString::fromStdString(r.report));
+  bEF()->setPlainText(QString::fromStdString(r.basic));
+  b16EF()->setPlainText(QString::fromStdString(r.letters));
+}
+
+void B2PWin::ConvertBin2Poke(int index) {
+  handasm::Bin2PokeSettings s;
+  if (PreferClass* p = AppModule::gPref) {
+    s.workFolder = p->mBin2PokeFolder;
+    s.armNoneFolder = p->mArmNoneFolder;
+    s.pythonFolder = p->mPythonFolder;
+  }
+  s.timeLimitMs = mToolTimeLimitMs;
+  const auto started = mJob->start(cEF()->toPlainText(), readOptions(this), index, s);
+  if (started == handasm::Bin2PokeJob::Start::NoWorkFolder) {
+    kw::platform().beep();
+    PrefWin::NeedSetting(5);
+    return;
+  }
+  if (started != handasm::Bin2PokeJob::Start::Started) {
+    kw::platform().beep();
+    return;
+  }
+  if (mJob->isRunning()) {
+    ConvBB(0)->setEnabled(false);
+    ConvBB(1)->setEnabled(false);
+  }
+}
+
+void B2PWin::SaveBB_Action() {
+  if (CSaveCB()->isChecked()) {
+    if (CheckSourceType(cEF()->toPlainText()) == 1) SaveB2P();
+    else SaveASM();
+  }
+  if (BSaveCB()->isChecked()) SaveBASIC();
+  SetTitle();
+}
+
+bool B2PWin::_FileSave_Action() {
+  SaveBB_Action();
+  return true;
+}
+
+bool B2PWin::_FileClose_Action() {
+  close();
+  return true;
+}
+
+void B2PWin::NewBB_Action() { kw::NewB2P(); }
+void B2PWin::OpenBB_Action() { kw::OpenB2P(); }
+void B2PWin::PrefBB_Action() { PrefWin::NeedSetting(5); }
+void B2PWin::BevelButton1_Action() {
+  aOpt()->setCurrentText(QStringLiteral("0"));
+  cOpt()->setCurrentText(QStringLiteral("1"));
+  oOpt()->setCurrentIndex(0);
+}
+void B2PWin::BevelButton2_Action() { aOpt()->setCurrentText(QStringLiteral("0")); }
+void B2PWin::BevelButton3_Action() { kw::platform().openUrl(QUrl(AppLinks::kKestrix)); }
+
+void B2PWin::SamplePM_Change(int row) {
+  if (row < 0) return;
+  cEF()->setPlainText(handasm::sampleText(row));
+  SamplePM()->setCurrentIndex(-1);
+}
+
+void B2PWin::CheckDataTimer_Action() {
+  if (mKeyDown) {
+    mKeyDown = false;
+    return;
+  }
+  CheckHenMoji();
+}
+
+void B2PWin::CheckHenMoji() {
+  QPlainTextEdit* a = cEF();
+  const QString text = a->toPlainText();
+  QString clean = text;
+  clean.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  clean.remove(QChar(0x200E));
+  if (clean == text) return;
+  const int caret = a->textCursor().position();
+  const int scroll = a->verticalScrollBar()->value();
+  a->setPlainText(clean);
+  QTextCursor cur = a->textCursor();
+  cur.setPosition(std::min(caret, static_cast<int>(clean.size())));
+  a->setTextCursor(cur);
+  a->verticalScrollBar()->setValue(scroll);
+}
+
+bool B2PWin::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cEF() && event->type() == QEvent::KeyPress) mKeyDown = true;
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void B2PWin::closeEvent(QCloseEvent* event) {
+  mJob->cancel();  // a running tool ends and its files go
+  QMainWindow::closeEvent(event);
+}
+
+void B2PWin::save(const SaverRow& row) {
+  QString& own = row.basic ? mBFile : mCFile;
+  const QString& partner = row.basic ? mCFile : mBFile;
+  QString target;
+  if (!own.isEmpty()) {
+    target = own;
+  } else if (!partner.isEmpty()) {
+    const QFileInfo p(partner);
+    target = p.dir().filePath(baseName(partner) + QLatin1String(row.extension));
+    // A file of that name that is not this document's: replaced only when the user says so.
+    if (QFileInfo::exists(target)) {
+      kw::MessageSpec ask;
+      ask.title = QString::fromLatin1(row.title);
+      ask.text = QStringLiteral("\"%1\" already exists. Do you want to replace it?").arg(QFileInfo(target).fileName());
+      ask.icon = kw::MsgIcon::Caution;
+      ask.actionCaption = QStringLiteral("Yes");
+      ask.cancelCaption = QStringLiteral("No");
+      if (kw::platform().ask(ask) != kw::MsgResult::Action) return;
+    }
+  } else {
+    kw::SaveDialogSpec spec;
+    spec.startFolder = AppModule::gPref ? AppModule::gPref->mDATAFolder : QString();
+    if (spec.startFolder.isEmpty() || !QFileInfo(spec.startFolder).isDir())
+      spec.startFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    spec.prompt = QString::fromLatin1(row.prompt);
+    spec.suggestedName = QString::fromLatin1(row.suggested);
+    spec.title = QString::fromLatin1(row.title);
+    spec.filter = row.type().nameFilter();
+    const auto chosen = kw::platform().saveFile(spec);
+    if (!chosen) return;
+    target = *chosen;
+  }
+  const QString text = (row.basic ? static_cast<QPlainTextEdit*>(bEF()) : cEF())->toPlainText();
+  QString error;
+  if (!kw::saveWholeFile(target, text.toUtf8(), &error)) {
+    kw::platform().message(QStringLiteral("Could not save \"%1\": %2").arg(target, error), kw::MsgIcon::Stop);
+    return;
+  }
+  own = target;
+}
+
+void B2PWin::SaveASM() {
+  save({false, ".ias", "Untitiled.ias", "Select save directory and Hand Assemble code filename...",
+        "Save Hand Assemble code file...", &FileTypes1::AFILE});
+}
+void B2PWin::SaveB2P() {
+  save({false, ".c", "Untitiled.c", "Select save directory and C code filename...", "Save C code file...",
+        &FileTypes1::CFILE});
+}
+void B2PWin::SaveBASIC() {
+  save({true, ".bas", "Untitiled.bas", "Select save directory and BASIC filename...", "Save BAS file...",
+        &FileTypes1::BFILE});
+}
+
+void B2PWin::SetTitle() {
+  const QString name = !mCFile.isEmpty() ? baseName(mCFile) : !mBFile.isEmpty() ? baseName(mBFile) : QString();
+  if (!name.isEmpty()) setWindowTitle(name);
+}

@@ -1,0 +1,180 @@
+#include "handasm/Bin2PokeJob.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace handasm {
+
+QString shellForm(const QString& text) {
+  static const QString kPlain = QStringLiteral("_./,+:@%=-");
+  QString out;
+  for (const QChar c : text) {
+    const bool plain = (c.unicode() < 128 && c.isLetterOrNumber()) || kPlain.contains(c);
+    if (!plain && c.unicode() < 128) out += QLatin1Char('\\');
+    out += c;
+  }
+  return out;
+}
+
+namespace {
+
+const char* notationText(int notation) {
+  return notation == kBin ? "bin" : notation == kDec ? "dec" : "hex";
+}
+
+QString toolProgram(const QString& folder, const QString& name) {
+  return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
+QString toolShown(const QString& folder, const QString& name) {
+  return folder.isEmpty() ? name : shellForm(folder) + QLatin1Char('/') + name;
+}
+
+}  // namespace
+
+Bin2PokeJob::Bin2PokeJob(QObject* parent) : QObject(parent), mRunner(new kw::ToolRunner(this)) {
+  connect(mRunner, &kw::ToolRunner::finished, this, &Bin2PokeJob::stepEnded);
+}
+
+Bin2PokeJob::~Bin2PokeJob() { cancel(); }
+
+QString Bin2PokeJob::path(const char* extension) const {
+  return QDir(mSettings.workFolder).filePath(mBase + QLatin1String(extension));
+}
+
+QStringList Bin2PokeJob::workFiles() const {
+  if (mBase.isEmpty()) return {};
+  return {path(".c"), path(".o"), path(".bin"), path(".bas")};
+}
+
+Bin2PokeJob::Start Bin2PokeJob::start(const QString& source, const LoaderOptions& options, int index,
+                                      const Bin2PokeSettings& settings) {
+  if (isRunning()) return Start::Busy;
+  if (source.isEmpty()) return Start::EmptySource;
+  if (settings.workFolder.isEmpty() || !QFileInfo(settings.workFolder).isDir()) return Start::NoWorkFolder;
+  mSettings = settings;
+  mOptions = index == 1 ? forcedForScriptMachine(options) : options;
+  // The script machine's boxes keep their values; its own options go only to the script.
+  mIndex = index;
+  // The seconds name the run; a suffix keeps two runs of one second apart, so every one of the
+  // four files is new.
+  const QString seconds = QString::number(QDateTime::currentSecsSinceEpoch());
+  mBase = seconds;
+  for (int n = 1;; ++n) {
+    bool taken = false;
+    for (const QString& f : workFiles()) taken = taken || QFileInfo::exists(f);
+    if (!taken) break;
+    mBase = seconds + QLatin1Char('_') + QString::number(n);
+  }
+  mReport.clear();
+  QFile c(path(".c"));
+  if (!c.open(QIODevice::WriteOnly) || c.write(source.toUtf8()) < 0) {
+    mReport = QStringLiteral("Error...cannot write %1: %2\n").arg(c.fileName(), c.errorString());
+    emit reportChanged(mReport);
+    mStep = 0;
+    emit finished(false, {}, {});
+    return Start::Started;
+  }
+  c.close();
+  emit reportChanged(mReport);
+  mStep = 1;
+  runStep();
+  return Start::Started;
+}
+
+void Bin2PokeJob::runStep() {
+  const QString folder = shellForm(mSettings.workFolder) + QLatin1Char('/');
+  kw::ToolRun run;
+  run.workingFolder = mSettings.workFolder;
+  run.timeLimitMs = mSettings.timeLimitMs;
+  QString shownArgs;
+  if (mStep == 1) {
+    run.program = toolProgram(mSettings.armNoneFolder, QStringLiteral("arm-none-eabi-gcc"));
+    run.arguments = {"-c", "-mthumb", "-mlittle-endian", "-mno-unaligned-access", "-Os", "-o", path(".o"), "-c", path(".c")};
+    mShownLine = toolShown(mSettings.armNoneFolder, QStringLiteral("arm-none-eabi-gcc")) +
+                 QStringLiteral(" -c -mthumb -mlittle-endian -mno-unaligned-access -Os -o ") + folder + mBase +
+                 QStringLiteral(".o -c ") + folder + mBase + QStringLiteral(".c");
+  } else if (mStep == 2) {
+    run.program = toolProgram(mSettings.armNoneFolder, QStringLiteral("arm-none-eabi-objcopy"));
+    run.arguments = {"-O", "binary", path(".o"), path(".bin")};
+    mShownLine = toolShown(mSettings.armNoneFolder, QStringLiteral("arm-none-eabi-objcopy")) +
+                 QStringLiteral(" -O binary ") + folder + mBase + QStringLiteral(".o ") + folder + mBase +
+                 QStringLiteral(".bin");
+  } else {
+    const QString a = QString::fromStdString(mOptions.address), s = QString::fromStdString(mOptions.start),
+                  d = QString::fromStdString(mOptions.step), o = QLatin1String(notationText(mOptions.notation)),
+                  cnt = QString::fromStdString(mOptions.count);
+    run.program = toolProgram(mSettings.pythonFolder, QStringLiteral("python"));
+    run.arguments = {QDir(mSettings.workFolder).filePath(QStringLiteral("bin2poke.py")), "-a", a, "-s", s, "-d", d,
+                     "-o", o, "-c", cnt, path(".bin"), path(".bas")};
+    // The line shows the options as they stand in their boxes; they reach the script as
+    // arguments of their own, whatever they hold.
+    mShownLine = toolShown(mSettings.pythonFolder, QStringLiteral("python")) + QLatin1Char(' ') + folder +
+                 QStringLiteral("bin2poke.py -a ") + a + QStringLiteral(" -s ") + s + QStringLiteral(" -d ") + d +
+                 QStringLiteral(" -o ") + o + QStringLiteral(" -c ") + cnt + QLatin1Char(' ') + folder + mBase +
+                 QStringLiteral(".bin ") + folder + mBase + QStringLiteral(".bas");
+  }
+  mRunner->start(run);
+}
+
+void Bin2PokeJob::stepEnded(const kw::ToolResult& result) {
+  if (mStep == 0) return;
+  mReport += QLatin1Char('>') + mShownLine + QLatin1Char('\n');
+  if (!result.succeeded()) {
+    int status = -1;
+    if (result.end == kw::ToolResult::End::Finished) status = result.exitStatus;
+    else if (result.end == kw::ToolResult::End::FailedToStart) status = 127;
+    mReport += QStringLiteral("Error...") + QString::number(status) + QLatin1Char(':') +
+               QString::fromUtf8(result.output) + QLatin1Char('\n');
+    emit reportChanged(mReport);
+    removeFiles();
+    finish(false);
+    return;
+  }
+  emit reportChanged(mReport);
+  if (mStep < 3) {
+    ++mStep;
+    runStep();
+    return;
+  }
+  QFile bas(path(".bas"));
+  if (!bas.exists()) {
+    finish(false);  // the script wrote nothing: its inputs stay for a look
+    return;
+  }
+  if (!bas.open(QIODevice::ReadOnly)) {
+    mReport += QStringLiteral("Error...cannot read %1: %2\n").arg(bas.fileName(), bas.errorString());
+    emit reportChanged(mReport);
+    finish(false);
+    return;
+  }
+  const std::string text = bas.readAll().toStdString();
+  bas.close();
+  removeFiles();
+  if (mIndex == 1) {
+    finish(true, QString::fromStdString(ConvertFenAsm(text)));
+  } else {
+    finish(true, QString::fromStdString(text),
+           QString::fromStdString(ConvBASE16(text, mOptions.notation, mOptions.address, mOptions.useRem)));
+  }
+}
+
+void Bin2PokeJob::finish(bool succeeded, const QString& basic, const QString& letters) {
+  mStep = 0;
+  emit finished(succeeded, basic, letters);
+}
+
+void Bin2PokeJob::removeFiles() {
+  for (const QString& f : workFiles()) QFile::remove(f);
+}
+
+void Bin2PokeJob::cancel() {
+  if (mStep == 0) return;
+  mStep = 0;
+  mRunner->cancel();
+  removeFiles();
+}
+
+}  // namespace handasm

@@ -1,0 +1,297 @@
+#include "handasm/Loaders.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+
+#include "handasm/HandAssemble.h"
+
+namespace handasm {
+
+namespace {
+
+std::string hexUpper(long long value) {
+  if (value < 0) return "-" + hexUpper(value == LLONG_MIN ? LLONG_MAX : -value);
+  static const char* d = "0123456789ABCDEF";
+  if (value == 0) return "0";
+  std::string s;
+  auto v = static_cast<unsigned long long>(value);
+  while (v) {
+    s.insert(s.begin(), d[v & 15]);
+    v >>= 4;
+  }
+  return s;
+}
+
+long long saturate(long double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<long double>(LLONG_MAX)) return LLONG_MAX;
+  if (v <= static_cast<long double>(LLONG_MIN)) return LLONG_MIN;
+  return static_cast<long long>(v);  // truncates toward zero
+}
+
+long long addSat(long long a, long long b) {
+  long long r;
+  if (__builtin_add_overflow(a, b, &r)) return b > 0 ? LLONG_MAX : LLONG_MIN;
+  return r;
+}
+
+long long mulSat(long long a, long long b) {
+  long long r;
+  if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? LLONG_MIN : LLONG_MAX;
+  return r;
+}
+
+bool startsWithCI(const std::string& text, const std::string& prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
+}
+
+long long leadingDigits(const std::string& text, std::size_t from, int base) {
+  unsigned long long v = 0;
+  for (std::size_t i = from; i < text.size(); ++i) {
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 99;
+    if (d >= base) break;
+    if (v > (static_cast<unsigned long long>(LLONG_MAX) - d) / base) return LLONG_MAX;
+    v = v * base + d;
+  }
+  return static_cast<long long>(v);
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::string lf;
+  lf.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      lf += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      lf += text[i];
+    }
+  }
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t end = lf.find('\n', from);
+    out.push_back(lf.substr(from, end == std::string::npos ? std::string::npos : end - from));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  return out;
+}
+
+std::vector<std::string> splitCommas(const std::string& line) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t c = line.find(',', from);
+    out.push_back(line.substr(from, c == std::string::npos ? std::string::npos : c - from));
+    if (c == std::string::npos) break;
+    from = c + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+long long readLeadingInteger(const std::string& text) {
+  if (startsWithCI(text, "&h")) return leadingDigits(text, 2, 16);
+  if (startsWithCI(text, "&b")) return leadingDigits(text, 2, 2);
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const std::size_t digitsFrom = i;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+  bool any = i > digitsFrom;
+  if (i < text.size() && text[i] == '.') {
+    std::size_t j = i + 1;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+    if (j > i + 1 || any) {
+      any = any || j > i + 1;
+      i = j;
+    }
+  }
+  if (!any) return 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    const std::size_t expDigits = j;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+    if (j > expDigits) i = j;
+  }
+  return saturate(std::strtold(text.substr(0, i).c_str(), nullptr));
+}
+
+long long ConvOVStr(const std::string& text) {
+  std::string t = text;
+  if (startsWithCI(t, "0x")) t = "&h" + t.substr(2);
+  else if (startsWithCI(t, "#")) t = "&h" + t.substr(1);
+  else if (startsWithCI(t, "0b")) t = "&b" + t.substr(2);
+  else if (!t.empty() && t[0] == '`') t = "&b" + t.substr(1);
+  return readLeadingInteger(t);
+}
+
+LoaderOptions forcedForScriptMachine(const LoaderOptions& options) {
+  LoaderOptions o = options;
+  o.address = "0x700";
+  o.start = "1";
+  o.step = "1";
+  o.notation = kDec;
+  if (readLeadingInteger(o.count) < 4) o.count = "16";
+  return o;
+}
+
+std::string loaderLines(const std::vector<LoaderWord>& words, const LoaderOptions& options) {
+  const long long start = readLeadingInteger(options.start);
+  const long long step = readLeadingInteger(options.step);
+  const long long address = ConvOVStr(options.address);
+  long long count = readLeadingInteger(options.count);
+  if (count < 1) count = 1;  // a line must hold at least one value
+  if (address < 0) return {};
+  std::vector<std::string> lines;
+  auto lineNumber = [&](std::size_t k) { return std::to_string(addSat(start, mulSat(static_cast<long long>(k), step))); };
+  auto byteText = [&](const std::string& bits) {
+    long long v = 0;
+    for (char c : bits) v = v * 2 + (c == '1');
+    switch (options.notation) {
+      case kBin: return "`" + bits;
+      case kDec: return std::to_string(v);
+      default: return "#" + hexUpper(v);
+    }
+  };
+  if (address == 0) {
+    for (std::size_t k = 0; k * count < words.size(); ++k) {
+      const std::size_t from = k * count;
+      std::string line = lineNumber(k) + " LET[" + std::to_string(from) + "],";
+      for (std::size_t w = from; w < words.size() && w < from + static_cast<std::size_t>(count); ++w) {
+        if (w > from) line += ",";
+        line += byteText(words[w].bits);
+      }
+      if (count == 1) line += ":'" + words[from].comment;
+      lines.push_back(line);
+    }
+  } else {
+    std::vector<std::string> bytes;
+    bytes.reserve(words.size() * 2);
+    for (const LoaderWord& w : words) {
+      bytes.push_back(w.bits.substr(8, 8));
+      bytes.push_back(w.bits.substr(0, 8));
+    }
+    for (std::size_t k = 0; k * count < bytes.size(); ++k) {
+      const std::size_t from = k * count;
+      std::string line = lineNumber(k) + " POKE#" + hexUpper(addSat(address, static_cast<long long>(from))) + ",";
+      for (std::size_t b = from; b < bytes.size() && b < from + static_cast<std::size_t>(count); ++b) {
+        if (b > from) line += ",";
+        line += byteText(bytes[b]);
+      }
+      lines.push_back(line);
+    }
+  }
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i) out += "\n";
+    out += lines[i];
+  }
+  return out;
+}
+
+std::string ConvBASE16(const std::string& loaderText, int notation, const std::string& addressText,
+                       bool useRem) {
+  std::string letters;
+  for (const std::string& line : splitLines(loaderText)) {
+    if (line.empty()) continue;
+    const auto fields = splitCommas(line);
+    // LET lines hold 16-bit words at array indexes: no byte loader can be made from them.
+    if (fields[0].find(" LET[") != std::string::npos) return "No letter loader for LET lines...\n";
+    for (std::size_t f = 1; f < fields.size(); ++f) {
+      const std::string& field = fields[f];
+      long long v;
+      if (notation == kHex) v = readLeadingInteger("&h" + (field.empty() ? field : field.substr(1)));
+      else if (notation == kDec) v = readLeadingInteger(field);
+      else v = readLeadingInteger("&b" + (field.empty() ? field : field.substr(1)));
+      letters += static_cast<char>(64 + ((v >> 4) & 15));
+      letters += static_cast<char>(64 + (v & 15));
+    }
+  }
+  std::string a = addressText;
+  if (const auto x = [&] {
+        for (std::size_t i = 0; i + 1 < a.size(); ++i)
+          if (a[i] == '0' && (a[i + 1] == 'x' || a[i + 1] == 'X')) return i;
+        return std::string::npos;
+      }();
+      x != std::string::npos)
+    a.erase(x, 2);
+  const long long s = readLeadingInteger("&h" + a);
+  const long long n = static_cast<long long>(letters.size() / 2);
+  const long long e = addSat(s, n - 1);
+  std::string out;
+  if (useRem) {
+    if (letters.size() <= 197) {
+      out += "1 '" + letters + "\n";
+      out += "2 FORI=0TO" + std::to_string(n - 1) + ":A=PEEK(#C04+I*2):POKE#" + hexUpper(s) +
+             "+I,((A-64)<<4+PEEK(#C05+I*2)-64):NEXT\n";
+    } else {
+      out += "Over 197...\n";
+      out += "1 '" + letters + "\n";
+    }
+    return out;
+  }
+  if (letters.size() <= 172) {
+    out += "1 A=\"" + letters + "\n";
+    out += "2 FORI=#" + hexUpper(s) + "TO#" + hexUpper(e) + ":POKEI,PEEK(A)&15<<4+PEEK(A+1)&15:A=A+2:NEXT\n";
+    return out;
+  }
+  const std::size_t pieces = (letters.size() + 165) / 166;
+  // The strings sit at array indexes 101 downwards: past 102 pieces the index would go below 0.
+  if (pieces > 102) return "Over 8466 bytes...\n";
+  for (std::size_t i = 0; i < pieces; ++i)
+    out += std::to_string(i + 1) + " [" + std::to_string(101 - static_cast<long long>(i)) + "]=\"" +
+           letters.substr(i * 166, 166) + "\n";
+  const std::size_t m = pieces;
+  out += std::to_string(m + 1) + " FORZ=0TO" + std::to_string(m - 1) + ":X=101-Z:W=#" + hexUpper(s) + "+Z*83\n";
+  // The board reads a FOR line's limit again at every NEXT: the letters are walked with A so
+  // that [X], and with it LEN([X]), stays put while the loop runs.
+  out += std::to_string(m + 2) +
+         " A=[X]:FORY=WTOW+LEN([X])/2-1:POKEY,PEEK(A)&15<<4+PEEK(A+1)&15:A=A+2:NEXT\n";
+  out += std::to_string(m + 3) + " NEXT\n";
+  return out;
+}
+
+std::string ConvertFenAsm(const std::string& loaderText) {
+  std::string out = "function asm(){\n  var a=mem(\" \");\n";
+  for (std::string line : splitLines(loaderText)) {
+    if (const auto c = line.find(','); c != std::string::npos) line.erase(0, c + 1);
+    if (line.empty()) continue;
+    out += "  mem(a," + line + ");a=a+" + std::to_string(splitCommas(line).size()) + ";\n";
+  }
+  out += "  return mem();\n}";
+  return out;
+}
+
+int CheckSourceType(const std::string& text) {
+  for (std::size_t i = 0; i + 7 <= text.size(); ++i)
+    if (startsWithCI(text.substr(i, 7), "include")) return 1;
+  return 2;
+}
+
+ConversionResult ConvertAssemble(const std::string& source, const LoaderOptions& options, int index) {
+  HandAssembleClass ha(source);
+  ConversionResult r;
+  r.report = ha.err;
+  std::vector<LoaderWord> words;
+  for (const auto& w : ha.words()) words.push_back({w.bits, ha.hac[w.element].orgdata});
+  const LoaderOptions o = index == 1 ? forcedForScriptMachine(options) : options;
+  const std::string lines = loaderLines(words, o);
+  if (index == 1) {
+    r.basic = ConvertFenAsm(lines);
+  } else {
+    r.basic = lines;
+    r.letters = ConvBASE16(lines, o.notation, o.address, o.useRem);
+  }
+  return r;
+}
+
+}  // namespace handasm

@@ -1,0 +1,64 @@
+// BASIC loader text made from machine code: numbered POKE or LET lines, the compact base-16
+// letter loader and the script machine's asm() function. Pure functions on plain strings; the
+// converter window passes its option texts and shows the results.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace handasm {
+
+// A number read from the start of a text: an optional sign, decimal digits with an optional
+// fraction and exponent, or hexadecimal digits after "&h", binary digits after "&b"; the rest is
+// ignored, a text that does not begin with a number reads as 0. Truncated toward zero and held
+// within the 64-bit range.
+long long readLeadingInteger(const std::string& text);
+
+// The start-address option: "0x700", "#700", "0b101", "`101" or a decimal number.
+long long ConvOVStr(const std::string& text);
+
+enum Notation { kBin = 0, kDec = 1, kHex = 2 };
+
+struct LoaderOptions {
+  std::string start = "10";    // sOpt
+  std::string step = "10";     // dOpt
+  std::string address = "0x700";  // aOpt
+  int notation = kHex;         // oOpt row
+  std::string count = "16";    // cOpt
+  bool useRem = false;         // useRemCB
+};
+
+// One 16-bit word of the listing and the source line that made it.
+struct LoaderWord {
+  std::string bits;     // sixteen "0"/"1", high byte first
+  std::string comment;  // the source line (orgdata) of the element that made it
+};
+
+// Loader lines for the words with options already chosen for the target (index 1 forces its
+// own; see forcedForScriptMachine). Lines joined by LF, none after the last.
+std::string loaderLines(const std::vector<LoaderWord>& words, const LoaderOptions& options);
+
+// The options the script machine's conversion uses in place of the boxes' values.
+LoaderOptions forcedForScriptMachine(const LoaderOptions& options);
+
+// The letter loader made from loader lines (every line ended by LF).
+std::string ConvBASE16(const std::string& loaderText, int notation, const std::string& addressText,
+                       bool useRem);
+
+// The script machine's asm() function from POKE lines.
+std::string ConvertFenAsm(const std::string& loaderText);
+
+// The three result areas of one conversion.
+struct ConversionResult {
+  std::string report;   // rEF
+  std::string basic;    // bEF
+  std::string letters;  // b16EF
+};
+
+// The hand-assembly conversion for Convert member index (0: classic board, 1: script machine).
+ConversionResult ConvertAssemble(const std::string& source, const LoaderOptions& options, int index);
+
+// Source kind: 1 for a C source (the word "include" anywhere, any case), 2 for hand assembly.
+int CheckSourceType(const std::string& text);
+
+}  // namespace handasm

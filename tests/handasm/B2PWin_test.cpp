@@ -1,0 +1,241 @@
+// The converter window: layout, presets, samples, conversions and the three savers.
+#include "handasm/B2PWin.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "controls/AutoQuoteOffTA.h"
+#include "handasm/Bin2PokeJob.h"
+#include "handasm/HandAssemble.h"
+#include "handasm/Samples.h"
+#include "platform/AppLinks.h"
+#include "platform/WindowPorts.h"
+#include "prefs/PreferClass.h"
+#include "prefswin/PrefWin.h"
+#include "support/FakePlatformServices.h"
+
+namespace {
+
+struct Rig {
+  kwtest::FakePlatformServices platform;
+  std::unique_ptr<PreferClass> pref = std::make_unique<PreferClass>();
+  PreferClass* oldPref = AppModule::gPref;
+  QTemporaryDir dir;
+  QPointer<B2PWin> win;
+  Rig() {
+    AppModule::gPref = pref.get();
+    pref->mDATAFolder = dir.path();
+    win = new B2PWin;
+  }
+  ~Rig() {
+    delete win.data();
+    AppModule::gPref = oldPref;
+  }
+  QString read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("<none>");
+  }
+};
+
+TEST(B2PWin, OpensWithTheLayoutsDefaults) {
+  Rig r;
+  B2PWin& w = *r.win;
+  EXPECT_EQ(w.windowTitle(), "bin2poke / Hand Assemble");
+  EXPECT_EQ(w.contentSize(), QSize(600, 600));
+  EXPECT_EQ(w.cEF()->toPlainText(), handasm::sampleText(0));
+  EXPECT_EQ(w.sOpt()->currentText(), "10");
+  EXPECT_EQ(w.dOpt()->currentText(), "10");
+  EXPECT_EQ(w.aOpt()->currentText(), "0x700");
+  EXPECT_EQ(w.oOpt()->currentText(), "hex");
+  EXPECT_EQ(w.cOpt()->currentText(), "16");
+  EXPECT_EQ(w.SamplePM()->currentText(), "C language sample");
+  EXPECT_TRUE(w.CSaveCB()->isChecked());
+  EXPECT_FALSE(w.BSaveCB()->isChecked());
+  EXPECT_FALSE(w.useRemCB()->isChecked());
+  EXPECT_TRUE(w.bEF()->toPlainText().isEmpty());
+  EXPECT_TRUE(w.rEF()->toPlainText().isEmpty());
+  EXPECT_TRUE(r.platform.calls.isEmpty());
+  const QStringList names = {"Label1", "Label2", "Label3", "Label4", "Label5", "sOpt", "oOpt", "dOpt", "cOpt",
+                             "bEF", "cEF", "rEF", "NewBB", "OpenBB", "SaveBB", "CSaveCB", "BSaveCB", "PrefBB",
+                             "b16EF", "useRemCB", "aOpt", "BevelButton1", "BevelButton2", "SamplePM", "ConvBB",
+                             "ConvBB", "BevelButton3"};
+  QWidget* content = w.centralWidget();
+  int rows = 0;
+  for (const QString& n : names) {
+    EXPECT_TRUE(content->findChild<QWidget*>(n)) << n.toStdString();
+    ++rows;
+  }
+  EXPECT_TRUE(w.findChild<QTimer*>("CheckDataTimer"));
+  EXPECT_EQ(rows + 1, 28);
+  EXPECT_EQ(content->findChildren<QToolButton*>("ConvBB").size(), 2);
+
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.resizeContent({700, 650});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.cEF()->geometry(), QRect(0, 35, 700, 220));
+  EXPECT_EQ(w.bEF()->geometry(), QRect(0, 309, 700, 143));
+  EXPECT_EQ(w.ConvBB(0)->pos(), QPoint(584, 260));
+  EXPECT_EQ(content->findChild<QWidget*>("PrefBB")->pos(), QPoint(584, 6));
+  EXPECT_EQ(w.SamplePM()->pos(), QPoint(6, 7));
+}
+
+TEST(B2PWin, PresetsSamplesAndKind) {
+  Rig r;
+  B2PWin& w = *r.win;
+  w.sOpt()->setCurrentText("300");
+  w.BevelButton1_Action();
+  EXPECT_EQ(w.aOpt()->currentText(), "0");
+  EXPECT_EQ(w.cOpt()->currentText(), "1");
+  EXPECT_EQ(w.oOpt()->currentText(), "bin");
+  EXPECT_EQ(w.sOpt()->currentText(), "300");
+  EXPECT_EQ(B2PWin::CheckSourceType("R0=1 ' INCLUDE"), 1);
+  EXPECT_EQ(B2PWin::CheckSourceType("R0=1"), 2);
+  for (int row = 1; row <= 11; ++row) {
+    w.SamplePM()->setCurrentIndex(row);
+    EXPECT_EQ(w.SamplePM()->currentIndex(), -1);
+    EXPECT_EQ(w.cEF()->toPlainText(), handasm::sampleText(row));
+    HandAssembleClass ha(w.cEF()->toPlainText().toStdString());
+    const std::string err = ha.err.substr(ha.err.find("bytes\n") + 6);
+    if (row == 9) EXPECT_EQ(err, "Line3: @DATis wrong parameter...\n");
+    else if (row == 10) EXPECT_EQ(err, "Line5: @SUB1is wrong parameter...\n");
+    else EXPECT_EQ(err, "") << row;
+  }
+  w.BevelButton3_Action();
+  ASSERT_EQ(r.platform.count(kwtest::FakePlatformServices::Call::OpenUrl), 1);
+  EXPECT_EQ(r.platform.calls.back().text, AppLinks::kKestrix);
+}
+
+TEST(B2PWin, ConvertHandAssemblyAndEmptySource) {
+  Rig r;
+  B2PWin& w = *r.win;
+  w.cEF()->setPlainText("R0=1\nRET");
+  w.ConvBB_Action(0);
+  EXPECT_EQ(w.bEF()->toPlainText(), "10 POKE#700,#1,#20,#70,#47");
+  EXPECT_EQ(w.rEF()->toPlainText(), "Total Cycle: 4\nTotal Size Dec: 9 / Hex: 10 bytes\n");
+  EXPECT_TRUE(w.b16EF()->toPlainText().startsWith("1 A=\"@AB@G@DG\n"));
+  w.ConvBB_Action(1);
+  EXPECT_TRUE(w.bEF()->toPlainText().contains("  mem(a,1,32,112,71);a=a+4;"));
+  EXPECT_TRUE(w.b16EF()->toPlainText().isEmpty());
+  w.cEF()->clear();
+  w.ConvBB_Action(0);
+  EXPECT_EQ(r.platform.beeps(), 1);
+}
+
+TEST(B2PWin, CSourceWithoutWorkFolderAsksForTheSetting) {
+  Rig r;
+  int shown = 0;
+  PrefWin::gShowModal = [&](PrefWin* p) {
+    ++shown;
+    p->close();
+  };
+  r.win->ConvBB_Action(0);
+  PrefWin::gShowModal = nullptr;
+  EXPECT_EQ(r.platform.beeps(), 1);
+  EXPECT_EQ(shown, 1);
+}
+
+// A C conversion runs without blocking: Convert is off meanwhile, and closing the window ends
+// the tool and removes the run's files.
+TEST(B2PWin, CConversionRunsAsynchronouslyAndCloseEndsIt) {
+  Rig r;
+  const QString work = r.dir.filePath("work"), tools = r.dir.filePath("tools");
+  QDir().mkpath(work);
+  QDir().mkpath(tools);
+  QFile gcc(tools + "/arm-none-eabi-gcc");
+  ASSERT_TRUE(gcc.open(QIODevice::WriteOnly));
+  gcc.write("#!/bin/sh\nexec sleep 30\n");
+  gcc.close();
+  gcc.setPermissions(gcc.permissions() | QFileDevice::ExeOwner);
+  r.pref->mBin2PokeFolder = work;
+  r.pref->mArmNoneFolder = tools;
+  r.win->ConvBB_Action(0);
+  EXPECT_TRUE(r.win->job()->isRunning());
+  EXPECT_FALSE(r.win->ConvBB(0)->isEnabled());
+  EXPECT_FALSE(r.win->ConvBB(1)->isEnabled());
+  EXPECT_EQ(QDir(work).entryList(QDir::Files).size(), 1);
+  QTest::qWait(100);
+  r.win->close();  // deletes itself
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(r.win.isNull());
+  EXPECT_TRUE(QDir(work).entryList(QDir::Files).isEmpty());
+}
+
+TEST(B2PWin, SaversTitleAndReplacing) {
+  Rig r;
+  B2PWin& w = *r.win;
+  w.cEF()->setPlainText("R0=1\nRET\n");
+  r.platform.saveAnswers.push_back(r.dir.filePath("my.prog.ias"));
+  w.SaveBB_Action();
+  ASSERT_EQ(r.platform.calls.size(), 1);
+  EXPECT_EQ(r.platform.calls[0].text, "Save Hand Assemble code file...");
+  EXPECT_EQ(r.read(r.dir.filePath("my.prog.ias")), "R0=1\nRET\n");
+  EXPECT_EQ(w.mCFile, r.dir.filePath("my.prog.ias"));
+  EXPECT_EQ(w.windowTitle(), "my");
+
+  // Beside a BASIC file: the source takes its base name without a dialog; a foreign file of
+  // that name is replaced only after Yes.
+  Rig b;
+  b.win->mBFile = b.dir.filePath("prog.bas");
+  b.win->cEF()->setPlainText("#include <x>\n");
+  b.win->SaveBB_Action();
+  EXPECT_EQ(b.read(b.dir.filePath("prog.c")), "#include <x>\n");
+  EXPECT_TRUE(b.platform.calls.isEmpty());
+  b.win->mCFile.clear();
+  b.win->cEF()->setPlainText("RET");
+  {
+    QFile f(b.dir.filePath("prog.ias"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("foreign");
+  }
+  b.platform.askAnswers.push_back(kw::MsgResult::Cancel);
+  b.win->_FileSave_Action();
+  EXPECT_EQ(b.read(b.dir.filePath("prog.ias")), "foreign");
+  EXPECT_TRUE(b.win->mCFile.isEmpty());
+  b.platform.askAnswers.push_back(kw::MsgResult::Action);
+  b.win->_FileSave_Action();
+  EXPECT_EQ(b.read(b.dir.filePath("prog.ias")), "RET");
+  EXPECT_EQ(b.win->mCFile, b.dir.filePath("prog.ias"));
+
+  // A write that fails says why and keeps the file reference.
+  Rig f;
+  f.win->mCFile = f.dir.filePath("no/such/folder/x.ias");
+  f.win->cEF()->setPlainText("RET");
+  f.win->SaveASM();
+  EXPECT_EQ(f.platform.count(kwtest::FakePlatformServices::Call::Message), 1);
+  EXPECT_EQ(f.win->mCFile, f.dir.filePath("no/such/folder/x.ias"));
+}
+
+TEST(B2PWin, ShellPortOpensASource) {
+  Rig r;
+  const auto oldPort = kw::gB2PWinPort;
+  B2PWin::install();
+  QPointer<QWidget> made = kw::gB2PWinPort.New();
+  kw::gB2PWinPort.SetSource(made, "RET", r.dir.filePath("my.prog.ias"));
+  auto* w = qobject_cast<B2PWin*>(made.data());
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->cEF()->toPlainText(), "RET");
+  EXPECT_EQ(w->windowTitle(), "my");
+  delete made.data();
+  kw::gB2PWinPort = oldPort;
+}
+
+TEST(B2PWin, ScreenshotOfTheWindow) {
+  Rig r;
+  r.win->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(r.win));
+  const QString out = QStringLiteral(KW_BINARY_DIR "/handasm_b2pwin.png");
+  EXPECT_TRUE(r.win->grab().save(out));
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// Loader lines, the letter loader and the script machine's asm() text, and the loaders run by
+// the real interpreter.
+#include "handasm/Loaders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "handasm/HandAssemble.h"
+#include "support/OvProcess.h"
+
+namespace {
+
+using namespace handasm;
+
+const std::string kRet = "R0=1\nRET";
+
+LoaderOptions opts(const std::string& address, int notation, const std::string& count) {
+  LoaderOptions o;
+  o.address = address;
+  o.notation = notation;
+  o.count = count;
+  return o;
+}
+
+TEST(Loaders, StartAddressNotations) {
+  const std::vector<std::pair<std::string, long long>> cases = {
+      {"0x700", 1792}, {"#700", 1792}, {"1792", 1792}, {"0b101", 5}, {"`101", 5}, {"0X1f", 31},
+      {"0", 0},        {"", 0},        {"abc", 0},     {"-1", -1},   {"12.9", 12}, {"1e3", 1000},
+      {"99999999999999999999999", LLONG_MAX}};
+  for (const auto& [text, value] : cases) EXPECT_EQ(ConvOVStr(text), value) << text;
+}
+
+TEST(Loaders, PokeAndLetLinesFromTheAssembler) {
+  struct Case {
+    LoaderOptions options;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {LoaderOptions{}, "10 POKE#700,#1,#20,#70,#47"},
+      {opts("0x700", kDec, "16"), "10 POKE#700,1,32,112,71"},
+      {opts("0x700", kHex, "3"), "10 POKE#700,#1,#20,#70\n20 POKE#703,#47"},
+      {opts("0", kHex, "16"), "10 LET[0],#2001,#4770"},
+      {opts("0x0", kDec, "16"), "10 LET[0],8193,18288"},
+      {opts("0", kHex, "1"), "10 LET[0],#2001:'R0=1\n20 LET[1],#4770:'RET"},
+      {opts("0", kBin, "16"), "10 LET[0],`0010000000000001,`0100011101110000"},
+      {opts("0x700", kBin, "16"), "10 POKE#700,`00000001,`00100000,`01110000,`01000111"},
+      {opts("-1", kHex, "16"), ""},
+      {opts("2048", kHex, "16"), "10 POKE#800,#1,#20,#70,#47"},
+      {opts("0x700", kHex, "0"), "10 POKE#700,#1\n20 POKE#701,#20\n30 POKE#702,#70\n40 POKE#703,#47"},
+      {opts("0x700", kHex, "x"), "10 POKE#700,#1\n20 POKE#701,#20\n30 POKE#702,#70\n40 POKE#703,#47"},
+  };
+  for (const Case& c : cases) {
+    const ConversionResult r = ConvertAssemble(kRet, c.options, 0);
+    EXPECT_EQ(r.basic, c.text) << c.options.address << " " << c.options.count;
+    EXPECT_EQ(r.report, "Total Cycle: 4\nTotal Size Dec: 9 / Hex: 10 bytes\n");
+  }
+  LoaderOptions steps;
+  steps.start = "-5";
+  steps.step = "0";
+  steps.count = "2";
+  EXPECT_EQ(ConvertAssemble(kRet, steps, 0).basic, "-5 POKE#700,#1,#20\n-5 POKE#702,#70,#47");
+}
+
+TEST(Loaders, ScriptMachineTarget) {
+  LoaderOptions o = opts("0", kHex, "1");
+  const ConversionResult r = ConvertAssemble(kRet, o, 1);
+  EXPECT_EQ(r.basic,
+            "function asm(){\n  var a=mem(\" \");\n  mem(a,1,32,112,71);a=a+4;\n  return mem();\n}");
+  EXPECT_EQ(r.letters, "");
+  EXPECT_EQ(forcedForScriptMachine(opts("0", kHex, "8")).count, "8");
+  EXPECT_EQ(forcedForScriptMachine(opts("0", kHex, "3")).count, "16");
+  EXPECT_EQ(ConvertFenAsm(""), "function asm(){\n  var a=mem(\" \");\n  return mem();\n}");
+  EXPECT_EQ(ConvertFenAsm("1 POKE#700,\n7 X\n2 POKE#700,1,,3"),
+            "function asm(){\n  var a=mem(\" \");\n  mem(a,7 X);a=a+1;\n  mem(a,1,,3);a=a+3;\n  return mem();\n}");
+}
+
+// With one word per LET line each comment stays with the instruction that made the word, also
+// past a line that made none and beside a DATA line of two words.
+TEST(Loaders, CommentsStayOnTheirWords) {
+  const ConversionResult r = ConvertAssemble("R0=1\nRET 1\nDATA 1,2,3\nRET 'back", opts("0", kHex, "1"), 0);
+  EXPECT_EQ(r.basic,
+            "10 LET[0],#2001:'R0=1\n20 LET[1],#201:'DATA 1,2,3\n30 LET[2],#3:'DATA 1,2,3\n"
+            "40 LET[3],#4770:'RET 'back");
+  EXPECT_EQ(r.letters, "No letter loader for LET lines...\n");
+}
+
+TEST(Loaders, MendedDataJumpLoaderEqualsTheAssembledBytes) {
+  EXPECT_EQ(ConvertAssemble("GOTO @end\ndata L #50013ffc\n@end\nRET", LoaderOptions{}, 0).basic,
+            "10 POKE#700,#1,#E0,#FC,#3F,#1,#50,#70,#47");
+}
+
+std::string pokeLines(int bytes) {
+  std::string line = "10 POKE#700";
+  for (int i = 0; i < bytes; ++i) line += ",#" + std::string(1, "0123456789ABCDEF"[(i >> 4) & 15]) +
+                                          std::string(1, "0123456789ABCDEF"[i & 15]);
+  return line;
+}
+
+TEST(LetterLoader, FormsAndLimits) {
+  const std::string basic = "10 POKE#700,#1,#20,#70,#47";
+  EXPECT_EQ(ConvBASE16(basic, kHex, "0x700", false),
+            "1 A=\"@AB@G@DG\n2 FORI=#700TO#703:POKEI,PEEK(A)&15<<4+PEEK(A+1)&15:A=A+2:NEXT\n");
+  EXPECT_EQ(ConvBASE16(basic, kHex, "0x700", true),
+            "1 '@AB@G@DG\n2 FORI=0TO3:A=PEEK(#C04+I*2):POKE#700+I,((A-64)<<4+PEEK(#C05+I*2)-64):NEXT\n");
+  EXPECT_EQ(ConvBASE16("10 POKE#700,1,32,112,71", kDec, "700", false).substr(0, 13), "1 A=\"@AB@G@DG");
+  EXPECT_EQ(ConvBASE16("10 POKE#700,`00000001,`00100000", kBin, "0x700", false).substr(0, 9), "1 A=\"@AB@");
+  struct Case {
+    int bytes;
+    bool rem;
+    std::string first;
+    int lines;
+  };
+  const std::vector<Case> cases = {
+      {86, false, "1 A=\"", 2}, {87, false, "1 [101]=\"", 5}, {98, true, "1 '", 2}, {99, true, "Over 197...", 2},
+      {8466, false, "1 [101]=\"", 105}, {8467, false, "Over 8466 bytes...", 1}};
+  for (const Case& c : cases) {
+    const std::string out = ConvBASE16(pokeLines(c.bytes), kHex, "0x700", c.rem);
+    EXPECT_EQ(out.substr(0, c.first.size()), c.first) << c.bytes;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), c.lines) << c.bytes;
+    EXPECT_EQ(out.back(), '\n');
+  }
+  const std::string two = ConvBASE16(pokeLines(87), kHex, "0x700", false);
+  EXPECT_NE(two.find("\n2 [100]=\"ECEDEEEF\n"), std::string::npos) << two;
+  const std::string arr = ConvBASE16(pokeLines(100), kHex, "0x700", false);
+  EXPECT_NE(arr.find("\n3 FORZ=0TO1:X=101-Z:W=#700+Z*83\n4 A=[X]:FORY=WTOW+LEN([X])/2-1:POKEY,PEEK(A)&15<<4+"
+                     "PEEK(A+1)&15:A=A+2:NEXT\n5 NEXT\n"),
+            std::string::npos);
+}
+
+// The real interpreter runs each loader and finds the bytes at #700.
+class LoaderOnBoard : public ::testing::Test {
+protected:
+  void runAndCheck(const std::string& program, const std::vector<int>& bytes) {
+    kwtest::OvProcess p({}, {"HOME=" + std::string(::testing::TempDir())});
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.readUntil("OK\n")) << p.output();
+    p.take();
+    p.write("NEW\n");
+    ASSERT_TRUE(p.readUntil("OK\n"));
+    p.take();
+    std::size_t from = 0;
+    while (from < program.size()) {
+      const auto end = program.find('\n', from);
+      p.write(program.substr(from, end - from) + "\n");
+      if (end == std::string::npos) break;
+      from = end + 1;
+    }
+    p.write("RUN\n");
+    ASSERT_TRUE(p.readUntil("OK\n", 10000)) << p.output();
+    p.take();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      char cmd[40];
+      std::snprintf(cmd, sizeof cmd, "?PEEK(#%X)\n", static_cast<unsigned>(0x700 + i));
+      p.write(cmd);
+      ASSERT_TRUE(p.readUntil("OK\n")) << p.output();
+      const std::string out = p.take();
+      EXPECT_NE(out.find(std::to_string(bytes[i]) + "\n"), std::string::npos) << cmd << out;
+    }
+  }
+};
+
+TEST_F(LoaderOnBoard, PokeStringCommentAndArrayForms) {
+  const ConversionResult r = ConvertAssemble(kRet, LoaderOptions{}, 0);
+  runAndCheck(r.basic, {1, 32, 112, 71});
+  runAndCheck(r.letters, {1, 32, 112, 71});
+  runAndCheck(ConvBASE16(r.basic, kHex, "0x700", true), {1, 32, 112, 71});
+  std::vector<int> hundred;
+  for (int i = 0; i < 100; ++i) hundred.push_back(i);
+  runAndCheck(ConvBASE16(pokeLines(100), kHex, "0x700", false), hundred);
+}
+
+}  // namespace
