@@ -42,6 +42,11 @@ public:
   bool udpConnect(quint16 localPort, const QString& address, quint16 remotePort) override {
     return core().udpConnect(localPort, address, remotePort);
   }
+  bool mPanMonitor() const override {
+    const TermCore* c = liveCore();
+    return c && c->mPanMonitor;
+  }
+  void setPanMonitor(bool on) override { core().mPanMonitor = on; }
   void udpClose() override {
     if (TermCore* c = liveCore()) c->udpClose();
   }
