@@ -26,7 +26,9 @@ const QImage& slotMask(std::int64_t n) {
 void MySprite::Create(std::int64_t n, const QByteArray&) {
   mN = n;
   if (n == 255) return;
-  mP = revidozmodule::blank8();
+  // Until the slot proves to hold a picture the sprite shows nothing (an empty slot leaves it so).
+  mP = QImage(8, 8, QImage::Format_ARGB32);
+  mP.fill(Qt::transparent);
   const QImage& pic = slotPicture(n);
   const QImage& mask = slotMask(n);
   mM = mask.copy();

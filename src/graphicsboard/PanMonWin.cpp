@@ -120,6 +120,8 @@ void PanMonWin::Event_Open() {
 }
 
 void PanMonWin::Event_Close() {
+  // Lines still queued would open the window again on the feed's next turn: they go with it.
+  graphicsboard::monitorFeed().clear();
   if (kw::TermSendPort* term = kw::termSendPort()) term->setPanMonitor(false);
 }
 

@@ -207,6 +207,11 @@ TEST_F(Screen, SpriteModeAndBackdrops) {
   EXPECT_EQ(at(screen.composed(), 42, 22), rm::pcpal[9]);
   screen.SpriteCreate(16, 3);
   screen.SpriteMove(-1, 0, 0);
+  // A picture number whose slot is empty shows nothing.
+  const QImage before = screen.composed();
+  screen.SpriteCreate(1, 200);
+  screen.SpriteMove(1, 0, 30);
+  EXPECT_EQ(screen.composed(), before);
 }
 
 TEST_F(Screen, VideoSwitch) {

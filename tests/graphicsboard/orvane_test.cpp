@@ -50,4 +50,17 @@ TEST_F(OrvaneMonitorTest, PrintedPacketTurnsTheMonitorSkyBlue) {
   EXPECT_TRUE(services.messages().isEmpty());
 }
 
+// A sprite sheet that cannot be had: one message, no set-up; the next opening tries again.
+TEST_F(OrvaneMonitorTest, FailedSetUpShowsOneMessageAndRetries) {
+  revidozmodule::setSheetSources([] { return QImage(); }, gbtest::markedImageSheet);
+  kw::revIdozMonitorPort()->show();
+  EXPECT_EQ(services.messages().size(), 1);
+  EXPECT_FALSE(revidozmodule::gPcInited);
+  delete PanMonWin::existing();
+  revidozmodule::setSheetSources(gbtest::markedSpriteSheet, gbtest::markedImageSheet);
+  kw::revIdozMonitorPort()->show();
+  EXPECT_TRUE(revidozmodule::gPcInited);
+  EXPECT_EQ(services.messages().size(), 1);
+}
+
 }  // namespace
