@@ -10,6 +10,7 @@
 #include "app/StartUp.h"
 
 #include "app/FileDispatcher.h"
+#include "graphicsboard/RevIdozMonitorLink.h"
 #include "monitor/MonitorLink.h"
 #include "terminal/TermPort.h"
 #include "lcd/AqmWin.h"
@@ -25,6 +26,7 @@ namespace StartUp {
 void installSubsystemPorts() {
   monitor::installMonitorLink();  // the monitor port, gWindowPorts.MonWin and monitorRefresh, the charset hooks
   terminal::installPort();
+  graphicsboard::installMonitorLink();  // the RevIdoz monitor port (the terminal's " PC" button)
   // A dispatcher installed before start-up (a test's stand-in) stays.
   if (!kw::fileDispatchPort()) kw::setFileDispatchPort(&FileDispatcher::instance());
   kw::gWindowPorts.PCGWin = [] { return static_cast<QWidget*>(PCGWin::instance()); };

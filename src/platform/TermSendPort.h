@@ -69,6 +69,9 @@ public:
   // ("CharData.TXT"); calls gCharDumpProgress(false) when the dump has ended, timed out or been
   // cancelled. False when no dump was started.
   virtual bool ExportCharData() { return false; }
+  // TermWin.mPanMonitor: while set, received bytes also go to the RevIdoz monitor.
+  virtual bool mPanMonitor() const { return false; }
+  virtual void setPanMonitor(bool on) { (void)on; }
   // Sets the text size of the receive view (ResEF) in points; 0 the platform's default.
   virtual void SetResEFTextSize(qint64 points) { (void)points; }
 };

@@ -1,6 +1,8 @@
 // The terminal's serial connection, port list and history, line-end choice and receive path.
 #include "terminal/TermCore.h"
 
+#include "platform/RevIdozMonitorPort.h"
+
 #include "charset/OVFDModule.h"
 #include "charset/RbtModule.h"
 #include "platform/AppGlobals.h"
@@ -259,7 +261,12 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
   if (n > 0) mPendingCR = chunk[n - 1] == '\r';
 
   if (mTermMonitor() && (source < 2 || !mAppLink)) kw::monitorModePort()->DrawString(text);
-  if (mPanMonitor()) SetRevIdozData(text);
+  // The RevIdoz monitor cuts its command lines from the raw bytes: a packet may hold 0x0A/0x0D.
+  if (mPanMonitorOn) {
+    if (kw::RevIdozMonitorPort* pan = kw::revIdozMonitorPort()) pan->SetRevIdozData(chunk);
+  } else if (mPanMonitor()) {
+    SetRevIdozData(text);
+  }
   if (mMJSim && hooks.DoRazIvoziData) hooks.DoRazIvoziData(text);
   if (!mTermTreat) return;
 

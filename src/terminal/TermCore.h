@@ -60,6 +60,8 @@ public:
   bool mRAZarWinBool = false;
   // The graphics-board monitor window is open: its own flag, false while it has none.
   static bool mPanMonitor();
+  // Set by the graphics-board monitor while it is open: it takes the raw received bytes itself.
+  bool mPanMonitorOn = false;
   QList<QByteArray> mPCData;    // received graphics-board lines waiting to run
   bool mMJSim = false;
   QString mPostURL;

@@ -44,6 +44,11 @@ public:
   bool udpConnect(quint16 localPort, const QString& address, quint16 remotePort) override {
     return core().udpConnect(localPort, address, remotePort);
   }
+  bool mPanMonitor() const override {
+    const TermCore* c = liveCore();
+    return c && c->mPanMonitorOn;
+  }
+  void setPanMonitor(bool on) override { core().mPanMonitorOn = on; }
   void udpClose() override {
     if (TermCore* c = liveCore()) c->udpClose();
   }

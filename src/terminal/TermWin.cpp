@@ -2,6 +2,8 @@
 // hiding on close and the quit work.
 #include "terminal/TermWin.h"
 
+#include "platform/RevIdozMonitorPort.h"
+
 #include "charset/OVFDModule.h"
 #include "controls/Anchors.h"
 #include "controls/TextAreaEx.h"
@@ -386,7 +388,10 @@ void TermWin::buildControls() {
     connect(TLSBB[i], &QToolButton::clicked, this, [this, i] { TLSBB_Action(i); });
   }
   connect(MonitorBB, &QToolButton::clicked, this, [this] { MonitorBB_Action(); });
-  connect(PanMonBB, &QToolButton::clicked, this, [this] { mCore->PanMonBB_Action(); });
+  connect(PanMonBB, &QToolButton::clicked, this, [this] {
+    if (kw::RevIdozMonitorPort* pan = kw::revIdozMonitorPort()) pan->show();
+    else mCore->PanMonBB_Action();
+  });
   ResEF->installEventFilter(this);
   ResEF->viewport()->installEventFilter(this);
   ResEF->setAcceptDrops(true);
@@ -418,7 +423,7 @@ void TermWin::openControls() {
   // EchoCh
   EchoCh->setChecked(AppModule::gPref && AppModule::gPref->mEchoBack);
   MonitorBB->setEnabled(bool(kw::gWindowPorts.MonWin));
-  PanMonBB->setEnabled(kw::revIdozMonitor() != nullptr);
+  PanMonBB->setEnabled(kw::revIdozMonitorPort() != nullptr || kw::revIdozMonitor() != nullptr);
 }
 
 int TermWin::resFontSize() const {

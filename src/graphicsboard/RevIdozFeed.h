@@ -1,0 +1,52 @@
+// The monitor's feed: the bytes the terminal receives while the RevIdoz monitor is open, cut
+// into command lines and carried out on the monitor's canvas, oldest first.
+//
+// Cutting works on the raw bytes, before any line-end conversion: a piece that starts with the
+// packet mark 0x80 and a length byte L >= 3 is the next L bytes whatever they hold (a packet may
+// carry 0x0A or 0x0D); any other piece runs to CR, LF or CR LF. An unfinished piece waits for
+// the next block. Pieces of 2 bytes or fewer are dropped.
+//
+// Draining runs lines until the queue is empty or 4 ms have passed, then re-arms a 2 ms one-shot
+// timer, so a board streaming at line rate never builds a growing backlog.
+#pragma once
+
+#include "graphicsboard/RevIdozForms.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+class RevIdozFeed : public QObject {
+  Q_OBJECT
+public:
+  explicit RevIdozFeed(QObject* parent = nullptr);
+
+  static constexpr std::size_t kQueueLimit = 100000;
+  static constexpr int kSliceMs = 4;
+
+  // Carries out one line (the monitor's canvas, created on demand).
+  std::function<revidozforms::Status(const QByteArray&)> execute;
+
+  // SetRevIdozData: one received block, raw.
+  void SetRevIdozData(const QByteArray& raw);
+  // DoRevIdozData: runs queued lines for up to 4 ms, then re-arms the timer.
+  void DoRevIdozData();
+  // ESC and Reset: drops the queue and the unfinished piece, stops the timer.
+  void clear();
+
+  const std::deque<QByteArray>& mPCData() const { return mQueue; }
+  QTimer& PanMonTimer() { return mTimer; }
+  std::size_t peakQueue() const { return mPeak; }
+
+private:
+  void enqueue(QByteArray piece);
+
+  std::deque<QByteArray> mQueue;
+  QByteArray mTail;  // an unfinished piece
+  bool mSkipLF = false;  // a CR ended the last block: an LF at the start of the next belongs to it
+  QTimer mTimer;
+  std::size_t mPeak = 0;
+};

@@ -1,0 +1,226 @@
+// The RevIdoz monitor on the real terminal and a fake board on a pseudo-terminal: opening from
+// the terminal's " PC" button, lines the board prints drawn on the canvas, the lamps, ESC, RUN,
+// Reset, typed keys, and the faults of the old feeder (lines split over blocks, packets holding
+// line-end bytes, a line lacking its argument).
+#include "controls/TxBBB.h"
+#include "graphicsboard/GbFixtures.h"
+#include "graphicsboard/PanMonWin.h"
+#include "graphicsboard/RevIdozFeed.h"
+#include "graphicsboard/RevIdozMonitorLink.h"
+#include "platform/RevIdozMonitorPort.h"
+#include "support/TestEnv.h"
+#include "terminal/TermPort.h"
+#include "terminal/TermTestEnv.h"
+#include "terminal/TermWin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+using gbtest::allOf;
+using gbtest::hex;
+
+class MonitorTest : public termtest::TermTest {
+protected:
+  void SetUp() override {
+    termtest::TermTest::SetUp();
+    revidozmodule::resetForTest();
+    revidozmodule::setSheetSources({}, {});
+    terminal::installPort();
+    graphicsboard::installMonitorLink();
+  }
+  void TearDown() override {
+    delete PanMonWin::existing();
+    graphicsboard::monitorFeed().clear();
+    delete TermWin::existing();
+    kw::setRevIdozMonitorPort(nullptr);
+    kw::setTermSendPort(nullptr);
+    revidozmodule::resetForTest();
+    termtest::TermTest::TearDown();
+  }
+
+  // The terminal connected to a new fake board, the monitor opened from " PC".
+  PanMonWin& openOnBoard() {
+    board = &addBoard();
+    TermWin& term = *TermWin::instance();
+    term.core().MakeSerialPortPopupMenu();
+    term.core().DoConnect();
+    EXPECT_TRUE(term.core().mConnected);
+    EXPECT_TRUE(term.PanMonBB->isEnabled());
+    term.PanMonBB->click();
+    PanMonWin* w = PanMonWin::existing();
+    EXPECT_NE(w, nullptr);
+    return *w;
+  }
+
+  static QImage canvas(PanMonWin& w) { return w.pcv->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  static bool canvasIs(PanMonWin& w, QColor c) { return allOf(canvas(w), c); }
+
+  kwtest::FakeBoard* board = nullptr;
+};
+
+TEST_F(MonitorTest, PcButtonOpensOneMonitor) {
+  PanMonWin& w = openOnBoard();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("RevIdoz"));
+  EXPECT_EQ(w.size(), QSize(500, 315));
+  EXPECT_EQ(w.pcv->geometry(), QRect(11, 35, 480, 270));
+  EXPECT_EQ(w.pcv->focusPolicy(), Qt::NoFocus);
+  EXPECT_TRUE(kw::termSendPort()->mPanMonitor());
+  EXPECT_TRUE(revidozmodule::gPcInited);
+  TermWin::existing()->PanMonBB->click();
+  EXPECT_EQ(PanMonWin::existing(), &w);
+  const QWidgetList tops = QApplication::topLevelWidgets();
+  EXPECT_EQ(std::count_if(tops.begin(), tops.end(),
+                          [](QWidget* t) { return t->windowTitle() == QStringLiteral("RevIdoz"); }),
+            1);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(w.OutOval[std::size_t(i)]->geometry(), QRect(316 - 20 * i, 10, 14, 14));
+    EXPECT_EQ(w.OutOval[std::size_t(i)]->fill(), QColor(Qt::white));
+  }
+  w.close();
+  QApplication::processEvents();
+  EXPECT_FALSE(kw::termSendPort()->mPanMonitor());
+  EXPECT_TRUE(services.messages().isEmpty());
+
+  // A screenshot for a person to look at.
+  PanMonWin& again = *PanMonWin::instance();
+  again.pcv->Execute("PC OUT 05");
+  QDir().mkpath(QStringLiteral(KW_BINARY_DIR "/screenshots"));
+  again.grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/revidoz-monitor.png"));
+}
+
+TEST_F(MonitorTest, BoardLinesDrawAndLightLamps) {
+  PanMonWin& w = openOnBoard();
+  board->send("PC CLEAR 02\r\nPC OUT 05\r\n");
+  ASSERT_TRUE(kwtest::waitUntil([&] { return w.OutOval[0]->fill() != QColor(Qt::white); }));
+  EXPECT_TRUE(canvasIs(w, QColor(227, 27, 41)));
+  for (int i = 0; i < 8; ++i) {
+    const QColor expected = i == 0 ? QColor(255, 0, 0) : i == 2 ? QColor(128, 255, 0) : QColor(Qt::white);
+    EXPECT_EQ(w.OutOval[std::size_t(i)]->fill(), expected) << i;
+  }
+  // The lamp is painted in its colour.
+  EXPECT_EQ(w.OutOval[0]->grab().toImage().pixelColor(7, 7), QColor(255, 0, 0));
+  EXPECT_TRUE(services.messages().isEmpty());
+}
+
+TEST_F(MonitorTest, EscDropsWaitingLinesAndSendsEsc) {
+  PanMonWin& w = openOnBoard();
+  RevIdozFeed& feed = graphicsboard::monitorFeed();
+  auto original = feed.execute;
+  int slow = 1;
+  feed.execute = [&](const QByteArray& line) {
+    if (slow-- > 0) std::this_thread::sleep_for(std::chrono::milliseconds(6));  // the slice is over
+    return original(line);
+  };
+  feed.SetRevIdozData("PC CLEAR 02\r\nPC CLEAR 03\r\nPC CLEAR 04\r\nPC CLEAR 05\r\n");
+  ASSERT_EQ(feed.mPCData().size(), 3u);
+  w.EscBB->click();
+  EXPECT_TRUE(feed.mPCData().empty());
+  kwtest::spin(50);
+  EXPECT_TRUE(canvasIs(w, QColor(227, 27, 41)));
+  ASSERT_TRUE(board->waitForCount(1));
+  kwtest::spin(50);
+  EXPECT_EQ(board->received(), QByteArray("\x1B"));
+  feed.execute = original;
+}
+
+TEST_F(MonitorTest, ResetShowsImageZeroAndSendsNothing) {
+  PanMonWin& w = openOnBoard();
+  const QImage fresh = canvas(w);
+  w.pcv->Execute("PC CLEAR 02");
+  w.pcv->Execute("PC OUT FF");
+  w.ResetBB->click();
+  EXPECT_EQ(canvas(w), fresh);
+  for (OutLamp* lamp : w.OutOval) EXPECT_EQ(lamp->fill(), QColor(Qt::white));
+  w.pcv->Execute("PC VIDEO 00");
+  w.ResetBB->click();
+  EXPECT_TRUE(canvasIs(w, Qt::black));
+  kwtest::spin(50);
+  EXPECT_TRUE(board->received().isEmpty());
+}
+
+TEST_F(MonitorTest, RunPopupAndRunButton) {
+  PanMonWin& w = openOnBoard();
+  ASSERT_EQ(w.RunPU->count(), 133);
+  EXPECT_EQ(w.RunPU->itemText(132), QStringLiteral("227"));
+  EXPECT_EQ(w.RunPU->currentIndex(), -1);
+  w.RunPU->setCurrentIndex(3);  // "2"
+  EXPECT_EQ(w.RunBB->text(), QStringLiteral("LRUN2"));
+  EXPECT_EQ(w.RunPU->currentIndex(), -1);
+  w.RunBB->click();
+  ASSERT_TRUE(board->waitForReceived("LRUN2\n"));
+  EXPECT_EQ(board->received(), QByteArray("LRUN2\n"));
+  w.RunPU->setCurrentIndex(0);
+  EXPECT_EQ(w.RunBB->text(), QStringLiteral("RUN"));
+}
+
+TEST_F(MonitorTest, TypedKeyReachesTheBoard) {
+  PanMonWin& w = openOnBoard();
+  QTest::keyClicks(&w, QStringLiteral("A"));
+  ASSERT_TRUE(board->waitForReceived("A"));
+  kwtest::spin(30);
+  EXPECT_EQ(board->received(), QByteArray("A"));
+}
+
+TEST_F(MonitorTest, LineSplitOverTwoBlocksDrawsOnce) {
+  PanMonWin& w = openOnBoard();
+  w.pcv->Execute("PC CLEAR 00");
+  QSignalSpy repaints(&w.pcv->screen(), &RevIdozScreen::repaint);
+  board->send("PC LI");
+  kwtest::spin(50);
+  board->send("NE 00 0A 4F 2C 01\r\n");
+  ASSERT_TRUE(kwtest::waitUntil([&] { return repaints.count() > 0; }));
+  kwtest::spin(30);
+  EXPECT_EQ(repaints.count(), 1);
+  const QImage img = canvas(w);
+  EXPECT_EQ(img.pixelColor(3, 63), QColor(Qt::white));  // screen pixel (0, 10)
+}
+
+TEST_F(MonitorTest, MissingArgumentDoesNotStopTheFeed) {
+  PanMonWin& w = openOnBoard();
+  board->send("PC CLEAR\r\n");
+  kwtest::spin(30);
+  board->send("PC CLEAR 03\r\n");
+  ASSERT_TRUE(kwtest::waitUntil([&] { return canvasIs(w, QColor(255, 104, 139)); }));
+  EXPECT_TRUE(services.messages().isEmpty());
+}
+
+TEST_F(MonitorTest, PacketsHoldingLineEndBytes) {
+  struct Case {
+    const char* bytes;
+    QColor result;
+  };
+  const Case cases[] = {{"80 04 00 0A 0D 0A", QColor(67, 175, 215)},
+                        {"80 04 00 0D 0A", QColor(99, 55, 187)},
+                        {"80 04 00 02 80 04 00 03 0A", QColor(255, 104, 139)}};
+  PanMonWin& w = openOnBoard();
+  for (const Case& c : cases) {
+    w.pcv->Execute("PC CLEAR 01");
+    board->send(hex(c.bytes));
+    EXPECT_TRUE(kwtest::waitUntil([&] { return canvasIs(w, c.result); })) << c.bytes;
+  }
+}
+
+TEST_F(MonitorTest, FeedCutsPacketsAcrossBlocks) {
+  RevIdozFeed feed;
+  QList<QByteArray> lines;
+  feed.execute = [&](const QByteArray& line) {
+    lines << line;
+    return revidozforms::Status::Done;
+  };
+  feed.SetRevIdozData(hex("80 05 00"));
+  feed.SetRevIdozData(hex("FF 41 0D"));
+  feed.SetRevIdozData(hex("0A 50 43 20 52 45 53 45 54 0D"));
+  feed.SetRevIdozData(hex("0A 41 0A 80"));
+  feed.SetRevIdozData(hex("02 41 42 0A"));
+  EXPECT_EQ(lines, (QList<QByteArray>{hex("80 05 00 FF 41"), "PC RESET", hex("80 02 41 42")}));
+}
+
+}  // namespace
