@@ -17,6 +17,7 @@
 #include "pcg/FontCharWin.h"
 #include "pcg/PCGWin.h"
 #include "platform/WindowPorts.h"
+#include "prefswin/PrefWin.h"
 
 namespace StartUp {
 
@@ -29,6 +30,8 @@ void installSubsystemPorts() {
   kw::gWindowPorts.FontCharWin = [] { return static_cast<QWidget*>(FontCharWin::instance()); };
   kw::gWindowPorts.AqmWin = [] { return static_cast<QWidget*>(AqmWin::instance()); };
   MicroBitExport::install();
+  kw::gWindowPorts.PrefWin = [] { return static_cast<QWidget*>(PrefWin::shared()); };
+  kw::gWindowPorts.PrefWinNeedSetting = [](int page) { PrefWin::NeedSetting(page); };
 }
 
 }  // namespace StartUp
