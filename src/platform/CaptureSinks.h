@@ -1,7 +1,7 @@
-// Where the terminal's slot listing ends: the program-slot window gets the board's slot list, or
-// hears that the listing failed. The window implements this and installs it at start-up; until
-// then the result goes nowhere. (The character-ROM dump reports through gCharDumpProgress,
-// platform/TermSendPort.h.)
+// Where the terminal's captures end: the program-slot window gets the board's slot list (or
+// hears that the listing failed), and the preferences window hides the progress wheel of its
+// character-ROM export. The windows implement these and install them at start-up; until then
+// the results go nowhere.
 #pragma once
 
 #include "platform/PortSlot.h"
@@ -19,8 +19,16 @@ public:
   virtual void failed() = 0;
 };
 
+class CharDumpProgress {
+public:
+  virtual ~CharDumpProgress() = default;
+  // The dump is captured or has ended: the export's progress wheel goes.
+  virtual void hideProgress() = 0;
+};
 
 inline RomListSink* romListSink() { return detail::PortSlot<RomListSink>::installed; }
 inline RomListSink* setRomListSink(RomListSink* sink) { return detail::installPort(sink); }
+inline CharDumpProgress* charDumpProgress() { return detail::PortSlot<CharDumpProgress>::installed; }
+inline CharDumpProgress* setCharDumpProgress(CharDumpProgress* p) { return detail::installPort(p); }
 
 }  // namespace kw

@@ -33,7 +33,7 @@ kw::SendSequence hidden() {
 }
 
 void dumpOver() {
-  if (kw::gCharDumpProgress) kw::gCharDumpProgress(false);
+  if (kw::CharDumpProgress* progress = kw::charDumpProgress()) progress->hideProgress();
 }
 
 }  // namespace

@@ -10,10 +10,13 @@ class TermPort final : public TermCorePort {
 public:
   QWidget* TermWin() override { return ::TermWin::instance(); }
   TermCore& core() override { return ::TermWin::instance()->core(); }
-  void SetResEFTextSize(qint64 points) override { ::TermWin::instance()->SetResEFTextSize(points); }
   TermCore* liveCore() const override {
     ::TermWin* w = ::TermWin::existing();
     return w ? &w->core() : nullptr;
+  }
+  // A closed terminal reads the size from the preferences when it next opens.
+  void SetResEFTextSize(qint64 points) override {
+    if (::TermWin* w = ::TermWin::existing()) w->SetResEFTextSize(points);
   }
 };
 

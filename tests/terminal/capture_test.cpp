@@ -18,19 +18,18 @@ using namespace termtest;
 
 namespace {
 
-struct RecordingSinks final : kw::RomListSink {
+struct RecordingSinks final : kw::RomListSink, kw::CharDumpProgress {
   RecordingSinks() {
     kw::setRomListSink(this);
-    kw::gCharDumpProgress = [this](bool waiting) {
-      if (!waiting) ++progressHidden;
-    };
+    kw::setCharDumpProgress(this);
   }
   ~RecordingSinks() override {
     kw::setRomListSink(nullptr);
-    kw::gCharDumpProgress = nullptr;
+    kw::setCharDumpProgress(nullptr);
   }
   void FinishSearchROM(const QByteArray& answer) override { lists << answer; }
   void failed() override { ++failures; }
+  void hideProgress() override { ++progressHidden; }
   QList<QByteArray> lists;
   int failures = 0;
   int progressHidden = 0;
