@@ -223,10 +223,9 @@ void EditWin::Event_Open() {
     mMaxMem = EditLogic::kTovrikMaxMem;
   }
   // Buttons whose work comes with later parts of the editor stay off until it is there: saving,
-  // sending and importing, the web emulator, online saving, check, debugger and assistant.
+  // sending and importing, the web emulator, online saving and the assistant.
   for (QWidget* w : std::initializer_list<QWidget*>{mSaveBB, mImportBB, mSendBB[0], mSendBB[1], mOVwBB, mOnlineCB,
-                                                    mCheckBB, mDebugBB, mBpBB, mAICheckBB,
-                                                    mAIBB})
+                                                    mAICheckBB, mAIBB})
     w->setEnabled(false);
 }
 
@@ -279,6 +278,9 @@ void EditWin::Event_Close() {
   mClosed = true;
   if (mFW) mFW->close();
   for (QTimer* t : {mSyntaxTimer, mSendProgTimer, mCheckDataTimer, mSyntaxAnalizeTimer}) t->stop();
+  // No check or debug run outlives its window.
+  cancelCheck();
+  if (mDebugRunning) StopDebug(false);
   // The web emulator's link flag is cleared here once that window exists (mRAZarWinBool).
   WinModule::CloseOVEditorWin(this);
 }
