@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 
 #include "controls/imSplitter.h"
+#include "platform/MonitorModePort.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -451,6 +452,61 @@ TEST_F(DebugTest, WritesToAStubSimulator) {
   QFile f(record);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), expected + "STOP\n");
+}
+
+// The monitor as the debugger sees it: what it is asked to draw.
+class RecordingMonitor final : public kw::MonitorModePort {
+public:
+  bool mTermMonitor() const override { return true; }
+  void DoESC() override {}
+  void DoRUN() override {}
+  void DoINS() override {}
+  void DrawString(const QByteArray& bytes) override { drawn += bytes; }
+  QByteArray drawn;
+};
+
+TEST_F(DebugTest, RepliesAsTheyArriveInReads) {
+  RecordingMonitor monitor;
+  kw::MonitorModePort* before = kw::setMonitorModePort(&monitor);
+  auto terminal = std::make_unique<shelltest::FakeTerminal>();  // installs itself for its life
+  EditWin* w = editor(QStringLiteral("10 A=1\n20 B=22"));
+  w->mDbgLineNums = {10, 20};
+  w->mDbgLineStarts = {0, 7};
+  w->mDbgLineLens = {6, 7};
+  auto count = [this](const QString& text) {
+    int n = 0;
+    for (const Status& s : statuses) n += s.text == text;
+    return n;
+  };
+
+  w->DebugSH_DataAvailable("DBG_PO");
+  EXPECT_EQ(count(QStringLiteral("停止: 20行")), 0);
+  w->DebugSH_DataAvailable("S:20\n");
+  EXPECT_EQ(count(QStringLiteral("停止: 20行")), 1);
+  EXPECT_EQ(selection(w), std::make_pair(7, 7));
+
+  terminal->monitor = false;
+  w->DebugSH_DataAvailable("DBG_OUT:A\r");
+  w->DebugSH_DataAvailable("\nDBG_OUT:B\n");
+  EXPECT_EQ(count(QStringLiteral("出力: A")), 1);
+  EXPECT_EQ(count(QStringLiteral("出力: B")), 1);
+  EXPECT_TRUE(monitor.drawn.isEmpty());
+  terminal->monitor = true;
+  w->DebugSH_DataAvailable("DBG_OUT:A\xB1\n");
+  EXPECT_EQ(w->CheckMsgST()->text(), QStringLiteral("出力: Aア"));
+  EXPECT_EQ(monitor.drawn, QByteArray("A\xB1\n"));
+
+  QByteArray line = "DBG_VARS:0,-5,3";
+  for (int i = 3; i < 26; ++i) line += ",0";
+  w->DebugSH_DataAvailable(line + "\n");
+  EXPECT_EQ(vars(w).mid(0, 4), (QStringList{"B = -5", "C = 3", "A = 0", "D = 0"}));
+  w->DebugSH_DataAvailable("DBG_VARS:1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25\n");
+  EXPECT_EQ(vars(w).first(), "B = -5") << "25 fields leave the list";
+
+  w->DebugSH_DataAvailable("DBG_POS:99\n");
+  EXPECT_EQ(w->CheckMsgST()->text(), QStringLiteral("停止: 99行"));
+  EXPECT_EQ(selection(w), std::make_pair(7, 7));
+  kw::setMonitorModePort(before);
 }
 
 }  // namespace
