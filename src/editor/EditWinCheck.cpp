@@ -264,7 +264,7 @@ void EditWin::StopDebug(bool clear) {
 }
 
 void EditWin::DebugSH_DataAvailable(const QByteArray& chunk) {
-  mDebugBuf.feed(chunk, [this](QByteArrayView line) { return ProcessDebugLine(line) && mDebugRunning; });
+  mDebugBuf.feed(chunk, [this](QByteArrayView line) { return ProcessDebugLine(line); });
 }
 
 void EditWin::DebugSH_Completed() {

@@ -107,6 +107,8 @@ TEST_F(CheckTest, StaticAndSimulatorFindingsTogether) {
   EXPECT_EQ(w->ListEFw(0)->height(), 274);
   EXPECT_EQ(w->ListEFw(1)->height(), 274);
 
+  if (const QString shots = qEnvironmentVariable("KW_SCREENSHOTS"); !shots.isEmpty())
+    w->grab().save(shots + QStringLiteral("/editor_check_panel.png"));
   w->ErrLB()->setCurrentItem(w->ErrLB()->topLevelItem(3));
   EXPECT_EQ(w->ListEF->textCursor().selectionStart(), 24);
   EXPECT_EQ(w->ListEF->textCursor().selectionEnd(), 30);
@@ -491,6 +493,9 @@ TEST_F(DebugTest, RepliesAsTheyArriveInReads) {
   EXPECT_EQ(count(QStringLiteral("出力: A")), 1);
   EXPECT_EQ(count(QStringLiteral("出力: B")), 1);
   EXPECT_TRUE(monitor.drawn.isEmpty());
+  w->DebugSH_DataAvailable("DBG_OUT:C\nDBG_OUT:D\n");
+  EXPECT_EQ(count(QStringLiteral("出力: C")), 1) << "every line of one read";
+  EXPECT_EQ(count(QStringLiteral("出力: D")), 1);
   terminal->monitor = true;
   w->DebugSH_DataAvailable("DBG_OUT:A\xB1\n");
   EXPECT_EQ(w->CheckMsgST()->text(), QStringLiteral("出力: Aア"));
