@@ -1,7 +1,10 @@
 // The editor's program check and step debugger. Targets: the static check of 5,000 lines,
 // 50 ms; the debugger's reception of 1 MB in 4 KB reads, 20 ms and linear; 5,000 DBG_OUT lines
 // in one read through the window, 100 ms; with the real Orvane_App, a Check of a 1 KB program to
-// its summary, 150 ms, and a Step to the selection of the next stop line, 50 ms (medians).
+// its summary, 150 ms, and a Step to the selection of the next stop line, 50 ms (medians). The
+// assistant: reading a 1 MB reply, 20 ms; the code block of 1 MB, 5 ms; the user text of a 64 KB
+// program with 500 check rows, 5 ms.
+#include "editor/AILogic.h"
 #include "editor/CheckModule.h"
 #include "editor/DebugLogic.h"
 #include "editor/EditWin.h"
@@ -11,6 +14,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -104,6 +110,36 @@ void BM_StepRealOrvane(benchmark::State& state) {
   editor.StopDebug(false);
 }
 BENCHMARK(BM_StepRealOrvane)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+QString bigReply() {
+  QString text = QStringLiteral("Here is the program:\n```basic\n");
+  for (int i = 10; text.size() < 1024 * 1024 - 8; i += 10) text += QStringLiteral("%1 PRINT \"HELLO\";A\n").arg(i);
+  return text + QStringLiteral("```\n");
+}
+
+void BM_AIReadReply1MB(benchmark::State& state) {
+  QJsonObject message{{QStringLiteral("content"), bigReply()}};
+  const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("choices"), QJsonArray{QJsonObject{
+                                                        {QStringLiteral("message"), message}}}}})
+                              .toJson(QJsonDocument::Compact);
+  for (auto _ : state) benchmark::DoNotOptimize(AILogic::readReply(1, 200, body));
+}
+BENCHMARK(BM_AIReadReply1MB)->Unit(benchmark::kMillisecond);
+
+void BM_AIExtract1MB(benchmark::State& state) {
+  const QString reply = bigReply();
+  for (auto _ : state) benchmark::DoNotOptimize(AILogic::ExtractAICode(reply));
+}
+BENCHMARK(BM_AIExtract1MB)->Unit(benchmark::kMillisecond);
+
+void BM_AIUserText64K500Rows(benchmark::State& state) {
+  QString program;
+  for (int i = 10; program.size() < 64 * 1024; i += 10) program += QStringLiteral("%1 PRINT \"HELLO\";A\r\n").arg(i);
+  QList<QPair<QString, QString>> rows;
+  for (int i = 0; i < 500; ++i) rows.append({QString::number(i * 10), QStringLiteral("Syntax error")});
+  for (auto _ : state) benchmark::DoNotOptimize(AILogic::userText(QStringLiteral("直して"), true, program, rows));
+}
+BENCHMARK(BM_AIUserText64K500Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

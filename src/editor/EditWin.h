@@ -10,6 +10,7 @@
 #include "editor/CheckModule.h"
 #include "editor/DebugLogic.h"
 #include "editor/EditTools.h"
+#include "platform/AIProfilePopupHolder.h"
 #include "platform/ListingEditor.h"
 #include "platform/TileLanguagePort.h"
 #include "platform/ToolRunner.h"
@@ -25,6 +26,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QNetworkReply;
 class QNetworkAccessManager;
 class QPlainTextEdit;
 class QTemporaryFile;
@@ -39,7 +41,10 @@ namespace kw {
 class TermSendPort;
 }
 
-class EditWin : public QMainWindow, public kw::ListingEditor, public kw::TileViewHost {
+class EditWin : public QMainWindow,
+                public kw::ListingEditor,
+                public kw::TileViewHost,
+                public kw::AIProfilePopupHolder {
   Q_OBJECT
 public:
   // The editing areas: member 0 wraps, member 1 does not.
@@ -272,6 +277,25 @@ public:
   // A stopped debug child still alive after this is killed.
   static constexpr int kStopGraceMs = 500;
 
+  // ---- AI assistant
+  void ToggleAIPanel();
+  void LayoutAIPanel();
+  void RefreshAIProfiles() override;
+  void RunAICheck();
+  void AIBB_Action();
+  void AICheckBB_Action();
+  void aiSelectPM_Change();
+  void aiSendBtn_Action();
+  void SendAIPrompt();
+  void aiConn_ContentReceived(int status, const QByteArray& body);
+  void aiConn_Error(const QString& message);
+  void aiClearBtn_Action();
+  void ApplyAICodeToEditor();
+  void aiApplyBtn_Action();
+  // The whole exchange is abandoned past this (tests shorten it); a longer body is refused.
+  int mAIDeadlineMs = 180000;
+  static constexpr qint64 kAIMaxBody = 8 * 1024 * 1024;
+
   // Writes a version of the program into the shown area and recolours it whole (the history
   // window's Back and Forward).
   void showVersion(const QString& text);
@@ -325,6 +349,11 @@ private:
   void showCheckSummary();
   void cancelCheck();
   void writeDebug(const QByteArray& line);
+  QList<QWidget*> aiPanelControls() const;
+  void appendTranscript(const QString& text);
+  void placeEditorColumn(int width);
+  void abortAIRequest();
+  void aiReplyFinished(QNetworkReply* reply);
 
   QWidget* mContent = nullptr;
   Anchors* mAnchors = nullptr;
@@ -405,4 +434,7 @@ private:
   qint64 mCheckErrors = 0, mCheckWarnings = 0;
   bool mDebugReady = false;            // DBG_READY came: the program and RUN are written
   QList<QByteArray> mHeldCommands;     // Step and Cont pressed before that, written after RUN
+  QNetworkReply* mAIReply = nullptr;   // the request in flight
+  QTimer* mAIDeadline = nullptr;
+  bool mLayingOutAI = false;           // the panel itself resizes the window
 };

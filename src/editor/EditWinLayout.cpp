@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -430,4 +431,15 @@ void EditWin::_CreateControls2() {
   mAiConn->setObjectName(QStringLiteral("aiConn"));
   // Redirects are reported, never followed; certificates are checked on every secure request.
   mAiConn->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+  mAIDeadline = new QTimer(this);
+  mAIDeadline->setSingleShot(true);
+  connect(mAIDeadline, &QTimer::timeout, this, [this] {
+    if (mAIReply) mAIReply->abort();
+  });
+  connect(mAICheckBB, &QAbstractButton::clicked, this, [this] { AICheckBB_Action(); });
+  connect(mAIBB, &QAbstractButton::clicked, this, [this] { AIBB_Action(); });
+  connect(mAiSelectPM, &QComboBox::currentIndexChanged, this, [this] { aiSelectPM_Change(); });
+  connect(mAiSendBtn, &QAbstractButton::clicked, this, [this] { aiSendBtn_Action(); });
+  connect(mAiClearBtn, &QAbstractButton::clicked, this, [this] { aiClearBtn_Action(); });
+  connect(mAiApplyBtn, &QAbstractButton::clicked, this, [this] { aiApplyBtn_Action(); });
 }
