@@ -126,6 +126,16 @@ void BM_AIReadReply1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_AIReadReply1MB)->Unit(benchmark::kMillisecond);
 
+// The JSON reader alone on the same body: the floor under BM_AIReadReply1MB.
+void BM_AIJsonParseOnly1MB(benchmark::State& state) {
+  QJsonObject message{{QStringLiteral("content"), bigReply()}};
+  const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("choices"), QJsonArray{QJsonObject{
+                                                        {QStringLiteral("message"), message}}}}})
+                              .toJson(QJsonDocument::Compact);
+  for (auto _ : state) benchmark::DoNotOptimize(QJsonDocument::fromJson(body));
+}
+BENCHMARK(BM_AIJsonParseOnly1MB)->Unit(benchmark::kMillisecond);
+
 void BM_AIExtract1MB(benchmark::State& state) {
   const QString reply = bigReply();
   for (auto _ : state) benchmark::DoNotOptimize(AILogic::ExtractAICode(reply));

@@ -102,21 +102,21 @@ QJsonValue first(const QJsonValue& v) {
 
 ReplyReading readReply(qint64 kind, int status, const QByteArray& body) {
   ReplyReading r;
-  const QString bodyText = QString::fromUtf8(body);
+  auto bodyText = [&body] { return QString::fromUtf8(body); };
   if (status < 200 || status >= 300) {
-    r.entry = QStringLiteral("[HTTP Error ") + QString::number(status) + QStringLiteral("] ") + bodyText +
+    r.entry = QStringLiteral("[HTTP Error ") + QString::number(status) + QStringLiteral("] ") + bodyText() +
               QStringLiteral("\n\n");
     return r;
   }
   QJsonValue top = QJsonObject();
-  if (!bodyText.trimmed().isEmpty()) {
+  if (!QByteArrayView(body).trimmed().isEmpty()) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
       const QString message = error.error != QJsonParseError::NoError
                                   ? error.errorString()
                                   : QStringLiteral("the reply is no JSON object");
-      r.entry = QStringLiteral("[JSON Parse Error] ") + message + u'\n' + bodyText + QStringLiteral("\n\n");
+      r.entry = QStringLiteral("[JSON Parse Error] ") + message + u'\n' + bodyText() + QStringLiteral("\n\n");
       return r;
     }
     top = doc.object();
@@ -138,7 +138,7 @@ ReplyReading readReply(qint64 kind, int status, const QByteArray& body) {
   // Only a string is text; a null or a value of another type on the path gives none.
   r.text = v.isString() ? v.toString() : QString();
   if (r.text.isEmpty()) {
-    r.entry = QStringLiteral("[Empty Reply] ") + bodyText + QStringLiteral("\n\n");
+    r.entry = QStringLiteral("[Empty Reply] ") + bodyText() + QStringLiteral("\n\n");
     return r;
   }
   r.entry = QStringLiteral("AI: ") + CheckModule::toLF(r.text) + QStringLiteral("\n\n");

@@ -114,6 +114,7 @@ qint64 numericPrefix(QByteArrayView text) {
 }
 
 QString toLF(const QString& text) {
+  if (!text.contains(u'\r')) return text;
   QString out = text;
   out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   out.replace(u'\r', u'\n');
