@@ -151,6 +151,23 @@ void BM_AIUserText64K500Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_AIUserText64K500Rows)->Unit(benchmark::kMillisecond);
 
+// One reply entry appended to a transcript that already holds 1 MB.
+void BM_AITranscriptAppend1MB(benchmark::State& state) {
+  setUpPreferences();
+  EditWin editor(1);
+  editor.AIBB_Action();
+  const QByteArray body = R"({"response":"10 PRINT 1\n20 GOTO 10"})";
+  QByteArray filler = R"({"response":")";
+  for (int i = 0; filler.size() < 1024 * 1024; ++i) filler += "10 PRINT \"HELLO\"\n";
+  filler += R"("})";
+  editor.aiConn_ContentReceived(200, filler);
+  for (auto _ : state) {
+    editor.aiConn_ContentReceived(200, body);
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_AITranscriptAppend1MB)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

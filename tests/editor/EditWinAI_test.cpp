@@ -128,6 +128,8 @@ TEST_F(AITest, SendsAndShowsTheReplyThenApplies) {
   EXPECT_EQ(transcript(w), QStringLiteral("You (Local): 直して\nAI: Fixed:\n```basic\n10 PRINT 2\n```\n\n"));
   EXPECT_FALSE(transcript(w).contains(kKey));
   EXPECT_TRUE(w->aiApplyBtn()->isEnabled());
+  if (const QString shots = qEnvironmentVariable("KW_SCREENSHOTS"); !shots.isEmpty())
+    w->grab().save(shots + QStringLiteral("/editor_ai_panel.png"));
 
   w->aiApplyBtn()->click();
   EXPECT_EQ(w->ListEF->toPlainText(), QStringLiteral("10 PRINT 2"));

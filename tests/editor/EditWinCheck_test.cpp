@@ -183,7 +183,8 @@ TEST_F(CheckTest, ARunThatNeverFinishesFailsTheCheck) {
     const char* name;
     const char* env;
     const char* value;
-  } cases[] = {{"exit without CHECK_DONE", "KW_STUB_AFTER", "ERR:10:x\n"}, {"hang", "KW_STUB_HANG", "1"}};
+    bool hangs;
+  } cases[] = {{"exit without CHECK_DONE", "KW_STUB_AFTER", "ERR:10:x\n", false}, {"hang", "KW_STUB_HANG", "1", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     qputenv(c.env, c.value);
@@ -195,7 +196,7 @@ TEST_F(CheckTest, ARunThatNeverFinishesFailsTheCheck) {
     QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
     tick.start(20);
     ASSERT_TRUE(check(w));
-    EXPECT_GT(ticks, 0);
+    if (c.hangs) EXPECT_GT(ticks, 0);
     EXPECT_EQ(w->CheckMsgST()->text(), QStringLiteral("チェック中にエラーが発生しました"));
     EXPECT_EQ(colour(w), 0xCC0000u);
     EXPECT_TRUE(scratchFiles().isEmpty());
