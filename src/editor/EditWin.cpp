@@ -223,11 +223,10 @@ void EditWin::Event_Open() {
     mMaxMem = EditLogic::kTovrikMaxMem;
   }
   // Buttons whose work comes with later parts of the editor stay off until it is there: saving,
-  // sending and importing, the web emulator, online saving, check, debugger and assistant.
-  for (QWidget* w : std::initializer_list<QWidget*>{mSaveBB, mImportBB, mSendBB[0], mSendBB[1], mOVwBB, mOnlineCB,
-                                                    mCheckBB, mDebugBB, mBpBB, mAICheckBB,
-                                                    mAIBB})
+  // sending and importing, the web emulator and online saving.
+  for (QWidget* w : std::initializer_list<QWidget*>{mSaveBB, mImportBB, mSendBB[0], mSendBB[1], mOVwBB, mOnlineCB})
     w->setEnabled(false);
+  RefreshAIProfiles();
 }
 
 void EditWin::ChangeTovDataType(qint64 type) {
@@ -241,6 +240,7 @@ void EditWin::ChangeTovDataType(qint64 type) {
 
 void EditWin::Event_Resized() {
   // With the assistant panel shut the anchors do it all; the panel lays itself out when open.
+  if (mAIPanelOpen && !mLayingOutAI) LayoutAIPanel();
 }
 
 void EditWin::resizeEvent(QResizeEvent* event) {
@@ -279,6 +279,10 @@ void EditWin::Event_Close() {
   mClosed = true;
   if (mFW) mFW->close();
   for (QTimer* t : {mSyntaxTimer, mSendProgTimer, mCheckDataTimer, mSyntaxAnalizeTimer}) t->stop();
+  // No check or debug run outlives its window.
+  cancelCheck();
+  if (mDebugRunning) StopDebug(false);
+  abortAIRequest();
   // The web emulator's link flag is cleared here once that window exists (mRAZarWinBool).
   WinModule::CloseOVEditorWin(this);
 }

@@ -7,9 +7,13 @@
 
 #include "controls/OvListEF.h"
 #include "controls/TxBBB.h"
+#include "editor/CheckModule.h"
+#include "editor/DebugLogic.h"
 #include "editor/EditTools.h"
+#include "platform/AIProfilePopupHolder.h"
 #include "platform/ListingEditor.h"
 #include "platform/TileLanguagePort.h"
+#include "platform/ToolRunner.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -22,9 +26,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QNetworkReply;
 class QNetworkAccessManager;
 class QPlainTextEdit;
-class QProcess;
+class QTemporaryFile;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -36,7 +41,10 @@ namespace kw {
 class TermSendPort;
 }
 
-class EditWin : public QMainWindow, public kw::ListingEditor, public kw::TileViewHost {
+class EditWin : public QMainWindow,
+                public kw::ListingEditor,
+                public kw::TileViewHost,
+                public kw::AIProfilePopupHolder {
   Q_OBJECT
 public:
   // The editing areas: member 0 wraps, member 1 does not.
@@ -80,7 +88,7 @@ public:
   QString mDwnURL, mFtpURL, mFtpUsr, mUpName;
   QString mFtpPwd;  // a secret: held in memory only, never written or shown
   QList<qint64> mBreakpoints, mDbgLineLens, mDbgLineNums, mDbgLineStarts;
-  QString mDebugBuf;
+  DebugLogic::Reception mDebugBuf;  // received bytes not yet ended by a line end
   bool mDebugRunning = false;
   bool mAIPanelOpen = false;
   qint64 mAIRequestKind = 0;
@@ -137,7 +145,7 @@ public:
   TxBBB* StepBB() const { return mStepBB; }
   TxBBB* ContBB() const { return mContBB; }
   QPushButton* BpBB() const { return mBpBB; }
-  QProcess* DebugSH() const { return mDebugSH; }
+  kw::ToolRunner* DebugSH() const { return mDebugSH; }
   QLabel* CheckMsgST() const { return mCheckMsgST; }
   TxBBB* AICheckBB() const { return mAICheckBB; }
   TxBBB* AIBB() const { return mAIBB; }
@@ -244,6 +252,50 @@ public:
   void ReplaceTypePM_Change();
   void ReplaceCharPB_Action();
 
+  // ---- Program check and step debugger
+  void CheckBB_Action();
+  // Runs the static check at once and the simulator's check run in the background; the summary
+  // comes when the run ends (checkFinished). A newer check or a close cancels a running one.
+  void RunProgramCheck();
+  void ErrLB_Change();
+  void SetErrPanelVisible(bool show);
+  void DebugBB_Action();
+  void StepBB_Action();
+  void ContBB_Action();
+  void BpBB_Action();
+  void StartDebug();
+  void StopDebug(bool clear);
+  void DebugSH_DataAvailable(const QByteArray& chunk);
+  void DebugSH_Completed();
+  // One protocol line; false when it ended the run (the rest of its read is dropped).
+  bool ProcessDebugLine(QByteArrayView line);
+  void ToggleBreakpointAtCursor();
+  void SendDebugBreakpoints();
+  bool checkRunning() const;
+  // The simulator's check run is ended past this limit (tests shorten it).
+  int mCheckTimeLimitMs = 10000;
+  // A stopped debug child still alive after this is killed.
+  static constexpr int kStopGraceMs = 500;
+
+  // ---- AI assistant
+  void ToggleAIPanel();
+  void LayoutAIPanel();
+  void RefreshAIProfiles() override;
+  void RunAICheck();
+  void AIBB_Action();
+  void AICheckBB_Action();
+  void aiSelectPM_Change();
+  void aiSendBtn_Action();
+  void SendAIPrompt();
+  void aiConn_ContentReceived(int status, const QByteArray& body);
+  void aiConn_Error(const QString& message);
+  void aiClearBtn_Action();
+  void ApplyAICodeToEditor();
+  void aiApplyBtn_Action();
+  // The whole exchange is abandoned past this (tests shorten it); a longer body is refused.
+  int mAIDeadlineMs = 180000;
+  static constexpr qint64 kAIMaxBody = 8 * 1024 * 1024;
+
   // Writes a version of the program into the shown area and recolours it whole (the history
   // window's Back and Forward).
   void showVersion(const QString& text);
@@ -254,6 +306,12 @@ public:
 
   // How many full colouring passes ran (for tests and benchmarks watching the cost of edits).
   qint64 fullPasses() const { return mFullPasses; }
+
+signals:
+  // A check has shown its summary.
+  void checkFinished();
+  // The status label got a text and colour (0xRRGGBB).
+  void statusShown(const QString& text, unsigned rgb);
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -285,6 +343,17 @@ private:
   // The side panel's command pads write into area.
   void pointPadsAt(QPlainTextEdit* area);
   QColor textColour() const;
+  void setStatus(const QString& text, unsigned rgb);
+  void addResultRow(const CheckModule::CheckFinding& finding);
+  void finishCheck(const kw::ToolResult& result);
+  void showCheckSummary();
+  void cancelCheck();
+  void writeDebug(const QByteArray& line);
+  QList<QWidget*> aiPanelControls() const;
+  void appendTranscript(const QString& text);
+  void placeEditorColumn(int width);
+  void abortAIRequest();
+  void aiReplyFinished(QNetworkReply* reply);
 
   QWidget* mContent = nullptr;
   Anchors* mAnchors = nullptr;
@@ -337,7 +406,9 @@ private:
   TxBBB* mStepBB = nullptr;
   TxBBB* mContBB = nullptr;
   QPushButton* mBpBB = nullptr;
-  QProcess* mDebugSH = nullptr;
+  kw::ToolRunner* mDebugSH = nullptr;
+  kw::ToolRunner* mCheckRunner = nullptr;
+  QTemporaryFile* mCheckFile = nullptr;
   QLabel* mCheckMsgST = nullptr;
   TxBBB* mAICheckBB = nullptr;
   TxBBB* mAIBB = nullptr;
@@ -358,4 +429,12 @@ private:
   bool mColouring = false;  // a colouring pass runs: its format changes are no text changes
   bool mClosed = false;     // Event_Close has run
   qint64 mFullPasses = 0;
+  // The check that runs: its static result and counts.
+  CheckModule::StaticCheckResult mCheckStatic;
+  qint64 mCheckErrors = 0, mCheckWarnings = 0;
+  bool mDebugReady = false;            // DBG_READY came: the program and RUN are written
+  QList<QByteArray> mHeldCommands;     // Step and Cont pressed before that, written after RUN
+  QNetworkReply* mAIReply = nullptr;   // the request in flight
+  QTimer* mAIDeadline = nullptr;
+  bool mLayingOutAI = false;           // the panel itself resizes the window
 };

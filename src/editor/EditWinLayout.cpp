@@ -8,6 +8,7 @@
 #include "panels/NaviCC.h"
 #include "platform/MenuPort.h"
 #include "platform/Pictures.h"
+#include "platform/ToolRunner.h"
 #include "prefs/Localize.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -378,10 +380,16 @@ void EditWin::_CreateControls1() {
   mContBB->setEnabled(false);
   mBpBB = place(new QPushButton(QStringLiteral("BP Set/Clr"), c), "BpBB", QRect(223, 175, 76, 20), L | T);
   mBpBB->setToolTip(QStringLiteral("Toggle breakpoint on current line"));
-  mDebugSH = new QProcess(this);
+  // The debug child has no time limit: a stop waits for the user as long as it likes.
+  mDebugSH = new kw::ToolRunner(this);
   mDebugSH->setObjectName(QStringLiteral("DebugSH"));
-  mDebugSH->setProperty("timeout", 60000);
   mCheckMsgST = place(new QLabel(c), "CheckMsgST", QRect(305, 176, 156, 18), L | R | T);
+  connect(mCheckBB, &QAbstractButton::clicked, this, [this] { CheckBB_Action(); });
+  connect(mDebugBB, &QAbstractButton::clicked, this, [this] { DebugBB_Action(); });
+  connect(mStepBB, &QAbstractButton::clicked, this, [this] { StepBB_Action(); });
+  connect(mContBB, &QAbstractButton::clicked, this, [this] { ContBB_Action(); });
+  connect(mBpBB, &QAbstractButton::clicked, this, [this] { BpBB_Action(); });
+  connect(mErrLB, &QTreeWidget::itemSelectionChanged, this, [this] { ErrLB_Change(); });
   mAICheckBB = place(new TxBBB(QStringLiteral("AI解析"), c), "AICheckBB", QRect(466, 175, 56, 20), R | T);
   mAICheckBB->setToolTip(QStringLiteral("Check結果とコードをAIで解析・修正"));
   mAICheckBB->setFocusPolicy(Qt::NoFocus);
@@ -423,4 +431,15 @@ void EditWin::_CreateControls2() {
   mAiConn->setObjectName(QStringLiteral("aiConn"));
   // Redirects are reported, never followed; certificates are checked on every secure request.
   mAiConn->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+  mAIDeadline = new QTimer(this);
+  mAIDeadline->setSingleShot(true);
+  connect(mAIDeadline, &QTimer::timeout, this, [this] {
+    if (mAIReply) mAIReply->abort();
+  });
+  connect(mAICheckBB, &QAbstractButton::clicked, this, [this] { AICheckBB_Action(); });
+  connect(mAIBB, &QAbstractButton::clicked, this, [this] { AIBB_Action(); });
+  connect(mAiSelectPM, &QComboBox::currentIndexChanged, this, [this] { aiSelectPM_Change(); });
+  connect(mAiSendBtn, &QAbstractButton::clicked, this, [this] { aiSendBtn_Action(); });
+  connect(mAiClearBtn, &QAbstractButton::clicked, this, [this] { aiClearBtn_Action(); });
+  connect(mAiApplyBtn, &QAbstractButton::clicked, this, [this] { aiApplyBtn_Action(); });
 }

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kw {
 
 ToolRunner::ToolRunner(QObject* parent) : QObject(parent) {
@@ -17,11 +19,12 @@ ToolRunner::ToolRunner(QObject* parent) : QObject(parent) {
 }
 
 ToolRunner::~ToolRunner() {
-  if (mProcess) {
-    mProcess->disconnect(this);
-    if (mProcess->state() != QProcess::NotRunning) {
-      mProcess->kill();
-      mProcess->waitForFinished(1000);  // reaps the child; it was killed, so this is short
+  // The current child and any let go by release(): all end with the runner.
+  for (QProcess* process : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+    process->disconnect(this);
+    if (process->state() != QProcess::NotRunning) {
+      process->kill();
+      process->waitForFinished(1000);  // reaps the child; it was killed, so this is short
     }
   }
 }
@@ -31,6 +34,14 @@ bool ToolRunner::start(const ToolRun& run) { return begin(run, false); }
 bool ToolRunner::startInteractive(const ToolRun& run) { return begin(run, true); }
 
 bool ToolRunner::isRunning() const { return mRunning; }
+
+QProcess::ProcessState ToolRunner::state() const {
+  return mRunning && mProcess ? mProcess->state() : QProcess::NotRunning;
+}
+
+qint64 ToolRunner::processId() const {
+  return mRunning && mProcess && mProcess->state() != QProcess::NotRunning ? mProcess->processId() : 0;
+}
 
 bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   if (mRunning) return false;
@@ -81,6 +92,32 @@ bool ToolRunner::writeLine(const QByteArray& line) {
   return mProcess->write(line + '\n') == line.size() + 1;
 }
 
+bool ToolRunner::write(const QByteArray& bytes) {
+  if (!mRunning || !mInteractive || !mInputOpen || !mProcess) return false;
+  return mProcess->write(bytes) == bytes.size();
+}
+
+void ToolRunner::release(int graceMs) {
+  if (!mRunning) return;
+  mRunning = false;
+  mInputOpen = false;
+  mLimit->stop();
+  QProcess* process = mProcess;
+  mProcess = nullptr;
+  if (!process) return;
+  process->disconnect(this);
+  if (process->state() == QProcess::NotRunning) {
+    process->deleteLater();
+    return;
+  }
+  if (mInteractive) process->closeWriteChannel();
+  // Still a child of the runner: a runner that goes ends it in QProcess's own destructor.
+  connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  QTimer::singleShot(std::max(0, graceMs), process, [process] {
+    if (process->state() != QProcess::NotRunning) process->kill();
+  });
+}
+
 void ToolRunner::closeInput() {
   if (!mRunning || !mInteractive || !mInputOpen || !mProcess) return;
   mInputOpen = false;
@@ -95,7 +132,12 @@ void ToolRunner::cancel() {
 
 void ToolRunner::takeOutput() {
   if (!mProcess) return;
-  mOutput += mProcess->readAllStandardOutput();
+  const QByteArray chunk = mProcess->readAllStandardOutput();
+  if (chunk.isEmpty()) return;
+  QProcess* process = mProcess;
+  emit dataReceived(chunk);
+  if (mProcess != process || !mRunning) return;  // a receiver ended or let go of the run
+  mOutput += chunk;
   for (;;) {
     const qsizetype lf = mOutput.indexOf('\n', mLineStart);
     if (lf < 0) break;
@@ -104,6 +146,11 @@ void ToolRunner::takeOutput() {
     mLineStart = lf + 1;
     emit lineReceived(line);
     if (!mProcess) return;  // a receiver ended the runner's child and all
+  }
+  // An interactive child may talk for hours: only its unfinished line is kept.
+  if (mInteractive && mLineStart > 0) {
+    mOutput.remove(0, mLineStart);
+    mLineStart = 0;
   }
 }
 

@@ -36,7 +36,8 @@ struct ToolResult {
   };
   End end = End::Finished;
   int exitStatus = -1;  // the program's exit status when Finished, else -1
-  QByteArray output;    // standard output and standard error merged, every byte
+  QByteArray output;    // standard output and standard error merged, every byte (an interactive
+                        // run keeps only its last, unfinished line)
   QString message;      // why it failed to start; empty otherwise
   bool succeeded() const { return end == End::Finished && exitStatus == 0; }
 };
@@ -58,15 +59,27 @@ public:
   bool writeLine(const QByteArray& line);
   // Interactive runs: closes the child's standard input (it sees the end of input).
   void closeInput();
+  // Interactive runs: writes bytes as they are. False as writeLine.
+  bool write(const QByteArray& bytes);
   // Ends the running child; finished() reports Cancelled. Nothing when no run is going on.
   void cancel();
+  // Lets the running child go: its input is closed and from now on nothing of it is reported
+  // (no lineReceived, dataReceived or finished); it is killed if still alive after graceMs and
+  // reaped when it ends. The runner is free for the next run at once.
+  void release(int graceMs);
 
   bool isRunning() const;
+  // The state of the run's process (NotRunning when none).
+  QProcess::ProcessState state() const;
+  // The process id of the running child, 0 when none.
+  qint64 processId() const;
 
 signals:
   // Each complete line of output as soon as it has arrived, without its line end (LF, or CR LF);
   // a last line without a line end comes when the run ends.
   void lineReceived(const QByteArray& line);
+  // Every read of output as it arrived, before it is cut into lines.
+  void dataReceived(const QByteArray& chunk);
   // Once per run, after its last lineReceived.
   void finished(const kw::ToolResult& result);
 

@@ -19,7 +19,7 @@ namespace {
 
 // The script: "args" prints each argument on its own line; "mixed" writes to stdout and stderr
 // in turn; "cat" copies its input; "exit N" ends with N; "sleep" waits long; "echo" answers each
-// input line at once.
+// input line at once; "deaf" prints its pid and never reads its input.
 const char* const kScript = R"(#!/bin/sh
 case "$1" in
   args) shift; for a in "$@"; do printf '%s\n' "$a"; done ;;
@@ -29,6 +29,7 @@ case "$1" in
   sleep) echo started; exec sleep 30 ;;
   pid) echo $$; exec sleep 30 ;;
   echo) while read -r line; do echo "got $line"; done; echo bye ;;
+  deaf) trap '' TERM; echo $$; while :; do sleep 1; done ;;
 esac
 )";
 
@@ -222,6 +223,53 @@ TEST_F(ToolRunnerTest, DestroyingTheRunnerEndsItsChild) {
   delete own;
   EXPECT_LT(clock.elapsed(), 2000);
   EXPECT_EQ(::kill(pid, 0), -1) << "the child is gone, not left behind";
+}
+
+TEST_F(ToolRunnerTest, InteractiveRawWritesReadsAndProcessId) {
+  QList<QByteArray> chunks;
+  QObject::connect(&runner, &kw::ToolRunner::dataReceived, [&chunks](const QByteArray& c) { chunks << c; });
+  EXPECT_EQ(runner.processId(), 0);
+  EXPECT_EQ(runner.state(), QProcess::NotRunning);
+  ASSERT_TRUE(runner.startInteractive(run({QStringLiteral("echo")})));
+  ASSERT_TRUE(kwtest::waitUntil([this] { return runner.state() == QProcess::Running; }));
+  EXPECT_GT(runner.processId(), 0);
+  ASSERT_TRUE(runner.write("A\xB1"));
+  ASSERT_TRUE(runner.write("\n"));
+  ASSERT_TRUE(kwtest::waitUntil([this] { return lines.size() == 1; }));
+  EXPECT_EQ(chunks.join(), QByteArray("got A\xB1\n")) << "every byte, before it is cut into lines";
+  runner.closeInput();
+  EXPECT_FALSE(runner.write("x"));
+  ASSERT_TRUE(waitEnd());
+  EXPECT_EQ(runner.processId(), 0);
+}
+
+TEST_F(ToolRunnerTest, ReleasedChildIsSilentAndKilledAfterItsGrace) {
+  const struct {
+    const char* name;
+    const char* mode;
+    int graceMs;
+  } cases[] = {{"ends at the end of its input", "echo", 5000}, {"ignores its input", "deaf", 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    ends = 0;
+    ASSERT_TRUE(runner.startInteractive(run({QString::fromLatin1(c.mode)})));
+    ASSERT_TRUE(kwtest::waitUntil([this] { return runner.processId() > 0; }));
+    const pid_t pid = pid_t(runner.processId());
+    if (QByteArray(c.mode) == "deaf") ASSERT_TRUE(kwtest::waitUntil([this] { return lines.size() == 1; }));
+    lines.clear();
+    runner.write("last\n");
+    runner.release(c.graceMs);
+    EXPECT_FALSE(runner.isRunning());
+    EXPECT_TRUE(kwtest::waitUntil([pid] { return ::kill(pid, 0) == -1; }, 2000)) << "ended and reaped";
+    kwtest::spin(50);
+    EXPECT_TRUE(lines.isEmpty()) << "nothing of it reported";
+    EXPECT_EQ(ends, 0);
+    // Free for the next run at once.
+    ASSERT_TRUE(runner.startInteractive(run({QStringLiteral("echo")})));
+    runner.cancel();
+    ASSERT_TRUE(waitEnd());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,179 @@
+// The AI assistant's reckoning: no widget, no socket.
+#include "editor/AILogic.h"
+
+#include "editor/CheckModule.h"
+
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace AILogic {
+
+QString systemInstruction() {
+  return QStringLiteral(
+      "あなたはOrvane BASIC (1.4)のプログラミングアシスタントです。変数はA-Zの1文字と配列[0]-[101]のみ(A$や複数文字変数・"
+      "DIM・SCREEN・LOCATEは不可)。画面は32x24でCLS,LC,?,CHR$,SCR,BTN,RND,WAIT,BEEP等を使用してください。簡潔に日本語で回答"
+      "し、修正後のプログラム全体を示す場合は必ず ```basic と ``` のコードブロックで囲んでください。");
+}
+
+QString userText(const QString& prompt, bool include, const QString& program,
+                 const QList<QPair<QString, QString>>& rows) {
+  QString text = prompt.trimmed();
+  if (!include) return text;
+  text += QStringLiteral("\n\n[現在のプログラム]\n") + CheckModule::toLF(program);
+  if (!rows.isEmpty()) {
+    text += QStringLiteral("\n\n[Check結果]\n");
+    for (const auto& row : rows) text += QStringLiteral("Line ") + row.first + QStringLiteral(": ") + row.second + u'\n';
+  }
+  return text;
+}
+
+bool carriesKey(qint64 kind, const QString& key) { return kind == 0 || kind == 3 || !key.isEmpty(); }
+
+bool keyMayGoTo(const QString& address) {
+  const QUrl url(address, QUrl::StrictMode);
+  if (!url.isValid()) return false;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QStringLiteral("https")) return !url.host().isEmpty();
+  if (scheme != QStringLiteral("http")) return false;
+  const QString host = url.host().toLower();
+  if (host == QStringLiteral("localhost")) return true;
+  const QHostAddress ip(host);
+  return !ip.isNull() && ip.isLoopback();
+}
+
+Request buildRequest(qint64 kind, const QString& endpoint, const QString& model, const QString& key,
+                     const QString& user) {
+  Request r;
+  QString base = endpoint;
+  while (base.endsWith(u'/')) base.chop(1);
+  const QString S = systemInstruction();
+  QJsonObject body;
+  if (kind == 0) {
+    r.address = base + QStringLiteral("/models/") + model + QStringLiteral(":generateContent");
+    r.headers.append(qMakePair(QByteArray("x-goog-api-key"), key.toUtf8()));
+    body.insert(QStringLiteral("systemInstruction"),
+                QJsonObject{{QStringLiteral("parts"), QJsonArray{QJsonObject{{QStringLiteral("text"), S}}}}});
+    body.insert(QStringLiteral("contents"),
+                QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
+                                       {QStringLiteral("parts"), QJsonArray{QJsonObject{{QStringLiteral("text"), user}}}}}});
+  } else if (kind == 3) {
+    r.address = base.contains(QStringLiteral("/v1/messages"), Qt::CaseInsensitive) ? base
+                                                                                   : base + QStringLiteral("/v1/messages");
+    r.headers.append(qMakePair(QByteArray("x-api-key"), key.toUtf8()));
+    r.headers.append(qMakePair(QByteArray("anthropic-version"), QByteArray("2023-06-01")));
+    body.insert(QStringLiteral("model"), model);
+    body.insert(QStringLiteral("max_tokens"), 2048);
+    body.insert(QStringLiteral("system"), S);
+    body.insert(QStringLiteral("messages"), QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
+                                                                   {QStringLiteral("content"), user}}});
+  } else {
+    const bool full = base.contains(QStringLiteral("/chat/completions"), Qt::CaseInsensitive) ||
+                      base.contains(QStringLiteral("/api/chat"), Qt::CaseInsensitive);
+    r.address = full ? base : base + QStringLiteral("/v1/chat/completions");
+    if (!key.isEmpty()) r.headers.append(qMakePair(QByteArray("Authorization"), "Bearer " + key.toUtf8()));
+    body.insert(QStringLiteral("model"), model);
+    body.insert(QStringLiteral("messages"),
+                QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("system")}, {QStringLiteral("content"), S}},
+                           QJsonObject{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), user}}});
+    // A local chat server answers a stream of JSON lines unless told otherwise.
+    body.insert(QStringLiteral("stream"), false);
+  }
+  r.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+  return r;
+}
+
+namespace {
+
+// A value on the path, or undefined when a step is missing or of the wrong type.
+QJsonValue member(const QJsonValue& v, const char* name) {
+  return v.isObject() ? v.toObject().value(QLatin1String(name)) : QJsonValue(QJsonValue::Undefined);
+}
+QJsonValue first(const QJsonValue& v) {
+  return v.isArray() && !v.toArray().isEmpty() ? v.toArray().at(0) : QJsonValue(QJsonValue::Undefined);
+}
+
+}  // namespace
+
+ReplyReading readReply(qint64 kind, int status, const QByteArray& body) {
+  ReplyReading r;
+  auto bodyText = [&body] { return QString::fromUtf8(body); };
+  if (status < 200 || status >= 300) {
+    r.entry = QStringLiteral("[HTTP Error ") + QString::number(status) + QStringLiteral("] ") + bodyText() +
+              QStringLiteral("\n\n");
+    return r;
+  }
+  QJsonValue top = QJsonObject();
+  if (!QByteArrayView(body).trimmed().isEmpty()) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+      const QString message = error.error != QJsonParseError::NoError
+                                  ? error.errorString()
+                                  : QStringLiteral("the reply is no JSON object");
+      r.entry = QStringLiteral("[JSON Parse Error] ") + message + u'\n' + bodyText() + QStringLiteral("\n\n");
+      return r;
+    }
+    top = doc.object();
+  }
+  QJsonValue v;
+  if (kind == 0) {
+    v = member(first(member(member(first(member(top, "candidates")), "content"), "parts")), "text");
+  } else if (kind == 3) {
+    v = member(first(member(top, "content")), "text");
+  } else {
+    const QJsonObject o = top.toObject();
+    if (o.contains(QStringLiteral("choices")))
+      v = member(member(first(member(top, "choices")), "message"), "content");
+    else if (o.contains(QStringLiteral("message")))
+      v = member(member(top, "message"), "content");
+    else if (o.contains(QStringLiteral("response")))
+      v = member(top, "response");
+  }
+  // Only a string is text; a null or a value of another type on the path gives none.
+  r.text = v.isString() ? v.toString() : QString();
+  if (r.text.isEmpty()) {
+    r.entry = QStringLiteral("[Empty Reply] ") + bodyText() + QStringLiteral("\n\n");
+    return r;
+  }
+  r.entry = QStringLiteral("AI: ") + CheckModule::toLF(r.text) + QStringLiteral("\n\n");
+  return r;
+}
+
+QString networkErrorEntry(const QString& message) {
+  return QStringLiteral("[Network Error] ") + message + QStringLiteral("\n\n");
+}
+
+QString ExtractAICode(const QString& reply) {
+  const QString t = CheckModule::toLF(reply);
+  const qsizetype open = t.indexOf(QStringLiteral("```"));
+  if (open < 0) return {};
+  const qsizetype eol = t.indexOf(u'\n', open);
+  if (eol < 0) return {};
+  const qsizetype start = eol + 1;
+  const qsizetype close = t.indexOf(QStringLiteral("```"), start);
+  if (close < 0 || close <= start) return {};
+  QString code = t.mid(start, close - start);
+  while (code.endsWith(u'\n')) code.chop(1);
+  return code;
+}
+
+}  // namespace AILogic
+
+namespace AILogic {
+
+PanelLayout panelLayout(int windowWidth) {
+  PanelLayout l;
+  l.editorWidth = std::max(windowWidth - kPanelWidth, 480);
+  l.left = l.editorWidth + 6;
+  l.contentWidth = kPanelWidth - 14;
+  l.buttonWidth = (l.contentWidth - 10) / 2;
+  return l;
+}
+
+}  // namespace AILogic

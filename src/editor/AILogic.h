@@ -1,0 +1,80 @@
+// The AI assistant's reckoning without widgets or sockets: the user text, the request of each
+// service kind (address, headers, body), where a key may go, the reading of a reply into a
+// transcript entry, and the code block of a reply.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace AILogic {
+
+// The system instruction sent with every request.
+QString systemInstruction();
+
+// The prompt trimmed, then (when included) the program with LF line ends and the check rows
+// (line cell, message cell).
+QString userText(const QString& prompt, bool include, const QString& program,
+                 const QList<QPair<QString, QString>>& rows);
+
+struct Request {
+  QString address;
+  QList<QPair<QByteArray, QByteArray>> headers;
+  QByteArray body;  // compact JSON, UTF-8, non-ASCII as itself
+};
+// The request of kind (0 generateContent, 3 messages, anything else chat completions) for the
+// trimmed endpoint, model and key.
+Request buildRequest(qint64 kind, const QString& endpoint, const QString& model, const QString& key,
+                     const QString& user);
+
+// Whether the request carries a key: kinds 0 and 3 always, others when it is not empty.
+bool carriesKey(qint64 kind, const QString& key);
+// A key may go only to https, or to http on a loopback host (localhost, 127.0.0.0/8, ::1),
+// judged from the address alone, with no name lookup.
+bool keyMayGoTo(const QString& address);
+inline const QString kKeyRefused =
+    QStringLiteral("[Error] API Key は https の宛先にのみ送信します (http は localhost のみ)。");
+
+// A finished reply as the transcript shows it. text: the reply text found (empty when none);
+// entry: the whole transcript entry, LF line ends, ending in two LF.
+struct ReplyReading {
+  QString text;
+  QString entry;
+};
+ReplyReading readReply(qint64 kind, int status, const QByteArray& body);
+QString networkErrorEntry(const QString& message);
+
+// The code of the first fenced block of a reply, lines joined by LF, no LF at its end; empty
+// when there is none.
+QString ExtractAICode(const QString& reply);
+
+}  // namespace AILogic
+
+namespace AILogic {
+
+// Where the panel's controls stand for a window width (the panel 320 wide at the right).
+struct PanelLayout {
+  int editorWidth = 0;   // a
+  int left = 0;          // x: the content's left edge
+  int contentWidth = 0;  // c
+  int buttonWidth = 0;   // b
+};
+inline constexpr int kPanelWidth = 320;
+PanelLayout panelLayout(int windowWidth);
+// The window width after the panel closes.
+inline int closedWidth(int windowWidth) { return windowWidth - kPanelWidth > 580 ? windowWidth - kPanelWidth : 580; }
+
+inline const QString kReviewPrompt =
+    QStringLiteral("このOrvane BASICプログラムにバグや改善点がないかチェックして、必要なら修正案を教えてください。");
+inline const QString kExplainPrompt =
+    QStringLiteral("Check結果に出ているエラー・警告の原因を解説し、修正したOrvane BASICコードを教えてください。");
+inline const QString kNoProfile =
+    QStringLiteral("[Error] AIプロファイルが選択されていません。環境設定で登録してください。");
+inline const QString kNoKey =
+    QStringLiteral("[Error] API Key が設定されていません。環境設定 > AI タブで入力してください。");
+inline const QString kNoCodeBlock =
+    QStringLiteral("AIの返答からコードブロック(``` ... ```)が見つかりませんでした。");
+
+}  // namespace AILogic

@@ -1,0 +1,321 @@
+// The program check's reckoning: no widget, no file, no process.
+#include "editor/CheckModule.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+
+namespace CheckModule {
+
+namespace {
+
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Adds a digit to a magnitude kept negative (the negative range is the larger one).
+qint64 pushDigit(qint64 negAcc, int digit) {
+  if (negAcc < (kMin + digit) / 10) return kMin;
+  return negAcc * 10 - digit;
+}
+
+qint64 finish(qint64 negAcc, bool negative) {
+  if (negative) return negAcc;
+  return negAcc == kMin ? kMax : -negAcc;
+}
+
+QString lineForm(qsizetype k) { return QString::number(k) + QStringLiteral("行目"); }
+
+QString labelOf(const QString& rest) {
+  QString label = rest.section(u' ', 0, 0);
+  label = label.section(u':', 0, 0);
+  return label.toUpper();
+}
+
+const QRegularExpression& forRx() {
+  static const QRegularExpression rx(QStringLiteral("\\bFOR\\b"), QRegularExpression::CaseInsensitiveOption);
+  return rx;
+}
+const QRegularExpression& nextRx() {
+  static const QRegularExpression rx(QStringLiteral("\\bNEXT\\b"), QRegularExpression::CaseInsensitiveOption);
+  return rx;
+}
+const QRegularExpression& jumpRx() {
+  static const QRegularExpression rx(QStringLiteral("\\b(?:GO\\s*TO|GO\\s*SUB|GSB)\\s*([0-9]+|@[A-Za-z0-9_]+)"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  return rx;
+}
+const QRegularExpression& ledWaitRx() {
+  static const QRegularExpression rx(QStringLiteral("\\b(LED|WAIT)\\s*-\\s*[0-9]+"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  return rx;
+}
+
+qint64 countMatches(const QRegularExpression& rx, const QString& text) {
+  qint64 n = 0;
+  for (auto it = rx.globalMatch(text); it.hasNext(); it.next()) ++n;
+  return n;
+}
+
+// The code part of a line: before the first apostrophe outside a string literal.
+QString codePart(const QString& line) {
+  bool inString = false;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const QChar c = line[i];
+    if (c == u'"') inString = !inString;
+    else if (!inString && c == u'\'') return line.left(i);
+  }
+  return line;
+}
+
+bool remEndsCode(const QString& upper, qsizetype i) {
+  if (upper.mid(i, 3) != QStringLiteral("REM")) return false;
+  const bool beforeOk = i == 0 || upper[i - 1] == u' ' || upper[i - 1] == u':' || isDigit(upper[i - 1]);
+  const bool afterOk = i + 3 >= upper.size() || upper[i + 3] == u' ' || upper[i + 3] == u':';
+  return beforeOk && afterOk;
+}
+
+}  // namespace
+
+std::optional<qint64> lineNumberOf(QStringView field) {
+  qsizetype i = 0;
+  bool negative = false;
+  if (i < field.size() && (field[i] == u'+' || field[i] == u'-')) negative = field[i++] == u'-';
+  const qsizetype digitsFrom = i;
+  qint64 acc = 0;
+  while (i < field.size() && isDigit(field[i])) acc = pushDigit(acc, field[i++].unicode() - u'0');
+  if (i == digitsFrom) return std::nullopt;
+  if (i < field.size()) {
+    if (field[i] != u'.') return std::nullopt;
+    const qsizetype fraction = ++i;
+    while (i < field.size() && isDigit(field[i])) ++i;
+    if (i == fraction || i != field.size()) return std::nullopt;
+  }
+  return finish(acc, negative);
+}
+
+std::optional<qint64> numberedLine(QStringView line) {
+  const QStringView t = line.trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  const qsizetype space = t.indexOf(u' ');
+  return lineNumberOf(space < 0 ? t : t.left(space));
+}
+
+qint64 numericPrefix(QByteArrayView text) {
+  qsizetype i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  qint64 acc = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') acc = pushDigit(acc, text[i++] - '0');
+  return finish(acc, negative);
+}
+
+QString toLF(const QString& text) {
+  if (!text.contains(u'\r')) return text;
+  QString out = text;
+  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  out.replace(u'\r', u'\n');
+  return out;
+}
+
+LineIndex buildLineIndex(const QString& lfText) {
+  LineIndex index;
+  qint64 start = 0;
+  for (QStringView line : QStringView(lfText).split(u'\n')) {
+    if (const auto n = numberedLine(line)) {
+      index.nums << *n;
+      index.starts << start;
+      index.lens << line.size();
+    }
+    start += line.size() + 1;
+  }
+  return index;
+}
+
+StaticCheckResult StaticCheck(const QString& lfText) {
+  StaticCheckResult r;
+  const QStringList lines = lfText.split(u'\n');
+  QList<qint64> starts;
+  starts.reserve(lines.size());
+  qint64 s = 0;
+  for (const QString& line : lines) {
+    starts << s;
+    s += line.size() + 1;
+  }
+  auto add = [&r](const QString& kind, const QString& line, const QString& message, qint64 start, qint64 len) {
+    r.findings.append({kind, line, message, start, len});
+    if (kind == kWarning) ++r.warnings;
+    else ++r.errors;
+  };
+
+  // First pass: lengths, line numbers, labels, quotes and brackets.
+  qint64 previous = 0;
+  for (qsizetype k = 0; k < lines.size(); ++k) {
+    const QString& L = lines[k];
+    const qint64 start = starts[k], len = L.size();
+    const QString T = L.trimmed();
+    if (T.isEmpty()) continue;
+    const qsizetype bytes = L.toUtf8().size();
+    if (bytes > 200)
+      add(kWarning, lineForm(k + 1),
+          QStringLiteral("1行が200バイトを超えています (") + QString::number(bytes) + QStringLiteral("B)"), start, len);
+    const qsizetype space = T.indexOf(u' ');
+    const QString F = space < 0 ? T : T.left(space);
+    const std::optional<qint64> number = F.isEmpty() ? std::nullopt : lineNumberOf(F);
+    if (number) {
+      const qint64 n = *number;
+      if (n < 1 || n > 32767) {
+        add(kError, QString::number(n), QStringLiteral("行番号が範囲外です (1〜32767)"), start, len);
+      } else if (r.index.find(n) >= 0) {
+        add(kError, QString::number(n), QStringLiteral("行番号 ") + QString::number(n) + QStringLiteral(" が重複しています"),
+            start, len);
+      } else {
+        if (previous > 0 && n < previous)
+          add(kWarning, QString::number(n),
+              QStringLiteral("行番号が昇順ではありません (前: ") + QString::number(previous) + QStringLiteral(")"), start,
+              len);
+        previous = n;
+      }
+      r.index.nums << n;
+      r.index.starts << start;
+      r.index.lens << len;
+      const QString rest = T.mid(F.size()).trimmed();
+      if (rest.startsWith(u'@')) {
+        const QString label = labelOf(rest);
+        if (!label.isEmpty()) r.labels << label;
+      }
+    } else if (T.startsWith(u'@')) {
+      const QString label = labelOf(T);
+      if (!label.isEmpty()) r.labels << label;
+    }
+
+    bool inString = false;
+    qint64 depth = 0;
+    const QString U = L.toUpper();
+    for (qsizetype i = 0; i < L.size(); ++i) {
+      const QChar c = L[i];
+      if (c == u'"') {
+        inString = !inString;
+        continue;
+      }
+      if (inString) continue;
+      if (c == u'\'') break;
+      if (i < U.size() && remEndsCode(U, i)) break;
+      if (c == u'(') {
+        ++depth;
+      } else if (c == u')') {
+        if (--depth < 0) break;
+      }
+    }
+    if (inString)
+      add(kError, lineForm(k + 1), QStringLiteral("文字列の \" が閉じられていません"), start, len);
+    else if (depth != 0)
+      add(kError, lineForm(k + 1), QStringLiteral("括弧 () の対応が一致していません"), start, len);
+  }
+
+  // Second pass: FOR and NEXT counts, jump targets, negative LED and WAIT values.
+  qint64 fors = 0, nexts = 0;
+  for (qsizetype k = 0; k < lines.size(); ++k) {
+    const QString C = codePart(lines[k]);
+    const qint64 start = starts[k], len = lines[k].size();
+    if (C.isEmpty()) continue;
+    fors += countMatches(forRx(), C);
+    nexts += countMatches(nextRx(), C);
+    for (auto it = jumpRx().globalMatch(C); it.hasNext();) {
+      const QString t = it.next().captured(1);
+      if (t.startsWith(u'@')) {
+        if (!r.labels.contains(t.toUpper()))
+          add(kError, lineForm(k + 1), QStringLiteral("ジャンプ先ラベル ") + t + QStringLiteral(" が見つかりません"), start,
+              len);
+      } else if (r.index.find(lineNumberOf(t).value_or(0)) < 0) {
+        add(kError, lineForm(k + 1), QStringLiteral("ジャンプ先 ") + t + QStringLiteral(" が見つかりません"), start, len);
+      }
+    }
+    const QRegularExpressionMatch led = ledWaitRx().match(C);
+    if (led.hasMatch())
+      add(kWarning, lineForm(k + 1), led.captured(1) + QStringLiteral(" に負の値が指定されています"), start, len);
+  }
+  if (fors != nexts)
+    add(kWarning, QStringLiteral("-"),
+        QStringLiteral("FOR (") + QString::number(fors) + QStringLiteral(") と NEXT (") + QString::number(nexts) +
+            QStringLiteral(") の数が一致していません"),
+        0, 0);
+  return r;
+}
+
+SimCheckReport parseCheckOutput(const QByteArray& output) {
+  SimCheckReport report;
+  QByteArray text = output;
+  text.replace("\r\n", "\n");
+  text.replace('\r', '\n');
+  for (const QByteArray& line : text.split('\n')) {
+    if (line.startsWith("ERR:")) {
+      const QList<QByteArray> fields = line.split(':');
+      SimCheckReport::Err e;
+      e.line = fields.size() > 1 ? numericPrefix(fields[1]) : 0;
+      e.message = fields.size() > 2 ? QString::fromLatin1(fields[2]) : QString();
+      report.errors << e;
+    } else if (line.startsWith("CHECK_DONE:")) {
+      const QList<QByteArray> fields = line.split(':');
+      report.free = fields.size() > 2 ? QString::fromLatin1(fields[2]) : QString();
+      report.done = true;
+    }
+  }
+  return report;
+}
+
+QList<CheckFinding> deviceRows(const SimCheckReport& report, const LineIndex& index) {
+  QList<CheckFinding> rows;
+  for (const SimCheckReport::Err& e : report.errors) {
+    CheckFinding f{kDevice, QString::number(e.line), e.message, 0, 0};
+    const qsizetype at = index.find(e.line);
+    if (at >= 0) {
+      f.start = index.starts[at];
+      f.length = index.lens[at];
+    }
+    rows << f;
+  }
+  return rows;
+}
+
+unsigned rowColour(const QString& kind, int row) {
+  if (kind == kError || kind == kDevice) return 0xFFECEC;
+  if (kind == kWarning) return 0xFFFBE6;
+  return row % 2 == 0 ? 0xF4F7FE : 0xFFFFFF;
+}
+
+Summary summarise(qint64 errors, qint64 warnings, const QString& free) {
+  Summary s;
+  if (errors == 0 && warnings == 0) {
+    s.ok = true;
+    s.colour = 0x008000;
+    s.text = free.isEmpty() ? QStringLiteral("OK: エラーなし")
+                            : QStringLiteral("OK: エラーなし (実機残り ") + free + QStringLiteral("B)");
+  } else {
+    s.colour = 0xCC0000;
+    s.text = QStringLiteral("エラー ") + QString::number(errors) + QStringLiteral("件 / 警告 ") +
+             QString::number(warnings) + QStringLiteral("件");
+  }
+  return s;
+}
+
+PanelGeometry panelShown(int contentHeight, int splitterTop, int splitterHeight, int areaTop) {
+  PanelGeometry g;
+  const int lowest = contentHeight - 25;
+  g.splitterTop = splitterTop;
+  if (splitterTop < lowest) {
+    g.moveSplitter = true;
+    g.splitterTop = lowest;
+  }
+  g.clbTop = g.splitterTop + splitterHeight;
+  g.panelTop = g.splitterTop - g.panelHeight;
+  g.areaHeight = std::max(40, g.panelTop - areaTop);
+  return g;
+}
+
+int areaHeightHidden(int splitterTop, int areaTop) { return std::max(40, splitterTop - areaTop); }
+
+}  // namespace CheckModule

@@ -1,0 +1,229 @@
+// The editor window's AI assistant panel: opening and laying out the panel, the profile popup,
+// sending a prompt over the window's own connection and showing the reply. The reckoning lives
+// in AILogic.
+#include "editor/EditWin.h"
+
+#include "controls/imSplitter.h"
+#include "editor/AILogic.h"
+#include "platform/PlatformServices.h"
+#include "prefs/PreferClass.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kSendCaption = QStringLiteral("Send (送信)");
+
+}  // namespace
+
+QList<QWidget*> EditWin::aiPanelControls() const {
+  return {mAiSelectPM, mAiClearBtn, mAiChatEF, mAiIncludeErrCB, mAiPromptEF, mAiSendBtn, mAiApplyBtn};
+}
+
+void EditWin::appendTranscript(const QString& text) {
+  // Appended at the end as plain text, whatever the user selected in the transcript.
+  QTextCursor c(mAiChatEF->document());
+  c.movePosition(QTextCursor::End);
+  c.insertText(text);
+  mAiChatEF->verticalScrollBar()->setValue(mAiChatEF->verticalScrollBar()->maximum());
+}
+
+void EditWin::placeEditorColumn(int a) {
+  for (QWidget* w : std::initializer_list<QWidget*>{mListEFw[0], mListEFw[1], mQPrgEF, mQHexEF, mImSplitter1, mErrLB})
+    w->resize(a, w->height());
+  mAICheckBB->move(a - 114, mAICheckBB->y());
+  mAIBB->move(a - 54, mAIBB->y());
+  mCheckMsgST->resize(std::max(a - 425, 40), mCheckMsgST->height());
+}
+
+void EditWin::ToggleAIPanel() {
+  mAIPanelOpen = !mAIPanelOpen;
+  for (QWidget* w : aiPanelControls()) w->setVisible(mAIPanelOpen);
+  if (mAIPanelOpen) {
+    RefreshAIProfiles();
+    mLayingOutAI = true;
+    setContentSize(mContent->width() + AILogic::kPanelWidth, mContent->height());
+    mLayingOutAI = false;
+    LayoutAIPanel();
+  } else {
+    const int w = AILogic::closedWidth(mContent->width());
+    mLayingOutAI = true;
+    setContentSize(w, mContent->height());
+    mLayingOutAI = false;
+    placeEditorColumn(w);
+  }
+}
+
+void EditWin::LayoutAIPanel() {
+  const AILogic::PanelLayout l = AILogic::panelLayout(mContent->width());
+  placeEditorColumn(l.editorWidth);
+  const int x = l.left, c = l.contentWidth, b = l.buttonWidth;
+  auto place = [](QWidget* w, int left, int width) { w->setGeometry(left, w->y(), width, w->height()); };
+  place(mAiSelectPM, x, c - 86);
+  place(mAiClearBtn, x + c - 80, 80);
+  place(mAiChatEF, x, c);
+  place(mAiIncludeErrCB, x, c);
+  place(mAiPromptEF, x, c);
+  place(mAiSendBtn, x, b);
+  place(mAiApplyBtn, x + b + 10, c - b - 10);
+}
+
+void EditWin::RefreshAIProfiles() {
+  PreferClass* pref = AppModule::gPref;
+  {
+    // Adding the first row would select it by itself and store 0 before the clamped choice.
+    const QSignalBlocker quiet(mAiSelectPM);
+    mAiSelectPM->clear();
+    if (!pref) return;
+    if (pref->mAICount < 1) pref->InitDefaultAIProfiles();
+    const qint64 rows = std::min<qint64>(pref->mAICount - 1, 9);
+    for (qint64 i = 0; i <= rows; ++i) mAiSelectPM->addItem(pref->mAIName[size_t(i)]);
+    if (mAiSelectPM->count() == 0) return;
+    mAiSelectPM->setCurrentIndex(int(std::clamp<qint64>(pref->mAISelectedIndex, 0, mAiSelectPM->count() - 1)));
+  }
+  aiSelectPM_Change();
+}
+
+void EditWin::aiSelectPM_Change() {
+  const int i = mAiSelectPM->currentIndex();
+  if (i >= 0 && AppModule::gPref) AppModule::gPref->mAISelectedIndex = i;
+}
+
+void EditWin::RunAICheck() {
+  if (!mAIPanelOpen) ToggleAIPanel();
+  mAiIncludeErrCB->setChecked(true);
+  mAiPromptEF->setPlainText(mErrLB->topLevelItemCount() > 0 ? AILogic::kExplainPrompt : AILogic::kReviewPrompt);
+  SendAIPrompt();
+}
+
+void EditWin::AIBB_Action() { ToggleAIPanel(); }
+void EditWin::AICheckBB_Action() { RunAICheck(); }
+void EditWin::aiSendBtn_Action() { SendAIPrompt(); }
+
+void EditWin::abortAIRequest() {
+  if (!mAIReply) return;
+  QNetworkReply* old = mAIReply;
+  mAIReply = nullptr;
+  old->disconnect(this);
+  old->abort();
+  old->deleteLater();
+  mAIDeadline->stop();
+}
+
+void EditWin::SendAIPrompt() {
+  const QString prompt = mAiPromptEF->toPlainText().trimmed();
+  if (prompt.isEmpty()) return;
+  PreferClass* pref = AppModule::gPref;
+  const int i = mAiSelectPM->currentIndex();
+  if (!pref || i < 0 || i >= pref->mAICount || i > 9) {
+    appendTranscript(AILogic::kNoProfile + u'\n');
+    return;
+  }
+  pref->mAISelectedIndex = i;
+  const qint64 kind = pref->mAIKind[size_t(i)];
+  const QString endpoint = pref->mAIEndpoint[size_t(i)].trimmed();
+  const QString model = pref->mAIModel[size_t(i)].trimmed();
+  const QString key = pref->mAIApiKey[size_t(i)].trimmed();
+  if ((kind == 0 || kind == 3) && key.isEmpty()) {
+    appendTranscript(AILogic::kNoKey + QStringLiteral("\n\n"));
+    return;
+  }
+  QList<QPair<QString, QString>> rows;
+  for (int r = 0; r < mErrLB->topLevelItemCount(); ++r)
+    rows.append({mErrLB->topLevelItem(r)->text(1), mErrLB->topLevelItem(r)->text(2)});
+  const QString user = AILogic::userText(prompt, mAiIncludeErrCB->isChecked(), areaText(ListEF), rows);
+  const AILogic::Request request = AILogic::buildRequest(kind, endpoint, model, key, user);
+  if (AILogic::carriesKey(kind, key) && !AILogic::keyMayGoTo(request.address)) {
+    // The key never travels in clear to another machine.
+    appendTranscript(AILogic::kKeyRefused + QStringLiteral("\n\n"));
+    return;
+  }
+  appendTranscript(QStringLiteral("You (") + pref->mAIName[size_t(i)] + QStringLiteral("): ") + prompt + u'\n');
+  mAiPromptEF->clear();
+  mAiSendBtn->setEnabled(false);
+  mAiSendBtn->setText(QStringLiteral("送信中..."));
+  mAiApplyBtn->setEnabled(false);
+  mAIRequestKind = kind;
+
+  // A request still in flight is abandoned: only the newest one is answered.
+  abortAIRequest();
+  QNetworkRequest req{QUrl(request.address)};
+  for (const auto& h : request.headers) req.setRawHeader(h.first, h.second);
+  req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+  req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  QNetworkReply* reply = mAiConn->post(req, request.body);
+  mAIReply = reply;
+  connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
+    if (reply == mAIReply && received > kAIMaxBody) reply->abort();
+  });
+  connect(reply, &QNetworkReply::finished, this, [this, reply] { aiReplyFinished(reply); });
+  mAIDeadline->start(mAIDeadlineMs);
+}
+
+void EditWin::aiReplyFinished(QNetworkReply* reply) {
+  reply->deleteLater();
+  if (reply != mAIReply) return;
+  mAIReply = nullptr;
+  mAIDeadline->stop();
+  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  const QNetworkReply::NetworkError error = reply->error();
+  // A reply that arrived whole, error status or not, is content; a cut, aborted or missing one
+  // is a failure.
+  const bool whole = status.isValid() && (error == QNetworkReply::NoError || int(error) >= 201);
+  if (whole)
+    aiConn_ContentReceived(status.toInt(), reply->readAll());
+  else
+    aiConn_Error(reply->errorString());
+}
+
+void EditWin::aiConn_ContentReceived(int status, const QByteArray& body) {
+  mAiSendBtn->setEnabled(true);
+  mAiSendBtn->setText(kSendCaption);
+  const AILogic::ReplyReading r = AILogic::readReply(mAIRequestKind, status, body);
+  appendTranscript(r.entry);
+  if (r.text.isEmpty()) return;
+  mLastAIReply = r.text;
+  if (!AILogic::ExtractAICode(r.text).isEmpty()) mAiApplyBtn->setEnabled(true);
+}
+
+void EditWin::aiConn_Error(const QString& message) {
+  mAiSendBtn->setEnabled(true);
+  mAiSendBtn->setText(kSendCaption);
+  appendTranscript(AILogic::networkErrorEntry(message));
+}
+
+void EditWin::aiClearBtn_Action() {
+  mAiChatEF->clear();
+  mLastAIReply.clear();
+  mAiApplyBtn->setEnabled(false);
+}
+
+void EditWin::ApplyAICodeToEditor() {
+  const QString code = AILogic::ExtractAICode(mLastAIReply);
+  if (code.isEmpty()) {
+    kw::platform().message(AILogic::kNoCodeBlock, kw::MsgIcon::Caution);
+    return;
+  }
+  // The old program goes into the history first, so Undo brings it back.
+  CheckDirty();
+  ListEF->setPlainText(code);
+  CheckDirty();
+  if (mTargetOS == 1) {
+    ChangeSyntaxColor(true, -1, -1);
+    RunProgramCheck();
+  }
+}
+
+void EditWin::aiApplyBtn_Action() { ApplyAICodeToEditor(); }

@@ -1,0 +1,158 @@
+// The AI assistant's reckoning: user text, requests per kind, where a key may go, replies read
+// into transcript entries, and the code block of a reply.
+#include "editor/AILogic.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AIUserText, PromptProgramAndRows) {
+  const QString program = QStringLiteral("10 PRINT 1\r\n20 GOTO 10");
+  EXPECT_EQ(AILogic::userText(QStringLiteral(" 直して \n"), true, program, {{"20", "X"}}),
+            QStringLiteral("直して\n\n[現在のプログラム]\n10 PRINT 1\n20 GOTO 10\n\n[Check結果]\nLine 20: X\n"));
+  EXPECT_EQ(AILogic::userText(QStringLiteral(" 直して \n"), false, program, {{"20", "X"}}), QStringLiteral("直して"));
+  EXPECT_EQ(AILogic::userText(QStringLiteral("p"), true, program, {}),
+            QStringLiteral("p\n\n[現在のプログラム]\n10 PRINT 1\n20 GOTO 10"));
+}
+
+TEST(AIRequest, AddressesByKind) {
+  const QString base = QStringLiteral("http://127.0.0.1:9");
+  const struct {
+    qint64 kind;
+    const char* endpoint;
+    const char* path;
+  } cases[] = {
+      {0, "/v1beta///", "/v1beta/models/m:generateContent"},
+      {3, "", "/v1/messages"},
+      {3, "/v1/messages", "/v1/messages"},
+      {1, "/v1/chat/completions/", "/v1/chat/completions"},
+      {1, "/v1", "/v1/v1/chat/completions"},
+      {1, "/V1/CHAT/COMPLETIONS", "/V1/CHAT/COMPLETIONS"},
+      {2, "/api/chat", "/api/chat"},
+      {5, "/v1", "/v1/v1/chat/completions"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.endpoint);
+    EXPECT_EQ(AILogic::buildRequest(c.kind, base + QLatin1String(c.endpoint), "m", "k", "u").address,
+              base + QLatin1String(c.path));
+  }
+}
+
+TEST(AIRequest, HeadersAndBodies) {
+  using Headers = QList<QPair<QByteArray, QByteArray>>;
+  auto r = AILogic::buildRequest(0, "https://x", "m", "K", QStringLiteral("ü"));
+  EXPECT_EQ(r.headers, (Headers{{"x-goog-api-key", "K"}}));
+  QJsonObject o = QJsonDocument::fromJson(r.body).object();
+  EXPECT_EQ(o.keys(), (QStringList{"contents", "systemInstruction"}));
+  EXPECT_EQ(o["contents"][0][QStringLiteral("parts")][0][QStringLiteral("text")].toString(), QStringLiteral("ü"));
+  EXPECT_EQ(o["systemInstruction"][QStringLiteral("parts")][0][QStringLiteral("text")].toString(), AILogic::systemInstruction());
+  EXPECT_TRUE(r.body.contains("ü")) << "non-ASCII as itself";
+  EXPECT_FALSE(r.body.contains("\n")) << "compact";
+
+  r = AILogic::buildRequest(3, "https://x", "m", "K", "u");
+  EXPECT_EQ(r.headers, (Headers{{"x-api-key", "K"}, {"anthropic-version", "2023-06-01"}}));
+  o = QJsonDocument::fromJson(r.body).object();
+  EXPECT_EQ(o.keys(), (QStringList{"max_tokens", "messages", "model", "system"}));
+  EXPECT_TRUE(o["max_tokens"].isDouble());
+  EXPECT_EQ(o["max_tokens"].toInt(), 2048);
+  EXPECT_EQ(o["messages"][0][QStringLiteral("content")].toString(), "u");
+
+  r = AILogic::buildRequest(1, "https://x", "m", "", "u");
+  EXPECT_TRUE(r.headers.isEmpty());
+  o = QJsonDocument::fromJson(r.body).object();
+  EXPECT_EQ(o.keys(), (QStringList{"messages", "model", "stream"}));
+  EXPECT_EQ(o["stream"].toBool(true), false);
+  EXPECT_EQ(o["messages"][0][QStringLiteral("role")].toString(), "system");
+  EXPECT_EQ(o["messages"][1][QStringLiteral("content")].toString(), "u");
+  EXPECT_EQ(AILogic::buildRequest(2, "https://x", "m", "K", "u").headers, (Headers{{"Authorization", "Bearer K"}}));
+}
+
+TEST(AIRequest, WhereAKeyMayGo) {
+  const struct {
+    const char* address;
+    bool allowed;
+  } cases[] = {{"https://ai.example.invalid/v1beta", true}, {"http://ai.example.invalid/v1beta", false},
+               {"http://192.0.2.1:11434/v1", false},        {"http://localhost:9/x", true},
+               {"http://LOCALHOST:9/x", true},              {"http://127.0.0.1:9", true},
+               {"http://127.8.9.10", true},                 {"http://[::1]:9/x", true},
+               {"http://localhost.example.com/", false},    {"ftp://localhost/", false},
+               {"", false},                                 {"/v1/messages", false}};
+  for (const auto& c : cases) EXPECT_EQ(AILogic::keyMayGoTo(QString::fromLatin1(c.address)), c.allowed) << c.address;
+  EXPECT_TRUE(AILogic::carriesKey(0, ""));
+  EXPECT_TRUE(AILogic::carriesKey(3, ""));
+  EXPECT_FALSE(AILogic::carriesKey(1, ""));
+  EXPECT_TRUE(AILogic::carriesKey(2, "k"));
+}
+
+TEST(AIReply, ShapesAndFailures) {
+  const struct {
+    const char* name;
+    qint64 kind;
+    int status;
+    const char* body;
+    const char* text;
+    const char* entryStart;
+  } cases[] = {
+      {"candidates", 0, 200,
+       R"({"candidates":[{"content":{"parts":[{"text":"a"},{"text":"b"}]},"finishReason":"STOP"},{"content":{"parts":[{"text":"c"}]}}]})",
+       "a", "AI: a\n\n"},
+      {"choices", 1, 200, R"({"choices":[{"message":{"role":"assistant","content":"x","refusal":null}}],"usage":{}})", "x",
+       "AI: x\n\n"},
+      {"message form", 2, 200, R"({"message":{"role":"assistant","content":"m"},"done":true})", "m", "AI: m\n\n"},
+      {"response form", 2, 200, R"({"response":"r","done":true})", "r", "AI: r\n\n"},
+      {"content blocks", 3, 200, R"({"content":[{"type":"text","text":"t"}]})", "t", "AI: t\n\n"},
+      {"thinking first", 3, 200, R"({"content":[{"type":"thinking","thinking":"hm"},{"type":"text","text":"t"}]})", "",
+       "[Empty Reply] "},
+      {"kind 5 like 1", 5, 200, R"({"choices":[{"message":{"content":"x"}}]})", "x", "AI: x\n\n"},
+      {"empty choices, no fall-back", 1, 200, R"({"choices":[],"message":{"content":"x"}})", "", "[Empty Reply] "},
+      {"199", 1, 199, "b", "", "[HTTP Error 199] b\n\n"},
+      {"300", 1, 300, "b", "", "[HTTP Error 300] b\n\n"},
+      {"299", 1, 299, R"({"response":"r"})", "r", "AI: r\n\n"},
+      {"empty body", 1, 200, "", "", "[Empty Reply] \n\n"},
+      {"blank body", 1, 200, "  ", "", "[Empty Reply]   \n\n"},
+      {"top-level array", 1, 200, "[1,2]", "", "[JSON Parse Error] "},
+      {"not JSON", 1, 200, "{", "", "[JSON Parse Error] "},
+      {"null candidates", 0, 200, R"({"candidates":null})", "", "[Empty Reply] "},
+      {"null choice", 1, 200, R"({"choices":[null]})", "", "[Empty Reply] "},
+      {"null content", 1, 200, R"({"choices":[{"message":{"content":null}}]})", "", "[Empty Reply] "},
+      {"number content", 3, 200, R"({"content":[{"text":5}]})", "", "[Empty Reply] "},
+      {"line ends", 1, 200, R"({"response":"a\r\nb"})", "a\r\nb", "AI: a\nb\n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AILogic::ReplyReading r = AILogic::readReply(c.kind, c.status, QByteArray(c.body));
+    EXPECT_EQ(r.text, QString::fromUtf8(c.text));
+    EXPECT_TRUE(r.entry.startsWith(QString::fromUtf8(c.entryStart))) << r.entry.toStdString();
+    EXPECT_TRUE(r.entry.endsWith(QStringLiteral("\n\n")));
+  }
+  const AILogic::ReplyReading parse = AILogic::readReply(1, 200, "[1,2]");
+  EXPECT_TRUE(parse.entry.endsWith(QStringLiteral("\n[1,2]\n\n")));
+  EXPECT_EQ(AILogic::networkErrorEntry("gone"), QStringLiteral("[Network Error] gone\n\n"));
+}
+
+TEST(AIExtract, FirstFencedBlock) {
+  const struct {
+    const char* name;
+    const char* reply;
+    const char* code;
+  } cases[] = {
+      {"prose and a tagged block", "Here:\n```basic\n10 A=1\n20 PRINT A\n```\nbye", "10 A=1\n20 PRINT A"},
+      {"CR LF", "Here:\r\n```basic\r\n10 A=1\r\n20 PRINT A\r\n```\r\n", "10 A=1\n20 PRINT A"},
+      {"CR", "Here:\r```basic\r10 A=1\r20 PRINT A\r```\r", "10 A=1\n20 PRINT A"},
+      {"two blocks", "```\n1\n```\n```\n2\n```", "1"},
+      {"fence at the end", "text ```", ""},
+      {"unclosed", "```\n10 A=1\n", ""},
+      {"empty block", "```\n```", ""},
+      {"fence after code", "```\n10 A=1```", "10 A=1"},
+      {"blank lines", "```\n\n10 A=1\n\n\n```", "\n10 A=1"},
+      {"inside prose", "see ``` here\n10 A=1\n```", "10 A=1"},
+      {"none", "just prose", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AILogic::ExtractAICode(QString::fromUtf8(c.reply)), QString::fromUtf8(c.code)) << c.name;
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// The program check and the debugger's reckoning, driven without widgets.
+#include "editor/CheckModule.h"
+#include "editor/DebugLogic.h"
+
+#include <gtest/gtest.h>
+
+using CheckModule::CheckFinding;
+
+namespace {
+
+const QString E = CheckModule::kError, W = CheckModule::kWarning;
+
+struct StaticCase {
+  const char* name;
+  QString text;
+  QList<CheckFinding> findings;
+};
+
+TEST(StaticCheck, FindingsByCase) {
+  const QString longLine = QStringLiteral("10 '") + QString(99, QChar(0x01B1));
+  const QString fitting = QStringLiteral("10 '") + QString(98, QChar(0x01B1));
+  const StaticCase cases[] = {
+      {"empty", QString(), {}},
+      {"blank lines", QStringLiteral("\n  \n\n"), {}},
+      {"250 spaces", QString(250, u' '), {}},
+      {"duplicate and descending",
+       QStringLiteral("10 A\n20 B\n10 C\n15 D"),
+       {{E, "10", QStringLiteral("行番号 10 が重複しています"), 10, 4},
+        {W, "15", QStringLiteral("行番号が昇順ではありません (前: 20)"), 15, 4}}},
+      {"zero", QStringLiteral("0 A"), {{E, "0", QStringLiteral("行番号が範囲外です (1〜32767)"), 0, 3}}},
+      {"negative", QStringLiteral("-5 A"), {{E, "-5", QStringLiteral("行番号が範囲外です (1〜32767)"), 0, 4}}},
+      {"too high", QStringLiteral("40000 A"), {{E, "40000", QStringLiteral("行番号が範囲外です (1〜32767)"), 0, 7}}},
+      {"open string", QStringLiteral("10 PRINT \"A("),
+       {{E, QStringLiteral("1行目"), QStringLiteral("文字列の \" が閉じられていません"), 0, 12}}},
+      {"REMARK is no comment", QStringLiteral("10 REMARK ("),
+       {{E, QStringLiteral("1行目"), QStringLiteral("括弧 () の対応が一致していません"), 0, 11}}},
+      {"REM is", QStringLiteral("10 REM (\n20 A=1:REM (\n30 '("), {}},
+      {"jump in a string", QStringLiteral("10 PRINT \"GOTO 99\""),
+       {{E, QStringLiteral("1行目"), QStringLiteral("ジャンプ先 99 が見つかりません"), 0, 18}}},
+      {"jump after an apostrophe", QStringLiteral("10 ' GOTO 99"), {}},
+      {"missing label", QStringLiteral("10 GOSUB @END"),
+       {{E, QStringLiteral("1行目"), QStringLiteral("ジャンプ先ラベル @END が見つかりません"), 0, 13}}},
+      {"label in other case", QStringLiteral("10 GOSUB @END\n20 @end"), {}},
+      {"label after colon form", QStringLiteral("10 GOTO @LOOP\n20 @loop:PRINT 1"), {}},
+      {"one LED/WAIT warning", QStringLiteral("10 LED -1:WAIT -2"),
+       {{W, QStringLiteral("1行目"), QStringLiteral("LED に負の値が指定されています"), 0, 17}}},
+      {"FOR and NEXT counted by word",
+       QStringLiteral("10 FOR I=1 TO 2\n20 FOR J=1 TO 2\n30 NEXT\n40 FORMAT\n50 NEXTX"),
+       {{W, "-", QStringLiteral("FOR (2) と NEXT (1) の数が一致していません"), 0, 0}}},
+      {"line start after a blank line", QStringLiteral("10 A=1\n\n20 B=("),
+       {{E, QStringLiteral("3行目"), QStringLiteral("括弧 () の対応が一致していません"), 8, 6}}},
+      {"over 200 bytes", longLine,
+       {{W, QStringLiteral("1行目"), QStringLiteral("1行が200バイトを超えています (202B)"), 0, 103}}},
+      {"200 bytes", fitting, {}},
+      {"no space after the number", QStringLiteral("10PRINT 1\n20 GOTO 10"),
+       {{E, QStringLiteral("2行目"), QStringLiteral("ジャンプ先 10 が見つかりません"), 10, 10}}},
+      {"a jump to a line out of range", QStringLiteral("10 GOTO 40000\n40000 A"),
+       {{E, "40000", QStringLiteral("行番号が範囲外です (1〜32767)"), 14, 7}}},
+  };
+  for (const StaticCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CheckModule::StaticCheckResult r = CheckModule::StaticCheck(c.text);
+    EXPECT_EQ(r.findings, c.findings);
+    qint64 errors = 0, warnings = 0;
+    for (const CheckFinding& f : c.findings) (f.kind == W ? warnings : errors)++;
+    EXPECT_EQ(r.errors, errors);
+    EXPECT_EQ(r.warnings, warnings);
+  }
+}
+
+TEST(StaticCheck, LineIndexAndLabels) {
+  const auto r = CheckModule::StaticCheck(QStringLiteral("10 A\n\n  20 @Top:X\n10 B\n10.7 C\n@free"));
+  EXPECT_EQ(r.index.nums, (QList<qint64>{10, 20, 10, 10}));
+  EXPECT_EQ(r.index.starts, (QList<qint64>{0, 6, 18, 23}));
+  EXPECT_EQ(r.index.lens, (QList<qint64>{4, 11, 4, 6}));
+  EXPECT_EQ(r.labels, (QStringList{"@TOP", "@FREE"}));
+}
+
+TEST(CheckNumbers, LineNumberReading) {
+  const struct {
+    const char* text;
+    std::optional<qint64> value;
+  } cases[] = {{"10", 10},  {"-5", -5}, {"+7", 7}, {"10.7", 10}, {"-3.9", -3}, {"10A", std::nullopt},
+               {"", std::nullopt}, {"1.", std::nullopt}, {".5", std::nullopt}, {"1e3", std::nullopt},
+               {"99999999999999999999999", std::numeric_limits<qint64>::max()},
+               {"-99999999999999999999999", std::numeric_limits<qint64>::min()}};
+  for (const auto& c : cases) EXPECT_EQ(CheckModule::lineNumberOf(QString::fromLatin1(c.text)), c.value) << c.text;
+  EXPECT_EQ(CheckModule::numericPrefix("  77x"), 77);
+  EXPECT_EQ(CheckModule::numericPrefix("-5"), -5);
+  EXPECT_EQ(CheckModule::numericPrefix("x"), 0);
+}
+
+TEST(CheckOutput, ReportsPlacedByTheIndex) {
+  const auto index = CheckModule::buildLineIndex(QStringLiteral("10 A\n30 A B\n30 C"));
+  const auto report = CheckModule::parseCheckOutput("noise\r\nERR:30:Syntax error\nERR:77:Foo:bar\r\nCHECK_DONE:2:1000\n");
+  EXPECT_TRUE(report.done);
+  EXPECT_EQ(report.free, "1000");
+  const QList<CheckFinding> rows = CheckModule::deviceRows(report, index);
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0], (CheckFinding{CheckModule::kDevice, "30", "Syntax error", 5, 6}));
+  EXPECT_EQ(rows[1], (CheckFinding{CheckModule::kDevice, "77", "Foo", 0, 0}));
+  EXPECT_FALSE(CheckModule::parseCheckOutput("ERR:1:x\n").done);
+}
+
+TEST(CheckOutput, SummaryAndColours) {
+  EXPECT_EQ(CheckModule::summarise(0, 0, "1014").text, QStringLiteral("OK: エラーなし (実機残り 1014B)"));
+  EXPECT_EQ(CheckModule::summarise(0, 0, {}).text, QStringLiteral("OK: エラーなし"));
+  EXPECT_EQ(CheckModule::summarise(3, 1, {}).text, QStringLiteral("エラー 3件 / 警告 1件"));
+  EXPECT_EQ(CheckModule::summarise(3, 1, {}).colour, 0xCC0000u);
+  EXPECT_EQ(CheckModule::rowColour(CheckModule::kOk, 0), 0xF4F7FEu);
+  EXPECT_EQ(CheckModule::rowColour(CheckModule::kOk, 1), 0xFFFFFFu);
+  EXPECT_EQ(CheckModule::rowColour(CheckModule::kDevice, 0), 0xFFECECu);
+  EXPECT_EQ(CheckModule::rowColour(E, 1), 0xFFECECu);
+  EXPECT_EQ(CheckModule::rowColour(W, 0), 0xFFFBE6u);
+}
+
+TEST(CheckPanel, Geometry) {
+  auto g = CheckModule::panelShown(588, 563, 5, 203);
+  EXPECT_FALSE(g.moveSplitter);
+  EXPECT_EQ(g.panelTop, 477);
+  EXPECT_EQ(g.areaHeight, 274);
+  EXPECT_EQ(CheckModule::areaHeightHidden(563, 203), 360);
+  g = CheckModule::panelShown(588, 400, 5, 203);
+  EXPECT_TRUE(g.moveSplitter);
+  EXPECT_EQ(g.splitterTop, 563);
+  EXPECT_EQ(g.clbTop, 568);
+  EXPECT_EQ(CheckModule::panelShown(300, 275, 5, 203).areaHeight, 40);
+}
+
+// ---- Debugger ----
+
+TEST(DebugReception, CutsLinesAcrossReads) {
+  DebugLogic::Reception rx;
+  QList<QByteArray> lines;
+  auto take = [&lines](QByteArrayView l) {
+    lines << l.toByteArray();
+    return true;
+  };
+  rx.feed("DBG_PO", take);
+  EXPECT_TRUE(lines.isEmpty());
+  rx.feed("S:20\n", take);
+  rx.feed("DBG_OUT:A\r", take);
+  rx.feed("\nDBG_OUT:B\n\n\nDBG_OUT:\xB1", take);
+  EXPECT_EQ(lines, (QList<QByteArray>{"DBG_POS:20", "DBG_OUT:A", "DBG_OUT:B"}));
+  EXPECT_EQ(rx.pending(), QByteArray("DBG_OUT:\xB1"));
+}
+
+TEST(DebugReception, ALineEndingTheRunDropsTheRestOfItsRead) {
+  DebugLogic::Reception rx;
+  QList<QByteArray> lines;
+  rx.feed("DBG_OUT:1\nDBG_END:OK\nDBG_OUT:late\nhalf", [&lines](QByteArrayView l) {
+    lines << l.toByteArray();
+    return !l.startsWith("DBG_END");
+  });
+  EXPECT_EQ(lines, (QList<QByteArray>{"DBG_OUT:1", "DBG_END:OK"}));
+  EXPECT_TRUE(rx.pending().isEmpty());
+}
+
+TEST(DebugReplies, Classified) {
+  EXPECT_EQ(DebugLogic::classify("DBG_READY").kind, DebugLogic::ReplyKind::Ready);
+  EXPECT_EQ(DebugLogic::classify("DBG_READY2").kind, DebugLogic::ReplyKind::None);
+  EXPECT_EQ(DebugLogic::classify("DBG_POS:20").payload, "20");
+  EXPECT_EQ(DebugLogic::classify("DBG_VARS:1,2").kind, DebugLogic::ReplyKind::Vars);
+  EXPECT_EQ(DebugLogic::classify("DBG_OUT:").kind, DebugLogic::ReplyKind::Out);
+  EXPECT_EQ(DebugLogic::classify("DBG_END:ERR:x").payload, "ERR:x");
+  EXPECT_EQ(DebugLogic::classify("sh: not found").kind, DebugLogic::ReplyKind::None);
+  EXPECT_EQ(DebugLogic::endStatus("ERR:Divide by 0 in 10").text, "Divide by 0 in 10");
+  EXPECT_TRUE(DebugLogic::endStatus("ERR:x").error);
+  EXPECT_EQ(DebugLogic::endStatus("whatever").text, QStringLiteral("終了: OK"));
+  EXPECT_EQ(DebugLogic::outputText("A\xB1"), QStringLiteral("Aア"));
+}
+
+TEST(DebugReplies, VariableRows) {
+  QByteArray vars = "0,-5,3";
+  for (int i = 3; i < 26; ++i) vars += ",0";
+  const auto rows = DebugLogic::varRows(vars);
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 26);
+  EXPECT_EQ(rows->mid(0, 4), (QStringList{"B = -5", "C = 3", "A = 0", "D = 0"}));
+  EXPECT_EQ(rows->last(), "Z = 0");
+  EXPECT_FALSE(DebugLogic::varRows("1,2,3"));
+  EXPECT_TRUE(DebugLogic::varRows(vars + ",9,9"));
+}
+
+TEST(DebugReplies, ProgramLinesInBoardBytes) {
+  const QList<QByteArray> lines =
+      DebugLogic::programLines(QStringLiteral("  10 PRINT \"ガ\"\r\n\r\nREM x\n20 A=1\n10PRINT"));
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0], QByteArray::fromHex("20203130205052494E542022B6DE22"));
+  EXPECT_EQ(lines[1], "20 A=1");
+}
+
+TEST(Breakpoints, Toggles) {
+  const QString text = QStringLiteral("100 X\n30 Y\n\n10PRINT\n  40 Z");
+  QList<qint64> list;
+  auto toggle = [&](qint64 pos) {
+    const auto t = DebugLogic::toggleAt(text, pos, list);
+    list = t.list;
+    return t.outcome;
+  };
+  using O = DebugLogic::Toggle::Outcome;
+  EXPECT_EQ(toggle(0), O::Added);
+  EXPECT_EQ(DebugLogic::breakpointStatus(list), "BP: 100");
+  EXPECT_EQ(toggle(10), O::Added);  // the end of "30 Y"
+  EXPECT_EQ(DebugLogic::breakpointStatus(list), "BP: 100 30");
+  EXPECT_EQ(toggle(5), O::Removed);  // the end of "100 X"
+  EXPECT_EQ(DebugLogic::breakpointStatus(list), "BP: 30");
+  EXPECT_EQ(toggle(11), O::NotNumbered);
+  EXPECT_EQ(toggle(13), O::NotNumbered);
+  EXPECT_EQ(toggle(999), O::Added);  // clamped into the last line
+  EXPECT_EQ(list, (QList<qint64>{30, 40}));
+  EXPECT_EQ(DebugLogic::toggleAt(QString(), 0, {}).outcome, O::NotNumbered);
+  EXPECT_EQ(DebugLogic::breakpointStatus({}), QStringLiteral("BP: なし"));
+  EXPECT_EQ(DebugLogic::breakpointLine({}), "BRKS");
+  EXPECT_EQ(DebugLogic::breakpointLine({30, 100}), "BRKS 30 100");
+}
+
+TEST(Breakpoints, ListLimits) {
+  QList<qint64> two;
+  for (int i = 10; i < 74; ++i) two << i;
+  EXPECT_EQ(DebugLogic::toggleAt(QStringLiteral("99 A"), 0, two).outcome, DebugLogic::Toggle::Outcome::Refused);
+  QList<qint64> five;
+  for (int i = 0; i < 41; ++i) five << 10000 + i;
+  EXPECT_EQ(DebugLogic::toggleAt(QStringLiteral("20000 A"), 0, five.mid(0, 40)).outcome,
+            DebugLogic::Toggle::Outcome::Added);
+  EXPECT_EQ(DebugLogic::toggleAt(QStringLiteral("20000 A"), 0, five).outcome, DebugLogic::Toggle::Outcome::Refused);
+}
+
+}  // namespace
