@@ -10,6 +10,7 @@
 #include "app/StartUp.h"
 
 #include "app/FileDispatcher.h"
+#include "editor/EditDocs.h"
 #include "monitor/MonitorLink.h"
 #include "terminal/TermPort.h"
 #include "lcd/AqmWin.h"
@@ -29,6 +30,7 @@ void installSubsystemPorts() {
   kw::gWindowPorts.FontCharWin = [] { return static_cast<QWidget*>(FontCharWin::instance()); };
   kw::gWindowPorts.AqmWin = [] { return static_cast<QWidget*>(AqmWin::instance()); };
   MicroBitExport::install();
+  EditDocs::install();  // the editors' send, import, save forms, memory stack, printing and find window
 }
 
 }  // namespace StartUp

@@ -228,6 +228,7 @@ void EditWin::Event_Open() {
                                                     mCheckBB, mDebugBB, mBpBB, mAICheckBB,
                                                     mAIBB})
     w->setEnabled(false);
+  if (EditorHooks::gOpenDocs) EditorHooks::gOpenDocs(*this);
 }
 
 void EditWin::ChangeTovDataType(qint64 type) {
@@ -278,6 +279,7 @@ void EditWin::Event_Close() {
   if (mClosed) return;
   mClosed = true;
   if (mFW) mFW->close();
+  if (EditorHooks::gCloseDocs) EditorHooks::gCloseDocs(*this);
   for (QTimer* t : {mSyntaxTimer, mSendProgTimer, mCheckDataTimer, mSyntaxAnalizeTimer}) t->stop();
   // The web emulator's link flag is cleared here once that window exists (mRAZarWinBool).
   WinModule::CloseOVEditorWin(this);
