@@ -535,9 +535,10 @@ bool EditDocs::_FilePrint_Action() {
     painter.save();
     painter.translate(10, 10 - top);
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = QRectF(0, top, W, bottom - top);
+    // Blocks touching the block's edges only are left out: each line lands on one page alone.
+    ctx.clip = QRectF(0, top + 0.5, W, std::max(0.0, bottom - top - 1.0));
     ctx.palette.setColor(QPalette::Text, fg);
-    painter.setClipRect(ctx.clip);
+    painter.setClipRect(QRectF(0, top, W, bottom - top));
     doc.documentLayout()->draw(&painter, ctx);
     painter.restore();
   }

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -463,4 +464,79 @@ TEST_F(EditDocsTest, ReplaceAllAndSpecialCharacters) {
   EXPECT_TRUE(f->btnNext()->isEnabled());
   EXPECT_TRUE(f->btnReplaceAll()->isEnabled());
   EXPECT_EQ(f->btnNext()->text(), QStringLiteral("Find"));
+}
+
+// ---- Printing -----------------------------------------------------------------------------------
+
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST_F(EditDocsTest, PrintsEveryLineOnceOverPagesOfBlocks) {
+  QString text;
+  for (int i = 1; i <= 200; ++i) text += QStringLiteral("%1 PRINT %2\n").arg(i * 10).arg(i);
+  EditWin* e = editor(1, text);
+  const QString pdf = path(QStringLiteral("out.pdf"));
+  services->fake.printAnswers = {true};
+  services->fake.printSetup = [pdf](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+  };
+  EXPECT_TRUE(EditDocs::of(*e)->_FilePrint_Action());
+  ASSERT_TRUE(QFile::exists(pdf));
+  const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+  const int pages = info.section(QStringLiteral("Pages:"), 1).trimmed().section(u'\n', 0, 0).toInt();
+  EXPECT_GE(pages, 2);
+  const QString out = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  qsizetype at = 0;
+  for (int i = 1; i <= 200; ++i) {
+    const QString line = QStringLiteral("%1 PRINT %2").arg(i * 10).arg(i);
+    const qsizetype p = out.indexOf(line, at);
+    ASSERT_GE(p, 0) << line.toStdString();
+    EXPECT_EQ(out.indexOf(line + u'\n', p + 1), -1) << "twice: " << line.toStdString();
+    at = p + line.size();
+  }
+}
+
+TEST_F(EditDocsTest, WhiteOnBlackFillsEveryPage) {
+  QString text;
+  for (int i = 1; i <= 120; ++i) text += QStringLiteral("%1 PRINT %2\n").arg(i * 10).arg(i);
+  EditWin* e = editor(1, text);
+  e->BwBB()->click();
+  const QString pdf = path(QStringLiteral("bw.pdf"));
+  services->fake.printAnswers = {true};
+  services->fake.printSetup = [pdf](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+  };
+  EXPECT_TRUE(EditDocs::of(*e)->_FilePrint_Action());
+  run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-png"), pdf,
+                                   path(QStringLiteral("page"))});
+  QStringList pngs = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+  ASSERT_GE(pngs.size(), 2);
+  for (const QString& png : pngs) {
+    const QImage img(dir.filePath(png));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_LT(qGray(img.pixel(img.width() * 3 / 4, img.height() / 2)), 40) << png.toStdString();
+  }
+}
+
+TEST_F(EditDocsTest, CancelledPrintWritesNothing) {
+  EditWin* e = editor(1, QStringLiteral("10 A"));
+  const QString pdf = path(QStringLiteral("none.pdf"));
+  services->fake.printAnswers = {false};
+  services->fake.printSetup = [pdf](QPrinter& printer) { printer.setOutputFileName(pdf); };
+  EXPECT_TRUE(EditDocs::of(*e)->_FilePrint_Action());
+  EXPECT_FALSE(QFile::exists(pdf));
 }
