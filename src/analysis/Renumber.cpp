@@ -15,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace RegModule {
@@ -70,8 +71,8 @@ QString fromBoard(const QByteArray& bytes) {
 }
 
 QString fromWide(const QString& wide, const QStringList& runs) {
-  QString out;
   QByteArray bytes;
+  std::vector<std::pair<qsizetype, qsizetype>> placed;  // byte position, run
   for (qsizetype i = 0; i < wide.size(); ++i) {
     const char16_t u = wide[i].unicode();
     if (u < kFirstStandIn) {
@@ -82,11 +83,28 @@ QString fromWide(const QString& wide, const QStringList& runs) {
     if (QChar::isHighSurrogate(u) && i + 1 < wide.size()) code = QChar::surrogateToUcs4(u, wide[++i].unicode());
     const qsizetype run = code >= 0x10000 ? qsizetype(kBmpStandIns) + qsizetype(code - 0x10000)
                                           : qsizetype(code - kFirstStandIn);
-    out += fromBoard(bytes);
-    bytes.clear();
-    if (run < runs.size()) out += runs[run];
+    if (run < runs.size()) placed.emplace_back(bytes.size(), run);
   }
-  return out + fromBoard(bytes);
+  // The bytes convert in one piece, so strings and comments are told apart as in the whole
+  // text; with LF line ends each byte gives one character, which places the runs.
+  const QString converted = fromBoard(bytes);
+  QString out;
+  qsizetype taken = 0;
+  if (converted.size() != bytes.size()) {
+    // Not expected; piece by piece at least keeps every run in its place.
+    for (const auto& [at, run] : placed) {
+      out += fromBoard(bytes.mid(taken, at - taken)) + runs[run];
+      taken = at;
+    }
+    return out + fromBoard(bytes.mid(taken));
+  }
+  for (const auto& [at, run] : placed) {
+    out += QStringView(converted).mid(taken, at - taken);
+    out += runs[run];
+    taken = at;
+  }
+  out += QStringView(converted).mid(taken);
+  return out;
 }
 
 Lines splitLines(const QString& text) { return text.split(lineFeed()); }

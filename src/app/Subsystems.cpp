@@ -18,6 +18,7 @@
 #include "pcg/FontCharWin.h"
 #include "pcg/PCGWin.h"
 #include "platform/WindowPorts.h"
+#include "prefswin/PrefWin.h"
 
 namespace StartUp {
 
@@ -31,6 +32,8 @@ void installSubsystemPorts() {
   kw::gWindowPorts.AqmWin = [] { return static_cast<QWidget*>(AqmWin::instance()); };
   MicroBitExport::install();
   EditDocs::install();  // the editors' send, import, save forms, memory stack, printing and find window
+  kw::gWindowPorts.PrefWin = [] { return static_cast<QWidget*>(PrefWin::shared()); };
+  kw::gWindowPorts.PrefWinNeedSetting = [](int page) { PrefWin::NeedSetting(page); };
 }
 
 }  // namespace StartUp

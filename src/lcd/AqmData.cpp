@@ -1,7 +1,6 @@
 // The LCD initialiser's tables and byte model.
 #include "lcd/AqmData.h"
 
-#include <limits>
 
 namespace AqmData {
 namespace {
@@ -116,21 +115,6 @@ QString notationText(qint64 value, int notation) {
       return dec.size() < hex.size() ? dec : hex;
     }
   }
-}
-
-qint64 fieldNumber(const QString& text) {
-  qsizetype i = 0;
-  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-  constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-  qint64 value = 0;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-    const int d = text[i].unicode() - u'0';
-    value = value > (kMax - d) / 10 ? kMax : value * 10 + d;
-  }
-  // The fraction is cut toward zero: digits after a point change nothing.
-  return negative ? -value : value;
 }
 
 std::optional<qint64> presetByte(int row, const std::function<QString(const char*)>& decimalText,

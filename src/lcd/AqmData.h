@@ -4,6 +4,8 @@
 // fifteen preset rows and the POKE line.
 #pragma once
 
+#include "editor/EditTools.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -63,9 +65,10 @@ QString notationText(qint64 value, int notation);
 // Whether a byte fits what POKE stores.
 inline bool fitsByte(qint64 value) { return value >= 0 && value <= 255; }
 
-// A decimal field's number: leading blanks skipped, optional sign, digits, the fraction cut
-// toward zero; 0 when the text does not begin with a number; saturating instead of overflowing.
-qint64 fieldNumber(const QString& text);
+// A decimal field's number, read as the editor reads its renumber fields: leading blanks skipped,
+// optional sign, digits, the fraction cut toward zero; 0 when the text does not begin with a
+// number; saturating instead of overflowing.
+inline qint64 fieldNumber(const QString& text) { return EditTools::fieldNumber(text); }
 
 // The byte a preset row stands for, given the decimal texts of the rows' fields (by field-set
 // name) and whether the function row's table option is on "拡張"; nullopt for row 0 (no slot).

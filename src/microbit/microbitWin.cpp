@@ -69,7 +69,16 @@ microbitWin::microbitWin(QWidget* parent) : QMainWindow(parent) {
 
 QSize microbitWin::contentSize() const { return centralWidget()->size(); }
 
-QAction* microbitWin::MenuItem(const QString& name) const { return kw::menu::item(name); }
+#define KW_EDITWIN_MENU(name) \
+  QMenu* microbitWin::name() const { return kw::menu::menu(QStringLiteral(#name)); }
+#define KW_EDITWIN_ITEM(name) \
+  QAction* microbitWin::name() const { return kw::menu::item(QStringLiteral(#name)); }
+#define KW_EDITWIN_INDEXED(name) \
+  QAction* microbitWin::name(int index) const { return index == 0 ? kw::menu::item(QStringLiteral(#name)) : nullptr; }
+#include "editor/EditWinMenuNames.h"
+#undef KW_EDITWIN_MENU
+#undef KW_EDITWIN_ITEM
+#undef KW_EDITWIN_INDEXED
 
 void microbitWin::PushButton1_Action() { kw::platform().openUrl(QUrl(AppLinks::kMicroBitEditor)); }
 

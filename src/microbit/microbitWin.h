@@ -7,6 +7,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -23,8 +24,15 @@ public:
   QPlainTextEdit* JsEF() const { return mJsEF; }
   QLabel* Label1() const { return mLabel1; }
   QPushButton* PushButton1() const { return mPushButton1; }
-  // The item of that name in the window's menu bar (the shared menus), or nullptr.
-  QAction* MenuItem(const QString& name) const;
+  // ---- Menu-entry accessors: the live entry of that name in the shared bar, the same list and
+  // the same lookup as the editor's.
+#define KW_EDITWIN_MENU(name) QMenu* name() const;
+#define KW_EDITWIN_ITEM(name) QAction* name() const;
+#define KW_EDITWIN_INDEXED(name) QAction* name(int index) const;
+#include "editor/EditWinMenuNames.h"
+#undef KW_EDITWIN_MENU
+#undef KW_EDITWIN_ITEM
+#undef KW_EDITWIN_INDEXED
 
   void PushButton1_Action();
   bool _FileClose_Action();

@@ -64,8 +64,7 @@ void FontCharWin::showEvent(QShowEvent* event) {
 void FontCharWin::PopupMenu1_Open() {
   const QSignalBlocker quiet(mPopupMenu1);
   mPopupMenu1->clear();
-  for (const QString& family : QFontDatabase::families())
-    if (PcgData::isBoardFontFamily(family)) mPopupMenu1->addItem(family);
+  mPopupMenu1->addItems(PcgData::boardFontFamilies(QFontDatabase::families()));
   // No board font: an empty popup, table and text.
   if (mPopupMenu1->count() == 0) return;
   mPopupMenu1->setCurrentIndex(0);

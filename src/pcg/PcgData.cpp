@@ -40,6 +40,13 @@ bool isBoardFontFamily(const QString& family) {
   return builtIn.contains(family, Qt::CaseInsensitive);
 }
 
+QStringList boardFontFamilies(const QStringList& families) {
+  QStringList board;
+  for (const QString& family : families)
+    if (isBoardFontFamily(family)) board << family;
+  return board;
+}
+
 QImage drawFontTable(const QString& family) {
   QImage table(128, 128, QImage::Format_RGB32);
   table.fill(Qt::white);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -34,6 +35,8 @@ QString glyphBitText(const QImage& glyph, int columns, int rows);
 // A family the font viewer lists: a name that begins with "orvane" in any letter case, or one
 // of the built-in board fonts.
 bool isBoardFontFamily(const QString& family);
+// The board fonts among families, in their order; empty when there is none.
+QStringList boardFontFamilies(const QStringList& families);
 
 // The 128 x 128 table of a display font: white ground, code c drawn in black as U+0100 + c at
 // 8 pixels, left edge 8 x (c mod 16), baseline 8 x (c div 16) + 8, without smoothing.

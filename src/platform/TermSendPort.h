@@ -55,6 +55,11 @@ public:
   virtual void DoSend(const QString& text) = 0;
   // Whether DoAcquireList can fetch anything (the tool window's Import is off while not).
   virtual bool acquireListAvailable() const { return true; }
+  // The board's jobs that the terminal captures: the character-ROM dump (saved as a text file;
+  // CharDumpProgress hears when it ends) and the program-slot list (handed to RomListSink).
+  // Both type to the board and return at once.
+  virtual void ExportCharData() {}
+  virtual void GetRomList() {}
   // The Wi-Fi add-on's UDP link, which copies every write as one datagram while it is on.
   // Switching on binds localPort and aims the copies at address:remotePort; false (the link stays
   // off) when the port cannot be bound or the address is no IP address.

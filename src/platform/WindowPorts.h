@@ -28,6 +28,7 @@ struct ViewerPorts {
 
 struct WindowPorts {
   WindowAccessor PrefWin;      // preferences window (shown modally)
+  std::function<void(int page)> PrefWinNeedSetting;  // shows it modally on page 0-6 (5: Utilities)
   WindowAccessor MonWin;       // monitor window
   std::function<void()> monitorRefresh;  // MonWin.mcc.monitorRefresh of the monitor window
   WindowAccessor PanEditWin;   // graphics-board command assistant

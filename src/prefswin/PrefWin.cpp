@@ -217,6 +217,8 @@ void setUpList(Listbox* list, const ControlRow& row) {
     const int shared = int(headings.size()) - (numbered ? 1 : 0);
     if (numbered) list->setColumnWidth(0, fixed);
     for (int c = numbered ? 1 : 0; c < headings.size(); ++c) list->setColumnWidth(c, (inner - fixed) / shared);
+    // The last column takes what the vertical scroll bar leaves: there is no horizontal one.
+    header->setStretchLastSection(true);
     list->verticalHeader()->setMinimumSectionSize(1);
     list->verticalHeader()->setDefaultSectionSize(16);
   }

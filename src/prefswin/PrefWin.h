@@ -1,6 +1,7 @@
 // The preferences window: a fixed dialog of seven pages under a row of tab labels, built from
 // the layout rows, with a directory that reaches every control by its name and one handler per
-// routed event.
+// routed event; while it is open it holds working copies of the folders, colours and AI profiles,
+// which OK stores into the preferences and Cancel drops.
 //
 // The window keeps no control in a field of its own: every control is registered under its name
 // (a set member with its index) right after it is created, and the accessors look it up.

@@ -34,6 +34,7 @@ void setSampleColours(QLineEdit* sample, PreferClass::Color text, PreferClass::C
 void PrefWin::FontSizePU_Open(QWidget* control) {
   auto* popup = dynamic_cast<QComboBox*>(control);
   popup->addItems(PrefWinRules::fontSizeRows());
+  popup->setCurrentIndex(-1);  // filling an empty popup selects its first row; none is chosen yet
   const qint64 i = PrefWinKinds::memberIndex(control);
   if (i < 0 || i > 2) return;
   const int row = PrefWinRules::firstRowEqual(PrefWinRules::fontSizeRows(), prefs().mFontSize[std::size_t(i)]);

@@ -28,6 +28,11 @@ PrefWin* PrefWin::shared() {
   if (gShared) return gShared;
   auto* w = new PrefWin;
   gShared = w;
+  // The terminal ends the wait for the board's character data through the open window; a
+  // closed window is not made again for it.
+  kw::gCharDumpProgress = [](bool waiting) {
+    if (PrefWin* open = existing()) open->ProgBar()->setVisible(waiting);
+  };
   try {
     w->RaiseOpenEvents();
     w->Event_Open();
@@ -51,7 +56,10 @@ void PrefWin::NeedSetting(qint64 page) {
 }
 
 void PrefWin::closeWindow(int result) {
-  if (gShared == this) gShared.clear();
+  if (gShared == this) {
+    gShared.clear();
+    kw::gCharDumpProgress = nullptr;
+  }
   done(result);
   deleteLater();
 }
@@ -145,13 +153,6 @@ void writeControl(QWidget* w, const Binding& b, const QVariant& v) {
   }
 }
 
-// The light colour of each token type, in the order of the samples.
-std::array<RegModule::ColorPair*, 12> colourPairs() {
-  return {&RegModule::gLinecolor, &RegModule::gNumcolor, &RegModule::gBincolor,  &RegModule::gHexcolor,
-          &RegModule::gStringcolor, &RegModule::gRemcolor, &RegModule::gVarcolor, &RegModule::gArraycolor,
-          &RegModule::gLoopcolor, &RegModule::gCompcolor, &RegModule::gJumpcolor, &RegModule::gOpcolor};
-}
-
 }  // namespace
 
 void PrefWin::loadBindings() {
@@ -189,7 +190,7 @@ void PrefWin::Event_Open() {
   for (int k = 0; k < 3; ++k)
     if (stored[std::size_t(k)] > 0 && stored[std::size_t(k)] < FontPM(k)->count()) FontPM(k)->setCurrentIndex(stored[std::size_t(k)]);
 
-  const auto pairs = colourPairs();
+  const auto pairs = PrefWinRules::tokenColourPairs();
   for (std::size_t k = 0; k < 12; ++k) mSyntaxColor[k] = (*pairs[k])[0];
   mBackColor = BackColorPM()->currentIndex() == 0 ? 0xFFFFFF : 0x000000;
   SetAllSyntaxColor();

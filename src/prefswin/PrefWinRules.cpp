@@ -95,6 +95,12 @@ void refillSlot(PreferClass& prefs, int slot) {
   if (std::optional<QString> text = builtInCharSet(name)) prefs.mChrBit[std::size_t(slot)] = *text;
 }
 
+std::array<RegModule::ColorPair*, 12> tokenColourPairs() {
+  return {&RegModule::gLinecolor, &RegModule::gNumcolor, &RegModule::gBincolor,  &RegModule::gHexcolor,
+          &RegModule::gStringcolor, &RegModule::gRemcolor, &RegModule::gVarcolor, &RegModule::gArraycolor,
+          &RegModule::gLoopcolor, &RegModule::gCompcolor, &RegModule::gJumpcolor, &RegModule::gOpcolor};
+}
+
 namespace {
 
 bool namesAnother(const QString& endpoint, qint64 kind) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "prefs/PreferClass.h"
+#include "prefs/RegModuleColors.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,9 @@ QString slotFontName(const PreferClass& prefs, int slot);
 // Second half for one slot: slot 0 makes its font the font in use; a slot whose font is built in
 // takes the font's character set, any other keeps its text.
 void refillSlot(PreferClass& prefs, int slot);
+
+// The colour pairs of the token types, in the order of the colour samples (LINE ... Ope.).
+std::array<RegModule::ColorPair*, 12> tokenColourPairs();
 
 // The AI page: the endpoint and model a provider change leaves in the fields. An empty endpoint,
 // or one naming another provider, becomes the chosen provider's default; an empty model, or

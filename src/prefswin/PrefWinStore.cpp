@@ -20,13 +20,6 @@ using namespace PrefWinLayout;
 
 namespace {
 
-// The light colour of each token type, in the order of the samples.
-std::array<RegModule::ColorPair*, 12> colourPairs() {
-  return {&RegModule::gLinecolor, &RegModule::gNumcolor, &RegModule::gBincolor,  &RegModule::gHexcolor,
-          &RegModule::gStringcolor, &RegModule::gRemcolor, &RegModule::gVarcolor, &RegModule::gArraycolor,
-          &RegModule::gLoopcolor, &RegModule::gCompcolor, &RegModule::gJumpcolor, &RegModule::gOpcolor};
-}
-
 // The folder settings OK stores from their working copies, also when empty, in its order.
 constexpr Target kStoredFolders[] = {Target::PINFolder,     Target::HTMLFolder,     Target::DATAFolder,
                                      Target::ROMFolder,     Target::lpc21ispFile,   Target::Stm32FlashFile,
@@ -82,7 +75,7 @@ void PrefWin::OK_Action(QWidget*) {
 
   refreshGlyphs();
 
-  const auto pairs = colourPairs();
+  const auto pairs = PrefWinRules::tokenColourPairs();
   for (std::size_t k = 0; k < 12; ++k) (*pairs[k])[0] = mSyntaxColor[k];
   p.SetBlackSyntaxColor();
 

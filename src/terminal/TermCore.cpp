@@ -6,8 +6,10 @@
 #include "platform/AppGlobals.h"
 #include "platform/MonitorModePort.h"
 #include "platform/PlatformServices.h"
+#include "platform/RevIdozMonitor.h"
 #include "platform/SequenceRunner.h"
 #include "platform/SerialLink.h"
+#include "platform/ToolWinPort.h"
 #include "prefs/PreferClass.h"
 
 #include <QProcess>
@@ -41,8 +43,14 @@ TermCore::TermCore(TermViews& views, QObject* parent)
     auto* timer = new QTimer(this);
     timer->setObjectName(QString::fromLatin1(t.name));
     timer->setInterval(t.ms);
-    if (t.ms == 200 && QByteArray(t.name) == "SendProgTimer") mSendProgTimer = timer;
+    if (QByteArray(t.name) == "SendProgTimer") mSendProgTimer = timer;
+    if (QByteArray(t.name) == "PanMonTimer") mPanMonTimer = timer;
+    if (QByteArray(t.name) == "RecOnlyTimer") mRecOnlyTimer = timer;
   }
+  mPanMonTimer->setSingleShot(true);
+  mRecOnlyTimer->setSingleShot(true);
+  connect(mRecOnlyTimer, &QTimer::timeout, this, &TermCore::RecOnlyTimer_Action);
+  connect(mPanMonTimer, &QTimer::timeout, this, &TermCore::DoRevIdozData);
   mSendProgTimer->setSingleShot(true);
   mSendProgTimer->setTimerType(Qt::PreciseTimer);
   connect(mSendProgTimer, &QTimer::timeout, this, &TermCore::SendProgTimer_Action);
@@ -54,6 +62,10 @@ TermCore::~TermCore() {
 
 bool TermCore::mTermMonitor() {
   return kw::monitorModePort() && kw::monitorModePort()->mTermMonitor();
+}
+
+bool TermCore::mPanMonitor() {
+  return kw::revIdozMonitor() && kw::revIdozMonitor()->isOpen();
 }
 
 bool TermCore::echoOn() {
@@ -146,13 +158,18 @@ bool TermCore::RbPortOpen(const QString& name) {
 void TermCore::RbPortClose() {
   if (mConnected) mSerial->close();
   emit connectedChanged(false);
-  if (hooks.connectedChanged) hooks.connectedChanged(false);
+  showConnected(false);
+}
+
+void TermCore::showConnected(bool connected) {
+  if (kw::ToolWinPort* tool = kw::toolWinPort()) tool->setTermConnected(connected);
+  if (hooks.connectedChanged) hooks.connectedChanged(connected);
 }
 
 void TermCore::setConnected(bool connected) {
   mConnected = connected;
   emit connectedChanged(connected);
-  if (hooks.connectedChanged) hooks.connectedChanged(connected);
+  showConnected(connected);
 }
 
 void TermCore::DoConnect(const QString& portName) {
@@ -168,7 +185,7 @@ void TermCore::DoConnect(const QString& portName) {
     setConnected(true);
     MemoPortInfo(name);
   } else {
-    if (hooks.connectedChanged) hooks.connectedChanged(false);
+    showConnected(false);
   }
 }
 
@@ -185,6 +202,7 @@ void TermCore::onLost() {
 }
 
 void TermCore::cancelSends() {
+  CancelCapture();
   cancelPaced();
   kw::sequenceRunner().clear();
   emit sendsCancelled();
@@ -241,7 +259,7 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
   if (n > 0) mPendingCR = chunk[n - 1] == '\r';
 
   if (mTermMonitor() && (source < 2 || !mAppLink)) kw::monitorModePort()->DrawString(text);
-  if (mPanMonitor && hooks.SetRevIdozData) hooks.SetRevIdozData(text);
+  if (mPanMonitor()) SetRevIdozData(text);
   if (mMJSim && hooks.DoRazIvoziData) hooks.DoRazIvoziData(text);
   if (!mTermTreat) return;
 
@@ -256,4 +274,40 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
 void TermCore::ClearBB_Action() {
   mViews.resClear();
   mViews.hexClear();
+}
+
+// ---- Graphics-board capture ------------------------------------------------------------------
+
+void TermCore::SetRevIdozData(const QByteArray& text) {
+  mPanMonTimer->stop();
+  QByteArray all = mPCTail + text;
+  const qsizetype end = all.lastIndexOf('\n');
+  // What follows the last line feed is a line still arriving: it waits for the rest.
+  mPCTail = all.mid(end + 1);
+  all.truncate(end + 1);
+  if (mPCTail.size() > kPCTailLimit) {
+    all += mPCTail;  // a "line" this long is no command; it goes as it is rather than grow
+    mPCTail.clear();
+  }
+  for (const QByteArray& line : all.split('\n'))
+    if (line.size() > 2 && mPCData.size() < kPCQueueLimit) mPCData.append(line);
+  DoRevIdozData();
+}
+
+void TermCore::DoRevIdozData() {
+  kw::RevIdozMonitor* monitor = kw::revIdozMonitor();
+  if (!monitor || !monitor->isOpen()) {
+    // The monitor closed: what waits for it goes, and no tick follows.
+    mPCData.clear();
+    mPCTail.clear();
+    mPanMonTimer->stop();
+    return;
+  }
+  if (mPCData.isEmpty()) return;
+  monitor->Execute(mPCData.takeFirst());
+  mPanMonTimer->start();
+}
+
+void TermCore::PanMonBB_Action() {
+  if (kw::RevIdozMonitor* monitor = kw::revIdozMonitor()) monitor->show();
 }

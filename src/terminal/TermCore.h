@@ -25,7 +25,6 @@ class SerialLink;
 // through its port, platform/MonitorModePort.h.)
 struct TermHooks {
   std::function<void(const QByteArray&)> SendOVApp;      // bytes for the local app
-  std::function<void(const QByteArray&)> SetRevIdozData;  // graphics-board capture
   std::function<void(const QByteArray&)> DoRazIvoziData;  // Wi-Fi add-on emulation
   std::function<void(bool)> connectedChanged;          // the shell's connected picture
   std::function<void()> LaunchOVApp;                   // local app mode: start the app
@@ -59,8 +58,9 @@ public:
   QString mLoadFenData;
   QObject* mRAZarWin = nullptr;
   bool mRAZarWinBool = false;
-  bool mPanMonitor = false;
-  QStringList mPCData;
+  // The graphics-board monitor window is open: its own flag, false while it has none.
+  static bool mPanMonitor();
+  QList<QByteArray> mPCData;    // received graphics-board lines waiting to run
   bool mMJSim = false;
   QString mPostURL;
   QString mPostData;
@@ -151,6 +151,28 @@ public:
   // Bytes read from the serial port so far.
   qint64 receivedTotal() const { return mReceivedTotal; }
   void SetReceiveData(const QByteArray& chunk, int source = 0);
+  // ---- Graphics-board capture ----
+  // Queues the lines of a received text (line ends as LF) for the monitor's canvas and runs the
+  // first at once, the others one per 2 ms tick. A line split over two reads is put together;
+  // lines of up to 2 bytes are not queued.
+  void SetRevIdozData(const QByteArray& text);
+  void DoRevIdozData();
+  void PanMonBB_Action();
+  static constexpr qsizetype kPCTailLimit = 4096;     // an unfinished line waits up to this long
+  static constexpr qsizetype kPCQueueLimit = 100000;  // lines waiting at most
+
+  // ---- Captures: character-ROM dump (kind 0) and program-slot listing (kind 3) ----
+  // Type the job to the board and capture its answer; both end at the board's end marker, at a
+  // time-out, or by CancelCapture.
+  void ExportCharData();
+  void GetRomList();
+  void RecOnlyTimer_Action();
+  // Ends a running capture without a result: its timer stops, capture-only mode goes off and the
+  // waiting window hears of it. Escape typed and a closing port cancel; silently.
+  void CancelCapture();
+  static constexpr qint64 kCaptureTimeoutMs = 60000;
+  static constexpr qsizetype kCaptureLimit = 1 << 20;
+
   // Clear: both views empty.
   void ClearBB_Action();
 
@@ -173,6 +195,8 @@ private:
   void resAppend(const QString& text);
   void hexAppend(const QString& text);
   void setConnected(bool connected);
+  // The shell's connected picture.
+  void showConnected(bool connected);
 
   TermViews& mViews;
   kw::SerialLink* mSerial = nullptr;
@@ -181,6 +205,12 @@ private:
   quint16 mUdpPort = 0;
   bool mUdpMade = false;
   QTimer* mSendProgTimer = nullptr;
+  QTimer* mPanMonTimer = nullptr;
+  QTimer* mRecOnlyTimer = nullptr;
+  qint64 mCaptureStart = 0;  // on the send runner's clock
+  void startCapture(int kind);
+  void endCapture(bool timedOut);
+  QByteArray mPCTail;  // the unfinished last line of the graphics-board text
   QStringList mPortRows;
   int mPortIndex = -1;
   int mBaudRow = 10;

@@ -40,6 +40,8 @@ public:
     const TermCore* c = liveCore();
     return c && c->hooks.DoAcquireList;
   }
+  void ExportCharData() override { core().ExportCharData(); }
+  void GetRomList() override { core().GetRomList(); }
   bool udpConnected() const override {
     const TermCore* c = liveCore();
     return c && c->udpConnected();

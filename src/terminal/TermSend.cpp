@@ -5,6 +5,7 @@
 #include "charset/OVFDModule.h"
 #include "charset/RbtModule.h"
 #include "formats/MemoryImage.h"
+#include "panels/PadCommands.h"
 #include "platform/AppGlobals.h"
 #include "platform/PlatformServices.h"
 #include "platform/MonitorModePort.h"
@@ -103,32 +104,19 @@ void TermCore::DoSendHide(const QByteArray& bytes) {
 }
 
 void TermCore::DoSendPlain(const QString& text) {
-  QList<kw::TypedChar> chars;
-  const QString lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    // One character at a time, a surrogate pair being one.
-    const qsizetype n = (lines[i].isHighSurrogate() && i + 1 < lines.size()) ? 2 : 1;
-    const QString ch = lines.mid(i, n);
-    i += n - 1;
-    chars.append(kw::TypedChar{RbtModule::MakeSendData(ch, false), RbtModule::HexToZenKana(ch)});
-  }
-  kw::sequenceRunner().enqueue(queuedSend().Type(chars));
+  kw::sequenceRunner().enqueue(queuedSend().Type(PadCommands::typedText(text)));
 }
 
 void TermCore::DoSendPlain(const QByteArray& bytes) {
-  // Board bytes go as they are; each line end is one LF, put on the wire as the return sequence.
-  QList<kw::TypedChar> chars;
-  for (const char b : kw::oneLfPerLineEnd(bytes))
-    chars.append(kw::TypedChar{QByteArray(1, b), RbtModule::HexToZenKana(static_cast<unsigned char>(b))});
-  kw::sequenceRunner().enqueue(queuedSend().Type(chars));
+  // Board bytes go as they are; each line end goes out as the return sequence, once.
+  kw::sequenceRunner().enqueue(queuedSend().Type(PadCommands::typedBytes(bytes)));
 }
 
 void TermCore::HexSndBB_Action() {
   // Each byte typed as DoSendPlain types it (its own 10 ms after it), then 10 ms more.
   kw::SendSequence sequence = queuedSend();
   for (const char b : hexBytes(mHexSndData)) {
-    const QByteArray wire = kw::oneLfPerLineEnd(QByteArray(1, b));
-    sequence.Type({kw::TypedChar{wire, RbtModule::HexToZenKana(static_cast<unsigned char>(wire[0]))}});
+    sequence.Type(PadCommands::typedBytes(QByteArray(1, b)));
     sequence.Pause(10);
   }
   kw::sequenceRunner().enqueue(std::move(sequence));
@@ -209,6 +197,7 @@ bool TermCore::TermKeyDown(const QByteArray& key, bool alt, bool shift, char pos
     sent = mReturnCode.isEmpty() ? AppModule::gLF.toLatin1() : mReturnCode;
   } else if (key == "\x1b") {
     if (mTermMonitor()) kw::monitorModePort()->DoESC();
+    CancelCapture();  // Escape stops the board's job: its capture ends too (the key still goes)
   }
   if (sent.isEmpty()) return false;
   if (!SendData(sent, 0)) kw::platform().beep();

@@ -8,16 +8,25 @@
 #include "controls/TxBBB.h"
 #include "formats/FileTypes1.h"
 #include "formats/ProgramLoad.h"
+#include "panels/ComFenFunkCC.h"
+#include "panels/ComFunkCC.h"
+#include "panels/ComTovFunkCC.h"
+#include "panels/KeyTypeA.h"
+#include "panels/NaviCC.h"
 #include "platform/AppPlaces.h"
 #include "platform/BoardKeys.h"
 #include "platform/FileDispatchPort.h"
 #include "platform/MenuPort.h"
 #include "platform/Pictures.h"
 #include "platform/Quitting.h"
+#include "platform/RevIdozMonitor.h"
 #include "platform/SerialLink.h"
+#include "platform/TermSendPort.h"
+#include "platform/ToolWinPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
+#include "terminal/HexView.h"
 #include "terminal/TermLayout.h"
 
 #include <QAction>
@@ -70,65 +79,57 @@ QStringList localFiles(const QMimeData* data) {
 
 // ---- The views ---------------------------------------------------------------------------------
 
-// The receive view is written in place (it is editable: typed keys land in it too). The hex view
-// is read-only and one long line, which is costly to lay out on every chunk: it is kept as text
-// here and shown in batches.
+// Both views are written in batches, at most every 30 ms, so a board streaming at full speed
+// costs one layout per batch instead of one per read. The receive view is editable (typed keys
+// land in it too): what waits is written before a key reaches it. The hex view paints only the
+// rows in sight.
 class TermWin::Views final : public TermViews {
 public:
-  Views(QPlainTextEdit* res, QPlainTextEdit* hex) : mRes(res), mHex(hex) {
+  Views(QPlainTextEdit* res, HexView* hex) : mRes(res), mHex(hex) {
     mFlush.setSingleShot(true);
     mFlush.setInterval(30);
-    QObject::connect(&mFlush, &QTimer::timeout, [this] { flushHex(); });
+    QObject::connect(&mFlush, &QTimer::timeout, [this] { flush(); });
   }
 
-  qsizetype resLength() const override { return mRes->document()->characterCount() - 1; }
+  qsizetype resLength() const override { return mRes->document()->characterCount() - 1 + mResPending.size(); }
   void resCutFront(qsizetype n) override {
+    flushRes();
     QTextCursor cursor(mRes->document());
     cursor.setPosition(0);
     cursor.setPosition(int(std::min(n, resLength())), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
   }
   void resAppend(const QString& text) override {
+    mResPending += text;
+    schedule();
+  }
+  void resClear() override {
+    mResPending.clear();
+    mRes->clear();
+  }
+
+  qsizetype hexLength() const override { return mHex->length(); }
+  void hexCutFront(qsizetype n) override { mHex->cutFront(n); }
+  void hexAppend(const QString& text) override {
+    mHex->appendText(text);
+    schedule();
+  }
+  void hexClear() override { mHex->clear(); }
+
+  void flush() {
+    mFlush.stop();
+    flushRes();
+    mHex->scrollToEnd();
+  }
+  void flushRes() {
+    if (mResPending.isEmpty()) return;
     QTextCursor cursor(mRes->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
+    cursor.insertText(mResPending);
+    mResPending.clear();
     // Caret to the end and the end in sight.
     mRes->setTextCursor(cursor);
     mRes->ensureCursorVisible();
-  }
-  void resClear() override { mRes->clear(); }
-
-  qsizetype hexLength() const override { return mHexText.size(); }
-  void hexCutFront(qsizetype n) override {
-    mHexText.remove(0, n);
-    mHexRewrite = true;
-    schedule();
-  }
-  void hexAppend(const QString& text) override {
-    mHexText += text;
-    schedule();
-  }
-  void hexClear() override {
-    mHexText.clear();
-    mHexRewrite = true;
-    flushHex();
-  }
-
-  void flushHex() {
-    mFlush.stop();
-    if (mHexRewrite) {
-      mHex->setPlainText(mHexText);
-    } else if (mHexShown < mHexText.size()) {
-      QTextCursor cursor(mHex->document());
-      cursor.movePosition(QTextCursor::End);
-      cursor.insertText(mHexText.mid(mHexShown));
-    }
-    mHexRewrite = false;
-    mHexShown = mHexText.size();
-    QTextCursor end(mHex->document());
-    end.movePosition(QTextCursor::End);
-    mHex->setTextCursor(end);
-    mHex->ensureCursorVisible();
   }
 
 private:
@@ -137,10 +138,8 @@ private:
   }
 
   QPlainTextEdit* mRes;
-  QPlainTextEdit* mHex;
-  QString mHexText;
-  qsizetype mHexShown = 0;
-  bool mHexRewrite = false;
+  HexView* mHex;
+  QString mResPending;
   QTimer mFlush;
 };
 
@@ -216,11 +215,18 @@ void TermWin::buildControls() {
       case Kind::CheckBox: w = new QCheckBox(caption, content); break;
       case Kind::Label: w = new QLabel(caption, content); break;
       case Kind::TextField: w = new QLineEdit(content); break;
-      case Kind::TextArea: w = new QPlainTextEdit(content); break;
+      case Kind::TextArea: w = new HexView(content); break;
       case Kind::TextAreaEx: w = new TextAreaEx(content); break;
       case Kind::TabPanel: w = new QTabWidget(content); break;
       case Kind::Slider: w = new QSlider(Qt::Horizontal, content); break;
-      case Kind::Navi: w = new QWidget(content); break;
+      case Kind::Navi: {
+        // The side panel: no machine until the window's opening binds it.
+        auto* navi = new NaviCC(content);
+        navi->mOsChange = false;
+        navi->mTargetOS = 0;
+        w = navi;
+        break;
+      }
       case Kind::Serial:
       case Kind::Timer:
       case Kind::Shell:
@@ -257,7 +263,7 @@ void TermWin::buildControls() {
   ClearBB = qobject_cast<TxBBB*>(get("ClearBB"));
   TabPanel1 = qobject_cast<QTabWidget*>(get("TabPanel1"));
   ResEF = qobject_cast<TextAreaEx*>(get("ResEF"));
-  HexEF = qobject_cast<QPlainTextEdit*>(get("HexEF"));
+  HexEF = qobject_cast<HexView*>(get("HexEF"));
   EchoCh = qobject_cast<QCheckBox*>(get("EchoCh"));
   HexSndBB = qobject_cast<TxBBB*>(get("HexSndBB"));
   HexSndEF = qobject_cast<QLineEdit*>(get("HexSndEF"));
@@ -268,7 +274,7 @@ void TermWin::buildControls() {
   }
   CharSndBB = qobject_cast<QToolButton*>(get("CharSndBB"));
   PushButton1 = qobject_cast<QPushButton*>(get("PushButton1"));
-  Navi = get("Navi");
+  Navi = qobject_cast<NaviCC*>(get("Navi"));
   Slider1 = qobject_cast<QSlider*>(get("Slider1"));
   ClipSndBB = qobject_cast<TxBBB*>(get("ClipSndBB"));
   SSpeedPU = qobject_cast<QComboBox*>(get("SSpeedPU"));
@@ -340,15 +346,18 @@ void TermWin::buildControls() {
   ResEF->raise();
   HexEF->raise();
   ResEF->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // What the board sends is no edit of the user's: nothing of it goes on an undo stack.
+  ResEF->setUndoRedoEnabled(false);
   ResEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ResEF->setPlainText(QStringLiteral("01234567890123456789012345678901\n1\n2\n3\n4\n5\n6\n7\n8\n9"));
-  HexEF->setReadOnly(true);
-  HexEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  HexEF->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #E3FFEB; color: black; }"));
+  QPalette hexColours = HexEF->palette();
+  hexColours.setColor(QPalette::Base, QColor(0xE3, 0xFF, 0xEB));
+  hexColours.setColor(QPalette::Text, Qt::black);
+  HexEF->setPalette(hexColours);
   ResEF->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FFFFFF; color: black; }"));
   HexEF->hide();
-  // The pads of the side panel come with it; held apart until then.
-  for (QToolButton* b : {static_cast<QToolButton*>(AppModeBB), AppLinkBB, PanMonBB, RazIvoziBB}) b->setEnabled(false);
+  // Local app mode and the add-on emulation come with their own work; off until then.
+  for (QToolButton* b : {static_cast<QToolButton*>(AppModeBB), AppLinkBB, RazIvoziBB}) b->setEnabled(false);
 
   // Events.
   connect(PortPM, &QComboBox::currentIndexChanged, this, [this](int row) {
@@ -377,6 +386,7 @@ void TermWin::buildControls() {
     connect(TLSBB[i], &QToolButton::clicked, this, [this, i] { TLSBB_Action(i); });
   }
   connect(MonitorBB, &QToolButton::clicked, this, [this] { MonitorBB_Action(); });
+  connect(PanMonBB, &QToolButton::clicked, this, [this] { mCore->PanMonBB_Action(); });
   ResEF->installEventFilter(this);
   ResEF->viewport()->installEventFilter(this);
   ResEF->setAcceptDrops(true);
@@ -408,6 +418,7 @@ void TermWin::openControls() {
   // EchoCh
   EchoCh->setChecked(AppModule::gPref && AppModule::gPref->mEchoBack);
   MonitorBB->setEnabled(bool(kw::gWindowPorts.MonWin));
+  PanMonBB->setEnabled(kw::revIdozMonitor() != nullptr);
 }
 
 int TermWin::resFontSize() const {
@@ -419,6 +430,24 @@ int TermWin::resFontSize() const {
 
 void TermWin::Event_Open() {
   setAcceptDrops(true);
+  // Beside the tool window, top edges level; the stored place is not used for placing.
+  if (const kw::ToolWinPort* tool = kw::toolWinPort()) {
+    const QRect frame = tool->toolFrame();
+    move(frame.x() + frame.width() + 8, frame.y());
+  }
+  // The side panel types to the board through the terminal, and only here switches machines.
+  kw::TermSendPort* self = kw::termSendPort();
+  Navi->InitNavi(ResEF, self);
+  Navi->ChrPP()->setCurrentIndex(0);
+  Navi->CmdFnCC()->mTw = self;
+  Navi->CmdLtFnCC()->mTw = self;
+  Navi->CmdQtFnCC()->mTw = self;
+  Navi->KeyTypeAc()->mTw = self;
+  // No program text to renumber here: RENUM goes to the board like the pad's other commands.
+  Navi->CmdFnCC()->mEF = nullptr;
+  Navi->CmdFnCC()->StepEF()->hide();
+  Navi->mOsChange = true;
+  if (AppModule::gPref && AppModule::gPref->mMainOS == 1) Navi->ChangeOS(2);
   resize(termlayout::kDesignSize.width(), termlayout::kDesignSize.height() + (menuBar() ? menuBar()->sizeHint().height() : 0));
   setMinimumSize(termlayout::kMinimumSize.width(),
                  termlayout::kMinimumSize.height() + (menuBar() ? menuBar()->sizeHint().height() : 0));
@@ -448,7 +477,7 @@ void TermWin::refreshConnection() {
 // ---- Views -------------------------------------------------------------------------------------
 
 void TermWin::flushViews() {
-  mViews->flushHex();
+  mViews->flush();
 }
 
 void TermWin::TLSBB_Action(int index) {
@@ -539,6 +568,7 @@ void TermWin::dropEvent(QDropEvent* event) {
 bool TermWin::eventFilter(QObject* watched, QEvent* event) {
   const bool onRes = watched == ResEF || watched == ResEF->viewport();
   if (event->type() == QEvent::KeyPress && (watched == ResEF || watched == HexEF)) {
+    mViews->flushRes();  // received text first, then what the view echoes of the key
     return viewKey(static_cast<QKeyEvent*>(event));
   }
   if (onRes && event->type() == QEvent::DragEnter) {

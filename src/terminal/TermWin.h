@@ -20,6 +20,8 @@ class QSlider;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class HexView;
+class NaviCC;
 class TextAreaEx;
 class TxBBB;
 
@@ -50,7 +52,7 @@ public:
   TxBBB* ClearBB = nullptr;
   QTabWidget* TabPanel1 = nullptr;
   TextAreaEx* ResEF = nullptr;
-  QPlainTextEdit* HexEF = nullptr;
+  HexView* HexEF = nullptr;
   QCheckBox* EchoCh = nullptr;
   TxBBB* HexSndBB = nullptr;
   QLineEdit* HexSndEF = nullptr;
@@ -58,7 +60,7 @@ public:
   TxBBB* UARTBB[3] = {};
   QToolButton* CharSndBB = nullptr;
   QPushButton* PushButton1 = nullptr;
-  QWidget* Navi = nullptr;
+  NaviCC* Navi = nullptr;
   QSlider* Slider1 = nullptr;
   TxBBB* TLSBB[3] = {};
   TxBBB* ClipSndBB = nullptr;
@@ -93,7 +95,7 @@ public:
   // The quit work: port closed, place stored, preferences written. Runs once.
   void quitWork();
 
-  // Shows the hex view's pending text now (it is shown in batches while data streams in).
+  // Shows the views' pending text now (they are written in batches while data streams in).
   void flushViews();
 
 protected:

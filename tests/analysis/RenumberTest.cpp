@@ -179,6 +179,9 @@ TEST(Renumber, CharactersTheBoardSetCannotHoldStayAsWritten) {
       {"a line of them alone", lines("10 A / 漢字 / 20 GOTO 10"), full, lines("100 A / 110 漢字 / 120 GOTO 100", true)},
       {"CR LF still made LF", QStringLiteral("10 A\u6F22\r\n20 GOTO 10"), full, lines("100 A漢 / 110 GOTO 100", true)},
       {"plain form", lines("10 PRINT \"漢字\" / 20 GOTO 10"), plain, lines("5 PRINT \"漢字\" / 10 GOTO 5", true)},
+      // After them a control code is still inside its string (written in its offset form).
+      {"string goes on after them", lines("10 PRINT \"漢\t\" / 20 GOTO 10"), full,
+       lines("100 PRINT \"漢\u0109\" / 110 GOTO 100", true)},
       {"line-number removal", lines("10 PRINT \"漢\" / 20 GOTO 10"), removal,
        lines("@LV0010 / PRINT \"漢\" / GOTO @LV0010", true)},
       {"more runs than one plane of stand-ins", many, plain, QStringLiteral("5 '") + many.mid(4) + u'\n'},

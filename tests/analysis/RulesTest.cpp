@@ -48,7 +48,9 @@ namespace {
 
 // One rule pair as the dialect's rule list gives it: the pattern (whole, or for the long ones
 // "sha256:" and the SHA-256 of its UTF-8), its length, its type, where its colours come from (a
-// setting, or fixed light and dark colours) and the group it paints.
+// setting, or fixed light and dark colours) and the group it paints. In the classic context
+// list and the extension-word rule, runningTimeMicros and IsBtnAB stand before runningTime and
+// IsBtnA, so an alternation takes the longer word whole.
 struct ExpectedRule {
   const char* pattern;
   int length;

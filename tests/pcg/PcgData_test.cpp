@@ -91,6 +91,11 @@ TEST(PcgData, BoardFontFamilies) {
       {"DejaVu Sans", false},           {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(PcgData::isBoardFontFamily(QString::fromLatin1(c.family)), c.listed) << c.family;
+  // In the order given; none at all leaves the viewer's popup empty.
+  EXPECT_EQ(PcgData::boardFontFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Tovrik-for-Display"),
+                                        QStringLiteral("orvane x"), QStringLiteral("Noto")}),
+            (QStringList{QStringLiteral("Tovrik-for-Display"), QStringLiteral("orvane x")}));
+  EXPECT_TRUE(PcgData::boardFontFamilies({QStringLiteral("DejaVu Sans")}).isEmpty());
 }
 
 TEST(PcgData, RowBytesOfASyntheticTable) {

@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 
@@ -469,6 +470,40 @@ TEST_F(PrefsTest, KeysOfRowsPastTheProfilesInUseAreNeitherLoadedNorKept) {
   prefs.mAICount = 2;
   ASSERT_TRUE(prefs.WriteData());
   EXPECT_FALSE(store.entries.contains(QStringLiteral("AIApiKey1")));
+}
+
+TEST_F(PrefsTest, NoTimerFiresInsideALoadOrASaveThatAsksTheSystemStore) {
+  // The system credential store with a session bus that is not there: each keychain call fails
+  // after a round trip through the keychain's thread. The caller's event loop must not run
+  // meanwhile, or a timer or a serial read would run half-way through a load or a save.
+  const bool hadBus = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+  const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kiltwick-test-bus");
+  kw::SecretStore* const memory = kw::setSecretStore(nullptr);
+  bool inside = true;
+  int firedInside = 0;
+  int fired = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++fired;
+    if (inside) ++firedInside;
+  });
+  timer.start(0);
+  {
+    PreferClass prefs;
+    EXPECT_TRUE(prefs.ReadData());
+    prefs.mRootPwd = QStringLiteral("timer test");
+    EXPECT_TRUE(prefs.WriteData());
+  }
+  inside = false;
+  kw::setSecretStore(memory);
+  if (hadBus)
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+  else
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  EXPECT_EQ(firedInside, 0);
+  kwtest::waitUntil([&] { return fired > 0; }, 2000);
+  EXPECT_GT(fired, 0);
 }
 
 TEST_F(PrefsTest, SecretsFoundInTheFileMoveToTheStore) {

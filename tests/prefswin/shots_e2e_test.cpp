@@ -10,28 +10,28 @@
 
 namespace {
 
-int freeDisplay() {
-  for (int n = 90; n < 200; ++n)
-    if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-      return n;
-  return -1;
-}
-
 TEST(PrefWinShotsOnX, ThePagesArePicturedOnAVirtualDisplay) {
   if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
     GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
-  const int display = freeDisplay();
-  ASSERT_GE(display, 0);
+  // Xvfb picks a free display itself and names it on its standard output: other builds on the
+  // same machine start servers too.
   QProcess server;
-  server.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp")});
   ASSERT_TRUE(server.waitForStarted(5000));
-  ASSERT_TRUE(kwtest::waitUntil([display] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)); }, 10000));
+  QByteArray named;
+  ASSERT_TRUE(kwtest::waitUntil([&] {
+    named += server.readAllStandardOutput();
+    return named.contains('\n');
+  }, 10000));
+  const int display = named.trimmed().toInt();
 
   QProcess shots;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("KW_SHOTS_DIR"), QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots/x11"));
   shots.setProcessEnvironment(env);
   shots.setProcessChannelMode(QProcess::ForwardedChannels);
   shots.start(QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/tests/test_prefswin_shots"), {});

@@ -1,6 +1,8 @@
 // Pictures of the seven pages of the preferences window, saved in the build folder for a person
 // to look at: every page differs, and each page's heading shows in its colour.
 #include "charset/BoardFonts.h"
+#include "platform/SecretStore.h"
+#include "prefs/PreferClass.h"
 #include "prefswin/PrefWin.h"
 
 #include <QDir>
@@ -25,10 +27,19 @@ bool showsColour(const QImage& shot, const QRect& rect, QRgb rgb) {
 
 TEST(PrefWinShots, EveryPageIsPicturedAndShowsItsHeading) {
   CharModule::registerBoardFonts();
-  PrefWin win;
+  // The window as a user opens it: settings loaded from a fresh preferences object.
+  kw::MemorySecretStore store;
+  kw::SecretStore* previousStore = kw::setSecretStore(&store);
+  auto prefs = std::make_unique<PreferClass>();
+  prefs->ReadData();
+  AppModule::gPref = prefs.get();
+  prefs->mFtpPwd[0] = QStringLiteral("secret");
+  PrefWin& win = *PrefWin::shared();
   win.setWindowModality(Qt::NonModal);
   win.show();
-  const QString folder = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots");
+  // The build folder's screenshots; the run on a virtual display names its own folder.
+  const QString folder = qEnvironmentVariableIsSet("KW_SHOTS_DIR") ? qEnvironmentVariable("KW_SHOTS_DIR")
+                                                                   : QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots");
   QDir().mkpath(folder);
   struct Heading {
     Name label;
@@ -40,7 +51,7 @@ TEST(PrefWinShots, EveryPageIsPicturedAndShowsItsHeading) {
                                         {5, {Name::OrvaneApLv, 0xFF0000}}};
   std::vector<QImage> shots;
   for (int page = 0; page < PrefWinLayout::kPageCount; ++page) {
-    win.ppp()->setCurrentIndex(page);
+    win.FncLV_MouseDown(win.FncLV(page), 0, 0);  // as a click on the page's tab
     const QImage shot = win.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shot.size(), QSize(480, 434));
     const QString path = folder + QStringLiteral("/prefwin-page-%1.png").arg(page);
@@ -54,6 +65,10 @@ TEST(PrefWinShots, EveryPageIsPicturedAndShowsItsHeading) {
     for (const QImage& before : shots) EXPECT_NE(before, shot) << "page " << page;
     shots.push_back(shot);
   }
+  delete &win;
+  AppModule::gPref = nullptr;
+  prefs.reset();
+  kw::setSecretStore(previousStore);
 }
 
 }  // namespace

@@ -44,10 +44,12 @@ QString runScreenshotChild(const QString& childFilter, const QStringList& names)
   EXPECT_TRUE(display.start());
   const QString out = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots");
   EXPECT_TRUE(QDir().mkpath(out));
-  for (const QString& name : names) QFile::remove(out + u'/' + name);
+  // The child saves into a folder of this run's own; the checked pictures then go to out, so two
+  // runs at once never see each other's half-written files.
+  QTemporaryDir own;
 
   QProcessEnvironment env = display.environment();
-  env.insert(QString::fromLatin1(kChildVar), out);
+  env.insert(QString::fromLatin1(kChildVar), own.path());
   QProcess child;
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -55,8 +57,10 @@ QString runScreenshotChild(const QString& childFilter, const QStringList& names)
   EXPECT_TRUE(child.waitForFinished(60000)) << "the screenshot run did not end";
   EXPECT_EQ(child.exitCode(), 0);
   for (const QString& name : names) {
+    const QImage shot(own.filePath(name));
+    EXPECT_TRUE(showsSomething(shot)) << name.toStdString();
     const QString path = out + u'/' + name;
-    EXPECT_TRUE(showsSomething(QImage(path))) << path.toStdString();
+    EXPECT_TRUE(shot.save(path)) << path.toStdString();
     std::cout << "Screenshot: " << path.toStdString() << std::endl;
   }
   return {};

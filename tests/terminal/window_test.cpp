@@ -4,9 +4,11 @@
 
 #include "controls/TextAreaEx.h"
 #include "controls/TxBBB.h"
+#include "panels/NaviCC.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
 #include "terminal/TermLayout.h"
+#include "terminal/HexView.h"
 #include "terminal/TermWin.h"
 
 #include <QApplication>
@@ -41,7 +43,7 @@ protected:
     TermTest::TearDown();
   }
   static QWidget* control(TermWin& w, const termlayout::Control& row) {
-    for (QWidget* c : w.centralWidget()->findChildren<QWidget*>(QString::fromLatin1(row.name)))
+    for (QWidget* c : w.centralWidget()->findChildren<QWidget*>(QString::fromLatin1(row.name), Qt::FindDirectChildrenOnly))
       if (row.index < 0 || c->property("index").toInt() == row.index) return c;
     return nullptr;
   }
@@ -138,6 +140,11 @@ TEST_F(WindowTest, Screenshot) {
   w.flushViews();
   QDir().mkpath(QStringLiteral(KW_BINARY_DIR "/screenshots"));
   EXPECT_TRUE(w.grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/terminal.png")));
+  w.TabPanel1->setCurrentIndex(1);
+  for (int i = 0; i < 20; ++i) w.core().SetReceiveData("0123456789ABCDEF\xB1\xFF", 0);
+  w.flushViews();
+  EXPECT_TRUE(w.grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/terminal-hex.png")));
+  w.TabPanel1->setCurrentIndex(0);
   resizeContent(w, 470, 300);
   EXPECT_TRUE(w.grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/terminal-small.png")));
 }

@@ -4,10 +4,15 @@
 
 #include "controls/TextAreaEx.h"
 #include "controls/TxBBB.h"
+#include "panels/ComFunkCC.h"
+#include "panels/KeyTypeA.h"
+#include "panels/NaviCC.h"
+#include "platform/ToolWinPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
 #include "terminal/TermPort.h"
+#include "terminal/HexView.h"
 #include "terminal/TermWin.h"
 
 #include <QApplication>
@@ -28,6 +33,22 @@
 using namespace termtest;
 
 namespace {
+
+// The tool window: where it stands and the terminal button's picture.
+class RecordingTool final : public kw::ToolWinPort {
+public:
+  RecordingTool() { mPrevious = kw::setToolWinPort(this); }
+  ~RecordingTool() override { kw::setToolWinPort(mPrevious); }
+  void setTermConnected(bool connected) override { pictures << connected; }
+  int importTypeRow() const override { return 3; }
+  QRect toolFrame() const override { return frame; }
+  void rebuildLinks() override {}
+  QRect frame{0, 300, 140, 654};
+  QList<bool> pictures;
+
+private:
+  kw::ToolWinPort* mPrevious = nullptr;
+};
 
 class WinUseTest : public TermTest {
 protected:
@@ -67,6 +88,29 @@ protected:
     QApplication::sendEvent(target, &press);
   }
 };
+
+TEST_F(WinUseTest, OpensBesideTheToolWindowWithItsSidePanelBound) {
+  delete TermWin::existing();
+  RecordingTool tool;
+  pref().mMainOS = 1;
+  w = TermWin::instance();
+  EXPECT_EQ(w->pos(), QPoint(148, 300));
+  EXPECT_TRUE(w->Navi->mOsChange);
+  EXPECT_EQ(w->Navi->mTargetOS, 2);
+  EXPECT_EQ(w->Navi->mTw, kw::termSendPort());
+  EXPECT_EQ(w->Navi->KeyTypeAc()->mTw, kw::termSendPort());
+  EXPECT_EQ(w->Navi->CmdFnCC()->mEF, nullptr);
+  EXPECT_FALSE(w->Navi->CmdFnCC()->StepEF()->isVisibleTo(w));
+  w->move(200, 310);  // moving stores the place, the file is not written
+  EXPECT_EQ(pref().termwinX, 200);
+  EXPECT_EQ(pref().termwinY, 310);
+
+  w->ConnectPB->click();
+  w->ConnectPB->click();
+  listNone = true;
+  w->ConnectPB->click();
+  EXPECT_EQ(tool.pictures, (QList<bool>{true, false, false, false}));
+}
 
 TEST_F(WinUseTest, ConnectButtonTogglesTheLinkAndItsCaption) {
   EXPECT_EQ(w->PortPM->count(), 1);

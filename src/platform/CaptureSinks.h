@@ -1,0 +1,34 @@
+// Where the terminal's captures end: the program-slot window gets the board's slot list (or
+// hears that the listing failed), and the preferences window hides the progress wheel of its
+// character-ROM export. The windows implement these and install them at start-up; until then
+// the results go nowhere.
+#pragma once
+
+#include "platform/PortSlot.h"
+
+#include <QByteArray>
+
+namespace kw {
+
+class RomListSink {
+public:
+  virtual ~RomListSink() = default;
+  // The board's answer to its slot listing, without its end marker (RomWin.FinishSearchROM).
+  virtual void FinishSearchROM(const QByteArray& answer) = 0;
+  // The listing ended without an answer (time-out, cancelled, port closed).
+  virtual void failed() = 0;
+};
+
+class CharDumpProgress {
+public:
+  virtual ~CharDumpProgress() = default;
+  // The dump is captured or has ended: the export's progress wheel goes.
+  virtual void hideProgress() = 0;
+};
+
+inline RomListSink* romListSink() { return detail::PortSlot<RomListSink>::installed; }
+inline RomListSink* setRomListSink(RomListSink* sink) { return detail::installPort(sink); }
+inline CharDumpProgress* charDumpProgress() { return detail::PortSlot<CharDumpProgress>::installed; }
+inline CharDumpProgress* setCharDumpProgress(CharDumpProgress* p) { return detail::installPort(p); }
+
+}  // namespace kw

@@ -1,0 +1,124 @@
+// The terminal's captures: the character-ROM dump saved as a text file and the program-slot list
+// handed to its window. Each types its job to the board, then collects the answer unseen until
+// the board's "OK" line, a time-out or a cancel.
+#include "terminal/TermCore.h"
+
+#include "formats/FileTypes1.h"
+#include "platform/CaptureSinks.h"
+#include "platform/PlatformServices.h"
+#include "platform/SafeSave.h"
+#include "platform/SendSequence.h"
+#include "platform/SequenceRunner.h"
+#include "platform/TermSendPort.h"
+#include "prefs/Localize.h"
+#include "prefs/PreferClass.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+const QByteArray kEndMarker = QByteArrayLiteral("\nOK\n");
+const QByteArray kEscDc4 = QByteArrayLiteral("\x1b\n\x14\n");  // the board's break and clear, each on a line
+
+// The board's cursor and screen-clear pairs (21 30, 19 12) are no part of what it prints.
+void removeControlPairs(QByteArray& bytes) {
+  bytes.replace(QByteArrayLiteral("\x15\x1e"), QByteArray());
+  bytes.replace(QByteArrayLiteral("\x13\x0c"), QByteArray());
+}
+
+kw::SendSequence hidden() {
+  return std::move(kw::SendSequence(kw::termSendPort()).OnUnsent([] { kw::platform().beep(); }));
+}
+
+}  // namespace
+
+void TermCore::startCapture(int kind) {
+  mRec.clear();
+  mRecOnly = true;
+  mRecType = kind;
+  mCaptureStart = kw::sequenceRunner().clock().nowMs();
+  mRecOnlyTimer->start(1000);
+}
+
+void TermCore::ExportCharData() {
+  kw::SendSequence s = hidden();
+  for (const char* line : {"VIDEO0\n"}) s.Hide(QByteArray(line));
+  s.Hide(kEscDc4);
+  for (const char* line : {"NEW\n", "5 CLS\n", "10 FOR I=0 TO #7FF\n", "20 ?PEEK(I)\n", "30 NEXT\n",
+                           "40 WAIT(60)\n", "50 END\n"})
+    s.Hide(QByteArray(line));
+  s.Call([this] { startCapture(0); });
+  s.Hide("RUN\n");
+  kw::sequenceRunner().enqueue(std::move(s));
+}
+
+void TermCore::GetRomList() {
+  kw::SendSequence s = hidden();
+  s.Hide(kEscDc4).Pause(10).Hide("VIDEO0\n").Pause(10).Hide("CLS\n").Pause(10);
+  s.Call([this] { startCapture(3); });
+  s.Hide("FILES0\n");
+  kw::sequenceRunner().enqueue(std::move(s));
+}
+
+void TermCore::RecOnlyTimer_Action() {
+  if (!mRecOnly) return;
+  removeControlPairs(mRec);
+  if (!mRec.contains(kEndMarker)) {
+    // A board that never answers must not hold the terminal in capture-only mode for ever.
+    const qint64 waited = kw::sequenceRunner().clock().nowMs() - mCaptureStart;
+    if (waited >= kCaptureTimeoutMs || mRec.size() >= kCaptureLimit) {
+      endCapture(true);
+      return;
+    }
+    mRecOnlyTimer->start(1000);
+    return;
+  }
+  mRecOnly = false;
+  mRecOnlyTimer->stop();
+  removeControlPairs(mRec);
+  mRec.remove(mRec.indexOf(kEndMarker), kEndMarker.size());
+  if (mRecType == 3) {
+    kw::sequenceRunner().enqueue(hidden().Hide("VIDEO1\n"));
+    if (kw::RomListSink* sink = kw::romListSink()) sink->FinishSearchROM(mRec);
+    return;
+  }
+  kw::sequenceRunner().enqueue(hidden().Hide("CLS\n").Hide("NEW\n").Hide("VIDEO1\n"));
+  if (kw::CharDumpProgress* progress = kw::charDumpProgress()) progress->hideProgress();
+  kw::SaveDialogSpec spec;
+  const QString folder = AppModule::gPref ? AppModule::gPref->mDATAFolder : QString();
+  spec.startFolder = !folder.isEmpty() && QDir(folder).exists()
+                         ? folder
+                         : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  spec.prompt = Localize::kSelectAndSave();
+  spec.suggestedName = QStringLiteral("CharData.TXT");
+  spec.title = Localize::kSave();
+  spec.filter = FileTypes1::dialogFilter(QStringLiteral("TXTBASIC"));
+  const std::optional<QString> path = kw::platform().saveFile(spec);
+  if (!path) return;
+  QString error;
+  if (!kw::saveWholeFile(*path, mRec, &error))
+    kw::platform().message(QStringLiteral("The character data could not be saved to \"%1\".\n%2")
+                               .arg(QDir::toNativeSeparators(*path), error),
+                           kw::MsgIcon::Caution);
+}
+
+void TermCore::endCapture(bool timedOut) {
+  if (!mRecOnly) return;
+  mRecOnly = false;
+  mRecOnlyTimer->stop();
+  if (mRecType == 3) {
+    if (kw::RomListSink* sink = kw::romListSink()) sink->failed();
+  } else if (kw::CharDumpProgress* progress = kw::charDumpProgress()) {
+    progress->hideProgress();
+  }
+  if (timedOut)
+    kw::platform().message(mRecType == 3 ? QStringLiteral("The board did not list its programs in time.")
+                                         : QStringLiteral("The board did not send its character data in time."),
+                           kw::MsgIcon::Caution);
+}
+
+void TermCore::CancelCapture() {
+  endCapture(false);
+}

@@ -1,0 +1,71 @@
+// "Copy as micro:bit JS..." from a real program editor with the export installed as at start-up:
+// the clipboard, the one micro:bit window, Ctrl+W and an empty result.
+#include "EditorFixture.h"
+
+#include "app/StartUp.h"
+#include "microbit/MicroBitExport.h"
+#include "microbit/microbitWin.h"
+#include "support/TestEnv.h"
+
+#include <QClipboard>
+#include <QPlainTextEdit>
+
+namespace {
+
+class MicroBitCopy : public editortest::EditorTest {
+protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    MicroBitExport::install();
+  }
+  void TearDown() override {
+    delete microbitWin::existing();
+    kw::setMicroBitPort(nullptr);
+    EditorTest::TearDown();
+  }
+  // Replaces the editor's program and chooses the command with the focus in its text.
+  static void copy(EditWin* w, const QString& program) {
+    w->ListEF->selectAll();
+    editortest::typeText(w->ListEF, program);
+    w->ListEF->setFocus();
+    ASSERT_TRUE(kw::menu::dispatch(QStringLiteral("EditCopyAsMicroBitJS"), w->ListEF));
+  }
+};
+
+TEST_F(MicroBitCopy, FromAnEditorToTheClipboardAndTheWindow) {
+  EditWin* w = newEditor(1);
+  ASSERT_TRUE(w);
+  kw::menu::updateEnabled(w->ListEF);
+  EXPECT_TRUE(w->EditCopyAsMicroBitJS()->isEnabled());
+
+  copy(w, QStringLiteral("10 LED 1"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("led.plot(0,0)\n"));
+  QPointer<microbitWin> first = microbitWin::existing();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->JsEF()->toPlainText(), QStringLiteral("led.plot(0,0)\n"));
+  // The window's menu-entry accessors give the live entries of the shared bar.
+  EXPECT_EQ(first->FileClose(), kw::menu::item(QStringLiteral("FileClose")));
+  EXPECT_NE(first->FileClose(), nullptr);
+  EXPECT_EQ(first->EditMenu(), ::EditMenu());
+  EXPECT_EQ(first->OptionFontCharctorItem(0), kw::menu::item(QStringLiteral("OptionFontCharctorItem")));
+  EXPECT_EQ(first->OptionFontCharctorItem(1), nullptr);
+  EXPECT_NE(first->OptOrvaneAppItem(), nullptr);
+
+  // A second copy replaces the text in the same window.
+  copy(w, QStringLiteral("10 CLS"));
+  EXPECT_EQ(microbitWin::existing(), first.data());
+  EXPECT_EQ(first->JsEF()->toPlainText(), QStringLiteral("basic.clearScreen()\n"));
+
+  // Close (Ctrl+W) with the micro:bit window in front; the next copy builds a new one.
+  QApplication::setActiveWindow(first);
+  first->JsEF()->setFocus();
+  EXPECT_TRUE(kw::menu::dispatch(QStringLiteral("FileClose"), first->JsEF()));
+  ASSERT_TRUE(kwtest::waitUntil([&first] { return first.isNull(); }));
+  copy(w, QStringLiteral("10 REM"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("basic.clearScreen()\n")) << "an empty result leaves it";
+  ASSERT_TRUE(microbitWin::existing());
+  EXPECT_TRUE(microbitWin::existing()->JsEF()->toPlainText().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The terminal's captures on a fake board: the character-ROM dump typed, captured and saved, the
+// program-slot list handed to its window, and the ways a capture ends without an answer.
+#include "terminal/TermTestEnv.h"
+
+#include "platform/CaptureSinks.h"
+#include "platform/SequenceRunner.h"
+#include "prefs/PreferClass.h"
+#include "support/TestEnv.h"
+#include "support/VirtualClock.h"
+#include "terminal/TermCore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace termtest;
+
+namespace {
+
+struct RecordingSinks final : kw::RomListSink, kw::CharDumpProgress {
+  RecordingSinks() {
+    kw::setRomListSink(this);
+    kw::setCharDumpProgress(this);
+  }
+  ~RecordingSinks() override {
+    kw::setRomListSink(nullptr);
+    kw::setCharDumpProgress(nullptr);
+  }
+  void FinishSearchROM(const QByteArray& answer) override { lists << answer; }
+  void failed() override { ++failures; }
+  void hideProgress() override { ++progressHidden; }
+  QList<QByteArray> lists;
+  int failures = 0;
+  int progressHidden = 0;
+};
+
+class CaptureTest : public TermTest {
+protected:
+  StringViews views;
+  std::unique_ptr<kwtest::VirtualClock> clock;
+  std::unique_ptr<TermCore> core;
+  std::unique_ptr<CorePort> port;
+  RecordingSinks sinks;
+  kwtest::FakeBoard* board = nullptr;
+  QTemporaryDir dir;
+  void SetUp() override {
+    TermTest::SetUp();
+    clock = std::make_unique<kwtest::VirtualClock>();
+    board = &addBoard();
+    core = std::make_unique<TermCore>(views);
+    port = std::make_unique<CorePort>(*core);
+    core->EOLCodePM_Open();
+    core->MakeSerialPortPopupMenu();
+    core->DoConnect();
+    ASSERT_TRUE(core->mConnected);
+  }
+  void TearDown() override {
+    clock.reset();
+    port.reset();
+    core.reset();
+    TermTest::TearDown();
+  }
+  QByteArray typed() {
+    clock->runUntilIdle();
+    kwtest::spin(50);
+    return board->takeReceived();
+  }
+  // Waits for the capture's next one-second check.
+  bool ended() {
+    return kwtest::waitUntil([&] { return !core->mRecOnly; }, 2500);
+  }
+};
+
+QByteArray dumpValues() {
+  QByteArray values;
+  for (int i = 0; i < 2048; ++i) values += QByteArray::number(i % 256) + "\n";
+  return values;
+}
+
+TEST_F(CaptureTest, DumpIsTypedCapturedAndSaved) {
+  pref().mDATAFolder = dir.path();
+  const QString file = dir.filePath(QStringLiteral("CharData.TXT"));
+  services.saveAnswers = {file};
+  core->ExportCharData();
+  EXPECT_EQ(typed(), QByteArray("VIDEO0\n") + hex("1B 0A 14 0A") +
+                         "NEW\n5 CLS\n10 FOR I=0 TO #7FF\n20 ?PEEK(I)\n30 NEXT\n40 WAIT(60)\n50 END\nRUN\n");
+  ASSERT_TRUE(core->mRecOnly);
+  const QByteArray values = dumpValues();
+  board->send("RUN\n" + values.left(3000));
+  board->send(QByteArray("\x15\x1e") + values.mid(3000) + "\x13\x0c");
+  kwtest::spin(100);
+  EXPECT_TRUE(views.res.isEmpty());
+  board->send("OK\nOK\n");
+  ASSERT_TRUE(ended());
+  EXPECT_EQ(typed(), QByteArray("CLS\nNEW\nVIDEO1\n"));
+  EXPECT_EQ(sinks.progressHidden, 1);
+  ASSERT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 1);
+  const kw::SaveDialogSpec spec = services.calls.last().saveSpec;
+  EXPECT_EQ(spec.startFolder, dir.path());
+  EXPECT_EQ(spec.prompt, QStringLiteral("Please select save directory and file name..."));
+  EXPECT_EQ(spec.suggestedName, QStringLiteral("CharData.TXT"));
+  EXPECT_EQ(spec.title, QStringLiteral("Save"));
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), "RUN\n" + values.chopped(1) + "OK\n");  // the first marker gone, the second OK kept
+}
+
+TEST_F(CaptureTest, DumpToAFolderSaysWhichFileFailed) {
+  const QString folder = dir.filePath(QStringLiteral("taken"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  services.saveAnswers = {folder};
+  core->ExportCharData();
+  typed();
+  board->send("1\n2\nOK\n");
+  ASSERT_TRUE(ended());
+  ASSERT_EQ(services.messages().size(), 1);
+  EXPECT_TRUE(services.messages().first().contains(QDir::toNativeSeparators(folder)));
+}
+
+TEST_F(CaptureTest, SlotListGoesToTheSlotWindow) {
+  port->GetRomList();  // as the slot window asks for it
+  EXPECT_EQ(typed(), hex("1B 0A 14 0A") + "VIDEO0\nCLS\nFILES0\n");
+  board->send("FILES0\n1 \"GAME\"\n2 'MEMO\nOK\n");
+  ASSERT_TRUE(ended());
+  EXPECT_EQ(sinks.lists, QList<QByteArray>{"FILES0\n1 \"GAME\"\n2 'MEMO"});
+  EXPECT_EQ(typed(), QByteArray("VIDEO1\n"));
+}
+
+TEST_F(CaptureTest, CapturesEndWithoutAnAnswer) {
+  struct Case {
+    const char* name;
+    bool dump;
+    std::function<void()> end;
+    bool message;
+  } cases[] = {
+      {"silent board, listing", false, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, true},
+      {"silent board, dump", true, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, true},
+      {"Escape typed", false, [this] { core->TermKeyDown("\x1b"); }, false},
+      {"port closed", true, [this] { core->DoDisconnect(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!core->mConnected) core->DoConnect();
+    services.clear();
+    sinks.failures = sinks.progressHidden = 0;
+    c.dump ? core->ExportCharData() : core->GetRomList();
+    typed();
+    ASSERT_TRUE(core->mRecOnly);
+    c.end();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(services.messages().size(), c.message ? 1 : 0);
+    EXPECT_EQ(sinks.failures, c.dump ? 0 : 1);
+    EXPECT_EQ(sinks.progressHidden, c.dump ? 1 : 0);
+    // A late answer finishes nothing.
+    board->send("\nOK\n");
+    kwtest::spin(1200);
+    EXPECT_TRUE(sinks.lists.isEmpty());
+    EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 0);
+  }
+}
+
+}  // namespace
