@@ -58,7 +58,6 @@ public:
   // The board's jobs that the terminal captures: the character-ROM dump (saved as a text file;
   // CharDumpProgress hears when it ends) and the program-slot list (handed to RomListSink).
   // Both type to the board and return at once.
-  virtual void ExportCharData() {}
   virtual void GetRomList() {}
   // The Wi-Fi add-on's UDP link, which copies every write as one datagram while it is on.
   // Switching on binds localPort and aims the copies at address:remotePort; false (the link stays
@@ -73,16 +72,13 @@ public:
   // the tool window's ImportTypePM says; does nothing while the port is closed.
   virtual void DoAcquireList(const QString& number, QObject* editor = nullptr) = 0;
   // Makes the board print its character data and collects it, then asks where to save it
-  // ("CharData.TXT"); calls gCharDumpProgress(false) when the dump has ended, timed out or been
-  // cancelled. False when no dump was started.
+  // ("CharData.TXT"); tells the installed CharDumpProgress (platform/CaptureSinks.h) when the
+  // dump has ended, timed out or been cancelled. False when no dump was started.
   virtual bool ExportCharData() { return false; }
   // Sets the text size of the receive view (ResEF) in points; 0 the platform's default.
   virtual void SetResEFTextSize(qint64 points) { (void)points; }
 };
 
-// The preferences window's wait for the character-data dump: true while it waits, false when the
-// dump is over. Set while the window is open; the terminal calls it when set.
-inline std::function<void(bool waiting)> gCharDumpProgress;
 
 // The installed terminal, or nullptr.
 inline TermSendPort* termSendPort() { return detail::PortSlot<TermSendPort>::installed; }

@@ -54,6 +54,6 @@ void PrefWin::PCGExportPB_Action(QWidget*) {
   ask.alternateCaption = QStringLiteral("Yes");
   if (kw::platform().ask(ask) != kw::MsgResult::Alternate) return;
   ProgBar()->show();
-  // The terminal ends the wait through gCharDumpProgress; a dump that never starts ends it here.
+  // The terminal ends the wait through its dump-progress port; a dump that never starts ends it here.
   if (!term->ExportCharData()) ProgBar()->hide();
 }

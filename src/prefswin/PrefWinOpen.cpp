@@ -3,6 +3,7 @@
 #include "prefswin/PrefWin.h"
 
 #include "charset/CharModule.h"
+#include "platform/CaptureSinks.h"
 #include "platform/TermSendPort.h"
 #include "prefs/RegModuleColors.h"
 #include "prefswin/PrefWinBindings.h"
@@ -30,9 +31,12 @@ PrefWin* PrefWin::shared() {
   gShared = w;
   // The terminal ends the wait for the board's character data through the open window; a
   // closed window is not made again for it.
-  kw::gCharDumpProgress = [](bool waiting) {
-    if (PrefWin* open = existing()) open->ProgBar()->setVisible(waiting);
-  };
+  static struct : kw::CharDumpProgress {
+    void hideProgress() override {
+      if (PrefWin* open = existing()) open->ProgBar()->hide();
+    }
+  } progress;
+  kw::setCharDumpProgress(&progress);
   try {
     w->RaiseOpenEvents();
     w->Event_Open();
@@ -58,7 +62,7 @@ void PrefWin::NeedSetting(qint64 page) {
 void PrefWin::closeWindow(int result) {
   if (gShared == this) {
     gShared.clear();
-    kw::gCharDumpProgress = nullptr;
+    kw::setCharDumpProgress(nullptr);
   }
   done(result);
   deleteLater();

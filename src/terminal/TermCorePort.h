@@ -40,7 +40,10 @@ public:
     const TermCore* c = liveCore();
     return c && c->hooks.DoAcquireList;
   }
-  void ExportCharData() override { core().ExportCharData(); }
+  bool ExportCharData() override {
+    core().ExportCharData();
+    return true;
+  }
   void GetRomList() override { core().GetRomList(); }
   bool udpConnected() const override {
     const TermCore* c = liveCore();

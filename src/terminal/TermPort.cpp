@@ -4,6 +4,12 @@
 #include "terminal/TermCorePort.h"
 #include "terminal/TermWin.h"
 
+#include "controls/TextAreaEx.h"
+
+#include <QApplication>
+
+#include <algorithm>
+
 namespace {
 
 class TermPort final : public TermCorePort {
@@ -13,6 +19,14 @@ public:
   TermCore* liveCore() const override {
     ::TermWin* w = ::TermWin::existing();
     return w ? &w->core() : nullptr;
+  }
+  // A closed terminal reads the size from the preferences when it next opens.
+  void SetResEFTextSize(qint64 points) override {
+    ::TermWin* w = ::TermWin::existing();
+    if (!w) return;
+    QFont font = w->ResEF->font();
+    font.setPointSize(points > 0 ? int(std::clamp<qint64>(points, 6, 72)) : QApplication::font().pointSize());
+    w->ResEF->setFont(font);
   }
 };
 

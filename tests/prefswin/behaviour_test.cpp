@@ -429,11 +429,11 @@ TEST_F(PrefWinBehaviour, ExportAsksBeforeTheBoardsProgramIsErasedAndTheWaitEndsT
   w->PCGExportPB()->click();
   EXPECT_EQ(term.dumps, 1);
   EXPECT_FALSE(w->ProgBar()->isHidden());
-  ASSERT_TRUE(kw::gCharDumpProgress);
-  kw::gCharDumpProgress(false);
+  ASSERT_TRUE(kw::charDumpProgress());
+  kw::charDumpProgress()->hideProgress();
   EXPECT_TRUE(w->ProgBar()->isHidden());
   cancel(w);
-  if (kw::gCharDumpProgress) kw::gCharDumpProgress(false);
+  if (kw::charDumpProgress()) kw::charDumpProgress()->hideProgress();
   EXPECT_EQ(PrefWin::existing(), nullptr);  // a closed window is not made again
 }
 
