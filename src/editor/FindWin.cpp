@@ -95,6 +95,8 @@ FindWin::FindWin(QWidget* parent) : QWidget(parent, Qt::Window) {
       if (mBtnNext->isEnabled()) btnNext_Action();
     });
 
+  fitCaptions();
+
   mReplaceTimer = new QTimer(this);
   mReplaceTimer->setObjectName(QStringLiteral("ReplaceTimer"));
   mReplaceTimer->setInterval(500);
@@ -103,6 +105,27 @@ FindWin::FindWin(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 FindWin::~FindWin() { Event_Close(); }
+
+void FindWin::fitCaptions() {
+  // The table's sizes suit a compact system font; where the captions need more room the labels
+  // grow to the left (then the fields move right) and the buttons widen in their row.
+  const int labelW = std::max({70, mStaticText1->sizeHint().width(), mStaticText2->sizeHint().width()});
+  const int labelX = std::max(0, 82 - labelW);
+  const int fieldX = std::max(90, labelX + labelW + 8);
+  for (QLabel* l : {mStaticText1, mStaticText2}) l->setGeometry(labelX, l->y(), labelW, l->height());
+  for (QLineEdit* e : {mTxtToFind, mTxtToReplace}) e->setGeometry(fieldX, e->y(), 358 - fieldX, e->height());
+  int x = 14;
+  for (QPushButton* b : {mBtnReplaceAll, mBtnReplace, mBtnReplaceAndFind}) {
+    const int w = std::max(b->width(), b->sizeHint().width());
+    b->setGeometry(x, b->y(), w, b->height());
+    x += w + 7;
+  }
+  const int nextW = std::max(mBtnNext->width(), mBtnNext->sizeHint().width());
+  // Placed against the present width first; the anchors then carry it with the right edge.
+  mBtnNext->setGeometry(width() - 20 - nextW, mBtnNext->y(), nextW, mBtnNext->height());
+  const int room = x + nextW + 20;
+  if (room > width()) resize(room, height());
+}
 
 bool FindWin::bind() {
   if (!mEw) return false;

@@ -63,6 +63,7 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  void fitCaptions();
   bool bind();  // mEF := the editor's shown area; false without an editor
   void changed();
   void armAnalysis();
