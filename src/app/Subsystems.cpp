@@ -11,6 +11,7 @@
 
 #include "app/FileDispatcher.h"
 #include "graphicsboard/RevIdozMonitorLink.h"
+#include "editor/EditDocs.h"
 #include "monitor/MonitorLink.h"
 #include "terminal/TermPort.h"
 #include "lcd/AqmWin.h"
@@ -33,6 +34,7 @@ void installSubsystemPorts() {
   kw::gWindowPorts.FontCharWin = [] { return static_cast<QWidget*>(FontCharWin::instance()); };
   kw::gWindowPorts.AqmWin = [] { return static_cast<QWidget*>(AqmWin::instance()); };
   MicroBitExport::install();
+  EditDocs::install();  // the editors' send, import, save forms, memory stack, printing and find window
   kw::gWindowPorts.PrefWin = [] { return static_cast<QWidget*>(PrefWin::shared()); };
   kw::gWindowPorts.PrefWinNeedSetting = [](int page) { PrefWin::NeedSetting(page); };
   B2PWin::install();

@@ -227,6 +227,7 @@ void EditWin::Event_Open() {
   for (QWidget* w : std::initializer_list<QWidget*>{mSaveBB, mImportBB, mSendBB[0], mSendBB[1], mOVwBB, mOnlineCB})
     w->setEnabled(false);
   RefreshAIProfiles();
+  if (EditorHooks::gOpenDocs) EditorHooks::gOpenDocs(*this);
 }
 
 void EditWin::ChangeTovDataType(qint64 type) {
@@ -278,6 +279,7 @@ void EditWin::Event_Close() {
   if (mClosed) return;
   mClosed = true;
   if (mFW) mFW->close();
+  if (EditorHooks::gCloseDocs) EditorHooks::gCloseDocs(*this);
   for (QTimer* t : {mSyntaxTimer, mSendProgTimer, mCheckDataTimer, mSyntaxAnalizeTimer}) t->stop();
   // No check or debug run outlives its window.
   cancelCheck();

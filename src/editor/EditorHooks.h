@@ -19,4 +19,9 @@ inline std::function<SaveOutcome(EditWin&)> gDoSave;
 // shows it. The window deletes itself when it closes.
 inline std::function<QWidget*(EditWin&)> gFindWinFactory;
 
+// The document operations of an editor: wired in when the window has opened (sending,
+// importing, save forms, memory stack, printing) and ended when it closes.
+inline std::function<void(EditWin&)> gOpenDocs;
+inline std::function<void(EditWin&)> gCloseDocs;
+
 }  // namespace EditorHooks

@@ -24,6 +24,11 @@ public:
   virtual QWidget* TermWin() = 0;
   // True while the serial port is open.
   virtual bool mConnected() const = 0;
+  // True while the terminal routes its writes to the local app instead of the serial port.
+  virtual bool mAppTerm() const { return false; }
+  // Opens the named port (empty: the one chosen in the terminal's port popup), or closes it when
+  // open; afterwards mConnected() tells whether it opened. Reports nothing.
+  virtual void DoConnect(const QString& name) { (void)name; }
   // True while the monitor window is open and mirrors the terminal.
   virtual bool mTermMonitor() const = 0;
   // Sends one typed key to the board as the terminal would; whether the key counts as handled.

@@ -17,6 +17,11 @@ public:
     const TermCore* c = liveCore();
     return c && c->mConnected;
   }
+  bool mAppTerm() const override {
+    const TermCore* c = liveCore();
+    return c && c->mAppTerm;
+  }
+  void DoConnect(const QString& name) override { core().DoConnect(name); }
   bool mTermMonitor() const override { return TermCore::mTermMonitor(); }
   bool TermKeyDown(const QString& key) override { return core().TermKeyDown(key.toUtf8()); }
   bool TermKeyDown(const QByteArray& code) override { return core().TermKeyDown(code); }

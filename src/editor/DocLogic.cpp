@@ -1,0 +1,235 @@
+#include "editor/DocLogic.h"
+
+#include "charset/OVFDModule.h"
+#include "charset/RbtModule.h"
+#include "formats/MemoryImage.h"
+
+#include <QFileInfo>
+
+namespace DocLogic {
+
+// ---- Sending ------------------------------------------------------------------------------------
+
+QByteArray sendBuffer(const QString& text) {
+  const QString lf = QStringLiteral("\n");
+  return OVFDModule::U8toASCII(OVFDModule::ArrangeEOL(text + lf, lf));
+}
+
+QByteArray nextChunk(const QByteArray& pending, int n) {
+  return pending.left(RbtModule::sendChunkLength(pending, n));
+}
+
+QString echoText(const QByteArray& chunk, const QString& rtr) {
+  QString out;
+  out.reserve(chunk.size() + rtr.size());
+  for (const char ch : chunk) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == 10) out += rtr;
+    else if (c == 32) out += QChar(u' ');
+    else out += QChar(char16_t(0x100 + c));
+  }
+  return out;
+}
+
+QString percentText(qint64 value, qint64 max) {
+  const qint64 p = max > 0 ? (value * 200 + max) / (2 * max) : 100;
+  return QString::number(p) + QStringLiteral("%");
+}
+
+int tickInterval(const QString& popupText) {
+  bool ok = false;
+  const int v = popupText.trimmed().section(QChar(u' '), 0, 0).toInt(&ok);
+  return ok && v > 0 ? v : 200;
+}
+
+QString importName(const QString& rowText) {
+  QString s = rowText;
+  if (s.startsWith(u'&')) s.remove(0, 1);
+  return s;
+}
+
+QStringList orvaneImportRows() {
+  QStringList rows;
+  for (int i = 0; i <= 14; ++i) rows << QString::number(i);
+  for (int i = 100; i <= 227; ++i) rows << QString::number(i);
+  return rows;
+}
+
+// ---- Save forms ---------------------------------------------------------------------------------
+
+QString textExtension(qint64 target) { return target == 2 ? QStringLiteral(".js") : QStringLiteral(".TXT"); }
+QString textTypeName(qint64 target) { return target == 2 ? QStringLiteral("LFILE") : QStringLiteral("TXTBASIC"); }
+
+QList<SaveForm> saveForms(qint64 target) {
+  const QString ext = textExtension(target), type = textTypeName(target);
+  QList<SaveForm> rows = {
+      {QStringLiteral("ASCII (CRLF)"), type, ext, false},
+      {QStringLiteral("UTF-16"), type, ext, false},
+      {QStringLiteral("UTF-8"), type, ext, false},
+      {QStringLiteral("ASCII (LF)"), type, ext, false},
+      {QStringLiteral("Memory"), QStringLiteral("MEMTYPE"), QStringLiteral(".bin"), false},
+      {QStringLiteral("HTML"), QStringLiteral("TXTHTML"), QStringLiteral(".html"), true},
+      {QStringLiteral("JPEG"), QStringLiteral("JPEGTYPE"), QStringLiteral(".JPG"), true},
+      {QStringLiteral("PNG"), QStringLiteral("PNGTYPE"), QStringLiteral(".PNG"), true},
+      {QStringLiteral("TIFF"), QStringLiteral("TIFFTYPE"), QStringLiteral(".TIF"), true},
+  };
+  if (target == 1) {
+    const QString links = QStringLiteral("URLTYPE;WEBLOCTYPE;OVWEBTXTTYPE");
+    rows.append({QStringLiteral("Web emulator link (site 1)"), links, {}, true});
+    rows.append({QStringLiteral("Web emulator link (site 2)"), links, {}, true});
+  }
+  return rows;
+}
+
+QString baseName(const QString& fileName) {
+  if (fileName.isEmpty()) return QStringLiteral("Untitled");
+  const qsizetype dot = fileName.lastIndexOf(u'.');
+  return dot < 0 ? fileName : fileName.left(dot);
+}
+
+QString textName(const QString& title, const QString& fileName) {
+  const qsizetype dot = title.lastIndexOf(u'.');
+  QString name = dot >= 0 ? title.left(dot) : (fileName.isEmpty() ? QStringLiteral("Untitled") : fileName);
+  if (name.endsWith(u'.')) name.chop(1);
+  return name;
+}
+
+bool textInPlace(const QString& fileName) {
+  for (const char* ext : {".TXT", ".js", ".BAS"})
+    if (fileName.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+bool memoryInPlace(const QString& fileName) { return fileName.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive); }
+
+QString suggestedName(int row, qint64 target, const QString& title, const QString& fileName) {
+  const QList<SaveForm> forms = saveForms(target);
+  if (row < 0 || row >= forms.size()) return {};
+  if (row < kMemoryRow) return textName(title, fileName) + textExtension(target);
+  return baseName(fileName) + forms[row].extension;
+}
+
+QString saveAsName(const QString& fileName, qint64 winCount, bool memory) {
+  return baseName(fileName) + QStringLiteral(" ") + QString::number(winCount) +
+         (memory ? QStringLiteral(".bin") : QStringLiteral(".TXT"));
+}
+
+QString scratchName(int row, qint64 target) {
+  if (row == kMemoryRow) return QStringLiteral("UpTemp.bin");
+  return QStringLiteral("UpTemp") + (target == 2 ? QStringLiteral(".js") : QStringLiteral(".TXT"));
+}
+
+QString windowTitle(const QString& fileName, qint64 winCount) {
+  return fileName + QStringLiteral(" (") + QString::number(winCount) + QStringLiteral(")");
+}
+
+QString tovrikSaveText(qint64 view, const QString& basic, const QString& tile, const QString& hex, bool exportRow) {
+  const QString lf = QStringLiteral("\n");
+  switch (view) {
+    case 0: return QStringLiteral("'Tovrik BASIC") + lf + basic;
+    case 2: return QStringLiteral("'Tovrik HEX") + lf + hex;
+    default:
+      if (exportRow) return tile;
+      return QStringLiteral("'Tovrik JOURNEY") + lf + tile + lf + QStringLiteral("[HEX]") + lf + hex;
+  }
+}
+
+// ---- Memory stack -------------------------------------------------------------------------------
+
+qint64 highestSlot(qint64 length) { return length <= 0 ? -1 : length / kSlotBytes - 1 < 0 ? 0 : length / kSlotBytes - 1; }
+
+QStringList stackRows(qint64 n, const QString& request, qint64* highest) {
+  QStringList rows;
+  if (request == QLatin1String("Append")) ++n;
+  for (qint64 i = 0; i <= n; ++i) rows << QString::number(i);
+  rows << QStringLiteral("-") << QStringLiteral("Append") << QStringLiteral("Insert");
+  if (n > 0) rows << QStringLiteral("-") << QStringLiteral("Delete");
+  if (highest) *highest = n;
+  return rows;
+}
+
+QByteArray padToSlot(const QByteArray& bytes, qint64 k) {
+  const qint64 need = (k + 1) * kSlotBytes;
+  if (bytes.size() >= need) return bytes;
+  return QByteArray(need - bytes.size(), char(0xFF)) + bytes;
+}
+
+QByteArray insertSlot(const QByteArray& bytes, qint64 k) {
+  const QByteArray p = padToSlot(bytes, k);
+  const qsizetype tail = k * kSlotBytes;
+  return p.left(p.size() - tail) + QByteArray(kSlotBytes, char(0xFF)) + p.right(tail);
+}
+
+QByteArray deleteSlot(const QByteArray& bytes, qint64 k) {
+  const QByteArray p = padToSlot(bytes, k);
+  const qsizetype tail = k * kSlotBytes;
+  return p.left(p.size() - tail - kSlotBytes) + p.right(tail);
+}
+
+// ---- Find ---------------------------------------------------------------------------------------
+
+qsizetype findFrom(const QString& text, const QString& term, qsizetype start) {
+  const qsizetype n = term.size(), len = text.size();
+  if (n == 0 || start < 0) start = start < 0 ? 0 : start;
+  if (n == 0) return -1;
+  const QChar* t = text.constData();
+  const QChar* f = term.constData();
+  const char16_t first = f[0].unicode();
+  const bool foldFirst = (first | 0x20) >= u'a' && (first | 0x20) <= u'z';
+  const char16_t lo = foldFirst ? char16_t(first | 0x20) : first, up = foldFirst ? char16_t(lo & ~0x20) : first;
+  for (qsizetype i = start; i + n <= len; ++i) {
+    const char16_t c = t[i].unicode();
+    if (c != lo && c != up) continue;
+    qsizetype j = 1;
+    while (j < n && sameChar(t[i + j], f[j])) ++j;
+    if (j == n) return i;
+  }
+  return -1;
+}
+
+QString replaceAll(const QString& text, const QString& term, const QString& replacement) {
+  if (term.isEmpty()) return text;
+  QString out;
+  qsizetype from = 0;
+  for (qsizetype p = findFrom(text, term, 0); p >= 0; p = findFrom(text, term, from)) {
+    if (out.isEmpty()) out.reserve(text.size() + 64);
+    out.append(QStringView(text).mid(from, p - from));
+    out.append(replacement);
+    from = p + term.size();
+  }
+  if (from == 0) return text;
+  out.append(QStringView(text).mid(from));
+  return out;
+}
+
+bool sameText(const QString& a, const QString& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (!sameChar(a[i], b[i])) return false;
+  return true;
+}
+
+QStringList specialCharacters() {
+  QStringList rows;
+  for (int c = 0; c < 256; ++c)
+    if (c < 32 || c >= 128) rows << QString(QChar(char16_t(0x100 + c)));
+  return rows;
+}
+
+// ---- Printing -----------------------------------------------------------------------------------
+
+QList<std::pair<double, double>> pageBlocks(const QList<double>& lineBottoms, double pageHeight) {
+  QList<std::pair<double, double>> blocks;
+  double top = 0, last = 0;
+  for (const double bottom : lineBottoms) {
+    if (bottom - top > pageHeight && last > top) {
+      blocks.append({top, last});
+      top = last;
+    }
+    last = bottom;
+  }
+  if (last > top || blocks.isEmpty()) blocks.append({top, last});
+  return blocks;
+}
+
+}  // namespace DocLogic

@@ -1,0 +1,547 @@
+#include "editor/EditDocs.h"
+
+#include "analysis/SyntaxColorDocument.h"
+#include "charset/OVFDModule.h"
+#include "charset/RbtModule.h"
+#include "editor/DocLogic.h"
+#include "editor/EditWin.h"
+#include "editor/FindWin.h"
+#include "formats/FileTypes1.h"
+#include "formats/ProgramLoad.h"
+#include "formats/ProgramSave.h"
+#include "panels/ComTovFunkCC.h"
+#include "panels/NaviCC.h"
+#include "platform/AppGlobals.h"
+#include "platform/AppPlaces.h"
+#include "platform/MenuPort.h"
+#include "platform/OnlineUploadPort.h"
+#include "platform/PageLayoutText.h"
+#include "platform/PlatformServices.h"
+#include "platform/SafeSave.h"
+#include "platform/SaveAsDialog.h"
+#include "platform/SequenceRunner.h"
+#include "platform/TermSendPort.h"
+#include "platform/WinModule.h"
+#include "prefs/Localize.h"
+#include "prefs/PreferClass.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+
+using EditorHooks::SaveOutcome;
+
+namespace {
+
+kw::TermSendPort* portOf(const EditWin& e) { return e.mTw ? e.mTw : kw::termSendPort(); }
+
+QString selectedPlainText(const QPlainTextEdit* area) {
+  QString s = area->textCursor().selectedText();
+  s.replace(QChar::ParagraphSeparator, u'\n');
+  s.replace(QChar::LineSeparator, u'\n');
+  return s;
+}
+
+QString preferredFamily(qint64 kind) {
+  if (!AppModule::gPref || kind < 0 || kind > 3) return {};
+  return AppModule::gPref->mOrvaneFont[std::size_t(kind)];
+}
+
+}  // namespace
+
+EditDocs::EditDocs(EditWin& editor) : QObject(&editor), mEw(editor) {
+  setObjectName(QStringLiteral("EditDocs"));
+  if (!mEw.mTw) mEw.mTw = kw::termSendPort();
+  kw::TermSendPort* port = portOf(mEw);
+  const bool tovrik = mEw.mTargetOS == 3;
+
+  // Sending and importing need the terminal; a Tovrik editor's tile send and receive need the
+  // tile view port, which is not there yet, so they stay off.
+  for (int i = 0; i < 2; ++i) {
+    EditWin::SendBBClass* b = mEw.SendBB(i);
+    b->setEnabled(port && !tovrik);
+    connect(b, &QToolButton::clicked, this, [this, i] { SendBB_Action(i); });
+  }
+  mEw.SendProgST()->setText({});  // SendProgST_Open
+  mEw.SendProgTimer()->stop();
+  mEw.ImportBB()->setEnabled(port && !tovrik);
+  connect(mEw.ImportBB(), &QToolButton::clicked, this, [this] { ImportBB_Action(); });
+  if (mEw.mTargetOS == 1) {  // AcquirePU_Open
+    const QSignalBlocker block(mEw.AcquirePU());
+    for (int i = 100; i <= 227; ++i) mEw.AcquirePU()->addItem(QString::number(i));
+    mEw.AcquirePU()->setCurrentIndex(0);
+  }
+
+  mEw.SaveBB()->setEnabled(true);
+  connect(mEw.SaveBB(), &QToolButton::clicked, this, [this] { DoSave(); });
+  mEw.OnlineCB()->setEnabled(kw::onlineUploadPort() != nullptr);
+  SaveTypePU_Open();
+  connect(mEw.SaveTypePU(), &QComboBox::currentIndexChanged, this, [this] { SaveTypePU_Change(); });
+  StackPM_Open();
+  connect(mEw.StackPM(), &QComboBox::currentIndexChanged, this, [this] { StackPM_Change(); });
+
+  kw::menu::bindHandler(&mEw, QStringLiteral("FileSaveAs"), [this] {
+    DoSaveAs();
+    return true;
+  });
+  kw::menu::bindHandler(&mEw, QStringLiteral("FilePrint"), [this] { return _FilePrint_Action(); });
+}
+
+EditDocs::~EditDocs() { stop(); }
+
+EditDocs* EditDocs::of(EditWin& editor) { return editor.findChild<EditDocs*>(QStringLiteral("EditDocs"), Qt::FindDirectChildrenOnly); }
+
+void EditDocs::install() {
+  EditorHooks::gOpenDocs = [](EditWin& e) {
+    if (!of(e)) new EditDocs(e);
+  };
+  EditorHooks::gCloseDocs = [](EditWin& e) {
+    if (EditDocs* d = of(e)) d->stop();
+  };
+  EditorHooks::gDoSave = [](EditWin& e) {
+    EditDocs* d = of(e);
+    return d ? d->DoSave() : SaveOutcome::Failed;
+  };
+  EditorHooks::gFindWinFactory = [](EditWin& e) -> QWidget* {
+    auto* w = new FindWin;
+    w->SetEditWin(e.mTargetOS, &e);
+    return w;
+  };
+}
+
+// ---- Sending ------------------------------------------------------------------------------------
+
+void EditDocs::after(int ms, std::function<void()> step) {
+  const quint64 run = mRun;
+  QPointer<EditDocs> self(this);
+  kw::sequenceRunner().clock().callAfter(ms, [self, run, step = std::move(step)] {
+    if (self && self->mRun == run) step();
+  });
+}
+
+void EditDocs::stop() {
+  ++mRun;
+  mSending = false;
+  mBuffer.clear();
+}
+
+void EditDocs::SendBB_Action(int button) {
+  kw::TermSendPort* port = portOf(mEw);
+  if (mSending || !port || mEw.mTargetOS == 3) return;
+  // Both buttons stay off until the send has ended: a second send must not interleave with it.
+  mSending = true;
+  ++mRun;
+  for (int i = 0; i < 2; ++i) mEw.SendBB(i)->setEnabled(false);
+  const QString text = button == 1 ? selectedPlainText(mEw.ListEF) : mEw.ListEF->toPlainText();
+
+  auto begin = [this, text] {
+    mEw.ListEF->setReadOnly(true);
+    mEw.SendProgBar()->setRange(0, 0);
+    mEw.SendProgBar()->setValue(0);
+    mEw.SendProgBar()->show();
+    mEw.SendProgST()->setText(QStringLiteral("0%"));
+    mEw.SendProgST()->show();
+    mInterval = DocLogic::tickInterval(mEw.SSpeedPU()->currentText());
+    mBuffer = DocLogic::sendBuffer(text);
+    mSent = 0;
+    mTotal = mBuffer.size();
+    mEw.SendProgBar()->setRange(0, int(mTotal));
+    after(mInterval, [this] { SendProgTimer_Action(); });
+  };
+  auto preamble = [this, button, begin] {
+    kw::TermSendPort* port = portOf(mEw);
+    if (!port || (!port->mConnected() && !port->mAppTerm())) {
+      // Nothing reaches a board that is not there: say so instead of running to 100 %.
+      kw::platform().beep();
+      kw::platform().message(Localize::kNotConnectedP(), kw::MsgIcon::Caution);
+      mSending = false;
+      for (int i = 0; i < 2; ++i) mEw.SendBB(i)->setEnabled(true);
+      return;
+    }
+    const QByteArray lf("\n");
+    if (mEw.mTargetOS == 1) {
+      port->SendData(QByteArray("\x1B\x14"), 0);
+      after(20, [this, button, begin, lf] {
+        if (button != 0) return begin();
+        if (kw::TermSendPort* p = portOf(mEw)) p->SendData(QByteArray("NEW") + lf, 0);
+        after(20, begin);
+      });
+    } else if (mEw.mTargetOS == 2) {
+      port->SendData(QByteArray("cat uart > .") + lf, 0);
+      after(500, begin);
+    } else {
+      begin();
+    }
+  };
+  if (!port->mConnected() && !port->mAppTerm()) {
+    port->DoConnect({});
+    after(1000, preamble);
+  } else {
+    preamble();
+  }
+}
+
+void EditDocs::SendProgTimer_Action() {
+  kw::TermSendPort* port = portOf(mEw);
+  const QByteArray chunk = DocLogic::nextChunk(mBuffer, RbtModule::gSSize);
+  mBuffer.remove(0, chunk.size());
+  mSent += chunk.size();
+  mEw.SendProgBar()->setValue(int(mSent));
+  mEw.SendProgST()->setText(DocLogic::percentText(mSent, mTotal));
+  if (port) port->DoSendHexAsc(chunk, DocLogic::echoText(chunk, AppModule::gRTR), true);
+  if (!mBuffer.isEmpty()) after(mInterval, [this] { SendProgTimer_Action(); });
+  else endSend();
+}
+
+void EditDocs::endSend() {
+  mEw.ListEF->setReadOnly(false);
+  mEw.SendProgBar()->hide();
+  auto idle = [this] {
+    mSending = false;
+    for (int i = 0; i < 2; ++i) mEw.SendBB(i)->setEnabled(true);
+  };
+  if (mEw.mTargetOS != 2) return idle();
+  after(500, [this, idle] {
+    if (kw::TermSendPort* p = portOf(mEw)) p->DoSendHex(QByteArray(1, '\x04'), true);
+    idle();
+  });
+}
+
+// ---- Import -------------------------------------------------------------------------------------
+
+void EditDocs::ImportBB_Action() {
+  kw::TermSendPort* port = portOf(mEw);
+  if (!port || (mEw.mTargetOS != 1 && mEw.mTargetOS != 2)) return;
+  const QString name = DocLogic::importName(mEw.AcquirePU()->currentText());
+  auto confirm = [this, name] {
+    kw::MessageSpec spec;
+    spec.icon = kw::MsgIcon::Stop;
+    spec.actionCaption = QStringLiteral("OK");
+    spec.cancelCaption = Localize::kCancel();
+    spec.text = Localize::kDoYouImportNum1() + name + Localize::kDoYouImportNum2();
+    if (kw::platform().ask(spec) != kw::MsgResult::Action) return;
+    if (kw::TermSendPort* p = portOf(mEw)) p->DoAcquireList(name, &mEw);
+  };
+  if (!port->mConnected() && !port->mAppTerm()) {
+    port->DoConnect({});
+    after(1000, confirm);
+  } else {
+    confirm();
+  }
+}
+
+// ---- Save forms ---------------------------------------------------------------------------------
+
+void EditDocs::SaveTypePU_Open() {
+  QComboBox* pu = mEw.SaveTypePU();
+  const QSignalBlocker block(pu);
+  const int current = pu->currentIndex();
+  pu->clear();
+  for (const DocLogic::SaveForm& f : DocLogic::saveForms(mEw.mTargetOS)) pu->addItem(f.caption);
+  pu->setCurrentIndex(current >= 0 && current < pu->count() ? current : 3);
+  pu->setToolTip({});
+  mEw.mSaveAsNumSaveTypePU = pu->findText(QStringLiteral("HTML"));
+  mEw.SaveBB()->setText(pu->currentIndex() < mEw.mSaveAsNumSaveTypePU ? Localize::kSaveSS() : Localize::kExportSS());
+}
+
+void EditDocs::SaveTypePU_Change() {
+  QComboBox* pu = mEw.SaveTypePU();
+  mEw.SaveBB()->setText(pu->currentIndex() < mEw.mSaveAsNumSaveTypePU ? Localize::kSaveSS() : Localize::kExportSS());
+  if (pu->currentIndex() == DocLogic::kMemoryRow) {
+    MakeStackMemPopup({});
+    mEw.StackPM()->show();
+    if (mEw.StackPM()->currentIndex() != 0) mEw.StackPM()->setCurrentIndex(0);  // a switch to slot 0
+  } else {
+    mEw.StackPM()->hide();
+  }
+}
+
+SaveOutcome EditDocs::DoSave() {
+  const int row = mEw.SaveTypePU()->currentIndex();
+  const QList<DocLogic::SaveForm> forms = DocLogic::saveForms(mEw.mTargetOS);
+  if (row < 0 || row >= forms.size()) return SaveOutcome::Failed;
+  const DocLogic::SaveForm& form = forms[row];
+  const bool online = mEw.OnlineCB()->isChecked() && kw::onlineUploadPort();
+  const QString fileName = QFileInfo(mEw.mFile).fileName();
+  QString path;
+  bool becomesDocument = false, retitle = false;
+
+  auto ask = [&](const QString& suggested, const QString& typeName) -> bool {
+    const QString folder = AppModule::gPref ? AppModule::gPref->mDATAFolder : QString();
+    const auto chosen = AppModule::MySaveAsDialog(folder, Localize::kSelectAndSave(), suggested, Localize::kSave(),
+                                                  FileTypes1::dialogFilter(typeName));
+    if (!chosen) return false;
+    path = *chosen;
+    return true;
+  };
+
+  if (!form.isExport) {
+    path = mEw.mFile;
+    if (path.isEmpty() && online) {
+      const auto folder = kw::places::GetWritableTempFolder();
+      if (!folder) {
+        kw::platform().message(OVFDModule::writeFailedMessage(QStringLiteral("no scratch folder")), kw::MsgIcon::Stop);
+        return SaveOutcome::Failed;
+      }
+      path = QDir(*folder).filePath(DocLogic::scratchName(row, mEw.mTargetOS));
+    } else {
+      const bool inPlace = row < DocLogic::kMemoryRow ? DocLogic::textInPlace(fileName) : DocLogic::memoryInPlace(fileName);
+      if (path.isEmpty() || !inPlace) {
+        if (!ask(DocLogic::suggestedName(row, mEw.mTargetOS, mEw.windowTitle(), fileName), form.typeName))
+          return SaveOutcome::Cancelled;
+        retitle = true;
+      }
+    }
+    becomesDocument = true;
+  } else {
+    if (!ask(DocLogic::suggestedName(row, mEw.mTargetOS, mEw.windowTitle(), fileName), form.typeName))
+      return SaveOutcome::Cancelled;
+  }
+
+  const QString editorText = mEw.ListEF ? mEw.ListEF->toPlainText() : QString();
+  QString text = editorText;
+  bool readable = false;
+  if (mEw.mTargetOS == 3) {
+    // Without the tile view port the tile views are not filled: the BASIC view is written.
+    const qint64 view = mEw.QPrgEF()->toPlainText().isEmpty() && mEw.QHexEF()->toPlainText().isEmpty() ? 0 : mEw.mQEditType;
+    if (view == 1 && mEw.Navi() && mEw.Navi()->CmdQtFnCC())
+      readable = mEw.Navi()->CmdQtFnCC()->QSaveReadableCB()->isChecked();
+    text = DocLogic::tovrikSaveText(view, editorText, mEw.QPrgEF()->toPlainText(), mEw.QHexEF()->toPlainText(),
+                                    form.isExport);
+  }
+  const auto written = OVFDModule::SaveOVFD(path, text, form.typeName, row, true, mEw.mTargetOS, readable, mEw.mProgNum);
+  // A failed write has been reported by the writer: the editor keeps its file, title and
+  // unsaved state, so nothing suggests the text is safe.
+  if (!written) return SaveOutcome::Failed;
+  if (!becomesDocument) return SaveOutcome::Exported;  // an export leaves the document unsaved
+  mEw.mFile = QFileInfo(*written).absoluteFilePath();
+  if (retitle) mEw.setWindowTitle(DocLogic::windowTitle(QFileInfo(*written).fileName(), mEw.mWinCount));
+  mEw.mSavedData = editorText;
+  mEw.mDirty = false;
+  WinModule::ChangeOVEditorTitle(&mEw);
+  if (online) kw::onlineUploadPort()->SaveToOnline(&mEw, *written);
+  return SaveOutcome::Saved;
+}
+
+SaveOutcome EditDocs::DoSaveAs() {
+  const int row = mEw.SaveTypePU()->currentIndex();
+  if (row >= 0 && row <= DocLogic::kMemoryRow && !mEw.mFile.isEmpty()) {
+    const bool memory = row == DocLogic::kMemoryRow;
+    const QString folder = AppModule::gPref ? AppModule::gPref->mDATAFolder : QString();
+    const auto chosen = AppModule::MySaveAsDialog(
+        folder, Localize::kSelectAndSave(), DocLogic::saveAsName(QFileInfo(mEw.mFile).fileName(), mEw.mWinCount, memory),
+        Localize::kSave(), FileTypes1::dialogFilter(memory ? QStringLiteral("MEMTYPE") : QStringLiteral("TXTBASIC")));
+    if (!chosen) return SaveOutcome::Cancelled;
+    // The new name counts only once it is written: a failed save keeps the old file and title.
+    const QString oldFile = mEw.mFile, oldTitle = mEw.windowTitle();
+    mEw.mFile = QFileInfo(*chosen).absoluteFilePath();
+    mEw.setWindowTitle(DocLogic::windowTitle(QFileInfo(*chosen).fileName(), mEw.mWinCount));
+    const SaveOutcome outcome = DoSave();
+    if (outcome != SaveOutcome::Saved) {
+      mEw.mFile = oldFile;
+      mEw.setWindowTitle(oldTitle);
+    }
+    return outcome;
+  }
+  return DoSave();
+}
+
+// ---- Memory stack -------------------------------------------------------------------------------
+
+void EditDocs::StackPM_Open() {
+  QComboBox* pm = mEw.StackPM();
+  const QSignalBlocker block(pm);
+  pm->insertSeparator(pm->count());
+  pm->addItem(Localize::KAppend());
+  pm->addItem(Localize::kInsertFwd());
+}
+
+qint64 EditDocs::MakeStackMemPopup(const QString& request) {
+  const QFileInfo info(mEw.mFile);
+  if (mEw.mFile.isEmpty() || !info.exists()) return 0;
+  qint64 n = 0;
+  const QStringList rows = DocLogic::stackRows(DocLogic::highestSlot(info.size()), request, &n);
+  QComboBox* pm = mEw.StackPM();
+  const QSignalBlocker block(pm);
+  pm->clear();
+  for (const QString& r : rows) {
+    if (r == QLatin1String("-")) pm->insertSeparator(pm->count());
+    else if (r == QLatin1String("Append")) pm->addItem(Localize::KAppend());
+    else if (r == QLatin1String("Insert")) pm->addItem(Localize::kInsertFwd());
+    else if (r == QLatin1String("Delete")) pm->addItem(Localize::kDelete());
+    else pm->addItem(r);
+  }
+  pm->setCurrentIndex(int(std::min<qint64>(mEw.mProgNum, n)));
+  return n;
+}
+
+void EditDocs::selectStackRow(qint64 row) {
+  const QSignalBlocker block(mEw.StackPM());
+  mEw.StackPM()->setCurrentIndex(int(row));
+}
+
+void EditDocs::emptyEditor() {
+  mEw.setListingText({});
+  mEw.mSavedData = mEw.ListEF ? mEw.ListEF->toPlainText() : QString();
+  mEw.mDirty = false;
+  mEw.ChangeSyntaxColor(true, -1, -1);
+}
+
+void EditDocs::loadSlot(qint64 slot) {
+  mEw.mProgNum = slot;
+  mEw.setListingText(OVFDModule::U16toU8(OVFDModule::LoadOVFD(mEw.mFile, slot), true));
+  mEw.mSavedData = mEw.ListEF ? mEw.ListEF->toPlainText() : QString();
+  mEw.mDirty = false;
+  mEw.ChangeSyntaxColor(true, -1, -1);
+}
+
+bool EditDocs::rewriteStack(const QByteArray& bytes) {
+  QString error;
+  if (kw::saveWholeFile(mEw.mFile, bytes, &error)) return true;
+  kw::platform().message(OVFDModule::writeFailedMessage(error), kw::MsgIcon::Stop);
+  return false;
+}
+
+void EditDocs::StackPM_Change() {
+  QComboBox* pm = mEw.StackPM();
+  const qint64 g = pm->currentIndex(), k = mEw.mProgNum;
+  if (g < 0 || g == k) return;
+  const QString caption = pm->itemText(int(g));
+  // The program being left is saved first; unless that save completed, nothing moves.
+  if (DoSave() != SaveOutcome::Saved) {
+    selectStackRow(k);
+    return;
+  }
+  if (caption == Localize::KAppend()) {
+    const qint64 n = MakeStackMemPopup(QStringLiteral("Append"));
+    selectStackRow(n);
+    mEw.mProgNum = n;
+    emptyEditor();
+  } else if (caption == Localize::kInsertFwd()) {
+    QFile f(mEw.mFile);
+    if (f.exists()) {
+      if (!f.open(QIODevice::ReadOnly)) {
+        kw::platform().message(OVFDModule::writeFailedMessage(f.errorString()), kw::MsgIcon::Stop);
+        return selectStackRow(k);
+      }
+      const QByteArray bytes = f.readAll();
+      f.close();
+      if (!rewriteStack(DocLogic::insertSlot(bytes, k))) return selectStackRow(k);
+    }
+    MakeStackMemPopup(QStringLiteral("Insert"));
+    selectStackRow(k);
+    emptyEditor();
+  } else if (caption == Localize::kDelete()) {
+    qint64 slot = k;
+    QFile f(mEw.mFile);
+    if (f.exists()) {
+      if (!f.open(QIODevice::ReadOnly)) {
+        kw::platform().message(OVFDModule::writeFailedMessage(f.errorString()), kw::MsgIcon::Stop);
+        return selectStackRow(k);
+      }
+      const QByteArray bytes = f.readAll();
+      f.close();
+      if (!rewriteStack(DocLogic::deleteSlot(bytes, k))) return selectStackRow(k);
+    } else {
+      slot = 0;
+    }
+    const qint64 h = MakeStackMemPopup(QStringLiteral("Delete"));
+    if (h < slot) slot = h;
+    selectStackRow(slot);
+    loadSlot(slot);
+  } else {
+    bool ok = false;
+    const qint64 s = caption.toLongLong(&ok);
+    if (ok) loadSlot(s);
+  }
+}
+
+// ---- Printing -----------------------------------------------------------------------------------
+
+bool EditDocs::_FilePrint_Action() {
+  QPrinter printer(QPrinter::HighResolution);
+  const QString setup = AppModule::gPref ? AppModule::gPref->mPageSetup : QString();
+  const auto layout = setup.isEmpty() ? std::nullopt : kw::pageLayoutFromString(setup);
+  if (layout) printer.setPageLayout(*layout);
+  if (!kw::platform().printDialog(printer)) return true;
+
+  QPainter painter;
+  if (!painter.begin(&printer)) return true;
+  // The painter works in points, whatever the printer's resolution.
+  const double scale = printer.resolution() / 72.0;
+  painter.scale(scale, scale);
+  const QRectF page = printer.pageLayout().paintRect(QPageLayout::Point);
+  const double W = layout ? page.width() : 540, H = layout ? page.height() : 720;
+
+  QTextDocument doc;
+  QFont font = mEw.PrintEF()->font();
+  if (const QString family = preferredFamily(mEw.mTargetOS); !family.isEmpty()) font.setFamily(family);
+  if (AppModule::gPref) {
+    bool ok = false;
+    const double size = AppModule::gPref->mFontSize[2].toDouble(&ok);
+    if (ok && size > 0) font.setPointSizeF(size);
+  }
+  doc.setDefaultFont(font);
+  doc.setDocumentMargin(0);
+  doc.setTextWidth(W);
+  const QColor fg = mEw.ListEF->palette().color(QPalette::Text);
+  const QColor bg = mEw.ListEF->palette().color(QPalette::Base);
+  QString text;
+  bool colour = false;
+  if (mEw.mTargetOS == 3 && mEw.mQEditType == 1) text = mEw.QPrgEF()->toPlainText();
+  else if (mEw.mTargetOS == 3 && mEw.mQEditType == 2) text = mEw.QHexEF()->toPlainText();
+  else {
+    text = mEw.ListEF->toPlainText();
+    colour = mEw.SyntaxBB()->isChecked();
+  }
+  doc.setPlainText(text);
+  {
+    QTextCursor c(&doc);
+    c.select(QTextCursor::Document);
+    QTextCharFormat f;
+    f.setForeground(fg);
+    c.mergeCharFormat(f);
+    QTextBlockFormat b;
+    b.setLineHeight(130, QTextBlockFormat::ProportionalHeight);
+    c.mergeBlockFormat(b);
+  }
+  if (colour) RegModule::SyntaxColorDocument(mEw.mTargetOS, &doc, fg.rgb() & 0xFFFFFF, 0, -1);
+
+  QList<double> bottoms;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    const QRectF r = doc.documentLayout()->blockBoundingRect(b);
+    const QTextLayout* tl = b.layout();
+    for (int i = 0; i < tl->lineCount(); ++i) bottoms << r.top() + tl->lineAt(i).rect().bottom();
+  }
+  const auto blocks = DocLogic::pageBlocks(bottoms, H - 20);
+  const QSizeF full = printer.pageLayout().fullRectPoints().size();
+  for (qsizetype i = 0; i < blocks.size(); ++i) {
+    if (i > 0) printer.newPage();
+    // Every page gets the editor's background, so white-on-black stays readable past page 1.
+    painter.fillRect(QRectF(QPointF(-page.left(), -page.top()), full), bg);
+    const auto [top, bottom] = blocks[i];
+    painter.save();
+    painter.translate(10, 10 - top);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    // Blocks touching the block's edges only are left out: each line lands on one page alone.
+    ctx.clip = QRectF(0, top + 0.5, W, std::max(0.0, bottom - top - 1.0));
+    ctx.palette.setColor(QPalette::Text, fg);
+    painter.setClipRect(QRectF(0, top, W, bottom - top));
+    doc.documentLayout()->draw(&painter, ctx);
+    painter.restore();
+  }
+  painter.end();
+  return true;
+}

@@ -1,0 +1,67 @@
+// The document operations of one editor window: the paced send to the board, the import from
+// it, the save forms with Save As, the memory stack slots and printing. One EditDocs lives as a
+// child of each editor from its opening; the editor window only hands its controls over.
+#pragma once
+
+#include "editor/EditorHooks.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class EditWin;
+
+class EditDocs : public QObject {
+  Q_OBJECT
+public:
+  explicit EditDocs(EditWin& editor);
+  ~EditDocs() override;
+
+  // Installs the editor hooks (gOpenDocs, gCloseDocs, gDoSave, gFindWinFactory).
+  static void install();
+  // The document operations of an editor (made by its opening), or nullptr.
+  static EditDocs* of(EditWin& editor);
+
+  // ---- Sending
+  void SendBB_Action(int button);
+  void SendProgTimer_Action();
+  bool sending() const { return mSending; }
+  // Ends a running send and its pauses at once (the editor closes).
+  void stop();
+  // The send buffer: board bytes not sent yet.
+  const QByteArray& mData() const { return mBuffer; }
+
+  // ---- Import
+  void ImportBB_Action();
+
+  // ---- Save forms
+  void SaveTypePU_Open();
+  void SaveTypePU_Change();
+  EditorHooks::SaveOutcome DoSave();
+  EditorHooks::SaveOutcome DoSaveAs();
+
+  // ---- Memory stack
+  qint64 MakeStackMemPopup(const QString& request);
+  void StackPM_Open();
+  void StackPM_Change();
+
+  // ---- Printing; true (the command is handled), also when cancelled.
+  bool _FilePrint_Action();
+
+private:
+  void after(int ms, std::function<void()> step);
+  void endSend();
+  void selectStackRow(qint64 row);
+  void loadSlot(qint64 slot);
+  void emptyEditor();
+  bool rewriteStack(const QByteArray& bytes);
+
+  EditWin& mEw;
+  QByteArray mBuffer;
+  qint64 mSent = 0, mTotal = 0;
+  int mInterval = 200;
+  bool mSending = false;
+  quint64 mRun = 0;  // a pause or tick of an older run finds this changed and does nothing
+};

@@ -1,0 +1,202 @@
+// The document operations' reckoning: send chunks and echo, save names, stack rewrites, find.
+#include "editor/DocLogic.h"
+
+#include <gtest/gtest.h>
+
+using namespace DocLogic;
+
+namespace {
+
+QList<QByteArray> chunksOf(const QString& text, int n) {
+  QByteArray pending = sendBuffer(text);
+  QList<QByteArray> out;
+  while (!pending.isEmpty()) {
+    const QByteArray c = nextChunk(pending, n);
+    out << c;
+    pending.remove(0, c.size());
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(DocSend, ChunksCutAtLineEndOrSize) {
+  struct Case {
+    QString text;
+    QList<QByteArray> chunks;
+  } cases[] = {
+      {QStringLiteral("10 PRINT 12"), {"10 PRINT ", "12\n"}},
+      {QString(), {"\n"}},
+      {QStringLiteral("10 A=123\n"), {"10 A=123\n"}},
+      {QStringLiteral("10 A\r\n\r\n20 B"), {"10 A\n", "20 B\n"}},
+      {QStringLiteral("\n\n10 A"), {"\n", "10 A\n"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(chunksOf(c.text, 9), c.chunks) << c.text.toStdString();
+}
+
+TEST(DocSend, PercentLabel) {
+  EXPECT_EQ(percentText(9, 12), QStringLiteral("75%"));
+  EXPECT_EQ(percentText(12, 12), QStringLiteral("100%"));
+  EXPECT_EQ(percentText(1, 3), QStringLiteral("33%"));
+}
+
+TEST(DocSend, EchoShowsBoardCodesInDisplayForm) {
+  const QByteArray chunk = QByteArray::fromHex("22412042" "22B10A");
+  const QString expected = QString(QChar(0x122)) + QChar(0x141) + QChar(u' ') + QChar(0x142) + QChar(0x122) +
+                           QChar(0x1B1) + QStringLiteral("\r\n");
+  EXPECT_EQ(echoText(chunk, QStringLiteral("\r\n")), expected);
+}
+
+TEST(DocSend, IntervalAndImportNames) {
+  EXPECT_EQ(tickInterval(QStringLiteral("50")), 50);
+  EXPECT_EQ(tickInterval(QStringLiteral("x")), 200);
+  EXPECT_EQ(importName(QStringLiteral("&.")), QStringLiteral("."));
+  EXPECT_EQ(importName(QStringLiteral("5")), QStringLiteral("5"));
+  const QStringList rows = orvaneImportRows();
+  ASSERT_EQ(rows.size(), 143);
+  EXPECT_EQ(rows.first(), QStringLiteral("0"));
+  EXPECT_EQ(rows[14], QStringLiteral("14"));
+  EXPECT_EQ(rows[15], QStringLiteral("100"));
+  EXPECT_EQ(rows.last(), QStringLiteral("227"));
+}
+
+TEST(DocSave, FormTables) {
+  EXPECT_EQ(saveForms(1).size(), 11);
+  EXPECT_EQ(saveForms(2).size(), 9);
+  EXPECT_EQ(saveForms(3).size(), 9);
+  for (qint64 t : {1, 2, 3}) {
+    const auto forms = saveForms(t);
+    EXPECT_EQ(forms[3].caption, QStringLiteral("ASCII (LF)"));
+    EXPECT_EQ(forms[kHtmlRow].caption, QStringLiteral("HTML"));
+    for (int i = 0; i < forms.size(); ++i) EXPECT_EQ(forms[i].isExport, i >= kHtmlRow);
+  }
+}
+
+TEST(DocSave, SuggestedNames) {
+  struct Case {
+    int row;
+    qint64 target;
+    QString title, file, expected;
+  } cases[] = {
+      {2, 1, "Untitled01 (1)", "", "Untitled.TXT"},
+      {2, 2, "Untitled01 (1)", "", "Untitled.js"},
+      {0, 1, "prog.bin (2)", "prog.bin", "prog.TXT"},
+      {5, 1, "prog.TXT (1)", "prog.TXT", "prog.html"},
+      {5, 1, "prog (1)", "prog", "prog.html"},
+      {4, 1, "Untitled01 (1)", "", "Untitled.bin"},
+      {7, 1, "a.b.TXT (1)", "a.b.TXT", "a.b.PNG"},
+      {9, 1, "prog.TXT (1)", "prog.TXT", "prog"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(suggestedName(c.row, c.target, c.title, c.file), c.expected) << c.title.toStdString();
+}
+
+TEST(DocSave, NewProgramTextNameUsesTitleUpToDot) {
+  // A new program's title has no dot: the full name "Untitled" is the text name.
+  EXPECT_EQ(textName(QStringLiteral("Untitled01 (1)"), {}), QStringLiteral("Untitled"));
+  EXPECT_EQ(textName(QStringLiteral("prog.bin (2)"), QStringLiteral("prog.bin")), QStringLiteral("prog"));
+  EXPECT_EQ(textName(QStringLiteral("x"), QStringLiteral("prog.")), QStringLiteral("prog"));
+}
+
+TEST(DocSave, InPlaceAndSaveAs) {
+  for (const char* f : {"prog.TXT", "prog.bas", "prog.js", "P.txt"}) EXPECT_TRUE(textInPlace(f)) << f;
+  for (const char* f : {"prog.bin", "prog", "prog.html"}) EXPECT_FALSE(textInPlace(f)) << f;
+  EXPECT_TRUE(memoryInPlace(QStringLiteral("s.BIN")));
+  EXPECT_EQ(saveAsName(QStringLiteral("prog.TXT"), 3, false), QStringLiteral("prog 3.TXT"));
+  EXPECT_EQ(saveAsName(QStringLiteral("game.js"), 2, false), QStringLiteral("game 2.TXT"));
+  EXPECT_EQ(saveAsName(QStringLiteral("prog.bin"), 3, true), QStringLiteral("prog 3.bin"));
+  EXPECT_EQ(scratchName(2, 1), QStringLiteral("UpTemp.TXT"));
+  EXPECT_EQ(scratchName(0, 2), QStringLiteral("UpTemp.js"));
+  EXPECT_EQ(scratchName(4, 1), QStringLiteral("UpTemp.bin"));
+}
+
+TEST(DocSave, TovrikHeaders) {
+  EXPECT_EQ(tovrikSaveText(0, "10 A", "t", "h", false), QStringLiteral("'Tovrik BASIC\n10 A"));
+  EXPECT_EQ(tovrikSaveText(2, "b", "t", "0102", false), QStringLiteral("'Tovrik HEX\n0102"));
+  EXPECT_EQ(tovrikSaveText(1, "b", "T1", "FF", false), QStringLiteral("'Tovrik JOURNEY\nT1\n[HEX]\nFF"));
+  EXPECT_EQ(tovrikSaveText(1, "b", "T1", "FF", true), QStringLiteral("T1"));
+}
+
+TEST(DocStack, Rows) {
+  struct Case {
+    qint64 length;
+    QString request;
+    QStringList rows;
+    qint64 highest;
+  } cases[] = {
+      {3072, {}, {"0", "1", "2", "-", "Append", "Insert", "-", "Delete"}, 2},
+      {1024, {}, {"0", "-", "Append", "Insert"}, 0},
+      {2047, {}, {"0", "-", "Append", "Insert"}, 0},
+      {2500, {}, {"0", "1", "-", "Append", "Insert", "-", "Delete"}, 1},
+      {0, {}, {"-", "Append", "Insert"}, -1},
+      {1024, "Append", {"0", "1", "-", "Append", "Insert", "-", "Delete"}, 1},
+  };
+  for (const Case& c : cases) {
+    qint64 h = 99;
+    EXPECT_EQ(stackRows(highestSlot(c.length), c.request, &h), c.rows) << c.length;
+    EXPECT_EQ(h, c.highest) << c.length;
+  }
+}
+
+namespace {
+QByteArray slot(char v) { return QByteArray(1024, v); }
+}  // namespace
+
+TEST(DocStack, InsertAndDelete) {
+  const QByteArray file = slot(2) + slot(1) + slot(0);  // slots 2, 1, 0 in file order
+  EXPECT_EQ(insertSlot(file, 1), slot(2) + slot(1) + QByteArray(1024, char(0xFF)) + slot(0));
+  EXPECT_EQ(deleteSlot(file, 1), slot(2) + slot(0));
+  EXPECT_EQ(deleteSlot(file, 2), slot(1) + slot(0));
+  EXPECT_EQ(insertSlot(slot(0), 0), slot(0) + QByteArray(1024, char(0xFF)));
+  // A short file is filled in front first; the bytes before the listed slots ride along.
+  const QByteArray odd = QByteArray(452, 'x') + slot(1) + slot(0);
+  EXPECT_EQ(deleteSlot(odd, 1), QByteArray(452, 'x') + slot(0));
+  EXPECT_EQ(insertSlot(slot(0), 2), QByteArray(2048, char(0xFF)) + QByteArray(1024, char(0xFF)) + slot(0));
+}
+
+TEST(DocFind, MatchesFoldOnlyAsciiLetters) {
+  struct Case {
+    QString text, term;
+    qsizetype start, expected;
+  } cases[] = {
+      {"AAA", "A", 0, 0},  {"AAA", "A", 1, 1},   {"AAA", "A", 3, -1},  {"10 GOTO 20", "goto", 0, 3},
+      {"x", "", 0, -1},    {"ab", "abc", 0, -1}, {"[@", "{`", 0, -1},
+      {QString(QChar(0x101)), QString(QChar(0x100)), 0, -1},
+      {QString(QChar(0x100)), QString(QChar(0x100)), 0, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(findFrom(c.text, c.term, c.start), c.expected) << c.term.toStdString();
+  EXPECT_TRUE(sameText(QStringLiteral("GOTO"), QStringLiteral("goto")));
+  EXPECT_FALSE(sameText(QString(QChar(0x100)), QString(QChar(0x101))));
+}
+
+TEST(DocFind, ReplaceAll) {
+  EXPECT_EQ(replaceAll("aa", "a", "ab"), QStringLiteral("abab"));
+  EXPECT_EQ(replaceAll("xAyA", "a", ""), QStringLiteral("xy"));
+  EXPECT_EQ(replaceAll("A", "A", QString(QChar(0xFF21))), QString(QChar(0xFF21)));
+  EXPECT_EQ(replaceAll("aaa", "aa", "b"), QStringLiteral("ba"));
+  EXPECT_EQ(replaceAll("none", "z", "q"), QStringLiteral("none"));
+}
+
+TEST(DocFind, SpecialCharacters) {
+  const QStringList rows = specialCharacters();
+  ASSERT_EQ(rows.size(), 160);
+  EXPECT_EQ(rows[0], QString(QChar(0x100)));
+  EXPECT_EQ(rows[31], QString(QChar(0x11F)));
+  EXPECT_EQ(rows[32], QString(QChar(0x180)));
+  EXPECT_EQ(rows.last(), QString(QChar(0x1FF)));
+  EXPECT_EQ(firstVisibleLine(10), 7);
+  EXPECT_EQ(firstVisibleLine(2), 0);
+}
+
+TEST(DocPrint, BlocksEndOnLineBoundaries) {
+  const QList<double> bottoms = {10, 20, 30, 40, 50};
+  const auto blocks = pageBlocks(bottoms, 25);
+  ASSERT_EQ(blocks.size(), 3);
+  EXPECT_EQ(blocks[0], std::make_pair(0.0, 20.0));
+  EXPECT_EQ(blocks[1], std::make_pair(20.0, 40.0));
+  EXPECT_EQ(blocks[2], std::make_pair(40.0, 50.0));
+  // A line taller than a page still gets printed, on a page of its own.
+  const auto tall = pageBlocks({5, 100, 110}, 25);
+  ASSERT_EQ(tall.size(), 3);
+  EXPECT_EQ(tall[1], std::make_pair(5.0, 100.0));
+}

@@ -1,0 +1,542 @@
+// An editor's document operations in the window: the paced send on the virtual clock through a
+// recording terminal, the import's question, the save forms on real files, the memory stack's
+// rewrites, the find window.
+#include "EditorFixture.h"
+#include "charset/RbtModule.h"
+#include "platform/AppGlobals.h"
+#include "editor/DocLogic.h"
+#include "editor/EditDocs.h"
+#include "editor/FindWin.h"
+#include "support/VirtualClock.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+using editortest::EditorTest;
+using EditorHooks::SaveOutcome;
+
+namespace {
+
+struct Sent {
+  qint64 at;
+  QString what;
+  QByteArray bytes;
+  QString shown;
+};
+
+class RecordingTerm final : public kw::TermSendPort {
+public:
+  explicit RecordingTerm(const kwtest::VirtualClock& clock) : mClock(clock) { mPrevious = kw::setTermSendPort(this); }
+  ~RecordingTerm() override { kw::setTermSendPort(mPrevious); }
+  QWidget* TermWin() override { return nullptr; }
+  bool mConnected() const override { return connected; }
+  bool mAppTerm() const override { return false; }
+  void DoConnect(const QString&) override {
+    ++connects;
+    connected = opens;
+  }
+  bool mTermMonitor() const override { return false; }
+  bool TermKeyDown(const QString&) override { return false; }
+  bool TermKeyDown(const QByteArray&) override { return false; }
+  bool SendData(const QByteArray& bytes, int) override { return add(QStringLiteral("SendData"), bytes); }
+  bool DoSendHex(const QByteArray& bytes, bool) override { return add(QStringLiteral("DoSendHex"), bytes); }
+  bool DoSendHexAsc(const QByteArray& bytes, const QString& shown, bool) override {
+    return add(QStringLiteral("DoSendHexAsc"), bytes, shown);
+  }
+  void DoSendPlain(const QByteArray& bytes) override { add(QStringLiteral("DoSendPlain"), bytes); }
+  void DoSend(const QString& text) override { add(QStringLiteral("DoSend"), text.toUtf8()); }
+  void DoAcquireList(const QString& number, QObject* editor) override {
+    acquired << number;
+    acquiredFor = editor;
+  }
+  QByteArray wire() const {
+    QByteArray out;
+    for (const Sent& s : sent) out += s.bytes;
+    return out;
+  }
+
+  bool connected = true, opens = true;
+  int connects = 0;
+  QList<Sent> sent;
+  QStringList acquired;
+  QObject* acquiredFor = nullptr;
+
+private:
+  bool add(const QString& what, const QByteArray& bytes, const QString& shown = {}) {
+    sent.append({mClock.nowMs(), what, bytes, shown});
+    return true;
+  }
+  const kwtest::VirtualClock& mClock;
+  kw::TermSendPort* mPrevious = nullptr;
+};
+
+class EditDocsTest : public EditorTest {
+protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    EditDocs::install();
+    FindWin::lastWrapAroundValue = true;
+    RbtModule::gSSize = 9;
+    AppModule::gRTR = QStringLiteral("\n");
+    ASSERT_TRUE(dir.isValid());
+  }
+  void TearDown() override {
+    EditorTest::TearDown();
+    EditorHooks::gOpenDocs = {};
+    EditorHooks::gCloseDocs = {};
+    FindWin::lastWrapAroundValue = true;
+  }
+  EditWin* editor(int kind, const QString& text = {}) {
+    EditWin* e = newEditor(kind);
+    e->ListEF->setPlainText(text);
+    return e;
+  }
+  QString path(const QString& name) const { return dir.filePath(name); }
+  static QByteArray readAll(const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static void write(const QString& p, const QByteArray& bytes) {
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  kwtest::VirtualClock clock;
+  RecordingTerm term{clock};
+  QTemporaryDir dir;
+};
+
+}  // namespace
+
+// ---- Sending ------------------------------------------------------------------------------------
+
+TEST_F(EditDocsTest, SendAllPacesChunksAndEndsIdle) {
+  EditWin* e = editor(1, QStringLiteral("10 PRINT 12"));
+  e->SSpeedPU()->setCurrentText(QStringLiteral("50"));
+  e->SendBB(0)->click();
+  EXPECT_FALSE(e->SendBB(0)->isEnabled());
+  EXPECT_FALSE(e->SendBB(1)->isEnabled());
+  clock.advance(40);
+  EXPECT_TRUE(e->ListEF->isReadOnly());
+  EXPECT_TRUE(e->SendProgBar()->isVisibleTo(e));
+  ASSERT_TRUE(clock.runUntilIdle());
+  ASSERT_EQ(term.sent.size(), 4);
+  EXPECT_EQ(term.sent[0].bytes, QByteArray("\x1B\x14"));
+  EXPECT_EQ(term.sent[0].at, 0);
+  EXPECT_EQ(term.sent[1].bytes, QByteArray("NEW\n"));
+  EXPECT_EQ(term.sent[1].at, 20);
+  EXPECT_EQ(term.sent[2].what, QStringLiteral("DoSendHexAsc"));
+  EXPECT_EQ(term.sent[2].bytes, QByteArray("10 PRINT "));
+  EXPECT_EQ(term.sent[2].at, 90);
+  EXPECT_EQ(term.sent[3].bytes, QByteArray("12\n"));
+  EXPECT_EQ(term.sent[3].at, 140);
+  EXPECT_EQ(e->SendProgST()->text(), QStringLiteral("100%"));
+  EXPECT_FALSE(e->SendProgBar()->isVisibleTo(e));
+  EXPECT_TRUE(e->SendBB(0)->isEnabled());
+  EXPECT_TRUE(e->SendBB(1)->isEnabled());
+  EXPECT_FALSE(e->ListEF->isReadOnly());
+}
+
+TEST_F(EditDocsTest, EmptySelectionSendsPreambleAndOneLineEnd) {
+  EditWin* e = editor(1);
+  e->SendBB(1)->click();
+  ASSERT_TRUE(clock.runUntilIdle());
+  EXPECT_EQ(term.wire(), QByteArray("\x1B\x14\n"));
+}
+
+TEST_F(EditDocsTest, FennickSendWrapsTheTextInCatAndByteFour) {
+  EditWin* e = editor(2, QStringLiteral("a=1"));
+  e->SSpeedPU()->setCurrentText(QStringLiteral("200"));
+  e->SendBB(0)->click();
+  ASSERT_TRUE(clock.runUntilIdle());
+  ASSERT_EQ(term.sent.size(), 3);
+  EXPECT_EQ(term.sent[0].bytes, QByteArray("cat uart > .\n"));
+  EXPECT_EQ(term.sent[1].bytes, QByteArray("a=1\n"));
+  EXPECT_GE(term.sent[1].at - term.sent[0].at, 500);
+  EXPECT_EQ(term.sent[2].what, QStringLiteral("DoSendHex"));
+  EXPECT_EQ(term.sent[2].bytes, QByteArray("\x04"));
+  EXPECT_EQ(term.sent[2].at - term.sent[1].at, 500);
+  EXPECT_TRUE(e->SendBB(0)->isEnabled());
+}
+
+TEST_F(EditDocsTest, APortThatDoesNotOpenSendsNothingAndSaysSo) {
+  term.connected = false;
+  term.opens = false;
+  EditWin* e = editor(1, QStringLiteral("10 A"));
+  e->SendBB(0)->click();
+  clock.advance(999);
+  EXPECT_EQ(services->fake.beeps(), 0);
+  ASSERT_TRUE(clock.runUntilIdle());
+  EXPECT_EQ(term.connects, 1);
+  EXPECT_TRUE(term.sent.isEmpty());
+  EXPECT_EQ(services->fake.beeps(), 1);
+  EXPECT_TRUE(services->fake.messages().contains(QStringLiteral("Not connected...")));
+  EXPECT_TRUE(e->SendBB(0)->isEnabled());
+}
+
+TEST_F(EditDocsTest, ClosingTheEditorEndsTheSend) {
+  EditWin* e = editor(1, QStringLiteral("10 PRINT 1234567890"));
+  e->SendBB(0)->click();
+  clock.advance(300);
+  const qsizetype before = term.sent.size();
+  e->mSavedData = e->ListEF->toPlainText();
+  e->close();
+  ASSERT_TRUE(clock.runUntilIdle());
+  EXPECT_EQ(term.sent.size(), before);
+}
+
+TEST_F(EditDocsTest, EchoUsesDisplayFormAndReturnSequence) {
+  AppModule::gRTR = QStringLiteral("\r\n");
+  EditWin* e = editor(1, QStringLiteral("\"A B\""));
+  e->SendBB(1)->click();  // no selection: just the line end
+  e->ListEF->selectAll();
+  ASSERT_TRUE(clock.runUntilIdle());
+  term.sent.clear();
+  e->SendBB(1)->click();
+  ASSERT_TRUE(clock.runUntilIdle());
+  ASSERT_GE(term.sent.size(), 2);
+  const Sent& chunk = term.sent[1];
+  EXPECT_EQ(chunk.bytes, QByteArray("\"A B\"\n"));
+  EXPECT_EQ(chunk.shown, QString(QChar(0x122)) + QChar(0x141) + u' ' + QChar(0x142) + QChar(0x122) + QStringLiteral("\r\n"));
+}
+
+// ---- Import -------------------------------------------------------------------------------------
+
+TEST_F(EditDocsTest, ImportAsksThenHandsTheNumberToTheTerminal) {
+  EditWin* e = editor(1);
+  ASSERT_EQ(e->AcquirePU()->count(), 143);
+  EXPECT_EQ(e->AcquirePU()->currentText(), QStringLiteral("0"));
+  e->AcquirePU()->setCurrentText(QStringLiteral("227"));
+  services->fake.askAnswers = {kw::MsgResult::Cancel};
+  e->ImportBB()->click();
+  EXPECT_TRUE(term.acquired.isEmpty());
+  services->fake.askAnswers = {kw::MsgResult::Action};
+  e->ImportBB()->click();
+  EXPECT_EQ(term.acquired, QStringList{QStringLiteral("227")});
+  EXPECT_EQ(term.acquiredFor, e);
+  EXPECT_EQ(services->fake.messages().last(), QStringLiteral("Do you want to import the list number 227 from Orvane ?"));
+}
+
+TEST_F(EditDocsTest, FennickImportPassesDotForTheCurrentProgram) {
+  EditWin* e = editor(2);
+  services->fake.askAnswers = {kw::MsgResult::Action, kw::MsgResult::Action};
+  e->ImportBB()->click();
+  e->AcquirePU()->setCurrentText(QStringLiteral("5"));
+  e->ImportBB()->click();
+  EXPECT_EQ(term.acquired, (QStringList{QStringLiteral("."), QStringLiteral("5")}));
+}
+
+// ---- Save forms ---------------------------------------------------------------------------------
+
+TEST_F(EditDocsTest, SaveFormRowsAndCaptions) {
+  EditWin* o = editor(1);
+  EXPECT_EQ(o->SaveTypePU()->count(), 11);
+  EXPECT_EQ(o->SaveTypePU()->currentText(), QStringLiteral("ASCII (LF)"));
+  EXPECT_EQ(o->SaveBB()->text(), QStringLiteral("Save  "));
+  o->SaveTypePU()->setCurrentIndex(5);
+  EXPECT_EQ(o->SaveBB()->text(), QStringLiteral("Exp.  "));
+  o->SaveTypePU()->setCurrentIndex(0);
+  EXPECT_EQ(o->SaveBB()->text(), QStringLiteral("Save  "));
+  EXPECT_EQ(editor(2)->SaveTypePU()->count(), 9);
+  EXPECT_EQ(editor(3)->SaveTypePU()->count(), 9);
+}
+
+TEST_F(EditDocsTest, NewProgramAsksThenWritesInPlace) {
+  EditWin* e = editor(1, QStringLiteral("10 A"));
+  e->SaveTypePU()->setCurrentIndex(2);
+  const QString p = path(QStringLiteral("prog.TXT"));
+  services->fake.saveAnswers = {p};
+  EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Saved);
+  EXPECT_EQ(services->fake.calls.back().saveSpec.suggestedName, QStringLiteral("Untitled.TXT"));
+  EXPECT_EQ(readAll(p), QByteArray("10 A"));
+  EXPECT_EQ(e->windowTitle(), QStringLiteral("prog.TXT (%1)").arg(e->mWinCount));
+  EXPECT_FALSE(e->mDirty);
+  e->ListEF->setPlainText(QStringLiteral("10 B"));
+  const int dialogs = services->fake.count(kwtest::FakePlatformServices::Call::SaveFile);
+  EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Saved);
+  EXPECT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::SaveFile), dialogs);
+  EXPECT_EQ(readAll(p), QByteArray("10 B"));
+}
+
+TEST_F(EditDocsTest, ExportLeavesTheDocumentUnsaved) {
+  EditWin* e = editor(1, QStringLiteral("10 A"));
+  e->mFile = path(QStringLiteral("prog.TXT"));
+  e->setWindowTitle(QStringLiteral("prog.TXT (1)"));
+  e->SaveTypePU()->setCurrentIndex(7);
+  services->fake.saveAnswers = {path(QStringLiteral("prog.PNG"))};
+  e->mDirty = true;
+  EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Exported);
+  EXPECT_EQ(services->fake.calls.back().saveSpec.suggestedName, QStringLiteral("prog.PNG"));
+  EXPECT_TRUE(QFile::exists(path(QStringLiteral("prog.PNG"))));
+  EXPECT_TRUE(e->mDirty);
+  EXPECT_TRUE(e->mSavedData.isEmpty());
+  EXPECT_EQ(e->mFile, path(QStringLiteral("prog.TXT")));
+  EXPECT_EQ(e->windowTitle(), QStringLiteral("prog.TXT (1)"));
+}
+
+TEST_F(EditDocsTest, AFailedWriteKeepsFileTitleAndUnsavedState) {
+  write(path(QStringLiteral("plain")), "x");
+  EditWin* e = editor(1, QStringLiteral("10 A"));
+  const QString title = e->windowTitle();
+  e->mDirty = true;
+  services->fake.saveAnswers = {path(QStringLiteral("plain/prog.TXT"))};
+  EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Failed);
+  EXPECT_TRUE(e->mFile.isEmpty());
+  EXPECT_EQ(e->windowTitle(), title);
+  EXPECT_TRUE(e->mDirty);
+  EXPECT_TRUE(services->fake.messages().last().startsWith(QStringLiteral("ファイルへの書き込みに失敗しました: ")) ||
+              services->fake.messages().last() == QStringLiteral("This file is not writeable..."));
+  services->fake.saveAnswers = {};
+  EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Cancelled);
+}
+
+TEST_F(EditDocsTest, SaveAsSuggestsNameWithWindowNumber) {
+  EditWin* e = editor(1, QStringLiteral("10 A"));
+  e->mFile = path(QStringLiteral("prog.TXT"));
+  e->mWinCount = 3;
+  services->fake.saveAnswers = {path(QStringLiteral("other.TXT"))};
+  EXPECT_EQ(EditDocs::of(*e)->DoSaveAs(), SaveOutcome::Saved);
+  EXPECT_EQ(services->fake.calls.back().saveSpec.suggestedName, QStringLiteral("prog 3.TXT"));
+  EXPECT_EQ(e->windowTitle(), QStringLiteral("other.TXT (3)"));
+  EXPECT_EQ(readAll(path(QStringLiteral("other.TXT"))), QByteArray("10 A"));
+}
+
+// ---- Memory stack -------------------------------------------------------------------------------
+
+TEST_F(EditDocsTest, StackRowsFollowTheFile) {
+  EditWin* e = editor(1);
+  const QString p = path(QStringLiteral("s.bin"));
+  write(p, QByteArray(3072, char(0xFF)));
+  e->mFile = p;
+  e->SaveTypePU()->setCurrentIndex(4);
+  QStringList rows;
+  for (int i = 0; i < e->StackPM()->count(); ++i) rows << e->StackPM()->itemText(i);
+  EXPECT_EQ(rows, (QStringList{"0", "1", "2", "", "Append", "Insert", "", "Delete"}));
+  EXPECT_TRUE(e->StackPM()->isVisibleTo(e));
+  e->SaveTypePU()->setCurrentIndex(3);
+  EXPECT_FALSE(e->StackPM()->isVisibleTo(e));
+}
+
+TEST_F(EditDocsTest, SwitchSlotSavesThenLoads) {
+  EditWin* e = editor(1, QStringLiteral("10 PRINT 1"));
+  const QString p = path(QStringLiteral("s.bin"));
+  write(p, QByteArray(3072, char(0xFF)));
+  e->mFile = p;
+  e->SaveTypePU()->setCurrentIndex(4);
+  e->StackPM()->setCurrentIndex(2);
+  const QByteArray bytes = readAll(p);
+  ASSERT_EQ(bytes.size(), 3072);
+  EXPECT_NE(bytes.mid(2048), QByteArray(1024, char(0xFF)));
+  EXPECT_EQ(bytes.left(2048), QByteArray(2048, char(0xFF)));
+  EXPECT_EQ(e->mProgNum, 2);
+  EXPECT_EQ(e->ListEF->toPlainText(), QString());
+  EXPECT_EQ(e->mSavedData, e->ListEF->toPlainText());
+  // Back to slot 0: the program written there comes back.
+  e->StackPM()->setCurrentIndex(0);
+  EXPECT_EQ(e->ListEF->toPlainText().trimmed(), QStringLiteral("10 PRINT 1"));
+}
+
+TEST_F(EditDocsTest, InsertAndDeleteRewriteTheFile) {
+  EditWin* e = editor(1);
+  const QString p = path(QStringLiteral("s.bin"));
+  const QByteArray s0(1024, char(0xFF)), s1(1024, char(0xFF)), s2(1024, char(0xFF));
+  write(p, s2 + s1 + s0);
+  e->mFile = p;
+  e->SaveTypePU()->setCurrentIndex(4);
+  e->StackPM()->setCurrentIndex(1);  // slot 1 current (saves the empty program into slot 0)
+  ASSERT_EQ(e->mProgNum, 1);
+  e->ListEF->setPlainText(QStringLiteral("10 A"));
+  const int insertRow = e->StackPM()->findText(QStringLiteral("Insert"));
+  e->StackPM()->setCurrentIndex(insertRow);
+  const QByteArray after = readAll(p);
+  ASSERT_EQ(after.size(), 4096);
+  EXPECT_EQ(after.mid(2048, 1024), QByteArray(1024, char(0xFF)));  // the new slot 1
+  EXPECT_NE(after.mid(1024, 1024), QByteArray(1024, char(0xFF)));  // "10 A", now slot 2
+  EXPECT_EQ(e->mProgNum, 1);
+  EXPECT_TRUE(e->ListEF->toPlainText().isEmpty());
+  const int deleteRow = e->StackPM()->findText(QStringLiteral("Delete"));
+  e->StackPM()->setCurrentIndex(deleteRow);
+  ASSERT_EQ(readAll(p).size(), 3072);
+  EXPECT_EQ(e->mProgNum, 1);
+  EXPECT_EQ(e->ListEF->toPlainText().trimmed(), QStringLiteral("10 A"));
+}
+
+TEST_F(EditDocsTest, AFailedSaveStopsTheSwitch) {
+  EditWin* e = editor(1, QStringLiteral("70000 X"));
+  const QString p = path(QStringLiteral("s.bin"));
+  write(p, QByteArray(2048, char(0xFF)));
+  e->mFile = p;
+  e->SaveTypePU()->setCurrentIndex(4);
+  e->mDirty = true;
+  e->StackPM()->setCurrentIndex(1);
+  EXPECT_EQ(e->StackPM()->currentIndex(), 0);
+  EXPECT_EQ(e->mProgNum, 0);
+  EXPECT_EQ(e->ListEF->toPlainText(), QStringLiteral("70000 X"));
+  EXPECT_TRUE(e->mDirty);
+  EXPECT_EQ(readAll(p), QByteArray(2048, char(0xFF)));
+}
+
+TEST_F(EditDocsTest, AppendAfterACancelledDialogKeepsTheText) {
+  EditWin* e = editor(1, QStringLiteral("10 A"));
+  e->SaveTypePU()->setCurrentIndex(4);
+  e->StackPM()->setCurrentIndex(e->StackPM()->findText(QStringLiteral("Append")));
+  EXPECT_EQ(e->ListEF->toPlainText(), QStringLiteral("10 A"));
+  EXPECT_EQ(e->mProgNum, 0);
+  EXPECT_EQ(e->StackPM()->currentIndex(), 0);
+}
+
+// ---- Find ---------------------------------------------------------------------------------------
+
+TEST_F(EditDocsTest, FindStepsThroughMatchesAndWraps) {
+  EditWin* e = editor(1, QStringLiteral("AAA"));
+  ASSERT_TRUE(e->_EditFind_Action(0));
+  auto* f = qobject_cast<FindWin*>(e->mFW.data());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("Find and Replace (%1)").arg(e->windowTitle()));
+  f->txtToFind()->setText(QStringLiteral("A"));
+  QList<int> starts;
+  for (int i = 0; i < 4; ++i) {
+    f->btnNext()->click();
+    starts << e->ListEF->textCursor().selectionStart();
+  }
+  EXPECT_EQ(starts, (QList<int>{0, 1, 2, 0}));
+  EXPECT_EQ(services->fake.beeps(), 0);
+  // Wrap off in this window governs every find window.
+  f->wrapAround()->click();
+  EXPECT_FALSE(FindWin::lastWrapAroundValue);
+  f->btnNext()->click();
+  f->btnNext()->click();
+  f->btnNext()->click();
+  EXPECT_EQ(e->ListEF->textCursor().selectionStart(), 2);
+  EXPECT_EQ(services->fake.beeps(), 1);
+  f->close();
+  EXPECT_TRUE(e->mFW.isNull());
+}
+
+TEST_F(EditDocsTest, FindFoldsOnlyAsciiAndShowsThreeLinesAbove) {
+  QString text;
+  for (int i = 0; i < 60; ++i) text += QStringLiteral("%1 REM\n").arg(i);
+  text.replace(QStringLiteral("10 REM"), QStringLiteral("10 GOTO"));
+  EditWin* e = editor(1, text);
+  e->resize(580, 300);
+  e->_EditFind_Action(0);
+  auto* f = qobject_cast<FindWin*>(e->mFW.data());
+  f->txtToFind()->setText(QStringLiteral("goto"));
+  f->btnNext()->click();
+  EXPECT_EQ(e->ListEF->textCursor().selectedText(), QStringLiteral("GOTO"));
+  EXPECT_EQ(e->ListEF->verticalScrollBar()->value(), 7);
+  f->ReplaceTimer_Action();
+  EXPECT_TRUE(f->btnReplace()->isEnabled());
+  f->txtToFind()->setText(QString(QChar(0x100)));
+  e->ListEF->setPlainText(QString(QChar(0x101)));
+  f->btnNext()->click();
+  EXPECT_EQ(services->fake.beeps(), 1);
+}
+
+TEST_F(EditDocsTest, ReplaceAllAndSpecialCharacters) {
+  EditWin* e = editor(1, QStringLiteral("aa"));
+  e->_EditFind_Action(0);
+  auto* f = qobject_cast<FindWin*>(e->mFW.data());
+  EXPECT_FALSE(f->btnNext()->isEnabled());
+  f->txtToFind()->setText(QStringLiteral("a"));
+  f->txtToReplace()->setText(QStringLiteral("ab"));
+  f->btnReplaceAll()->click();
+  EXPECT_EQ(e->ListEF->toPlainText(), QStringLiteral("abab"));
+  f->txtToReplace()->clear();
+  f->btnReplaceAll()->click();
+  EXPECT_EQ(e->ListEF->toPlainText(), QStringLiteral("bb"));
+
+  f->txtToFind()->clear();
+  FindWin::CharPMClass* pm = f->CharPM(0);
+  ASSERT_EQ(pm->count(), 160);
+  EXPECT_EQ(pm->currentIndex(), -1);
+  pm->setCurrentIndex(0);
+  EXPECT_EQ(f->txtToFind()->text(), QString(QChar(0x100)));
+  EXPECT_EQ(pm->currentIndex(), -1);
+  EXPECT_TRUE(f->btnNext()->isEnabled());
+  EXPECT_TRUE(f->btnReplaceAll()->isEnabled());
+  EXPECT_EQ(f->btnNext()->text(), QStringLiteral("Find"));
+}
+
+// ---- Printing -----------------------------------------------------------------------------------
+
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST_F(EditDocsTest, PrintsEveryLineOnceOverPagesOfBlocks) {
+  QString text;
+  for (int i = 1; i <= 200; ++i) text += QStringLiteral("%1 PRINT %2\n").arg(i * 10).arg(i);
+  EditWin* e = editor(1, text);
+  const QString pdf = path(QStringLiteral("out.pdf"));
+  services->fake.printAnswers = {true};
+  services->fake.printSetup = [pdf](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+  };
+  EXPECT_TRUE(EditDocs::of(*e)->_FilePrint_Action());
+  ASSERT_TRUE(QFile::exists(pdf));
+  const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+  const int pages = info.section(QStringLiteral("Pages:"), 1).trimmed().section(u'\n', 0, 0).toInt();
+  EXPECT_GE(pages, 2);
+  const QString out = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  qsizetype at = 0;
+  for (int i = 1; i <= 200; ++i) {
+    const QString line = QStringLiteral("%1 PRINT %2").arg(i * 10).arg(i);
+    const qsizetype p = out.indexOf(line, at);
+    ASSERT_GE(p, 0) << line.toStdString();
+    EXPECT_EQ(out.indexOf(line + u'\n', p + 1), -1) << "twice: " << line.toStdString();
+    at = p + line.size();
+  }
+}
+
+TEST_F(EditDocsTest, WhiteOnBlackFillsEveryPage) {
+  QString text;
+  for (int i = 1; i <= 120; ++i) text += QStringLiteral("%1 PRINT %2\n").arg(i * 10).arg(i);
+  EditWin* e = editor(1, text);
+  e->BwBB()->click();
+  const QString pdf = path(QStringLiteral("bw.pdf"));
+  services->fake.printAnswers = {true};
+  services->fake.printSetup = [pdf](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+  };
+  EXPECT_TRUE(EditDocs::of(*e)->_FilePrint_Action());
+  run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-png"), pdf,
+                                   path(QStringLiteral("page"))});
+  QStringList pngs = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+  ASSERT_GE(pngs.size(), 2);
+  for (const QString& png : pngs) {
+    const QImage img(dir.filePath(png));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_LT(qGray(img.pixel(img.width() * 3 / 4, img.height() / 2)), 40) << png.toStdString();
+  }
+}
+
+TEST_F(EditDocsTest, CancelledPrintWritesNothing) {
+  EditWin* e = editor(1, QStringLiteral("10 A"));
+  const QString pdf = path(QStringLiteral("none.pdf"));
+  services->fake.printAnswers = {false};
+  services->fake.printSetup = [pdf](QPrinter& printer) { printer.setOutputFileName(pdf); };
+  EXPECT_TRUE(EditDocs::of(*e)->_FilePrint_Action());
+  EXPECT_FALSE(QFile::exists(pdf));
+}

@@ -1,0 +1,90 @@
+// An editor's send through the real terminal onto a fake board on a pseudo-terminal: the bytes
+// the board gets, the pauses between chunks, the idle editor afterwards, and Import's commands.
+#include "terminal/TermTestEnv.h"
+
+#include "editor/EditDocs.h"
+#include "editor/EditWin.h"
+#include "platform/AppGlobals.h"
+#include "support/TestEnv.h"
+#include "terminal/TermCore.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+using namespace termtest;
+
+namespace {
+
+class SendOnABoard : public TermTest {
+protected:
+  StringViews views;
+  std::unique_ptr<TermCore> core;
+  std::unique_ptr<CorePort> port;
+  kwtest::FakeBoard* board = nullptr;
+  void SetUp() override {
+    TermTest::SetUp();
+    board = &addBoard();
+    core = std::make_unique<TermCore>(views);
+    port = std::make_unique<CorePort>(*core);
+    core->EOLCodePM_Open();
+    core->MakeSerialPortPopupMenu();
+    core->DoConnect();
+    ASSERT_TRUE(core->mConnected);
+    ASSERT_EQ(AppModule::gRTR, QStringLiteral("\n"));
+  }
+  void TearDown() override {
+    port.reset();
+    core.reset();
+    TermTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(SendOnABoard, SendAllDeliversPacedChunksThenIdles) {
+  EditWin e(1);
+  auto* docs = new EditDocs(e);
+  e.ListEF->setPlainText(QStringLiteral("10 PRINT 12"));
+  e.SSpeedPU()->setCurrentText(QStringLiteral("50"));
+  e.SendBB(0)->click();
+  const QByteArray expected = hex("1B 14 4E 45 57 0A 31 30 20 50 52 49 4E 54 20 31 32 0A");
+  ASSERT_TRUE(board->waitForCount(int(expected.size()), 5000));
+  kwtest::spin(100);
+  EXPECT_EQ(board->received(), expected);
+  // Chunks: "NEW" LF at byte 2, "10 PRINT " at byte 6, "12" LF at byte 15.
+  EXPECT_GE(board->arrivalOf(6) - board->arrivalOf(2), 48);
+  EXPECT_GE(board->arrivalOf(15) - board->arrivalOf(6), 48);
+  EXPECT_FALSE(docs->sending());
+  EXPECT_FALSE(e.SendProgBar()->isVisibleTo(&e));
+  EXPECT_EQ(e.SendProgST()->text(), QStringLiteral("100%"));
+  EXPECT_TRUE(e.SendBB(0)->isEnabled());
+  EXPECT_TRUE(e.SendBB(1)->isEnabled());
+  EXPECT_FALSE(e.ListEF->isReadOnly());
+}
+
+TEST_F(SendOnABoard, EmptySelectionSendsPreambleAndLineEnd) {
+  EditWin e(1);
+  new EditDocs(e);
+  e.SSpeedPU()->setCurrentText(QStringLiteral("50"));
+  e.SendBB(1)->click();
+  const QByteArray expected = hex("1B 14 0A");
+  ASSERT_TRUE(board->waitForCount(int(expected.size()), 5000));
+  kwtest::spin(100);
+  EXPECT_EQ(board->received(), expected);
+}
+
+TEST_F(SendOnABoard, FennickSendEndsWithByteFour) {
+  EditWin e(2);
+  new EditDocs(e);
+  e.ListEF->setPlainText(QStringLiteral("a=1"));
+  e.SSpeedPU()->setCurrentText(QStringLiteral("50"));
+  e.SendBB(0)->click();
+  const QByteArray expected = hex("63 61 74 20 75 61 72 74 20 3E 20 2E 0A 61 3D 31 0A 04");
+  ASSERT_TRUE(board->waitForCount(int(expected.size()), 5000));
+  kwtest::spin(50);
+  EXPECT_EQ(board->received(), expected);
+  EXPECT_GE(board->arrivalOf(13) - board->arrivalOf(12), 498);
+  EXPECT_GE(board->arrivalOf(17) - board->arrivalOf(16), 498);
+}
