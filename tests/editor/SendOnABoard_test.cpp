@@ -53,9 +53,11 @@ TEST_F(SendOnABoard, SendAllDeliversPacedChunksThenIdles) {
   ASSERT_TRUE(board->waitForCount(int(expected.size()), 5000));
   kwtest::spin(100);
   EXPECT_EQ(board->received(), expected);
-  // Chunks: "NEW" LF at byte 2, "10 PRINT " at byte 6, "12" LF at byte 15.
-  EXPECT_GE(board->arrivalOf(6) - board->arrivalOf(2), 48);
-  EXPECT_GE(board->arrivalOf(15) - board->arrivalOf(6), 48);
+  // Chunks: "NEW" LF at byte 2, "10 PRINT " at byte 6, "12" LF at byte 15. The board reads a
+  // chunk up to ~10 ms late on a busy machine, which shortens the gap it sees; the exact pauses
+  // are checked on the virtual clock.
+  EXPECT_GE(board->arrivalOf(6) - board->arrivalOf(2), 40);
+  EXPECT_GE(board->arrivalOf(15) - board->arrivalOf(6), 40);
   EXPECT_FALSE(docs->sending());
   EXPECT_FALSE(e.SendProgBar()->isVisibleTo(&e));
   EXPECT_EQ(e.SendProgST()->text(), QStringLiteral("100%"));
