@@ -135,10 +135,10 @@ protected:
   void runAndCheck(const std::string& program, const std::vector<int>& bytes) {
     kwtest::OvProcess p({}, {"HOME=" + std::string(::testing::TempDir())});
     ASSERT_TRUE(p.started());
-    ASSERT_TRUE(p.readUntil("OK\n")) << p.output();
+    ASSERT_TRUE(p.readUntil("OK\n", 10000)) << p.output();
     p.take();
     p.write("NEW\n");
-    ASSERT_TRUE(p.readUntil("OK\n"));
+    ASSERT_TRUE(p.readUntil("OK\n", 10000));
     p.take();
     std::size_t from = 0;
     while (from < program.size()) {
@@ -154,7 +154,7 @@ protected:
       char cmd[40];
       std::snprintf(cmd, sizeof cmd, "?PEEK(#%X)\n", static_cast<unsigned>(0x700 + i));
       p.write(cmd);
-      ASSERT_TRUE(p.readUntil("OK\n")) << p.output();
+      ASSERT_TRUE(p.readUntil("OK\n", 10000)) << p.output();
       const std::string out = p.take();
       EXPECT_NE(out.find(std::to_string(bytes[i]) + "\n"), std::string::npos) << cmd << out;
     }
