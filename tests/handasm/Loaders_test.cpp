@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <algorithm>
 #include <climits>
 
@@ -144,6 +147,9 @@ protected:
     while (from < program.size()) {
       const auto end = program.find('\n', from);
       p.write(program.substr(from, end - from) + "\n");
+      // The board's key ring holds 255 keys: a line at a time, as a paced send types them, so a
+      // busy machine's slow reader loses none.
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
       if (end == std::string::npos) break;
       from = end + 1;
     }
