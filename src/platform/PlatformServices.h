@@ -84,7 +84,7 @@ public:
   // the plain folder dialog.
   virtual std::optional<QString> chooseFolder(const FolderDialogSpec& spec);
   // The save dialog that also tells which name filter was chosen. Services that cannot tell
-  // answer the spec's selected filter (else its first).
+  // answer the dialog description's selected filter (else its first).
   virtual std::optional<SaveChoice> saveFileChoice(const SaveDialogSpec& spec);
   // The colour picker, starting at initial. The chosen colour, or std::nullopt when cancelled;
   // services without a picker answer cancelled.

@@ -82,7 +82,7 @@ TEST(QtPlatformServices, SaveDialogReportsTheFilterTheUserLeftChosen) {
   kw::QtPlatformServices services;
   QTemporaryDir dir;
   whenOpen<QFileDialog>([&](QFileDialog* d) {
-    EXPECT_EQ(d->selectedNameFilter(), QStringLiteral("JPEG (*.jpg)")) << "starts at the spec's choice";
+    EXPECT_EQ(d->selectedNameFilter(), QStringLiteral("JPEG (*.jpg)")) << "starts at the filter the caller selected";
     d->selectNameFilter(QStringLiteral("PNG (*.png)"));
     d->selectFile(QDir(dir.path()).filePath(QStringLiteral("screen.png")));
     static_cast<QDialog*>(d)->accept();

@@ -38,8 +38,8 @@ public:
   std::deque<QStringList> openAnswers;
   std::deque<std::optional<QString>> folderAnswers;
   std::deque<kw::MsgResult> askAnswers;
-  // The name filter each answered save dialog reports chosen; none queued: the spec's selected
-  // filter, else its first.
+  // The name filter each answered save dialog reports chosen; none queued: the selected filter
+  // of the dialog's description, else its first.
   std::deque<QString> saveFilterAnswers;
   std::deque<std::optional<QColor>> colorAnswers;
   // Whether each print dialog is confirmed; a confirmed one may set the printer up (an output
