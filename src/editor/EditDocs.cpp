@@ -161,8 +161,8 @@ void EditDocs::SendBB_Action(int button) {
     after(mInterval, [this] { SendProgTimer_Action(); });
   };
   auto preamble = [this, button, begin] {
-    kw::TermSendPort* port = portOf(mEw);
-    if (!port || (!port->mConnected() && !port->mAppTerm())) {
+    kw::TermSendPort* term = portOf(mEw);
+    if (!term || (!term->mConnected() && !term->mAppTerm())) {
       // Nothing reaches a board that is not there: say so instead of running to 100 %.
       kw::platform().beep();
       kw::platform().message(Localize::kNotConnectedP(), kw::MsgIcon::Caution);
@@ -172,14 +172,14 @@ void EditDocs::SendBB_Action(int button) {
     }
     const QByteArray lf("\n");
     if (mEw.mTargetOS == 1) {
-      port->SendData(QByteArray("\x1B\x14"), 0);
+      term->SendData(QByteArray("\x1B\x14"), 0);
       after(20, [this, button, begin, lf] {
         if (button != 0) return begin();
         if (kw::TermSendPort* p = portOf(mEw)) p->SendData(QByteArray("NEW") + lf, 0);
         after(20, begin);
       });
     } else if (mEw.mTargetOS == 2) {
-      port->SendData(QByteArray("cat uart > .") + lf, 0);
+      term->SendData(QByteArray("cat uart > .") + lf, 0);
       after(500, begin);
     } else {
       begin();

@@ -46,6 +46,10 @@ void RevIdozFeed::SetRevIdozData(const QByteArray& raw) {
     i = end + 1;
   }
   mTail = buf.mid(i);
+  if (mTail.size() > kTailLimit) {
+    enqueue(std::move(mTail));
+    mTail.clear();
+  }
   DoRevIdozData();
 }
 

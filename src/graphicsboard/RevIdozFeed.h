@@ -4,7 +4,8 @@
 // Cutting works on the raw bytes, before any line-end conversion: a piece that starts with the
 // packet mark 0x80 and a length byte L >= 3 is the next L bytes whatever they hold (a packet may
 // carry 0x0A or 0x0D); any other piece runs to CR, LF or CR LF. An unfinished piece waits for
-// the next block. Pieces of 2 bytes or fewer are dropped.
+// the next block, up to kTailLimit bytes: a longer one is no command and goes as it is rather
+// than grow. Pieces of 2 bytes or fewer are dropped.
 //
 // Draining runs lines until the queue is empty or 4 ms have passed, then re-arms a 2 ms one-shot
 // timer, so a board streaming at line rate never builds a growing backlog.
@@ -25,6 +26,7 @@ public:
   explicit RevIdozFeed(QObject* parent = nullptr);
 
   static constexpr std::size_t kQueueLimit = 100000;
+  static constexpr qsizetype kTailLimit = 4096;  // an unfinished piece waits up to this long
   static constexpr int kSliceMs = 4;
 
   // Carries out one line (the monitor's canvas, created on demand).

@@ -8,7 +8,6 @@
 #include "platform/AppGlobals.h"
 #include "platform/MonitorModePort.h"
 #include "platform/PlatformServices.h"
-#include "platform/RevIdozMonitor.h"
 #include "platform/SequenceRunner.h"
 #include "platform/SerialLink.h"
 #include "platform/ToolWinPort.h"
@@ -35,7 +34,8 @@ TermCore::TermCore(TermViews& views, QObject* parent)
   mUdp->setObjectName(QStringLiteral("MjUdp"));
   auto* shell = new QProcess(this);  // the local app's process, started by app mode only
   shell->setObjectName(QStringLiteral("ovap"));
-  // The window's timers, all off: each starts only when the work it paces begins.
+  // The window's timers, all off: each starts only when the work it paces begins. PanMonTimer
+  // stays idle: the graphics-board monitor's feed paces the lines it cuts from the raw bytes.
   const struct {
     const char* name;
     int ms;
@@ -46,13 +46,10 @@ TermCore::TermCore(TermViews& views, QObject* parent)
     timer->setObjectName(QString::fromLatin1(t.name));
     timer->setInterval(t.ms);
     if (QByteArray(t.name) == "SendProgTimer") mSendProgTimer = timer;
-    if (QByteArray(t.name) == "PanMonTimer") mPanMonTimer = timer;
     if (QByteArray(t.name) == "RecOnlyTimer") mRecOnlyTimer = timer;
   }
-  mPanMonTimer->setSingleShot(true);
   mRecOnlyTimer->setSingleShot(true);
   connect(mRecOnlyTimer, &QTimer::timeout, this, &TermCore::RecOnlyTimer_Action);
-  connect(mPanMonTimer, &QTimer::timeout, this, &TermCore::DoRevIdozData);
   mSendProgTimer->setSingleShot(true);
   mSendProgTimer->setTimerType(Qt::PreciseTimer);
   connect(mSendProgTimer, &QTimer::timeout, this, &TermCore::SendProgTimer_Action);
@@ -64,10 +61,6 @@ TermCore::~TermCore() {
 
 bool TermCore::mTermMonitor() {
   return kw::monitorModePort() && kw::monitorModePort()->mTermMonitor();
-}
-
-bool TermCore::mPanMonitor() {
-  return kw::revIdozMonitor() && kw::revIdozMonitor()->isOpen();
 }
 
 bool TermCore::echoOn() {
@@ -262,11 +255,8 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
 
   if (mTermMonitor() && (source < 2 || !mAppLink)) kw::monitorModePort()->DrawString(text);
   // The RevIdoz monitor cuts its command lines from the raw bytes: a packet may hold 0x0A/0x0D.
-  if (mPanMonitorOn) {
+  if (mPanMonitorOn)
     if (kw::RevIdozMonitorPort* pan = kw::revIdozMonitorPort()) pan->SetRevIdozData(chunk);
-  } else if (mPanMonitor()) {
-    SetRevIdozData(text);
-  }
   if (mMJSim && hooks.DoRazIvoziData) hooks.DoRazIvoziData(text);
   if (!mTermTreat) return;
 
@@ -285,36 +275,6 @@ void TermCore::ClearBB_Action() {
 
 // ---- Graphics-board capture ------------------------------------------------------------------
 
-void TermCore::SetRevIdozData(const QByteArray& text) {
-  mPanMonTimer->stop();
-  QByteArray all = mPCTail + text;
-  const qsizetype end = all.lastIndexOf('\n');
-  // What follows the last line feed is a line still arriving: it waits for the rest.
-  mPCTail = all.mid(end + 1);
-  all.truncate(end + 1);
-  if (mPCTail.size() > kPCTailLimit) {
-    all += mPCTail;  // a "line" this long is no command; it goes as it is rather than grow
-    mPCTail.clear();
-  }
-  for (const QByteArray& line : all.split('\n'))
-    if (line.size() > 2 && mPCData.size() < kPCQueueLimit) mPCData.append(line);
-  DoRevIdozData();
-}
-
-void TermCore::DoRevIdozData() {
-  kw::RevIdozMonitor* monitor = kw::revIdozMonitor();
-  if (!monitor || !monitor->isOpen()) {
-    // The monitor closed: what waits for it goes, and no tick follows.
-    mPCData.clear();
-    mPCTail.clear();
-    mPanMonTimer->stop();
-    return;
-  }
-  if (mPCData.isEmpty()) return;
-  monitor->Execute(mPCData.takeFirst());
-  mPanMonTimer->start();
-}
-
 void TermCore::PanMonBB_Action() {
-  if (kw::RevIdozMonitor* monitor = kw::revIdozMonitor()) monitor->show();
+  if (kw::RevIdozMonitorPort* monitor = kw::revIdozMonitorPort()) monitor->show();
 }

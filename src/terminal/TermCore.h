@@ -58,11 +58,9 @@ public:
   QString mLoadFenData;
   QObject* mRAZarWin = nullptr;
   bool mRAZarWinBool = false;
-  // The graphics-board monitor window is open: its own flag, false while it has none.
-  static bool mPanMonitor();
-  // Set by the graphics-board monitor while it is open: it takes the raw received bytes itself.
+  // Set by the graphics-board monitor while it is open: it takes the raw received bytes and
+  // cuts and runs its command lines itself.
   bool mPanMonitorOn = false;
-  QList<QByteArray> mPCData;    // received graphics-board lines waiting to run
   bool mMJSim = false;
   QString mPostURL;
   QString mPostData;
@@ -157,11 +155,8 @@ public:
   // Queues the lines of a received text (line ends as LF) for the monitor's canvas and runs the
   // first at once, the others one per 2 ms tick. A line split over two reads is put together;
   // lines of up to 2 bytes are not queued.
-  void SetRevIdozData(const QByteArray& text);
-  void DoRevIdozData();
+  // The " PC" button: shows the graphics-board monitor.
   void PanMonBB_Action();
-  static constexpr qsizetype kPCTailLimit = 4096;     // an unfinished line waits up to this long
-  static constexpr qsizetype kPCQueueLimit = 100000;  // lines waiting at most
 
   // ---- Captures: character-ROM dump (kind 0) and program-slot listing (kind 3) ----
   // Type the job to the board and capture its answer; both end at the board's end marker, at a
@@ -208,12 +203,10 @@ private:
   quint16 mUdpPort = 0;
   bool mUdpMade = false;
   QTimer* mSendProgTimer = nullptr;
-  QTimer* mPanMonTimer = nullptr;
   QTimer* mRecOnlyTimer = nullptr;
   qint64 mCaptureStart = 0;  // on the send runner's clock
   void startCapture(int kind);
   void endCapture(bool timedOut);
-  QByteArray mPCTail;  // the unfinished last line of the graphics-board text
   QStringList mPortRows;
   int mPortIndex = -1;
   int mBaudRow = 10;

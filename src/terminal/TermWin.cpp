@@ -21,7 +21,6 @@
 #include "platform/MenuPort.h"
 #include "platform/Pictures.h"
 #include "platform/Quitting.h"
-#include "platform/RevIdozMonitor.h"
 #include "platform/SerialLink.h"
 #include "platform/TermSendPort.h"
 #include "platform/ToolWinPort.h"
@@ -388,10 +387,7 @@ void TermWin::buildControls() {
     connect(TLSBB[i], &QToolButton::clicked, this, [this, i] { TLSBB_Action(i); });
   }
   connect(MonitorBB, &QToolButton::clicked, this, [this] { MonitorBB_Action(); });
-  connect(PanMonBB, &QToolButton::clicked, this, [this] {
-    if (kw::RevIdozMonitorPort* pan = kw::revIdozMonitorPort()) pan->show();
-    else mCore->PanMonBB_Action();
-  });
+  connect(PanMonBB, &QToolButton::clicked, this, [this] { mCore->PanMonBB_Action(); });
   ResEF->installEventFilter(this);
   ResEF->viewport()->installEventFilter(this);
   ResEF->setAcceptDrops(true);
@@ -423,7 +419,7 @@ void TermWin::openControls() {
   // EchoCh
   EchoCh->setChecked(AppModule::gPref && AppModule::gPref->mEchoBack);
   MonitorBB->setEnabled(bool(kw::gWindowPorts.MonWin));
-  PanMonBB->setEnabled(kw::revIdozMonitorPort() != nullptr || kw::revIdozMonitor() != nullptr);
+  PanMonBB->setEnabled(kw::revIdozMonitorPort() != nullptr);
 }
 
 int TermWin::resFontSize() const {

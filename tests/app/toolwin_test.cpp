@@ -255,8 +255,12 @@ TEST_F(ToolWinTest, MenuItemsAndButtonsOfEveryLauncherAgreeFromOneTable) {
   for (const launchers::Launcher& l : launchers::all()) {
     SCOPED_TRACE(l.item ? l.item : l.button);
     ASSERT_TRUE(l.item || l.button);
-    if (l.item) ASSERT_NE(kw::menu::item(QString::fromLatin1(l.item)), nullptr) << "the bar has the item";
-    if (l.button) ASSERT_NE(w->content->findChild<QAbstractButton*>(QString::fromLatin1(l.button)), nullptr);
+    if (l.item) {
+      ASSERT_NE(kw::menu::item(QString::fromLatin1(l.item)), nullptr) << "the bar has the item";
+    }
+    if (l.button) {
+      ASSERT_NE(w->content->findChild<QAbstractButton*>(QString::fromLatin1(l.button)), nullptr);
+    }
     EXPECT_EQ(state(l), all(l, "off"));
   }
   EXPECT_NE(launchers::forButton(QStringLiteral("TermBtn")), nullptr);

@@ -196,7 +196,9 @@ TEST_F(CheckTest, ARunThatNeverFinishesFailsTheCheck) {
     QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
     tick.start(20);
     ASSERT_TRUE(check(w));
-    if (c.hangs) EXPECT_GT(ticks, 0);
+    if (c.hangs) {
+      EXPECT_GT(ticks, 0);
+    }
     EXPECT_EQ(w->CheckMsgST()->text(), QStringLiteral("チェック中にエラーが発生しました"));
     EXPECT_EQ(colour(w), 0xCC0000u);
     EXPECT_TRUE(scratchFiles().isEmpty());
@@ -345,7 +347,9 @@ TEST_F(DebugTest, TheUsersStopEndsTheChild) {
     w->DebugBB()->click();
     const qint64 pid = w->DebugSH()->processId();
     ASSERT_GT(pid, 0);
-    if (c.waitForStop) ASSERT_TRUE(kwtest::waitUntil([&] { return w->CheckMsgST()->text() == QStringLiteral("停止: 10行"); }));
+    if (c.waitForStop) {
+      ASSERT_TRUE(kwtest::waitUntil([&] { return w->CheckMsgST()->text() == QStringLiteral("停止: 10行"); }));
+    }
     if (c.cont) {
       w->ContBB()->click();
       kwtest::spin(100);

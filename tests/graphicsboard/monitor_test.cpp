@@ -223,4 +223,55 @@ TEST_F(MonitorTest, FeedCutsPacketsAcrossBlocks) {
   EXPECT_EQ(lines, (QList<QByteArray>{hex("80 05 00 FF 41"), "PC RESET", hex("80 02 41 42")}));
 }
 
+// Which received pieces become lines: short ones are dropped, a piece waits for its line end
+// across reads (but not for ever), packets pass unchanged, and the queue is bounded.
+TEST_F(MonitorTest, FeedQueuesWhatIsALine) {
+  struct Case {
+    const char* name;
+    QList<QByteArray> reads;
+    QList<QByteArray> executed;
+  } const cases[] = {
+      {"answers and empty lines are skipped", {"OK\n\nab\nabc\n"}, {"abc"}},
+      {"a line split over two reads", {"PC LI", "NE 1\n"}, {"PC LINE 1"}},
+      {"binary packet unchanged", {QByteArray("\x80\x05\xFF\x41\x42")}, {QByteArray("\x80\x05\xFF\x41\x42")}},
+      {"a piece with no line end goes once it is too long",
+       {QByteArray(RevIdozFeed::kTailLimit + 1, 'X')},
+       {QByteArray(RevIdozFeed::kTailLimit + 1, 'X')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RevIdozFeed feed;
+    QList<QByteArray> lines;
+    feed.execute = [&](const QByteArray& line) {
+      lines << line;
+      return revidozforms::Status::Done;
+    };
+    for (const QByteArray& r : c.reads) feed.SetRevIdozData(r);
+    EXPECT_TRUE(kwtest::waitUntil([&] { return feed.mPCData().empty(); }, 1000));
+    EXPECT_EQ(lines, c.executed);
+  }
+}
+
+TEST_F(MonitorTest, FeedHoldsAtMostAHundredThousandLinesAndClearDropsThem) {
+  RevIdozFeed feed;
+  int run = 0;
+  feed.execute = [&](const QByteArray&) {
+    ++run;
+    return revidozforms::Status::Done;
+  };
+  QByteArray many;
+  for (std::size_t i = 0; i < RevIdozFeed::kQueueLimit + 10; ++i) many += "PC X\n";
+  feed.SetRevIdozData(many);
+  EXPECT_LE(feed.mPCData().size(), RevIdozFeed::kQueueLimit);
+  EXPECT_LE(std::size_t(run) + feed.mPCData().size(), RevIdozFeed::kQueueLimit);
+  feed.SetRevIdozData("PC Y");  // an unfinished piece
+  feed.clear();
+  EXPECT_TRUE(feed.mPCData().empty());
+  feed.SetRevIdozData("\n");
+  kwtest::spin(20);
+  const int after = run;
+  kwtest::spin(20);
+  EXPECT_EQ(run, after) << "nothing of the cleared queue or piece runs";
+}
+
 }  // namespace

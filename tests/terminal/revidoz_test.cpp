@@ -1,93 +1,67 @@
-// Graphics-board lines received while the monitor is open: queued, run one per tick, lines
-// split over reads put together, short lines skipped, and nothing left once the monitor closes.
+// What the terminal hands the graphics-board monitor: the received bytes as they came, only
+// while the monitor says it is open, and the " PC" button's showing of it. Cutting and running
+// the lines is the monitor's own feed.
 #include "terminal/TermTestEnv.h"
 
-#include "platform/RevIdozMonitor.h"
-#include "support/TestEnv.h"
+#include "platform/RevIdozMonitorPort.h"
 #include "terminal/TermCore.h"
 
 using namespace termtest;
 
 namespace {
 
-class RecordingCanvas final : public kw::RevIdozMonitor {
+class RecordingMonitor final : public kw::RevIdozMonitorPort {
 public:
-  RecordingCanvas() { mPrevious = kw::setRevIdozMonitor(this); }
-  ~RecordingCanvas() override { kw::setRevIdozMonitor(mPrevious); }
-  bool isOpen() const override { return open; }
+  RecordingMonitor() { mPrevious = kw::setRevIdozMonitorPort(this); }
+  ~RecordingMonitor() override { kw::setRevIdozMonitorPort(mPrevious); }
   void show() override { ++shown; }
-  void Execute(const QByteArray& line) override { executed << line; }
-  bool open = true;
+  int Execute(const QByteArray& line) override {
+    executed << line;
+    return 0;
+  }
+  void SetRevIdozData(const QByteArray& raw) override { blocks << raw; }
   int shown = 0;
-  QList<QByteArray> executed;
+  QList<QByteArray> executed, blocks;
 
 private:
-  kw::RevIdozMonitor* mPrevious = nullptr;
+  kw::RevIdozMonitorPort* mPrevious = nullptr;
 };
 
 class RevIdozTest : public TermTest {
 protected:
   StringViews views;
-  RecordingCanvas canvas;
+  RecordingMonitor monitor;
   TermCore core{views};
-  bool drained(int n) {
-    return kwtest::waitUntil([&] { return canvas.executed.size() >= n; }, 1000);
-  }
 };
 
-TEST_F(RevIdozTest, LinesOfOneReadRunOnePerTick) {
-  core.SetReceiveData("PC A\r\nPC B\nPC C\n", 0);
-  EXPECT_EQ(canvas.executed, QList<QByteArray>{"PC A"});
-  EXPECT_EQ(core.mPCData.size(), 2);
-  ASSERT_TRUE(drained(3));
-  EXPECT_EQ(canvas.executed, (QList<QByteArray>{"PC A", "PC B", "PC C"}));
-  EXPECT_EQ(views.res, QStringLiteral("PC A\nPC B\nPC C\n"));
-}
-
-TEST_F(RevIdozTest, WhichLinesAreQueued) {
+TEST_F(RevIdozTest, ReadsReachAnOpenMonitorRaw) {
   struct Case {
     const char* name;
     QList<QByteArray> reads;
-    QList<QByteArray> executed;
-  } cases[] = {
-      {"answers and empty lines are skipped", {"OK\n\nab\nabc\n"}, {"abc"}},
-      {"a line split over two reads", {"PC LI", "NE 1\n"}, {"PC LINE 1"}},
-      {"binary packet unchanged", {QByteArray("\x80\xFF\x41\n")}, {QByteArray("\x80\xFF\x41")}},
+  } const cases[] = {
+      {"line ends as they came", {"PC A\r\nPC B\nPC C\r"}},
+      {"a line split over two reads", {"PC LI", "NE 1\n"}},
+      {"a packet holding line-end bytes", {QByteArray("\x80\x05\x0A\x0D\x41", 5)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    canvas.executed.clear();
+    monitor.blocks.clear();
+    core.mPanMonitorOn = true;
     for (const QByteArray& r : c.reads) core.SetReceiveData(r, 0);
-    kwtest::spin(30);
-    EXPECT_EQ(canvas.executed, c.executed);
+    EXPECT_EQ(monitor.blocks, c.reads);
+    EXPECT_TRUE(monitor.executed.isEmpty()) << "the monitor's feed runs the lines, not the terminal";
   }
 }
 
-TEST_F(RevIdozTest, ClosedMonitorGetsNothingAndItsQueueGoes) {
-  canvas.open = false;
+TEST_F(RevIdozTest, AClosedMonitorGetsNothing) {
   core.SetReceiveData("PC A\n", 0);
-  EXPECT_TRUE(canvas.executed.isEmpty());
-  EXPECT_TRUE(core.mPCData.isEmpty());
-
-  canvas.open = true;
-  core.SetReceiveData("PC A\nPC B\nPC C\n", 0);
-  canvas.open = false;  // closed before the next tick
-  kwtest::spin(50);
-  EXPECT_EQ(canvas.executed, QList<QByteArray>{"PC A"});
-  EXPECT_TRUE(core.mPCData.isEmpty());
-}
-
-TEST_F(RevIdozTest, AtMostAHundredThousandLinesWait) {
-  QByteArray many;
-  for (int i = 0; i < TermCore::kPCQueueLimit + 10; ++i) many += "PC X\n";
-  core.SetRevIdozData(many);
-  EXPECT_EQ(canvas.executed.size(), 1);
-  EXPECT_EQ(core.mPCData.size(), TermCore::kPCQueueLimit - 1);
+  EXPECT_TRUE(monitor.blocks.isEmpty());
+  EXPECT_EQ(views.res, QStringLiteral("PC A\n"));
 }
 
 TEST_F(RevIdozTest, ButtonShowsTheMonitor) {
   core.PanMonBB_Action();
-  EXPECT_EQ(canvas.shown, 1);
+  EXPECT_EQ(monitor.shown, 1);
 }
 
 }  // namespace
