@@ -17,27 +17,11 @@ using namespace termtest;
 
 namespace {
 
-class SendOnABoard : public TermTest {
+class SendOnABoard : public BoardTermTest {
 protected:
-  StringViews views;
-  std::unique_ptr<TermCore> core;
-  std::unique_ptr<CorePort> port;
-  kwtest::FakeBoard* board = nullptr;
   void SetUp() override {
-    TermTest::SetUp();
-    board = &addBoard();
-    core = std::make_unique<TermCore>(views);
-    port = std::make_unique<CorePort>(*core);
-    core->EOLCodePM_Open();
-    core->MakeSerialPortPopupMenu();
-    core->DoConnect();
-    ASSERT_TRUE(core->mConnected);
+    BoardTermTest::SetUp();
     ASSERT_EQ(AppModule::gRTR, QStringLiteral("\n"));
-  }
-  void TearDown() override {
-    port.reset();
-    core.reset();
-    TermTest::TearDown();
   }
 };
 

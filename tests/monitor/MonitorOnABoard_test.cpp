@@ -17,25 +17,14 @@ using namespace termtest;
 
 namespace {
 
-class MonitorOnABoard : public TermTest {
+class MonitorOnABoard : public BoardTermTest {
 protected:
-  StringViews views;
-  std::unique_ptr<TermCore> core;
-  std::unique_ptr<CorePort> port;
-  kwtest::FakeBoard* board = nullptr;
   kw::MonitorModePort* recording = nullptr;
   void SetUp() override {
-    TermTest::SetUp();
+    BoardTermTest::SetUp();
     CharModule::InitChar(*CharModule::builtInFontText(QStringLiteral("Orvane-for-Display 1.4")));
     recording = kw::monitorModePort();
     monitor::installMonitorLink();  // the real monitor in place of the fixture's recording one
-    board = &addBoard();
-    core = std::make_unique<TermCore>(views);
-    port = std::make_unique<CorePort>(*core);
-    core->EOLCodePM_Open();
-    core->MakeSerialPortPopupMenu();
-    core->DoConnect();
-    ASSERT_TRUE(core->mConnected);
   }
   void TearDown() override {
     delete MonWin::existing();
@@ -44,9 +33,7 @@ protected:
     CharModule::gTermMonitorHook = {};
     CharModule::gSetPCGHook = {};
     kw::setMonitorModePort(recording);
-    port.reset();
-    core.reset();
-    TermTest::TearDown();
+    BoardTermTest::TearDown();
   }
   std::string row(MonCC* m, int r) {
     std::string out;

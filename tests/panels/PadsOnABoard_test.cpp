@@ -14,28 +14,7 @@ using namespace termtest;
 
 namespace {
 
-class PadsOnABoard : public TermTest {
-protected:
-  StringViews views;
-  std::unique_ptr<TermCore> core;
-  std::unique_ptr<CorePort> port;
-  kwtest::FakeBoard* board = nullptr;
-  void SetUp() override {
-    TermTest::SetUp();
-    board = &addBoard();
-    core = std::make_unique<TermCore>(views);
-    port = std::make_unique<CorePort>(*core);
-    core->EOLCodePM_Open();
-    core->MakeSerialPortPopupMenu();
-    core->DoConnect();
-    ASSERT_TRUE(core->mConnected);
-  }
-  void TearDown() override {
-    port.reset();
-    core.reset();
-    TermTest::TearDown();
-  }
-};
+using PadsOnABoard = BoardTermTest;
 
 }  // namespace
 

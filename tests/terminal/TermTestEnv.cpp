@@ -33,6 +33,25 @@ void TermTest::TearDown() {
   AppModule::gRTR = QStringLiteral("\n");
 }
 
+void BoardTermTest::SetUp() {
+  TermTest::SetUp();
+  if (virtualClock) clock = std::make_unique<kwtest::VirtualClock>();
+  board = &addBoard();
+  core = std::make_unique<TermCore>(views);
+  port = std::make_unique<CorePort>(*core);
+  core->EOLCodePM_Open();
+  core->MakeSerialPortPopupMenu();
+  core->DoConnect();
+  ASSERT_TRUE(core->mConnected);
+}
+
+void BoardTermTest::TearDown() {
+  clock.reset();
+  port.reset();
+  core.reset();
+  TermTest::TearDown();
+}
+
 kwtest::FakeBoard& TermTest::addBoard() {
   boards.push_back(std::make_unique<kwtest::FakeBoard>());
   return *boards.back();

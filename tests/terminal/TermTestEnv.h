@@ -5,7 +5,10 @@
 #include "platform/MonitorModePort.h"
 #include "support/FakeBoard.h"
 #include "support/FakePlatformServices.h"
+#include "support/VirtualClock.h"
+#include "terminal/TermCore.h"
 #include "terminal/TermCorePort.h"
+#include "terminal/TermViews.h"
 
 #include <QByteArray>
 #include <QString>
@@ -84,6 +87,21 @@ protected:
 
 private:
   PreferClass* mPref = nullptr;
+};
+
+// A terminal core of the test's own, connected to one fake board and reached through the
+// terminal port. A fixture that sets virtualClock before SetUp paces sends on a virtual clock.
+class BoardTermTest : public TermTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  bool virtualClock = false;
+  std::unique_ptr<kwtest::VirtualClock> clock;
+  StringViews views;
+  std::unique_ptr<TermCore> core;
+  std::unique_ptr<CorePort> port;
+  kwtest::FakeBoard* board = nullptr;
 };
 
 // Bytes written as space-separated hex pairs, for readable expectations: hex("0D 0A").

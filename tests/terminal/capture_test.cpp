@@ -35,31 +35,13 @@ struct RecordingSinks final : kw::RomListSink, kw::CharDumpProgress {
   int progressHidden = 0;
 };
 
-class CaptureTest : public TermTest {
+class CaptureTest : public BoardTermTest {
 protected:
-  StringViews views;
-  std::unique_ptr<kwtest::VirtualClock> clock;
-  std::unique_ptr<TermCore> core;
-  std::unique_ptr<CorePort> port;
   RecordingSinks sinks;
-  kwtest::FakeBoard* board = nullptr;
   QTemporaryDir dir;
   void SetUp() override {
-    TermTest::SetUp();
-    clock = std::make_unique<kwtest::VirtualClock>();
-    board = &addBoard();
-    core = std::make_unique<TermCore>(views);
-    port = std::make_unique<CorePort>(*core);
-    core->EOLCodePM_Open();
-    core->MakeSerialPortPopupMenu();
-    core->DoConnect();
-    ASSERT_TRUE(core->mConnected);
-  }
-  void TearDown() override {
-    clock.reset();
-    port.reset();
-    core.reset();
-    TermTest::TearDown();
+    virtualClock = true;
+    BoardTermTest::SetUp();
   }
   QByteArray typed() {
     clock->runUntilIdle();

@@ -13,29 +13,11 @@ using namespace termtest;
 
 namespace {
 
-class QueueTest : public TermTest {
+class QueueTest : public BoardTermTest {
 protected:
-  StringViews views;
-  std::unique_ptr<TermCore> core;
-  std::unique_ptr<CorePort> port;
-  std::unique_ptr<kwtest::VirtualClock> clock;
-  kwtest::FakeBoard* board = nullptr;
   void SetUp() override {
-    TermTest::SetUp();
-    clock = std::make_unique<kwtest::VirtualClock>();
-    board = &addBoard();
-    core = std::make_unique<TermCore>(views);
-    port = std::make_unique<CorePort>(*core);
-    core->EOLCodePM_Open();
-    core->MakeSerialPortPopupMenu();
-    core->DoConnect();
-    ASSERT_TRUE(core->mConnected);
-  }
-  void TearDown() override {
-    clock.reset();
-    port.reset();
-    core.reset();
-    TermTest::TearDown();
+    virtualClock = true;
+    BoardTermTest::SetUp();
   }
   // Runs the queue to its end and collects what the board got.
   QByteArray wire() {
