@@ -1,5 +1,5 @@
 // Where the terminal's captures end: the program-slot window gets the board's slot list (or
-// hears that the listing failed), and the preferences window hides the progress wheel of its
+// hears that the listing failed), a web emulator window a fetched listing, and the preferences window hides the progress wheel of its
 // character-ROM export. The windows implement these and install them at start-up; until then
 // the results go nowhere.
 #pragma once
@@ -7,6 +7,7 @@
 #include "platform/PortSlot.h"
 
 #include <QByteArray>
+#include <QString>
 
 namespace kw {
 
@@ -17,6 +18,15 @@ public:
   virtual void FinishSearchROM(const QByteArray& answer) = 0;
   // The listing ended without an answer (time-out, cancelled, port closed).
   virtual void failed() = 0;
+};
+
+// A window that takes a listing fetched from the board (the web emulator's import). Got by
+// dynamic_cast from the QObject* handed to TermSendPort::DoAcquireList; hold it as a QPointer.
+class BoardListingSink {
+public:
+  virtual ~BoardListingSink() = default;
+  // The listing, line ends LF, control pairs and byte-order marks already removed.
+  virtual void SetBoardData(const QString& listing) = 0;
 };
 
 class CharDumpProgress {
