@@ -1,6 +1,6 @@
 // Where the terminal's captures end: the program-slot window gets the board's slot list (or
-// hears that the listing failed), a web emulator window a fetched listing, and the preferences window hides the progress wheel of its
-// character-ROM export. The windows implement these and install them at start-up; until then
+// hears that the listing failed), a web emulator window a fetched listing, and the preferences
+// window hides the progress wheel of its character-ROM export. The windows implement these and install them at start-up; until then
 // the results go nowhere.
 #pragma once
 
