@@ -320,6 +320,33 @@ TEST_F(AITest, RepliesThatNeverArriveWhole) {
   EXPECT_TRUE(tls.requests.isEmpty()) << "nothing crosses a refused handshake";
 }
 
+TEST_F(AITest, AICheckAsksForAReviewOrAnExplanation) {
+  kwtest::LoopbackHttpServer server;
+  kwtest::HttpResponse ok;
+  ok.body = R"({"response":"fine"})";
+  server.route(QStringLiteral("/api/chat"), ok);
+  profile(2, QStringLiteral("http://127.0.0.1:%1/api/chat").arg(server.port()), QString());
+  const QString review = QStringLiteral("このOrvane BASICプログラムにバグや改善点がないかチェックして、必要なら修正案を教えてください。");
+  const QString explain = QStringLiteral("Check結果に出ているエラー・警告の原因を解説し、修正したOrvane BASICコードを教えてください。");
+  for (const bool withRow : {false, true}) {
+    SCOPED_TRACE(withRow);
+    EditWin* w = newEditor(1);
+    w->ListEF->setPlainText(QStringLiteral("10 GOTO 99"));
+    if (withRow) w->ErrLB()->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("10"), QStringLiteral("x"), QString()}));
+    w->aiIncludeErrCB()->setChecked(false);
+    ASSERT_FALSE(w->mAIPanelOpen);
+    w->AICheckBB()->click();
+    EXPECT_TRUE(w->mAIPanelOpen) << "a closed panel opens first";
+    EXPECT_TRUE(w->aiIncludeErrCB()->isChecked());
+    ASSERT_TRUE(kwtest::waitUntil([&] { return idle(w); }));
+    const QJsonObject body = QJsonDocument::fromJson(server.requests.last().body).object();
+    const QString user = body["messages"].toArray().last()[QStringLiteral("content")].toString();
+    EXPECT_TRUE(user.startsWith((withRow ? explain : review) + QStringLiteral("\n\n[現在のプログラム]\n10 GOTO 99")))
+        << user.toStdString();
+    delete w;
+  }
+}
+
 TEST_F(AITest, ANewRequestOrClearWhileWaiting) {
   kwtest::LoopbackHttpServer server;
   kwtest::HttpResponse slow;
