@@ -385,6 +385,28 @@ TEST_F(LayoutTest, EveryControlStandsAtItsPlaceWithItsStartState) {
   }
 }
 
+TEST_F(LayoutTest, EveryCaptionShowsWhole) {
+  showWindow();
+  for (const ControlSpec& c : controls()) {
+    QWidget* w = widget(c);
+    const QString caption = QString::fromUtf8(c.text);
+    if (!w || caption.isEmpty() || qobject_cast<PanTextArea*>(w)) continue;
+    SCOPED_TRACE(c.key().toStdString());
+    const int advance = QFontMetrics(w->font()).horizontalAdvance(caption);
+    if (qobject_cast<QLabel*>(w)) {
+      EXPECT_LE(advance, w->width());
+    } else if (qobject_cast<QCheckBox*>(w)) {
+      EXPECT_LE(w->sizeHint().width(), w->width());
+    } else {
+      EXPECT_LE(advance + 8, w->width());
+    }
+  }
+  for (PanSegmented* s : std::initializer_list<PanSegmented*>{win->FlipSC(0), win->RotateSC(1), win->SegmentedControl3(), win->PlaySC(),
+                          win->PlayPlaySC()})
+    for (int i = 0; i < s->count(); ++i)
+      EXPECT_LE(QFontMetrics(s->font()).horizontalAdvance(s->title(i)) + 8, s->segmentWidth(i));
+}
+
 TEST_F(LayoutTest, SpotChecksFromTheText) {
   showWindow();
   EXPECT_EQ(placeOf(win->xyLv(9)), QRect(11, 370, 30, 20));
