@@ -165,10 +165,19 @@ void PanEditWin::createControl(const ControlSpec& spec) {
   if (!parent) throw PanEditLookupError("no page " + std::to_string(spec.page));
   const QString name = QString::fromLatin1(spec.name);
   QObject* made = construct(spec, parent);
-  registerControl(name, spec.index, made);
-  if (auto* picker = dynamic_cast<pcimgcan*>(made)) picker->setBackdrop(kw::_x_pcimage());
-  applyRecord(lookup(name, spec.index), spec);
-  bindEvents(made, spec);
+  bool registered = false;
+  try {
+    registerControl(name, spec.index, made);
+    registered = true;
+    if (auto* picker = dynamic_cast<pcimgcan*>(made)) picker->setBackdrop(kw::_x_pcimage());
+    applyRecord(lookup(name, spec.index), spec);
+    bindEvents(made, spec);
+  } catch (...) {
+    // The step ends here: the half-made control goes, and the error passes on.
+    if (registered) mRegistry.remove(Key{name, spec.index});
+    delete made;
+    throw;
+  }
   mCreated.push_back(made);
 }
 

@@ -313,6 +313,27 @@ TEST_F(AssistantLayout, StepsSixAndSevenAndTheTemplates) {
   }
 }
 
+TEST_F(AssistantLayout, HandlersAreNamedAfterTheirControlAndEvent) {
+  std::set<std::string> handlers;
+  for (const Wiring& w : wiring()) {
+    EXPECT_EQ(std::string(handlerName(w.handler)), std::string(w.name) + "_" + eventName(w.event));
+    EXPECT_TRUE(findControl(w.name, kSingle) || findControl(w.name, 0)) << w.name;
+    handlers.insert(handlerName(w.handler));
+  }
+  EXPECT_EQ(int(handlers.size()), kHandlerCount);
+}
+
+TEST_F(AssistantLayout, AFailingCreationStepStopsAndLeavesNothingHalfMade) {
+  const int children = int(win->content()->findChildren<QObject*>().size());
+  // Every name of these steps is taken already, so the first control of the step fails.
+  EXPECT_THROW(win->_CreateControls7(), PanEditLookupError);
+  EXPECT_THROW(win->CreateControls(), PanEditLookupError);
+  EXPECT_EQ(int(win->content()->findChildren<QObject*>().size()), children);
+  EXPECT_EQ(win->registeredCount(), 215);
+  EXPECT_EQ(win->ImageBB()->text(), QStringLiteral("Image 0"));
+  EXPECT_EQ(win->handlerRuns(), 0);
+}
+
 // ---- Places, captions, rows and start values
 
 TEST_F(AssistantLayout, EveryControlStandsAtItsPlaceWithItsStartState) {
