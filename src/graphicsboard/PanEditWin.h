@@ -140,6 +140,8 @@ public:
   void PCBps();
   // The builder of command-list row 0-21 (any other row builds nothing).
   void buildRow(int row);
+  // How many times a builder has written the command fields since the window was made.
+  int buildRuns() const { return mBuildRuns; }
   // The parameter controls and segment fields as the builders read them.
   panbuilders::PanState pageState() const;
   // Plain hex of the number a decimal text begins with.
@@ -188,4 +190,5 @@ private:
   std::vector<std::pair<paneditwin::Handler, qint64>> mOpenEvents;
   bool mOpened = false;
   int mHandlerRuns = 0;
+  int mBuildRuns = 0;
 };

@@ -88,6 +88,7 @@ PanState PanEditWin::pageState() const {
 void PanEditWin::buildRow(int row) {
   const auto written = panbuilders::buildRow(row, pageState());
   if (!written) return;
+  ++mBuildRuns;
   CmdEF(0)->setText(QString::fromUtf8(written->TextForm));
   CmdEF(1)->setText(QString::fromUtf8(written->ChrForm));
   // Both fields first, then the page's previews.
