@@ -6,6 +6,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <climits>
 #include <functional>
@@ -50,6 +52,26 @@ void setTextFont(QWidget* w, const ControlSpec& spec) {
   f.setBold(false);
   f.setItalic(false);
   f.setUnderline(false);
+  w->setFont(f);
+}
+
+// The room a caption has inside its control.
+int captionRoom(QWidget* w) {
+  if (qobject_cast<QLabel*>(w)) return w->width();
+  if (auto* box = qobject_cast<QCheckBox*>(w)) {
+    QStyleOptionButton opt;
+    opt.initFrom(box);
+    return w->width() - box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box).left();
+  }
+  return w->width() - 8;  // a button's frame and padding
+}
+
+// The places of the layout are narrow for some captions in the wider system fonts: such a
+// caption is set in the condensed face of its family so that it shows whole.
+void condenseToFit(QWidget* w, const QString& caption) {
+  if (QFontMetrics(w->font()).horizontalAdvance(caption) <= captionRoom(w)) return;
+  QFont f = w->font();
+  f.setStretch(QFont::Condensed);
   w->setFont(f);
 }
 
@@ -143,10 +165,19 @@ void PanEditWin::createControl(const ControlSpec& spec) {
   if (!parent) throw PanEditLookupError("no page " + std::to_string(spec.page));
   const QString name = QString::fromLatin1(spec.name);
   QObject* made = construct(spec, parent);
-  registerControl(name, spec.index, made);
-  if (auto* picker = dynamic_cast<pcimgcan*>(made)) picker->setBackdrop(kw::_x_pcimage());
-  applyRecord(lookup(name, spec.index), spec);
-  bindEvents(made, spec);
+  bool registered = false;
+  try {
+    registerControl(name, spec.index, made);
+    registered = true;
+    if (auto* picker = dynamic_cast<pcimgcan*>(made)) picker->setBackdrop(kw::_x_pcimage());
+    applyRecord(lookup(name, spec.index), spec);
+    bindEvents(made, spec);
+  } catch (...) {
+    // The step ends here: the half-made control goes, and the error passes on.
+    if (registered) mRegistry.remove(Key{name, spec.index});
+    delete made;
+    throw;
+  }
   mCreated.push_back(made);
 }
 
@@ -203,6 +234,7 @@ void PanEditWin::applyRecord(QObject* control, const ControlSpec& spec) {
       l->setTextInteractionFlags(Qt::NoTextInteraction);
       l->setAutoFillBackground(false);
       l->setWordWrap(false);
+      condenseToFit(l, text);
       if (spec.align == Align::Right) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       if (spec.align == Align::Left) l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       break;
@@ -253,6 +285,7 @@ void PanEditWin::applyRecord(QObject* control, const ControlSpec& spec) {
       b->setText(text);
       b->setAutoDefault(false);
       b->setDefault(false);
+      condenseToFit(b, text);
       break;
     }
     case Kind::TxBBB: {
@@ -261,6 +294,7 @@ void PanEditWin::applyRecord(QObject* control, const ControlSpec& spec) {
       b->setText(text);
       b->setCheckable(false);
       b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      condenseToFit(b, text);
       break;
     }
     case Kind::CheckBox: {
@@ -268,6 +302,7 @@ void PanEditWin::applyRecord(QObject* control, const ControlSpec& spec) {
       setTextFont(c, spec);
       c->setText(text);
       c->setChecked(false);
+      condenseToFit(c, text);
       break;
     }
     case Kind::TextArea: {

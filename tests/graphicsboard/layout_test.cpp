@@ -63,7 +63,7 @@ public:
 #undef R_XY
 };
 
-class LayoutTest : public ::testing::Test {
+class AssistantLayout : public ::testing::Test {
 protected:
   void SetUp() override {
     win = std::make_unique<RecordingWin>();
@@ -99,7 +99,7 @@ protected:
 
 // ---- Frame and start
 
-TEST_F(LayoutTest, FrameAndStartState) {
+TEST_F(AssistantLayout, FrameAndStartState) {
   EXPECT_EQ(win->windowTitle(), QStringLiteral("RevIdoz Command Assistant"));
   EXPECT_EQ(win->contentSize(), QSize(440, 565));
   EXPECT_EQ(win->PanCan()->geometry(), QRect(20, 15, 400, 225));
@@ -119,7 +119,7 @@ TEST_F(LayoutTest, FrameAndStartState) {
   EXPECT_EQ(win->mVideo + win->mPlayNow + win->mMusicPlay, 0);
 }
 
-TEST_F(LayoutTest, ResizingMovesNothing) {
+TEST_F(AssistantLayout, ResizingMovesNothing) {
   showWindow();
   std::map<QString, QRect> before;
   for (const ControlSpec& c : controls())
@@ -134,7 +134,7 @@ TEST_F(LayoutTest, ResizingMovesNothing) {
   EXPECT_EQ(win->minimumSize().width(), 64);
 }
 
-TEST_F(LayoutTest, OpenEventsComeOnceInCreationOrderThenTheDelayTimer) {
+TEST_F(AssistantLayout, OpenEventsComeOnceInCreationOrderThenTheDelayTimer) {
   EXPECT_EQ(win->handlerRuns(), 0) << "initial rows, values and texts raised a handler";
   QTest::qWait(50);
   EXPECT_TRUE(win->calls.empty());
@@ -162,7 +162,7 @@ TEST_F(LayoutTest, OpenEventsComeOnceInCreationOrderThenTheDelayTimer) {
   EXPECT_EQ(win->calls, std::vector<Call>{fired});
 }
 
-TEST_F(LayoutTest, TheSharedWindowIsMadeOnceWhileOpen) {
+TEST_F(AssistantLayout, TheSharedWindowIsMadeOnceWhileOpen) {
   PanEditWin* first = PanEditWin::instance();
   EXPECT_TRUE(first->isVisible());
   EXPECT_EQ(PanEditWin::instance(), first);
@@ -172,7 +172,7 @@ TEST_F(LayoutTest, TheSharedWindowIsMadeOnceWhileOpen) {
 
 // ---- Directory
 
-TEST_F(LayoutTest, DirectoryReachesEveryControlByNameAndIndex) {
+TEST_F(AssistantLayout, DirectoryReachesEveryControlByNameAndIndex) {
   const char* order[] = {
       "CommandPM", "PanCan", "CmdPP", "xyLv", "xySld", "xyUD", "xyEF", "cLv", "ColorPM",
       "FliipLv", "RotateLv", "FlipSC", "RotateSC", "ImageNumPM", "SegmentedControl3", "Label6",
@@ -228,7 +228,7 @@ TEST_F(LayoutTest, DirectoryReachesEveryControlByNameAndIndex) {
   EXPECT_EQ(win->xySld(7)->objectName(), QStringLiteral("xySld(7)"));
 }
 
-TEST_F(LayoutTest, UnknownIndexNameOrClassThrows) {
+TEST_F(AssistantLayout, UnknownIndexNameOrClassThrows) {
   EXPECT_THROW(win->xyEF(15), PanEditLookupError);
   EXPECT_THROW(win->ColorPM(6), PanEditLookupError);
   EXPECT_THROW(win->palcan(7), PanEditLookupError);
@@ -241,7 +241,7 @@ TEST_F(LayoutTest, UnknownIndexNameOrClassThrows) {
   EXPECT_NO_THROW(win->control<QComboBox>(QStringLiteral("BpsCB")));
 }
 
-TEST_F(LayoutTest, PagesHoldTheirControls) {
+TEST_F(AssistantLayout, PagesHoldTheirControls) {
   showWindow();
   // Controls per page, and the window's own.
   const int perPage[kPageCount] = {3, 19, 15, 14, 14, 16, 4, 2, 4, 8, 11,
@@ -272,7 +272,7 @@ TEST_F(LayoutTest, PagesHoldTheirControls) {
   EXPECT_STREQ(pages()[21].builder, "PCBps");
 }
 
-TEST_F(LayoutTest, StepsSixAndSevenAndTheTemplates) {
+TEST_F(AssistantLayout, StepsSixAndSevenAndTheTemplates) {
   std::vector<QString> made;
   for (const ControlSpec& c : controls())
     if (c.step >= 6) made.push_back(c.key());
@@ -313,9 +313,30 @@ TEST_F(LayoutTest, StepsSixAndSevenAndTheTemplates) {
   }
 }
 
+TEST_F(AssistantLayout, HandlersAreNamedAfterTheirControlAndEvent) {
+  std::set<std::string> handlers;
+  for (const Wiring& w : wiring()) {
+    EXPECT_EQ(std::string(handlerName(w.handler)), std::string(w.name) + "_" + eventName(w.event));
+    EXPECT_TRUE(findControl(w.name, kSingle) || findControl(w.name, 0)) << w.name;
+    handlers.insert(handlerName(w.handler));
+  }
+  EXPECT_EQ(int(handlers.size()), kHandlerCount);
+}
+
+TEST_F(AssistantLayout, AFailingCreationStepStopsAndLeavesNothingHalfMade) {
+  const int children = int(win->content()->findChildren<QObject*>().size());
+  // Every name of these steps is taken already, so the first control of the step fails.
+  EXPECT_THROW(win->_CreateControls7(), PanEditLookupError);
+  EXPECT_THROW(win->CreateControls(), PanEditLookupError);
+  EXPECT_EQ(int(win->content()->findChildren<QObject*>().size()), children);
+  EXPECT_EQ(win->registeredCount(), 215);
+  EXPECT_EQ(win->ImageBB()->text(), QStringLiteral("Image 0"));
+  EXPECT_EQ(win->handlerRuns(), 0);
+}
+
 // ---- Places, captions, rows and start values
 
-TEST_F(LayoutTest, EveryControlStandsAtItsPlaceWithItsStartState) {
+TEST_F(AssistantLayout, EveryControlStandsAtItsPlaceWithItsStartState) {
   showWindow();
   for (const ControlSpec& c : controls()) {
     SCOPED_TRACE(c.key().toStdString());
@@ -385,7 +406,29 @@ TEST_F(LayoutTest, EveryControlStandsAtItsPlaceWithItsStartState) {
   }
 }
 
-TEST_F(LayoutTest, SpotChecksFromTheText) {
+TEST_F(AssistantLayout, EveryCaptionShowsWhole) {
+  showWindow();
+  for (const ControlSpec& c : controls()) {
+    QWidget* w = widget(c);
+    const QString caption = QString::fromUtf8(c.text);
+    if (!w || caption.isEmpty() || qobject_cast<PanTextArea*>(w)) continue;
+    SCOPED_TRACE(c.key().toStdString());
+    const int advance = QFontMetrics(w->font()).horizontalAdvance(caption);
+    if (qobject_cast<QLabel*>(w)) {
+      EXPECT_LE(advance, w->width());
+    } else if (qobject_cast<QCheckBox*>(w)) {
+      EXPECT_LE(w->sizeHint().width(), w->width());
+    } else {
+      EXPECT_LE(advance + 8, w->width());
+    }
+  }
+  for (PanSegmented* s : std::initializer_list<PanSegmented*>{win->FlipSC(0), win->RotateSC(1), win->SegmentedControl3(), win->PlaySC(),
+                          win->PlayPlaySC()})
+    for (int i = 0; i < s->count(); ++i)
+      EXPECT_LE(QFontMetrics(s->font()).horizontalAdvance(s->title(i)) + 8, s->segmentWidth(i));
+}
+
+TEST_F(AssistantLayout, SpotChecksFromTheText) {
   showWindow();
   EXPECT_EQ(placeOf(win->xyLv(9)), QRect(11, 370, 30, 20));
   EXPECT_EQ(win->xyLv(9)->text(), QStringLiteral("px:"));
@@ -418,7 +461,7 @@ TEST_F(LayoutTest, SpotChecksFromTheText) {
   EXPECT_EQ(placeOf(win->MuteBtn(3)), QRect(365, 465, 53, 20));
 }
 
-TEST_F(LayoutTest, CoordinateRowsFollowTheirTable) {
+TEST_F(AssistantLayout, CoordinateRowsFollowTheirTable) {
   showWindow();
   struct Row {
     const char* caption;
@@ -469,7 +512,7 @@ TEST_F(LayoutTest, CoordinateRowsFollowTheirTable) {
   }
 }
 
-TEST_F(LayoutTest, DraggingTheThumbReportsOnlyOnRelease) {
+TEST_F(AssistantLayout, DraggingTheThumbReportsOnlyOnRelease) {
   showWindow();
   win->CmdPP()->setCurrentIndex(1);
   QApplication::processEvents();
@@ -498,7 +541,7 @@ TEST_F(LayoutTest, DraggingTheThumbReportsOnlyOnRelease) {
   EXPECT_EQ(win->calls, (std::vector<Call>{{"xySld_ValueChanged", 0, {}}}));
 }
 
-TEST_F(LayoutTest, ArrowsStepWithoutTakingTheFocus) {
+TEST_F(AssistantLayout, ArrowsStepWithoutTakingTheFocus) {
   showWindow();
   win->activateWindow();
   win->CmdPP()->setCurrentIndex(2);
@@ -515,7 +558,7 @@ TEST_F(LayoutTest, ArrowsStepWithoutTakingTheFocus) {
 
 // ---- Lists
 
-TEST_F(LayoutTest, ListsHoldTheirRows) {
+TEST_F(AssistantLayout, ListsHoldTheirRows) {
   ASSERT_EQ(win->CommandPM()->count(), 22);
   EXPECT_EQ(win->CommandPM()->rowText(0), QStringLiteral("CLEAR cn (0)"));
   EXPECT_EQ(win->CommandPM()->rowText(12), QStringLiteral("SPRITE ROTATE sn ra ((17, #11)"));
@@ -575,7 +618,7 @@ TEST_F(LayoutTest, ListsHoldTheirRows) {
 
 // ---- Segments and data
 
-TEST_F(LayoutTest, SegmentsAndData) {
+TEST_F(AssistantLayout, SegmentsAndData) {
   showWindow();
   struct Seg {
     PanSegmented* control;
@@ -618,7 +661,7 @@ TEST_F(LayoutTest, SegmentsAndData) {
   EXPECT_EQ(win->MMLEF()->toPlainText(), QStringLiteral("$CDEFGAB>C"));
 }
 
-TEST_F(LayoutTest, DataAreasKeepTheirLimitOnTypingAndPasting) {
+TEST_F(AssistantLayout, DataAreasKeepTheirLimitOnTypingAndPasting) {
   showWindow();
   win->activateWindow();
   win->CmdPP()->setCurrentIndex(3);
@@ -751,7 +794,7 @@ Fired fireByCode(QObject* o, Event event) {
   return f;
 }
 
-TEST_F(LayoutTest, EveryWiredEventReachesItsHandlerWithTheMembersIndex) {
+TEST_F(AssistantLayout, EveryWiredEventReachesItsHandlerWithTheMembersIndex) {
   showWindow();
   win->activateWindow();
   int checked = 0;
@@ -794,7 +837,7 @@ TEST_F(LayoutTest, EveryWiredEventReachesItsHandlerWithTheMembersIndex) {
   EXPECT_GT(checked, 150);
 }
 
-TEST_F(LayoutTest, UnwiredControlsRecordNothing) {
+TEST_F(AssistantLayout, UnwiredControlsRecordNothing) {
   showWindow();
   win->activateWindow();
   for (const ControlSpec& c : controls()) {
@@ -814,7 +857,7 @@ TEST_F(LayoutTest, UnwiredControlsRecordNothing) {
   }
 }
 
-TEST_F(LayoutTest, PickersAnswerWithTheCellUnderThePress) {
+TEST_F(AssistantLayout, PickersAnswerWithTheCellUnderThePress) {
   showWindow();
   struct Case {
     const char* name;
@@ -842,7 +885,7 @@ TEST_F(LayoutTest, PickersAnswerWithTheCellUnderThePress) {
   EXPECT_EQ(pcpalcan::colourAt(7, 10), 7);            // too narrow for cells: the position
 }
 
-TEST_F(LayoutTest, PalettePickerShowsTheBoardPalette) {
+TEST_F(AssistantLayout, PalettePickerShowsTheBoardPalette) {
   showWindow();
   const QImage shot = win->content()->grab().toImage();
   EXPECT_EQ(QColor(shot.pixel(94, 407)), QColor(227, 27, 41));
