@@ -1,9 +1,13 @@
 // The command assistant's hot paths. Targets: both forms of any command < 20 us; SPRITE USER with
-// its picture preview < 100 us; a hover repaint of the sprite picker's sheet < 2 ms.
+// its picture preview < 100 us; a slider step's whole chain (slider, field, slider, builder,
+// both fields) < 2 ms; a hover repaint of the sprite picker's sheet < 2 ms.
 #include "graphicsboard/PanBuilders.h"
+#include "graphicsboard/PanEditWin.h"
 #include "graphicsboard/PanPictures.h"
 #include "graphicsboard/RevIdozModule.h"
 #include "graphicsboard/SprWin.h"
+
+#include <QImage>
 
 #include <benchmark/benchmark.h>
 
@@ -34,15 +38,32 @@ void BM_SpriteUserWithPreview(benchmark::State& state) {
 }
 BENCHMARK(BM_SpriteUserWithPreview);
 
+// One step of the LINE page's x1 slider through the window's handlers to both command fields.
+void BM_SliderStepChain(benchmark::State& state) {
+  ensureModel();
+  PanEditWin w;
+  w.RaiseOpenEvents();
+  w.CommandPM()->setCurrentIndex(1);
+  int v = 20;
+  for (auto _ : state) {
+    v = v == 20 ? 21 : 20;
+    w.xySld(0)->setValue(v);
+  }
+  if (w.CmdEF(0)->text() != QStringLiteral("PC LINE 14 05 3C 28 00") &&
+      w.CmdEF(0)->text() != QStringLiteral("PC LINE 15 05 3C 28 00"))
+    state.SkipWithError("the chain did not reach the command field");
+}
+BENCHMARK(BM_SliderStepChain)->Unit(benchmark::kMicrosecond);
+
 // A pointer move over the picker: the cell, then the repaint's sheet copy and frame, drawn.
 void BM_SprWinHoverRepaint(benchmark::State& state) {
   ensureModel();
   SprWin w;
-  w.show();
+  QImage target(w.sprcan()->size(), QImage::Format_ARGB32_Premultiplied);
   int x = 0;
   for (auto _ : state) {
     w.sprcan_MouseMove(x, 30);
-    w.sprcan()->repaint();
+    w.sprcan()->render(&target);  // the canvas's paint: sheet copy and frame
     x = (x + 25) % 400;
   }
 }
