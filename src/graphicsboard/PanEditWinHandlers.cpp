@@ -246,11 +246,11 @@ void PanEditWin::xyEF_TextChange(qint64 index) {
 }
 
 void PanEditWin::xySld_ValueChanged(qint64 index) {
-  bool whole = true;
   const QByteArray text = xyEF(index)->text().toUtf8();
   const qint64 number = revidozforms::leadingNumber(text);
   // A fraction counts as a difference: "7.9" is not the slider's 7.
-  if (text.contains('.')) revidozforms::readDecimal(text.trimmed(), &whole);
+  bool whole = true;
+  revidozforms::readDecimal(text.trimmed(), &whole);
   const int value = xySld(index)->value();
   if (number != value || !whole) xyEF(index)->setText(QString::number(value));
 }

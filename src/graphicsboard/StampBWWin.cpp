@@ -36,6 +36,7 @@ StampBWWin::StampBWWin(QWidget* parent) : QDialog(parent) {
   mSprcan->ColorOn = QColor(0, 0, 0);
   mSprcan->ColorOff = QColor(0, 0, 0);
   mSprcan->AllowDragging = false;
+  mSprcan->setFocusPolicy(Qt::NoFocus);  // the Edit copies reach it without the focus
   mCancelPB = button(QStringLiteral("Cancel"), "CancelPB", QRect(168, 10, 80, 20), this);
   mOkPB = button(QStringLiteral("OK"), "OkPB", QRect(168, 42, 80, 20), this);
   connect(mCancelPB, &QPushButton::clicked, this, &StampBWWin::CancelPB_Action);

@@ -57,6 +57,7 @@ StampColWin::StampColWin(QWidget* parent) : QDialog(parent) {
   mSprcan->setObjectName(QStringLiteral("sprcan"));
   mSprcan->setGeometry(53, 10, 130, 130);
   mSprcan->AllowDragging = false;
+  mSprcan->setFocusPolicy(Qt::NoFocus);  // the Edit copies reach it without the focus
   mSprcan->ColorOff = 0;
   mSprcan->targetColor = 0;
   mCancelPB = button(QStringLiteral("Cancel"), "CancelPB", QRect(195, 10, 80, 20), this);

@@ -262,7 +262,10 @@ TEST_F(AssistantWindow, PickersAndSpriteStrips) {
   click(w->imgcan(1), {0, 60});
   EXPECT_EQ(w->ImageNumPM(1)->currentIndex(), 4);
   w->CommandPM()->setCurrentIndex(2);
-  click(w->palcan(2), {383, 5});
+  for (const auto& [x, colour] : {std::pair{23, 0}, {24, 1}, {383, 15}}) {
+    click(w->palcan(2), {x, 5});
+    EXPECT_EQ(w->ColorPM(2)->currentIndex(), colour) << x;
+  }
   EXPECT_EQ(text(w), "PC CIRCLE 28 16 14 0F");
 
   for (const char* line : {"PC SPRITE CREATE 09 05", "PC SPRITE MOVE 09 0A 14", "PC SPRITE FLIP 09 01"})
