@@ -242,6 +242,11 @@ TEST_F(AssistantWindow, PixelDataIsNormalised) {
   EXPECT_EQ(w->buildRuns() - before, 1);
   EXPECT_EQ(text(w), "PC STAMP1 28 16 00 ff00ff00ff00ff00");
 
+  // Typing goes on where it was: a blank is taken out and the next digit follows the last.
+  w->DataBEF()->setPlainText("");
+  QTest::keyClicks(w->DataBEF(), "f f");
+  EXPECT_EQ(w->DataBEF()->toPlainText(), "Ff");
+
   w->CommandPM()->setCurrentIndex(3);
   w->ColorPM(3)->setCurrentIndex(3);
   w->DataCEF(0)->setPlainText("12xy");
