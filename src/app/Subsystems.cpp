@@ -10,6 +10,7 @@
 #include "app/StartUp.h"
 
 #include "app/FileDispatcher.h"
+#include "graphicsboard/PanEditWin.h"
 #include "graphicsboard/RevIdozMonitorLink.h"
 #include "editor/EditDocs.h"
 #include "monitor/MonitorLink.h"
@@ -33,6 +34,7 @@ void installSubsystemPorts() {
   kw::gWindowPorts.PCGWin = [] { return static_cast<QWidget*>(PCGWin::instance()); };
   kw::gWindowPorts.FontCharWin = [] { return static_cast<QWidget*>(FontCharWin::instance()); };
   kw::gWindowPorts.AqmWin = [] { return static_cast<QWidget*>(AqmWin::instance()); };
+  kw::gWindowPorts.PanEditWin = [] { return static_cast<QWidget*>(PanEditWin::instance()); };
   MicroBitExport::install();
   EditDocs::install();  // the editors' send, import, save forms, memory stack, printing and find window
   kw::gWindowPorts.PrefWin = [] { return static_cast<QWidget*>(PrefWin::shared()); };

@@ -16,6 +16,10 @@
 #include <vector>
 
 // A name or index that is not registered, or a control of another class than asked for.
+namespace panbuilders {
+struct PanState;
+}
+
 class PanEditLookupError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
@@ -110,6 +114,48 @@ public:
 #undef KW_SLOT_ARG
 #undef KW_SLOT_XY
 
+  // ---- Builders: each writes its command's two forms into CmdEF(0) and CmdEF(1) from the
+  // controls as they are now, then redraws its page's previews (PanEditWinHandlers.cpp).
+  void PCClear();
+  void PCLine();
+  void PCCircle();
+  void PCStamp();
+  void PCStamp1();
+  void PCStamps();
+  void PCImage();
+  void PCVideo();
+  void PCSpriteStart();
+  void PCSpriteCreate();
+  void PCSpriteMove();
+  void PCSpriteFlip();
+  void PCSpriteRotate();
+  void PCSpriteUser();
+  void PCSound();
+  void PCSound1();
+  void PCMusicScore();
+  void PCMusicPlay();
+  void PCMusicLoad();
+  void PCReset();
+  void PCOut();
+  void PCBps();
+  // The builder of command-list row 0-21 (any other row builds nothing).
+  void buildRow(int row);
+  // How many times a builder has written the command fields since the window was made.
+  int buildRuns() const { return mBuildRuns; }
+  // The parameter controls and segment fields as the builders read them.
+  panbuilders::PanState pageState() const;
+  // Plain hex of the number a decimal text begins with.
+  static QByteArray Hex(const QByteArray& text);
+  // The simulator's sixteen sprite slots into sprcan(i); the picture StampPM(i) names into
+  // sprprev(i).
+  void DrawSpritePreview(qint64 i);
+  void DrawStampPreview(qint64 i);
+  // Puts a CLEAR, LINE or CIRCLE line (any form) back into the controls; a line lacking a value
+  // is reported in one message, the controls already set keep their values.
+  void DecodePanCmd(const QByteArray& line);
+  // The File menu's Close while this window is in front.
+  bool _FileClose_Action();
+
 protected:
   void showEvent(QShowEvent* event) override;
 
@@ -144,4 +190,5 @@ private:
   std::vector<std::pair<paneditwin::Handler, qint64>> mOpenEvents;
   bool mOpened = false;
   int mHandlerRuns = 0;
+  int mBuildRuns = 0;
 };

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 constexpr int kStoredRole = Qt::UserRole + 1;
 }  // namespace
@@ -184,7 +186,9 @@ qint64 pcimgcan::imageAt(int x, int y, int width, int height) {
   const int cw = width / 4;
   const int ch = height / 2;
   const int col = cw == 0 ? x : x / cw;
-  const int row = ch == 0 ? y : y / ch;
+  // The bottom pixel row of an odd height lies below the second row of cells: it counts as
+  // that row, not as a third one.
+  const int row = std::min(ch == 0 ? y : y / ch, 1);
   return col + 4 * row;
 }
 

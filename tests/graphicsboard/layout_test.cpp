@@ -881,7 +881,7 @@ TEST_F(AssistantLayout, PickersAnswerWithTheCellUnderThePress) {
     QTest::mouseRelease(qobject_cast<QWidget*>(win->lookup(k.name, k.index)), Qt::LeftButton, {}, k.at);
     EXPECT_EQ(win->calls, std::vector<Call>{k.expected});
   }
-  EXPECT_EQ(pcimgcan::imageAt(0, 120, 380, 121), 8);  // the last pixel row names no image
+  EXPECT_EQ(pcimgcan::imageAt(0, 120, 380, 121), 4);  // the last pixel row counts as the second row
   EXPECT_EQ(pcpalcan::colourAt(7, 10), 7);            // too narrow for cells: the position
 }
 
