@@ -7,6 +7,10 @@
 #include "platform/AppGlobals.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
+#include "platform/WindowPorts.h"
+#include "terminal/HexView.h"
+#include "terminal/TermPort.h"
+#include "terminal/TermWin.h"
 #include "tile/TovReqWin.h"
 #include "tile/TovToTov.h"
 
@@ -195,4 +199,57 @@ TEST_F(TileSendTest, ClosingTheEditorStopsTheWrites) {
   clock->runUntilIdle();
   EXPECT_EQ(views.hex.size(), sent);
   EXPECT_EQ(clock->pending(), 0);
+}
+
+namespace {
+
+// The real terminal window on a fake board.
+class TileTermWinTest : public termtest::TermTest {
+protected:
+  void SetUp() override {
+    TermTest::SetUp();
+    pref().mEchoBack = true;
+    board = &addBoard();
+    terminal::installPort();
+    w = TermWin::instance();
+    w->ConnectPB->click();
+    ASSERT_TRUE(w->core().mConnected);
+    setUpTiles();
+    editor = new EditWin(3);
+    new EditDocs(*editor);
+  }
+  void TearDown() override {
+    if (TovReqWin* r = TovReqWin::current()) r->reject();
+    dispose(editor);
+    tearDownTiles();
+    delete TermWin::existing();
+    kw::setTermSendPort(nullptr);
+    kw::gWindowPorts = {};
+    TermTest::TearDown();
+  }
+  TermWin* w = nullptr;
+  kwtest::FakeBoard* board = nullptr;
+  QPointer<EditWin> editor;
+};
+
+}  // namespace
+
+TEST_F(TileTermWinTest, TheWindowsHexViewFeedsTheReceiverAndShowsTheSentImage) {
+  w->HexEF->setPlainText(QStringLiteral("AB"));
+  QTimer::singleShot(50, [this] { board->send(imageBytes("13 00 41 00 00 00 00 00")); });
+  QTimer::singleShot(8000, [] {
+    if (TovReqWin* r = TovReqWin::current()) r->reject();
+  });
+  editor->ImportBB()->click();
+  EXPECT_TRUE(editor->QHexEF()->toPlainText().startsWith(QStringLiteral("1300410000000000FF00")));
+  EXPECT_EQ(editor->ListEF->toPlainText(), QStringLiteral("1 ?\"A\"\n"));
+
+  w->ClearBB_Action();
+  board->takeReceived();
+  editor->ListEF->setPlainText(QStringLiteral("10 A=A+1\n"));
+  editor->SendBB(1)->click();
+  ASSERT_TRUE(board->waitForCount(512, 10000));
+  kwtest::spin(100);
+  EXPECT_EQ(board->received(), imageBytes("0A 00 01 00 01 00 00 00"));
+  EXPECT_EQ(w->HexEF->toPlainText(), QString::fromLatin1(imageBytes("0A 00 01 00 01 00 00 00").toHex().toUpper()));
 }
