@@ -136,4 +136,5 @@ void TermCore::endCapture(bool timedOut) {
 
 void TermCore::CancelCapture() {
   endCapture(false);
+  CancelImport();
 }
