@@ -5,7 +5,8 @@
 // 100 ms late at 115200 and 250 ms at 921600; under half a core at 115200.
 // Counters: line_time_ratio (wall / line time), probe_late_ms, cpu_cores (CPU / wall),
 // dispatched, hex_tail_ok; worst_gap_cpu_ms is the CPU the user-interface thread used during the
-// worst probe gap (small: the thread waited for a core) and gaps_over_50ms counts late probes.
+// worst probe gap (small: the thread waited for a core), worst_gap_user_ms the part of it in user
+// mode (the program's own work), and gaps_over_50ms counts late probes.
 // One run each: the figures are of one whole stream.
 // Also: one poll of a listing import on a full receive view, one check of a 1 MB capture, and
 // 10,000 body lines of the add-on emulation's POST collection.
@@ -37,6 +38,14 @@ double threadCpuMs() {
   getrusage(RUSAGE_THREAD, &use);
   return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000.0 +
          double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000.0;
+}
+
+// The thread's user time alone: work of the program, apart from the kernel's (page faults,
+// system calls, and a virtual CPU held up by its host, which this VM books as system time).
+double threadUserMs() {
+  rusage use{};
+  getrusage(RUSAGE_THREAD, &use);
+  return double(use.ru_utime.tv_sec) * 1000.0 + double(use.ru_utime.tv_usec) / 1000.0;
 }
 
 double cpuSeconds() {
@@ -78,22 +87,26 @@ void BM_ReceiveStream(benchmark::State& state) {
     QElapsedTimer wall;
     qint64 lastProbe = 0, probeLate = 0;
     double lastCpu = threadCpuMs(), stallCpu = 0, stallAt = 0;
+    double lastUser = threadUserMs(), stallUser = 0;
     int lateOver50 = 0;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     QObject::connect(&probe, &QTimer::timeout, [&] {
       const qint64 now = wall.elapsed();
       const double cpuNow = threadCpuMs();
+      const double userNow = threadUserMs();
       const qint64 late = now - lastProbe - 10;
       if (late > 50) ++lateOver50;
       // The CPU the event loop spent during the worst gap tells work from waiting for a core.
       if (late > probeLate) {
         probeLate = late;
         stallCpu = cpuNow - lastCpu;
+        stallUser = userNow - lastUser;
         stallAt = double(now) / 1000.0;
       }
       lastProbe = now;
       lastCpu = cpuNow;
+      lastUser = userNow;
     });
     const double cpu0 = cpuSeconds();
     wall.start();
@@ -113,6 +126,7 @@ void BM_ReceiveStream(benchmark::State& state) {
     state.counters["line_time_ratio"] = seconds / lineSeconds;
     state.counters["probe_late_ms"] = double(probeLate);
     state.counters["worst_gap_cpu_ms"] = stallCpu;
+    state.counters["worst_gap_user_ms"] = stallUser;
     state.counters["gaps_over_50ms"] = lateOver50;
     state.counters["worst_gap_at_s"] = stallAt;
     state.counters["cpu_cores"] = cpu / seconds;

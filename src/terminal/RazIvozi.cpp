@@ -72,15 +72,20 @@ void RazIvozi::applyProxy() {
 void RazIvozi::DoRazIvoziData(const QByteArray& text) {
   qsizetype from = 0;
   for (qsizetype lf = text.indexOf('\n'); lf >= 0; lf = text.indexOf('\n', from)) {
-    mLines.push_back(mTail + text.mid(from, lf - from));
+    QByteArray line = mTail + text.mid(from, lf - from);
     mTail.clear();
     from = lf + 1;
+    // The line feed that ends a line already taken at the limit adds no empty line.
+    const bool endOfCutLine = mCutLine && line.isEmpty();
+    mCutLine = false;
+    if (!endOfCutLine) mLines.push_back(std::move(line));
   }
   mTail += text.mid(from);
   // A line that never ends must not grow without bound: past the limit it counts as complete.
   if (mTail.size() > kTailLimit) {
     mLines.push_back(mTail);
     mTail.clear();
+    mCutLine = true;
   }
   runLines();
 }

@@ -82,6 +82,7 @@ private:
   void applyProxy();
 
   QByteArray mTail;               // an unfinished line
+  bool mCutLine = false;          // the last line was taken at the limit, before its line feed
   std::deque<QByteArray> mLines;  // complete lines waiting for the running call
   QPointer<QNetworkReply> mReply;
   bool mReplyAnswers = false;     // a GET: its body goes to the board

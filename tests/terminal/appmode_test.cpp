@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 using namespace termtest;
 
 namespace {
@@ -174,6 +176,17 @@ TEST_F(AppModeTest, LaunchThatStartsNothingReturnsToIdleWithAMessage) {
     EXPECT_EQ(services.messages().size(), 1);
     EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::OpenFiles), 0);
   }
+}
+
+TEST_F(AppModeTest, QuitClosesTheAppsInputAndLetsItGo) {
+  core->AppModeBB_Action(true);
+  ASSERT_TRUE(viewShows(QStringLiteral("Orvane BASIC")));
+  const qint64 pid = core->ovap().processId();
+  ASSERT_GT(pid, 0);
+  core->releaseApp();
+  EXPECT_FALSE(core->ovap().isRunning());
+  // The app ends on its closed input; the runner reaps it.
+  EXPECT_TRUE(kwtest::waitUntil([pid] { return ::kill(pid_t(pid), 0) != 0; }, 3000));
 }
 
 TEST_F(AppModeTest, WritesWithoutARunAreDropped) {

@@ -78,6 +78,15 @@ TEST_F(RazIvoziTest, PostCollectsItsBodyHoweverTheLinesArrive) {
   }
 }
 
+TEST_F(RazIvoziTest, AnOverlongLineIsTakenAtTheLimitAndNothingIsLost) {
+  const QByteArray longLine(5000, 'a');
+  read(QStringLiteral("MJ POST START %1/p\n").arg(host()));
+  core->SetReceiveData(longLine);
+  read(QStringLiteral("\nb\nMJ POST END\n"));
+  ASSERT_TRUE(server.waitForRequests(1));
+  EXPECT_EQ(server.requests[0].body, longLine + "\r\nb\r\n");
+}
+
 TEST_F(RazIvoziTest, CommandsWithoutCallsAnswerAtOnce) {
   kw::RazIvozi& mj = core->MJ();
   mj.interfaces = [] {
