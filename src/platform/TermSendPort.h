@@ -67,8 +67,10 @@ public:
     return false;
   }
   virtual void udpClose() {}
-  // Fetches program number (or Fennick name) from the board into editor, or, with none, where
-  // the tool window's ImportTypePM says; does nothing while the port is closed.
+  // Fetches program number (or Fennick name) from the board into editor (a ListingEditor,
+  // platform/ListingEditor.h), or, with none, into a new editor; does nothing while neither the
+  // port is open nor the local app takes the writes. Ends after 30 s without an answer (with a
+  // message), on Escape and when the port closes. Returns at once.
   virtual void DoAcquireList(const QString& number, QObject* editor = nullptr) = 0;
   // The web emulator's import: that window sets itself as mRAZarWin (a BoardListingSink,
   // platform/CaptureSinks.h) and mRAZarWinBool true, then calls DoAcquireList(number) with no

@@ -31,7 +31,12 @@ bool zeroAddress(const QString& address) {
 RazIvozi::RazIvozi(QObject* parent) : QObject(parent) {}
 
 RazIvozi::~RazIvozi() {
-  if (mReply) mReply->abort();
+  // Nothing more is handled or answered once the module goes: the running call is dropped.
+  mLines.clear();
+  if (mReply) {
+    mReply->disconnect(this);
+    mReply->abort();
+  }
 }
 
 const QList<QByteArray>& RazIvozi::noOpWords() {

@@ -26,8 +26,10 @@ class ToolRunner;
 struct ToolResult;
 }
 
-// Calls into windows of later subsystems; unset, they are skipped. (The monitor is reached
-// through its port, platform/MonitorModePort.h.)
+// Seams of the write and receive paths and the menu: the core fills them with its own work
+// (the local app, the add-on emulation, the import) and tests may put recorders in their place;
+// unset, they are skipped and their controls stay off. (The monitor is reached through its port,
+// platform/MonitorModePort.h.)
 struct TermHooks {
   std::function<void(const QByteArray&)> SendOVApp;      // bytes for the local app
   std::function<void(const QByteArray&)> DoRazIvoziData;  // Wi-Fi add-on emulation

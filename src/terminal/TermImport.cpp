@@ -6,7 +6,6 @@
 #include "panels/PadCommands.h"
 #include "platform/AppGlobals.h"
 #include "platform/CaptureSinks.h"
-#include "platform/FileDispatchPort.h"
 #include "platform/ListingEditor.h"
 #include "platform/PlatformServices.h"
 #include "platform/SendSequence.h"
@@ -14,9 +13,9 @@
 #include "platform/TermSendPort.h"
 #include "prefs/PreferClass.h"
 #include "terminal/TermListing.h"
+#include "terminal/TermPort.h"
 
 #include <QTimer>
-#include <QWidget>
 
 #include <utility>
 
@@ -156,7 +155,7 @@ void TermCore::deliverListing(const QString& listing) {
   }
   if (!mTargetListEditor) {
     // No editor asked, or the one that asked was closed: a new one of the import's machine.
-    if (kw::FileDispatchPort* files = kw::fileDispatchPort()) mTargetListEditor = files->DoFileNew(mLoadTargetOS);
+    mTargetListEditor = terminal::newEditor(mLoadTargetOS);
   }
   kw::ListingEditor* editor = listingEditor(mTargetListEditor.data());
   if (!editor) return;
