@@ -193,8 +193,11 @@ void RazIvozi::post(bool secure) {
 void RazIvozi::callEnded() {
   QNetworkReply* reply = mReply;
   if (!reply) return;
-  // A body counts when a server answered; a failed or timed-out call has none.
-  const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+  // A body counts when a server answered; a call that failed on the network or the proxy, or
+  // timed out (also after the headers came), has none.
+  const int error = int(reply->error());
+  const bool networkFailure = (error > 0 && error < 100) || (error > 100 && error < 200);
+  const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && !networkFailure;
   const QByteArray body = answered ? reply->readAll() : QByteArray();
   const bool answers = mReplyAnswers;
   mReply = nullptr;
