@@ -100,6 +100,7 @@ protected:
 const QByteArray kLoadLines = hex("1B 0A") + hex("14 0A") + "CLS\nLOAD5\n";
 
 TEST_F(ImportTest, OrvaneProgramIsLoadedListedAndOpenedInANewEditor) {
+  EXPECT_TRUE(port->acquireListAvailable());  // the tool window's and editors' Import come on
   pref().mEditorSyntaxColor = 1;
   board->answer("LOAD5\n", "LOAD5\nLoaded 10byte\nOK\n");
   board->answer("LIST\n", "LIST\n10 PRINT 1\n20 GOTO 10\nOK\n");
