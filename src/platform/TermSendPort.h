@@ -74,9 +74,21 @@ public:
     return false;
   }
   virtual void udpClose() {}
-  // Fetches program number (or Fennick name) from the board into editor, or, with none, where
-  // the tool window's ImportTypePM says; does nothing while the port is closed.
+  // Fetches program number (or Fennick name) from the board into editor (a ListingEditor,
+  // platform/ListingEditor.h), or, with none, into a new editor; does nothing while neither the
+  // port is open nor the local app takes the writes. Ends after 30 s without an answer (with a
+  // message), on Escape and when the port closes. Returns at once.
   virtual void DoAcquireList(const QString& number, QObject* editor = nullptr) = 0;
+  // The web emulator's import: that window sets itself as mRAZarWin (a BoardListingSink,
+  // platform/CaptureSinks.h) and mRAZarWinBool true, then calls DoAcquireList(number) with no
+  // editor. DoAcquireList takes and clears the flag at once (also while the port is closed), so
+  // a stale flag never steers a later import; the window stays mRAZarWin until replaced.
+  virtual bool mRAZarWinBool() const { return false; }
+  virtual void setRAZarWinBool(bool on) { (void)on; }
+  virtual QObject* mRAZarWin() const { return nullptr; }
+  virtual void setRAZarWin(QObject* window) { (void)window; }
+  // True while the local app runs in place of a board (its process started and not ended).
+  virtual bool mAppWork() const { return false; }
   // Makes the board print its character data and collects it, then asks where to save it
   // ("CharData.TXT"); calls gCharDumpProgress(false) when the dump has ended, timed out or been
   // cancelled. False when no dump was started.
