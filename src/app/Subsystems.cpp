@@ -12,6 +12,8 @@
 #include "app/FileDispatcher.h"
 #include "graphicsboard/RevIdozMonitorLink.h"
 #include "editor/EditDocs.h"
+#include "firmware/EspWin.h"
+#include "firmware/IspWin.h"
 #include "monitor/MonitorLink.h"
 #include "terminal/TermPort.h"
 #include "lcd/AqmWin.h"
@@ -33,6 +35,8 @@ void installSubsystemPorts() {
   kw::gWindowPorts.PCGWin = [] { return static_cast<QWidget*>(PCGWin::instance()); };
   kw::gWindowPorts.FontCharWin = [] { return static_cast<QWidget*>(FontCharWin::instance()); };
   kw::gWindowPorts.AqmWin = [] { return static_cast<QWidget*>(AqmWin::instance()); };
+  kw::gWindowPorts.IspWin = [] { return static_cast<QWidget*>(IspWin::instance()); };
+  kw::gWindowPorts.EspWin = [] { return static_cast<QWidget*>(EspWin::instance()); };
   MicroBitExport::install();
   EditDocs::install();  // the editors' send, import, save forms, memory stack, printing and find window
   kw::gWindowPorts.PrefWin = [] { return static_cast<QWidget*>(PrefWin::shared()); };

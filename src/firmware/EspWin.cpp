@@ -88,6 +88,13 @@ void EspWin::buildControls() {
   auto label = [&](const char* name, const QString& text, QPoint at) {
     auto* l = place(new QLabel(text), name, QRect(at, QSize(75, 20)), Anchors::Left | Anchors::Top);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A caption longer than the layout's 75 points grows to the left, where its line is empty,
+    // and keeps ending where the layout ends it.
+    if (const int wanted = l->sizeHint().width(); wanted > 75) {
+      const int left = std::max(0, at.x() + 75 - wanted);
+      l->setGeometry(left, at.y(), at.x() + 75 - left, 20);
+      anchors->anchor(l, Anchors::Left | Anchors::Top);
+    }
     return l;
   };
   auto combo = [&](const char* name, QRect r, const QStringList& rows, int initial, int edges, int pixels = 11) {

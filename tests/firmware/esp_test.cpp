@@ -14,8 +14,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -261,4 +263,21 @@ TEST_F(EspTest, DroppedImageRunsFromACatalogueWithABlank) {
   ASSERT_EQ(runs.size(), 1);
   EXPECT_EQ(runs[0].size(), 26);
   EXPECT_TRUE(runs[0].contains(s.at(QStringLiteral("my firm/fw/fw.bin"))));
+}
+
+TEST_F(EspTest, PicturedWithEveryCaptionWhole) {
+  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
+  s.write(QStringLiteral("Tools/firmwares/d.json"), description({QStringLiteral("Demo")}, {}, {QStringLiteral("--chip %chip --port %port erase_flash")}));
+  ports = {QStringLiteral("ttyUSB0"), QStringLiteral("SLAB_USBtoUART")};
+  EspWin& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  for (QWidget* c : w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (c->isHidden()) continue;
+    EXPECT_TRUE(QRect(QPoint(0, 0), w.centralWidget()->size()).adjusted(0, 0, 0, 1).contains(c->geometry()))
+        << c->objectName().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(c)) EXPECT_GE(l->width(), l->sizeHint().width() - 4) << l->objectName().toStdString();
+  }
+  const QString folder = QStringLiteral(KW_BINARY_DIR "/screenshots");
+  QDir().mkpath(folder);
+  EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/EspWin.png")));
 }

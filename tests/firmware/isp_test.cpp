@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -327,4 +328,19 @@ TEST_F(IspTest, ClosingMidRunEndsTheToolAndReconnects) {
   w.close();
   EXPECT_TRUE(kw::termSendPort()->mConnected());
   EXPECT_FALSE(w.isRunning());
+}
+
+TEST_F(IspTest, PicturedWithEveryCaptionWhole) {
+  IspWin& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  for (QLabel* l : w.findChildren<QLabel*>())
+    if (!l->isHidden() && l->x() >= 0) EXPECT_GE(l->width(), l->sizeHint().width() - 4) << l->objectName().toStdString();
+  for (int cpu : {0, 1}) {
+    w.CPUTypePM->setCurrentIndex(cpu);
+    if (cpu == 1) w.FirmFilePM->setCurrentIndex(5);
+    rebuild();
+    const QString folder = QStringLiteral(KW_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/IspWin-%1.png").arg(cpu)));
+  }
 }
