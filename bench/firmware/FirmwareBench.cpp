@@ -2,7 +2,7 @@
 // under 200 ms; one install command is built in under 50 µs; 2 MB of tool output appended to the
 // run log in 4 KB chunks, no append over 16 ms (counter max_append_ms); a 1 MB burst from a board
 // at 921600 baud into the ESP monitor with no event-loop stall over 50 ms (counter
-// worst_gap_ms, from a 10 ms probe timer).
+// worst_gap_ms, from a 10 ms probe timer; worst_gap_cpu_ms is the thread's CPU in that gap).
 #include "firmware/EspLogic.h"
 #include "firmware/EspWin.h"
 #include "firmware/FirmCatalogue.h"
@@ -24,7 +24,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+
 namespace {
+
+double threadCpuMs() {
+  rusage use{};
+  getrusage(RUSAGE_THREAD, &use);
+  return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000.0 +
+         double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000.0;
+}
 
 void write(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
@@ -48,7 +59,8 @@ void BM_LoadCatalogue200(benchmark::State& state) {
   for (auto _ : state) {
     firmware::FirmCatalogue c;
     c.LoadFirmJsonFolder(dir.path(), false);
-    if (c.mFirm.size() != 200 + 199) state.SkipWithError("wrong catalogue");
+    const auto records = std::count_if(c.mFirm.begin(), c.mFirm.end(), [](const FirmRef& r) { return !r->isSeparator(); });
+    if (records != 200) state.SkipWithError("wrong catalogue");
   }
 }
 BENCHMARK(BM_LoadCatalogue200)->Unit(benchmark::kMillisecond);
@@ -97,18 +109,24 @@ void BM_MonitorBurst921600(benchmark::State& state) {
     QElapsedTimer clock;
     clock.start();
     qint64 last = 0;
-    double worst = 0;
+    double worst = 0, worstCpu = 0, lastCpu = threadCpuMs();
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
       const qint64 now = clock.elapsed();
-      worst = std::max(worst, double(now - last));
+      const double cpu = threadCpuMs();
+      if (double(now - last) > worst) {
+        worst = double(now - last);
+        worstCpu = cpu - lastCpu;  // small: the thread waited for a core rather than worked
+      }
       last = now;
+      lastCpu = cpu;
     });
     probe.start(10);
     board.stream(data, 92160.0);
     kwtest::waitUntil([&] { return board.streamDone(); }, 60000);
     kwtest::spin(200);
     state.counters["worst_gap_ms"] = worst;
+    state.counters["worst_gap_cpu_ms"] = worstCpu;
     state.counters["shown_bytes"] = double(w.rEF->document()->characterCount());
     kw::setPortNameProvider({});
   }

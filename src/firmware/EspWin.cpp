@@ -30,6 +30,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <utility>
+
 using namespace firmware;
 
 namespace {
@@ -182,6 +184,11 @@ void EspWin::buildControls() {
   hide(DeletePB);
   AddressEF = place(new QLineEdit(QStringLiteral("0x00000000")), "AddressEF", QRect(0, 0, 100, 20), 0);
   hide(AddressEF);
+
+  mMonitorFlush = new QTimer(this);
+  mMonitorFlush->setSingleShot(true);
+  mMonitorFlush->setInterval(30);
+  connect(mMonitorFlush, &QTimer::timeout, this, &EspWin::flushMonitor);
 
   SelectFiremTimer = new QTimer(this);
   SelectFiremTimer->setObjectName(QStringLiteral("SelectFiremTimer"));
@@ -393,6 +400,7 @@ void EspWin::setOutputBackground(const QColor& colour) {
 }
 
 void EspWin::DoConnect(const QString& name) {
+  flushMonitor();
   if (mConnected) {
     RbPortClose();
     mConnected = false;
@@ -461,7 +469,15 @@ void EspWin::appendOutput(const QString& text) {
 void EspWin::MySerial_DataAvailable() {
   const QByteArray bytes = MySerial->readAll();
   if (bytes.isEmpty()) return;
-  appendOutput(QString::fromLatin1(bytes));
+  mMonitorPending += QString::fromLatin1(bytes);
+  if (!mMonitorFlush->isActive()) mMonitorFlush->start();
+}
+
+void EspWin::flushMonitor() {
+  mMonitorFlush->stop();
+  if (mMonitorPending.isEmpty()) return;
+  const QString text = std::exchange(mMonitorPending, QString());
+  appendOutput(text);
 }
 
 bool EspWin::eventFilter(QObject* watched, QEvent* event) {
@@ -496,6 +512,7 @@ void EspWin::StartPB_Action() {
     kw::platform().beep();
     return;
   }
+  flushMonitor();
   rEF->setPlainText(QStringLiteral("Wait...."));
   termConnected = mConnected;
   DoDisconnect();
@@ -504,7 +521,10 @@ void EspWin::StartPB_Action() {
   mRun->start(plan);
 }
 
-void EspWin::esptool_DataAvailable(const QString& text) { appendOutput(text); }
+void EspWin::esptool_DataAvailable(const QString& text) {
+  flushMonitor();
+  appendOutput(text);
+}
 
 void EspWin::esptool_Completed(bool ok, const QString& failure) {
   if (!ok) {

@@ -124,8 +124,12 @@ private:
   void buildControls();
   void hookEvents();
   void appendOutput(const QString& text);
+  void flushMonitor();
   void setOutputBackground(const QColor& colour);
 
   static inline QPointer<EspWin> sInstance;
   firmware::FlashRun* mRun = nullptr;
+  // Received text waits here a moment, so a fast board costs one append per flush, not per read.
+  QString mMonitorPending;
+  QTimer* mMonitorFlush = nullptr;
 };
