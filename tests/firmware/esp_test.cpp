@@ -281,3 +281,20 @@ TEST_F(EspTest, PicturedWithEveryCaptionWhole) {
   QDir().mkpath(folder);
   EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/EspWin.png")));
 }
+
+TEST_F(EspTest, UploadListKeepsItsLastRow) {
+  EspWin& w = open();
+  w.ulb->item(0, 0)->setText(QStringLiteral("boot.bin"));
+  w.ulb->insertRow(1);
+  w.ulb->setItem(1, 0, new QTableWidgetItem(QStringLiteral("app.bin")));
+  w.ulb->setItem(1, 1, new QTableWidgetItem(QStringLiteral("0x10000")));
+  w.ulb->setCurrentCell(1, 0);
+  EXPECT_TRUE(w.DeletePB->isEnabled());
+  w.DeletePB->click();
+  ASSERT_EQ(w.ulb->rowCount(), 1);
+  w.ulb->setCurrentCell(0, 0);
+  w.DeletePB->click();
+  ASSERT_EQ(w.ulb->rowCount(), 1);
+  EXPECT_EQ(w.ulb->item(0, 0)->text(), QString());
+  EXPECT_EQ(w.ulb->item(0, 1)->text(), QStringLiteral("0x00000000"));
+}
