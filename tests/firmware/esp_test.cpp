@@ -298,3 +298,37 @@ TEST_F(EspTest, UploadListKeepsItsLastRow) {
   EXPECT_EQ(w.ulb->item(0, 0)->text(), QString());
   EXPECT_EQ(w.ulb->item(0, 1)->text(), QStringLiteral("0x00000000"));
 }
+
+TEST_F(EspTest, ToolFromThePreferencesOrBesideTheApplication) {
+  const QString besideApp = s.stub(QStringLiteral("app/esptool/esptool"));
+  const QString chosen = s.stub(QStringLiteral("chosen/esptool"));
+  struct Case {
+    const char* name;
+    QString preference;
+    QString tool;  // the tool found, empty: none
+  } cases[] = {
+      {"preference", chosen, chosen},
+      {"missing preference", s.at(QStringLiteral("gone/esptool")), {}},
+      {"beside the application", {}, besideApp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs->mEspToolCk = c.preference;
+    EspWin& w = open();
+    w.catalogue.appDir = s.at(QStringLiteral("app"));
+    w.DoOpen();
+    EXPECT_EQ(w.mEspToolApp, c.tool);
+    EXPECT_EQ(w.EspToolEF->toPlainText(), c.tool);
+  }
+  // The tool dialog stores its choice; cancelling it leaves no tool.
+  EspWin& w = open();
+  fake.openAnswers.push_back({chosen});
+  w.SelectESPPB->click();
+  EXPECT_EQ(w.mEspToolApp, chosen);
+  EXPECT_EQ(prefs->mEspToolCk, chosen);
+  EXPECT_TRUE(fwtest::readText(*prefs->PreferFile()).contains(QStringLiteral("EspToolCkShellPath=") + chosen));
+  w.SelectESPPB->click();
+  EXPECT_TRUE(w.mEspToolApp.isEmpty());
+  EXPECT_TRUE(w.EspToolEF->toPlainText().isEmpty());
+  EXPECT_EQ(prefs->mEspToolCk, chosen);
+}
