@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -38,6 +39,25 @@ namespace {
 
 const QColor kWhite(255, 255, 255);
 const QColor kConnectedPink(255, 228, 250);
+
+// The upload list: every row band striped by its index, mint and light blue, also below the
+// last entry; the cells draw their text and selection over the stripes.
+class StripedList : public QTableWidget {
+public:
+  using QTableWidget::QTableWidget;
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    {
+      QPainter p(viewport());
+      const int band = std::max(1, verticalHeader()->defaultSectionSize());
+      const int first = -verticalOffset() / band;
+      for (int row = std::max(0, first), y = row * band - verticalOffset(); y < viewport()->height(); ++row, y += band)
+        p.fillRect(0, y, viewport()->width(), band, row % 2 == 0 ? QColor(210, 255, 243) : QColor(210, 237, 245));
+    }
+    QTableWidget::paintEvent(event);
+  }
+};
 
 }  // namespace
 
@@ -169,7 +189,7 @@ void EspWin::buildControls() {
   DtrCB = place(new QCheckBox(QStringLiteral("DTR")), "DtrCB", QRect(0, 0, 60, 20), 0);
   XonCB = place(new QCheckBox(QStringLiteral("XON")), "XonCB", QRect(0, 0, 60, 20), 0);
   for (QWidget* w : {static_cast<QWidget*>(CtsCB), static_cast<QWidget*>(DtrCB), static_cast<QWidget*>(XonCB)}) hide(w);
-  ulb = place(new QTableWidget(1, 2), "ulb", QRect(0, 0, 400, 80), 0);
+  ulb = place(new StripedList(1, 2), "ulb", QRect(0, 0, 400, 80), 0);
   ulb->setHorizontalHeaderLabels({QStringLiteral("File (-cf)"), QStringLiteral("Address(-ca)")});
   ulb->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   ulb->setColumnWidth(1, 100);

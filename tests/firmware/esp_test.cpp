@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -331,4 +333,18 @@ TEST_F(EspTest, ToolFromThePreferencesOrBesideTheApplication) {
   EXPECT_TRUE(w.mEspToolApp.isEmpty());
   EXPECT_TRUE(w.EspToolEF->toPlainText().isEmpty());
   EXPECT_EQ(prefs->mEspToolCk, chosen);
+}
+
+TEST_F(EspTest, UploadRowsAreStriped) {
+  EspWin& w = open();
+  w.ulb->move(0, 0);
+  w.ulb->resize(300, 200);
+  w.ulb->show();
+  const QImage shot = w.ulb->viewport()->grab().toImage();
+  const int band = w.ulb->verticalHeader()->defaultSectionSize();
+  for (int row = 0; row < 5; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(QColor(shot.pixel(shot.width() - 3, row * band + band / 2)),
+              row % 2 == 0 ? QColor(210, 255, 243) : QColor(210, 237, 245));
+  }
 }
