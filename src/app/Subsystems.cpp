@@ -10,6 +10,7 @@
 #include "app/StartUp.h"
 
 #include "app/FileDispatcher.h"
+#include "graphicsboard/PanEditWin.h"
 #include "graphicsboard/RevIdozMonitorLink.h"
 #include "editor/EditDocs.h"
 #include "firmware/EspWin.h"
@@ -35,6 +36,7 @@ void installSubsystemPorts() {
   kw::gWindowPorts.PCGWin = [] { return static_cast<QWidget*>(PCGWin::instance()); };
   kw::gWindowPorts.FontCharWin = [] { return static_cast<QWidget*>(FontCharWin::instance()); };
   kw::gWindowPorts.AqmWin = [] { return static_cast<QWidget*>(AqmWin::instance()); };
+  kw::gWindowPorts.PanEditWin = [] { return static_cast<QWidget*>(PanEditWin::instance()); };
   kw::gWindowPorts.IspWin = [] { return static_cast<QWidget*>(IspWin::instance()); };
   kw::gWindowPorts.EspWin = [] { return static_cast<QWidget*>(EspWin::instance()); };
   MicroBitExport::install();
