@@ -13,6 +13,8 @@
 #include "graphicsboard/PanEditWin.h"
 #include "graphicsboard/RevIdozMonitorLink.h"
 #include "editor/EditDocs.h"
+#include "firmware/EspWin.h"
+#include "firmware/IspWin.h"
 #include "monitor/MonitorLink.h"
 #include "terminal/TermPort.h"
 #include "lcd/AqmWin.h"
@@ -36,6 +38,8 @@ void installSubsystemPorts() {
   kw::gWindowPorts.FontCharWin = [] { return static_cast<QWidget*>(FontCharWin::instance()); };
   kw::gWindowPorts.AqmWin = [] { return static_cast<QWidget*>(AqmWin::instance()); };
   kw::gWindowPorts.PanEditWin = [] { return static_cast<QWidget*>(PanEditWin::instance()); };
+  kw::gWindowPorts.IspWin = [] { return static_cast<QWidget*>(IspWin::instance()); };
+  kw::gWindowPorts.EspWin = [] { return static_cast<QWidget*>(EspWin::instance()); };
   MicroBitExport::install();
   EditDocs::install();  // the editors' send, import, save forms, memory stack, printing and find window
   kw::gWindowPorts.PrefWin = [] { return static_cast<QWidget*>(PrefWin::shared()); };

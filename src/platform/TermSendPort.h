@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,6 +30,10 @@ public:
   // Opens the named port (empty: the one chosen in the terminal's port popup), or closes it when
   // open; afterwards mConnected() tells whether it opened. Reports nothing.
   virtual void DoConnect(const QString& name) { (void)name; }
+  // The rows of the terminal's port popup, in the system's order, and its selected row (-1:
+  // none). Makes the terminal window when there is none yet.
+  virtual QStringList portRows() { return {}; }
+  virtual int portIndex() { return -1; }
   // True while the monitor window is open and mirrors the terminal.
   virtual bool mTermMonitor() const = 0;
   // Sends one typed key to the board as the terminal would; whether the key counts as handled.

@@ -22,6 +22,8 @@ public:
     return c && c->mAppTerm;
   }
   void DoConnect(const QString& name) override { core().DoConnect(name); }
+  QStringList portRows() override { return core().portRows(); }
+  int portIndex() override { return core().portIndex(); }
   bool mTermMonitor() const override { return TermCore::mTermMonitor(); }
   bool TermKeyDown(const QString& key) override { return core().TermKeyDown(key.toUtf8()); }
   bool TermKeyDown(const QByteArray& code) override { return core().TermKeyDown(code); }
