@@ -21,6 +21,7 @@
 #include "pcg/PCGWin.h"
 #include "platform/WindowPorts.h"
 #include "prefswin/PrefWin.h"
+#include "tile/TilePickerPort.h"
 
 namespace StartUp {
 
@@ -38,6 +39,7 @@ void installSubsystemPorts() {
   kw::gWindowPorts.PrefWin = [] { return static_cast<QWidget*>(PrefWin::shared()); };
   kw::gWindowPorts.PrefWinNeedSetting = [](int page) { PrefWin::NeedSetting(page); };
   B2PWin::install();
+  TilePickerPort::install();  // the command pickers of the editors' tile views
 }
 
 }  // namespace StartUp
