@@ -73,6 +73,12 @@ const Layout* layout(const QString& name) {
   return nullptr;
 }
 
+QFont boardFont(int points) {
+  QFont font(kListFont);
+  font.setPixelSize(points);
+  return font;
+}
+
 const QStringList& extendedCommandRows() {
   static const QStringList rows = {"ACCEL", "MAGNET", "TEMP", "RADIOT", "RADIOR", "CH", "DRAW"};
   return rows;

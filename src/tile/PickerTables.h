@@ -4,6 +4,7 @@
 
 #include "tile/TovLanguage.h"
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,10 @@ struct Layout {
 inline constexpr int kMinSide = 64;
 // The list's font family: the board's own lettering, so kana words show as the board shows them.
 inline const QString kListFont = QStringLiteral("Tovrik-for-Display");
+// The board font at a size given in the layouts' points. The layouts count one point to the
+// pixel, as their rows and windows do, so the font takes that many pixels: at the desktop's
+// larger point the wide board glyphs would not fit the windows' widths.
+QFont boardFont(int points);
 
 // The layout of a picker by class name; nullptr for an unknown name.
 const Layout* layout(const QString& name);

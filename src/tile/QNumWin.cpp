@@ -12,7 +12,7 @@ QNumWin::QNumWin(QWidget* parent) : QPickerFrame(QStringLiteral("QNumWin"), pare
   mNum->setObjectName(QStringLiteral("num"));
   mNum->setGeometry(20, 18, 105, 24);
   mNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  mNum->setFont(QFont(PickerTables::kListFont, 16));
+  mNum->setFont(PickerTables::boardFont(16));
   mNum->setFrame(false);
   QPalette pal = mNum->palette();
   pal.setColor(QPalette::Base, Qt::white);

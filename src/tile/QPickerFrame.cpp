@@ -77,7 +77,7 @@ void QPickerFrame::CreateControls() {
   mLb->setAttribute(Qt::WA_MacShowFocusRect, false);
   mLb->setDragEnabled(false);
   mLb->setUniformItemSizes(true);
-  mLb->setFont(QFont(PickerTables::kListFont, mLayout->fontPoints));
+  mLb->setFont(PickerTables::boardFont(mLayout->fontPoints));
   mLb->setItemDelegate(new FixedRowDelegate(mLayout->rowHeight, mLb));
   mLb->addItems(mLayout->rows);
   mLb->installEventFilter(this);

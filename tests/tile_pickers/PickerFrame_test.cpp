@@ -44,7 +44,7 @@ TEST(PickerFrame, WindowsAsLaidOut) {
     EXPECT_EQ(lb->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(lb->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(QFontInfo(lb->font()).family(), QStringLiteral("Tovrik-for-Display"));
-    EXPECT_EQ(lb->font().pointSize(), l.fontPoints);
+    EXPECT_EQ(lb->font().pixelSize(), l.fontPoints);
     w->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(lb->visualItemRect(lb->item(0)).height(), l.rowHeight);
