@@ -3,6 +3,7 @@
 #include "PickerTestUtil.h"
 
 #include "tile/QSpelItemWin.h"
+#include "tile/TilePickerPort.h"
 #include "tile/TovLanguage.h"
 
 #include <QLineEdit>
@@ -155,4 +156,27 @@ TEST(PickerChains, KanaRowsBuildTheSameCommands) {
   EXPECT_EQ(led, QStringLiteral("0101020000000000"));
   EXPECT_EQ(onOff, (QStringList{"つける", "けす", "どうぐ"}));
   EXPECT_EQ(boxes.value(1), QStringLiteral("はこA"));
+}
+
+// The tile view reaches the pickers through its port: the chain opens where the view puts it.
+TEST(PickerChains, TheTileViewsPortOpensTheChainWhereItIsPut) {
+  Vocabulary vocab(0);
+  TilePickerPort::install();
+  ASSERT_EQ(kw::tilePickers(), &TilePickerPort::instance());
+  QWidget editor;
+  QPoint spellAt, modifyAt;
+  QString title;
+  {
+    ModalScript script({[&](QWidget* w) { spellAt = w->geometry().topLeft(), pressReturn()(w); }, command("WAIT"),
+                        takeRow(1)});
+    EXPECT_EQ(kw::tilePickers()->SpelItemDoCmd(&editor, QPoint(210, 120), QString()), QStringLiteral("0400E80300000000"));
+  }
+  {
+    ModalScript script({[&](QWidget* w) { modifyAt = w->geometry().topLeft(), title = w->windowTitle(), takeRow(4)(w); }});
+    EXPECT_EQ(kw::tilePickers()->ModifyDoCmd(&editor, QPoint(30, 40)), 4);
+  }
+  EXPECT_EQ(spellAt, QPoint(210, 120));
+  EXPECT_EQ(modifyAt, QPoint(30, 40));
+  EXPECT_EQ(title, QStringLiteral("Modify"));
+  kw::setTilePickers(nullptr);
 }
