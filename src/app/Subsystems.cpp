@@ -22,6 +22,7 @@
 #include "platform/WindowPorts.h"
 #include "prefswin/PrefWin.h"
 #include "tile/TilePickerPort.h"
+#include "tile/TileViews.h"
 
 namespace StartUp {
 
@@ -39,6 +40,7 @@ void installSubsystemPorts() {
   kw::gWindowPorts.PrefWin = [] { return static_cast<QWidget*>(PrefWin::shared()); };
   kw::gWindowPorts.PrefWinNeedSetting = [](int page) { PrefWin::NeedSetting(page); };
   B2PWin::install();
+  TileViews::install();  // the tile language and tile view ports, the vocabulary build of start-up
   TilePickerPort::install();  // the command pickers of the editors' tile views
 }
 

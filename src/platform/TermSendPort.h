@@ -48,6 +48,13 @@ public:
   virtual bool DoSendHex(const QByteArray& bytes, bool asHex) = 0;
   // As DoSendHex, also echoing shown (the display form of the bytes) in the receive view.
   virtual bool DoSendHexAsc(const QByteArray& bytes, const QString& shown, bool asHex) = 0;
+  // As DoSendHexAsc, but the bytes reach the wire as they are: no return sequence in place of
+  // line ends (a code image, whose 0A and 0D bytes are no line ends). The same echo.
+  virtual bool DoSendRaw(const QByteArray& bytes, const QString& shown) { return DoSendHexAsc(bytes, shown, true); }
+  // The whole text of the hex view (two digits per byte, no separators); empty when none.
+  virtual QString HexEFText() const { return {}; }
+  // Empties the receive view and the hex view.
+  virtual void clearViews() {}
   // Types board bytes with echo, one code at a time on the shared SequenceRunner (queued after
   // whatever is being sent; returns at once). A one-byte array types that code.
   virtual void DoSendPlain(const QByteArray& bytes) = 0;

@@ -105,6 +105,10 @@ public:
   // Echo (when on) and SendData(bytes, 0); its result.
   bool DoSendHexAsc(const QByteArray& bytes, const QString& shown, bool asHex);
   bool DoSendHex(const QByteArray& bytes, bool asHex);
+  // Echo as DoSendHexAsc, then the bytes as they are, line ends not replaced; its result.
+  bool DoSendRaw(const QByteArray& bytes, const QString& shown);
+  // The hex view's whole text.
+  QString HexEFText() const { return mViews.hexText(); }
   // Control bytes and commands without echo, a byte at a time (each line end as the return
   // sequence once); typed text with echo, a character at a time: Unicode text is converted to
   // board bytes, board bytes go as they are. Queued behind what is being sent; return at once.
@@ -191,6 +195,8 @@ signals:
 private:
   void onLost();
   void resAppend(const QString& text);
+  // The one write to the port, the local app and the UDP link, the bytes as given.
+  bool writeOut(const QByteArray& bytes, int kind);
   void hexAppend(const QString& text);
   void setConnected(bool connected);
   // The shell's connected picture.

@@ -30,6 +30,12 @@ public:
   bool DoSendHexAsc(const QByteArray& bytes, const QString& shown, bool asHex) override {
     return core().DoSendHexAsc(bytes, shown, asHex);
   }
+  bool DoSendRaw(const QByteArray& bytes, const QString& shown) override { return core().DoSendRaw(bytes, shown); }
+  QString HexEFText() const override {
+    const TermCore* c = liveCore();
+    return c ? c->HexEFText() : QString();
+  }
+  void clearViews() override { core().ClearBB_Action(); }
   void DoSendPlain(const QByteArray& bytes) override { core().DoSendPlain(bytes); }
   void DoSend(const QString& text) override { core().DoSend(text); }
   void DoAcquireList(const QString& number, QObject* editor) override {

@@ -18,6 +18,8 @@ public:
   virtual void hexCutFront(qsizetype n) = 0;
   virtual void hexAppend(const QString& text) = 0;
   virtual void hexClear() = 0;
+  // The hex view's whole text.
+  virtual QString hexText() const { return {}; }
 };
 
 class StringViews : public TermViews {
@@ -31,4 +33,5 @@ public:
   void hexCutFront(qsizetype n) override { hex.remove(0, n); }
   void hexAppend(const QString& text) override { hex += text; }
   void hexClear() override { hex.clear(); }
+  QString hexText() const override { return hex; }
 };

@@ -116,6 +116,7 @@ public:
     schedule();
   }
   void hexClear() override { mHex->clear(); }
+  QString hexText() const override { return mHex->toPlainText(); }
 
   void flush() {
     mFlush.stop();
