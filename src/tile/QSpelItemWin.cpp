@@ -12,6 +12,8 @@ void QSpelItemWin::Action() {
     mHex = openNext({QStringLiteral("QItemWin"), {}, 1});
   else
     return;  // no row taken: stay open
+  // The tile view takes whole commands only: anything else is no answer.
+  if (mHex.size() != 16) mHex.clear();
   closePicker();
 }
 

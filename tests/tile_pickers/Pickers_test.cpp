@@ -169,6 +169,9 @@ TEST(QSpelItemWin, SpellOrBoxOperation) {
                           {"0A00010005000000"});
   expectCall(r, {"QItemWin", {}, std::nullopt, 1});
   EXPECT_EQ(r.hex, QStringLiteral("0A00010005000000"));
+  // Whatever is not a whole command is no answer.
+  r = drive<QSpelItemWin>({pressReturn()}, open, {"05000000"});
+  EXPECT_EQ(r.hex, QString());
   r = drive<QSpelItemWin>({[](QWidget* w) { clickRow(w, 0, Qt::RightButton); }}, open);
   EXPECT_TRUE(r.calls.empty());
   EXPECT_EQ(r.hex, QString());
