@@ -1,8 +1,9 @@
-// A pair of small up and down arrows stacked in one control, as windows use beside a number
-// field. A press on the upper half reports up, on the lower half down. It never takes the
-// keyboard focus, so the field beside it keeps the caret while the arrows step its value.
+// UpDownArrows: a pair of small arrow buttons stacked in one narrow control. A press on the
+// upper half raises Up, on the lower half Down; holding the button repeats the step. The
+// control never takes the keyboard focus, so the field beside it keeps it.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 class UpDownArrows : public QWidget {
@@ -10,11 +11,11 @@ class UpDownArrows : public QWidget {
 public:
   explicit UpDownArrows(QWidget* parent = nullptr);
 
-  QSize sizeHint() const override;
+  QSize sizeHint() const override { return {13, 23}; }
 
 signals:
-  void up();
-  void down();
+  void Up();
+  void Down();
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -22,6 +23,9 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-  // -1 nothing pressed, 0 the up arrow, 1 the down arrow (drawn sunken while held).
-  int mPressed = -1;
+  enum class Half { None, Upper, Lower };
+  void fire();
+
+  Half mPressed = Half::None;
+  QTimer mRepeat;
 };

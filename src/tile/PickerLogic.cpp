@@ -1,5 +1,6 @@
 #include "tile/PickerLogic.h"
 
+#include "tile/TovEncode.h"
 #include "tile/TovHex.h"
 
 #include <QRegularExpression>
@@ -33,34 +34,9 @@ qint64 toInt64(double v) {
 }  // namespace
 
 std::optional<NumRange> operandRange(int opcode, int slot) {
-  struct Row {
-    int opcode;
-    int slot;
-    NumRange range;
-  };
-  // The compiler's limits of the operands a number is typed for (it clamps anything else).
-  static constexpr Row kRanges[] = {
-      {0x02, 1, {0, 1024}},   // OUT value
-      {0x03, 2, {0, 32767}},  // PWM value
-      {0x04, 1, {0, 32767}},  // WAIT
-      {0x09, 2, {0, 32767}},  // box LET
-      {0x0A, 2, {0, 32767}},  // box ADD
-      {0x0B, 2, {0, 32767}},  // box SUB
-      {0x0C, 2, {0, 32767}},  // box MUL
-      {0x0D, 2, {0, 32767}},  // box DIV
-      {0x0E, 2, {0, 32767}},  // box MOD
-      {0x0F, 1, {1, 4}},      // RND
-      {0x10, 3, {0, 32767}},  // GOIF value
-      {0x14, 1, {0, 31}},     // LC X
-      {0x14, 2, {0, 23}},     // LC Y
-      {0x15, 1, {0, 31}},     // SCR X
-      {0x15, 2, {0, 23}},     // SCR Y
-      {0x1E, 1, {0, 32767}},  // RADIOT
-      {0x20, 1, {0, 24}},     // CH
-  };
-  for (const Row& r : kRanges)
-    if (r.opcode == opcode && r.slot == slot) return r.range;
-  return std::nullopt;
+  const auto range = TovModule::operandRange(opcode, slot);
+  if (!range) return std::nullopt;
+  return NumRange{int(range->low), int(range->high)};
 }
 
 QString numberToHex(const QString& text) {

@@ -24,8 +24,8 @@ struct NumRange {
   bool operator==(const NumRange&) const = default;
 };
 
-// The operand's range as the compiler keeps it, by opcode and operand (1 A, 2 B, 3 C); none
-// for an operand the number picker is not asked for.
+// The operand's range as the compiler keeps it (the encoder's table), by opcode and operand
+// (1 A, 2 B, 3 C); none for an operand that holds no number.
 std::optional<NumRange> operandRange(int opcode, int slot);
 
 // The number field's text as a 16-bit operand: the number at the start of the text (the

@@ -23,8 +23,8 @@ QNumWin::QNumWin(QWidget* parent) : QPickerFrame(QStringLiteral("QNumWin"), pare
   mArrows = new UpDownArrows(this);
   mArrows->setObjectName(QStringLiteral("UpDownArrows1"));
   mArrows->setGeometry(129, 17, 13, 23);
-  connect(mArrows, &UpDownArrows::up, this, &QNumWin::UpDownArrows1_Up);
-  connect(mArrows, &UpDownArrows::down, this, &QNumWin::UpDownArrows1_Down);
+  connect(mArrows, &UpDownArrows::Up, this, &QNumWin::UpDownArrows1_Up);
+  connect(mArrows, &UpDownArrows::Down, this, &QNumWin::UpDownArrows1_Down);
 
   mBtn = new QPushButton(QStringLiteral("OK"), this);
   mBtn->setObjectName(QStringLiteral("DBtn"));

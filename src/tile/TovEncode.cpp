@@ -22,6 +22,24 @@ qint64 truncatedVal(const QString& text) {
 
 qint64 clampTo(qint64 v, qint64 low, qint64 high) { return std::max(low, std::min(v, high)); }
 
+struct RangeRow {
+  int opcode, slot;
+  OperandRange range;
+};
+
+// Every number an operand can hold; the encoder and the pickers' number entry read it here.
+constexpr RangeRow kRanges[] = {
+    {0x01, 1, {0, 1}},     {0x02, 1, {0, 1024}},  {0x03, 1, {2, 5}},     {0x03, 2, {0, 32767}},
+    {0x04, 1, {0, 32767}}, {0x06, 1, {1, 4}},     {0x07, 1, {0, 2}},     {0x09, 2, {0, 32767}},
+    {0x0A, 2, {0, 32767}}, {0x0B, 2, {0, 32767}}, {0x0C, 2, {0, 32767}}, {0x0D, 2, {0, 32767}},
+    {0x0E, 2, {0, 32767}}, {0x0F, 1, {1, 4}},     {0x10, 3, {0, 32767}}, {0x14, 1, {0, 31}},
+    {0x14, 2, {0, 23}},    {0x15, 1, {0, 31}},    {0x15, 2, {0, 23}},    {0x16, 1, {0, 7}},
+    {0x1A, 1, {0, 6}},     {0x1A, 2, {0, 1}},     {0x1B, 1, {0, 2}},     {0x1C, 1, {0, 2}},
+    {0x1E, 1, {0, 32767}}, {0x20, 1, {0, 24}},
+};
+
+OperandRange rangeOf(int opcode, int slot) { return operandRange(opcode, slot).value_or(OperandRange{}); }
+
 struct Encoder {
   const QStringList& t;
   QStringList* notes;
@@ -35,12 +53,14 @@ struct Encoder {
   void noteBox(qint64 box) {
     if (box > 7) note(noteBoxAboveG(box));
   }
-  void plain(int slot, int index, qint64 low, qint64 high) {
-    TovSetBoxValue(c, TovNumRange(t[index], low, high), false, slot);
+  void plain(int slot, int index) {
+    const OperandRange r = rangeOf(c[0], slot);
+    TovSetBoxValue(c, TovNumRange(t[index], r.low, r.high), false, slot);
   }
-  void value(int slot, int index, qint64 low, qint64 high) {
+  void value(int slot, int index) {
+    const OperandRange r = rangeOf(c[0], slot);
     bool isBox = false;
-    const qint64 v = TovNumRange(t[index], low, high, isBox);
+    const qint64 v = TovNumRange(t[index], r.low, r.high, isBox);
     if (isBox) noteBox(v);
     TovSetBoxValue(c, v, isBox, slot);
   }
@@ -75,7 +95,7 @@ struct Encoder {
     const qint64 box = ConvHakoToNum(t[0]);
     noteBox(box);
     TovSetBoxValue(c, box, false, 1);
-    value(2, 2, 0, 32767);
+    value(2, 2);
   }
 
   void encode() {
@@ -83,32 +103,32 @@ struct Encoder {
     const QString& t0 = t[0];
     if (is(t0, "LED")) {
       op(1);
-      if (n() >= 2) value(1, 1, 0, 1);
+      if (n() >= 2) value(1, 1);
     } else if (is(t0, "OUT") || is(t0, "OUTP")) {
       if (n() == 4) {
         op(0x1A);
-        plain(1, 1, 0, 6);
-        plain(2, 3, 0, 1);
+        plain(1, 1);
+        plain(2, 3);
       } else if (n() == 2) {
         op(2);
-        value(1, 1, 0, 1024);
+        value(1, 1);
       }
     } else if (is(t0, "PWM")) {
       op(3);
       if (n() >= 4) {
-        plain(1, 1, 2, 5);
-        value(2, 3, 0, 32767);
+        plain(1, 1);
+        value(2, 3);
       }
     } else if (is(t0, "WAIT")) {
       op(4);
       if (n() >= 2) {
-        value(1, 1, 0, 32767);
+        value(1, 1);
         const bool plainUnit = n() == 2 || (n() == 4 && t[3] == QLatin1String("60"));
         TovSetBoxValue(c, plainUnit ? 1 : 0, false, 2);
       }
     } else if (is(t0, "WAITMS")) {
       op(4);
-      if (n() >= 2) value(1, 1, 0, 32767);
+      if (n() >= 2) value(1, 1);
     } else if (is(t0, "GOTO")) {
       op(5);
       if (n() >= 2) TovSetBoxValue(c, TovLineRange(t[1]), false, 1);
@@ -119,12 +139,12 @@ struct Encoder {
       if (n() >= 5) {
         TovSetBoxValue(c, TovLineRange(t[n() >= 6 ? 5 : 4]), false, 1);
         c[4] = uint8_t(TovCompRange(t[2]));
-        plain(3, 3, 0, 32767);
+        plain(3, 3);
         if (!is(t[1], "[0]") && t[1] != QLatin1String("#")) note(noteIfBox(t[1]));
       }
     } else if (is(t0, "RND")) {
       op(15);
-      if (n() >= 2) value(1, 1, 1, 4);
+      if (n() >= 2) value(1, 1);
     } else if (is(t0, "BTN")) {
       // A bare BTN (half typed) is button 0, as BTN() is.
       op(8);
@@ -132,23 +152,23 @@ struct Encoder {
     } else if (is(t0, "IN")) {
       if (n() >= 2) {
         op(6);
-        plain(1, 1, 1, 4);
+        plain(1, 1);
       }
     } else if (is(t0, "ANA")) {
       op(7);
-      if (n() >= 2) plain(1, 1, 0, 2);
+      if (n() >= 2) plain(1, 1);
     } else if (is(t0, "PRINT") || t0 == QLatin1String("?")) {
       op(0x13);
       if (n() >= 2) character(1, 1);
     } else if (is(t0, "LOCATE") || is(t0, "LC") || is(t0, "SCR")) {
       op(is(t0, "SCR") ? 0x15 : 0x14);
       if (n() >= 4) {
-        value(1, 1, 0, 31);
-        value(2, 3, 0, 23);
+        value(1, 1);
+        value(2, 3);
       }
     } else if (is(t0, "LRUN")) {
       op(0x16);
-      if (n() >= 2) plain(1, 1, 0, 7);
+      if (n() >= 2) plain(1, 1);
     } else if (is(t0, "CLS")) {
       op(0x12);
     } else if (is(t0, "BEEP")) {
@@ -167,17 +187,17 @@ struct Encoder {
       TovSetBoxValue(c, t0.back().toUpper().unicode() - u'X', false, 1);
     } else if (is(t0, "Accel") || is(t0, "Magnet")) {
       op(is(t0, "Accel") ? 0x1B : 0x1C);
-      if (n() >= 2) plain(1, 1, 0, 2);
+      if (n() >= 2) plain(1, 1);
     } else if (is(t0, "TEMP")) {
       op(0x1D);
     } else if (is(t0, "RadioT")) {
       op(0x1E);
-      if (n() >= 2) value(1, 1, 0, 32767);
+      if (n() >= 2) value(1, 1);
     } else if (is(t0, "RadioR")) {
       op(0x1F);
     } else if (is(t0, "CHANNEL")) {
       op(0x20);
-      if (n() >= 2) value(1, 1, 0, 24);
+      if (n() >= 2) value(1, 1);
     } else if (is(t0, "DRAW")) {
       op(0x21);
       if (n() >= 2) draw(t[1]);
@@ -188,6 +208,12 @@ struct Encoder {
 };
 
 }  // namespace
+
+std::optional<OperandRange> operandRange(int opcode, int slot) {
+  for (const RangeRow& row : kRanges)
+    if (row.opcode == opcode && row.slot == slot) return row.range;
+  return std::nullopt;
+}
 
 QString noteIfBox(const QString& box) {
   return QCoreApplication::translate("TovModule", "IF compares box # only; %1 is not read").arg(box);

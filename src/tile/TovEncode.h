@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace TovModule {
 
 // The command of a statement's tokens (as TovClass::CheckCmd leaves them). When notes is given,
@@ -33,6 +35,16 @@ qint64 TovCompRange(const QString& text);
 qint64 TovLineRange(const QString& text);
 // Writes value's low 16 bits as operand slot (1 A, 2 B, 3 C); isBox marks the operand a box.
 void TovSetBoxValue(Command& command, qint64 value, bool isBox, qint64 slot);
+
+// The numbers an operand takes, as the encoder keeps them: a number outside is raised or lowered
+// to the nearer end.
+struct OperandRange {
+  qint64 low = 0, high = 0;
+  bool operator==(const OperandRange&) const = default;
+};
+// The range of operand slot (1 A, 2 B, 3 C) of opcode; none for an operand that holds no number
+// (a line, a button, a comparison, a character, a box operation's target) or no operand at all.
+std::optional<OperandRange> operandRange(int opcode, int slot);
 
 // The note texts.
 QString noteIfBox(const QString& box);

@@ -15,8 +15,8 @@ TEST(UpDownArrows, UpperHalfUpLowerHalfDownAndNoFocus) {
   arrows->setGeometry(20, 0, 13, 23);
   window.show();
   field->setFocus();
-  QSignalSpy up(arrows, &UpDownArrows::up);
-  QSignalSpy down(arrows, &UpDownArrows::down);
+  QSignalSpy up(arrows, &UpDownArrows::Up);
+  QSignalSpy down(arrows, &UpDownArrows::Down);
   QTest::mouseClick(arrows, Qt::LeftButton, {}, QPoint(6, 3));
   QTest::mouseClick(arrows, Qt::LeftButton, {}, QPoint(6, 3));
   QTest::mouseClick(arrows, Qt::LeftButton, {}, QPoint(6, 20));

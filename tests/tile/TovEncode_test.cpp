@@ -200,3 +200,27 @@ TEST(TovClassTest, RandomTokenListsNeverThrowAndAlwaysGiveSixteenDigits) {
     ASSERT_EQ(hexOf(*t.mMem), t.mHex);
   }
 }
+
+TEST(TovEncode, OperandRangesAreTheOnesTheEncoderKeeps) {
+  struct Case {
+    int opcode, slot;
+    qint64 low, high;
+    const char* over;  // a statement one past the top
+    const char* clamped;
+  } const cases[] = {
+      {0x02, 1, 0, 1024, "OUT 1025", "0200000400000000"},
+      {0x0F, 1, 1, 4, "RND 5", "0F00040000000000"},
+      {0x20, 1, 0, 24, "CHANNEL 25", "2000180000000000"},
+      {0x04, 1, 0, 32767, "WAIT 32768", "0400FF7F01000000"},
+      {0x14, 2, 0, 23, "LC 0 , 24", "1400000017000000"},
+      {0x0C, 2, 0, 32767, "A * 32768", "0C000100FF7F0000"},
+      {0x10, 3, 0, 32767, "IF [0] = 32768 GOTO 1", "100000000000FF7F"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(operandRange(c.opcode, c.slot), (OperandRange{c.low, c.high})) << c.over;
+    EXPECT_EQ(hexOfTokens(toks(c.over)), QLatin1String(c.clamped)) << c.over;
+  }
+  EXPECT_FALSE(operandRange(0x05, 1).has_value());  // a line
+  EXPECT_FALSE(operandRange(0x09, 1).has_value());  // a box operation's target
+  EXPECT_FALSE(operandRange(0x11, 1).has_value());
+}

@@ -77,7 +77,7 @@ TEST(PickerNumbers, EachTypedOperandHasTheCompilersRange) {
     SCOPED_TRACE(c.opcode * 10 + c.slot);
     EXPECT_EQ(operandRange(c.opcode, c.slot), (NumRange{c.lo, c.hi}));
   }
-  EXPECT_FALSE(operandRange(0x01, 1));
+  EXPECT_FALSE(operandRange(0x05, 1));  // a line
   EXPECT_FALSE(operandRange(0x14, 3));
 }
 
