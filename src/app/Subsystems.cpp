@@ -24,6 +24,7 @@
 #include "pcg/PCGWin.h"
 #include "platform/WindowPorts.h"
 #include "prefswin/PrefWin.h"
+#include "tile/TilePickerPort.h"
 #include "tile/TileViews.h"
 
 namespace StartUp {
@@ -46,6 +47,7 @@ void installSubsystemPorts() {
   kw::gWindowPorts.PrefWinNeedSetting = [](int page) { PrefWin::NeedSetting(page); };
   B2PWin::install();
   TileViews::install();  // the tile language and tile view ports, the vocabulary build of start-up
+  TilePickerPort::install();  // the command pickers of the editors' tile views
 }
 
 }  // namespace StartUp
