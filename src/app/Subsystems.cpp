@@ -21,6 +21,8 @@
 #include "pcg/PCGWin.h"
 #include "platform/WindowPorts.h"
 #include "prefswin/PrefWin.h"
+#include "webemu/RAZarWin.h"
+#include "webemu/WebEmuInstall.h"
 
 namespace StartUp {
 
@@ -38,6 +40,9 @@ void installSubsystemPorts() {
   kw::gWindowPorts.PrefWin = [] { return static_cast<QWidget*>(PrefWin::shared()); };
   kw::gWindowPorts.PrefWinNeedSetting = [](int page) { PrefWin::NeedSetting(page); };
   B2PWin::install();
+  webemu::install();  // the web emulator windows: the dispatcher's web route, File > Viewer's flag
+  FileDispatcher::instance().webRoute = [](const QString& path) { webemu::openInNewWindow(path); };
+  webemu::gMarkNextFileForWeb = [] { FileDispatcher::instance().mRAZarBool = true; };
 }
 
 }  // namespace StartUp
