@@ -690,7 +690,9 @@ void RAZarWin::ImportBB_Action() {
     spec.actionCaption = QStringLiteral("OK");
     spec.cancelCaption = Localize::kCancel();
     if (kw::platform().ask(spec) != kw::MsgResult::Action) return;
-    t->DoAcquireList(number, this);
+    t->setRAZarWinBool(true);
+    t->setRAZarWin(this);
+    t->DoAcquireList(number);
   };
   if (!term->mConnected()) {
     term->TermWin();

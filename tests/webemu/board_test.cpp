@@ -5,6 +5,9 @@
 #include "terminal/TermTestEnv.h"
 
 #include "controls/TxBBB.h"
+#include "formats/FileTypes1.h"
+#include "formats/MemoryImage.h"
+#include "formats/ProgramSave.h"
 #include "formats/RAZarLink.h"
 #include "platform/MenuPort.h"
 #include "prefs/PreferClass.h"
@@ -12,6 +15,8 @@
 #include "webemu/RAZarWin.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -150,10 +155,21 @@ public:
   bool DoSendHexAsc(const QByteArray& b, const QString&, bool) override { return SendData(b, 0); }
   void DoSendPlain(const QByteArray& b) override { wire += b; }
   void DoSend(const QString&) override {}
-  void DoAcquireList(const QString& number, QObject* target) override {
+  void DoAcquireList(const QString& number, QObject* editor) override {
     numbers << number;
-    sink = dynamic_cast<kw::BoardListingSink*>(target);
+    editors << editor;
+    // The hand-over clears the flag; the target stays.
+    targetFlagAtFetch = webTarget;
+    webTarget = false;
+    sink = dynamic_cast<kw::BoardListingSink*>(window.data());
   }
+  bool mRAZarWinBool() const override { return webTarget; }
+  void setRAZarWinBool(bool on) override { webTarget = on; }
+  QObject* mRAZarWin() const override { return window; }
+  void setRAZarWin(QObject* w) override { window = w; }
+  bool webTarget = false, targetFlagAtFetch = false;
+  QPointer<QObject> window;
+  QList<QObject*> editors;
   bool connected = true;
   int connects = 0;
   QByteArray wire;
@@ -195,6 +211,8 @@ TEST_F(WebImportTest, AConfirmedImportAsksTheTerminalAndTheListingOpensInThePage
   EXPECT_EQ(services.calls[0].messageSpec.text, QStringLiteral("Do you want to import the list number 105 from Orvane ?"));
   EXPECT_EQ(services.calls[0].messageSpec.icon, kw::MsgIcon::Stop);
   EXPECT_EQ(terminal.numbers, QStringList{QStringLiteral("105")});
+  EXPECT_EQ(terminal.editors, QList<QObject*>{nullptr});
+  EXPECT_TRUE(terminal.targetFlagAtFetch);
   ASSERT_NE(terminal.sink, nullptr);
 
   terminal.sink->SetBoardData(QStringLiteral("10 PRINT 1\n20 GOTO 10"));
@@ -212,6 +230,8 @@ TEST_F(WebImportTest, AConfirmedImportAsksTheTerminalAndTheListingOpensInThePage
 TEST_F(WebImportTest, CancelOrNoConnectionAsksNothingOfTheBoard) {
   window->ImportBB()->click();  // no answer queued: Cancel
   EXPECT_TRUE(terminal.numbers.isEmpty());
+  EXPECT_FALSE(terminal.webTarget);
+  EXPECT_EQ(terminal.window.data(), nullptr);
 
   terminal.connected = false;
   services.clear();
@@ -234,6 +254,118 @@ TEST_F(WebImportTest, ToBoardWithoutAConnectionTypesNothing) {
   EXPECT_EQ(services.beeps(), 1);
   EXPECT_EQ(services.messages(), QStringList{QStringLiteral("Not connected...")});
   EXPECT_TRUE(window->SendBB()->isEnabled());
+}
+
+// ---- Files -------------------------------------------------------------------------------------
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+class WebFilesTest : public WebImportTest {
+protected:
+  // A save as it runs: the export, the reload completing with the page's address, the timer.
+  void save(bool saveAs) {
+    if (saveAs) window->_FileSaveAs_Action();
+    else window->_FileSave_Action();
+    bridge->complete(address);
+    clock.advance(750);
+  }
+  // The two loads a new window on base 0 makes of the file.
+  QStringList reopened(const QString& path) {
+    QPointer<RAZarWin> other = new RAZarWin;
+    other->mRAZarURL = B0;
+    other->DoOpenRAZar(path);
+    const QStringList loads = static_cast<webtest::RecordingBridge*>(other->bridge())->loads;
+    delete other.data();
+    return loads;
+  }
+  void address2(const QString& a) { address = a; }
+  QString address = B0 + "/#10%20PRINT%201%0A";
+  QTemporaryDir dir;
+};
+
+TEST_F(WebFilesTest, EveryFormIsWrittenAndReopensToTheSameLink) {
+  QByteArray image = QByteArray::fromHex("0A0008 5052494E5420310000");
+  image.append(QByteArray(1024 - image.size(), '\0'));
+  const struct {
+    const char* name;
+    const FileTypes1::FileType& type;
+    QByteArray bytes;
+  } forms[] = {
+      {"a.url", FileTypes1::URLTYPE(), "[InternetShortcut]\nURL=" + address.toUtf8() + "\n"},
+      {"a.webloc", FileTypes1::WEBLOCTYPE(), RAZarLogic::fileContent(RAZarLogic::FileKind::Webloc, address, B0)},
+      {"link.txt", FileTypes1::OVWEBTXTTYPE(), address.toUtf8()},
+      {"basic.txt", FileTypes1::TXTBASIC(), QByteArray::fromHex("3130205052494E5420310A")},
+      {"image.bin", FileTypes1::MEMTYPE(), image},
+  };
+  bridge->complete(address);
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.name);
+    const QString path = dir.filePath(QString::fromLatin1(f.name));
+    services.saveAnswers.push_back(path);
+    services.saveFilterAnswers.push_back(f.type.nameFilter());
+    save(true);
+    EXPECT_EQ(readAll(path), f.bytes);
+    EXPECT_EQ(window->windowTitle(), QString::fromLatin1(f.name));
+    EXPECT_EQ(reopened(path), (QStringList{address, address}));
+  }
+  const kw::SaveDialogSpec spec = services.calls.first().saveSpec;
+  EXPECT_EQ(spec.suggestedName, QStringLiteral("Untitles"));
+  EXPECT_TRUE(spec.filter.startsWith(QStringLiteral("Memoy TYPE"))) << spec.filter.toStdString();
+  EXPECT_TRUE(spec.filter.contains(QStringLiteral("Webloc TYPE")));
+  EXPECT_FALSE(spec.filter.contains(QStringLiteral("BinHex")));
+
+  // A shortcut with CR LF, and the last slot of a program stack.
+  const QString crlf = dir.filePath(QStringLiteral("crlf.url"));
+  {
+    QFile f(crlf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
+  }
+  EXPECT_EQ(reopened(crlf), (QStringList{address, address}));
+  const QString stack = dir.filePath(QStringLiteral("stack.bin"));
+  {
+    QFile f(stack);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(OVFDModule::ConvertBasicToMem("20 END\n").bytes);
+    f.write(OVFDModule::ConvertBasicToMem("30 STOP\n").bytes);
+    f.write(image);
+  }
+  EXPECT_EQ(reopened(stack), (QStringList{address, address}));
+}
+
+TEST_F(WebFilesTest, SaveReusesTheFileAndAFailedWriteKeepsIt) {
+  bridge->complete(address);
+  const QString path = dir.filePath(QStringLiteral("keep.url"));
+  services.saveAnswers.push_back(path);
+  services.saveFilterAnswers.push_back(FileTypes1::URLTYPE().nameFilter());
+  save(false);
+  ASSERT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 1);
+
+  // A second Save asks nothing; a cancelled Save As changes nothing, and Save goes on as before.
+  address2(B0 + "/#20%20END");
+  save(false);
+  EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 1);
+  EXPECT_TRUE(readAll(path).contains("20%20END"));
+  save(true);  // cancelled
+  EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 2);
+  EXPECT_FALSE(window->mSaveAs);
+  address2(B0 + "/#30%20STOP");
+  save(false);
+  EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 2);
+  EXPECT_TRUE(readAll(path).contains("30%20STOP"));
+
+  // A path below a regular file cannot be written: a message, the file as it was.
+  const QString blocked = path + QStringLiteral("/below.url");
+  services.saveAnswers.push_back(blocked);
+  services.saveFilterAnswers.push_back(FileTypes1::URLTYPE().nameFilter());
+  save(true);
+  ASSERT_EQ(services.messages().size(), 1);
+  EXPECT_TRUE(services.messages().first().startsWith(OVFDModule::writeFailedMessage(QString()).left(10)));
+  EXPECT_TRUE(readAll(path).contains("30%20STOP"));
+  EXPECT_EQ(window->mFile, QFileInfo(path).absoluteFilePath());
 }
 
 }  // namespace
