@@ -255,6 +255,7 @@ void RAZarWin::AddMenuHandlers() {
 }
 
 void RAZarWin::Event_Open() {
+  RAzarBB_Open();
   AcquirePU_Open();
   SendProgST_Open();
 }
@@ -401,10 +402,17 @@ void RAZarWin::RAzarBB_MenuSelected(const QString& base) {
     if (!self) return;
     self->RAZarReload([self, base] {
       if (!self) return;
-      const QString address = RAZarLogic::switchedAddress(base, self->mUrlEF->text(), base0(), base1());
-      self->mRAZarURL = base;
-      self->loadAddress(address);
-      self->loadAddress(address);
+      // The address is read once the reloaded page is there: a load started while the reload
+      // still runs would be overtaken by it.
+      self->whenReloaded(
+          [self, base] {
+            if (!self) return;
+            const QString address = RAZarLogic::switchedAddress(base, self->mUrlEF->text(), base0(), base1());
+            self->mRAZarURL = base;
+            self->loadAddress(address);
+            self->loadAddress(address);
+          },
+          {});
     });
   });
 }

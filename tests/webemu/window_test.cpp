@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 #include "WebEmuFixture.h"
 
+#include "app/StartUp.h"
 #include "app/toolwin.h"
 #include "formats/FileTypes1.h"
 #include "formats/RAZarLink.h"
@@ -152,6 +153,50 @@ TEST_F(WebWinTest, TheToolWindowsMenuMakesWindowsAndMarksTheViewer) {
   EXPECT_EQ(windows().size(), 2);
 }
 
+TEST_F(WebWinTest, FilesFromTheShellOpenInNewWindowsOnBaseZero) {
+  StartUp::installSubsystemPorts();
+  int viewers = 0;
+  kw::gViewerPorts.DoData = [&] { ++viewers; };
+  QTemporaryDir dir;
+  const QString url = dir.filePath(QStringLiteral("prog.url"));
+  {
+    QFile f(url);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(RAZarLogic::fileContent(RAZarLogic::FileKind::Url, B1 + "/#" + C, B1));
+  }
+  const QString basic = dir.filePath(QStringLiteral("prog.txt"));
+  {
+    QFile f(basic);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("10 PRINT 1\n");
+  }
+  // The dispatcher's web route: a shortcut brings its own base.
+  EXPECT_EQ(dispatcher().DoFileOpen(url), nullptr);
+  ASSERT_TRUE(waitFor([] { return windows().size() == 1; }));
+  RAZarWin* fromShortcut = windows().first();
+  EXPECT_EQ(fromShortcut->mRAZarURL, B1);
+  EXPECT_TRUE(waitFor([&] { return fromShortcut->UrlEF()->text() == B1 + "/#" + C; }));
+
+  // The tool window's Open... row: a BASIC text runs on base 0.
+  services->fake.openAnswers.push_back(QStringList{basic});
+  toolwin::instance()->RAZarBB_MenuSelected(QStringLiteral("Open..."));
+  ASSERT_TRUE(waitFor([] { return windows().size() == 2; }));
+  RAZarWin* fromText = windows().first() == fromShortcut ? windows().last() : windows().first();
+  EXPECT_EQ(fromText->mRAZarURL, B0);
+  EXPECT_TRUE(waitFor([&] { return fromText->UrlEF()->text() == B0 + "/#" + C; }));
+  EXPECT_EQ(fromText->windowTitle(), QStringLiteral("prog.txt"));
+  toolwin::instance()->RAZarBB_MenuSelected(QStringLiteral("Open..."));  // cancelled
+  EXPECT_EQ(windows().size(), 2);
+
+  // File > Viewer on a window marks the dispatcher; the next file opens in a new window.
+  EXPECT_TRUE(kw::menu::dispatch(QStringLiteral("FileViewer"), fromText->UrlEF()));
+  EXPECT_EQ(viewers, 1);
+  EXPECT_TRUE(dispatcher().mRAZarBool);
+  EXPECT_EQ(dispatcher().DoFileOpen(basic), nullptr);
+  EXPECT_FALSE(dispatcher().mRAZarBool);
+  EXPECT_TRUE(waitFor([] { return windows().size() == 3; }));
+}
+
 TEST_F(WebWinTest, AnEditorsWebButtonLinksOneWindowUntilItCloses) {
   EditWin* editor = newEditor(1);
   editor->setListingText(QStringLiteral("10 PRINT 1\n"));
@@ -181,7 +226,10 @@ TEST_F(WebWinTest, AnEditorsWebButtonLinksOneWindowUntilItCloses) {
 
 TEST_F(WebWinTest, ABaseSwitchCarriesTheProgramAndExecJsPressesEsc) {
   RAZarWin* w = openAt(B0 + "/#" + C, B0);
-  w->RAzarBB_MenuSelected(B1);
+  QStringList rows;
+  for (QAction* a : w->RAzarBB()->menu()->actions()) rows << a->text();
+  EXPECT_EQ(rows, (QStringList{B0, B1}));
+  w->RAzarBB()->menu()->actions().at(1)->trigger();
   ASSERT_TRUE(waitFor([&] { return recording(w)->loads.count(B1 + "/#" + C) == 2; }));
   EXPECT_EQ(w->mRAZarURL, B1);
   EXPECT_TRUE(waitFor([&] { return w->UrlEF()->text() == B1 + "/#" + C; }));
@@ -201,8 +249,11 @@ TEST_F(WebWinTest, ABaseSwitchCarriesTheProgramAndExecJsPressesEsc) {
   }));
   EXPECT_EQ(w->mRAZarPrg, other);
 
+  // A page on neither base: the bare chosen base.
   const QString elsewhere = site->server.url(QStringLiteral("/other")).toString();
   w->UrlEF()->setText(elsewhere);
+  w->LoadBB()->click();
+  ASSERT_TRUE(waitFor([&] { return w->mRAZarPrg == elsewhere; }));
   recording(w)->loads.clear();
   w->RAzarBB_MenuSelected(B0);
   ASSERT_TRUE(waitFor([&] { return recording(w)->loads.size() == 2; }));
