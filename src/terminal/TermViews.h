@@ -13,6 +13,8 @@ public:
   virtual void resCutFront(qsizetype n) = 0;
   virtual void resAppend(const QString& text) = 0;
   virtual void resClear() = 0;
+  // The receive view's whole text (what it shows and what waits to be shown).
+  virtual QString resText() const = 0;
   // Hex view (two digits a byte).
   virtual qsizetype hexLength() const = 0;
   virtual void hexCutFront(qsizetype n) = 0;
@@ -27,6 +29,7 @@ public:
   void resCutFront(qsizetype n) override { res.remove(0, n); }
   void resAppend(const QString& text) override { res += text; }
   void resClear() override { res.clear(); }
+  QString resText() const override { return res; }
   qsizetype hexLength() const override { return hex.size(); }
   void hexCutFront(qsizetype n) override { hex.remove(0, n); }
   void hexAppend(const QString& text) override { hex += text; }
