@@ -11,6 +11,7 @@
 #include "formats/RAZarLink.h"
 #include "platform/MenuPort.h"
 #include "prefs/PreferClass.h"
+#include "support/TestEnv.h"
 #include "webemu/ClockTimer.h"
 #include "webemu/RAZarWin.h"
 
@@ -133,6 +134,33 @@ TEST_F(WebBoardTest, TheReadWaitsForTheReloadedPage) {
   clock->runUntilIdle(10000);
   EXPECT_EQ(arrived(), QByteArray());
   EXPECT_TRUE(window->SendBB()->isEnabled());
+}
+
+TEST_F(WebBoardTest, AnImportFetchesTheListingThroughTheTerminal) {
+  core->EOLCodePM_Change(2);  // LF
+  board->answer("LOAD105\n", "LOAD105\nLoaded 20byte\nOK\n");
+  board->answer("LIST\n", "LIST\n10 PRINT 1\n20 GOTO 10\nOK\n");
+  window->AcquirePU()->setCurrentText(QStringLiteral("105"));
+  services.askAnswers.push_back(kw::MsgResult::Action);
+  window->ImportBB()->click();
+  EXPECT_EQ(services.messages(), QStringList{QStringLiteral("Do you want to import the list number 105 from Orvane ?")});
+  ASSERT_TRUE(kwtest::waitUntil(
+      [&] {
+        clock->runUntilIdle();
+        return bridge->loads.size() == 2;
+      },
+      5000));
+  EXPECT_EQ(board->received(), hex("1B 0A 14 0A") + "CLS\nLOAD105\nLIST\n");
+  const QString link = B0 + "/#10%20PRINT%201%0A20%20GOTO%2010";
+  EXPECT_EQ(bridge->loads, (QStringList{link, link}));
+  EXPECT_FALSE(port->mRAZarWinBool());
+
+  // Cancelled: nothing typed, the terminal not told.
+  board->takeReceived();
+  window->ImportBB()->click();
+  clock->runUntilIdle();
+  EXPECT_EQ(arrived(100), QByteArray());
+  EXPECT_FALSE(port->mRAZarWinBool());
 }
 
 // ---- Import through a recording terminal -------------------------------------------------------
