@@ -284,6 +284,21 @@ TEST_F(WebImportTest, ToBoardWithoutAConnectionTypesNothing) {
   EXPECT_TRUE(window->SendBB()->isEnabled());
 }
 
+TEST_F(WebImportTest, TypingAndExecJsRunTheirScriptsWithoutWaiting) {
+  window->DoImport(QByteArray("A"));
+  window->DoImport(QByteArray("\n"));
+  window->ExeJSBB()->click();
+  EXPECT_EQ(bridge->scripts, (QStringList{
+                                 "document.getElementById('program').value=\"\";",
+                                 "document.getElementById('program').value='A';",
+                                 "document.getElementById('btn_import').click();",
+                                 "document.getElementById('program').value=\"\";",
+                                 "document.getElementById('program').value='\\n';",
+                                 "document.getElementById('btn_import').click();",
+                                 "document.getElementById(\"btn_esc\").click();",
+                             }));
+}
+
 // ---- Files -------------------------------------------------------------------------------------
 
 QByteArray readAll(const QString& path) {
