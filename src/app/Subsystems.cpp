@@ -26,6 +26,8 @@
 #include "prefswin/PrefWin.h"
 #include "tile/TilePickerPort.h"
 #include "tile/TileViews.h"
+#include "webemu/RAZarWin.h"
+#include "webemu/WebEmuInstall.h"
 
 namespace StartUp {
 
@@ -48,6 +50,9 @@ void installSubsystemPorts() {
   B2PWin::install();
   TileViews::install();  // the tile language and tile view ports, the vocabulary build of start-up
   TilePickerPort::install();  // the command pickers of the editors' tile views
+  webemu::install();  // the web emulator windows: the dispatcher's web route, File > Viewer's flag
+  FileDispatcher::instance().webRoute = [](const QString& path) { webemu::openInNewWindow(path); };
+  webemu::gMarkNextFileForWeb = [] { FileDispatcher::instance().mRAZarBool = true; };
 }
 
 }  // namespace StartUp
