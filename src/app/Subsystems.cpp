@@ -9,6 +9,7 @@
 // row launches it yet.
 #include "app/StartUp.h"
 
+#include "app/BrowserHost.h"
 #include "app/FileDispatcher.h"
 #include "graphicsboard/RevIdozMonitorLink.h"
 #include "editor/EditDocs.h"
@@ -38,6 +39,7 @@ void installSubsystemPorts() {
   kw::gWindowPorts.PrefWin = [] { return static_cast<QWidget*>(PrefWin::shared()); };
   kw::gWindowPorts.PrefWinNeedSetting = [](int page) { PrefWin::NeedSetting(page); };
   B2PWin::install();
+  BrowserHost::install();  // the folder browsers' converter opener, web flag and open flags
 }
 
 }  // namespace StartUp
