@@ -11,6 +11,10 @@
 
 #include "app/BrowserHost.h"
 #include "app/FileDispatcher.h"
+#include "app/ViewerLaunch.h"
+#include "app/WindowShow.h"
+#include "browsers/PinWin.h"
+#include "browsers/RefWin.h"
 #include "graphicsboard/RevIdozMonitorLink.h"
 #include "editor/EditDocs.h"
 #include "monitor/MonitorLink.h"
@@ -40,6 +44,14 @@ void installSubsystemPorts() {
   kw::gWindowPorts.PrefWinNeedSetting = [](int page) { PrefWin::NeedSetting(page); };
   B2PWin::install();
   BrowserHost::install();  // the folder browsers' converter opener, web flag and open flags
+  kw::gViewerPorts.DoBasicCmd = [] {
+    viewerlaunch::launch(kw::Browser::Ref, {[] { showWindow(RefWin::existing()); },
+                                            [] { RefWin::instance()->LoadRefer(); }});
+  };
+  kw::gViewerPorts.DoPinAssign = [] {
+    viewerlaunch::launch(kw::Browser::Pin, {[] { showWindow(PinWin::existing()); },
+                                            [] { PinWin::instance()->LoadPin(); }});
+  };
 }
 
 }  // namespace StartUp
