@@ -21,7 +21,8 @@ build: configure
 	cmake --build $(BUILD) --parallel $(JOBS)
 
 run: setup build
-	$(BUILD)/bin/Kiltwick
+	@# The web engine's sandbox cannot start as root.
+	if [ "$$(id -u)" -eq 0 ]; then QTWEBENGINE_DISABLE_SANDBOX=1 $(BUILD)/bin/Kiltwick; else $(BUILD)/bin/Kiltwick; fi
 
 test: setup build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $(JOBS) --timeout 600 $(CTEST_ARGS)

@@ -56,6 +56,11 @@ function(kw_add_test name)
     set(labels ${name})
   endif()
   set(environment "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+  # The web engine's sandbox cannot start as root, which CI runs as; the program never sets this.
+  set(sandbox "QTWEBENGINE_DISABLE_SANDBOX=set:1")
+  # The discovered tests get their properties as one flat list of names and values, so each
+  # value there must be a single item: a list value would shift every property after it.
+  set(discovered_environment "QT_QPA_PLATFORM=offscreen")
   set(lock)
   if(ARG_RESOURCE_LOCK)
     set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
@@ -67,13 +72,15 @@ function(kw_add_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
-      ENVIRONMENT "${environment}"
+      ENVIRONMENT "${discovered_environment}"
+      ENVIRONMENT_MODIFICATION "${sandbox}"
       LABELS "${labels}"
       TIMEOUT 300
       ${lock})
   add_test(NAME test_${name}.whole COMMAND test_${name})
   set_tests_properties(test_${name}.whole PROPERTIES
     ENVIRONMENT "${environment}"
+    ENVIRONMENT_MODIFICATION "${sandbox}"
     LABELS "${labels};whole"
     TIMEOUT 600
     ${lock})

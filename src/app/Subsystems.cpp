@@ -26,6 +26,8 @@
 #include "pcg/PCGWin.h"
 #include "platform/WindowPorts.h"
 #include "prefswin/PrefWin.h"
+#include "webemu/RAZarWin.h"
+#include "webemu/WebEmuInstall.h"
 
 namespace StartUp {
 
@@ -52,6 +54,9 @@ void installSubsystemPorts() {
     viewerlaunch::launch(kw::Browser::Pin, {[] { showWindow(PinWin::existing()); },
                                             [] { PinWin::instance()->LoadPin(); }});
   };
+  webemu::install();  // the web emulator windows: the dispatcher's web route, File > Viewer's flag
+  FileDispatcher::instance().webRoute = [](const QString& path) { webemu::openInNewWindow(path); };
+  webemu::gMarkNextFileForWeb = [] { FileDispatcher::instance().mRAZarBool = true; };
 }
 
 }  // namespace StartUp

@@ -3,7 +3,12 @@
 #include "app/StartUp.h"
 #include "platform/QtPlatformServices.h"
 
+#include <QCoreApplication>
+
 int main(int argc, char** argv) {
+  // The web views share the application's OpenGL contexts; the engine needs this set before
+  // the application object exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   App app(argc, argv);
   QStringList documents = App::arguments();
   documents.removeFirst();  // the program itself; every other argument names a document

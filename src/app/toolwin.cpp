@@ -7,7 +7,9 @@
 #include "app/Launchers.h"
 #include "app/LinkTable.h"
 #include "controls/TxBBB.h"
+#include "app/FileDispatcher.h"
 #include "formats/FileTypes1.h"
+#include "formats/RAZarLink.h"
 #include "platform/BoardKeys.h"
 #include "platform/FileDispatchPort.h"
 #include "platform/MenuPort.h"
@@ -16,6 +18,7 @@
 #include "platform/Quitting.h"
 #include "platform/TermSendPort.h"
 #include "platform/UserLinks.h"
+#include "platform/WebEmulatorPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
@@ -246,6 +249,7 @@ void toolwin::CreateControls() {
   });
   RAZarBB = makeButton<QPushButton>(c, "RAZarBB", QRect(5, 118, 129, 22), Localize::kNewRAZar(), &kw::_x_Console16);
   RAZarBB->setMenu(new QMenu(RAZarBB));
+  RAZarBB_Open();
   for (QAbstractButton* button : c->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
     fitCaption(button);
   // The launchers' clicks, from the one table the menu binding reads too.
@@ -268,7 +272,7 @@ void toolwin::refreshLaunchers() {
   const bool term = kw::termSendPort() != nullptr;
   UdpBtn->setEnabled(term);
   UdpBtn1->setEnabled(term);
-  RAZarBB->setEnabled(false);
+  RAZarBB->setEnabled(kw::webEmulatorPort() != nullptr);
   setAcceptDrops(mOpened && kw::fileDispatchPort() != nullptr);
 }
 
@@ -521,4 +525,65 @@ void toolwin::dropEvent(QDropEvent* event) {
 void toolwin::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) refreshLaunchers();
+}
+
+// ---- The web emulator menu -------------------------------------------------------------------
+
+void toolwin::RAZarBB_Open() {
+  QMenu* menu = RAZarBB->menu();
+  menu->clear();
+  const QString newAt = Localize::kNew() + QStringLiteral(" @");
+  const struct {
+    QString caption;
+    QImage picture;
+  } rows[] = {
+      {newAt + OVFDModule::RAZarAddress(0), kw::_x_LocationIcon()},
+      {newAt + OVFDModule::RAZarAddress(1), kw::_x_LocationIcon()},
+      {Localize::kOpenP(), kw::_x_OpenFilesmall()},
+      {Localize::kViewer(), kw::_x_DatabaseQuery16()},
+  };
+  for (const auto& row : rows) {
+    QAction* action = menu->addAction(kw::pictures::icon(row.picture), row.caption);
+    action->setData(row.caption);  // the caption may gain a mnemonic "&"; the data stays whole
+    const QString caption = row.caption;
+    connect(action, &QAction::triggered, this, [this, caption] { RAZarBB_MenuSelected(caption); });
+  }
+  // The viewer row works once the list viewer is there.
+  connect(menu, &QMenu::aboutToShow, this, [menu] {
+    const QList<QAction*> actions = menu->actions();
+    if (!actions.isEmpty()) actions.last()->setEnabled(bool(kw::gViewerPorts.DoData));
+  });
+}
+
+void toolwin::RAZarBB_MenuSelected(const QString& row) {
+  kw::WebEmulatorPort* port = kw::webEmulatorPort();
+  if (!port) return;
+  QString rest = row;
+  const QString newAt = Localize::kNew() + QStringLiteral(" @");
+  if (const qsizetype at = rest.indexOf(newAt); at >= 0) rest.remove(at, newAt.size());
+  const QString base0 = OVFDModule::RAZarAddress(0), base1 = OVFDModule::RAZarAddress(1);
+  int kind = -1;
+  if (rest.compare(base0, Qt::CaseInsensitive) == 0) kind = 0;
+  else if (rest.compare(base1, Qt::CaseInsensitive) == 0) kind = 1;
+  if (kind >= 0) {
+    kw::WebEmulatorWindow* window = port->newWindow();
+    const QString link = OVFDModule::MakeRAZarData(QString(), kind, FileTypes1::OVWEBTXTTYPE().Name);
+    window->setProgramLink(link);
+    window->setEmulatorBase(kind == 0 ? base0 : base1);
+    window->loadAddress(link);
+    window->showWindow();
+  } else if (rest == Localize::kOpenP()) {
+    kw::OpenDialogSpec spec;
+    spec.filter = FileTypes1::dialogFilter(QStringLiteral("BinHex;MEMTYPE;TXTBASIC;OVWEBTXTTYPE;URLTYPE;WEBLOCTYPE"));
+    const auto chosen = kw::platform().openFile(spec);
+    if (!chosen || chosen->isEmpty()) return;
+    kw::WebEmulatorWindow* window = port->newWindow();
+    window->setEmulatorBase(base0);
+    window->openFile(*chosen);
+    window->showWindow();
+  } else if (rest == Localize::kViewer()) {
+    if (!kw::gViewerPorts.DoData) return;
+    FileDispatcher::instance().mRAZarBool = true;
+    kw::gViewerPorts.DoData();
+  }
 }

@@ -97,6 +97,10 @@ public:
   void ImportBB_Action();
   void LinkFanBB_Action(LinkFanBB* button);
   void LinkBB_Action(const QString& row);
+  // The web emulator menu: a new window on either base, a file opened in a new window, or the
+  // list viewer whose next opened file goes to a new window.
+  void RAZarBB_Open();
+  void RAZarBB_MenuSelected(const QString& row);
 
 protected:
   void closeEvent(QCloseEvent* event) override;

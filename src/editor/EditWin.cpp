@@ -21,6 +21,7 @@
 #include "platform/MicroBitPort.h"
 #include "platform/PlatformServices.h"
 #include "platform/TermSendPort.h"
+#include "platform/WebEmulatorPort.h"
 #include "platform/WinModule.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
@@ -226,6 +227,7 @@ void EditWin::Event_Open() {
   // sending and importing, the web emulator and online saving.
   for (QWidget* w : std::initializer_list<QWidget*>{mSaveBB, mImportBB, mSendBB[0], mSendBB[1], mOVwBB, mOnlineCB})
     w->setEnabled(false);
+  OVwBB_Open();
   RefreshAIProfiles();
   if (EditorHooks::gOpenDocs) EditorHooks::gOpenDocs(*this);
 }
@@ -285,7 +287,9 @@ void EditWin::Event_Close() {
   cancelCheck();
   if (mDebugRunning) StopDebug(false);
   abortAIRequest();
-  // The web emulator's link flag is cleared here once that window exists (mRAZarWinBool).
+  // The web emulator window this editor opened no longer writes back into it.
+  if (mRAZarWinBool && mRAZarWin)
+    if (auto* web = dynamic_cast<kw::WebEmulatorWindow*>(mRAZarWin.data())) web->setEditorLinkLive(false);
   WinModule::CloseOVEditorWin(this);
 }
 

@@ -175,6 +175,12 @@ public:
   void ChangeSyntaxColor(bool all, qint64 from, qint64 to) override;
   void showEditor() override;
   int machineKind() const override { return int(mTargetOS); }
+  void PasteProgram(const QString& text) override;
+  void setWebLinkLive(bool live) override { mRAZarWinBool = live; }
+
+  // ---- The web emulator button: its menu of the two emulator bases, and a choice from it
+  void OVwBB_Open();
+  void OVwBB_MenuSelected(const QString& base);
 
   // ---- kw::TileViewHost: the tile pad's hold on the editor's tile views
   QObject* tileViewObject() override { return this; }

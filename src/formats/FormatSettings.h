@@ -9,8 +9,13 @@ namespace OVFDModule::Settings {
 
 // Web-emulator base addresses, without a trailing "/". Address 0 serves the page under
 // "/app/Orvane", address 1 the family's page under "/web".
-inline const QString kRAZarAddress0 = QStringLiteral("https://emu.orvane.example.org/app/Orvane");
-inline const QString kRAZarAddress1 = QStringLiteral("https://orvane.example.org/web");
+// Changed only through setRAZarAddresses (a test's own emulator on loopback).
+inline QString kRAZarAddress0 = QStringLiteral("https://emu.orvane.example.org/app/Orvane");
+inline QString kRAZarAddress1 = QStringLiteral("https://orvane.example.org/web");
+inline void setRAZarAddresses(const QString& address0, const QString& address1) {
+  kRAZarAddress0 = address0;
+  kRAZarAddress1 = address1;
+}
 
 // HTML page: where the display fonts lie (files under "/ov/font/"), and where users get them.
 inline const QString kFontBaseAddress = QStringLiteral("https://fonts.orvane.example.org");

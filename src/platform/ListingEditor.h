@@ -22,6 +22,12 @@ public:
   virtual void showEditor() = 0;
   // Target machine: 1 Orvane BASIC, 2 Fennick, 3 Tovrik.
   virtual int machineKind() const = 0;
+  // Replaces the whole program text as one paste (folded to board characters, recoloured,
+  // undone by one Undo).
+  virtual void PasteProgram(const QString& text) { setListingText(text); }
+  // mRAZarWinBool: whether the web emulator window this editor opened is still linked; the
+  // window clears it when it closes.
+  virtual void setWebLinkLive(bool live) { (void)live; }
 };
 
 }  // namespace kw

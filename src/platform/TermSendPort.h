@@ -70,6 +70,16 @@ public:
   // Fetches program number (or Fennick name) from the board into editor, or, with none, where
   // the tool window's ImportTypePM says; does nothing while the port is closed.
   virtual void DoAcquireList(const QString& number, QObject* editor = nullptr) = 0;
+  // The web emulator's import: that window sets itself as mRAZarWin (a BoardListingSink,
+  // platform/CaptureSinks.h) and mRAZarWinBool true, then calls DoAcquireList(number) with no
+  // editor. DoAcquireList takes and clears the flag at once (also while the port is closed), so
+  // a stale flag never steers a later import; the window stays mRAZarWin until replaced.
+  virtual bool mRAZarWinBool() const { return false; }
+  virtual void setRAZarWinBool(bool on) { (void)on; }
+  virtual QObject* mRAZarWin() const { return nullptr; }
+  virtual void setRAZarWin(QObject* window) { (void)window; }
+  // True while the local app runs in place of a board (its process started and not ended).
+  virtual bool mAppWork() const { return false; }
   // Makes the board print its character data and collects it, then asks where to save it
   // ("CharData.TXT"); calls gCharDumpProgress(false) when the dump has ended, timed out or been
   // cancelled. False when no dump was started.

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -56,7 +57,7 @@ public:
   QObject* mTargetListEditor = nullptr;
   QString mLoadFenCmd;
   QString mLoadFenData;
-  QObject* mRAZarWin = nullptr;
+  QPointer<QObject> mRAZarWin;  // the web emulator waiting for a listing
   bool mRAZarWinBool = false;
   // Set by the graphics-board monitor while it is open: it takes the raw received bytes and
   // cuts and runs its command lines itself.

@@ -40,6 +40,20 @@ public:
     const TermCore* c = liveCore();
     return c && c->hooks.DoAcquireList;
   }
+  bool mRAZarWinBool() const override {
+    const TermCore* c = liveCore();
+    return c && c->mRAZarWinBool;
+  }
+  void setRAZarWinBool(bool on) override { core().mRAZarWinBool = on; }
+  QObject* mRAZarWin() const override {
+    const TermCore* c = liveCore();
+    return c ? c->mRAZarWin.data() : nullptr;
+  }
+  void setRAZarWin(QObject* window) override { core().mRAZarWin = window; }
+  bool mAppWork() const override {
+    const TermCore* c = liveCore();
+    return c && c->mAppWork;
+  }
   bool ExportCharData() override { return core().ExportCharData(); }
   void GetRomList() override { core().GetRomList(); }
   bool udpConnected() const override {

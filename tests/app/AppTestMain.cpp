@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   kwtest::giveEachTestItsOwnHome();
   int status = 0;
   {
+    // As the program does: web views need it before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     App app(argc, argv);
     status = RUN_ALL_TESTS();
   }

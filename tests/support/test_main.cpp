@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
   auto home = std::make_unique<kwtest::TempHome>();
   testing::InitGoogleMock(&argc, argv);
   kwtest::giveEachTestItsOwnHome();
+  // As the program does: web views need it before the application object exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kiltwick"));
   QApplication::setOrganizationName(QStringLiteral("Pellion Utilities"));

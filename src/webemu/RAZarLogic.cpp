@@ -1,0 +1,260 @@
+// The web emulator window's logic.
+#include "webemu/RAZarLogic.h"
+
+#include "charset/OVFDModule.h"
+#include "formats/FileTypes1.h"
+#include "formats/FormatSettings.h"
+#include "formats/MemoryImage.h"
+#include "formats/RAZarLink.h"
+
+namespace RAZarLogic {
+namespace {
+
+// The anchor edges (the same bits as the controls folder's Anchors::Edge).
+constexpr int L = 1, T = 2, R = 4, B = 8;
+
+QString hex4(char16_t unit) {
+  return QStringLiteral("\\u%1").arg(int(unit), 4, 16, QLatin1Char('0'));
+}
+
+// The text after the first occurrence of sep up to its next occurrence; empty without one.
+QString secondField(const QString& text, const QString& sep) {
+  const qsizetype at = text.indexOf(sep);
+  if (at < 0 || sep.isEmpty()) return {};
+  const qsizetype from = at + sep.size();
+  const qsizetype next = text.indexOf(sep, from);
+  return text.mid(from, next < 0 ? -1 : next - from);
+}
+
+// Every line end (CR LF, CR, LF) made LF.
+QByteArray lfOnly(QByteArray bytes) {
+  bytes.replace("\r\n", "\n");
+  bytes.replace('\r', '\n');
+  return bytes;
+}
+
+QByteArray xmlEscaped(const QString& text) {
+  QString out = text;
+  out.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+  out.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+  out.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+  return out.toUtf8();
+}
+
+QByteArray xmlUnescaped(QByteArray text) {
+  text.replace("&lt;", "<");
+  text.replace("&gt;", ">");
+  text.replace("&amp;", "&");
+  return text;
+}
+
+}  // namespace
+
+QString jsStringBody(const QString& text) {
+  QString out;
+  out.reserve(text.size() + 8);
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    switch (u) {
+      case u'\\': out += QStringLiteral("\\\\"); break;
+      case u'"': out += QStringLiteral("\\\""); break;
+      case u'\'': out += QStringLiteral("\\'"); break;
+      case u'\b': out += QStringLiteral("\\b"); break;
+      case u'\f': out += QStringLiteral("\\f"); break;
+      case u'\n': out += QStringLiteral("\\n"); break;
+      case u'\r': out += QStringLiteral("\\r"); break;
+      case u'\t': out += QStringLiteral("\\t"); break;
+      case 0x2028:
+      case 0x2029: out += hex4(u); break;
+      default:
+        if (u < 0x20) out += hex4(u);
+        else out += c;
+    }
+  }
+  return out;
+}
+
+QList<QString> importScripts(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return {};
+  const quint8 first = quint8(bytes[0]);
+  QString set;
+  if (first == 10) {
+    set = kLineFeedScript;
+  } else {
+    QString text;
+    if (first > 127) {
+      text = OVFDModule::ASCIItoOVFD(bytes, false);
+      text.remove(QChar(0xFEFF));
+    } else {
+      text = QString::fromUtf8(bytes);
+    }
+    set = kProgramPrefix + u'\'' + jsStringBody(text) + QStringLiteral("';");
+  }
+  return {kClearScript, set, kImportScript};
+}
+
+QString switchedAddress(const QString& chosen, const QString& address, const QString& base0,
+                        const QString& base1) {
+  if (chosen == base1 && !address.contains(base1)) return base1 + secondField(address, base0);
+  if (chosen != base1 && !address.contains(base0)) return base0 + secondField(address, base1);
+  return address;
+}
+
+qint64 kindOfBase(const QString& base) {
+  return base == OVFDModule::RAZarAddress(1) ? 1 : 0;
+}
+
+QString programText(const QString& address, const QString& base) {
+  const QByteArray bytes = OVFDModule::MakeRAZarToAsc(address, base);
+  return OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(bytes, true), true);
+}
+
+std::optional<QByteArray> sendBuffer(const QString& address, const QString& base) {
+  QByteArray data = OVFDModule::MakeRAZarToAsc(address, base) + '\n';
+  data = OVFDModule::ArrangeEOL(data, QByteArray("\n"));
+  if (QByteArray(data).replace('\n', "").isEmpty()) return std::nullopt;
+  // A text that starts with a line end keeps it after the arranging: the board needs none.
+  while (data.startsWith('\n')) data.remove(0, 1);
+  return data;
+}
+
+QByteArray takeChunk(QByteArray& data, int blockSize) {
+  const int block = std::max(1, blockSize);
+  const qsizetype p = data.indexOf('\n') + 1;  // 1-based, 0 for none
+  const qsizetype n = (p == 0 || p > block) ? std::min<qsizetype>(block, data.size()) : p;
+  const QByteArray chunk = data.left(n);
+  data.remove(0, n);
+  return chunk;
+}
+
+QString echoText(const QByteArray& chunk, const QString& returnSequence) {
+  QString out;
+  out.reserve(chunk.size());
+  for (char c : chunk) {
+    const quint8 b = quint8(c);
+    if (b == 10) out += returnSequence;
+    else if (b == 32) out += u' ';
+    else out += QChar(char16_t(0x100 + b));
+  }
+  return out;
+}
+
+int percentSent(qint64 sent, qint64 total) {
+  if (total <= 0) return 0;
+  return int((sent * 100 + total / 2) / total);
+}
+
+FileKind kindOfType(const QString& typeName) {
+  using namespace FileTypes1;
+  if (isType(typeName, BinHex()) || isType(typeName, MEMTYPE())) return FileKind::Memory;
+  if (isType(typeName, TXTBASIC())) return FileKind::Basic;
+  if (isType(typeName, OVWEBTXTTYPE())) return FileKind::WebText;
+  if (isType(typeName, URLTYPE())) return FileKind::Url;
+  if (isType(typeName, WEBLOCTYPE())) return FileKind::Webloc;
+  return FileKind::None;
+}
+
+QString openTypes() { return QStringLiteral("BinHex;MEMTYPE;TXTBASIC;OVWEBTXTTYPE;URLTYPE;WEBLOCTYPE"); }
+QString saveTypes() { return QStringLiteral("MEMTYPE;TXTBASIC;OVWEBTXTTYPE;URLTYPE;WEBLOCTYPE"); }
+
+QByteArray fileContent(FileKind kind, const QString& address, const QString& base) {
+  const QString placeholder = QLatin1String(OVFDModule::kRAZarPlaceholder);
+  switch (kind) {
+    case FileKind::Url:
+      return OVFDModule::RAZarUrlTemplate().replace(placeholder, address).toUtf8();
+    case FileKind::Webloc: {
+      // The address goes in as XML text, so an "&" or "<" in it cannot break the file.
+      const QByteArray templ = OVFDModule::RAZarWeblocTemplate().toUtf8();
+      QByteArray out = templ;
+      out.replace(placeholder.toUtf8(), xmlEscaped(address));
+      return out;
+    }
+    case FileKind::WebText:
+      return address.toUtf8();
+    case FileKind::Basic:
+      return OVFDModule::MakeRAZarToAsc(address, base);
+    case FileKind::Memory:
+      return OVFDModule::ConvertBasicToMem(OVFDModule::MakeRAZarToAsc(address, base)).bytes;
+    case FileKind::None:
+      break;
+  }
+  return {};
+}
+
+OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& windowBase,
+                      const QString& base0, const QString& base1) {
+  const QString empty = windowBase + QStringLiteral("/#");
+  if (kind == FileKind::Memory) {
+    const QString text = QString::fromUtf8(content);
+    const QByteArray bytes = OVFDModule::U16toASCII(OVFDModule::U8toOVFD(text), false);
+    return {windowBase + QStringLiteral("/#") + QString::fromLatin1(OVFDModule::MakeRAZarURL(bytes)), {}};
+  }
+  const QByteArray text = lfOnly(content);
+  const QByteArray b = text.contains(base0.toUtf8()) ? base0.toUtf8() : base1.toUtf8();
+  auto tailUpTo = [&](const QByteArray& end) {
+    const qsizetype at = text.indexOf(b);
+    if (at < 0) return QByteArray();
+    const qsizetype from = at + b.size();
+    qsizetype stop = text.size();
+    const qsizetype e = text.indexOf(end, from);
+    if (e >= 0) stop = e;
+    const qsizetype next = text.indexOf(b, from);
+    if (next >= 0 && next < stop) stop = next;
+    return text.mid(from, stop - from);
+  };
+  switch (kind) {
+    case FileKind::Basic:
+      return {windowBase + QStringLiteral("/#") + QString::fromLatin1(OVFDModule::MakeRAZarURL(text)), {}};
+    case FileKind::Url:
+      return {QString::fromUtf8(b + tailUpTo("\n")), QString::fromUtf8(b)};
+    case FileKind::Webloc:
+      return {QString::fromUtf8(b + xmlUnescaped(tailUpTo("</string>"))), QString::fromUtf8(b)};
+    case FileKind::WebText:
+      return {QString::fromUtf8(text), QString::fromUtf8(b)};
+    case FileKind::Memory:
+    case FileKind::None:
+      break;
+  }
+  return {empty, {}};
+}
+
+bool looksLikeLinkText(const QByteArray& content, const QString& base0, const QString& base1) {
+  return content.startsWith(base0.toUtf8()) || content.startsWith(base1.toUtf8());
+}
+
+const QList<ControlRow>& controls() {
+  static const QList<ControlRow> rows = {
+      {"hv", ControlKind::WebView, {0, 48, 600, 574}, L | T | R | B, "", ""},
+      {"SendProgST", ControlKind::Label, {476, 90, 40, 24}, T | R, "0%", ""},
+      {"SendProgBar", ControlKind::ProgressBar, {75, 89, 390, 24}, L | T | R, "", ""},
+      {"UrlEF", ControlKind::TextField, {129, 0, 356, 22}, L | T | R, "", ""},
+      {"NewBB", ControlKind::BevelButton, {0, 0, 24, 22}, L | T, "", "NEW (Refresh list...)"},
+      {"OVWtoKiltwickBB", ControlKind::BevelButton, {520, 0, 80, 24}, T | R, "to Editor",
+       "Orvane Webで作成したプログラムをKiltwickのエディターに転送する..."},
+      {"LoadBB", ControlKind::BevelButton, {72, 0, 55, 22}, L | T, "Load", "Load from URL..."},
+      {"ExeJSEF", ControlKind::TextField, {29, 24, 331, 22}, L | T | R,
+       "document.getElementById(\"btn_esc\").click();", ""},
+      {"ExeJSBB", ControlKind::BevelButton, {363, 24, 64, 22}, T | R, "Exec.JS", ""},
+      {"RefreshCV", ControlKind::Canvas, {500, 3, 16, 16}, T | R, "", "Refresh URL"},
+      {"SaveBB", ControlKind::BevelButton, {48, 0, 24, 22}, L | T, "", "Save"},
+      {"OpenBB", ControlKind::BevelButton, {24, 0, 24, 22}, L | T, "", "Load from file..."},
+      {"RAzarBB", ControlKind::BevelButton, {487, 0, 10, 22}, T | R, "", ""},
+      {"ChrBB", ControlKind::BevelButton, {0, 24, 28, 22}, L | T, "", "キャラ入力ウインドウ..."},
+      {"SendBB", ControlKind::TxButton, {520, 24, 80, 22}, T | R, "to board", "Semd to Orvane"},
+      {"AcquirePU", ControlKind::PopupMenu, {462, 26, 52, 20}, T | R, "",
+       "Select list number for acquisition..."},
+      {"ImportBB", ControlKind::TxButton, {435, 23, 24, 24}, T | R, "", "Import  "},
+      {"SSpeedPU", ControlKind::PopupMenu, {15, -63, 21, 20}, L | T, "", ""},
+  };
+  return rows;
+}
+
+const QList<TimerRow>& timers() {
+  static const QList<TimerRow> rows = {
+      {"RAZarToKiltwickTimer2", 750}, {"RAZarToKiltwickTimer1", 250}, {"RAZarSaveTimer", 750},
+      {"SendProgTimer", 200},         {"RAZarSendTimer", 800},
+  };
+  return rows;
+}
+
+}  // namespace RAZarLogic

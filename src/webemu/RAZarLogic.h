@@ -1,0 +1,124 @@
+// What the web emulator window works out without any widget: the scripts it runs in the page,
+// the move of a program link between the two emulator bases, the program text an editor gets,
+// the paced send's buffer, chunks and echoes, the five file forms, the reading of a file back
+// into a link, and the window's controls and timers as one table.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+namespace RAZarLogic {
+
+// ---- Scripts run in the emulator page ----
+
+inline const QString kExportScript = QStringLiteral("document.getElementById(\"btn_export\").click();");
+inline const QString kReloadScript = QStringLiteral("location.reload();");
+inline const QString kProgramPrefix = QStringLiteral("document.getElementById('program').value=");
+inline const QString kClearScript = kProgramPrefix + QStringLiteral("\"\";");
+// The line feed typed as the two characters backslash and n: 46 characters.
+inline const QString kLineFeedScript = kProgramPrefix + QStringLiteral("'\\n';");
+inline const QString kImportScript = QStringLiteral("document.getElementById('btn_import').click();");
+inline const QString kEscScript = QStringLiteral("document.getElementById(\"btn_esc\").click();");
+
+// The body of a single-quoted JavaScript string that holds text exactly: JSON's escapes (every
+// control code, the double quote, the backslash, U+2028 and U+2029) plus the single quote.
+// Plain text passes unchanged.
+QString jsStringBody(const QString& text);
+
+// The three scripts that type board bytes into the page's program field (DoImport): empty the
+// field, set it, press the page's import button. Empty bytes give no scripts.
+QList<QString> importScripts(const QByteArray& bytes);
+
+// ---- Bases and links ----
+
+// The address a base switch loads: the address moved onto the chosen base with its program,
+// the bare chosen base for an address on neither base, the address itself when it already lies
+// on the chosen base. Bases compare byte-exactly.
+QString switchedAddress(const QString& chosen, const QString& address, const QString& base0,
+                        const QString& base1);
+
+// The kind of a base for link building: 1 for emulator base 1, else 0.
+qint64 kindOfBase(const QString& base);
+
+// The program of a link decoded against base, as an editor shows it: Unicode text with LF line
+// ends, board codes above 127 (and control codes in strings) as U+0100 plus the code.
+QString programText(const QString& address, const QString& base);
+
+// ---- Sending to the board ----
+
+// The board bytes a send types: the decoded program, each line ended by one LF, no empty line.
+// nullopt when the link holds no program at all (nothing but line ends).
+std::optional<QByteArray> sendBuffer(const QString& address, const QString& base);
+
+// Cuts the next chunk off the front of data: a whole line with its LF when it fits in
+// blockSize bytes, else blockSize bytes; a chunk never holds bytes of two lines.
+QByteArray takeChunk(QByteArray& data, int blockSize);
+
+// What the terminal shows of a chunk: LF as the return sequence, space as itself, any other
+// byte b as the character U+0100 + b.
+QString echoText(const QByteArray& chunk, const QString& returnSequence);
+
+// Progress in whole percent of sent against total (0 when total is 0).
+int percentSent(qint64 sent, qint64 total);
+
+// ---- Files ----
+
+enum class FileKind { None, Memory, Basic, WebText, Url, Webloc };
+
+// The kind of a file type (identifier or display name): BinHex and MEMTYPE are the memory
+// image, TXTBASIC BASIC text, OVWEBTXTTYPE web text, URLTYPE and WEBLOCTYPE the two link files.
+FileKind kindOfType(const QString& typeName);
+
+// The six types the window opens, in the open dialog's order, and the five it saves.
+QString openTypes();
+QString saveTypes();
+
+// The bytes of a file of that kind holding the address (the program decoded against base for
+// the BASIC text and memory image). Empty for FileKind::None.
+QByteArray fileContent(FileKind kind, const QString& address, const QString& base);
+
+// A file read back into a link.
+struct OpenedLink {
+  QString link;
+  std::optional<QString> base;  // the window's new base, when the file brings its own
+};
+
+// The link of a file's bytes (text files) or of its program text (memory image: Unicode text as
+// the loader gives it). windowBase builds links for program texts and the empty program.
+OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& windowBase,
+                      const QString& base0, const QString& base1);
+
+// Whether a BASIC-text file is really a web-text file: a ".txt" both types claim, whose text
+// starts with one of the bases.
+bool looksLikeLinkText(const QByteArray& content, const QString& base0, const QString& base1);
+
+// ---- The window's controls and timers ----
+
+enum class ControlKind { WebView, Label, ProgressBar, TextField, BevelButton, Canvas, PopupMenu, TxButton };
+
+struct ControlRow {
+  const char* name;
+  ControlKind kind;
+  QRect rect;  // left, top, width, height below the menu bar
+  int edges;   // Anchors::Edge flags
+  const char* caption;
+  const char* tooltip;
+};
+
+struct TimerRow {
+  const char* name;
+  int periodMs;
+};
+
+// The controls in creation order (timers left out) and the five timers.
+const QList<ControlRow>& controls();
+const QList<TimerRow>& timers();
+
+// The window's size at creation.
+inline constexpr int kWidth = 600, kHeight = 622;
+
+}  // namespace RAZarLogic

@@ -1,0 +1,715 @@
+// The web emulator window: controls, menus, life cycle and the handlers of its four parts.
+#include "webemu/RAZarWin.h"
+
+#include "charset/OVFDModule.h"
+#include "charset/RbtModule.h"
+#include "controls/Anchors.h"
+#include "controls/TxBBB.h"
+#include "formats/FileTypes1.h"
+#include "formats/FormatSettings.h"
+#include "formats/ProgramLoad.h"
+#include "formats/ProgramSave.h"
+#include "formats/RAZarLink.h"
+#include "monitor/ChrWin.h"
+#include "platform/AppGlobals.h"
+#include "platform/FileDispatchPort.h"
+#include "platform/ListingEditor.h"
+#include "platform/MenuPort.h"
+#include "platform/Pictures.h"
+#include "platform/PlatformServices.h"
+#include "platform/SafeSave.h"
+#include "platform/TermSendPort.h"
+#include "platform/WindowPorts.h"
+#include "prefs/Localize.h"
+#include "webemu/ClockTimer.h"
+#include "webemu/PageBridge.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using RAZarLogic::FileKind;
+
+namespace {
+
+static_assert(Anchors::Left == 1 && Anchors::Top == 2 && Anchors::Right == 4 && Anchors::Bottom == 8,
+              "the control table writes the anchor edges as these bits");
+
+QString base0() { return OVFDModule::RAZarAddress(0); }
+QString base1() { return OVFDModule::RAZarAddress(1); }
+
+kw::ListingEditor* editorOf(const QPointer<QWidget>& w) {
+  return w ? dynamic_cast<kw::ListingEditor*>(w.data()) : nullptr;
+}
+
+void styleBevel(QToolButton* b, int points, bool bold) {
+  QFont f = b->font();
+  f.setPointSize(points);
+  f.setBold(bold);
+  b->setFont(f);
+  b->setAutoRaise(false);
+}
+
+}  // namespace
+
+RAZarWin::RAZarWin(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("RAZarWin"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowFlag(Qt::Window);
+  setWindowTitle(QString());
+  setMinimumSize(64, 64);
+  setMaximumSize(32000, 32000);
+  setAcceptDrops(true);
+  CreateControls();
+  AddMenuHandlers();
+  Event_Open();
+}
+
+RAZarWin::~RAZarWin() { Event_Close(); }
+
+QWidget* RAZarWin::hv() const { return mBridge ? mBridge->view() : nullptr; }
+
+QString RAZarWin::reloadTimeoutMessage() {
+  return QStringLiteral("The emulator page did not reload within 5 seconds, so its program could not be read. "
+                        "Nothing was transferred.");
+}
+
+void RAZarWin::CreateControls() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  mMenuBar = kw::menu::makeMenuBar(this);
+  layout->setMenuBar(mMenuBar);
+  mContent = new QWidget(this);
+  mContent->setObjectName(QStringLiteral("content"));
+  mContent->resize(RAZarLogic::kWidth, RAZarLogic::kHeight);
+  layout->addWidget(mContent);
+  auto* anchors = new Anchors(mContent);
+
+  mBridge = webemu::bridgeFactory()(mContent);
+  for (const RAZarLogic::ControlRow& row : RAZarLogic::controls()) {
+    const QString name = QString::fromLatin1(row.name);
+    const QString caption = QString::fromUtf8(row.caption);
+    QWidget* w = nullptr;
+    switch (row.kind) {
+      case RAZarLogic::ControlKind::WebView: w = mBridge->view(); break;
+      case RAZarLogic::ControlKind::Label: {
+        auto* label = new QLabel(caption, mContent);
+        QFont f = label->font();
+        f.setPointSize(11);
+        label->setFont(f);
+        label->setAlignment(Qt::AlignCenter);
+        w = label;
+        break;
+      }
+      case RAZarLogic::ControlKind::ProgressBar: {
+        auto* bar = new QProgressBar(mContent);
+        bar->setRange(0, 0);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        w = bar;
+        break;
+      }
+      case RAZarLogic::ControlKind::TextField: w = new QLineEdit(caption, mContent); break;
+      case RAZarLogic::ControlKind::BevelButton: {
+        auto* b = new QToolButton(mContent);
+        b->setText(caption);
+        w = b;
+        break;
+      }
+      case RAZarLogic::ControlKind::TxButton: w = new TxBBB(caption, mContent); break;
+      case RAZarLogic::ControlKind::Canvas: w = new QLabel(mContent); break;
+      case RAZarLogic::ControlKind::PopupMenu: w = new QComboBox(mContent); break;
+    }
+    w->setObjectName(name);
+    w->setGeometry(row.rect);
+    if (row.tooltip[0]) w->setToolTip(QString::fromUtf8(row.tooltip));
+    anchors->anchor(w, row.edges);
+  }
+  auto find = [this](const char* name) { return mContent->findChild<QWidget*>(QString::fromLatin1(name)); };
+  mSendProgST = static_cast<QLabel*>(find("SendProgST"));
+  mSendProgBar = static_cast<QProgressBar*>(find("SendProgBar"));
+  mUrlEF = static_cast<QLineEdit*>(find("UrlEF"));
+  mNewBB = static_cast<QToolButton*>(find("NewBB"));
+  mOVWtoKiltwickBB = static_cast<QToolButton*>(find("OVWtoKiltwickBB"));
+  mLoadBB = static_cast<QToolButton*>(find("LoadBB"));
+  mExeJSEF = static_cast<QLineEdit*>(find("ExeJSEF"));
+  mExeJSBB = static_cast<QToolButton*>(find("ExeJSBB"));
+  mRefreshCV = static_cast<QLabel*>(find("RefreshCV"));
+  mSaveBB = static_cast<QToolButton*>(find("SaveBB"));
+  mOpenBB = static_cast<QToolButton*>(find("OpenBB"));
+  mRAzarBB = static_cast<QToolButton*>(find("RAzarBB"));
+  mChrBB = static_cast<QToolButton*>(find("ChrBB"));
+  mSendBB = static_cast<TxBBB*>(find("SendBB"));
+  mAcquirePU = static_cast<QComboBox*>(find("AcquirePU"));
+  mImportBB = static_cast<TxBBB*>(find("ImportBB"));
+  mSSpeedPU = static_cast<QComboBox*>(find("SSpeedPU"));
+
+  // Pictures, fonts and the settings the table does not hold.
+  for (QToolButton* b : std::initializer_list<QToolButton*>{mNewBB, mOVWtoKiltwickBB, mLoadBB, mExeJSBB, mSaveBB, mOpenBB, mSendBB})
+    styleBevel(b, 9, true);
+  styleBevel(mImportBB, 11, true);
+  styleBevel(mChrBB, 11, false);
+  mNewBB->setIcon(kw::pictures::icon(kw::_x_cmd_NewFileType()));
+  mOVWtoKiltwickBB->setIcon(kw::pictures::icon(kw::_x_VuzazaRez()));
+  mLoadBB->setIcon(kw::pictures::icon(kw::_x_LocationIcon()));
+  mSaveBB->setIcon(kw::pictures::icon(kw::_x_disc()));
+  mOpenBB->setIcon(kw::pictures::icon(kw::_x_OpenFilesmall()));
+  mChrBB->setIcon(kw::pictures::icon(kw::_x_PCG()));
+  mSendBB->setIcon(kw::pictures::icon(kw::_x_download()));
+  mImportBB->setIcon(kw::pictures::icon(kw::_x_upload()));
+  // Caption and picture share 80 points: the picture stays small so the caption shows whole.
+  for (QToolButton* b : std::initializer_list<QToolButton*>{mOVWtoKiltwickBB, mLoadBB, mSendBB}) {
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setIconSize(QSize(12, 12));
+  }
+  mImportBB->setToolTip(Localize::kImportSS());
+  mRefreshCV->setPixmap(QPixmap::fromImage(kw::_x_RefreshSearch()).scaled(16, 16, Qt::KeepAspectRatio,
+                                                                         Qt::SmoothTransformation));
+  mRefreshCV->setAttribute(Qt::WA_TranslucentBackground);
+  mRefreshCV->setFocusPolicy(Qt::NoFocus);
+  mRefreshCV->setCursor(Qt::PointingHandCursor);
+  mRefreshCV->installEventFilter(this);
+  mRAzarBB->setMenu(new QMenu(mRAzarBB));
+  mRAzarBB->setPopupMode(QToolButton::InstantPopup);
+  for (int i = 0; i <= 14; ++i) mAcquirePU->addItem(QString::number(i));
+  mAcquirePU->setCurrentIndex(0);
+  QFont small = mAcquirePU->font();
+  small.setPointSize(10);
+  mAcquirePU->setFont(small);
+  for (const char* pace : {"50", "100", "150", "200", "250", "300", "400", "500"})
+    mSSpeedPU->addItem(QString::fromLatin1(pace));
+  mSSpeedPU->setCurrentIndex(3);
+  mSSpeedPU->setFocusPolicy(Qt::NoFocus);
+  mSendProgST->hide();
+  mSendProgBar->hide();
+  mSendProgBar->raise();
+  mSendProgST->raise();
+
+  // The five timers, from the same table.
+  for (const RAZarLogic::TimerRow& row : RAZarLogic::timers()) {
+    auto* t = new webemu::ClockTimer(row.name, row.periodMs, this);
+    const QByteArray name(row.name);
+    if (name == "RAZarToKiltwickTimer1") mTimer1 = t;
+    else if (name == "RAZarToKiltwickTimer2") mTimer2 = t;
+    else if (name == "RAZarSaveTimer") mSaveTimer = t;
+    else if (name == "SendProgTimer") mSendProgTimer = t;
+    else if (name == "RAZarSendTimer") mSendTimer = t;
+  }
+  mTimer1->onTimeout = [this] { RAZarToKiltwickTimer1_Action(); };
+  mTimer2->onTimeout = [this] { RAZarToKiltwickTimer2_Action(); };
+  mSaveTimer->onTimeout = [this] { RAZarSaveTimer_Action(); };
+  mSendTimer->onTimeout = [this] { RAZarSendTimer_Action(); };
+  mSendProgTimer->onTimeout = [this] { SendProgTimer_Action(); };
+
+  // The wiring.
+  connect(mBridge, &webemu::PageBridge::completed, this, [this](const QString& a) { hv_DocumentComplete(a); });
+  connect(mNewBB, &QToolButton::clicked, this, [this] { NewBB_Action(); });
+  connect(mOVWtoKiltwickBB, &QToolButton::clicked, this, [this] { OVWtoKiltwickBB_Action(); });
+  connect(mLoadBB, &QToolButton::clicked, this, [this] { LoadBB_Action(); });
+  connect(mExeJSBB, &QToolButton::clicked, this, [this] { ExeJSBB_Action(); });
+  connect(mSaveBB, &QToolButton::clicked, this, [this] { SaveBB_Action(); });
+  connect(mOpenBB, &QToolButton::clicked, this, [this] { OpenBB_Action(); });
+  connect(mChrBB, &QToolButton::clicked, this, [this] { ChrBB_Action(); });
+  connect(mSendBB, &QToolButton::clicked, this, [this] { SendBB_Action(); });
+  connect(mImportBB, &QToolButton::clicked, this, [this] { ImportBB_Action(); });
+
+  resize(RAZarLogic::kWidth, RAZarLogic::kHeight + mMenuBar->sizeHint().height());
+}
+
+bool RAZarWin::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mRefreshCV && event->type() == QEvent::MouseButtonPress) {
+    RefreshCV_MouseDown();
+    return false;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void RAZarWin::AddMenuHandlers() {
+  using kw::menu::bindHandler;
+  bindHandler(this, QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
+  bindHandler(this, QStringLiteral("FileOpen"), [this] { return _FileOpen_Action(); });
+  bindHandler(this, QStringLiteral("FileSave"), [this] { return _FileSave_Action(); });
+  bindHandler(this, QStringLiteral("FileSaveAs"), [this] { return _FileSaveAs_Action(); });
+  bindHandler(this, QStringLiteral("FileViewer"), [this] { return _FileViewer_Action(); },
+              [] { return bool(webemu::gMarkNextFileForWeb) && bool(kw::gViewerPorts.DoData); });
+  // The page's own editing: the engine does what the item says in the focused page.
+  QWidget* view = hv();
+  if (!view) return;
+  webemu::PageBridge* bridge = mBridge;
+  for (const char* name : {"EditClear", "EditCopy", "EditCut", "EditPaste", "EditSelectAll"}) {
+    const QString item = QString::fromLatin1(name);
+    bindHandler(view, item, [bridge, item] { return bridge->editAction(item); });
+  }
+}
+
+void RAZarWin::Event_Open() {
+  AcquirePU_Open();
+  SendProgST_Open();
+}
+
+void RAZarWin::Event_DropObject(const QStringList& paths) {
+  if (!paths.isEmpty()) DoOpenRAZar(paths.first());
+}
+
+void RAZarWin::Event_Close() {
+  if (mClosed) return;
+  mClosed = true;
+  for (webemu::ClockTimer* t : {mTimer1, mTimer2, mSaveTimer, mSendTimer, mSendProgTimer})
+    if (t) t->stop();
+  mWaiters.clear();
+  if (mEdWinBool)
+    if (kw::ListingEditor* editor = editorOf(mEdWin)) editor->setWebLinkLive(false);
+  if (mChrWinOpen && mChrWin) mChrWin->close();
+}
+
+void RAZarWin::closeEvent(QCloseEvent* event) {
+  Event_Close();
+  event->accept();
+}
+
+void RAZarWin::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void RAZarWin::dropEvent(QDropEvent* event) {
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  event->acceptProposedAction();
+  Event_DropObject(paths);
+}
+
+bool RAZarWin::_FileNew_Action() {
+  DoNewRAZar();
+  return true;
+}
+
+bool RAZarWin::_FileOpen_Action() {
+  kw::OpenDialogSpec spec;
+  spec.filter = FileTypes1::dialogFilter(RAZarLogic::openTypes());
+  const auto chosen = kw::platform().openFile(spec);
+  if (!chosen || chosen->isEmpty()) return true;
+  auto* window = new RAZarWin;
+  window->mRAZarURL = mRAZarURL;
+  window->DoOpenRAZar(*chosen);
+  window->showWindow();
+  return true;
+}
+
+bool RAZarWin::_FileSave_Action() {
+  startSave(false);
+  return true;
+}
+
+bool RAZarWin::_FileSaveAs_Action() {
+  startSave(true);
+  return true;
+}
+
+bool RAZarWin::_FileViewer_Action() {
+  if (webemu::gMarkNextFileForWeb) webemu::gMarkNextFileForWeb();
+  if (kw::gViewerPorts.DoData) kw::gViewerPorts.DoData();
+  return true;
+}
+
+// ---- Page exchange -----------------------------------------------------------------------------
+
+void RAZarWin::hv_DocumentComplete(const QString& address) {
+  if (mRAZarPrg != address) mRAZarPrg = address;
+  if (mUrlEF->text() != address) mUrlEF->setText(address);
+  if (mReloadPending) {
+    mReloadPending = false;
+    // Waiters that asked before the page came: they read now.
+    std::vector<Waiter> waiting;
+    waiting.swap(mWaiters);
+    for (Waiter& w : waiting) w.ready();
+  }
+}
+
+void RAZarWin::RAZarExport(std::function<void()> then) {
+  mBridge->runScriptThen(RAZarLogic::kExportScript, [then = std::move(then)] {
+    if (then) then();
+  });
+}
+
+void RAZarWin::RAZarReload(std::function<void()> then) {
+  mReloadPending = true;
+  mReloadAt = webemu::nowMs();
+  const quint64 serial = ++mReloadSerial;
+  QPointer<RAZarWin> self(this);
+  mBridge->runScriptThen(RAZarLogic::kReloadScript, [self, then = std::move(then)] {
+    if (!self) return;
+    self->mUrlEF->repaint();
+    if (then) then();
+  });
+  // No page within the wait: every read waiting for it gives up.
+  webemu::callAfter(this, kReloadWaitMs, [this, serial] {
+    if (serial != mReloadSerial || !mReloadPending) return;
+    std::vector<Waiter> waiting;
+    waiting.swap(mWaiters);
+    if (waiting.empty()) return;
+    kw::platform().message(reloadTimeoutMessage(), kw::MsgIcon::Caution);
+    for (Waiter& w : waiting)
+      if (w.fail) w.fail();
+  });
+}
+
+void RAZarWin::whenReloaded(std::function<void()> ready, std::function<void()> fail) {
+  if (!mReloadPending) {
+    ready();
+    return;
+  }
+  mWaiters.push_back({std::move(ready), std::move(fail)});
+}
+
+void RAZarWin::ExeJSBB_Action() {
+  mBridge->runScript(mExeJSEF->text());
+  mUrlEF->repaint();
+}
+
+void RAZarWin::RefreshCV_MouseDown() {
+  QPointer<RAZarWin> self(this);
+  RAZarExport([self] {
+    if (self) self->RAZarReload();
+  });
+}
+
+void RAZarWin::RAzarBB_Open() {
+  QMenu* menu = mRAzarBB->menu();
+  if (!menu->isEmpty()) return;
+  for (const QString& base : {base0(), base1()}) {
+    QAction* row = menu->addAction(base);
+    connect(row, &QAction::triggered, this, [this, base] { RAzarBB_MenuSelected(base); });
+  }
+}
+
+void RAZarWin::RAzarBB_MenuSelected(const QString& base) {
+  QPointer<RAZarWin> self(this);
+  RAZarExport([self, base] {
+    if (!self) return;
+    self->RAZarReload([self, base] {
+      if (!self) return;
+      const QString address = RAZarLogic::switchedAddress(base, self->mUrlEF->text(), base0(), base1());
+      self->mRAZarURL = base;
+      self->loadAddress(address);
+      self->loadAddress(address);
+    });
+  });
+}
+
+void RAZarWin::OVWtoKiltwickBB_Action() {
+  QPointer<RAZarWin> self(this);
+  RAZarExport([self] {
+    if (self) self->mTimer1->start();
+  });
+}
+
+void RAZarWin::RAZarToKiltwickTimer1_Action() {
+  QPointer<RAZarWin> self(this);
+  RAZarReload([self] {
+    if (self) self->mTimer2->start();
+  });
+}
+
+void RAZarWin::RAZarToKiltwickTimer2_Action() {
+  whenReloaded([this] { RAZarToKiltwick(); }, {});
+}
+
+void RAZarWin::RAZarToKiltwick() {
+  const QString program = RAZarLogic::programText(mUrlEF->text(), mRAZarURL);
+  // An editor the user has closed is no link.
+  kw::ListingEditor* editor = mEdWinBool ? editorOf(mEdWin) : nullptr;
+  if (!editor) {
+    mEdWinBool = false;
+    kw::FileDispatchPort* files = kw::fileDispatchPort();
+    QWidget* made = files ? files->DoFileNew(1) : nullptr;
+    mEdWin = made;
+    editor = editorOf(mEdWin);
+    mEdWinBool = editor != nullptr;
+  }
+  if (!editor) return;
+  editor->PasteProgram(program);
+  editor->ChangeSyntaxColor(false, 0, program.size());
+  editor->showEditor();
+}
+
+void RAZarWin::ChrBB_Action() {
+  auto* palette = new ChrWin;
+  mChrWin = palette;
+  mChrWinOpen = true;
+  palette->ChrWinShow(static_cast<kw::RAZarWinPort*>(this));
+}
+
+void RAZarWin::DoImport(const QByteArray& bytes) {
+  if (mClosed) return;
+  for (const QString& script : RAZarLogic::importScripts(bytes)) mBridge->runScript(script);
+  mUrlEF->repaint();
+}
+
+// ---- Shell and editor -------------------------------------------------------------------------
+
+void RAZarWin::loadAddress(const QString& address) {
+  mBridge->load(address);
+  mBridge->redraw();
+}
+
+void RAZarWin::showWindow() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void RAZarWin::linkEditor(QWidget* editor) {
+  mEdWin = editor;
+  mEdWinBool = editor != nullptr;
+}
+
+// ---- Files -------------------------------------------------------------------------------------
+
+void RAZarWin::NewBB_Action() { loadAddress(mRAZarURL + u'/'); }
+
+void RAZarWin::LoadBB_Action() {
+  const QString address = mUrlEF->text();
+  loadAddress(address);
+  loadAddress(address);
+}
+
+void RAZarWin::OpenBB_Action() {
+  kw::OpenDialogSpec spec;
+  spec.filter = FileTypes1::dialogFilter(RAZarLogic::openTypes());
+  const auto chosen = kw::platform().openFile(spec);
+  if (chosen && !chosen->isEmpty()) DoOpenRAZar(*chosen);
+}
+
+void RAZarWin::SaveBB_Action() { startSave(false); }
+
+void RAZarWin::DoNewRAZar() {
+  const QString link = OVFDModule::MakeRAZarData(QString(), RAZarLogic::kindOfBase(mRAZarURL),
+                                                 FileTypes1::OVWEBTXTTYPE().Name);
+  auto* window = new RAZarWin;
+  window->mRAZarPrg = link;
+  window->mRAZarURL = mRAZarURL;
+  window->loadAddress(link);
+  window->showWindow();
+}
+
+void RAZarWin::DoOpenRAZar(const QString& path) {
+  if (path.isEmpty()) return;
+  const QFileInfo info(path);
+  const FileTypes1::FileType* type = FileTypes1::matchType(info.fileName(), RAZarLogic::openTypes());
+  FileKind kind = type ? RAZarLogic::kindOfType(type->Identifier) : FileKind::None;
+  QByteArray content;
+  if (kind == FileKind::Memory) {
+    content = OVFDModule::U16toU8(OVFDModule::LoadOVFD(info.absoluteFilePath(), 0), true).toUtf8();
+  } else {
+    QFile f(info.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly)) return;
+    content = f.readAll();
+    // A ".txt" both text kinds claim holds a link when it starts with a base.
+    if (kind == FileKind::Basic && FileTypes1::matchType(info.fileName(), QStringLiteral("OVWEBTXTTYPE")) &&
+        RAZarLogic::looksLikeLinkText(content, base0(), base1()))
+      kind = FileKind::WebText;
+  }
+  const RAZarLogic::OpenedLink opened = RAZarLogic::openedLink(kind, content, mRAZarURL, base0(), base1());
+  if (opened.base) mRAZarURL = *opened.base;
+  loadAddress(opened.link);
+  loadAddress(opened.link);
+  mFile = info.absoluteFilePath();
+  mFileKind = kind;
+  setWindowTitle(info.fileName());
+}
+
+void RAZarWin::startSave(bool saveAs) {
+  QPointer<RAZarWin> self(this);
+  RAZarExport([self, saveAs] {
+    if (!self) return;
+    self->RAZarReload([self, saveAs] {
+      if (!self) return;
+      if (saveAs) self->mSaveAs = true;
+      self->mSaveTimer->start();
+    });
+  });
+}
+
+void RAZarWin::RAZarSaveTimer_Action() {
+  whenReloaded([this] { DoSaveRAZar(mSaveAs); }, [this] { mSaveAs = false; });
+}
+
+void RAZarWin::DoSaveRAZar(bool saveAs) {
+  mUrlEF->repaint();
+  QString path = mFile;
+  FileKind kind = mFileKind;
+  if (mFile.isEmpty() || saveAs) {
+    kw::SaveDialogSpec spec;
+    spec.suggestedName = QStringLiteral("Untitles");
+    spec.filter = FileTypes1::dialogFilter(RAZarLogic::saveTypes());
+    const auto chosen = kw::platform().saveFileChoice(spec);
+    mSaveAs = false;
+    if (!chosen || chosen->path.isEmpty()) return;
+    path = chosen->path;
+    kind = FileKind::None;
+    for (const FileTypes1::FileType* t : FileTypes1::resolve(RAZarLogic::saveTypes()))
+      if (t->nameFilter() == chosen->filter) kind = RAZarLogic::kindOfType(t->Identifier);
+    if (kind == FileKind::None) {
+      const FileTypes1::FileType* type = FileTypes1::matchType(QFileInfo(path).fileName(), RAZarLogic::openTypes());
+      if (type) kind = RAZarLogic::kindOfType(type->Identifier);
+    }
+  }
+  mSaveAs = false;
+  if (kind == FileKind::None) return;
+  const QByteArray bytes = RAZarLogic::fileContent(kind, mUrlEF->text(), mRAZarURL);
+  QString error;
+  if (!kw::saveWholeFile(path, bytes, &error)) {
+    kw::platform().message(OVFDModule::writeFailedMessage(error), kw::MsgIcon::Caution);
+    return;
+  }
+  mFile = QFileInfo(path).absoluteFilePath();
+  mFileKind = kind;
+  setWindowTitle(QFileInfo(path).fileName());
+}
+
+// ---- Board transfers ---------------------------------------------------------------------------
+
+void RAZarWin::AcquirePU_Open() {
+  for (int i = 100; i <= 227; ++i) mAcquirePU->addItem(QString::number(i));
+}
+
+void RAZarWin::SendProgST_Open() { mSendProgST->setText(QString()); }
+
+void RAZarWin::SendBB_Action() {
+  mSendBB->setEnabled(false);
+  mSendProgBar->setRange(0, 0);
+  mSendProgBar->setValue(0);
+  mSendProgBar->show();
+  mSendProgST->setText(QStringLiteral("0%"));
+  mSendProgST->show();
+  QPointer<RAZarWin> self(this);
+  RAZarExport([self] {
+    if (!self) return;
+    self->RAZarReload([self] {
+      if (self) self->mSendTimer->start();
+    });
+  });
+}
+
+void RAZarWin::endSend() {
+  mData.clear();
+  mSendBB->setEnabled(true);
+  mSendProgBar->hide();
+  mSendProgST->hide();
+}
+
+void RAZarWin::RAZarSendTimer_Action() {
+  whenReloaded(
+      [this] {
+        // The program is read and decoded before anything goes out: a page without a program
+        // must not leave the board wiped by the NEW of the preamble.
+        const auto data = RAZarLogic::sendBuffer(mUrlEF->text(), mRAZarURL);
+        if (!data) {
+          kw::platform().message(QStringLiteral("The emulator page holds no program. Nothing was sent."),
+                                 kw::MsgIcon::Caution);
+          endSend();
+          return;
+        }
+        kw::TermSendPort* term = kw::termSendPort();
+        if (term && !term->mConnected()) {
+          term->TermWin();
+          term->DoConnect(QString());
+          const QByteArray bytes = *data;
+          webemu::callAfter(this, 1000, [this, bytes] { sendProgram(bytes); });
+          return;
+        }
+        sendProgram(*data);
+      },
+      [this] { endSend(); });
+}
+
+void RAZarWin::sendProgram(const QByteArray& data) {
+  kw::TermSendPort* term = kw::termSendPort();
+  if (!term || !(term->mConnected() || term->mAppTerm())) {
+    kw::platform().beep();
+    kw::platform().message(Localize::kNotConnectedP());
+    endSend();
+    return;
+  }
+  term->SendData(QByteArray("\x1b\x14"), 0);
+  webemu::callAfter(this, 20, [this, data] {
+    kw::TermSendPort* t = kw::termSendPort();
+    if (t) t->SendData(QByteArrayLiteral("NEW") + AppModule::gLF.toLatin1(), 0);
+    webemu::callAfter(this, 20, [this, data] {
+      mSendProgTimer->setInterval(int(mSSpeedPU->currentText().toDouble()));
+      mData = data;
+      mSendProgBar->setRange(0, int(mData.size()));
+      mSendProgBar->setValue(0);
+      mSendProgTimer->start();
+    });
+  });
+}
+
+void RAZarWin::SendProgTimer_Action() {
+  const QByteArray chunk = RAZarLogic::takeChunk(mData, RbtModule::gSSize);
+  mSendProgBar->setValue(mSendProgBar->value() + int(chunk.size()));
+  mSendProgST->setText(QString::number(RAZarLogic::percentSent(mSendProgBar->value(), mSendProgBar->maximum())) +
+                       u'%');
+  if (kw::TermSendPort* term = kw::termSendPort())
+    term->DoSendHexAsc(chunk, RAZarLogic::echoText(chunk, AppModule::gRTR), true);
+  if (!mData.isEmpty()) mSendProgTimer->start();
+  else endSend();
+}
+
+void RAZarWin::ImportBB_Action() {
+  kw::TermSendPort* term = kw::termSendPort();
+  if (!term) {
+    kw::platform().beep();
+    kw::platform().message(Localize::kNotConnectedP());
+    return;
+  }
+  auto ask = [this] {
+    kw::TermSendPort* t = kw::termSendPort();
+    if (!t || !(t->mConnected() || t->mAppTerm())) {
+      kw::platform().beep();
+      kw::platform().message(Localize::kNotConnectedP());
+      return;
+    }
+    const QString number = mAcquirePU->currentText();
+    kw::MessageSpec spec;
+    spec.text = Localize::kDoYouImportNum1() + number + Localize::kDoYouImportNum2();
+    spec.icon = kw::MsgIcon::Stop;
+    spec.actionCaption = QStringLiteral("OK");
+    spec.cancelCaption = Localize::kCancel();
+    if (kw::platform().ask(spec) != kw::MsgResult::Action) return;
+    t->setRAZarWinBool(true);
+    t->setRAZarWin(this);
+    t->DoAcquireList(number);
+  };
+  if (!term->mConnected()) {
+    term->TermWin();
+    term->DoConnect(QString());
+    webemu::callAfter(this, 1000, ask);
+    return;
+  }
+  ask();
+}
+
+void RAZarWin::SetBoardData(const QString& listing) {
+  if (mClosed) return;
+  const QString link = OVFDModule::MakeRAZarData(listing, RAZarLogic::kindOfBase(mRAZarURL),
+                                                 FileTypes1::OVWEBTXTTYPE().Name);
+  mRAZarPrg = link;
+  mBridge->load(link);
+  mBridge->load(link);
+  mBridge->redraw();
+  showWindow();
+}

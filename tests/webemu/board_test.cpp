@@ -1,0 +1,371 @@
+// The web emulator window's board transfers through the real terminal on a fake board, its steps
+// on the virtual clock, the page behind a recording bridge; and the import through a recording
+// terminal port.
+#include "WebEmuFixture.h"
+#include "terminal/TermTestEnv.h"
+
+#include "controls/TxBBB.h"
+#include "formats/FileTypes1.h"
+#include "formats/MemoryImage.h"
+#include "formats/ProgramSave.h"
+#include "formats/RAZarLink.h"
+#include "platform/MenuPort.h"
+#include "prefs/PreferClass.h"
+#include "webemu/ClockTimer.h"
+#include "webemu/RAZarWin.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QToolButton>
+
+namespace {
+
+using termtest::hex;
+
+const QString B0 = QStringLiteral("http://127.0.0.1:9/app/Orvane");
+const QString B1 = QStringLiteral("http://127.0.0.1:9/web");
+
+class WebBoardTest : public termtest::BoardTermTest {
+protected:
+  void SetUp() override {
+    virtualClock = true;
+    BoardTermTest::SetUp();
+    core->EOLCodePM_Change(0);  // CR LF
+    mOld0 = OVFDModule::Settings::kRAZarAddress0;
+    mOld1 = OVFDModule::Settings::kRAZarAddress1;
+    OVFDModule::Settings::setRAZarAddresses(B0, B1);
+    window = new RAZarWin;
+    window->mRAZarURL = B0;
+    bridge = static_cast<webtest::RecordingBridge*>(window->bridge());
+  }
+  void TearDown() override {
+    delete window.data();
+    OVFDModule::Settings::setRAZarAddresses(mOld0, mOld1);
+    BoardTermTest::TearDown();
+  }
+  // What the board received within a short real wait (the pty's delivery).
+  QByteArray arrived(int ms = 40) {
+    webtest::spin(ms);
+    return board->takeReceived();
+  }
+  // Presses "to board" with the page's address becoming address after the reload, and moves
+  // the clock to the read.
+  void sendFrom(const QString& address) {
+    window->SendBB()->click();
+    EXPECT_FALSE(window->SendBB()->isEnabled());
+    EXPECT_TRUE(window->SendProgBar()->isVisible() || !window->isVisible());
+    bridge->complete(address);
+    clock->advance(800);
+  }
+
+  webtest::BridgeRecorder recorder{false};
+  QPointer<RAZarWin> window;
+  webtest::RecordingBridge* bridge = nullptr;
+  QString mOld0, mOld1;
+};
+
+TEST_F(WebBoardTest, ToBoardTypesThePreambleAndTheProgramAtItsPace) {
+  sendFrom(B0 + "/#10%20PRINT%201");
+  // The read: ESC DC4 at once, NEW 20 ms later, the chunks one pace apart after 20 ms more.
+  const struct {
+    qint64 step;
+    QByteArray wire;
+  } steps[] = {
+      {0, hex("1B 14")},   {19, {}}, {1, hex("4E 45 57 0D 0A")},
+      {19, {}},            {1, {}},  {199, {}},
+      {1, hex("31 30 20 50 52 49 4E 54 20")},
+      {199, {}},           {1, hex("31 0D 0A")},
+  };
+  qint64 at = 0;
+  for (const auto& s : steps) {
+    at += s.step;
+    SCOPED_TRACE(at);
+    clock->advance(s.step);
+    EXPECT_EQ(arrived(), s.wire);
+    if (at == 240) {
+      EXPECT_EQ(window->SendProgST()->text(), QStringLiteral("82%"));
+      EXPECT_EQ(window->SendProgBar()->maximum(), 11);
+    }
+  }
+  EXPECT_TRUE(window->SendBB()->isEnabled());
+  EXPECT_TRUE(window->SendProgBar()->isHidden());
+  EXPECT_TRUE(window->SendProgST()->isHidden());
+  EXPECT_EQ(services.messages(), QStringList());
+}
+
+TEST_F(WebBoardTest, EmptyLinesGoAndTheEchoShowsBoardForms) {
+  pref().mEchoBack = true;
+  sendFrom(B0 + "/#10%20A%0A%0A20%20B");
+  ASSERT_TRUE(clock->runUntilIdle(10000));
+  EXPECT_EQ(arrived(), QByteArray("\x1b\x14NEW\r\n10 A\r\n20 B\r\n"));
+  // The echo of the chunk "A B" LF shape: board forms, spaces plain, the return sequence.
+  EXPECT_TRUE(views.res.contains(QStringLiteral("\u0131\u0130 \u0141\r\n"))) << views.res.toStdString();
+}
+
+TEST_F(WebBoardTest, NothingGoesOutWithoutAProgramOrAConnection) {
+  // No program: a message, and no NEW wipes the board.
+  sendFrom(B0 + "/#");
+  clock->runUntilIdle(10000);
+  EXPECT_EQ(arrived(), QByteArray());
+  EXPECT_EQ(services.messages().size(), 1);
+  EXPECT_TRUE(window->SendBB()->isEnabled());
+
+}
+
+TEST_F(WebBoardTest, TheReadWaitsForTheReloadedPage) {
+  window->SendBB()->click();
+  clock->advance(800);
+  clock->advance(1000);
+  EXPECT_EQ(arrived(), QByteArray());  // the reload has not completed: nothing read yet
+  bridge->complete(B0 + "/#10%20PRINT%201");
+  EXPECT_EQ(arrived(), hex("1B 14"));
+  clock->runUntilIdle(10000);
+  EXPECT_EQ(arrived(), QByteArray("NEW\r\n10 PRINT 1\r\n"));
+
+  // None within five seconds of the reload: a message, nothing sent.
+  window->SendBB()->click();
+  clock->advance(5000);
+  EXPECT_EQ(services.messages(), QStringList{RAZarWin::reloadTimeoutMessage()});
+  clock->runUntilIdle(10000);
+  EXPECT_EQ(arrived(), QByteArray());
+  EXPECT_TRUE(window->SendBB()->isEnabled());
+}
+
+// ---- Import through a recording terminal -------------------------------------------------------
+
+class RecordingTerminal final : public kw::TermSendPort {
+public:
+  RecordingTerminal() { mPrevious = kw::setTermSendPort(this); }
+  ~RecordingTerminal() override { kw::setTermSendPort(mPrevious); }
+  QWidget* TermWin() override { return nullptr; }
+  bool mConnected() const override { return connected; }
+  void DoConnect(const QString&) override { ++connects; }
+  bool mTermMonitor() const override { return false; }
+  bool TermKeyDown(const QString&) override { return true; }
+  bool TermKeyDown(const QByteArray&) override { return true; }
+  bool SendData(const QByteArray& bytes, int) override {
+    wire += bytes;
+    return true;
+  }
+  bool DoSendHex(const QByteArray& b, bool) override { return SendData(b, 0); }
+  bool DoSendHexAsc(const QByteArray& b, const QString&, bool) override { return SendData(b, 0); }
+  void DoSendPlain(const QByteArray& b) override { wire += b; }
+  void DoSend(const QString&) override {}
+  void DoAcquireList(const QString& number, QObject* editor) override {
+    numbers << number;
+    editors << editor;
+    // The hand-over clears the flag; the target stays.
+    targetFlagAtFetch = webTarget;
+    webTarget = false;
+    sink = dynamic_cast<kw::BoardListingSink*>(window.data());
+  }
+  bool mRAZarWinBool() const override { return webTarget; }
+  void setRAZarWinBool(bool on) override { webTarget = on; }
+  QObject* mRAZarWin() const override { return window; }
+  void setRAZarWin(QObject* w) override { window = w; }
+  bool webTarget = false, targetFlagAtFetch = false;
+  QPointer<QObject> window;
+  QList<QObject*> editors;
+  bool connected = true;
+  int connects = 0;
+  QByteArray wire;
+  QStringList numbers;
+  kw::BoardListingSink* sink = nullptr;
+
+private:
+  kw::TermSendPort* mPrevious = nullptr;
+};
+
+class WebImportTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    mOld0 = OVFDModule::Settings::kRAZarAddress0;
+    mOld1 = OVFDModule::Settings::kRAZarAddress1;
+    OVFDModule::Settings::setRAZarAddresses(B0, B1);
+    window = new RAZarWin;
+    window->mRAZarURL = B0;
+    bridge = static_cast<webtest::RecordingBridge*>(window->bridge());
+  }
+  void TearDown() override {
+    delete window.data();
+    OVFDModule::Settings::setRAZarAddresses(mOld0, mOld1);
+  }
+  kwtest::FakePlatformServices services;
+  kwtest::VirtualClock clock;
+  RecordingTerminal terminal;
+  webtest::BridgeRecorder recorder{false};
+  QPointer<RAZarWin> window;
+  webtest::RecordingBridge* bridge = nullptr;
+  QString mOld0, mOld1;
+};
+
+TEST_F(WebImportTest, AConfirmedImportAsksTheTerminalAndTheListingOpensInThePage) {
+  window->AcquirePU()->setCurrentText(QStringLiteral("105"));
+  services.askAnswers.push_back(kw::MsgResult::Action);
+  window->ImportBB()->click();
+  ASSERT_EQ(services.calls.size(), 1);
+  EXPECT_EQ(services.calls[0].messageSpec.text, QStringLiteral("Do you want to import the list number 105 from Orvane ?"));
+  EXPECT_EQ(services.calls[0].messageSpec.icon, kw::MsgIcon::Stop);
+  EXPECT_EQ(terminal.numbers, QStringList{QStringLiteral("105")});
+  EXPECT_EQ(terminal.editors, QList<QObject*>{nullptr});
+  EXPECT_TRUE(terminal.targetFlagAtFetch);
+  ASSERT_NE(terminal.sink, nullptr);
+
+  terminal.sink->SetBoardData(QStringLiteral("10 PRINT 1\n20 GOTO 10"));
+  const QString link = B0 + "/#10%20PRINT%201%0A20%20GOTO%2010";
+  EXPECT_EQ(bridge->loads, (QStringList{link, link}));
+  EXPECT_EQ(window->mRAZarPrg, link);
+  EXPECT_TRUE(window->isVisible());
+
+  // On base 1 the listing comes on base 1.
+  window->mRAZarURL = B1;
+  terminal.sink->SetBoardData(QStringLiteral("10 END"));
+  EXPECT_EQ(window->mRAZarPrg, B1 + "/#10%20END");
+}
+
+TEST_F(WebImportTest, CancelOrNoConnectionAsksNothingOfTheBoard) {
+  window->ImportBB()->click();  // no answer queued: Cancel
+  EXPECT_TRUE(terminal.numbers.isEmpty());
+  EXPECT_FALSE(terminal.webTarget);
+  EXPECT_EQ(terminal.window.data(), nullptr);
+
+  terminal.connected = false;
+  services.clear();
+  window->ImportBB()->click();
+  EXPECT_EQ(terminal.connects, 1);
+  clock.advance(1000);
+  EXPECT_EQ(services.beeps(), 1);
+  EXPECT_EQ(services.messages(), QStringList{QStringLiteral("Not connected...")});
+  EXPECT_TRUE(terminal.numbers.isEmpty());
+}
+
+TEST_F(WebImportTest, ToBoardWithoutAConnectionTypesNothing) {
+  terminal.connected = false;
+  window->SendBB()->click();
+  bridge->complete(B0 + "/#10%20PRINT%201");
+  clock.advance(800);
+  EXPECT_EQ(terminal.connects, 1);
+  ASSERT_TRUE(clock.runUntilIdle(10000));
+  EXPECT_TRUE(terminal.wire.isEmpty());
+  EXPECT_EQ(services.beeps(), 1);
+  EXPECT_EQ(services.messages(), QStringList{QStringLiteral("Not connected...")});
+  EXPECT_TRUE(window->SendBB()->isEnabled());
+}
+
+// ---- Files -------------------------------------------------------------------------------------
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+class WebFilesTest : public WebImportTest {
+protected:
+  // A save as it runs: the export, the reload completing with the page's address, the timer.
+  void save(bool saveAs) {
+    if (saveAs) window->_FileSaveAs_Action();
+    else window->_FileSave_Action();
+    bridge->complete(address);
+    clock.advance(750);
+  }
+  // The two loads a new window on base 0 makes of the file.
+  QStringList reopened(const QString& path) {
+    QPointer<RAZarWin> other = new RAZarWin;
+    other->mRAZarURL = B0;
+    other->DoOpenRAZar(path);
+    const QStringList loads = static_cast<webtest::RecordingBridge*>(other->bridge())->loads;
+    delete other.data();
+    return loads;
+  }
+  void address2(const QString& a) { address = a; }
+  QString address = B0 + "/#10%20PRINT%201%0A";
+  QTemporaryDir dir;
+};
+
+TEST_F(WebFilesTest, EveryFormIsWrittenAndReopensToTheSameLink) {
+  QByteArray image = QByteArray::fromHex("0A0008 5052494E5420310000");
+  image.append(QByteArray(1024 - image.size(), '\0'));
+  const struct {
+    const char* name;
+    const FileTypes1::FileType& type;
+    QByteArray bytes;
+  } forms[] = {
+      {"a.url", FileTypes1::URLTYPE(), "[InternetShortcut]\nURL=" + address.toUtf8() + "\n"},
+      {"a.webloc", FileTypes1::WEBLOCTYPE(), RAZarLogic::fileContent(RAZarLogic::FileKind::Webloc, address, B0)},
+      {"link.txt", FileTypes1::OVWEBTXTTYPE(), address.toUtf8()},
+      {"basic.txt", FileTypes1::TXTBASIC(), QByteArray::fromHex("3130205052494E5420310A")},
+      {"image.bin", FileTypes1::MEMTYPE(), image},
+  };
+  bridge->complete(address);
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.name);
+    const QString path = dir.filePath(QString::fromLatin1(f.name));
+    services.saveAnswers.push_back(path);
+    services.saveFilterAnswers.push_back(f.type.nameFilter());
+    save(true);
+    EXPECT_EQ(readAll(path), f.bytes);
+    EXPECT_EQ(window->windowTitle(), QString::fromLatin1(f.name));
+    EXPECT_EQ(reopened(path), (QStringList{address, address}));
+  }
+  const kw::SaveDialogSpec spec = services.calls.first().saveSpec;
+  EXPECT_EQ(spec.suggestedName, QStringLiteral("Untitles"));
+  EXPECT_TRUE(spec.filter.startsWith(QStringLiteral("Memoy TYPE"))) << spec.filter.toStdString();
+  EXPECT_TRUE(spec.filter.contains(QStringLiteral("Webloc TYPE")));
+  EXPECT_FALSE(spec.filter.contains(QStringLiteral("BinHex")));
+
+  // A shortcut with CR LF, and the last slot of a program stack.
+  const QString crlf = dir.filePath(QStringLiteral("crlf.url"));
+  {
+    QFile f(crlf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
+  }
+  EXPECT_EQ(reopened(crlf), (QStringList{address, address}));
+  const QString stack = dir.filePath(QStringLiteral("stack.bin"));
+  {
+    QFile f(stack);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(OVFDModule::ConvertBasicToMem("20 END\n").bytes);
+    f.write(OVFDModule::ConvertBasicToMem("30 STOP\n").bytes);
+    f.write(image);
+  }
+  EXPECT_EQ(reopened(stack), (QStringList{address, address}));
+}
+
+TEST_F(WebFilesTest, SaveReusesTheFileAndAFailedWriteKeepsIt) {
+  bridge->complete(address);
+  const QString path = dir.filePath(QStringLiteral("keep.url"));
+  services.saveAnswers.push_back(path);
+  services.saveFilterAnswers.push_back(FileTypes1::URLTYPE().nameFilter());
+  save(false);
+  ASSERT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 1);
+
+  // A second Save asks nothing; a cancelled Save As changes nothing, and Save goes on as before.
+  address2(B0 + "/#20%20END");
+  save(false);
+  EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 1);
+  EXPECT_TRUE(readAll(path).contains("20%20END"));
+  save(true);  // cancelled
+  EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 2);
+  EXPECT_FALSE(window->mSaveAs);
+  address2(B0 + "/#30%20STOP");
+  save(false);
+  EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 2);
+  EXPECT_TRUE(readAll(path).contains("30%20STOP"));
+
+  // A path below a regular file cannot be written: a message, the file as it was.
+  const QString blocked = path + QStringLiteral("/below.url");
+  services.saveAnswers.push_back(blocked);
+  services.saveFilterAnswers.push_back(FileTypes1::URLTYPE().nameFilter());
+  save(true);
+  ASSERT_EQ(services.messages().size(), 1);
+  EXPECT_TRUE(services.messages().first().startsWith(OVFDModule::writeFailedMessage(QString()).left(10)));
+  EXPECT_TRUE(readAll(path).contains("30%20STOP"));
+  EXPECT_EQ(window->mFile, QFileInfo(path).absoluteFilePath());
+}
+
+}  // namespace

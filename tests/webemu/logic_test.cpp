@@ -1,0 +1,182 @@
+// The web emulator's reckoning without a window: scripts, base switches, the paced send's pieces
+// and the five file forms with their way back into links.
+#include "formats/FormatSettings.h"
+#include "formats/RAZarLink.h"
+#include "webemu/RAZarLogic.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& bytes, std::ostream* out) { *out << '"' << bytes.toHex(' ').toStdString() << '"'; }
+
+namespace {
+
+using namespace RAZarLogic;
+
+const QString B0 = QStringLiteral("http://127.0.0.1:9/app/Orvane");
+const QString B1 = QStringLiteral("http://127.0.0.1:9/web");
+const QString C = QStringLiteral("10%20PRINT%201%0A");
+
+class Bases : public ::testing::Test {
+protected:
+  void SetUp() override {
+    mOld0 = OVFDModule::Settings::kRAZarAddress0;
+    mOld1 = OVFDModule::Settings::kRAZarAddress1;
+    OVFDModule::Settings::setRAZarAddresses(B0, B1);
+  }
+  void TearDown() override { OVFDModule::Settings::setRAZarAddresses(mOld0, mOld1); }
+  QString mOld0, mOld1;
+};
+
+TEST(WebEmuScripts, StringBodiesEscapeOnlyWhatJavaScriptNeeds) {
+  const struct {
+    const char* name;
+    QString text;
+    QString body;
+  } cases[] = {
+      {"plain", QStringLiteral("A"), QStringLiteral("A")},
+      {"quotes and backslash", QStringLiteral("a'b\\c\"d"), QStringLiteral("a\\'b\\\\c\\\"d")},
+      {"line ends and NUL", QString::fromLatin1("\r\n\0e", 4), QStringLiteral("\\r\\n\\u0000e")},
+      {"other controls", QString::fromLatin1("\x01\x1f\t", 3), QStringLiteral("\\u0001\\u001f\\t")},
+      {"line separators", QString(QChar(0x2028)) + QChar(0x2029), QStringLiteral("\\u2028\\u2029")},
+      {"board forms pass", QString(QChar(0x01B1)), QString(QChar(0x01B1))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(jsStringBody(c.text), c.body);
+  }
+}
+
+TEST(WebEmuScripts, TypingACodeRunsTheThreeScripts) {
+  const QString prefix = QStringLiteral("document.getElementById('program').value=");
+  const QString click = QStringLiteral("document.getElementById('btn_import').click();");
+  EXPECT_EQ(importScripts(QByteArray("A")),
+            (QList<QString>{prefix + QStringLiteral("\"\";"), prefix + QStringLiteral("'A';"), click}));
+  const QList<QString> lf = importScripts(QByteArray("\n"));
+  ASSERT_EQ(lf.size(), 3);
+  EXPECT_EQ(lf[1], QStringLiteral("document.getElementById('program').value='\\n';"));
+  EXPECT_EQ(lf[1].size(), 46);
+  EXPECT_EQ(importScripts(QByteArray("\xB1")).at(1), prefix + u'\'' + QChar(0x01B1) + QStringLiteral("';"));
+  EXPECT_TRUE(importScripts(QByteArray()).isEmpty());
+}
+
+TEST_F(Bases, ABaseSwitchCarriesTheProgram) {
+  const struct {
+    const char* name;
+    QString chosen, address, expected;
+  } cases[] = {
+      {"base 0 to base 1", B1, B0 + "/#" + C, B1 + "/#" + C},
+      {"base 1 to base 0", B0, B1 + "/#" + C, B0 + "/#" + C},
+      {"neither base", B0, QStringLiteral("http://127.0.0.1:9/other"), B0},
+      {"already there", B1, B1 + "/#" + C, B1 + "/#" + C},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(switchedAddress(c.chosen, c.address, B0, B1), c.expected);
+  }
+}
+
+TEST_F(Bases, TheEditorGetsTheProgramAsUnicodeText) {
+  EXPECT_EQ(programText(B0 + "/#10%20PRINT%20%22%EF%BD%B1%22%0A", B0),
+            QStringLiteral("10 PRINT \"") + QChar(0x01B1) + QStringLiteral("\"\n"));
+  EXPECT_EQ(programText(B0 + "/#%41", B0), QStringLiteral("A"));
+  EXPECT_EQ(programText(B0 + "/#", B0), QString());
+}
+
+TEST_F(Bases, TheSendBufferHasOneLineEndPerLineAndNeedsAProgram) {
+  EXPECT_EQ(sendBuffer(B0 + "/#10%20A%0A%0A20%20B", B0), QByteArray("10 A\n20 B\n"));
+  EXPECT_EQ(sendBuffer(B0 + "/#" + C, B0), QByteArray("10 PRINT 1\n"));
+  for (const QString& empty : {QString(), B0, B0 + "/", B0 + "/#", B0 + "/#%0A%0D%0A"}) {
+    SCOPED_TRACE(empty.toStdString());
+    EXPECT_FALSE(sendBuffer(empty, B0).has_value());
+  }
+}
+
+TEST(WebEmuSend, ChunksNeverHoldTwoLines) {
+  const struct {
+    const char* name;
+    QByteArray data;
+    int block;
+    QList<QByteArray> chunks;
+  } cases[] = {
+      {"ten characters, block 9", "10 PRINT 1\n", 9, {"10 PRINT ", "1\n"}},
+      {"a line of B bytes", "123456789\n", 9, {"123456789", "\n"}},
+      {"a line of B - 1 bytes", "12345678\n", 9, {"12345678\n"}},
+      {"two short lines", "10 A\n20 B\n", 9, {"10 A\n", "20 B\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray data = c.data;
+    QList<QByteArray> chunks;
+    while (!data.isEmpty()) chunks << takeChunk(data, c.block);
+    EXPECT_EQ(chunks, c.chunks);
+  }
+  EXPECT_EQ(percentSent(9, 11), 82);
+  EXPECT_EQ(percentSent(11, 11), 100);
+}
+
+TEST(WebEmuSend, EchoesShowBoardCodesInTheirDisplayForm) {
+  EXPECT_EQ(echoText(QByteArray("\x41\x20\x42\x0A"), QStringLiteral("\r\n")),
+            QString(QChar(0x0141)) + u' ' + QChar(0x0142) + QStringLiteral("\r\n"));
+  EXPECT_EQ(echoText(QByteArray("\xB1\x22"), QStringLiteral("\r")), QString(QChar(0x01B1)) + QChar(0x0122));
+}
+
+TEST_F(Bases, TheFiveFormsHoldTheAddress) {
+  const QString address = B0 + "/#" + C;
+  EXPECT_EQ(fileContent(FileKind::Url, address, B0), ("[InternetShortcut]\nURL=" + address + "\n").toUtf8());
+  const QByteArray webloc = fileContent(FileKind::Webloc, address, B0);
+  EXPECT_EQ(webloc.split('\n').size(), 8);
+  EXPECT_FALSE(webloc.endsWith('\n'));
+  EXPECT_TRUE(webloc.contains(("\t<string>" + address + "</string>").toUtf8()));
+  EXPECT_EQ(fileContent(FileKind::WebText, address, B0), address.toUtf8());
+  EXPECT_EQ(fileContent(FileKind::Basic, address, B0), QByteArray::fromHex("3130205052494E5420310A"));
+  QByteArray image = QByteArray::fromHex("0A0008505249 4E5420310000");
+  image.append(QByteArray(1024 - image.size(), '\0'));
+  EXPECT_EQ(fileContent(FileKind::Memory, address, B0), image);
+  EXPECT_EQ(fileContent(FileKind::Memory, B0 + "/#", B0), QByteArray(1024, '\xFF'));
+  EXPECT_TRUE(fileContent(FileKind::None, address, B0).isEmpty());
+}
+
+TEST_F(Bases, AWeblocKeepsMarkupCharactersAsText) {
+  const QString address = B0 + "/#a&b<c>";
+  const QByteArray webloc = fileContent(FileKind::Webloc, address, B0);
+  EXPECT_TRUE(webloc.contains("<string>" + (B0 + "/#a&amp;b&lt;c&gt;").toUtf8() + "</string>"));
+  EXPECT_EQ(openedLink(FileKind::Webloc, webloc, B1, B0, B1).link, address);
+}
+
+TEST_F(Bases, FilesReadBackToTheirLinks) {
+  const QString address = B1 + "/#" + C;
+  const struct {
+    const char* name;
+    FileKind kind;
+    QByteArray content;
+    QString link;
+    std::optional<QString> base;
+  } cases[] = {
+      {"shortcut", FileKind::Url, fileContent(FileKind::Url, address, B1), address, B1},
+      {"shortcut with CR LF", FileKind::Url, "[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n", address, B1},
+      {"shortcut with neither base", FileKind::Url, "[InternetShortcut]\nURL=http://x/\n", B1, B1},
+      {"web location", FileKind::Webloc, fileContent(FileKind::Webloc, address, B1), address, B1},
+      {"web text with a line end", FileKind::WebText, address.toUtf8() + "\r\n", address + "\n", B1},
+      {"BASIC text", FileKind::Basic, "10 PRINT 1\n", B0 + "/#" + C, std::nullopt},
+      {"memory image text", FileKind::Memory, "10 PRINT 1\n", B0 + "/#" + C, std::nullopt},
+      {"another kind", FileKind::None, "anything", B0 + "/#", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OpenedLink opened = openedLink(c.kind, c.content, B0, B0, B1);
+    EXPECT_EQ(opened.link, c.link);
+    EXPECT_EQ(opened.base, c.base);
+  }
+}
+
+TEST(WebEmuLayout, TheTableHoldsEighteenControlsAndFiveTimers) {
+  EXPECT_EQ(controls().size(), 18);
+  EXPECT_EQ(timers().size(), 5);
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+// The web emulator window on the real web engine, with the fixture emulator page served on
+// loopback at both bases, real editors made by the shell's dispatcher and the shell's menus.
+#include "EditorFixture.h"
+#include "WebEmuFixture.h"
+
+#include "app/toolwin.h"
+#include "formats/FileTypes1.h"
+#include "formats/RAZarLink.h"
+#include "platform/WebEmulatorPort.h"
+#include "platform/WindowPorts.h"
+#include "webemu/ClockTimer.h"
+#include "webemu/RAZarWin.h"
+#include "webemu/WebEmuInstall.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+using webtest::evalJs;
+using webtest::waitFor;
+
+const QString C = QStringLiteral("10%20PRINT%201%0A");
+
+class WebWinTest : public editortest::EditorTest {
+protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    webemu::install();
+    site = std::make_unique<webtest::EmulatorSite>();
+    ASSERT_TRUE(site->server.isListening());
+    B0 = site->base0();
+    B1 = site->base1();
+  }
+  void TearDown() override {
+    closeWindows();
+    kw::setWebEmulatorPort(nullptr);
+    webemu::gMarkNextFileForWeb = {};
+    recorder.reset();
+    site.reset();
+    EditorTest::TearDown();
+  }
+  static QList<RAZarWin*> windows() {
+    QList<RAZarWin*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* r = qobject_cast<RAZarWin*>(w); r && r->isVisible()) out << r;
+    return out;
+  }
+  static void closeWindows() {
+    QList<QPointer<QWidget>> all;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<RAZarWin*>(w) || w->inherits("ChrWin")) all << w;
+    for (const QPointer<QWidget>& w : all) delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // A new window through the port, its page loaded at address and completed.
+  RAZarWin* openAt(const QString& address, const QString& base) {
+    auto* w = static_cast<RAZarWin*>(kw::webEmulatorPort()->newWindow());
+    w->setEmulatorBase(base);
+    w->setProgramLink(address);
+    w->loadAddress(address);
+    w->showWindow();
+    EXPECT_TRUE(waitFor([&] { return w->UrlEF()->text() == address; })) << w->UrlEF()->text().toStdString();
+    EXPECT_TRUE(waitFor([&] { return evalJs(view(w), QStringLiteral("typeof kw")).toString() == "object"; }));
+    return w;
+  }
+  static QWebEngineView* view(RAZarWin* w) { return qobject_cast<QWebEngineView*>(w->hv()); }
+
+  std::unique_ptr<webtest::EmulatorSite> site;
+  std::unique_ptr<webtest::BridgeRecorder> recorder = std::make_unique<webtest::BridgeRecorder>(true);
+  QString B0, B1;
+};
+
+webtest::RecordingBridge* recording(RAZarWin* w) { return static_cast<webtest::RecordingBridge*>(w->bridge()); }
+
+// ---- Layout -------------------------------------------------------------------------------------
+
+TEST_F(WebWinTest, TheControlsLieAsTheTableSaysAndFollowAWiderWindow) {
+  RAZarWin* w = openAt(B0 + "/#" + C, B0);
+  const struct {
+    const char* name;
+    QRect rect;
+  } placed[] = {
+      {"hv", {0, 48, 600, 574}},       {"UrlEF", {129, 0, 356, 22}},     {"SendBB", {520, 24, 80, 22}},
+      {"NewBB", {0, 0, 24, 22}},       {"RAzarBB", {487, 0, 10, 22}},    {"ChrBB", {0, 24, 28, 22}},
+      {"SSpeedPU", {15, -63, 21, 20}}, {"AcquirePU", {462, 26, 52, 20}}, {"OVWtoKiltwickBB", {520, 0, 80, 24}},
+  };
+  for (const auto& p : placed) {
+    SCOPED_TRACE(p.name);
+    QWidget* c = w->content()->findChild<QWidget*>(QString::fromLatin1(p.name));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->geometry(), p.rect);
+  }
+  EXPECT_EQ(w->content()->size(), QSize(600, 622));
+  EXPECT_EQ(w->SendBB()->text(), QStringLiteral("to board"));
+  EXPECT_EQ(w->SendBB()->toolTip(), QStringLiteral("Semd to Orvane"));
+  EXPECT_EQ(w->ExeJSEF()->text(), QStringLiteral("document.getElementById(\"btn_esc\").click();"));
+  EXPECT_EQ(w->AcquirePU()->count(), 143);
+  EXPECT_EQ(w->AcquirePU()->currentText(), QStringLiteral("0"));
+  EXPECT_EQ(w->AcquirePU()->itemText(142), QStringLiteral("227"));
+  EXPECT_EQ(w->SSpeedPU()->currentText(), QStringLiteral("200"));
+  EXPECT_EQ(w->SSpeedPU()->focusPolicy(), Qt::NoFocus);
+  EXPECT_TRUE(w->SendProgBar()->isHidden());
+  EXPECT_TRUE(w->windowTitle().isEmpty());
+
+  // Screenshot to look at.
+  const QString folder = QStringLiteral(KW_BINARY_DIR "/screenshots");
+  QDir().mkpath(folder);
+  webtest::spin(300);
+  w->grab().save(folder + "/webemu_window.png");
+
+  const QRect url = w->UrlEF()->geometry(), send = w->SendBB()->geometry(), newBB = w->NewBB()->geometry();
+  w->resize(w->width() + 100, w->height());
+  webtest::spin(50);
+  EXPECT_EQ(w->UrlEF()->geometry(), url.adjusted(0, 0, 100, 0));
+  EXPECT_EQ(w->SendBB()->geometry(), send.translated(100, 0));
+  EXPECT_EQ(w->NewBB()->geometry(), newBB);
+  EXPECT_EQ(w->hv()->width(), 700);
+}
+
+// ---- Creation ------------------------------------------------------------------------------------
+
+TEST_F(WebWinTest, TheToolWindowsMenuMakesWindowsAndMarksTheViewer) {
+  int viewers = 0;
+  kw::gViewerPorts.DoData = [&] { ++viewers; };
+  toolwin* tool = toolwin::instance();
+  tool->refreshLaunchers();
+  EXPECT_TRUE(tool->RAZarBB->isEnabled());
+  QStringList rows;
+  for (QAction* a : tool->RAZarBB->menu()->actions()) rows << a->data().toString();
+  EXPECT_EQ(rows, (QStringList{"New @" + B0, "New @" + B1, "Open...", "List Viewer"}));
+
+  tool->RAZarBB_MenuSelected(rows[1]);
+  tool->RAZarBB_MenuSelected(rows[1]);
+  ASSERT_TRUE(waitFor([] { return windows().size() == 2; }));
+  for (RAZarWin* w : windows()) {
+    EXPECT_TRUE(waitFor([&] { return w->UrlEF()->text() == B1 + "/#"; })) << w->UrlEF()->text().toStdString();
+    EXPECT_EQ(w->mRAZarURL, B1);
+  }
+  tool->RAZarBB_MenuSelected(rows[3]);
+  EXPECT_TRUE(dispatcher().mRAZarBool);
+  EXPECT_EQ(viewers, 1);
+  EXPECT_EQ(windows().size(), 2);
+}
+
+TEST_F(WebWinTest, AnEditorsWebButtonLinksOneWindowUntilItCloses) {
+  EditWin* editor = newEditor(1);
+  editor->setListingText(QStringLiteral("10 PRINT 1\n"));
+  ASSERT_TRUE(editor->OVwBB()->isEnabled());
+  editor->OVwBB_MenuSelected(B0);
+  ASSERT_EQ(windows().size(), 1);
+  RAZarWin* w = windows().first();
+  EXPECT_EQ(recording(w)->loads, QStringList{B0 + "/#" + C});
+  EXPECT_TRUE(editor->mRAZarWinBool);
+  EXPECT_TRUE(w->mEdWinBool);
+  EXPECT_EQ(w->mEdWin.data(), editor);
+
+  editor->OVwBB_MenuSelected(B1);
+  EXPECT_EQ(windows().size(), 1);
+  EXPECT_EQ(w->mRAZarURL, B1);
+  EXPECT_EQ(recording(w)->loads.mid(1), (QStringList{B1 + "/#" + C, B1 + "/#" + C}));
+
+  w->close();
+  EXPECT_FALSE(editor->mRAZarWinBool);
+  EXPECT_TRUE(windows().isEmpty());
+  editor->OVwBB_MenuSelected(B0);
+  ASSERT_EQ(windows().size(), 1);
+  EXPECT_EQ(recording(windows().first())->loads, QStringList{B0 + "/#" + C});
+}
+
+// ---- Page exchange -------------------------------------------------------------------------------
+
+TEST_F(WebWinTest, ABaseSwitchCarriesTheProgramAndExecJsPressesEsc) {
+  RAZarWin* w = openAt(B0 + "/#" + C, B0);
+  w->RAzarBB_MenuSelected(B1);
+  ASSERT_TRUE(waitFor([&] { return recording(w)->loads.count(B1 + "/#" + C) == 2; }));
+  EXPECT_EQ(w->mRAZarURL, B1);
+  EXPECT_TRUE(waitFor([&] { return w->UrlEF()->text() == B1 + "/#" + C; }));
+
+  ASSERT_TRUE(waitFor([&] { return evalJs(view(w), QStringLiteral("typeof kw")).toString() == "object"; }));
+  w->ExeJSBB()->click();
+  EXPECT_TRUE(waitFor([&] { return evalJs(view(w), QStringLiteral("kw.escs")).toInt() == 1; }));
+  webtest::spin(200);
+  EXPECT_EQ(evalJs(view(w), QStringLiteral("kw.escs")).toInt(), 1);
+
+  // A link new only after "#": the same document takes it, and the field follows.
+  const QString other = B1 + "/#20%20END";
+  w->UrlEF()->setText(other);
+  w->LoadBB()->click();
+  EXPECT_TRUE(waitFor([&] {
+    return evalJs(view(w), QStringLiteral("document.getElementById('screen').textContent")).toString() == "20 END";
+  }));
+  EXPECT_EQ(w->mRAZarPrg, other);
+
+  const QString elsewhere = site->server.url(QStringLiteral("/other")).toString();
+  w->UrlEF()->setText(elsewhere);
+  recording(w)->loads.clear();
+  w->RAzarBB_MenuSelected(B0);
+  ASSERT_TRUE(waitFor([&] { return recording(w)->loads.size() == 2; }));
+  EXPECT_EQ(recording(w)->loads, (QStringList{B0, B0}));
+}
+
+TEST_F(WebWinTest, ToEditorWritesThePagesProgramIntoOneEditor) {
+  RAZarWin* w = openAt(B0 + "/#", B0);
+  evalJs(view(w), QStringLiteral("setProgram('10%20PRINT%20%22%EF%BD%B1%22%0A')"));
+  const QString expected = QStringLiteral("10 PRINT \"") + QChar(0x01B1) + QStringLiteral("\"\n");
+  w->OVWtoKiltwickBB()->click();
+  ASSERT_TRUE(waitFor([&] { return w->mEdWinBool; }));
+  auto* first = qobject_cast<EditWin*>(w->mEdWin.data());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->mTargetOS, 1);
+  EXPECT_EQ(first->listingText(), expected);
+
+  // Again: the same editor.
+  first->setListingText(QStringLiteral("junk"));
+  w->OVWtoKiltwickBB()->click();
+  ASSERT_TRUE(waitFor([&] { return first->listingText() == expected; }));
+  EXPECT_EQ(w->mEdWin.data(), first);
+
+  // A long text goes whole, in one step that Undo takes back.
+  const QString longText = QString(12000, QLatin1Char('A'));
+  first->setListingText(longText);
+  first->mPrevData = longText;
+  first->mNowData = longText;
+  w->OVWtoKiltwickBB()->click();
+  ASSERT_TRUE(waitFor([&] { return first->listingText() == expected; }));
+  first->showEditor();
+  first->ListEF->setFocus();
+  kw::menu::dispatch(QStringLiteral("EditUndo"), first->ListEF);
+  EXPECT_EQ(first->listingText(), longText);
+
+  // A closed editor is no link: the next transfer makes a new one.
+  delete first;
+  w->OVWtoKiltwickBB()->click();
+  ASSERT_TRUE(waitFor([&] { return w->mEdWin && w->mEdWin.data() != nullptr; }));
+  auto* second = qobject_cast<EditWin*>(w->mEdWin.data());
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->listingText(), expected);
+}
+
+TEST_F(WebWinTest, TypedCodesReachThePageFieldUnchanged) {
+  RAZarWin* w = openAt(B1 + "/#", B1);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString arrives;
+  } cases[] = {
+      {"a board code above 127", QByteArray("\xB1"), QString(QChar(0x01B1))},
+      {"quotes, backslash, line ends and NUL", QByteArray("a'b\\c\"d\r\n\0e", 11),
+       QString::fromLatin1("a'b\\c\"d\r\n\0e", 11)},
+      {"a line feed", QByteArray("\n"), QStringLiteral("\n")},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w->DoImport(c.bytes);
+    ++n;
+    ASSERT_TRUE(waitFor([&] { return evalJs(view(w), QStringLiteral("kw.imports.length")).toInt() == n; }));
+    EXPECT_EQ(evalJs(view(w), QStringLiteral("kw.imports[kw.imports.length - 1]")).toString(), c.arrives);
+  }
+  const QStringList scripts = recording(w)->scripts.mid(recording(w)->scripts.size() - 3);
+  EXPECT_EQ(scripts.at(1).size(), 46);
+}
+
+TEST_F(WebWinTest, AReadWaitsForTheReloadedPageAndGivesUpAfterFiveSeconds) {
+  shelltest::FakeTerminal terminal;
+  terminal.connected = true;
+  RAZarWin* w = openAt(B0 + "/#", B0);
+  evalJs(view(w), "setProgram('" + C + "')");
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("held.txt"));
+  services->fake.saveAnswers.push_back(path);
+  services->fake.saveFilterAnswers.push_back(FileTypes1::TXTBASIC().nameFilter());
+  site->delayNext = 1500;
+  w->SaveBB()->click();
+  ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(path); }, 8000));
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), QByteArray("10 PRINT 1\n"));
+
+  // Never answered: a message after five seconds, nothing read, nothing sent.
+  evalJs(view(w), QStringLiteral("setProgram('20%20END%0A')"));
+  site->delayNext = 60000;
+  w->SendBB()->click();
+  ASSERT_TRUE(waitFor([&] { return services->fake.messages().contains(RAZarWin::reloadTimeoutMessage()); }, 9000));
+  EXPECT_TRUE(terminal.wire.isEmpty());
+  EXPECT_TRUE(w->SendBB()->isEnabled());
+  EXPECT_FALSE(w->mEdWinBool);
+}
+
+// ---- Life ------------------------------------------------------------------------------------------
+
+TEST_F(WebWinTest, PalettesDropsNewWindowsAndThePagesOwnEditing) {
+  RAZarWin* w = openAt(B1 + "/#" + C, B1);
+  // The page's own Select All and Copy.
+  QGuiApplication::clipboard()->clear();
+  w->activateWindow();
+  w->hv()->setFocus();
+  if (QWidget* proxy = w->hv()->focusProxy()) proxy->setFocus();
+  EXPECT_TRUE(kw::menu::dispatch(QStringLiteral("EditSelectAll"), w->hv()));
+  webtest::spin(200);
+  EXPECT_TRUE(kw::menu::dispatch(QStringLiteral("EditCopy"), w->hv()));
+  EXPECT_TRUE(waitFor([] { return QGuiApplication::clipboard()->text().contains(QStringLiteral("10 PRINT 1")); }));
+
+  w->ChrBB()->click();
+  QPointer<QWidget> first = w->mChrWin;
+  w->ChrBB()->click();
+  QPointer<QWidget> second = w->mChrWin;
+  ASSERT_TRUE(first && second && first != second);
+
+  // Three dropped shortcuts: the first opens.
+  QTemporaryDir dir;
+  QStringList paths;
+  for (const char* program : {"10%20A", "20%20B", "30%20C"}) {
+    const QString path = dir.filePath(QString::fromLatin1(program) + ".url");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(RAZarLogic::fileContent(RAZarLogic::FileKind::Url, B0 + "/#" + program, B0));
+    paths << path;
+  }
+  recording(w)->loads.clear();
+  w->Event_DropObject(paths);
+  EXPECT_EQ(recording(w)->loads, (QStringList{B0 + "/#10%20A", B0 + "/#10%20A"}));
+  EXPECT_EQ(w->mRAZarURL, B0);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("10%20A.url"));
+  ASSERT_TRUE(waitFor([&] { return w->UrlEF()->text() == B0 + "/#10%20A"; }));
+
+  // File > New on base 1: an empty window on base 1.
+  w->mRAZarURL = B1;
+  w->_FileNew_Action();
+  ASSERT_TRUE(waitFor([] { return windows().size() == 2; }));
+  RAZarWin* made = windows().first() == w ? windows().last() : windows().first();
+  EXPECT_EQ(made->mRAZarURL, B1);
+  EXPECT_TRUE(waitFor([&] { return made->UrlEF()->text() == B1 + "/#"; }));
+
+  // Closing the window closes the palette it opened last.
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(!second || !second->isVisible());
+}
+
+}  // namespace
