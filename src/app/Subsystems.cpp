@@ -13,6 +13,8 @@
 #include "app/FileDispatcher.h"
 #include "app/ViewerLaunch.h"
 #include "app/WindowShow.h"
+#include "browsers/DataWin.h"
+#include "browsers/HtmlWin.h"
 #include "browsers/PinWin.h"
 #include "browsers/RefWin.h"
 #include "graphicsboard/RevIdozMonitorLink.h"
@@ -49,6 +51,14 @@ void installSubsystemPorts() {
   kw::gViewerPorts.DoBasicCmd = [] {
     viewerlaunch::launch(kw::Browser::Ref, {[] { showWindow(RefWin::existing()); },
                                             [] { RefWin::instance()->LoadRefer(); }});
+  };
+  kw::gViewerPorts.DoData = [] {
+    viewerlaunch::launch(kw::Browser::Data, {[] { showWindow(DataWin::existing()); },
+                                             [] { DataWin::instance()->LoadDATA(); }});
+  };
+  kw::gViewerPorts.DoHTML = [] {
+    viewerlaunch::launch(kw::Browser::Html, {[] { showWindow(HtmlWin::existing()); },
+                                             [] { HtmlWin::instance()->LoadHTML(); }});
   };
   kw::gViewerPorts.DoPinAssign = [] {
     viewerlaunch::launch(kw::Browser::Pin, {[] { showWindow(PinWin::existing()); },
