@@ -2,11 +2,14 @@
 // build's screenshots/ folder.
 #include "BrowserFixture.h"
 
+#include "browsers/DataWin.h"
+#include "browsers/HtmlWin.h"
 #include "browsers/PinWin.h"
 #include "browsers/RefWin.h"
 #include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
 
+#include <QImage>
 #include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -15,7 +18,9 @@ namespace {
 
 using browsertest::BrowserTest;
 
-const QStringList kShots{QStringLiteral("browsers-ref.png"), QStringLiteral("browsers-pin.png")};
+const QStringList kShots{QStringLiteral("browsers-ref.png"), QStringLiteral("browsers-pin.png"),
+                         QStringLiteral("browsers-data.png"), QStringLiteral("browsers-data-picture.png"),
+                         QStringLiteral("browsers-html.png")};
 
 TEST(BrowserScreens, WindowsOnAVirtualDisplay) {
   if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
@@ -52,6 +57,33 @@ TEST_F(BrowserScreensChild, TakeThePictures) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(pin));
   EXPECT_TRUE(kwtest::shootWindow(pin).save(out + QLatin1Char('/') + kShots[1]));
   pin->close();
+
+  put("data/HELLO.TXT", "10 PRINT \"HELLO\"\n20 GOTO 10\n");
+  put("data/Games/RACE.TXT", "10 CLS\n");
+  put("data/LOADER.c", "int main(void) { return 0; }\n");
+  QImage picture(120, 80, QImage::Format_RGB32);
+  picture.fill(QColor(0x40, 0x80, 0xC0));
+  picture.save(dir.filePath("data/photo.png"));
+  AppModule::gPref->mDATAFolder = dir.filePath("data");
+  DataWin* data = DataWin::instance();
+  data->LoadDATA();
+  data->rlb()->setCurrentRow(data->rlb()->count() - 2);  // HELLO.TXT
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(data));
+  EXPECT_TRUE(kwtest::shootWindow(data).save(out + QLatin1Char('/') + kShots[2]));
+  data->rlb()->setCurrentRow(data->rlb()->count() - 1);  // photo.png
+  EXPECT_TRUE(kwtest::shootWindow(data).save(out + QLatin1Char('/') + kShots[3]));
+  data->close();
+
+  put("html/index.html", "<html><body><h1>Reference</h1><p>Pages of the board's commands.</p></body></html>");
+  put("html/LED.HTM", "<p>LED</p>");
+  AppModule::gPref->mHTMLFolder = dir.filePath("html");
+  HtmlWin* html = HtmlWin::instance();
+  html->LoadHTML();
+  html->rlb()->setCurrentRow(1);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(html));
+  kwtest::spin(1500);
+  EXPECT_TRUE(kwtest::shootWindow(html).save(out + QLatin1Char('/') + kShots[4]));
+  html->close();
   kwtest::spin(50);
 }
 
