@@ -248,13 +248,14 @@ void DataWin::showPane(QWidget* pane) {
 }
 
 void DataWin::setText(const QString& text, const QString& family) {
-  mListEF->setPlainText(text);
+  // The font first, so the text is laid out once; the new lines take the first block's spacing.
+  mListEF->setFont(QFont(family));
+  mListEF->clear();
   QTextCursor c(mListEF->document());
-  c.select(QTextCursor::Document);
   QTextBlockFormat spacing;
   spacing.setLineHeight(125, QTextBlockFormat::ProportionalHeight);
-  c.mergeBlockFormat(spacing);
-  mListEF->setFont(QFont(family));
+  c.setBlockFormat(spacing);
+  c.insertText(text);
   mListEF->document()->setModified(false);
   mListEF->update();
 }

@@ -198,6 +198,7 @@ TEST_F(DataWinTest, EachKindOfFilePreviewsInItsPaneAndFont) {
   }
   // The text preview's line height.
   EXPECT_EQ(w->ListEF()->document()->firstBlock().blockFormat().lineHeight(), 125);
+  EXPECT_EQ(w->ListEF()->document()->lastBlock().blockFormat().lineHeight(), 125);
 
   // A picture after a text keeps Stack; Open goes off.
   select(w->rlb(), "notes.txt");
