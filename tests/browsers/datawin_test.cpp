@@ -3,6 +3,7 @@
 
 #include "browsers/DataWin.h"
 #include "browsers/LocalPageView.h"
+#include "browsers/StripeDelegate.h"
 #include "controls/ImageCC.h"
 #include "controls/imSplitter.h"
 #include "formats/FileTypes1.h"
@@ -360,6 +361,36 @@ TEST_F(DataWinTest, LaunchFlashAirOpensTheCardsPage) {
   ASSERT_EQ(services.openedUrls().size(), 1);
   EXPECT_EQ(services.openedUrls().first().scheme(), QStringLiteral("http"));
   EXPECT_TRUE(services.openedUrls().first().path() == QLatin1String("/"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataWinTest, BothListsAreStripedUnderTheirRows) {
+  put("a.TXT");
+  put("b.TXT");
+  put("c.TXT");
+  folder("d");
+  put("d/e.TXT");
+  put("d/f.TXT");
+  DataWin* w = open();
+  select(w->rlb(), "d");
+  // The file list while its folder is chosen, then the folder list with nothing chosen.
+  const auto checkStripes = [](QListWidget* list) {
+    QApplication::processEvents();
+    ASSERT_GE(list->count(), 2);
+    const QImage shot = list->viewport()->grab().toImage();
+    for (int r = 0; r < list->count(); ++r) {
+      const QRect cell = list->visualItemRect(list->item(r));
+      EXPECT_EQ(shot.pixelColor(cell.right() - 2, cell.center().y()), browsers::stripeColour(r))
+          << list->objectName().toStdString() << " row " << r;
+    }
+  };
+  checkStripes(w->slb());
+  w->rlb()->setCurrentItem(nullptr);
+  w->rlb()->clearSelection();
+  checkStripes(w->rlb());
 }
 
 }  // namespace
