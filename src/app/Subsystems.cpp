@@ -9,7 +9,14 @@
 // row launches it yet.
 #include "app/StartUp.h"
 
+#include "app/BrowserHost.h"
 #include "app/FileDispatcher.h"
+#include "app/ViewerLaunch.h"
+#include "app/WindowShow.h"
+#include "browsers/DataWin.h"
+#include "browsers/HtmlWin.h"
+#include "browsers/PinWin.h"
+#include "browsers/RefWin.h"
 #include "graphicsboard/PanEditWin.h"
 #include "graphicsboard/RevIdozMonitorLink.h"
 #include "editor/EditDocs.h"
@@ -50,6 +57,23 @@ void installSubsystemPorts() {
   B2PWin::install();
   TileViews::install();  // the tile language and tile view ports, the vocabulary build of start-up
   TilePickerPort::install();  // the command pickers of the editors' tile views
+  BrowserHost::install();  // the folder browsers' converter opener, web flag and open flags
+  kw::gViewerPorts.DoBasicCmd = [] {
+    viewerlaunch::launch(kw::Browser::Ref, {[] { showWindow(RefWin::existing()); },
+                                            [] { RefWin::instance()->LoadRefer(); }});
+  };
+  kw::gViewerPorts.DoData = [] {
+    viewerlaunch::launch(kw::Browser::Data, {[] { showWindow(DataWin::existing()); },
+                                             [] { DataWin::instance()->LoadDATA(); }});
+  };
+  kw::gViewerPorts.DoHTML = [] {
+    viewerlaunch::launch(kw::Browser::Html, {[] { showWindow(HtmlWin::existing()); },
+                                             [] { HtmlWin::instance()->LoadHTML(); }});
+  };
+  kw::gViewerPorts.DoPinAssign = [] {
+    viewerlaunch::launch(kw::Browser::Pin, {[] { showWindow(PinWin::existing()); },
+                                            [] { PinWin::instance()->LoadPin(); }});
+  };
   webemu::install();  // the web emulator windows: the dispatcher's web route, File > Viewer's flag
   FileDispatcher::instance().webRoute = [](const QString& path) { webemu::openInNewWindow(path); };
   webemu::gMarkNextFileForWeb = [] { FileDispatcher::instance().mRAZarBool = true; };

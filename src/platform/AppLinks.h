@@ -14,6 +14,8 @@ inline const QString kKestrix = QStringLiteral("https://tools.orvane.example.org
 inline const QString kWebEmulator = QStringLiteral("https://emu.orvane.example.org/app/Orvane/");
 // The start page of the micro:bit block editor, opened from the micro:bit window.
 inline const QString kMicroBitEditor = QStringLiteral("https://microbit-editor.example.org/");
+// The command reference's page, opened from the command reference window's link label.
+inline const QString kCommandReference = QStringLiteral("https://code.example.org/orvane/basic-reference/");
 // The about box's link label.
 inline const QString kHomePage = kKiltwickOfficial;
 

@@ -6,6 +6,8 @@
 #include "editor/EditWin.h"
 #include "app/AppModule.h"
 #include "app/MainMenuBar.h"
+#include "app/ViewerLaunch.h"
+#include "platform/BrowserHostPort.h"
 #include "app/toolwin.h"
 #include "platform/MenuPort.h"
 #include "platform/Quitting.h"
@@ -73,6 +75,8 @@ void resetShell() {
   AppModule::gPref = nullptr;
   AppModule::gTargetOS = 0;
   kw::gViewerPorts = {};
+  kw::setBrowserHostPort(nullptr);
+  viewerlaunch::resetOpen();
   kw::gWindowPorts = {};
   kw::gB2PWinPort = {};
   kw::gB2POpeners = {};

@@ -1,0 +1,25 @@
+// Joining selected programs into one memory-image file: each stacked file's program becomes a
+// 1024-byte image and the images go in reverse order, so the first file is program 0.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace browsers {
+
+// Names whose last four characters are ".TXT", ".BAS" or ".BIN" (letter case ignored).
+bool isStackedName(const QString& name);
+
+struct StackResult {
+  QByteArray bytes;   // the stack file; empty when nothing qualified or on an error
+  int programs = 0;   // files stacked
+  QString error;      // not empty: the stack stops and nothing may be written
+};
+
+// Stacks the files of selection in order (empty entries, gone entries, folders and other kinds
+// are passed over). A file that cannot be read, or whose program would not lie whole in its
+// place, stops the stack with a message naming it.
+StackResult buildStack(const QStringList& selection);
+
+}  // namespace browsers
