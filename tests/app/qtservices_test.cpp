@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
 
 #include <gtest/gtest.h>
 
@@ -64,7 +66,10 @@ TEST(QtPlatformServices, OpenAndFolderDialogsShowTheirPromptAndButtonCaption) {
   whenOpen<QFileDialog>([&](QFileDialog* d) {
     lookIn = d->labelText(QFileDialog::LookIn);
     accept = d->labelText(QFileDialog::Accept);
-    d->selectFile(QDir(dir.path()).filePath(QStringLiteral("progs")));
+    // As a user would: the folder's name typed into the name field, then the accept button.
+    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    EXPECT_NE(name, nullptr);
+    if (name) name->setText(QStringLiteral("progs"));
     static_cast<QDialog*>(d)->accept();
   });
   kw::FolderDialogSpec folder;
