@@ -21,6 +21,7 @@
 #include "pcg/PCGWin.h"
 #include "platform/WindowPorts.h"
 #include "prefswin/PrefWin.h"
+#include "transfer/TransferInstall.h"
 
 namespace StartUp {
 
@@ -38,6 +39,7 @@ void installSubsystemPorts() {
   kw::gWindowPorts.PrefWin = [] { return static_cast<QWidget*>(PrefWin::shared()); };
   kw::gWindowPorts.PrefWinNeedSetting = [](int page) { PrefWin::NeedSetting(page); };
   B2PWin::install();
+  TransferInstall::install();  // ROM list, download, auto sender, online upload, slot-listing route
 }
 
 }  // namespace StartUp
