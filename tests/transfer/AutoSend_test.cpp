@@ -90,3 +90,19 @@ TEST_F(AutoSendTest, MenuKeepsRowsUntilTheWindowCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AutoSendTest, ActivationDecidesTheFrontWindow) {
+  WinModule::TrackWindowOrder();
+  EditWin* first = newEditor(1);
+  EditWin* second = newEditor(1);
+  for (EditWin* e : {first, second}) e->show();
+  for (EditWin* e : {second, first}) {
+    QApplication::setActiveWindow(e);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    EXPECT_EQ(WinModule::WindowsFrontToBack().value(0), e);
+  }
+}
+
+}  // namespace

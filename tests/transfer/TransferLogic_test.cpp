@@ -114,6 +114,13 @@ TEST(TransferLogic, ExitCodes) {
   EXPECT_EQ(errorText(6), QStringLiteral("Error!!!...#6"));
 }
 
+TEST(TransferLogic, TheCardsDefaultSiteFollowsItsAddress) {
+  const PreferClass pref;
+  EXPECT_EQ(pref.mFlashAirURL, QStringLiteral("http://flashair.example.org"));
+  EXPECT_EQ(pref.mDwnURL[1], pref.mFlashAirURL + QStringLiteral("/files/"));
+  EXPECT_TRUE(isCardSite(pref.mDwnURL[1], pref.mFlashAirURL));
+}
+
 TEST(TransferLogic, SiteListsChooseTheLastUsedSite) {
   PreferClass pref(PreferClass::InitialValuesOnly{});
   pref.mDwnURL[0] = QStringLiteral("http://a/");
