@@ -1,12 +1,16 @@
 // Hot paths of the program-slot window, on an offscreen window with 132 rows:
 //   BM_FinishSearchROM   a 64 KB slot listing applied and both list files saved   target 2 ms
+//                        (two listings in turn, so every run changes the files)
 //   BM_SaveAndLoadROM    both list files written and read back into the list      target 10 ms
+//                        (a changed note each run, so the files are rewritten)
 //   BM_ApplyReply        the listing applied to the rows alone (no widgets, no files)
 #include "prefs/PreferClass.h"
 #include "transfer/RomWin.h"
 #include "transfer/SlotLists.h"
 
 #include <QApplication>
+#include <QSignalBlocker>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -15,12 +19,12 @@ namespace {
 
 // A slot listing of about 64 KB: every slot's first line, again and again, with strings,
 // comments and board codes, as a board that repeats its listing would send it.
-QByteArray listing() {
+QByteArray listing(const QByteArray& mark = "slot") {
   QByteArray reply = "FILES0\n";
   int n = 0;
   while (reply.size() < 64 * 1024) {
     const int slot = n % 132 < 4 ? n % 132 : 100 + n % 132 - 4;
-    reply += QByteArray::number(slot) + " 10 PRINT \"\xb1\xb2 slot " + QByteArray::number(n) + "\":REM \xc0\xc1\n";
+    reply += QByteArray::number(slot) + " 10 PRINT \"\xb1\xb2 " + mark + " " + QByteArray::number(n) + "\":REM \xc0\xc1\n";
     ++n;
   }
   return reply;
@@ -46,8 +50,9 @@ struct Setup {
 
 void BM_FinishSearchROM(benchmark::State& state) {
   Setup s;
-  const QByteArray reply = listing();
-  for (auto _ : state) s.win->FinishSearchROM(reply);
+  const QByteArray replies[] = {listing("one"), listing("two")};
+  int n = 0;
+  for (auto _ : state) s.win->FinishSearchROM(replies[n++ % 2]);
   state.counters["rows"] = double(s.win->rows().size());
 }
 BENCHMARK(BM_FinishSearchROM)->Unit(benchmark::kMillisecond);
@@ -55,7 +60,14 @@ BENCHMARK(BM_FinishSearchROM)->Unit(benchmark::kMillisecond);
 void BM_SaveAndLoadROM(benchmark::State& state) {
   Setup s;
   s.win->FinishSearchROM(listing());
+  int n = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    {
+      const QSignalBlocker quiet(s.win->rlb());
+      s.win->rlb()->item(0, 2)->setText(QString::number(n++));
+    }
+    state.ResumeTiming();
     s.win->SaveROMdata();
     s.win->LoadROM();
   }

@@ -359,8 +359,14 @@ void RomWin::SaveROMdata() {
   if (!unused) files.emplace_back(SlotLists::eepromFileName(pref.mEepromRom), eeprom);
   for (const auto& [name, list] : files) {
     const QString path = QDir(dir).filePath(name);
+    const QByteArray bytes = SlotLists::listFileText(list);
+    // Every focus loss saves: a file that already holds these rows is left alone, which spares
+    // the disk a synchronised rewrite.
+    QFile current(path);
+    if (current.size() == bytes.size() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes) continue;
+    current.close();
     QString error;
-    if (!kw::saveWholeFile(path, SlotLists::listFileText(list), &error))
+    if (!kw::saveWholeFile(path, bytes, &error))
       kw::platform().message(QStringLiteral("The slot list \"%1\" could not be saved.\n%2")
                                  .arg(QDir::toNativeSeparators(path), error),
                              kw::MsgIcon::Caution);
@@ -466,8 +472,10 @@ void RomWin::FinishSearchROM(const QByteArray& reply) {
   QList<SlotRow> list = rows();
   SlotLists::applyReply(list, reply);
   mFilling = true;
-  for (int r = 0; r < mRlb->rowCount() && r < list.size(); ++r)
-    if (QTableWidgetItem* item = mRlb->item(r, 1)) item->setData(Qt::UserRole, list[r].headline);
+  for (int r = 0; r < mRlb->rowCount() && r < list.size(); ++r) {
+    QTableWidgetItem* item = mRlb->item(r, 1);
+    if (item && item->data(Qt::UserRole).toString() != list[r].headline) item->setData(Qt::UserRole, list[r].headline);
+  }
   mFilling = false;
   mRlb->viewport()->update();
   SaveROMdata();

@@ -97,8 +97,8 @@ QByteArray listFileText(const QList<SlotRow>& rows) {
 }
 
 QString boardText(const QByteArray& reply) {
-  QString text;
-  text.reserve(reply.size());
+  QString text(reply.size(), Qt::Uninitialized);
+  QChar* out = text.data();
   bool inside = false;
   for (qsizetype i = 0; i < reply.size(); ++i) {
     const auto b = static_cast<unsigned char>(reply[i]);
@@ -110,7 +110,7 @@ QString boardText(const QByteArray& reply) {
       inside = true;
     else if (b == '\n')
       inside = false;
-    text += (inside && (b < 32 || b > 127)) ? QChar(char16_t(0x100 + b)) : QChar(char16_t(b));
+    out[i] = (inside && (b < 32 || b > 127)) ? QChar(char16_t(0x100 + b)) : QChar(char16_t(b));
   }
   return text;
 }
@@ -131,16 +131,36 @@ QList<ReplyLine> replyLines(const QByteArray& reply) {
 }
 
 int applyReply(QList<SlotRow>& rows, const QByteArray& reply) {
+  // One pass over the lines of the display text; keys are folded only when they hold letters
+  // (slot keys are digits), so a long listing costs little more than its conversion.
+  auto fold = [](const QString& key) {
+    for (QChar c : key)
+      if (c.isLetter()) return key.toCaseFolded();
+    return key;
+  };
   QHash<QString, QList<qsizetype>> bySlot;
-  for (qsizetype i = 0; i < rows.size(); ++i) bySlot[rows[i].slot.toCaseFolded()] << i;
+  bySlot.reserve(rows.size());
+  for (qsizetype i = 0; i < rows.size(); ++i) bySlot[fold(rows[i].slot)] << i;
+  const QString text = boardText(reply);
   int set = 0;
-  for (const ReplyLine& line : replyLines(reply)) {
-    const auto found = bySlot.constFind(line.key.toCaseFolded());
-    if (found == bySlot.constEnd()) continue;
-    for (qsizetype i : *found) {
-      rows[i].headline = line.headline;
-      ++set;
+  qsizetype start = 0;
+  const qsizetype size = text.size();
+  while (start <= size) {
+    qsizetype end = start;
+    while (end < size && text[end] != u'\n' && text[end] != u'\r') ++end;
+    const QStringView line = QStringView(text).mid(start, end - start);
+    const qsizetype space = line.indexOf(u' ');
+    const QString key = fold((space < 0 ? line : line.left(space)).toString());
+    const auto found = bySlot.constFind(key);
+    if (found != bySlot.constEnd()) {
+      const QString headline = space < 0 ? QString() : line.mid(space + 1).toString();
+      for (qsizetype i : *found) {
+        rows[i].headline = headline;
+        ++set;
+      }
     }
+    if (end < size && text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n') ++end;
+    start = end + 1;
   }
   return set;
 }
