@@ -106,3 +106,44 @@ TEST_F(AutoSendTest, ActivationDecidesTheFrontWindow) {
 }
 
 }  // namespace
+
+#include "app/StartUp.h"
+#include "platform/CaptureSinks.h"
+#include "platform/MicroBitPort.h"
+#include "platform/MonitorModePort.h"
+#include "platform/OnlineUploadPort.h"
+#include "platform/RevIdozMonitorPort.h"
+#include "platform/TermSendPort.h"
+
+namespace {
+
+using StartUpTest = TransferTest;
+
+TEST_F(StartUpTest, StartUpInstallsTheTransferWindows) {
+  kw::gViewerPorts = {};
+  kw::gWindowPorts = {};
+  kw::setOnlineUploadPort(nullptr);
+  kw::setRomListSink(nullptr);
+  StartUp::installSubsystemPorts();
+  EXPECT_TRUE(kw::gViewerPorts.DoROM);
+  EXPECT_TRUE(kw::gWindowPorts.DwnWin);
+  EXPECT_TRUE(kw::gWindowPorts.AutoSendWin);
+  EXPECT_NE(kw::onlineUploadPort(), nullptr);
+  EXPECT_NE(kw::romListSink(), nullptr);
+  // A new download window once the last one has gone.
+  QPointer<QWidget> first = kw::gWindowPorts.DwnWin();
+  EXPECT_EQ(kw::gWindowPorts.DwnWin(), first.data());
+  first->show();
+  first->close();
+  ASSERT_TRUE(kwtest::waitUntil([&] { return first.isNull(); }));
+  QWidget* second = kw::gWindowPorts.DwnWin();
+  EXPECT_NE(second, nullptr);
+  delete second;
+  // The rest of the start-up's ports go again, so later tests of this program start bare.
+  kw::setMicroBitPort(nullptr);
+  kw::setTermSendPort(nullptr);
+  kw::setMonitorModePort(nullptr);
+  kw::setRevIdozMonitorPort(nullptr);
+}
+
+}  // namespace
