@@ -94,7 +94,13 @@ protected:
   // Everything the board got once the queued sends have played out.
   QByteArray wire() {
     clock->runUntilIdle();
-    kwtest::spin(60);
+    // Everything is in the pty by now; wait until the board has read it all.
+    kwtest::spin(100);
+    qsizetype seen = -1;
+    for (int i = 0; i < 40 && board->received().size() != seen; ++i) {
+      seen = board->received().size();
+      kwtest::spin(50);
+    }
     return board->takeReceived();
   }
 };
@@ -214,7 +220,7 @@ TEST_F(RomWinTest, SaveAsksBeforeOverwritingThenSearches) {
   services.askAnswers = {kw::MsgResult::Action};  // Yes
   win->SaveBB()->click();
   clock->advance(199);  // the command, typed, is out by now
-  kwtest::spin(60);
+  EXPECT_TRUE(board->waitForReceived("SAVE3\n", 3000));
   EXPECT_EQ(board->takeReceived(), hex("1B 0A 14 0A") + "SAVE3\n");
   clock->advance(250);  // 449 ms after the last character: no search yet
   kwtest::spin(60);
@@ -264,15 +270,23 @@ TEST_F(RomWinTest, LrunIsPacedAndSwitchesTheMonitor) {
   open();
   select(QStringLiteral("2"));
   win->LrunBB()->click();
+  const QList<QPair<qint64, QByteArray>> expected{{0, "\x1b"}, {20, "\n"},  {60, "\x14"}, {80, "\n"}, {120, "L"},
+                                                  {130, "R"},  {140, "U"},  {150, "N"},   {160, "2"}, {170, "\n"}};
+  // Each virtual moment's bytes are in the pty once the clock has passed it; the board is given
+  // time to read what is due by then (a late or early byte shows up at another moment).
   QList<QPair<qint64, QByteArray>> arrivals;
+  qsizetype taken = 0;
   for (qint64 t = 0; t <= 200; t += 10) {
-    kwtest::spin(25);
+    qsizetype due = 0;
+    for (const auto& [at, bytes] : expected)
+      if (at <= t) due += bytes.size();
+    board->waitForCount(int(due - taken), 1000);
+    kwtest::spin(5);
     const QByteArray got = board->takeReceived();
+    taken += got.size();
     if (!got.isEmpty()) arrivals << qMakePair(t, got);
     clock->advance(10);
   }
-  const QList<QPair<qint64, QByteArray>> expected{{0, "\x1b"}, {20, "\n"},  {60, "\x14"}, {80, "\n"}, {120, "L"},
-                                                  {130, "R"},  {140, "U"},  {150, "N"},   {160, "2"}, {170, "\n"}};
   EXPECT_EQ(arrivals, expected);
   const QList<QPair<QByteArray, qint64>> modes{{"ESC", 40}, {"RUN", 120}};
   EXPECT_EQ(monitor.modes, modes);
