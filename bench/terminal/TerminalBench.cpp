@@ -5,13 +5,20 @@
 // 100 ms late at 115200 and 250 ms at 921600; under half a core at 115200.
 // Counters: line_time_ratio (wall / line time), probe_late_ms, cpu_cores (CPU / wall),
 // dispatched, hex_tail_ok; worst_gap_cpu_ms is the CPU the user-interface thread used during the
-// worst probe gap (small: the thread waited for a core) and gaps_over_50ms counts late probes.
+// worst probe gap (small: the thread waited for a core), worst_gap_user_ms the part of it in user
+// mode (the program's own work), and gaps_over_50ms counts late probes.
 // One run each: the figures are of one whole stream.
+// Also: one poll of a listing import on a full receive view, one check of a 1 MB capture, and
+// 10,000 body lines of the add-on emulation's POST collection.
 #include "platform/SerialLink.h"
 #include "prefs/PreferClass.h"
 #include "support/FakeBoard.h"
 #include "support/TestEnv.h"
+#include "support/VirtualClock.h"
+#include "controls/TextAreaEx.h"
 #include "terminal/HexView.h"
+#include "terminal/RazIvozi.h"
+#include "terminal/TermListing.h"
 #include "terminal/TermWin.h"
 
 #include <QApplication>
@@ -31,6 +38,14 @@ double threadCpuMs() {
   getrusage(RUSAGE_THREAD, &use);
   return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000.0 +
          double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000.0;
+}
+
+// The thread's user time alone: work of the program, apart from the kernel's (page faults,
+// system calls, and a virtual CPU held up by its host, which this VM books as system time).
+double threadUserMs() {
+  rusage use{};
+  getrusage(RUSAGE_THREAD, &use);
+  return double(use.ru_utime.tv_sec) * 1000.0 + double(use.ru_utime.tv_usec) / 1000.0;
 }
 
 double cpuSeconds() {
@@ -72,22 +87,26 @@ void BM_ReceiveStream(benchmark::State& state) {
     QElapsedTimer wall;
     qint64 lastProbe = 0, probeLate = 0;
     double lastCpu = threadCpuMs(), stallCpu = 0, stallAt = 0;
+    double lastUser = threadUserMs(), stallUser = 0;
     int lateOver50 = 0;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     QObject::connect(&probe, &QTimer::timeout, [&] {
       const qint64 now = wall.elapsed();
       const double cpuNow = threadCpuMs();
+      const double userNow = threadUserMs();
       const qint64 late = now - lastProbe - 10;
       if (late > 50) ++lateOver50;
       // The CPU the event loop spent during the worst gap tells work from waiting for a core.
       if (late > probeLate) {
         probeLate = late;
         stallCpu = cpuNow - lastCpu;
+        stallUser = userNow - lastUser;
         stallAt = double(now) / 1000.0;
       }
       lastProbe = now;
       lastCpu = cpuNow;
+      lastUser = userNow;
     });
     const double cpu0 = cpuSeconds();
     wall.start();
@@ -107,6 +126,7 @@ void BM_ReceiveStream(benchmark::State& state) {
     state.counters["line_time_ratio"] = seconds / lineSeconds;
     state.counters["probe_late_ms"] = double(probeLate);
     state.counters["worst_gap_cpu_ms"] = stallCpu;
+    state.counters["worst_gap_user_ms"] = stallUser;
     state.counters["gaps_over_50ms"] = lateOver50;
     state.counters["worst_gap_at_s"] = stallAt;
     state.counters["cpu_cores"] = cpu / seconds;
@@ -150,6 +170,61 @@ void BM_ChunkIntoViews(benchmark::State& state) {
   delete w;
 }
 BENCHMARK(BM_ChunkIntoViews)->Unit(benchmark::kMicrosecond);
+
+// One poll of a running import on a full receive view (20,000 characters, no marker yet): the
+// view's text read, the load answer and the listing looked for. Target: under 1 ms.
+void BM_ImportTick(benchmark::State& state) {
+  TermWin* w = TermWin::instance();
+  QByteArray full;
+  while (full.size() < 20000) full += "10 PRINT \"HELLO, BOARD\";I*7:GOTO 10\r\n";
+  w->core().SetReceiveData(full.left(20000), 0);
+  w->flushViews();
+  for (auto _ : state) {
+    const QString view = w->ResEF->toPlainText();
+    QString listing;
+    benchmark::DoNotOptimize(TermListing::loadAnswer(view, QStringLiteral("LOAD5")));
+    benchmark::DoNotOptimize(TermListing::listing(view, &listing));
+  }
+  delete w;
+}
+BENCHMARK(BM_ImportTick)->Unit(benchmark::kMicrosecond);
+
+// One check of a capture holding just under 1 MB without its end marker (control pairs looked
+// for and removed, the marker looked for, the limits checked). Target: under 5 ms.
+void BM_CaptureCheck(benchmark::State& state) {
+  kwtest::VirtualClock clock;
+  StringViews views;
+  TermCore core(views);
+  QByteArray capture;
+  for (int i = 0; capture.size() < TermCore::kCaptureLimit - 8; ++i) capture += QByteArray::number(i % 256) + "\n";
+  capture.resize(TermCore::kCaptureLimit - 1);
+  core.mRec = capture;
+  core.mRecOnly = true;
+  for (auto _ : state) {
+    core.RecOnlyTimer_Action();
+    if (!core.mRecOnly) {
+      state.SkipWithError("the capture ended");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_CaptureCheck)->Unit(benchmark::kMillisecond);
+
+// 10,000 body lines of an open POST collection arriving in 1 KB reads. Target: under 5 ms.
+void BM_MJBodyLines(benchmark::State& state) {
+  QByteArray lines;
+  for (int n = 1; n <= 10000; ++n) lines += QByteArray::number(n * 10) + " PRINT \"HELLO\";I\n";
+  QList<QByteArray> reads;
+  for (qsizetype at = 0; at < lines.size(); at += 1024) reads << lines.mid(at, 1024);
+  for (auto _ : state) {
+    kw::RazIvozi mj;
+    mj.mPostStart = true;
+    mj.mPostURL = QStringLiteral("127.0.0.1:1/p");
+    for (const QByteArray& read : reads) mj.DoRazIvoziData(read);
+    benchmark::DoNotOptimize(mj.mPostData.size());
+  }
+}
+BENCHMARK(BM_MJBodyLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

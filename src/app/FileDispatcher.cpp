@@ -12,6 +12,8 @@
 #include "panels/NaviCC.h"
 #include "platform/PlatformServices.h"
 #include "platform/TermSendPort.h"
+#include "platform/TileLanguagePort.h"
+#include "platform/TileViewPort.h"
 #include "platform/WinModule.h"
 #include "platform/WindowPorts.h"
 #include "prefs/PreferClass.h"
@@ -102,11 +104,12 @@ QWidget* FileDispatcher::DoFileOpen(const QString& path) {
   const QString loaded = OVFDModule::U16toU8(OVFDModule::LoadOVFD(info.absoluteFilePath(), 0), true);
   OpenRoute::EditorPlan plan = OpenRoute::planEditor(typeId == QLatin1String("LFILE"), loaded);
   if (plan.form == OpenRoute::Form::TovJourney || plan.form == OpenRoute::Form::TovHex) {
-    if (!convHextoOrv) {
+    kw::TileLanguagePort* language = kw::tileLanguagePort();
+    if (!convHextoOrv && !language) {
       kw::platform().message(QStringLiteral("Tile programs in this form cannot be opened yet: ") + info.fileName());
       return nullptr;
     }
-    plan.text = convHextoOrv(plan.text);
+    plan.text = convHextoOrv ? convHextoOrv(plan.text) : language->ConvHextoOrv(plan.text);
   }
 
   EditWin* editor = newEditor(plan.kind);
@@ -140,7 +143,7 @@ QWidget* FileDispatcher::DoFileOpen(const QString& path) {
     }
     editor->SyntaxAnalizeTimer()->start();
     editor->CheckDataTimer()->start();
-    // The hex and code views are rebuilt from the BASIC text once the tile compiler exists.
+    if (kw::TileViewPort* tiles = kw::tileViewPort()) tiles->refreshViews(editor);
   }
   return editor;
 }

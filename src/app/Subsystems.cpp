@@ -10,8 +10,11 @@
 #include "app/StartUp.h"
 
 #include "app/FileDispatcher.h"
+#include "graphicsboard/PanEditWin.h"
 #include "graphicsboard/RevIdozMonitorLink.h"
 #include "editor/EditDocs.h"
+#include "firmware/EspWin.h"
+#include "firmware/IspWin.h"
 #include "monitor/MonitorLink.h"
 #include "terminal/TermPort.h"
 #include "lcd/AqmWin.h"
@@ -21,6 +24,7 @@
 #include "pcg/PCGWin.h"
 #include "platform/WindowPorts.h"
 #include "prefswin/PrefWin.h"
+#include "tile/TileViews.h"
 #include "transfer/TransferInstall.h"
 
 namespace StartUp {
@@ -34,11 +38,15 @@ void installSubsystemPorts() {
   kw::gWindowPorts.PCGWin = [] { return static_cast<QWidget*>(PCGWin::instance()); };
   kw::gWindowPorts.FontCharWin = [] { return static_cast<QWidget*>(FontCharWin::instance()); };
   kw::gWindowPorts.AqmWin = [] { return static_cast<QWidget*>(AqmWin::instance()); };
+  kw::gWindowPorts.PanEditWin = [] { return static_cast<QWidget*>(PanEditWin::instance()); };
+  kw::gWindowPorts.IspWin = [] { return static_cast<QWidget*>(IspWin::instance()); };
+  kw::gWindowPorts.EspWin = [] { return static_cast<QWidget*>(EspWin::instance()); };
   MicroBitExport::install();
   EditDocs::install();  // the editors' send, import, save forms, memory stack, printing and find window
   kw::gWindowPorts.PrefWin = [] { return static_cast<QWidget*>(PrefWin::shared()); };
   kw::gWindowPorts.PrefWinNeedSetting = [](int page) { PrefWin::NeedSetting(page); };
   B2PWin::install();
+  TileViews::install();  // the tile language and tile view ports, the vocabulary build of start-up
   TransferInstall::install();  // ROM list, download, auto sender, online upload, slot-listing route
 }
 

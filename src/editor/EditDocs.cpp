@@ -21,6 +21,7 @@
 #include "platform/SaveAsDialog.h"
 #include "platform/SequenceRunner.h"
 #include "platform/TermSendPort.h"
+#include "platform/TileViewPort.h"
 #include "platform/WinModule.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
@@ -68,15 +69,16 @@ EditDocs::EditDocs(EditWin& editor) : QObject(&editor), mEw(editor) {
   const bool tovrik = mEw.mTargetOS == 3;
 
   // Sending and importing need the terminal; a Tovrik editor's tile send and receive need the
-  // tile view port, which is not there yet, so they stay off.
+  // tile view port as well.
+  const bool able = port && (!tovrik || kw::tileViewPort());
   for (int i = 0; i < 2; ++i) {
     EditWin::SendBBClass* b = mEw.SendBB(i);
-    b->setEnabled(port && !tovrik);
+    b->setEnabled(able);
     connect(b, &QToolButton::clicked, this, [this, i] { SendBB_Action(i); });
   }
   mEw.SendProgST()->setText({});  // SendProgST_Open
   mEw.SendProgTimer()->stop();
-  mEw.ImportBB()->setEnabled(port && !tovrik);
+  mEw.ImportBB()->setEnabled(able);
   connect(mEw.ImportBB(), &QToolButton::clicked, this, [this] { ImportBB_Action(); });
   if (mEw.mTargetOS == 1) {  // AcquirePU_Open
     const QSignalBlocker block(mEw.AcquirePU());
@@ -139,7 +141,8 @@ void EditDocs::stop() {
 
 void EditDocs::SendBB_Action(int button) {
   kw::TermSendPort* port = portOf(mEw);
-  if (mSending || !port || mEw.mTargetOS == 3) return;
+  if (mEw.mTargetOS == 3) return SendTov();
+  if (mSending || !port) return;
   // Both buttons stay off until the send has ended: a second send must not interleave with it.
   mSending = true;
   ++mRun;
@@ -193,6 +196,27 @@ void EditDocs::SendBB_Action(int button) {
   }
 }
 
+void EditDocs::SendTov() {
+  kw::TermSendPort* port = portOf(mEw);
+  if (!port || !kw::tileViewPort() || !mEw.SendBB(1)->isEnabled()) return;
+  auto send = [this] {
+    kw::TermSendPort* term = portOf(mEw);
+    if (!term || (!term->mConnected() && !term->mAppTerm())) {
+      // Nothing reaches a board that is not there: say so instead of running to 100 %.
+      kw::platform().beep();
+      kw::platform().message(Localize::kNotConnectedP(), kw::MsgIcon::Caution);
+      return;
+    }
+    mEw.SendToTov();
+  };
+  if (!port->mConnected() && !port->mAppTerm()) {
+    port->DoConnect({});
+    after(1000, send);
+  } else {
+    send();
+  }
+}
+
 void EditDocs::SendProgTimer_Action() {
   kw::TermSendPort* port = portOf(mEw);
   const QByteArray chunk = DocLogic::nextChunk(mBuffer, RbtModule::gSSize);
@@ -223,6 +247,20 @@ void EditDocs::endSend() {
 
 void EditDocs::ImportBB_Action() {
   kw::TermSendPort* port = portOf(mEw);
+  if (port && mEw.mTargetOS == 3) {
+    kw::TileViewPort* tiles = kw::tileViewPort();
+    if (!tiles) return;
+    auto receive = [this] {
+      if (kw::TileViewPort* t = kw::tileViewPort()) t->StartWaitingData(&mEw);
+    };
+    if (!port->mConnected() && !port->mAppTerm()) {
+      port->DoConnect({});
+      after(1000, receive);
+    } else {
+      receive();
+    }
+    return;
+  }
   if (!port || (mEw.mTargetOS != 1 && mEw.mTargetOS != 2)) return;
   const QString name = DocLogic::importName(mEw.AcquirePU()->currentText());
   auto confirm = [this, name] {
@@ -314,7 +352,7 @@ SaveOutcome EditDocs::DoSave() {
   QString text = editorText;
   bool readable = false;
   if (mEw.mTargetOS == 3) {
-    // Without the tile view port the tile views are not filled: the BASIC view is written.
+    // A program whose tile views were never filled (no tile port) is written as BASIC.
     const qint64 view = mEw.QPrgEF()->toPlainText().isEmpty() && mEw.QHexEF()->toPlainText().isEmpty() ? 0 : mEw.mQEditType;
     if (view == 1 && mEw.Navi() && mEw.Navi()->CmdQtFnCC())
       readable = mEw.Navi()->CmdQtFnCC()->QSaveReadableCB()->isChecked();

@@ -27,6 +27,8 @@ public:
   // ---- Sending
   void SendBB_Action(int button);
   void SendProgTimer_Action();
+  // A Tovrik editor's Send: connects when needed, then sends the code image.
+  void SendTov();
   bool sending() const { return mSending; }
   // Ends a running send and its pauses at once (the editor closes).
   void stop();

@@ -17,10 +17,12 @@
 #include "panels/KeyTypeA.h"
 #include "panels/NaviCC.h"
 #include "platform/AppGlobals.h"
+#include "platform/ContextClick.h"
 #include "platform/MenuPort.h"
 #include "platform/MicroBitPort.h"
 #include "platform/PlatformServices.h"
 #include "platform/TermSendPort.h"
+#include "platform/TileViewPort.h"
 #include "platform/WinModule.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
@@ -219,6 +221,9 @@ void EditWin::Event_Open() {
     }
     mQHexEF->setProperty("lineSpacing", 1.3);
     mQPrgEF->setProperty("lineSpacing", 1.5);
+    // The code view is edited by clicking, not typing.
+    mQPrgEF->setReadOnly(true);
+    mQPrgEF->viewport()->installEventFilter(this);
     ChangeTovDataType(1);
     mMaxMem = EditLogic::kTovrikMaxMem;
   }
@@ -232,11 +237,29 @@ void EditWin::Event_Open() {
 
 void EditWin::ChangeTovDataType(qint64 type) {
   mQEditType = type;
-  if (ListEF) ListEF->setVisible(type == 0);
-  mQPrgEF->setVisible(type == 1);
-  mQHexEF->setVisible(type == 2);
-  for (QWidget* w : std::initializer_list<QWidget*>{mWrapBB, mBwBB, mSyntaxBB}) w->setEnabled(type == 0);
+  if (type >= 0 && type <= 2) {
+    const bool wrap = mWrapBB->isChecked();
+    mListEFw[0]->setVisible(type == 0 && wrap);
+    mListEFw[1]->setVisible(type == 0 && !wrap);
+    mQPrgEF->setVisible(type == 1);
+    mQHexEF->setVisible(type == 2);
+    for (QWidget* w : std::initializer_list<QWidget*>{mWrapBB, mBwBB, mSyntaxBB}) w->setEnabled(type == 0);
+  }
   mNavi->CmdQtFnCC()->EnableForView(int(type));
+}
+
+QString EditWin::ConvBASICtoHEX(bool asHexText) {
+  kw::TileViewPort* tiles = kw::tileViewPort();
+  return tiles ? tiles->ConvBASICtoHEX(this, asHexText) : QString();
+}
+
+bool EditWin::QPrgEF_MouseDown(QPoint pos, bool contextual) {
+  kw::TileViewPort* tiles = kw::tileViewPort();
+  return tiles && tiles->QPrgEF_MouseDown(this, pos, contextual);
+}
+
+void EditWin::SendToTov() {
+  if (kw::TileViewPort* tiles = kw::tileViewPort()) tiles->SendToTov(this);
 }
 
 void EditWin::Event_Resized() {
@@ -375,6 +398,10 @@ void EditWin::ListEFw_SelPos(ListEFwClass* area, qint64 column, qint64 line) {
 }
 
 bool EditWin::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mQPrgEF->viewport() && event->type() == QEvent::MouseButtonPress) {
+    const auto* m = static_cast<QMouseEvent*>(event);
+    return QPrgEF_MouseDown(m->position().toPoint(), kw::isContextualClick(*m));
+  }
   if (watched == mFreeLV) {
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
@@ -441,7 +468,9 @@ void EditWin::CheckDirty() {
 
 void EditWin::CheckDataTimer_Action() {
   CheckDirty();
-  // The Tovrik views are rebuilt from the BASIC text here once the tile compiler is installed.
+  // Typing in the BASIC text rebuilds the hex and code views; the other views compile nothing.
+  if (mTargetOS == 3 && mQEditType == 0)
+    if (kw::TileViewPort* tiles = kw::tileViewPort()) tiles->refreshViews(this);
   const qint64 used = EditLogic::usedBytes(mTargetOS, areaText(ListEF), mQHexEF->toPlainText());
   mFreeLV->setText(EditLogic::freeText(mMaxMem, used));
 }

@@ -216,8 +216,16 @@ public:
   QString CheckTextData(const QString& text) const;
   QString PickUpLineAria() const;
   void CheckDirty();
-  // Shows the BASIC text (0), the tile code view (1) or the hex view (2).
+  // Shows the BASIC text (0), the tile code view (1) or the hex view (2); any other type is
+  // kept but changes nothing shown.
   void ChangeTovDataType(qint64 type);
+  // ---- Tile views (the tile folder does the work; without it these do nothing)
+  // The BASIC text as the code image: 1024 hex digits, or (asHexText false) the bytes.
+  QString ConvBASICtoHEX(bool asHexText);
+  // A press at pos in the code view; true when it is used up.
+  bool QPrgEF_MouseDown(QPoint pos, bool contextual);
+  // Sends the code image to the board.
+  void SendToTov();
 
   // ---- Control events
   void ListEFw_Open(ListEFwClass* area);

@@ -165,8 +165,8 @@ void EditWin::SendAIPrompt() {
   req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   QNetworkReply* reply = mAiConn->post(req, request.body);
   mAIReply = reply;
-  connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
-    if (reply == mAIReply && received > kAIMaxBody) reply->abort();
+  connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
+    if (reply == mAIReply && (received > kAIMaxBody || total > kAIMaxBody)) reply->abort();
   });
   connect(reply, &QNetworkReply::finished, this, [this, reply] { aiReplyFinished(reply); });
   mAIDeadline->start(mAIDeadlineMs);
@@ -182,10 +182,16 @@ void EditWin::aiReplyFinished(QNetworkReply* reply) {
   // A reply that arrived whole, error status or not, is content; a cut, aborted or missing one
   // is a failure.
   const bool whole = status.isValid() && (error == QNetworkReply::NoError || int(error) >= 201);
-  if (whole)
-    aiConn_ContentReceived(status.toInt(), reply->readAll());
-  else
+  if (!whole) {
     aiConn_Error(reply->errorString());
+    return;
+  }
+  // A fast peer can deliver the whole of an oversized body before any progress is reported.
+  const QByteArray body = reply->read(kAIMaxBody + 1);
+  if (body.size() > kAIMaxBody)
+    aiConn_Error(QStringLiteral("reply larger than 8 MB, abandoned"));
+  else
+    aiConn_ContentReceived(status.toInt(), body);
 }
 
 void EditWin::aiConn_ContentReceived(int status, const QByteArray& body) {

@@ -27,6 +27,23 @@ std::int64_t accumulate(std::int64_t value, int base, int digit) {
 
 bool equalsNoCase(const QByteArray& a, const char* b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// The hexadecimal digits a word begins with.
+QByteArray hexDigitsOf(const QByteArray& word) {
+  qsizetype n = 0;
+  while (n < word.size() && hexDigit(word[n]) >= 0) ++n;
+  return word.left(n);
+}
+
+// A text-form word as a plain item: its digits upper-cased without leading zeros ("0" for
+// none). Read as text, not as a number, so words of any length keep all their digits.
+QByteArray plainDigits(const QByteArray& word) {
+  QByteArray digits = hexDigitsOf(word).toUpper();
+  qsizetype zeros = 0;
+  while (zeros < digits.size() - 1 && digits[zeros] == '0') ++zeros;
+  digits.remove(0, zeros);
+  return digits.isEmpty() ? QByteArray("0") : digits;
+}
+
 // How a ChrForm writes the length and the code: a decimal digit below 10, else "#" and hex.
 QByteArray smallNumber(std::int64_t value) {
   return value < 10 ? QByteArray::number(value) : "#" + plainHex(value);
@@ -74,6 +91,16 @@ QByteArray hex2(std::int64_t value) {
   return (value >= 0 && value < 16) ? "0" + digits : digits;
 }
 
+std::int64_t leadingNumber(const QByteArray& text) {
+  const QByteArray t = text.trimmed();
+  if (t.startsWith("&h") || t.startsWith("&H")) return readHex(t.mid(2));
+  return readDecimal(t);
+}
+
+QByteArray hex2Of(const QByteArray& decimalText) { return hex2(leadingNumber(decimalText)); }
+
+QByteArray Hex(const QByteArray& decimalText) { return plainHex(leadingNumber(decimalText)); }
+
 Written write(int code, const std::vector<QByteArray>& args) {
   Written out;
   const CommandSpec* spec = commandByCode(code);
@@ -86,10 +113,11 @@ Written write(int code, const std::vector<QByteArray>& args) {
     const QByteArray& arg = args[i];
     switch (spec->args[i]) {
       case K::Plain: {
-        const std::int64_t v = readHex(arg);
         out.TextForm += ' ' + arg;
-        items << "#" + plainHex(v);
-        bytes += char(v & 0xFF);
+        items << "#" + plainDigits(arg);
+        // The low byte from the last two digits, so a long word (a negative value written in
+        // 64 bits) still gives its own low byte.
+        bytes += char(readHex(hexDigitsOf(arg).right(2)) & 0xFF);
         break;
       }
       case K::AsText:

@@ -58,6 +58,13 @@ Written write(int code, const std::vector<QByteArray>& args);
 QByteArray hex2(std::int64_t value);
 // Upper-case hex without leading zeros.
 QByteArray plainHex(std::int64_t value);
+// The number a field's text begins with: decimal (a fraction cut off toward zero, 0 without a
+// number), or hexadecimal after "&h". Blanks around the text are ignored.
+std::int64_t leadingNumber(const QByteArray& text);
+// The two written notations of a field's text: two-digit hex and plain hex (the assistant's
+// Hex) of leadingNumber. A negative number gives its 64-bit two's complement.
+QByteArray hex2Of(const QByteArray& decimalText);
+QByteArray Hex(const QByteArray& decimalText);
 
 // ---- Reading -----------------------------------------------------------------------------------
 

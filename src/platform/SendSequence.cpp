@@ -86,6 +86,11 @@ SendSequence& SendSequence::Call(std::function<void()> run) {
   return *this;
 }
 
+SendSequence& SendSequence::CallWhile(std::function<bool()> run) {
+  mSteps.emplace_back(step::CallWhile{std::move(run)});
+  return *this;
+}
+
 SendSequence& SendSequence::Append(const SendSequence& more) {
   mSteps.insert(mSteps.end(), more.mSteps.begin(), more.mSteps.end());
   return *this;

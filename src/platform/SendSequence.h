@@ -52,10 +52,13 @@ struct IfMirroring { // the nested steps, when the terminal mirrors on the monit
 struct Call {        // any other step (a monitor key); an exception ends the sequence
   std::function<void()> run;
 };
+struct CallWhile {   // as Call; false ends the sequence (its owner has gone)
+  std::function<bool()> run;
+};
 }  // namespace step
 
 using SendStep = std::variant<step::Send, step::Hex, step::HexAsc, step::Pause, step::Mode,
-                              step::IfMirroring, step::Call>;
+                              step::IfMirroring, step::Call, step::CallWhile>;
 
 class SendSequence {
 public:
@@ -82,6 +85,9 @@ public:
   // its own target is ignored: the nested steps use this sequence's.
   SendSequence& IfMirroring(SendSequence then);
   SendSequence& Call(std::function<void()> run);
+  // A step that ends the sequence when run returns false: the rest of it, pauses included, is
+  // dropped and the runner goes on with the next sequence.
+  SendSequence& CallWhile(std::function<bool()> run);
   // Appends the steps of another sequence.
   SendSequence& Append(const SendSequence& more);
 

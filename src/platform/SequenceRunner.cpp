@@ -159,6 +159,7 @@ bool SequenceRunner::runStep(Running& run, const SendStep& current) {
               if (s.run) s.run();
               return true;
             },
+            [&](const step::CallWhile& s) { return !s.run || s.run(); },
         },
         current);
   } catch (...) {

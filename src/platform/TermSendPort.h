@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,6 +30,10 @@ public:
   // Opens the named port (empty: the one chosen in the terminal's port popup), or closes it when
   // open; afterwards mConnected() tells whether it opened. Reports nothing.
   virtual void DoConnect(const QString& name) { (void)name; }
+  // The rows of the terminal's port popup, in the system's order, and its selected row (-1:
+  // none). Makes the terminal window when there is none yet.
+  virtual QStringList portRows() { return {}; }
+  virtual int portIndex() { return -1; }
   // True while the monitor window is open and mirrors the terminal.
   virtual bool mTermMonitor() const = 0;
   // Sends one typed key to the board as the terminal would; whether the key counts as handled.
@@ -48,6 +53,13 @@ public:
   virtual bool DoSendHex(const QByteArray& bytes, bool asHex) = 0;
   // As DoSendHex, also echoing shown (the display form of the bytes) in the receive view.
   virtual bool DoSendHexAsc(const QByteArray& bytes, const QString& shown, bool asHex) = 0;
+  // As DoSendHexAsc, but the bytes reach the wire as they are: no return sequence in place of
+  // line ends (a code image, whose 0A and 0D bytes are no line ends). The same echo.
+  virtual bool DoSendRaw(const QByteArray& bytes, const QString& shown) { return DoSendHexAsc(bytes, shown, true); }
+  // The whole text of the hex view (two digits per byte, no separators); empty when none.
+  virtual QString HexEFText() const { return {}; }
+  // Empties the receive view and the hex view.
+  virtual void clearViews() {}
   // Types board bytes with echo, one code at a time on the shared SequenceRunner (queued after
   // whatever is being sent; returns at once). A one-byte array types that code.
   virtual void DoSendPlain(const QByteArray& bytes) = 0;
@@ -67,9 +79,21 @@ public:
     return false;
   }
   virtual void udpClose() {}
-  // Fetches program number (or Fennick name) from the board into editor, or, with none, where
-  // the tool window's ImportTypePM says; does nothing while the port is closed.
+  // Fetches program number (or Fennick name) from the board into editor (a ListingEditor,
+  // platform/ListingEditor.h), or, with none, into a new editor; does nothing while neither the
+  // port is open nor the local app takes the writes. Ends after 30 s without an answer (with a
+  // message), on Escape and when the port closes. Returns at once.
   virtual void DoAcquireList(const QString& number, QObject* editor = nullptr) = 0;
+  // The web emulator's import: that window sets itself as mRAZarWin (a BoardListingSink,
+  // platform/CaptureSinks.h) and mRAZarWinBool true, then calls DoAcquireList(number) with no
+  // editor. DoAcquireList takes and clears the flag at once (also while the port is closed), so
+  // a stale flag never steers a later import; the window stays mRAZarWin until replaced.
+  virtual bool mRAZarWinBool() const { return false; }
+  virtual void setRAZarWinBool(bool on) { (void)on; }
+  virtual QObject* mRAZarWin() const { return nullptr; }
+  virtual void setRAZarWin(QObject* window) { (void)window; }
+  // True while the local app runs in place of a board (its process started and not ended).
+  virtual bool mAppWork() const { return false; }
   // Makes the board print its character data and collects it, then asks where to save it
   // ("CharData.TXT"); calls gCharDumpProgress(false) when the dump has ended, timed out or been
   // cancelled. False when no dump was started.

@@ -21,6 +21,8 @@ public:
   // The hex code (16 hex digits per 8-byte command) as numbered readable lines in the current
   // vocabulary, with the program column, the operating-steps column or both.
   virtual QString ConvHextoTov(const QString& hex, bool showProgram, bool showSteps) = 0;
+  // The hex code as numbered BASIC lines (box 0 as TovModule::gTovBoxZero).
+  virtual QString ConvHextoOrv(const QString& hex) { (void)hex; return {}; }
 };
 
 inline TileLanguagePort* tileLanguagePort() { return detail::PortSlot<TileLanguagePort>::installed; }

@@ -24,6 +24,8 @@ const QByteArray kEscDc4 = QByteArrayLiteral("\x1b\n\x14\n");  // the board's br
 
 // The board's cursor and screen-clear pairs (21 30, 19 12) are no part of what it prints.
 void removeControlPairs(QByteArray& bytes) {
+  // A capture of a megabyte is checked every second: one fast byte scan when there is no pair.
+  if (!bytes.contains('\x15') && !bytes.contains('\x13')) return;
   bytes.replace(QByteArrayLiteral("\x15\x1e"), QByteArray());
   bytes.replace(QByteArrayLiteral("\x13\x0c"), QByteArray());
 }
@@ -136,4 +138,5 @@ void TermCore::endCapture(bool timedOut) {
 
 void TermCore::CancelCapture() {
   endCapture(false);
+  CancelImport();
 }

@@ -10,10 +10,11 @@
 #include "platform/PlatformServices.h"
 #include "platform/SequenceRunner.h"
 #include "platform/SerialLink.h"
+#include "platform/ToolRunner.h"
 #include "platform/ToolWinPort.h"
+#include "terminal/RazIvozi.h"
 #include "prefs/PreferClass.h"
 
-#include <QProcess>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -32,8 +33,17 @@ TermCore::TermCore(TermViews& views, QObject* parent)
   connect(mSerial, &kw::SerialLink::lost, this, &TermCore::onLost);
   mSerial->setObjectName(QStringLiteral("MySerial"));
   mUdp->setObjectName(QStringLiteral("MjUdp"));
-  auto* shell = new QProcess(this);  // the local app's process, started by app mode only
-  shell->setObjectName(QStringLiteral("ovap"));
+  mOvap = new kw::ToolRunner(this);  // the local app's process, started by app mode only
+  mOvap->setObjectName(QStringLiteral("ovap"));
+  connect(mOvap, &kw::ToolRunner::dataReceived, this, &TermCore::ovap_DataAvailable);
+  connect(mOvap, &kw::ToolRunner::finished, this, &TermCore::ovap_Completed);
+  hooks.SendOVApp = [this](const QByteArray& bytes) { SendOVApp(bytes); };
+  hooks.LaunchOVApp = [this] { LaunchOVApp(); };
+  mMJ = new kw::RazIvozi(this);
+  mMJ->setObjectName(QStringLiteral("RazIvozi"));
+  mMJ->answer = [this](const QByteArray& bytes) { SendData(bytes, 0); };
+  mMJ->type = [this](const QByteArray& bytes) { DoSendPlain(bytes); };
+  hooks.DoRazIvoziData = [this](const QByteArray& text) { DoRazIvoziData(text); };
   // The window's timers, all off: each starts only when the work it paces begins. PanMonTimer
   // stays idle: the graphics-board monitor's feed paces the lines it cuts from the raw bytes.
   const struct {
@@ -47,7 +57,15 @@ TermCore::TermCore(TermViews& views, QObject* parent)
     timer->setInterval(t.ms);
     if (QByteArray(t.name) == "SendProgTimer") mSendProgTimer = timer;
     if (QByteArray(t.name) == "RecOnlyTimer") mRecOnlyTimer = timer;
+    if (QByteArray(t.name) == "LoadAcqTimer") mLoadAcqTimer = timer;
+    if (QByteArray(t.name) == "ListAcqTimer") mListAcqTimer = timer;
+    if (QByteArray(t.name) == "FenListAcqTimer") mFenListAcqTimer = timer;
   }
+  for (QTimer* poll : {mLoadAcqTimer, mListAcqTimer, mFenListAcqTimer}) poll->setSingleShot(true);
+  connect(mLoadAcqTimer, &QTimer::timeout, this, &TermCore::LoadAcqTimer_Action);
+  connect(mListAcqTimer, &QTimer::timeout, this, &TermCore::ListAcqTimer_Action);
+  connect(mFenListAcqTimer, &QTimer::timeout, this, &TermCore::FenListAcqTimer_Action);
+  hooks.DoAcquireList = [this](const QString& number, QObject* editor) { DoAcquireList(number, editor); };
   mRecOnlyTimer->setSingleShot(true);
   connect(mRecOnlyTimer, &QTimer::timeout, this, &TermCore::RecOnlyTimer_Action);
   mSendProgTimer->setSingleShot(true);

@@ -8,21 +8,28 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QTimer;
 class QUdpSocket;
 
 namespace kw {
+class RazIvozi;
 class SerialLink;
+class ToolRunner;
+struct ToolResult;
 }
 
-// Calls into windows of later subsystems; unset, they are skipped. (The monitor is reached
-// through its port, platform/MonitorModePort.h.)
+// Seams of the write and receive paths and the menu: the core fills them with its own work
+// (the local app, the add-on emulation, the import) and tests may put recorders in their place;
+// unset, they are skipped and their controls stay off. (The monitor is reached through its port,
+// platform/MonitorModePort.h.)
 struct TermHooks {
   std::function<void(const QByteArray&)> SendOVApp;      // bytes for the local app
   std::function<void(const QByteArray&)> DoRazIvoziData;  // Wi-Fi add-on emulation
@@ -53,19 +60,15 @@ public:
   int mRecType = 0;             // 0 character-ROM dump, 3 slot listing
   QString mLOAD;
   int mLoadTargetOS = 0;
-  QObject* mTargetListEditor = nullptr;
+  QPointer<QObject> mTargetListEditor;  // a kw::ListingEditor; null: a new editor on delivery
   QString mLoadFenCmd;
   QString mLoadFenData;
-  QObject* mRAZarWin = nullptr;
+  QPointer<QObject> mRAZarWin;  // the web emulator waiting for a listing
   bool mRAZarWinBool = false;
   // Set by the graphics-board monitor while it is open: it takes the raw received bytes and
   // cuts and runs its command lines itself.
   bool mPanMonitorOn = false;
-  bool mMJSim = false;
-  QString mPostURL;
-  QString mPostData;
-  bool mPostStart = false;
-  QString mPostContentType = QStringLiteral("text/plain");
+  bool mMJSim = false;  // the RazIvozi add-on is played (its POST collection: MJ())
   bool mAppTerm = false;
   bool mAppWork = false;
   bool mAppLink = false;
@@ -105,6 +108,10 @@ public:
   // Echo (when on) and SendData(bytes, 0); its result.
   bool DoSendHexAsc(const QByteArray& bytes, const QString& shown, bool asHex);
   bool DoSendHex(const QByteArray& bytes, bool asHex);
+  // Echo as DoSendHexAsc, then the bytes as they are, line ends not replaced; its result.
+  bool DoSendRaw(const QByteArray& bytes, const QString& shown);
+  // The hex view's whole text.
+  QString HexEFText() const { return mViews.hexText(); }
   // Control bytes and commands without echo, a byte at a time (each line end as the return
   // sequence once); typed text with echo, a character at a time: Unicode text is converted to
   // board bytes, board bytes go as they are. Queued behind what is being sent; return at once.
@@ -171,6 +178,57 @@ public:
   static constexpr qint64 kCaptureTimeoutMs = 60000;
   static constexpr qsizetype kCaptureLimit = 1 << 20;
 
+  // ---- Listing import ----
+  // Makes the board load and list program number (Fennick: print it) and reads the printout
+  // back from the receive view into editor (a kw::ListingEditor; none: a new editor), or into
+  // the web emulator when mRAZarWinBool is set (taken and cleared here, also while nothing is
+  // connected). Returns at once; does nothing while neither the port nor app routing is on.
+  void DoAcquireList(const QString& number, QObject* editor = nullptr);
+  void LoadAcqTimer_Action();
+  void ListAcqTimer_Action();
+  void FenListAcqTimer_Action();
+  // True from DoAcquireList until the listing is delivered or the import ended.
+  bool importRunning() const { return mImportStage != ImportStage::Idle; }
+  // Ends a running import without a result: its timers stop; silently (Escape, port closed).
+  void CancelImport();
+  static constexpr qint64 kImportTimeoutMs = 30000;
+  // The machine of the terminal's side panel (1 Orvane BASIC, 2 Fennick, 3 Tovrik); set by the
+  // window. Unset: AppModule::gTargetOS.
+  std::function<int()> naviTargetOS;
+
+  // ---- RazIvozi add-on emulation ----
+  // The MJ button: while on, received lines beginning "MJ " are carried out as the add-on's
+  // commands.
+  void RazIvoziBB_Action(bool pressed) { mMJSim = pressed; }
+  // A received text (line ends LF) for the emulation.
+  void DoRazIvoziData(const QByteArray& text);
+  kw::RazIvozi& MJ() { return *mMJ; }
+
+  // ---- Local app mode ----
+  // The App button, after the click changed its state to pressed: the first press launches the
+  // app (asking for its file when none is found); later presses switch the routing only.
+  void AppModeBB_Action(bool pressed);
+  // The link button: the app's output also goes to the board, the board's to the app.
+  void AppLinkBB_Action(bool on);
+  // The menu item: launches the app with routing on, without a file dialog.
+  bool _OptOrvaneAppItem_Action();
+  // Starts the app (found as findOrvaneApp says) with the keyboard and character options of the
+  // preferences; a launch that starts nothing returns to Idle with a message.
+  void LaunchOVApp();
+  // Writes bytes unchanged to the running app's input; dropped while it does not run.
+  void SendOVApp(const QByteArray& bytes);
+  // The receive view's colour: pink while routed to the app, else white.
+  void ChangeAppTermMode(bool routed);
+  void ovap_DataAvailable(const QByteArray& chunk);
+  void ovap_Completed(const kw::ToolResult& result);
+  // The app's arguments for the stored keyboard map (1: US) and character map (1, 2).
+  static QStringList ovAppArguments(qint64 keyMap, qint64 charMap);
+  // Where the app is; unset: kw::places::GetOrvaneAppFile with the preferred file.
+  std::function<std::optional<QString>()> findOrvaneApp;
+  kw::ToolRunner& ovap() { return *mOvap; }
+  // At quit: the app's input is closed; it is killed when still alive after a short wait.
+  void releaseApp();
+
   // Clear: both views empty.
   void ClearBB_Action();
 
@@ -187,10 +245,16 @@ signals:
   void portListChanged();
   // Queued sends stop (connection closed or a send reached nothing).
   void sendsCancelled();
+  // The App button's state set from code (no press handler runs).
+  void appButtonChanged(bool pressed);
+  // ChangeAppTermMode: the receive view's colour.
+  void appTermModeChanged(bool routed);
 
 private:
   void onLost();
   void resAppend(const QString& text);
+  // The one write to the port, the local app and the UDP link, the bytes as given.
+  bool writeOut(const QByteArray& bytes, int kind);
   void hexAppend(const QString& text);
   void setConnected(bool connected);
   // The shell's connected picture.
@@ -207,6 +271,23 @@ private:
   qint64 mCaptureStart = 0;  // on the send runner's clock
   void startCapture(int kind);
   void endCapture(bool timedOut);
+  enum class ImportStage { Idle, Load, List, Fennick };
+  ImportStage mImportStage = ImportStage::Idle;
+  quint64 mImportRun = 0;      // counts imports: a step of an ended one does nothing
+  qint64 mImportStart = 0;     // on the send runner's clock
+  bool mImportToWeb = false;   // the running import delivers to mRAZarWin
+  QString mFenBefore;          // the view when the Fennick command was typed
+  QTimer* mLoadAcqTimer = nullptr;
+  QTimer* mListAcqTimer = nullptr;
+  QTimer* mFenListAcqTimer = nullptr;
+  void endImport(bool timedOut);
+  bool importTimedOut();
+  void deliverListing(const QString& listing);
+  kw::RazIvozi* mMJ = nullptr;
+  kw::ToolRunner* mOvap = nullptr;
+  std::optional<QString> orvaneAppFile() const;
+  // Back to Idle: flags off, button up, view white; message shown when not empty.
+  void appIdle(const QString& message);
   QStringList mPortRows;
   int mPortIndex = -1;
   int mBaudRow = 10;

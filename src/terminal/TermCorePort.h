@@ -22,6 +22,8 @@ public:
     return c && c->mAppTerm;
   }
   void DoConnect(const QString& name) override { core().DoConnect(name); }
+  QStringList portRows() override { return core().portRows(); }
+  int portIndex() override { return core().portIndex(); }
   bool mTermMonitor() const override { return TermCore::mTermMonitor(); }
   bool TermKeyDown(const QString& key) override { return core().TermKeyDown(key.toUtf8()); }
   bool TermKeyDown(const QByteArray& code) override { return core().TermKeyDown(code); }
@@ -30,6 +32,12 @@ public:
   bool DoSendHexAsc(const QByteArray& bytes, const QString& shown, bool asHex) override {
     return core().DoSendHexAsc(bytes, shown, asHex);
   }
+  bool DoSendRaw(const QByteArray& bytes, const QString& shown) override { return core().DoSendRaw(bytes, shown); }
+  QString HexEFText() const override {
+    const TermCore* c = liveCore();
+    return c ? c->HexEFText() : QString();
+  }
+  void clearViews() override { core().ClearBB_Action(); }
   void DoSendPlain(const QByteArray& bytes) override { core().DoSendPlain(bytes); }
   void DoSend(const QString& text) override { core().DoSend(text); }
   void DoAcquireList(const QString& number, QObject* editor) override {
@@ -39,6 +47,20 @@ public:
   bool acquireListAvailable() const override {
     const TermCore* c = liveCore();
     return c && c->hooks.DoAcquireList;
+  }
+  bool mRAZarWinBool() const override {
+    const TermCore* c = liveCore();
+    return c && c->mRAZarWinBool;
+  }
+  void setRAZarWinBool(bool on) override { core().mRAZarWinBool = on; }
+  QObject* mRAZarWin() const override {
+    const TermCore* c = liveCore();
+    return c ? c->mRAZarWin.data() : nullptr;
+  }
+  void setRAZarWin(QObject* window) override { core().mRAZarWin = window; }
+  bool mAppWork() const override {
+    const TermCore* c = liveCore();
+    return c && c->mAppWork;
   }
   bool ExportCharData() override { return core().ExportCharData(); }
   void GetRomList() override { core().GetRomList(); }

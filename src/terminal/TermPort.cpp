@@ -1,8 +1,16 @@
 // The terminal port: the other folders' way to the one terminal window.
 #include "terminal/TermPort.h"
 
+#include "platform/FileDispatchPort.h"
 #include "terminal/TermCorePort.h"
 #include "terminal/TermWin.h"
+
+#include <QWidget>
+
+QObject* terminal::newEditor(int kind) {
+  kw::FileDispatchPort* files = kw::fileDispatchPort();
+  return files ? files->DoFileNew(kind) : nullptr;
+}
 
 namespace {
 

@@ -43,7 +43,18 @@ QByteArray withReturnSequence(const QByteArray& bytes, const QByteArray& rtr) {
 // ---- Write path ------------------------------------------------------------------------------
 
 bool TermCore::SendData(const QByteArray& bytes, int kind) {
-  const QByteArray s = withReturnSequence(bytes, returnSequence());
+  return writeOut(withReturnSequence(bytes, returnSequence()), kind);
+}
+
+bool TermCore::DoSendRaw(const QByteArray& bytes, const QString& shown) {
+  if (echoOn()) {
+    resAppend(shown);
+    hexAppend(RbtModule::StrToHex(bytes));
+  }
+  return writeOut(bytes, 0);
+}
+
+bool TermCore::writeOut(const QByteArray& s, int kind) {
   if (mTermMonitor() && echoOn()) kw::monitorModePort()->DrawString(s);
   bool took = false;
   const auto toApp = [&] {

@@ -13,11 +13,15 @@ public:
   virtual void resCutFront(qsizetype n) = 0;
   virtual void resAppend(const QString& text) = 0;
   virtual void resClear() = 0;
+  // The receive view's whole text (what it shows and what waits to be shown).
+  virtual QString resText() const = 0;
   // Hex view (two digits a byte).
   virtual qsizetype hexLength() const = 0;
   virtual void hexCutFront(qsizetype n) = 0;
   virtual void hexAppend(const QString& text) = 0;
   virtual void hexClear() = 0;
+  // The hex view's whole text.
+  virtual QString hexText() const { return {}; }
 };
 
 class StringViews : public TermViews {
@@ -27,8 +31,10 @@ public:
   void resCutFront(qsizetype n) override { res.remove(0, n); }
   void resAppend(const QString& text) override { res += text; }
   void resClear() override { res.clear(); }
+  QString resText() const override { return res; }
   qsizetype hexLength() const override { return hex.size(); }
   void hexCutFront(qsizetype n) override { hex.remove(0, n); }
   void hexAppend(const QString& text) override { hex += text; }
   void hexClear() override { hex.clear(); }
+  QString hexText() const override { return hex; }
 };

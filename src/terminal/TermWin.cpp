@@ -42,7 +42,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -108,6 +107,7 @@ public:
     mResPending.clear();
     mRes->clear();
   }
+  QString resText() const override { return mRes->toPlainText() + mResPending; }
 
   qsizetype hexLength() const override { return mHex->length(); }
   void hexCutFront(qsizetype n) override { mHex->cutFront(n); }
@@ -116,6 +116,7 @@ public:
     schedule();
   }
   void hexClear() override { mHex->clear(); }
+  QString hexText() const override { return mHex->toPlainText(); }
 
   void flush() {
     mFlush.stop();
@@ -168,6 +169,15 @@ TermWin::TermWin() {
   mCore = new TermCore(*mViews, this);
   connect(mCore, &TermCore::connectedChanged, this, [this] { refreshConnection(); });
   connect(mCore, &TermCore::portListChanged, this, [this] { refreshPortList(); });
+  connect(mCore, &TermCore::appButtonChanged, this, [this](bool pressed) {
+    const QSignalBlocker quiet(AppModeBB);
+    AppModeBB->setChecked(pressed);
+  });
+  connect(mCore, &TermCore::appTermModeChanged, this, [this](bool routed) {
+    ResEF->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: black; }")
+                             .arg(routed ? QStringLiteral("#FEEBF7") : QStringLiteral("#FFFFFF")));
+  });
+  mCore->naviTargetOS = [this] { return int(Navi->mTargetOS); };
   openControls();
   AddMenuHandlers();
   // A hidden terminal still closes its port and stores its place when the run ends.
@@ -357,8 +367,7 @@ void TermWin::buildControls() {
   HexEF->setPalette(hexColours);
   ResEF->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FFFFFF; color: black; }"));
   HexEF->hide();
-  // Local app mode and the add-on emulation come with their own work; off until then.
-  for (QToolButton* b : {static_cast<QToolButton*>(AppModeBB), AppLinkBB, RazIvoziBB}) b->setEnabled(false);
+  for (QToolButton* b : {static_cast<QToolButton*>(AppModeBB), AppLinkBB, RazIvoziBB}) b->setCheckable(true);
 
   // Events.
   connect(PortPM, &QComboBox::currentIndexChanged, this, [this](int row) {
@@ -388,6 +397,12 @@ void TermWin::buildControls() {
   }
   connect(MonitorBB, &QToolButton::clicked, this, [this] { MonitorBB_Action(); });
   connect(PanMonBB, &QToolButton::clicked, this, [this] { mCore->PanMonBB_Action(); });
+  connect(RazIvoziBB, &QToolButton::clicked, this, [this](bool on) { mCore->RazIvoziBB_Action(on); });
+  connect(AppModeBB, &QToolButton::clicked, this, [this](bool on) { mCore->AppModeBB_Action(on); });
+  connect(AppLinkBB, &QToolButton::clicked, this, [this](bool on) {
+    mCore->AppLinkBB_Action(on);
+    AppLinkBB->setIcon(kw::pictures::icon(on ? kw::_x_LINK() : kw::_x_UNLINK()));
+  });
   ResEF->installEventFilter(this);
   ResEF->viewport()->installEventFilter(this);
   ResEF->setAcceptDrops(true);
@@ -646,7 +661,7 @@ void TermWin::Event_EnableMenuItems() {
 }
 
 bool TermWin::_OptOrvaneAppItem_Action() {
-  if (mCore->hooks.LaunchOVApp && !mCore->mAppWork) mCore->hooks.LaunchOVApp();
+  if (mCore->hooks.LaunchOVApp && !mCore->mAppWork) mCore->_OptOrvaneAppItem_Action();
   return true;
 }
 
@@ -673,6 +688,7 @@ void TermWin::moveEvent(QMoveEvent* event) {
 void TermWin::quitWork() {
   if (mQuitDone) return;
   mQuitDone = true;
+  mCore->releaseApp();
   mCore->RbPortClose();
   if (AppModule::gPref) {
     AppModule::gPref->termwinX = pos().x();

@@ -7,11 +7,13 @@
 #include "editor/DocLogic.h"
 #include "editor/EditDocs.h"
 #include "editor/FindWin.h"
+#include "platform/PageLayoutText.h"
 #include "support/VirtualClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -530,6 +532,58 @@ TEST_F(EditDocsTest, WhiteOnBlackFillsEveryPage) {
     ASSERT_FALSE(img.isNull());
     EXPECT_LT(qGray(img.pixel(img.width() * 3 / 4, img.height() / 2)), 40) << png.toStdString();
   }
+}
+
+// The syntax colours print only when the editor shows them; a stored page setup sets the paper.
+TEST_F(EditDocsTest, PrintKeepsColoursAndThePageSetup) {
+  EditWin* e = editor(1, QStringLiteral("10 PRINT \"HELLO\"\n20 GOTO 10 'again\n"));
+  e->BwBB()->click();
+  e->SyntaxBB()->click();
+  // The most colourful rule colour on screen: grey ones would match the text's own edges.
+  QColor keyword;
+  for (int i = 0; i < e->ListEF->document()->characterCount() - 1; ++i) {
+    const QColor c = editortest::colourAt(e->ListEF, i);
+    if (c.isValid() && c.hsvSaturation() > keyword.hsvSaturation()) keyword = c;
+  }
+  ASSERT_GT(keyword.hsvSaturation(), 100) << keyword.name().toStdString();
+  auto printTo = [&](const QString& name) {
+    const QString pdf = path(name + QStringLiteral(".pdf"));
+    services->fake.printAnswers = {true};
+    services->fake.printSetup = [pdf](QPrinter& printer) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+    };
+    EXPECT_TRUE(EditDocs::of(*e)->_FilePrint_Action());
+    return pdf;
+  };
+  auto pixelsNear = [&](const QString& pdf, const QColor& c) {
+    const QString stem = pdf.chopped(4);
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("288"), QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf, stem});
+    const QStringList pngs = QDir(dir.path()).entryList({QFileInfo(stem).fileName() + QStringLiteral("*.png")});
+    if (pngs.isEmpty()) return -1;
+    const QImage img(dir.filePath(pngs.first()));
+    int n = 0;
+    for (int y = 0; y < img.height() / 4; ++y)
+      for (int x = 0; x < img.width() / 2; ++x) {
+        const QColor p = img.pixelColor(x, y);
+        n += std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) < 24;
+      }
+    return n;
+  };
+  ASSERT_TRUE(e->SyntaxBB()->isChecked());
+  EXPECT_GT(pixelsNear(printTo(QStringLiteral("colour")), keyword), 20);
+  e->SyntaxBB()->click();
+  ASSERT_FALSE(e->SyntaxBB()->isChecked());
+  EXPECT_EQ(pixelsNear(printTo(QStringLiteral("plain")), keyword), 0);
+
+  AppModule::gPref->mPageSetup = kw::pageLayoutToString(
+      QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(20, 20, 20, 20), QPageLayout::Point));
+  const QString info = run(QStringLiteral("pdfinfo"), {printTo(QStringLiteral("a5"))});
+  const QStringList size = info.section(QStringLiteral("Page size:"), 1).trimmed().section(u'\n', 0, 0).split(u' ');
+  ASSERT_GE(size.size(), 3) << info.toStdString();
+  EXPECT_NEAR(size[0].toDouble(), 595, 2);
+  EXPECT_NEAR(size[2].toDouble(), 420, 2);
 }
 
 TEST_F(EditDocsTest, CancelledPrintWritesNothing) {

@@ -3,10 +3,12 @@
 #include "EditorFixture.h"
 
 #include "controls/imSplitter.h"
+#include "platform/SecretStore.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +20,7 @@
 namespace {
 
 using editortest::EditorTest;
+using editortest::typeText;
 
 class AITest : public EditorTest {
 protected:
@@ -179,6 +182,233 @@ TEST_F(AITest, FailuresRestoreSend) {
   send(w, QStringLiteral("hi"));
   ASSERT_TRUE(kwtest::waitUntil([&] { return idle(w); }));
   EXPECT_TRUE(transcript(w).contains(QStringLiteral("[HTTP Error 302] moved"))) << transcript(w).toStdString();
+}
+
+TEST_F(AITest, PanelAtNarrowWidthsKeepsTheEditorReadable) {
+  EditWin* w = newEditor(1);
+  w->setContentSize(470, 588);
+  w->AIBB()->click();
+  EXPECT_EQ(w->content()->width(), 790);
+  EXPECT_EQ(w->ListEFw(0)->width(), 480);
+
+  w->setContentSize(600, 588);  // shrunk while open: the panel lays itself out again
+  EXPECT_EQ(w->ListEFw(0)->width(), 480);
+  EXPECT_EQ(w->aiChatEF()->x(), 486);
+  EXPECT_EQ(w->aiChatEF()->x() + w->aiChatEF()->width(), 792);
+  w->AIBB()->click();
+  EXPECT_EQ(w->content()->width(), 580);
+  EXPECT_EQ(w->ListEFw(0)->width(), 580);
+}
+
+// The two kinds with their own forms: address, key header, body and reply shape, on the wire.
+TEST_F(AITest, TheOwnFormKindsOnTheWire) {
+  const struct {
+    qint64 kind;
+    const char* endpoint;
+    const char* path;
+    const char* keyHeader;
+    const char* reply;
+  } cases[] = {
+      {0, "/v1beta///", "/v1beta/models/m:generateContent", "x-goog-api-key",
+       R"({"candidates":[{"content":{"parts":[{"text":"hello"}]},"finishReason":"STOP"}]})"},
+      {3, "", "/v1/messages", "x-api-key",
+       R"({"content":[{"type":"text","text":"hello"}],"stop_reason":"end_turn"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    kwtest::LoopbackHttpServer server;
+    kwtest::HttpResponse ok;
+    ok.body = c.reply;
+    server.route(QString::fromLatin1(c.path), ok);
+    profile(c.kind, QStringLiteral("http://127.0.0.1:%1").arg(server.port()) + QString::fromLatin1(c.endpoint), kKey);
+    EditWin* w = newEditor(1);
+    send(w, QStringLiteral("hi"));
+    ASSERT_TRUE(kwtest::waitUntil([&] { return idle(w); }));
+    ASSERT_EQ(server.requests.size(), 1);
+    const kwtest::HttpRequest& r = server.requests[0];
+    EXPECT_EQ(r.path(), QString::fromLatin1(c.path));
+    EXPECT_EQ(r.headers.value(c.keyHeader), kKey.toUtf8());
+    EXPECT_FALSE(r.headers.contains("authorization"));
+    const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+    if (c.kind == 3) {
+      EXPECT_EQ(r.headers.value("anthropic-version"), "2023-06-01");
+      EXPECT_TRUE(body["max_tokens"].isDouble());
+      EXPECT_EQ(body["max_tokens"].toInt(), 2048);
+      EXPECT_FALSE(body.contains("stream"));
+    } else {
+      EXPECT_TRUE(body.contains("contents"));
+    }
+    EXPECT_TRUE(transcript(w).endsWith(QStringLiteral("AI: hello\n\n"))) << transcript(w).toStdString();
+    EXPECT_FALSE(transcript(w).contains(kKey));
+    delete w;
+  }
+}
+
+TEST_F(AITest, TheStoredKeyIsSentAndNeverWrittenToTheFile) {
+  kw::MemorySecretStore store;
+  kw::SecretStore* before = kw::setSecretStore(&store);
+  kwtest::LoopbackHttpServer server;
+  kwtest::HttpResponse ok;
+  ok.body = R"({"choices":[{"message":{"content":"ok"}}]})";
+  server.route(QStringLiteral("/v1/chat/completions"), ok);
+  profile(1, QStringLiteral("http://localhost:%1/v1").arg(server.port()), kKey);
+  ASSERT_TRUE(AppModule::gPref->WriteData());
+  EXPECT_EQ(store.entries.value(QStringLiteral("AIApiKey0")), kKey);
+  QFile file(preferencesFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(file.readAll().contains(kKey.toUtf8()));
+  file.close();
+
+  AppModule::gPref->mAIApiKey[0].clear();
+  ASSERT_TRUE(AppModule::gPref->ReadData());
+  EXPECT_EQ(AppModule::gPref->mAIApiKey[0], kKey);
+  EditWin* w = newEditor(1);
+  send(w, QStringLiteral("hi"));
+  ASSERT_TRUE(kwtest::waitUntil([&] { return idle(w); }));
+  ASSERT_EQ(server.requests.size(), 1);
+  EXPECT_EQ(server.requests[0].path(), QStringLiteral("/v1/v1/chat/completions"));
+  kw::setSecretStore(before);
+}
+
+// Every way a reply can fail to arrive whole ends as a network error, Send back, the last reply
+// and Apply kept.
+TEST_F(AITest, RepliesThatNeverArriveWhole) {
+  kwtest::LoopbackHttpServer plain;
+  kwtest::LoopbackHttpServer tls(kwtest::LoopbackHttpServer::Mode::Tls);
+  ASSERT_TRUE(tls.isListening()) << "openssl could not make a certificate";
+  quint16 closedPort = 0;
+  {
+    kwtest::LoopbackHttpServer gone;
+    closedPort = gone.port();
+  }
+  kwtest::HttpResponse trickle;
+  trickle.trickleMs = 100;
+  trickle.body = R"({"response":"slow"})";
+  plain.route(QStringLiteral("/trickle/api/chat"), trickle);
+  kwtest::HttpResponse drop;
+  drop.drop = true;
+  plain.route(QStringLiteral("/drop/api/chat"), drop);
+  kwtest::HttpResponse huge;
+  huge.body = R"({"response":")" + QByteArray(9 * 1024 * 1024, 'x') + R"("})";
+  plain.route(QStringLiteral("/huge/api/chat"), huge);
+  const QString base = QStringLiteral("http://127.0.0.1:%1").arg(plain.port());
+  const struct {
+    const char* name;
+    QString endpoint;
+  } cases[] = {
+      {"closed port", QStringLiteral("http://127.0.0.1:%1/api/chat").arg(closedPort)},
+      {"trickling past the deadline", base + QStringLiteral("/trickle/api/chat")},
+      {"dropped connection", base + QStringLiteral("/drop/api/chat")},
+      {"body over 8 MB", base + QStringLiteral("/huge/api/chat")},
+      {"self-signed certificate", tls.url(QStringLiteral("/api/chat")).toString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    profile(2, c.endpoint, QString());
+    EditWin* w = newEditor(1);
+    w->mAIDeadlineMs = 1500;
+    w->mLastAIReply = QStringLiteral("```\n10 A=1\n```");
+    send(w, QStringLiteral("hi"));
+    ASSERT_TRUE(kwtest::waitUntil([&] { return idle(w); }, 8000));
+    EXPECT_TRUE(transcript(w).contains(QStringLiteral("[Network Error] "))) << transcript(w).toStdString();
+    EXPECT_FALSE(transcript(w).contains(QStringLiteral("AI: ")));
+    EXPECT_EQ(w->aiSendBtn()->text(), QStringLiteral("Send (送信)"));
+    EXPECT_EQ(w->mLastAIReply, QStringLiteral("```\n10 A=1\n```"));
+    EXPECT_FALSE(w->aiApplyBtn()->isEnabled()) << "the sending turned it off; a failure leaves it so";
+    delete w;
+  }
+  EXPECT_TRUE(tls.requests.isEmpty()) << "nothing crosses a refused handshake";
+}
+
+TEST_F(AITest, AICheckAsksForAReviewOrAnExplanation) {
+  kwtest::LoopbackHttpServer server;
+  kwtest::HttpResponse ok;
+  ok.body = R"({"response":"fine"})";
+  server.route(QStringLiteral("/api/chat"), ok);
+  profile(2, QStringLiteral("http://127.0.0.1:%1/api/chat").arg(server.port()), QString());
+  const QString review = QStringLiteral("このOrvane BASICプログラムにバグや改善点がないかチェックして、必要なら修正案を教えてください。");
+  const QString explain = QStringLiteral("Check結果に出ているエラー・警告の原因を解説し、修正したOrvane BASICコードを教えてください。");
+  for (const bool withRow : {false, true}) {
+    SCOPED_TRACE(withRow);
+    EditWin* w = newEditor(1);
+    w->ListEF->setPlainText(QStringLiteral("10 GOTO 99"));
+    if (withRow) w->ErrLB()->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("10"), QStringLiteral("x"), QString()}));
+    w->aiIncludeErrCB()->setChecked(false);
+    ASSERT_FALSE(w->mAIPanelOpen);
+    w->AICheckBB()->click();
+    EXPECT_TRUE(w->mAIPanelOpen) << "a closed panel opens first";
+    EXPECT_TRUE(w->aiIncludeErrCB()->isChecked());
+    ASSERT_TRUE(kwtest::waitUntil([&] { return idle(w); }));
+    const QJsonObject body = QJsonDocument::fromJson(server.requests.last().body).object();
+    const QString user = body["messages"].toArray().last()[QStringLiteral("content")].toString();
+    EXPECT_TRUE(user.startsWith((withRow ? explain : review) + QStringLiteral("\n\n[現在のプログラム]\n10 GOTO 99")))
+        << user.toStdString();
+    delete w;
+  }
+}
+
+TEST_F(AITest, ANewRequestOrClearWhileWaiting) {
+  kwtest::LoopbackHttpServer server;
+  kwtest::HttpResponse slow;
+  slow.delayMs = 400;
+  slow.body = R"({"response":"answer"})";
+  server.route(QStringLiteral("/api/chat"), slow);
+  profile(2, QStringLiteral("http://127.0.0.1:%1/api/chat").arg(server.port()), QString());
+  EditWin* w = newEditor(1);
+  w->AICheckBB()->click();
+  ASSERT_TRUE(server.waitForRequests(1));
+  w->AICheckBB()->click();  // still enabled while waiting: the first request goes
+  ASSERT_TRUE(kwtest::waitUntil([&] { return idle(w); }));
+  kwtest::spin(600);  // the first answer's time has passed too
+  EXPECT_EQ(server.requests.size(), 2);
+  EXPECT_EQ(transcript(w).count(QStringLiteral("AI: answer")), 1) << transcript(w).toStdString();
+
+  send(w, QStringLiteral("again"));
+  ASSERT_TRUE(server.waitForRequests(3));
+  w->aiClearBtn()->click();
+  ASSERT_TRUE(kwtest::waitUntil([&] { return idle(w); }));
+  EXPECT_EQ(transcript(w), QStringLiteral("AI: answer\n\n"));
+}
+
+TEST_F(AITest, ApplyByKindAndWithoutACodeBlock) {
+  const struct {
+    int kind;
+    bool checked;
+  } kinds[] = {{1, true}, {2, false}, {3, false}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    EditWin* w = newEditor(k.kind);
+    w->ListEF->setPlainText(QStringLiteral("10 A=1"));
+    w->mLastAIReply = QStringLiteral("Here:\r\n```basic\r\n10 GOTO 99\r\n```\r\n");
+    w->aiApplyBtn()->setEnabled(true);  // as the reply that held the block left it
+    w->aiApplyBtn()->click();
+    EXPECT_EQ(w->ListEF->toPlainText(), QStringLiteral("10 GOTO 99"));
+    if (k.checked)
+      EXPECT_TRUE(kwtest::waitUntil([&] { return w->ErrLB()->topLevelItemCount() > 0; }, 8000));
+    else
+      EXPECT_EQ(w->ErrLB()->topLevelItemCount(), 0) << "only Orvane BASIC is checked again";
+    w->aiApplyBtn()->click();
+    EXPECT_EQ(w->ListEF->toPlainText(), QStringLiteral("10 GOTO 99")) << "twice: the same text";
+    delete w;
+  }
+  EditWin* w = newEditor(1);
+  w->ListEF->setPlainText(QStringLiteral("10 A=1"));
+  w->mLastAIReply = QStringLiteral("no code here");
+  w->aiApplyBtn_Action();
+  EXPECT_EQ(w->ListEF->toPlainText(), QStringLiteral("10 A=1"));
+  EXPECT_TRUE(services->fake.messages().join('\n').contains(
+      QStringLiteral("AIの返答からコードブロック(``` ... ```)が見つかりませんでした。")))
+      << services->fake.messages().join('\n').toStdString();
+
+  // Typed and applied before the after-edit check ran: the typed text is still one undo away.
+  EditWin* typed = newEditor(1);
+  typeText(typed->ListEF, QStringLiteral("10 PRINT 1"));
+  typed->mLastAIReply = QStringLiteral("```\n10 PRINT 2\n```");
+  typed->aiApplyBtn_Action();
+  ASSERT_TRUE(typed->_EditUndo_Action());
+  EXPECT_EQ(typed->ListEF->toPlainText(), QStringLiteral("10 PRINT 1"));
+  ASSERT_TRUE(typed->_EditUndo_Action());
+  EXPECT_EQ(typed->ListEF->toPlainText(), QStringLiteral("10 PRINT 2"));
 }
 
 }  // namespace

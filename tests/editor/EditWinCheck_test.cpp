@@ -2,7 +2,13 @@
 // the child, the real window offscreen, buttons pressed by name.
 #include "EditorFixture.h"
 
+#include "charset/BoardFonts.h"
+#include "charset/CharModule.h"
 #include "controls/imSplitter.h"
+#include "monitor/MonCC.h"
+#include "monitor/MonWin.h"
+#include "monitor/MonitorLink.h"
+#include "platform/WindowPorts.h"
 #include "platform/MonitorModePort.h"
 #include "support/TestEnv.h"
 
@@ -520,3 +526,35 @@ TEST_F(DebugTest, RepliesAsTheyArriveInReads) {
 }
 
 }  // namespace
+
+// A real run's output lands on the real monitor's screen while the terminal mirrors.
+TEST_F(DebugTest, OutputOfARealRunReachesTheMonitor) {
+  CharModule::InitChar(*CharModule::builtInFontText(QStringLiteral("Orvane-for-Display 1.4")));
+  kw::MonitorModePort* before = kw::monitorModePort();
+  monitor::installMonitorLink();
+  auto terminal = std::make_unique<shelltest::FakeTerminal>();
+  terminal->monitor = true;
+  MonCC* screen = MonWin::instance()->mcc();
+  ASSERT_TRUE(monitor::link().flag);
+  auto row = [screen](int r) {
+    std::string out;
+    for (int c = 0; c <= screen->mMxx && screen->vram(c, r) != 0; ++c) out.push_back(char(screen->vram(c, r)));
+    return out;
+  };
+
+  EditWin* w = editor(QStringLiteral("10 PRINT 123"));
+  w->DebugBB()->click();
+  ASSERT_TRUE(stoppedAt(w, 10));
+  w->ContBB()->click();
+  ASSERT_TRUE(kwtest::waitUntil([&] { return idle(w); }));
+  EXPECT_EQ(row(0), "123");
+  EXPECT_EQ(screen->mYcp, 1);
+
+  delete MonWin::existing();
+  monitor::link().flag = false;
+  kw::gWindowPorts.MonWin = {};
+  kw::gWindowPorts.monitorRefresh = {};
+  CharModule::gTermMonitorHook = {};
+  CharModule::gSetPCGHook = {};
+  kw::setMonitorModePort(before);
+}

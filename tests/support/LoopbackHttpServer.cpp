@@ -3,11 +3,21 @@
 
 #include "support/TestEnv.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QPointer>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <memory>
+#include <optional>
 
 namespace kwtest {
 
@@ -16,7 +26,41 @@ QString HttpRequest::path() const {
   return QUrl::fromPercentEncoding(q < 0 ? target : target.left(q));
 }
 
-LoopbackHttpServer::LoopbackHttpServer() : mServer(new QTcpServer(this)) {
+namespace {
+
+// A fresh self-signed certificate for 127.0.0.1, made by openssl; nothing when openssl is
+// missing or fails (the server then does not listen).
+std::optional<QSslConfiguration> selfSignedConfiguration() {
+  QTemporaryDir dir;
+  if (!dir.isValid()) return std::nullopt;
+  const QString key = dir.filePath(QStringLiteral("key.pem"));
+  const QString cert = dir.filePath(QStringLiteral("cert.pem"));
+  QProcess openssl;
+  openssl.start(QStringLiteral("openssl"),
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                 QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                 QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
+  if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return std::nullopt;
+  QFile keyFile(key), certFile(cert);
+  if (!keyFile.open(QIODevice::ReadOnly) || !certFile.open(QIODevice::ReadOnly)) return std::nullopt;
+  QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+  config.setLocalCertificate(QSslCertificate(certFile.readAll(), QSsl::Pem));
+  config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa, QSsl::Pem));
+  return config;
+}
+
+}  // namespace
+
+LoopbackHttpServer::LoopbackHttpServer(Mode mode) : mMode(mode) {
+  if (mode == Mode::Tls) {
+    auto* tls = new QSslServer(this);
+    mServer = tls;
+    const std::optional<QSslConfiguration> config = selfSignedConfiguration();
+    if (!config) return;  // no certificate: not listening, and isListening() says so
+    tls->setSslConfiguration(*config);
+  } else {
+    mServer = new QTcpServer(this);
+  }
   mServer->listen(QHostAddress::LocalHost, 0);
   connect(mServer, &QTcpServer::newConnection, this, &LoopbackHttpServer::onNewConnection);
 }
@@ -32,7 +76,8 @@ quint16 LoopbackHttpServer::port() const {
 }
 
 QUrl LoopbackHttpServer::url(const QString& path) const {
-  return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+  const QString scheme = mMode == Mode::Tls ? QStringLiteral("https") : QStringLiteral("http");
+  return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(port()).arg(path));
 }
 
 void LoopbackHttpServer::route(const QString& path, const HttpResponse& response) {
@@ -92,6 +137,10 @@ void LoopbackHttpServer::respond(QTcpSocket* socket, const HttpRequest& request)
       response.body = "not found";
     }
   }
+  if (response.drop) {
+    socket->abort();
+    return;
+  }
   QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
   bool hasType = false;
   for (const auto& h : response.headers) {
@@ -103,10 +152,27 @@ void LoopbackHttpServer::respond(QTcpSocket* socket, const HttpRequest& request)
   out += "Connection: close\r\n\r\n";
   out += response.body;
   QPointer<QTcpSocket> guard(socket);
-  auto send = [guard, out] {
+  const int trickleMs = response.trickleMs;
+  auto send = [this, guard, out, trickleMs] {
     if (!guard) return;
-    guard->write(out);
-    guard->disconnectFromHost();
+    if (trickleMs <= 0) {
+      guard->write(out);
+      guard->disconnectFromHost();
+      return;
+    }
+    // One byte now and the rest later, until the client gives up or all is out.
+    auto* timer = new QTimer(guard);
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, this, [guard, out, sent, timer] {
+      if (!guard) return;
+      if (*sent >= out.size()) {
+        timer->stop();
+        guard->disconnectFromHost();
+        return;
+      }
+      guard->write(out.mid((*sent)++, 1));
+    });
+    timer->start(trickleMs);
   };
   if (response.delayMs > 0)
     QTimer::singleShot(response.delayMs, this, send);

@@ -1,5 +1,6 @@
 // A small HTTP/1.1 server on 127.0.0.1 and a free port for transfer and AI tests. It records
-// every request and answers from scripted responses (404 when none fits).
+// every request and answers from scripted responses (404 when none fits). In TLS mode it speaks
+// https with a self-signed certificate made for it by openssl, which a checking client refuses.
 #pragma once
 
 #include <QByteArray>
@@ -30,17 +31,20 @@ struct HttpResponse {
   QList<QPair<QByteArray, QByteArray>> headers;
   QByteArray body;
   int delayMs = 0;  // answer after this pause (for time-out and cancel tests)
+  int trickleMs = 0;  // when set, the answer goes out one byte per this many ms
+  bool drop = false;  // close the connection without answering
 };
 
 class LoopbackHttpServer : public QObject {
   Q_OBJECT
 public:
-  LoopbackHttpServer();
+  enum class Mode { Plain, Tls };
+  explicit LoopbackHttpServer(Mode mode = Mode::Plain);
   ~LoopbackHttpServer() override;
 
   bool isListening() const;
   quint16 port() const;
-  // http://127.0.0.1:<port> followed by path (which starts with "/").
+  // http://127.0.0.1:<port> (https in TLS mode) followed by path (which starts with "/").
   QUrl url(const QString& path = QStringLiteral("/")) const;
 
   // The response for requests whose path equals path (any method).
@@ -61,6 +65,7 @@ private:
   void respond(QTcpSocket* socket, const HttpRequest& request);
 
   QTcpServer* mServer = nullptr;
+  Mode mMode = Mode::Plain;
   QMap<QString, HttpResponse> mRoutes;
   QMap<QTcpSocket*, QByteArray> mBuffers;
 };

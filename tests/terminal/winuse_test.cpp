@@ -7,6 +7,8 @@
 #include "panels/ComFunkCC.h"
 #include "panels/KeyTypeA.h"
 #include "panels/NaviCC.h"
+#include "platform/AppPlaces.h"
+#include "platform/ToolRunner.h"
 #include "platform/ToolWinPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/PreferClass.h"
@@ -274,6 +276,45 @@ TEST_F(WinUseTest, MonitorButtonOpensTheMonitorAndResetsItOnce) {
   EXPECT_TRUE(w->_OptOrvaneMonitorItem_Action());
   EXPECT_EQ(opened, 2);
   EXPECT_EQ(refreshed, 1);  // already open: brought to the front only
+}
+
+TEST_F(WinUseTest, AppButtonRunsTheAppAndColoursTheView) {
+  AppModule::gPref->mOVApFile = kwtest::binDir() + QStringLiteral("/Orvane_App");
+  w->core().findOrvaneApp = [] {
+    return kw::places::GetOrvaneAppFile(AppModule::gPref->mOVApFile, kw::places::Places{});
+  };
+  const auto background = [&] { return w->ResEF->viewport()->grab().toImage().pixelColor(2, 2); };
+  EXPECT_EQ(background(), QColor(Qt::white));
+  ASSERT_TRUE(w->AppModeBB->isEnabled());
+  w->AppModeBB->click();
+  EXPECT_TRUE(w->AppModeBB->isChecked());
+  EXPECT_TRUE(w->core().mAppWork);
+  EXPECT_TRUE(w->core().mAppTerm);
+  EXPECT_EQ(background(), QColor(254, 235, 247));
+  ASSERT_TRUE(kwtest::waitUntil([&] {
+    w->flushViews();
+    return w->ResEF->toPlainText().contains(QStringLiteral("Orvane BASIC"));
+  }));
+  w->AppLinkBB->click();
+  EXPECT_TRUE(w->core().mAppLink);
+  QDir().mkpath(QStringLiteral(KW_BINARY_DIR "/screenshots"));
+  EXPECT_TRUE(w->grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/terminal-app.png")));
+
+  w->AppModeBB->click();  // routing off: white, the app still runs
+  EXPECT_EQ(background(), QColor(Qt::white));
+  EXPECT_TRUE(w->core().mAppWork);
+  w->core().ovap().closeInput();  // the app ends: the button comes up
+  ASSERT_TRUE(kwtest::waitUntil([&] { return !w->core().mAppWork; }));
+  EXPECT_FALSE(w->AppModeBB->isChecked());
+  EXPECT_TRUE(w->AppLinkBB->isChecked());
+}
+
+TEST_F(WinUseTest, MJButtonSwitchesTheEmulation) {
+  ASSERT_TRUE(w->RazIvoziBB->isEnabled());
+  w->RazIvoziBB->click();
+  EXPECT_TRUE(w->core().mMJSim);
+  w->RazIvoziBB->click();
+  EXPECT_FALSE(w->core().mMJSim);
 }
 
 }  // namespace

@@ -1,0 +1,149 @@
+// Shell form of paths and the reading of command fields into argument lists.
+#include "firmware/CommandLine.h"
+
+namespace firmware {
+
+namespace {
+
+bool plainChar(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= 0x80) return true;
+  if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')) return true;
+  switch (u) {
+    case '_': case '.': case '/': case ',': case '+': case ':': case '@': case '%': case '=': case '-':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool blank(QChar c) { return c == u' ' || c == u'\t'; }
+
+QString refusal(QChar c) {
+  if (c == u'`') return QStringLiteral("the field holds a backtick, which a shell would run as a command");
+  if (c == u'$') return QStringLiteral("the field holds $, which a shell would expand");
+  if (c == u'~') return QStringLiteral("the field holds a word starting with ~, which a shell would expand");
+  return QStringLiteral("the field holds %1 outside quotes, which a shell would read as an operator").arg(c);
+}
+
+}  // namespace
+
+QString shellForm(const QString& text) {
+  if (text.isEmpty()) return QStringLiteral("''");
+  QString out;
+  out.reserve(text.size() + 8);
+  for (QChar c : text) {
+    if (plainChar(c)) {
+      out += c;
+    } else if (c == u'\n') {
+      out += QStringLiteral("'\n'");
+    } else {
+      out += u'\\';
+      out += c;
+    }
+  }
+  return out;
+}
+
+QString joinShellForm(const QStringList& words) {
+  QStringList out;
+  out.reserve(words.size());
+  for (const QString& w : words) out << shellForm(w);
+  return out.join(u' ');
+}
+
+SplitResult splitCommandLine(const QString& field) {
+  SplitResult result;
+  QStringList words;
+  QString word;
+  bool inWord = false;  // a word has begun (also an empty quoted one)
+  auto endWord = [&] {
+    if (inWord) words << word;
+    word.clear();
+    inWord = false;
+  };
+  auto endRun = [&] {
+    endWord();
+    if (!words.isEmpty()) {
+      CommandRun run;
+      run.program = words.takeFirst();
+      run.arguments = words;
+      result.runs << run;
+    }
+    words.clear();
+  };
+  const qsizetype n = field.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = field[i];
+    if (blank(c)) {
+      endWord();
+    } else if (c == u'\n' || c == u';') {
+      endRun();
+    } else if (c == u'\\') {
+      if (i + 1 >= n) {
+        // A backslash at the very end stands for itself, as in a shell.
+        word += c;
+        inWord = true;
+      } else if (field[i + 1] == u'\n') {
+        ++i;  // a line continuation joins the lines
+      } else {
+        word += field[++i];
+        inWord = true;
+      }
+    } else if (c == u'\'') {
+      const qsizetype close = field.indexOf(u'\'', i + 1);
+      if (close < 0) {
+        result.error = QStringLiteral("a single quote is not closed");
+        return result;
+      }
+      word += field.mid(i + 1, close - i - 1);
+      inWord = true;
+      i = close;
+    } else if (c == u'"') {
+      inWord = true;
+      qsizetype j = i + 1;
+      for (;; ++j) {
+        if (j >= n) {
+          result.error = QStringLiteral("a double quote is not closed");
+          return result;
+        }
+        const QChar d = field[j];
+        if (d == u'"') break;
+        if (d == u'$' || d == u'`') {
+          result.error = refusal(d);
+          return result;
+        }
+        if (d == u'\\' && j + 1 < n) {
+          const QChar e = field[j + 1];
+          if (e == u'$' || e == u'`' || e == u'"' || e == u'\\') {
+            word += e;
+            ++j;
+            continue;
+          }
+          if (e == u'\n') {
+            ++j;
+            continue;
+          }
+        }
+        word += d;
+      }
+      i = j;
+    } else if (c == u'#' && !inWord) {
+      while (i + 1 < n && field[i + 1] != u'\n') ++i;
+    } else if (c == u'~' && !inWord) {
+      result.error = refusal(c);
+      return result;
+    } else if (c == u'|' || c == u'&' || c == u'<' || c == u'>' || c == u'(' || c == u')' || c == u'$' ||
+               c == u'`') {
+      result.error = refusal(c);
+      return result;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  endRun();
+  return result;
+}
+
+}  // namespace firmware

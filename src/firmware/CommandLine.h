@@ -1,0 +1,40 @@
+// Command lines as the firmware writers show them and run them: a path written so that a POSIX
+// shell would read it as one word, and the reading of a command field back into argument lists.
+// Nothing here starts a shell: the field is read by these rules and each run is handed to the
+// tool as a program and its arguments.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace firmware {
+
+// text with a backslash before every ASCII character other than letters, digits and _./,+:@%=-
+// (a line feed is written as '\n' in single quotes, which a shell also reads as one word); the
+// empty text is ''. Characters above ASCII stay as they are.
+QString shellForm(const QString& text);
+
+// One run of a command field: the program and its arguments.
+struct CommandRun {
+  QString program;
+  QStringList arguments;
+};
+
+struct SplitResult {
+  QList<CommandRun> runs;  // in order; empty runs (blank lines, doubled ;) are left out
+  QString error;           // why the field is refused; empty when it was read
+  bool ok() const { return error.isEmpty(); }
+};
+
+// Reads a field by the shell's rules for blanks, backslashes, single and double quotes, and
+// expands nothing. An unquoted ; or line end separates runs. Unquoted | & < > ( ) $ and
+// backticks, $ and backticks inside double quotes, a ~ that starts a word and unclosed quotes
+// refuse the whole field, since a shell would read them as something other than plain words.
+// A # that starts a word begins a comment up to the end of the line.
+SplitResult splitCommandLine(const QString& field);
+
+// The words of a list joined by single blanks, each in shell form.
+QString joinShellForm(const QStringList& words);
+
+}  // namespace firmware

@@ -1,0 +1,75 @@
+// Tables and text of the ESP writer.
+#include "firmware/EspLogic.h"
+
+#include "firmware/CommandLine.h"
+#include "firmware/IspLines.h"
+
+#include <QRegularExpression>
+
+namespace firmware {
+
+const QStringList& espBaudRows() {
+  static const QStringList rows{
+      QStringLiteral("2400"),   QStringLiteral("4800"),   QStringLiteral("7200"),   QStringLiteral("9600"),
+      QStringLiteral("14400"),  QStringLiteral("19200"),  QStringLiteral("28800"),  QStringLiteral("38400"),
+      QStringLiteral("57600"),  QStringLiteral("76800"),  QStringLiteral("115200"), QStringLiteral("230400"),
+      QStringLiteral("460800"), QStringLiteral("750000"), QStringLiteral("921600"), QStringLiteral("1500000")};
+  return rows;
+}
+
+const QStringList& espMonitorRows() {
+  static const QStringList rows{
+      QStringLiteral("2400"),   QStringLiteral("4800"),   QStringLiteral("7200"),   QStringLiteral("9600"),
+      QStringLiteral("14400"),  QStringLiteral("19200"),  QStringLiteral("28800"),  QStringLiteral("38400"),
+      QStringLiteral("57600"),  QStringLiteral("76800"),  QStringLiteral("115200"), QStringLiteral("230400"),
+      QStringLiteral("460800"), QStringLiteral("921600")};
+  return rows;
+}
+
+std::optional<QString> MakeCommand(const FirmClass& record, const EspCommandInputs& in) {
+  if (record.isSeparator()) return std::nullopt;
+  QString folder = record.mFirmFolder + u'/';
+  if (!record.mPath.isEmpty()) {
+    QString path = record.mPath;
+    path.replace(QStringLiteral("\\\\"), QStringLiteral("/"));
+    folder += path + u'/';
+  }
+  const QString device = devicePath(in.port);
+  const QString tool = in.tool.isEmpty() ? QString() : shellForm(in.tool);
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  QStringList runs;
+  for (const QString& command : record.mCommand) {
+    QStringList words;
+    for (QString word : command.split(blanks, Qt::SkipEmptyParts)) {
+      word.replace(QStringLiteral("%port"), device, Qt::CaseInsensitive);
+      word.replace(QStringLiteral("%baud"), in.baud, Qt::CaseInsensitive);
+      word.replace(QStringLiteral("%chip"), in.chip, Qt::CaseInsensitive);
+      word.replace(QStringLiteral("%PATH\\\\"), folder, Qt::CaseInsensitive);
+      words << shellForm(word);
+    }
+    runs << (tool + u' ' + words.join(u' '));
+  }
+  return runs.join(QStringLiteral(" ; ")).trimmed();
+}
+
+QString presetRow(const FirmClass& record) {
+  if (record.isSeparator()) return QStringLiteral("-");
+  QString version = record.mVersion;
+  if (!version.isEmpty() && !version.startsWith(u'v', Qt::CaseInsensitive)) version.prepend(u'v');
+  return record.mName + QStringLiteral(" (") + version + u')';
+}
+
+void rememberPort(std::array<QString, 6>& ports, const QString& name) {
+  if (ports[0].compare(name, Qt::CaseInsensitive) == 0) return;
+  for (std::size_t i = ports.size() - 1; i > 0; --i) ports[i] = ports[i - 1];
+  ports[0] = name;
+}
+
+int preferredPortRow(const QStringList& ports) {
+  if (ports.isEmpty()) return -1;
+  for (int i = 0; i < ports.size(); ++i)
+    if (ports[i].contains(QStringLiteral("SLAB_USBtoUART"))) return i;
+  return 0;
+}
+
+}  // namespace firmware

@@ -1,0 +1,470 @@
+// Reading and extending the ESP firmware catalogue.
+#include "firmware/FirmCatalogue.h"
+
+#include "platform/SafeSave.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace firmware {
+
+namespace {
+
+// A failure inside one file: the file is given up, what it added stays.
+struct FileFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The lines of a text, ended by LF, CR or CR LF; a read past the end gives an empty line.
+class Lines {
+public:
+  explicit Lines(const QByteArray& bytes) {
+    static const QRegularExpression ends(QStringLiteral("\r\n|\r|\n"));
+    mLines = QString::fromUtf8(bytes).split(ends);
+    if (!mLines.isEmpty() && mLines.last().isEmpty()) mLines.removeLast();
+  }
+  bool atEnd() const { return mPos >= mLines.size(); }
+  QString next() { return atEnd() ? QString() : mLines[mPos++]; }
+
+private:
+  QStringList mLines;
+  qsizetype mPos = 0;
+};
+
+QByteArray readWhole(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) throw FileFailure("cannot open");
+  return f.readAll();
+}
+
+const QString kKeyMark = QStringLiteral("\": ");
+
+struct KeyLine {
+  QString key;
+  QString value;
+};
+
+KeyLine splitKey(const QString& line) {
+  KeyLine k;
+  const qsizetype mark = line.indexOf(kKeyMark);
+  if (mark < 0) {
+    k.key = line.mid(1);
+    return k;
+  }
+  k.key = line.left(mark).mid(1);
+  const qsizetype from = mark + kKeyMark.size();
+  const qsizetype second = line.indexOf(kKeyMark, from);
+  k.value = second < 0 ? line.mid(from) : line.mid(from, second - from);
+  return k;
+}
+
+bool is(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+// The value less its opening quote, cut before the first quote that a comma follows.
+QString quotedCut(const QString& value) {
+  QString v = value.mid(1);
+  const qsizetype cut = v.indexOf(QStringLiteral("\","));
+  return cut < 0 ? v : v.left(cut);
+}
+
+QString baudCut(const QString& value) {
+  const qsizetype cut = value.indexOf(QStringLiteral("\","));
+  return cut < 0 ? value : value.left(cut);
+}
+
+QString withoutQuotes(QString text) { return text.remove(u'"'); }
+
+// The file items of a folder as the catalogue walks them: visible, sorted by name.
+QFileInfoList listing(const QString& folder, QDir::Filters kinds) {
+  return QDir(folder).entryInfoList(kinds | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+bool hidden(const QFileInfo& info) { return info.fileName().startsWith(u'.'); }
+
+QString relFolderPath(const QString& relPath) {
+  QString rel = relPath;
+  rel.replace(QStringLiteral("\\\\"), QStringLiteral("/"));
+  return rel;
+}
+
+// The path with links resolved as far as it exists; the part that does not exist yet kept.
+QString resolved(const QString& path) {
+  QString existing = QDir::cleanPath(path);
+  QStringList rest;
+  while (!QFileInfo::exists(existing)) {
+    const qsizetype slash = existing.lastIndexOf(u'/');
+    if (slash <= 0) return QDir::cleanPath(path);
+    rest.prepend(existing.mid(slash + 1));
+    existing = existing.left(slash);
+  }
+  QString out = QFileInfo(existing).canonicalFilePath();
+  for (const QString& part : rest) out += u'/' + part;
+  return QDir::cleanPath(out);
+}
+
+const char* const kScriptHeader[] = {
+    "#!/bin/bash",
+    "",
+    "machine=\"\"",
+    "port=\"\"",
+    "",
+    "unameOut=\"$(uname -s)\"",
+    "case \"${unameOut}\" in",
+    "    Linux*)     machine=Linux;;",
+    "    Darwin*)    machine=MacOS;;",
+    "    CYGWIN*)    machine=Win;;",
+    "    MINGW*)     machine=Win;;",
+    "    *)          machine=UNKNOWN",
+    "esac",
+    "",
+    "# echo ${machine}",
+    "",
+    "if [ \"${machine}\" == \"Linux\" ]; then",
+    "    echo \"linux\"",
+    "    port=\"ttyUSB0\"",
+    "fi",
+    "",
+    "if [ \"${machine}\" == \"MacOS\" ]; then",
+    "    echo \"MacOS\"",
+    "    port=\"tty.SLAB_USBtoUART\"",
+    "fi",
+    "",
+    "esptool.py --chip esp32 --port /dev/${port} --baud 921600 --before default_reset --after no_reset write_flash -z \\",
+    "--flash_mode dio --flash_freq 80m --flash_size detect ",
+};
+
+}  // namespace
+
+// ---- Folders and files -------------------------------------------------------------------------
+
+bool FirmCatalogue::LoadFirmJson(const QString& toolApp) {
+  mFirm.clear();
+  const QString base = toolApp.isEmpty() ? appDir : QFileInfo(QFileInfo(toolApp).absolutePath()).absolutePath();
+  if (base.isEmpty()) return false;
+  const QString folder = base + QStringLiteral("/firmwares");
+  if (!QFileInfo(folder).isDir()) return false;
+  mFirmFolderX = folder;
+  LoadFirmJsonFolder(folder, false);
+  return true;
+}
+
+void FirmCatalogue::LoadFirmJsonFolder(const QString& folder, bool dropped) {
+  const bool top = mWalked.isEmpty();
+  const QString canonical = QFileInfo(folder).canonicalFilePath();
+  if (canonical.isEmpty() || mWalked.contains(canonical)) return;
+  mWalked << canonical;
+  for (const QFileInfo& item : listing(folder, QDir::AllEntries | QDir::System)) {
+    if (hidden(item) || !item.exists()) continue;
+    if (item.isDir()) {
+      LoadFirmJsonFolder(item.absoluteFilePath(), false);
+    } else {
+      LoadFirmJsonFile(item.absoluteFilePath(), dropped);
+    }
+  }
+  if (top) mWalked.clear();
+}
+
+void FirmCatalogue::LoadFirmJsonFile(const QString& file, bool dropped) {
+  const QFileInfo info(file);
+  if (file.isEmpty() || !info.exists() || info.isDir() || hidden(info)) return;
+  const QString name = info.fileName();
+  try {
+    if (name.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive) ||
+        name.endsWith(QStringLiteral(".m5bj"), Qt::CaseInsensitive)) {
+      const QString text = QString::fromUtf8(readWhole(file));
+      if (text.isEmpty()) return;
+      switch (CheckJsonType(text)) {
+        case 0: LoadFirmJsonType0(file); break;
+        case 1: LoadFirmJsonType1(file); break;
+        default: break;
+      }
+    } else if (dropped && name.endsWith(QStringLiteral(".bin"), Qt::CaseInsensitive)) {
+      importImage(file);
+    }
+  } catch (const FileFailure&) {
+    // The file is given up; the entries it added stay.
+  }
+}
+
+int FirmCatalogue::CheckJsonType(const QString& text) {
+  auto has = [&text](const char* key) {
+    return text.contains(QStringLiteral("\"%1\": ").arg(QLatin1String(key)), Qt::CaseInsensitive);
+  };
+  if (has("commands")) return 0;
+  if (has("description") && has("repository") && has("firmware_category")) return 1;
+  return -1;
+}
+
+void FirmCatalogue::appendSeparatorIfNeeded() {
+  if (mFirm.size() - 1 > 0) {
+    auto separator = std::make_shared<FirmClass>();
+    separator->mName = QStringLiteral("-");
+    mFirm << separator;
+  }
+}
+
+bool FirmCatalogue::insideFolder(const QString& folder, const QString& relPath) {
+  const QString rel = relFolderPath(relPath);
+  if (QDir::isAbsolutePath(rel)) return false;
+  const QString base = resolved(folder);
+  const QString target = resolved(folder + u'/' + rel);
+  return target == base || target.startsWith(base + u'/');
+}
+
+// ---- First layout ------------------------------------------------------------------------------
+
+void FirmCatalogue::LoadFirmJsonType0(const QString& file) {
+  Lines lines(readWhole(file));
+  const QString folder = QFileInfo(file).absolutePath();
+  appendSeparatorIfNeeded();
+  // Key and closing lines before the file's first "{" have no record to go to: they are ignored.
+  FirmRef current;
+  do {
+    const QString line = lines.next().trimmed();
+    if (line == QStringLiteral("[") || line == QStringLiteral("]")) continue;
+    if (line == QStringLiteral("{")) {
+      current = std::make_shared<FirmClass>();
+      continue;
+    }
+    if (line == QStringLiteral("},") || line == QStringLiteral("}")) {
+      if (!current) continue;
+      current->mFirmFolder = folder;
+      if (insideFolder(folder, current->mPath)) mFirm << current;
+      continue;
+    }
+    const KeyLine k = splitKey(line);
+    if (!current) continue;
+    if (is(k.key, "name")) {
+      current->mName = quotedCut(k.value);
+    } else if (is(k.key, "version")) {
+      current->mVersion = quotedCut(k.value);
+    } else if (is(k.key, "path")) {
+      current->mPath = quotedCut(k.value);
+    } else if (is(k.key, "commands")) {
+      QString gathered;
+      bool closed = false;
+      while (true) {
+        const QString item = lines.next().trimmed();
+        if (!gathered.endsWith(u',') && !gathered.endsWith(u' ')) gathered += u' ';
+        if (item == QStringLiteral("]")) {
+          closed = true;
+          break;
+        }
+        if (lines.atEnd() && item.isEmpty()) break;
+        gathered += item;
+      }
+      // A list the file leaves open gives no commands: the file ends inside it.
+      if (!closed) continue;
+      for (QString piece : gathered.split(QStringLiteral("\",\""))) {
+        piece.replace(QStringLiteral("\\\"%PATH\\\""), QStringLiteral("%PATH"), Qt::CaseInsensitive);
+        piece.remove(u'"');
+        current->mCommand << piece;
+      }
+    }
+  } while (!lines.atEnd());
+}
+
+// ---- Second layout -----------------------------------------------------------------------------
+
+void FirmCatalogue::LoadFirmJsonType1(const QString& file) {
+  Lines lines(readWhole(file));
+  const QString folder = QFileInfo(file).absolutePath();
+  appendSeparatorIfNeeded();
+  const qsizetype first = mFirm.size();
+  QString name, description, keywords, author, repository, version, framework;
+  FirmRef open;
+  lines.next();  // the first line is never content
+  do {
+    const QString line = lines.next().trimmed();
+    const KeyLine k = splitKey(line);
+    if (line == QStringLiteral("[") || line == QStringLiteral("]")) continue;
+    if (line == QStringLiteral("{") || line.compare(QStringLiteral("\"firmware_category\": {"), Qt::CaseInsensitive) == 0) {
+      open = std::make_shared<FirmClass>();
+      open->mType = 1;
+      open->mName = name;
+      open->mDescription = description;
+      open->mKeywords = keywords;
+      open->mAuthor = author;
+      open->mRepository = repository;
+      open->mVersion = version;
+      open->mFramework = framework;
+      if (line == QStringLiteral("{")) open->mName += u' ' + withoutQuotes(splitKey(lines.next().trimmed()).key);
+      continue;
+    }
+    if (line == QStringLiteral("},") || line == QStringLiteral("}")) {
+      if (open) {
+        open->mFirmFolder = folder;
+        if (!open->mOutside) mFirm << open;
+        open.reset();
+      }
+      continue;
+    }
+    auto carry = [&](QString& carried, QString FirmClass::*field, const QString& value) {
+      carried = value;
+      if (open) (*open).*field = value;
+    };
+    if (is(k.key, "name")) {
+      carry(name, &FirmClass::mName, quotedCut(k.value));
+    } else if (is(k.key, "description")) {
+      carry(description, &FirmClass::mDescription, quotedCut(k.value));
+    } else if (is(k.key, "keywords")) {
+      carry(keywords, &FirmClass::mKeywords, quotedCut(k.value));
+    } else if (is(k.key, "author")) {
+      carry(author, &FirmClass::mAuthor, quotedCut(k.value));
+    } else if (is(k.key, "repository")) {
+      carry(repository, &FirmClass::mRepository, quotedCut(k.value));
+    } else if (is(k.key, "version")) {
+      carry(version, &FirmClass::mVersion, quotedCut(k.value));
+    } else if (is(k.key, "framework")) {
+      carry(framework, &FirmClass::mFramework, withoutQuotes(k.value));
+    } else if (is(k.key, "path")) {
+      if (open) {
+        open->mPath = quotedCut(k.value);
+        LoadFlashCmd(*open, folder);
+      }
+    } else if (is(k.key, "default_baud")) {
+      if (open) open->mBaud = baudCut(k.value);
+    } else if (is(k.key, "device")) {
+      const QString device = lines.next().trimmed();
+      if (open) open->mDevice = withoutQuotes(device);
+      lines.next();
+    }
+  } while (!lines.atEnd());
+  for (qsizetype i = first; i < mFirm.size(); ++i) {
+    if (mFirm[i]->mVersion.isEmpty()) mFirm[i]->mVersion = version;
+    if (mFirm[i]->mFramework.isEmpty()) mFirm[i]->mFramework = framework;
+  }
+}
+
+// ---- Flash scripts -----------------------------------------------------------------------------
+
+void FirmCatalogue::LoadFlashCmd(FirmClass& record, const QString& folder) {
+  if (!insideFolder(folder, record.mPath)) {
+    record.mOutside = true;
+    return;
+  }
+  const QString firmFolder = QDir::cleanPath(folder + u'/' + relFolderPath(record.mPath));
+  if (!QFileInfo(firmFolder).isDir()) return;
+  const QString script = firmFolder + QStringLiteral("/flash.sh");
+  QByteArray text;
+  if (QFileInfo::exists(script)) {
+    text = readWhole(script);
+  } else {
+    const std::optional<QByteArray> made = MakeFlashShell(firmFolder);
+    if (!made) return;
+    text = *made;
+  }
+  record.mCommand << flashCommands(text);
+}
+
+QStringList FirmCatalogue::flashCommands(const QByteArray& script) {
+  QStringList commands;
+  Lines lines(script);
+  const QString start = QStringLiteral("esptool.py --chip esp32 ");
+  do {
+    const QString line = lines.next().trimmed();
+    if (!line.startsWith(start, Qt::CaseInsensitive)) continue;
+    QString command = QString(line).remove(u'\\') + u' ';
+    command = command.mid(10);
+    while (true) {
+      const QString more = lines.next().trimmed().remove(u'\\');
+      if (more.isEmpty()) break;
+      if (more.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) {
+        const QStringList fields = more.split(u' ');
+        command += fields.value(0) + QStringLiteral(" %PATH\\\\") + fields.value(1) + u' ';
+      } else {
+        command += more + u' ';
+      }
+    }
+    command.replace(QStringLiteral("/dev/${port}"), QStringLiteral("%port"), Qt::CaseInsensitive);
+    for (const char* speed : {"--baud 921600", "--baud 750000", "--baud 1500000"})
+      command.replace(QLatin1String(speed), QStringLiteral("--baud %baud"), Qt::CaseInsensitive);
+    commands << command;
+  } while (!lines.atEnd());
+  return commands;
+}
+
+std::optional<QByteArray> FirmCatalogue::MakeFlashShell(const QString& folder) {
+  QString body;
+  for (const QFileInfo& item : listing(folder, QDir::Files | QDir::System)) {
+    if (hidden(item)) continue;
+    const QString name = item.fileName();
+    const qsizetype at = name.indexOf(QStringLiteral("_0x"));
+    if (at < 0) continue;
+    QString address = name.mid(at + 3);
+    if (const qsizetype dot = address.indexOf(u'.'); dot >= 0) address.truncate(dot);
+    body += QStringLiteral(" \\\n0x") + address + u' ' + name;
+  }
+  if (body.isEmpty()) return std::nullopt;
+  QStringList header;
+  for (const char* line : kScriptHeader) header << QString::fromUtf8(line);
+  QString text = header.join(u'\n') + body + QStringLiteral("\n\n");
+  text.replace(u'\n', QStringLiteral("\r\n"));
+  return text.toUtf8();
+}
+
+// ---- Import of a dropped image -----------------------------------------------------------------
+
+QByteArray FirmCatalogue::imageDescription(const QString& base, const QString& version, const QString& fileName) {
+  QString text = QStringLiteral(
+      "[\n"
+      "    {\n"
+      "        \"name\": \"<--ReplaceName-->\",\n"
+      "        \"version\": \"<--ReplaceVersion-->\",\n"
+      "        \"path\": \"<--ReplacePath-->\",\n"
+      "        \"commands\": [\n"
+      "\t\t\t\"--chip %chip --port %port --baud %baud --before default_reset --after hard_reset write_flash -z "
+      "--flash_mode dio --flash_freq 80m --flash_size detect 0xe000 %PATH\\\\boot_app0.bin 0x1000 "
+      "%PATH\\\\bootloader_qio_80m.bin 0x10000 %PATH\\\\<--ReplaceFileName--> 0x8000 %PATH\\\\partitions.bin\"\n"
+      "        ]\n"
+      "    }\n"
+      "]\n");
+  text.replace(QStringLiteral("<--ReplaceName-->"), base + u' ' + version);
+  auto first = [&text](const QString& mark, const QString& by) {
+    const qsizetype at = text.indexOf(mark);
+    if (at >= 0) text.replace(at, mark.size(), by);
+  };
+  first(QStringLiteral("<--ReplaceVersion-->"), version);
+  first(QStringLiteral("<--ReplacePath-->"), base);
+  first(QStringLiteral("<--ReplaceFileName-->"), fileName);
+  return text.toUtf8();
+}
+
+void FirmCatalogue::importImage(const QString& file) {
+  if (mFirmFolderX.isEmpty() || !QFileInfo(mFirmFolderX).isDir()) throw FileFailure("no catalogue folder");
+  const QFileInfo info(file);
+  const QString fileName = info.fileName();
+  const QString base = fileName.left(fileName.size() - 4);
+  // The names go into the description unescaped and name a folder: nothing that leaves the
+  // catalogue folder or breaks the description's quoting is taken.
+  if (base.isEmpty() || base == QStringLiteral(".") || base == QStringLiteral("..") || base.contains(u'"') ||
+      base.contains(u'\\') || fileName.contains(u'"') || fileName.contains(u'\\'))
+    throw FileFailure("unusable name");
+  const QString target = mFirmFolderX + u'/' + base;
+  if (!QDir().mkpath(target)) throw FileFailure("cannot make the folder");
+  auto copyReplacing = [](const QString& from, const QString& to) {
+    if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath()) return;
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) throw FileFailure("cannot copy");
+  };
+  const QString tools = appDir + QStringLiteral("/tools/bin");
+  if (!appDir.isEmpty() && QFileInfo(tools).isDir()) {
+    for (const QFileInfo& item : listing(tools, QDir::Files)) {
+      if (hidden(item) || !item.fileName().endsWith(QStringLiteral(".bin"), Qt::CaseInsensitive)) continue;
+      copyReplacing(item.absoluteFilePath(), target + u'/' + item.fileName());
+    }
+  }
+  copyReplacing(file, target + u'/' + fileName);
+  const QDateTime when = info.lastModified();
+  const QString version = QStringLiteral("Ver") + when.toString(QStringLiteral("yyMMdd_HHmmss"));
+  const QString description = mFirmFolderX + u'/' + base + QStringLiteral(".json");
+  if (!kw::saveWholeFile(description, imageDescription(base, version, fileName))) throw FileFailure("cannot write");
+  LoadFirmJsonFile(description, true);
+}
+
+}  // namespace firmware

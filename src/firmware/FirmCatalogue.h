@@ -1,0 +1,58 @@
+// The ESP firmware catalogue: description files in two line-oriented layouts, the flash scripts
+// their entries point to (read, never run), the script made in memory for a firmware folder
+// that has none, and the import of a dropped firmware image as an entry of its own.
+//
+// A file that cannot be read is skipped without a message; what it added before stays.
+#pragma once
+
+#include "firmware/FirmClass.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace firmware {
+
+class FirmCatalogue {
+public:
+  QList<FirmRef> mFirm;  // the catalogue, in the order of the preset rows
+  QString mFirmFolderX;  // the catalogue folder; where dropped images are imported
+  int mDropBin = 0;      // the catalogue's last index before a drop
+  QString appDir;        // the application's folder ("firmwares", "tools/bin" are looked for there)
+
+  // Empties the catalogue and reads the folder "firmwares" two levels above the tool (beside the
+  // application when there is no tool). False when there is no such folder.
+  bool LoadFirmJson(const QString& toolApp);
+  // Every visible item of folder, sorted by name (letter case ignored): folders depth first
+  // with images off, files with dropped.
+  void LoadFirmJsonFolder(const QString& folder, bool dropped);
+  // One file: a description (".json", ".m5bj") by its layout; with dropped, a ".bin" image is
+  // imported. Failures end the file silently.
+  void LoadFirmJsonFile(const QString& file, bool dropped);
+
+  // 0 first layout, 1 second layout, -1 neither.
+  static int CheckJsonType(const QString& text);
+  void LoadFirmJsonType0(const QString& file);
+  void LoadFirmJsonType1(const QString& file);
+  // Appends the commands of the record's flash script (made in memory when missing).
+  static void LoadFlashCmd(FirmClass& record, const QString& folder);
+  // The flash script for the images of folder named with their address ("_0x"), none when
+  // there is no such image. Nothing is written.
+  static std::optional<QByteArray> MakeFlashShell(const QString& folder);
+  // The commands of a flash script's text.
+  static QStringList flashCommands(const QByteArray& script);
+  // The description written for an imported image: base name, version text and file name.
+  static QByteArray imageDescription(const QString& base, const QString& version, const QString& fileName);
+
+  // Whether relPath ("\\" between folder names) names a folder inside folder, links followed.
+  static bool insideFolder(const QString& folder, const QString& relPath);
+
+private:
+  void importImage(const QString& file);
+  void appendSeparatorIfNeeded();
+  QStringList mWalked;  // canonical folders of the current walk (a linked loop is walked once)
+};
+
+}  // namespace firmware

@@ -1,0 +1,70 @@
+// The indexed-colour grid's cells and texts.
+#include "graphicsboard/IndexGridData.h"
+
+#include "controls/GridLockData.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace IndexGridData {
+
+IndexGrid::IndexGrid(qint64 rows, qint64 columns)
+    : mRows(std::max<qint64>(rows, 0)), mColumns(std::max<qint64>(columns, 0)),
+      mCells(std::size_t(mRows * mColumns), 0) {}
+
+int IndexGrid::at(qint64 row, qint64 column) const {
+  return inside(row, column) ? mCells[std::size_t((row - 1) * mColumns + column - 1)] : 0;
+}
+
+void IndexGrid::set(qint64 row, qint64 column, int index) {
+  if (inside(row, column)) mCells[std::size_t((row - 1) * mColumns + column - 1)] = index;
+}
+
+void IndexGrid::fill(int index) { std::fill(mCells.begin(), mCells.end(), index); }
+
+QString GetIndex2TextData(const IndexGrid& grid) {
+  static const char16_t digits[] = u"0123456789ABCDEF";
+  QString text;
+  text.reserve(qsizetype(grid.rows() * grid.columns()));
+  for (qint64 r = 1; r <= grid.rows(); ++r)
+    for (qint64 c = 1; c <= grid.columns(); ++c) text += QChar(digits[grid.at(r, c) & 0xF]);
+  return text;
+}
+
+void SetText2IndexData(IndexGrid& grid, QStringView text) {
+  qsizetype k = 0;
+  for (qint64 r = 1; r <= grid.rows(); ++r)
+    for (qint64 c = 1; c <= grid.columns(); ++c, ++k) {
+      int v = 0;
+      if (k < text.size()) {
+        const char16_t u = text[k].unicode();
+        if (u >= u'0' && u <= u'9') v = u - u'0';
+        else if (u >= u'A' && u <= u'F') v = u - u'A' + 10;
+        else if (u >= u'a' && u <= u'f') v = u - u'a' + 10;
+      }
+      grid.set(r, c, v);
+    }
+}
+
+QString GetIndex2OvDataX(const IndexGrid& grid, qint64 notation) {
+  // Only index 1 is a set bit: the other colours of a colour stamp have no place in one bit.
+  GridLockData::BitGrid bits(grid.rows(), grid.columns());
+  for (qint64 r = 1; r <= grid.rows(); ++r)
+    for (qint64 c = 1; c <= grid.columns(); ++c) bits.set(r, c, grid.at(r, c) == 1);
+  return GridLockData::GetBool2OvData(bits, notation);
+}
+
+QString dataTextToIndexText(QStringView dataText, qint64 rows, qint64 columns) {
+  // The board BASIC's own prefixes "&h" and "&b" become the data text's "#" and "`"; everything
+  // else is read as the on/off grid reads it.
+  QStringList items;
+  for (QStringView item : QStringTokenizer(dataText, u',')) {
+    if (item.startsWith(u"&h", Qt::CaseInsensitive)) items << u'#' + item.mid(2).toString();
+    else if (item.startsWith(u"&b", Qt::CaseInsensitive)) items << u'`' + item.mid(2).toString();
+    else items << item.toString();
+  }
+  return GridLockData::dataTextToBitText(items.join(u','), rows, columns);
+}
+
+}  // namespace IndexGridData

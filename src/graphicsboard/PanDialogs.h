@@ -1,0 +1,26 @@
+// How the command assistant's modal pickers and editors are shown: through one replaceable
+// runner, by default the dialog's own exec(). Tests put a runner in its place that answers the
+// dialog without a nested event loop; an empty runner restores exec().
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace pandialogs {
+
+using Runner = std::function<void(QDialog&)>;
+// Replaces the runner and returns the previous one.
+Runner setRunner(Runner runner);
+// Shows the dialog modally through the runner; returns when it has closed.
+void run(QDialog& dialog);
+
+// Gives a dialog's grid the Edit menu: copies of Cut, Copy, Paste and Clear whose shortcuts act
+// in the dialog and which the grid's context menu shows; each goes to the grid's own handlers.
+// Their enabled states follow the clipboard.
+void addEditItems(QDialog& dialog, QWidget& grid);
+
+}  // namespace pandialogs

@@ -1,0 +1,209 @@
+#include "terminal/RazIvozi.h"
+
+#include "platform/AppGlobals.h"
+#include "prefs/PreferClass.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkInterface>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace kw {
+
+namespace {
+
+QList<RazIvozi::Interface> systemInterfaces() {
+  QList<RazIvozi::Interface> list;
+  for (const QNetworkInterface& i : QNetworkInterface::allInterfaces())
+    list.append({i.name(), i.hardwareAddress(), bool(i.flags() & QNetworkInterface::IsLoopBack)});
+  return list;
+}
+
+bool zeroAddress(const QString& address) {
+  for (const QChar c : address)
+    if (c != QLatin1Char('0') && c != QLatin1Char(':') && c != QLatin1Char('-')) return false;
+  return true;
+}
+
+}  // namespace
+
+RazIvozi::RazIvozi(QObject* parent) : QObject(parent) {}
+
+RazIvozi::~RazIvozi() {
+  // Nothing more is handled or answered once the module goes: the running call is dropped.
+  mLines.clear();
+  if (mReply) {
+    mReply->disconnect(this);
+    mReply->abort();
+  }
+}
+
+const QList<QByteArray>& RazIvozi::noOpWords() {
+  static const QList<QByteArray> words{
+      "APL",  "APC",   "APD",  "SOFTAP", "SLEEP",   "LIP",          "PROXY", "PORT",   "SSID",        "PWD",
+      "GETHOME", "GETLAST", "SPW", "PMODE", "PINMODE", "DWRT", "DIGITALWRITE", "OUT", "DREAD", "DIGITALREAD",
+      "IN",   "AWRT",  "ANALOGWRITE", "AREAD", "ANA", "SERVER", "SVR",  "UDP"};
+  return words;
+}
+
+QUrl RazIvozi::callUrl(const QString& address, bool secure) {
+  QUrl url(QStringLiteral("%1://%2").arg(secure ? QStringLiteral("https") : QStringLiteral("http"), address));
+  if (secure) url.setPort(443);
+  return url;
+}
+
+void RazIvozi::setNetwork(QNetworkAccessManager* network) {
+  mNetwork = network;
+}
+
+QNetworkAccessManager& RazIvozi::network() {
+  if (!mNetwork) mNetwork = new QNetworkAccessManager(this);
+  return *mNetwork;
+}
+
+void RazIvozi::applyProxy() {
+  const PreferClass* pref = AppModule::gPref;
+  if (!pref || pref->mProxyAddress.isEmpty()) {
+    network().setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    return;
+  }
+  bool ok = false;
+  const double port = pref->mProxyPort.trimmed().toDouble(&ok);
+  const quint16 proxyPort = ok && port > 0 && port < 65536 ? quint16(port) : 0;
+  network().setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, pref->mProxyAddress, proxyPort));
+}
+
+void RazIvozi::DoRazIvoziData(const QByteArray& text) {
+  qsizetype from = 0;
+  for (qsizetype lf = text.indexOf('\n'); lf >= 0; lf = text.indexOf('\n', from)) {
+    QByteArray line = mTail + text.mid(from, lf - from);
+    mTail.clear();
+    from = lf + 1;
+    // The line feed that ends a line already taken at the limit adds no empty line.
+    const bool endOfCutLine = mCutLine && line.isEmpty();
+    mCutLine = false;
+    if (!endOfCutLine) mLines.push_back(std::move(line));
+  }
+  mTail += text.mid(from);
+  // A line that never ends must not grow without bound: past the limit it counts as complete.
+  if (mTail.size() > kTailLimit) {
+    mLines.push_back(mTail);
+    mTail.clear();
+    mCutLine = true;
+  }
+  runLines();
+}
+
+void RazIvozi::runLines() {
+  if (mRunning) return;
+  mRunning = true;
+  while (!mReply && !mLines.empty()) {
+    const QByteArray line = mLines.front();
+    mLines.pop_front();
+    handleLine(line);
+  }
+  mRunning = false;
+}
+
+void RazIvozi::handleLine(const QByteArray& line) {
+  if (!line.startsWith("MJ ")) {
+    if (mPostStart) mPostData += line + "\r\n";
+    return;
+  }
+  const QList<QByteArray> words = line.split(' ');
+  const QByteArray command = words.value(1);
+  const auto say = [this](const QByteArray& bytes) {
+    if (answer) answer(bytes);
+  };
+  const auto refuse = [&] { say(QByteArray("'NG: ") + kIdentity); };
+  const auto word = [&](int i) { return QString::fromUtf8(words.value(i)); };
+  const auto needs = [&](int count) {
+    if (words.size() >= count) return true;
+    refuse();
+    return false;
+  };
+  const QString sharing = serviceHost + QStringLiteral("/mj/");
+
+  if (command == "GET" || command == "GETS") {
+    if (needs(3)) get(word(2), command == "GETS");
+  } else if (command == "GKP") {
+    if (needs(3)) get(sharing + word(2), false);
+  } else if (command == "PCT") {
+    if (needs(3)) mPostContentType = word(2);
+  } else if (command == "POST" || command == "POSTS") {
+    if (!needs(3)) return;
+    if (words[2] == "START") {
+      if (!needs(4)) return;
+      mPostURL = word(3);
+      mPostData.clear();
+      mPostStart = true;
+    } else if (words[2] == "END") {
+      if (mPostStart && !mPostURL.isEmpty()) post(command == "POSTS");
+    }
+  } else if (command == "PKP") {
+    if (!needs(3)) return;
+    mPostURL = sharing + word(2);
+    mPostData.clear();
+    mPostStart = true;
+    if (type) type("LIST\n");
+  } else if (command == "APS") {
+    say("1\n");
+  } else if (command == "MACADDR" || command == "MAC") {
+    const QString address = firstHardwareAddress();
+    if (address.isEmpty()) return;
+    say((command == "MAC" ? QByteArray("''MAC Address: ") : QByteArray("'")) + address.toLatin1() + "\n");
+  } else if (!noOpWords().contains(command)) {
+    refuse();
+  }
+}
+
+QString RazIvozi::firstHardwareAddress() const {
+  const QList<Interface> list = interfaces ? interfaces() : systemInterfaces();
+  for (const Interface& i : list)
+    if (!i.loopback && !i.hardwareAddress.isEmpty() && !zeroAddress(i.hardwareAddress)) return i.hardwareAddress;
+  return {};
+}
+
+void RazIvozi::get(const QString& address, bool secure) {
+  applyProxy();
+  QNetworkRequest request(callUrl(address, secure));
+  request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kIdentity));
+  request.setTransferTimeout(transferTimeoutMs);
+  mReplyAnswers = true;
+  mReply = network().get(request);
+  connect(mReply.data(), &QNetworkReply::finished, this, &RazIvozi::callEnded);
+}
+
+void RazIvozi::post(bool secure) {
+  if (mPostContentType.isEmpty()) mPostContentType = QStringLiteral("text/plain");
+  applyProxy();
+  QNetworkRequest request(callUrl(mPostURL, secure));
+  request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kIdentity));
+  request.setHeader(QNetworkRequest::ContentTypeHeader, mPostContentType.toUtf8());
+  request.setTransferTimeout(transferTimeoutMs);
+  mReplyAnswers = false;
+  mReply = network().post(request, mPostData);
+  connect(mReply.data(), &QNetworkReply::finished, this, &RazIvozi::callEnded);
+  mPostURL.clear();
+  mPostData.clear();
+  mPostStart = false;
+}
+
+void RazIvozi::callEnded() {
+  QNetworkReply* reply = mReply;
+  if (!reply) return;
+  // A body counts when a server answered; a call that failed on the network or the proxy, or
+  // timed out (also after the headers came), has none.
+  const int error = int(reply->error());
+  const bool networkFailure = (error > 0 && error < 100) || (error > 100 && error < 200);
+  const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && !networkFailure;
+  const QByteArray body = answered ? reply->readAll() : QByteArray();
+  const bool answers = mReplyAnswers;
+  mReply = nullptr;
+  reply->deleteLater();
+  if (answers && !body.isEmpty() && answer) answer(body.left(kAnswerLimit));
+  runLines();
+}
+
+}  // namespace kw

@@ -1,0 +1,93 @@
+// The RazIvozi Wi-Fi add-on played by the desktop: received lines that begin with "MJ " are the
+// module's commands; HTTP calls go out over the network and their answers are typed back to the
+// board. Calls run one at a time without blocking the run: lines that arrive meanwhile wait in
+// arrival order behind the running call, so answers keep the order of the commands.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+
+
+namespace kw {
+
+class RazIvozi : public QObject {
+  Q_OBJECT
+public:
+  // The module's name: every call's User-Agent and part of its refusal.
+  static constexpr const char* kIdentity = "RazIvozi-1.2.1";
+  // The host of the module's program-sharing service (the path "/mj/" follows it).
+  static constexpr const char* kServiceHost = "mj.orvane.example";
+  static constexpr int kTransferTimeoutMs = 20000;
+  // A line without its line feed is kept up to this size; past it, it is taken as a line.
+  static constexpr qsizetype kTailLimit = 4096;
+  // Answer bodies typed back to the board are cut to this size.
+  static constexpr qsizetype kAnswerLimit = 65536;
+
+  struct Interface {
+    QString name;
+    QString hardwareAddress;  // "52:54:00:12:34:56"
+    bool loopback = false;
+  };
+
+  explicit RazIvozi(QObject* parent = nullptr);
+  ~RazIvozi() override;
+
+  // Writes an answer to the board at once (the terminal's SendData on the default route).
+  std::function<void(const QByteArray&)> answer;
+  // Types text to the board with echo (the terminal's DoSendPlain).
+  std::function<void(const QByteArray&)> type;
+  // The computer's network interfaces; unset: the system's.
+  std::function<QList<Interface>()> interfaces;
+  // The host (and port) of the program-sharing service; kServiceHost unless changed.
+  QString serviceHost = QString::fromLatin1(kServiceHost);
+  // How long a call may take before it counts as failed.
+  int transferTimeoutMs = kTransferTimeoutMs;
+  // The network the calls use; unset: one of the module's own.
+  void setNetwork(QNetworkAccessManager* network);
+
+  // A received text, line ends LF. Complete lines are handled in order; an unfinished last line
+  // waits for the rest of it.
+  void DoRazIvoziData(const QByteArray& text);
+  // True while a call runs or lines wait for one.
+  bool busy() const { return mReply || !mLines.empty(); }
+
+  // The collection of a POST (survives switching the emulation off and on).
+  bool mPostStart = false;
+  QString mPostURL;  // without scheme
+  QByteArray mPostData;
+  QString mPostContentType = QStringLiteral("text/plain");
+
+  // The commands accepted without doing anything.
+  static const QList<QByteArray>& noOpWords();
+  // The address of a call: scheme http, or https on port 443 when secure.
+  static QUrl callUrl(const QString& address, bool secure);
+
+private:
+  void runLines();
+  void handleLine(const QByteArray& line);
+  void get(const QString& address, bool secure);
+  void post(bool secure);
+  void callEnded();
+  QString firstHardwareAddress() const;
+  QNetworkAccessManager& network();
+  void applyProxy();
+
+  QByteArray mTail;               // an unfinished line
+  bool mCutLine = false;          // the last line was taken at the limit, before its line feed
+  std::deque<QByteArray> mLines;  // complete lines waiting for the running call
+  QPointer<QNetworkReply> mReply;
+  bool mReplyAnswers = false;     // a GET: its body goes to the board
+  QPointer<QNetworkAccessManager> mNetwork;
+  bool mRunning = false;          // inside runLines (a nested call returns at once)
+};
+
+}  // namespace kw

@@ -1,0 +1,58 @@
+// Shared helpers of the firmware writers' tests.
+#include "FirmwareTestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace fwtest {
+
+Scratch::Scratch() { EXPECT_TRUE(mDir.isValid()); }
+
+Scratch::~Scratch() {
+  for (auto it = mSavedEnv.rbegin(); it != mSavedEnv.rend(); ++it) {
+    if (it->second.first)
+      qputenv(it->first.constData(), it->second.second);
+    else
+      qunsetenv(it->first.constData());
+  }
+}
+
+QString Scratch::write(const QString& relative, const QByteArray& bytes) const {
+  const QString path = at(relative);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+  f.write(bytes);
+  return path;
+}
+
+QString Scratch::stub(const QString& relative) const {
+  const QString path = at(relative);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile::remove(path);
+  EXPECT_TRUE(QFile::copy(QStringLiteral(KW_SOURCE_DIR "/tests/firmware/stub-tool"), path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return path;
+}
+
+void Scratch::setEnv(const char* name, const QByteArray& value) {
+  mSavedEnv.push_back({QByteArray(name), {qEnvironmentVariableIsSet(name), qgetenv(name)}});
+  qputenv(name, value);
+}
+
+QStringList linesOf(const QString& text) {
+  QStringList lines = text.split(u'\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+QString readText(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace fwtest

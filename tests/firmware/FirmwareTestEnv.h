@@ -1,0 +1,40 @@
+// What the firmware writers' tests share: a scratch folder per test, the stub tool installed
+// under a flasher's name, files written in one line, and environment settings undone at the end.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <ostream>
+#include <utility>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace fwtest {
+
+class Scratch {
+public:
+  Scratch();
+  ~Scratch();
+  QString path() const { return mDir.path(); }
+  QString at(const QString& relative) const { return mDir.path() + u'/' + relative; }
+  // Writes bytes to relative (folders made as needed); its absolute path.
+  QString write(const QString& relative, const QByteArray& bytes) const;
+  // The stub tool copied to relative, executable; its absolute path.
+  QString stub(const QString& relative) const;
+  // Sets an environment variable for the rest of the test.
+  void setEnv(const char* name, const QByteArray& value);
+
+private:
+  QTemporaryDir mDir;
+  std::vector<std::pair<QByteArray, std::pair<bool, QByteArray>>> mSavedEnv;
+};
+
+// The lines of a file (LF ends), or of text.
+QStringList linesOf(const QString& text);
+QString readText(const QString& path);
+
+}  // namespace fwtest

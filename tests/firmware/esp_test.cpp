@@ -1,0 +1,350 @@
+// The ESP writer window: controls, the serial monitor on a fake board, the install command of a
+// catalogue entry, drops, and runs of the stub tool that never let catalogue text out of its
+// arguments.
+#include "FirmwareTestEnv.h"
+
+#include "firmware/EspWin.h"
+#include "platform/SecretStore.h"
+#include "platform/SerialLink.h"
+#include "prefs/PreferClass.h"
+#include "support/FakeBoard.h"
+#include "support/FakePlatformServices.h"
+#include "support/TestEnv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QByteArray description(const QStringList& names, const QString& path, const QStringList& commands) {
+  QByteArray text = "[\n";
+  for (const QString& name : names) {
+    text += "  {\n    \"name\": \"" + name.toUtf8() + "\",\n    \"version\": \"1.0\",\n";
+    text += "    \"path\": \"" + path.toUtf8() + "\",\n    \"commands\": [\n";
+    for (qsizetype i = 0; i < commands.size(); ++i)
+      text += "      \"" + commands[i].toUtf8() + (i + 1 < commands.size() ? "\",\n" : "\"\n");
+    text += "    ]\n  },\n";
+  }
+  return text + "]\n";
+}
+
+class EspTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    previousStore = kw::setSecretStore(&store);
+    prefs = std::make_unique<PreferClass>();
+    AppModule::gPref = prefs.get();
+    kw::setPortNameProvider([this] { return ports; });
+  }
+  void TearDown() override {
+    win.reset();
+    kw::setPortNameProvider({});
+    AppModule::gPref = nullptr;
+    kw::setSecretStore(previousStore);
+  }
+  EspWin& open() {
+    win = std::make_unique<EspWin>();
+    win->show();
+    return *win;
+  }
+  QString install() const { return win->InstallEF->toPlainText(); }
+  QString out() const { return win->rEF->toPlainText(); }
+  bool runDone() { return kwtest::waitUntil([this] { return !win->isRunning(); }, 15000); }
+  // The runs the stub made: each its argument list.
+  QList<QStringList> stubRuns() const {
+    QList<QStringList> runs;
+    for (const QString& line : fwtest::linesOf(fwtest::readText(s.at(QStringLiteral("stub.log"))))) {
+      if (line.startsWith(QStringLiteral("RUN "))) runs << QStringList();
+      else if (!runs.isEmpty()) runs.last() << line;
+    }
+    return runs;
+  }
+
+  fwtest::Scratch s;
+  kwtest::FakePlatformServices fake;
+  kw::MemorySecretStore store;
+  kw::SecretStore* previousStore = nullptr;
+  std::unique_ptr<PreferClass> prefs;
+  QStringList ports;
+  std::unique_ptr<EspWin> win;
+};
+
+}  // namespace
+
+TEST_F(EspTest, ControlsAndTheMonitorOnAFakeBoard) {
+  kwtest::FakeBoard first, second;
+  ASSERT_TRUE(QFile::link(first.portName(), s.at(QStringLiteral("SLAB_USBtoUART"))));
+  ASSERT_TRUE(QFile::link(second.portName(), s.at(QStringLiteral("slab_usbtouart2"))));
+  ports = {QStringLiteral("Bluetooth-Incoming-Port"), s.at(QStringLiteral("SLAB_USBtoUART")),
+           s.at(QStringLiteral("slab_usbtouart2"))};
+  EspWin& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("ESP Burner"));
+  EXPECT_EQ(w.centralWidget()->size(), QSize(512, 478));
+  EXPECT_EQ(w.BaudPM->count(), 16);
+  EXPECT_EQ(w.BaudPM->currentText(), QStringLiteral("921600"));
+  EXPECT_EQ(w.BaudPMs->count(), 14);
+  EXPECT_EQ(w.BaudPMs->currentText(), QStringLiteral("115200"));
+  EXPECT_EQ(w.ConnectPB->text(), QStringLiteral("Connect"));
+  EXPECT_EQ(w.rEF->palette().color(QPalette::Base), QColor(255, 255, 255));
+  EXPECT_EQ(w.ulb->rowCount(), 1);
+  EXPECT_EQ(w.ulb->item(0, 1)->text(), QStringLiteral("0x00000000"));
+  EXPECT_FALSE(w.DeletePB->isEnabled());
+  EXPECT_EQ(w.PortPM->count(), 3);
+  EXPECT_EQ(w.PortPM->currentIndex(), 1);
+  // The window grows with its output area.
+  w.resize(w.width() + 100, w.height() + 50);
+  EXPECT_EQ(w.rEF->size(), QSize(612, 222));
+  EXPECT_EQ(w.StartPB->x(), 526);
+
+  EXPECT_TRUE(w.RbPortOpen(s.at(QStringLiteral("slab_usbtouart"))));
+  EXPECT_TRUE(w.mConnected);
+  w.RbPortClose();
+  w.mConnected = false;
+  w.PortPM->setCurrentIndex(2);
+  w.ConnectPB->click();
+  ASSERT_TRUE(w.mConnected);
+  EXPECT_EQ(w.ConnectPB->text(), QStringLiteral("Disconnect"));
+  EXPECT_EQ(w.rEF->palette().color(QPalette::Base), QColor(255, 228, 250));
+  second.send("boot ok\r\n");
+  EXPECT_TRUE(kwtest::waitUntil([&] { return out().contains(QStringLiteral("boot ok")); }));
+  w.rEF->setFocus();
+  QTest::keyClick(w.rEF, Qt::Key_X);
+  EXPECT_TRUE(second.waitForReceived("x"));
+  EXPECT_TRUE(out().endsWith(u'x'));
+  w.ConnectPB->click();
+  EXPECT_FALSE(w.mConnected);
+  EXPECT_EQ(w.ConnectPB->text(), QStringLiteral("Connect"));
+
+  ports.clear();
+  w.ScanBtn->click();
+  EXPECT_EQ(w.PortPM->count(), 0);
+  w.ConnectPB->click();
+  EXPECT_FALSE(w.mConnected);
+  EXPECT_EQ(fake.beeps(), 1);
+
+  for (const char* p : {"A", "B", "C"}) w.MemoPortInfo(QString::fromLatin1(p));
+  EXPECT_EQ(QStringList(w.mPortName.begin(), w.mPortName.begin() + 3), (QStringList{"C", "B", "A"}));
+}
+
+TEST_F(EspTest, PresetCommandsRunAsTheTool) {
+  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
+  s.write(QStringLiteral("Tools/firmwares/demo/demo.json"),
+          description({QStringLiteral("demo")}, QStringLiteral("bin"),
+                      {QStringLiteral("--chip %chip --port %PORT --baud %Baud erase_flash"),
+                       QStringLiteral("--chip esp32 --port %port --baud %baud write_flash 0x1000 %PATH\\\\boot.bin")}));
+  ports = {QStringLiteral("ttyUSB0")};
+  s.setEnv("STUB_LOG", s.at(QStringLiteral("stub.log")).toUtf8());
+  s.setEnv("STUB_CHUNKS", "2");
+  EspWin& w = open();
+  const QString tool = s.at(QStringLiteral("Tools/esptool/esptool"));
+  EXPECT_EQ(w.mEspToolApp, tool);
+  EXPECT_EQ(w.PrisetPM->currentText(), QStringLiteral("demo (v1.0)"));
+  const QString folder = s.at(QStringLiteral("Tools/firmwares/demo"));
+  EXPECT_EQ(install(), tool + QStringLiteral(" --chip esp32 --port /dev/ttyUSB0 --baud 921600 erase_flash ; ") + tool +
+                           QStringLiteral(" --chip esp32 --port /dev/ttyUSB0 --baud 921600 write_flash 0x1000 ") + folder +
+                           QStringLiteral("/bin/boot.bin"));
+  w.StartPB->click();
+  EXPECT_EQ(out(), QStringLiteral("Wait...."));
+  EXPECT_FALSE(w.StartPB->isEnabled());
+  ASSERT_TRUE(runDone());
+  EXPECT_TRUE(out().startsWith(QStringLiteral("Wait....ARG[0]=--chip")));
+  EXPECT_TRUE(w.StartPB->isEnabled());
+  const QList<QStringList> runs = stubRuns();
+  ASSERT_EQ(runs.size(), 2);
+  EXPECT_EQ(runs[0].last(), QStringLiteral("erase_flash"));
+  EXPECT_EQ(runs[1].last(), folder + QStringLiteral("/bin/boot.bin"));
+
+  // Dropped onto a catalogue of five entries, the first new entry is chosen.
+  s.write(QStringLiteral("Tools/firmwares/extra.json"), description({QStringLiteral("X1"), QStringLiteral("X2")}, {}, {QStringLiteral("a")}));
+  w.mFirm.clear();
+  w.catalogue.LoadFirmJsonFile(s.at(QStringLiteral("Tools/firmwares/extra.json")), false);
+  w.catalogue.LoadFirmJsonFile(s.at(QStringLiteral("Tools/firmwares/extra.json")), false);
+  ASSERT_EQ(w.mFirm.size(), 5);
+  w.MakeFirmPrisetPM();
+  w.Event_DropObject({s.write(QStringLiteral("drop/new.json"), description({QStringLiteral("New")}, {}, {QStringLiteral("b")}))});
+  EXPECT_EQ(w.PrisetPM->currentIndex(), 6);
+  EXPECT_EQ(w.PrisetPM->currentText(), QStringLiteral("New (v1.0)"));
+}
+
+TEST_F(EspTest, TheMonitorClosesForARunAndComesBack) {
+  kwtest::FakeBoard board;
+  ports = {board.portName()};
+  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
+  s.write(QStringLiteral("Tools/firmwares/d.json"), description({QStringLiteral("d")}, {}, {QStringLiteral("--port %port")}));
+  s.setEnv("STUB_CHUNKS", "3");
+  EspWin& w = open();
+  w.ConnectPB->click();
+  ASSERT_TRUE(w.mConnected);
+  w.StartPB->click();
+  EXPECT_FALSE(w.mConnected);
+  ASSERT_TRUE(runDone());
+  EXPECT_TRUE(w.mConnected);
+  EXPECT_TRUE(out().contains(QStringLiteral("ARG[1]=") + board.portName()));
+  w.ConnectPB->click();
+  w.AutoConnectCB->setChecked(true);
+  s.setEnv("STUB_EXIT", "2");
+  w.StartPB->click();
+  ASSERT_TRUE(runDone());
+  EXPECT_TRUE(w.mConnected);
+  EXPECT_EQ(fwtest::linesOf(out()).last(), QStringLiteral("Failed: exit code 2"));
+  EXPECT_EQ(fake.beeps(), 1);
+}
+
+TEST_F(EspTest, CatalogueTextStaysArguments) {
+  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
+  ports = {QStringLiteral("ttyUSB0")};
+  const QString mark = s.at(QStringLiteral("MARK"));
+  s.write(QStringLiteral("Tools/firmwares/a.json"),
+          description({QStringLiteral("semi")}, {}, {QStringLiteral("--chip esp32 ; touch ") + mark}) +
+              description({QStringLiteral("up")}, QStringLiteral("..\\\\x"), {QStringLiteral("x")}));
+  s.write(QStringLiteral("Tools/firmwares/dollar/flash.sh"),
+          "esptool.py --chip esp32 --port /dev/${port} write_flash \\\n$(touch " + mark.toUtf8() + ") `touch " +
+              mark.toUtf8() + "`\n");
+  s.write(QStringLiteral("Tools/firmwares/b.json"),
+          "{\n\"description\": \"d\",\n\"repository\": \"r\",\n\"firmware_category\": {\n\"path\": \"dollar\",\n}\n");
+  store.write(QStringLiteral("sudopwd"), QStringLiteral("s3cret!"));
+  prefs->mRootPwd = QStringLiteral("s3cret!");
+  s.setEnv("STUB_LOG", s.at(QStringLiteral("stub.log")).toUtf8());
+  EspWin& w = open();
+  QStringList rows;
+  for (int i = 0; i < w.PrisetPM->count(); ++i) rows << w.PrisetPM->itemText(i);
+  EXPECT_EQ(rows, (QStringList{"semi (v1.0)", " ()"}));  // no record reaches up out of its folder
+  for (int row = 0; row < rows.size(); ++row) {
+    w.PrisetPM->setCurrentIndex(row);
+    w.StartPB->click();
+    ASSERT_TRUE(runDone());
+  }
+  const QList<QStringList> runs = stubRuns();
+  ASSERT_EQ(runs.size(), 2);
+  EXPECT_EQ(runs[0], (QStringList{"--chip", "esp32", ";", "touch", mark}));
+  EXPECT_EQ(runs[1].mid(5), (QStringList{"$(touch", mark + u')', "`touch", mark + u'`'}));
+  EXPECT_FALSE(QFileInfo::exists(mark));
+  EXPECT_FALSE(out().contains(QStringLiteral("s3cret!")));
+  EXPECT_FALSE(fwtest::readText(s.at(QStringLiteral("stub.log"))).contains(QStringLiteral("s3cret!")));
+
+  // Without a tool nothing runs.
+  w.mEspToolApp.clear();
+  w.MakeCommand();
+  w.StartPB->click();
+  EXPECT_TRUE(out().startsWith(QStringLiteral("Not run: ")));
+  EXPECT_FALSE(w.isRunning());
+}
+
+TEST_F(EspTest, DroppedImageRunsFromACatalogueWithABlank) {
+  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
+  ports = {QStringLiteral("ttyUSB0")};
+  s.setEnv("STUB_LOG", s.at(QStringLiteral("stub.log")).toUtf8());
+  EspWin& w = open();
+  QDir().mkpath(s.at(QStringLiteral("my firm")));
+  fake.folderAnswers.push_back(s.at(QStringLiteral("my firm")));
+  w.firmfolderBtn->click();
+  const QString image = s.write(QStringLiteral("fw.bin"), "image");
+  w.DoDropFile(image);
+  ASSERT_EQ(w.PrisetPM->count(), 1);
+  EXPECT_TRUE(w.PrisetPM->currentText().startsWith(QStringLiteral("fw Ver")));
+  EXPECT_TRUE(install().contains(QStringLiteral("--chip esp32 ")));
+  w.StartPB->click();
+  ASSERT_TRUE(runDone());
+  const QList<QStringList> runs = stubRuns();
+  ASSERT_EQ(runs.size(), 1);
+  EXPECT_EQ(runs[0].size(), 26);
+  EXPECT_TRUE(runs[0].contains(s.at(QStringLiteral("my firm/fw/fw.bin"))));
+}
+
+TEST_F(EspTest, PicturedWithEveryCaptionWhole) {
+  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
+  s.write(QStringLiteral("Tools/firmwares/d.json"), description({QStringLiteral("Demo")}, {}, {QStringLiteral("--chip %chip --port %port erase_flash")}));
+  ports = {QStringLiteral("ttyUSB0"), QStringLiteral("SLAB_USBtoUART")};
+  EspWin& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  for (QWidget* c : w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (c->isHidden()) continue;
+    EXPECT_TRUE(QRect(QPoint(0, 0), w.centralWidget()->size()).adjusted(0, 0, 0, 1).contains(c->geometry()))
+        << c->objectName().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(c)) EXPECT_GE(l->width(), l->sizeHint().width() - 4) << l->objectName().toStdString();
+  }
+  const QString folder = QStringLiteral(KW_BINARY_DIR "/screenshots");
+  QDir().mkpath(folder);
+  EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/EspWin.png")));
+}
+
+TEST_F(EspTest, UploadListKeepsItsLastRow) {
+  EspWin& w = open();
+  w.ulb->item(0, 0)->setText(QStringLiteral("boot.bin"));
+  w.ulb->insertRow(1);
+  w.ulb->setItem(1, 0, new QTableWidgetItem(QStringLiteral("app.bin")));
+  w.ulb->setItem(1, 1, new QTableWidgetItem(QStringLiteral("0x10000")));
+  w.ulb->setCurrentCell(1, 0);
+  EXPECT_TRUE(w.DeletePB->isEnabled());
+  w.DeletePB->click();
+  ASSERT_EQ(w.ulb->rowCount(), 1);
+  w.ulb->setCurrentCell(0, 0);
+  w.DeletePB->click();
+  ASSERT_EQ(w.ulb->rowCount(), 1);
+  EXPECT_EQ(w.ulb->item(0, 0)->text(), QString());
+  EXPECT_EQ(w.ulb->item(0, 1)->text(), QStringLiteral("0x00000000"));
+}
+
+TEST_F(EspTest, ToolFromThePreferencesOrBesideTheApplication) {
+  const QString besideApp = s.stub(QStringLiteral("app/esptool/esptool"));
+  const QString chosen = s.stub(QStringLiteral("chosen/esptool"));
+  struct Case {
+    const char* name;
+    QString preference;
+    QString tool;  // the tool found, empty: none
+  } cases[] = {
+      {"preference", chosen, chosen},
+      {"missing preference", s.at(QStringLiteral("gone/esptool")), {}},
+      {"beside the application", {}, besideApp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs->mEspToolCk = c.preference;
+    EspWin& w = open();
+    w.catalogue.appDir = s.at(QStringLiteral("app"));
+    w.DoOpen();
+    EXPECT_EQ(w.mEspToolApp, c.tool);
+    EXPECT_EQ(w.EspToolEF->toPlainText(), c.tool);
+  }
+  // The tool dialog stores its choice; cancelling it leaves no tool.
+  EspWin& w = open();
+  fake.openAnswers.push_back({chosen});
+  w.SelectESPPB->click();
+  EXPECT_EQ(w.mEspToolApp, chosen);
+  EXPECT_EQ(prefs->mEspToolCk, chosen);
+  EXPECT_TRUE(fwtest::readText(*prefs->PreferFile()).contains(QStringLiteral("EspToolCkShellPath=") + chosen));
+  w.SelectESPPB->click();
+  EXPECT_TRUE(w.mEspToolApp.isEmpty());
+  EXPECT_TRUE(w.EspToolEF->toPlainText().isEmpty());
+  EXPECT_EQ(prefs->mEspToolCk, chosen);
+}
+
+TEST_F(EspTest, UploadRowsAreStriped) {
+  EspWin& w = open();
+  w.ulb->move(0, 0);
+  w.ulb->resize(300, 200);
+  w.ulb->show();
+  const QImage shot = w.ulb->viewport()->grab().toImage();
+  const int band = w.ulb->verticalHeader()->defaultSectionSize();
+  for (int row = 0; row < 5; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(QColor(shot.pixel(shot.width() - 3, row * band + band / 2)),
+              row % 2 == 0 ? QColor(210, 255, 243) : QColor(210, 237, 245));
+  }
+}

@@ -1,0 +1,346 @@
+// The LPC and RISC-V writer window: its controls, the lines it builds, the slot choices, and runs
+// of the stub tool and the real flashers with the real terminal on a fake board.
+#include "FirmwareTestEnv.h"
+
+#include "firmware/IspWin.h"
+#include "platform/AppGlobals.h"
+#include "platform/SecretStore.h"
+#include "platform/SerialLink.h"
+#include "platform/TermSendPort.h"
+#include "prefs/PreferClass.h"
+#include "support/FakeBoard.h"
+#include "support/FakePlatformServices.h"
+#include "support/TestEnv.h"
+#include "terminal/TermPort.h"
+#include "terminal/TermWin.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class IspTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    previousStore = kw::setSecretStore(&store);
+    prefs = std::make_unique<PreferClass>();
+    AppModule::gPref = prefs.get();
+    AppModule::gRTR = QStringLiteral("\n");
+    prefs->mlpc21ispFile = s.stub(QStringLiteral("T/lpc21isp"));
+    prefs->mStm32FlashFile = s.stub(QStringLiteral("T/stm32flash"));
+    kw::setPortNameProvider([this] { return ports; });
+    terminal::installPort();
+  }
+  void TearDown() override {
+    win.reset();
+    if (TermWin* t = TermWin::existing()) {
+      if (kw::termSendPort()->mConnected()) kw::termSendPort()->DoConnect({});
+      delete t;
+    }
+    kw::setPortNameProvider({});
+    AppModule::gPref = nullptr;
+    kw::setSecretStore(previousStore);
+  }
+
+  IspWin& open() {
+    win = std::make_unique<IspWin>();
+    win->show();
+    rebuild();
+    return *win;
+  }
+  // Waits for the pending rebuild of the command line.
+  void rebuild() { EXPECT_TRUE(kwtest::waitUntil([this] { return !win->ChangeTimer->isActive(); }, 2000)); }
+  QString line() const { return win->ExecEF->toPlainText(); }
+  QString tool(const char* name) const { return s.at(QStringLiteral("T/") + QLatin1String(name)); }
+  void choose(const QString& path) {
+    fake.openAnswers.push_back({path});
+    win->SelectPB->click();
+    rebuild();
+  }
+  bool runDone() { return kwtest::waitUntil([this] { return !win->isRunning(); }, 15000); }
+  QString log() const { return win->rEF->toPlainText(); }
+
+  fwtest::Scratch s;
+  kwtest::FakePlatformServices fake;
+  kw::MemorySecretStore store;
+  kw::SecretStore* previousStore = nullptr;
+  std::unique_ptr<PreferClass> prefs;
+  QStringList ports{QStringLiteral("ttyUSB0")};
+  std::unique_ptr<IspWin> win;
+};
+
+}  // namespace
+
+TEST_F(IspTest, ControlsPortsAndOneRebuildPerBurst) {
+  ports = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+  TermWin* term = TermWin::instance();
+  term->PortPM->setCurrentIndex(1);
+  win = std::make_unique<IspWin>();
+  QSignalSpy rebuilds(win->ChangeTimer, &QTimer::timeout);
+  win->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+  IspWin& w = *win;
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Orvane Firm Writer"));
+  EXPECT_EQ(w.centralWidget()->size(), QSize(500, 500));
+  EXPECT_EQ(w.minimumSize(), w.maximumSize());
+  ASSERT_EQ(w.BaudCB->count(), 12);
+  EXPECT_EQ(w.BaudCB->itemText(0), QStringLiteral("57600"));
+  EXPECT_EQ(w.BaudCB->itemText(6), QStringLiteral("57600"));
+  EXPECT_EQ(w.OptionPM[0]->count(), 22);
+  EXPECT_EQ(w.OptionPM[0]->currentIndex(), -1);
+  EXPECT_EQ(w.FirmFilePM->count(), 33);
+  EXPECT_TRUE(w.FirmFilePM->isHidden());
+  EXPECT_EQ(w.OptionPM[1]->pos(), w.OptionPM[0]->pos());
+  EXPECT_EQ(w.PortPM->count(), 3);
+  EXPECT_EQ(w.PortPM->currentText(), QStringLiteral("B"));
+  QTest::qWait(350);
+  EXPECT_EQ(rebuilds.count(), 1);
+  QTest::keyClicks(w.OptionEF, QStringLiteral("-debug5 -v"));
+  QTest::qWait(350);
+  EXPECT_EQ(rebuilds.count(), 2);
+  EXPECT_EQ(line(), tool("lpc21isp") + QStringLiteral(" -debug5 -v  /dev/B 57600 1200"));
+  // Picking options appends them, the preset list of the other CPU type replaces them.
+  w.OptionPM[0]->setCurrentIndex(11);
+  EXPECT_EQ(w.OptionEF->text(), QStringLiteral("-debug5 -v -wipe"));
+  EXPECT_EQ(w.OptionPM[0]->currentIndex(), -1);
+}
+
+TEST_F(IspTest, LinesFollowTheChoices) {
+  IspWin& w = open();
+  EXPECT_EQ(line(), tool("lpc21isp") + QStringLiteral("   /dev/ttyUSB0 57600 1200"));
+
+  w.OptionEF->setText(QStringLiteral("-hex -term"));
+  choose(QStringLiteral("/f/fw.BIN"));
+  EXPECT_EQ(line(), tool("lpc21isp") + QStringLiteral(" -term -bin /f/fw.BIN /dev/ttyUSB0 57600 1200"));
+
+  const QString before = line();
+  choose(QStringLiteral("/f/fw.elf"));
+  EXPECT_EQ(fake.messages().value(0), QStringLiteral("ファイル選択エラー"));
+  EXPECT_TRUE(w.FirmEF->toPlainText().isEmpty());
+  EXPECT_EQ(w.ftyp, QString());
+  EXPECT_EQ(w.OptionEF->text(), QStringLiteral("-term -bin"));
+
+  w.CPUTypePM->setCurrentIndex(1);
+  rebuild();
+  choose(QStringLiteral("/f/fw.bin"));
+  EXPECT_EQ(line(), tool("stm32flash") + QStringLiteral(" -g 0 -e 112 -w /f/fw.bin /dev/ttyUSB0"));
+
+  w.FirmFilePM->setCurrentIndex(5);  // Read3
+  fake.saveAnswers.push_back(QStringLiteral("/f/r.bin"));
+  w.SelectPB->click();
+  EXPECT_EQ(fake.calls.last().saveSpec.suggestedName, QStringLiteral("file3.bin"));
+  rebuild();
+  EXPECT_EQ(line(), tool("stm32flash") + QStringLiteral(" -r /f/r.bin -s 123 -e 1 /dev/ttyUSB0"));
+  w.FileCntPM->setCurrentIndex(1);
+  w.BaudCB->setCurrentText(QStringLiteral("115200"));
+  rebuild();
+  EXPECT_EQ(line(), tool("stm32flash") + QStringLiteral(" -r /f/r.bin -s 122 -e 2 -b 115200 /dev/ttyUSB0"));
+
+  // Back to LPC: the firmware shows again, the slot count goes.
+  w.CPUTypePM->setCurrentIndex(0);
+  rebuild();
+  EXPECT_EQ(w.FirmEF->toPlainText(), QStringLiteral("/f/fw.bin"));
+  EXPECT_TRUE(w.FileCntPM->isHidden());
+  EXPECT_TRUE(w.OptionEF->text().isEmpty());
+  EXPECT_EQ(line(), tool("lpc21isp") + QStringLiteral("  /f/fw.bin /dev/ttyUSB0 57600 1200"));
+  (void)before;
+}
+
+TEST_F(IspTest, SlotsStayWithinTheBoardAndFilesWithTheirRows) {
+  IspWin& w = open();
+  w.CPUTypePM->setCurrentIndex(1);
+  w.FirmFilePM->setCurrentIndex(14);  // Read12
+  w.FileCntPM->setCurrentIndex(4);    // 5 slots
+  EXPECT_EQ(w.FirmFilePM->currentText(), QStringLiteral("Read10"));
+
+  struct Size {
+    int bytes;
+    const char* count;  // empty: refused
+  } sizes[] = {{1000, "1"}, {1024, "1"}, {1025, "2"}, {5000, "5"}, {0, ""}, {15361, ""}};
+  w.FirmFilePM->setCurrentIndex(18);  // Write0
+  for (const Size& z : sizes) {
+    SCOPED_TRACE(z.bytes);
+    fake.clear();
+    choose(s.write(QStringLiteral("w%1.bin").arg(z.bytes), QByteArray(z.bytes, 'x')));
+    if (*z.count) {
+      EXPECT_EQ(w.FileCntPM->currentText(), QLatin1String(z.count));
+      EXPECT_FALSE(w.FileCntPM->isEnabled());
+      EXPECT_FALSE(line().contains(QStringLiteral("-e 0 ")));
+    } else {
+      EXPECT_EQ(fake.messages(), QStringList{QStringLiteral("ファイル選択エラー")});
+      EXPECT_TRUE(w.FirmEF->toPlainText().isEmpty());
+      EXPECT_FALSE(line().contains(QStringLiteral(" -w ")));
+    }
+  }
+  w.FirmFilePM->setCurrentIndex(18);
+  choose(s.at(QStringLiteral("w1000.bin")));
+  w.FirmFilePM->setCurrentIndex(31);  // Write13
+  const QString four = s.write(QStringLiteral("four.bin"), QByteArray(4096, 'x'));
+  choose(four);
+  EXPECT_EQ(w.FirmFilePM->currentText(), QStringLiteral("Write11"));
+  EXPECT_TRUE(line().endsWith(QStringLiteral(" -w ") + four + QStringLiteral(" -s 112 -e 4 /dev/ttyUSB0")));
+
+  // Files stay with the kind of row they were chosen for.
+  w.FirmFilePM->setCurrentIndex(0);
+  choose(QStringLiteral("/f/firm.bin"));
+  w.FirmFilePM->setCurrentIndex(5);  // Read3: the firmware is no read target
+  rebuild();
+  EXPECT_TRUE(w.FirmEF->toPlainText().isEmpty());
+  EXPECT_FALSE(line().contains(QStringLiteral("firm.bin")));
+  fake.saveAnswers.push_back(QStringLiteral("/f/target.bin"));
+  w.SelectPB->click();
+  w.FirmFilePM->setCurrentIndex(21);  // Write3: the read target is not written to the board
+  rebuild();
+  EXPECT_TRUE(w.FirmEF->toPlainText().isEmpty());
+  EXPECT_FALSE(line().contains(QStringLiteral("target.bin")));
+  w.FirmFilePM->setCurrentIndex(0);
+  rebuild();
+  EXPECT_EQ(w.FirmEF->toPlainText(), QStringLiteral("/f/firm.bin"));
+  EXPECT_TRUE(line().contains(QStringLiteral(" -w /f/firm.bin ")));
+}
+
+TEST_F(IspTest, RunHandsThePortBackAndStoresTheFirmwareFolder) {
+  kwtest::FakeBoard board;
+  ports = {board.portName()};
+  kw::termSendPort()->TermWin();
+  kw::termSendPort()->DoConnect({});
+  ASSERT_TRUE(kw::termSendPort()->mConnected());
+  store.write(QStringLiteral("sudopwd"), QStringLiteral("s3cret!"));
+  prefs->mRootPwd = QStringLiteral("s3cret!");
+
+  IspWin& w = open();
+  w.CPUTypePM->setCurrentIndex(1);
+  const QString firm = s.write(QStringLiteral("A/B/my fw/a$b.bin"), "firmware");
+  choose(firm);
+  EXPECT_EQ(w.FirmEF->toPlainText(), firm);
+  EXPECT_TRUE(line().contains(s.at(QStringLiteral("A/B/my\\ fw/a\\$b.bin"))));
+
+  s.setEnv("STUB_CHUNKS", "4");
+  s.setEnv("STUB_DELAY", "0.15");
+  s.setEnv("STUB_SPLIT", "1");
+  int updates = 0;
+  QObject::connect(w.rEF, &QPlainTextEdit::textChanged, [&updates] { ++updates; });
+  const QString command = line();
+  w.StartPB->click();
+  EXPECT_FALSE(kw::termSendPort()->mConnected());
+  EXPECT_FALSE(w.StartPB->isEnabled());
+  EXPECT_FALSE(w.PortPM->isEnabled());
+  EXPECT_FALSE(w.SelectPB->isEnabled());
+  ASSERT_TRUE(runDone());
+  EXPECT_TRUE(log().startsWith(command + QStringLiteral("\n\n")));
+  EXPECT_TRUE(log().contains(QStringLiteral("ARG[5]=") + firm + u'\n'));
+  EXPECT_TRUE(log().contains(QStringLiteral("chunk 4\n")));
+  EXPECT_TRUE(log().contains(QStringLiteral("é")));
+  EXPECT_FALSE(log().contains(QStringLiteral("s3cret!")));
+  EXPECT_FALSE(log().contains(QStringLiteral("Failed")));
+  EXPECT_GE(updates, 3 + 1);
+  EXPECT_TRUE(kw::termSendPort()->mConnected());
+  EXPECT_TRUE(w.StartPB->isEnabled() && w.PortPM->isEnabled() && w.SelectPB->isEnabled());
+  EXPECT_EQ(fake.beeps(), 0);
+  EXPECT_EQ(prefs->mFirmFolder, s.at(QStringLiteral("A/B")));
+  EXPECT_TRUE(fwtest::readText(*prefs->PreferFile()).contains(QStringLiteral("FirmFolderShellPath=") + s.at(QStringLiteral("A/B"))));
+}
+
+TEST_F(IspTest, FailuresAreSaid) {
+  IspWin& w = open();
+  struct Case {
+    const char* name;
+    QByteArray exitCode;
+    QString options;
+    QString last;  // the log's last line
+  } cases[] = {
+      {"exit 3", "3", {}, QStringLiteral("Failed: exit code 3")},
+      {"operator", "0", QStringLiteral("-try<n>"), QStringLiteral("Not run: ")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.clear();
+    s.setEnv("STUB_EXIT", c.exitCode);
+    w.OptionEF->setText(c.options);
+    rebuild();
+    w.StartPB->click();
+    ASSERT_TRUE(runDone());
+    EXPECT_TRUE(fwtest::linesOf(log()).last().startsWith(c.last)) << log().toStdString();
+    EXPECT_EQ(fake.beeps(), 1);
+    EXPECT_TRUE(w.StartPB->isEnabled());
+  }
+  // Another program, or a second command, in the field is not run.
+  const QString mark = s.at(QStringLiteral("MARK"));
+  for (const QString& field : {QStringLiteral("/usr/bin/touch ") + mark,
+                               win->ExecEF->toPlainText() + QStringLiteral(" ; /usr/bin/touch ") + mark}) {
+    w.ExecEF->setPlainText(field);
+    w.StartPB->click();
+    ASSERT_TRUE(runDone());
+    EXPECT_TRUE(fwtest::linesOf(log()).last().startsWith(QStringLiteral("Not run: ")));
+  }
+  EXPECT_FALSE(QFileInfo::exists(mark));
+}
+
+TEST_F(IspTest, RealFlashersFindNoChip) {
+  kwtest::FakeBoard board;
+  ports = {board.portName()};
+  const QString image = s.write(QStringLiteral("fw.bin"), QByteArray(2048, '\0'));
+  struct Case {
+    const char* program;
+    int cpu;
+    QString options;
+  } cases[] = {{"/usr/bin/lpc21isp", 0, QStringLiteral("-try5")}, {"/usr/bin/stm32flash", 1, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    if (!QFileInfo(QString::fromLatin1(c.program)).isExecutable()) GTEST_SKIP() << c.program << " is not installed";
+    prefs->mlpc21ispFile = prefs->mStm32FlashFile = QString::fromLatin1(c.program);
+    IspWin& w = open();
+    w.CPUTypePM->setCurrentIndex(c.cpu);
+    w.OptionEF->setText(c.options);
+    choose(image);
+    QElapsedTimer clock;
+    clock.start();
+    w.StartPB->click();
+    ASSERT_TRUE(runDone());
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(fwtest::linesOf(log()).last(), QStringLiteral("Failed: exit code 1")) << log().toStdString();
+  }
+}
+
+TEST_F(IspTest, ClosingMidRunEndsTheToolAndReconnects) {
+  kwtest::FakeBoard board;
+  ports = {board.portName()};
+  kw::termSendPort()->TermWin();
+  kw::termSendPort()->DoConnect({});
+  ASSERT_TRUE(kw::termSendPort()->mConnected());
+  IspWin& w = open();
+  s.setEnv("STUB_CHUNKS", "100");
+  w.StartPB->click();
+  ASSERT_TRUE(w.isRunning());
+  EXPECT_FALSE(kw::termSendPort()->mConnected());
+  w.close();
+  EXPECT_TRUE(kw::termSendPort()->mConnected());
+  EXPECT_FALSE(w.isRunning());
+}
+
+TEST_F(IspTest, PicturedWithEveryCaptionWhole) {
+  IspWin& w = open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  for (QLabel* l : w.findChildren<QLabel*>())
+    if (!l->isHidden() && l->x() >= 0) EXPECT_GE(l->width(), l->sizeHint().width() - 4) << l->objectName().toStdString();
+  for (int cpu : {0, 1}) {
+    w.CPUTypePM->setCurrentIndex(cpu);
+    if (cpu == 1) w.FirmFilePM->setCurrentIndex(5);
+    rebuild();
+    const QString folder = QStringLiteral(KW_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/IspWin-%1.png").arg(cpu)));
+  }
+}

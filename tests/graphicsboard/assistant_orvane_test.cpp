@@ -1,0 +1,50 @@
+// The assistant's packet form is board BASIC: the real interpreter prints it as the packet, and
+// the packet draws what the text form draws.
+#include "graphicsboard/GbFixtures.h"
+#include "graphicsboard/PanBuilders.h"
+#include "graphicsboard/RevIdozScreen.h"
+#include "support/OvProcess.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class AssistantOnOrvane : public gbtest::GbTest {};
+
+TEST_F(AssistantOnOrvane, PrintedPacketDrawsTheTextForm) {
+  initMarked();
+  panbuilders::PanState s;
+  s.ColorPM[2] = 2;
+  const revidozforms::Written circle = panbuilders::PCCircle(s);
+  ASSERT_EQ(circle.ChrForm, "CHR$(#80,7,#E,#28,#16,#14,#2)");
+
+  QTemporaryDir home;
+  const std::string path = home.path().toStdString();
+  kwtest::OvProcess app({}, {"HOME=" + path, "XDG_DATA_HOME=" + path + "/data"});
+  ASSERT_TRUE(app.readUntil("OK\n"));
+  app.take();
+  // What Copy puts on the clipboard for the packet field, typed as a direct command.
+  app.write("?" + circle.ChrForm.toStdString() + "\n");
+  ASSERT_TRUE(app.readUntil("OK\n"));
+  const std::string out = app.take();
+  const QByteArray bytes(out.data(), qsizetype(out.size()));
+  const QByteArray expected = gbtest::hex("80 07 0E 28 16 14 02 0A");
+  ASSERT_TRUE(bytes.contains(expected)) << bytes.toHex(' ').toStdString();
+
+  RevIdozScreen byPacket, byText;
+  byPacket.Open();
+  byText.Open();
+  EXPECT_EQ(byPacket.Execute(expected.left(7)), revidozforms::Status::Done);
+  EXPECT_EQ(byText.Execute(circle.TextForm), revidozforms::Status::Done);
+  EXPECT_EQ(byPacket.composed(), byText.composed());
+  RevIdozScreen untouched;
+  untouched.Open();
+  EXPECT_NE(byPacket.composed(), untouched.composed());
+
+  // The text field's copy prints the command line itself.
+  app.write("?\"PC CLEAR 00\"\n");
+  ASSERT_TRUE(app.readUntil("OK\n"));
+  EXPECT_NE(app.take().find("PC CLEAR 00\n"), std::string::npos);
+}
+
+}  // namespace

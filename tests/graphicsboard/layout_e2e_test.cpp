@@ -1,0 +1,54 @@
+// Screenshots of every page of the command assistant on a private virtual display, for a person
+// to look at in the build's screenshots/ folder.
+#include "graphicsboard/PanEditWin.h"
+#include "support/ScreenshotRun.h"
+#include "support/TestEnv.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+QStringList pageShots() {
+  QStringList names;
+  for (int n = 0; n < paneditwin::kPageCount; ++n)
+    names << QStringLiteral("assistant-page-%1.png").arg(n);
+  return names;
+}
+
+TEST(AssistantScreens, EveryPageOnAVirtualDisplay) {
+  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
+  const QString skip = kwtest::runScreenshotChild(QStringLiteral("AssistantScreensChild.*"), pageShots());
+  if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+}
+
+TEST(AssistantScreensChild, TakeThePictures) {
+  const QString out = kwtest::screenshotChildFolder();
+  if (out.isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
+  PanEditWin win;
+  win.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+  std::set<QByteArray> seen;
+  const QStringList names = pageShots();
+  for (int n = 0; n < paneditwin::kPageCount; ++n) {
+    win.CmdPP()->setCurrentIndex(n);
+    QImage shot = kwtest::shootWindow(&win);
+    // The content area alone: the window's menu bar (when it has one) stays out.
+    const QRect content(win.content()->mapTo(&win, QPoint(0, 0)), win.content()->size());
+    if (shot.size() != content.size()) shot = shot.copy(content);
+    EXPECT_EQ(shot.size(), QSize(440, 565)) << n;
+    if (n == 0) {
+      EXPECT_EQ(QColor(shot.pixel(94, 407)), QColor(227, 27, 41));
+    }
+    QByteArray bits(reinterpret_cast<const char*>(shot.constBits()), int(shot.sizeInBytes()));
+    EXPECT_TRUE(seen.insert(bits).second) << "page " << n << " looks like an earlier page";
+    EXPECT_TRUE(shot.save(out + QLatin1Char('/') + names[n]));
+  }
+  win.close();
+  kwtest::spin(50);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The RazIvozi add-on played by the terminal: a fake board prints the module's commands, a
+// loopback HTTP server answers its calls, and the answers come back on the board's line.
+#include "terminal/TermTestEnv.h"
+
+#include "prefs/PreferClass.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestEnv.h"
+#include "terminal/RazIvozi.h"
+
+#include <QTimer>
+
+using namespace termtest;
+
+namespace {
+
+class RazIvoziTest : public BoardTermTest {
+protected:
+  kwtest::LoopbackHttpServer server;
+  void SetUp() override {
+    BoardTermTest::SetUp();
+    ASSERT_TRUE(server.isListening());
+    core->RazIvoziBB_Action(true);
+    core->MJ().serviceHost = host();
+  }
+  QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server.port()); }
+  // One read of the board's line, as the serial port hands it over.
+  void read(const QString& text) { core->SetReceiveData(text.toUtf8()); }
+  // What the board got within ms.
+  QByteArray answered(int ms = 150) {
+    kwtest::spin(ms);
+    return board->takeReceived();
+  }
+};
+
+TEST_F(RazIvoziTest, GetTypesTheBodyBack) {
+  kwtest::HttpResponse hi;
+  hi.body = "hi\n";
+  server.route(QStringLiteral("/x"), hi);
+  board->send(QStringLiteral("MJ GET %1/x\n").arg(host()).toUtf8());
+  ASSERT_TRUE(board->waitForReceived("hi\n"));
+  EXPECT_EQ(board->received(), QByteArray("hi\n"));
+  ASSERT_EQ(server.requests.size(), 1);
+  EXPECT_EQ(server.requests[0].method, QByteArray("GET"));
+  EXPECT_EQ(server.requests[0].target, QByteArray("/x"));
+  EXPECT_EQ(server.requests[0].headers.value("user-agent"), QByteArray("RazIvozi-1.2.1"));
+}
+
+TEST_F(RazIvoziTest, PostCollectsItsBodyHoweverTheLinesArrive) {
+  const QString all = QStringLiteral("MJ POST START %1/p\nA\nB\nMJ POST END\n").arg(host());
+  struct Case {
+    const char* name;
+    QStringList reads;
+    const char* pct;
+    QByteArray type;
+  } cases[] = {
+      {"one read", {all}, nullptr, "text/plain"},
+      {"a read a line",
+       {QStringLiteral("MJ POST START %1/p\n").arg(host()), "A\n", "B\n", "MJ POST END\n"},
+       nullptr,
+       "text/plain"},
+      {"lines split between reads", {all.left(9), all.mid(9, 20), all.mid(29)}, nullptr, "text/plain"},
+      {"content type set before", {all}, "MJ PCT x/y\n", "x/y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.requests.clear();
+    if (c.pct) read(QString::fromLatin1(c.pct));
+    for (const QString& r : c.reads) read(r);
+    ASSERT_TRUE(server.waitForRequests(1));
+    kwtest::spin(50);
+    ASSERT_EQ(server.requests.size(), 1);
+    const kwtest::HttpRequest& post = server.requests[0];
+    EXPECT_EQ(post.method, QByteArray("POST"));
+    EXPECT_EQ(post.path(), QStringLiteral("/p"));
+    EXPECT_EQ(post.body, QByteArray("A\r\nB\r\n"));
+    EXPECT_EQ(post.headers.value("content-type"), c.type);
+    EXPECT_FALSE(core->MJ().mPostStart);
+  }
+}
+
+TEST_F(RazIvoziTest, AnOverlongLineIsTakenAtTheLimitAndNothingIsLost) {
+  const QByteArray longLine(5000, 'a');
+  read(QStringLiteral("MJ POST START %1/p\n").arg(host()));
+  core->SetReceiveData(longLine);
+  read(QStringLiteral("\nb\nMJ POST END\n"));
+  ASSERT_TRUE(server.waitForRequests(1));
+  EXPECT_EQ(server.requests[0].body, longLine + "\r\nb\r\n");
+}
+
+TEST_F(RazIvoziTest, CommandsWithoutCallsAnswerAtOnce) {
+  kw::RazIvozi& mj = core->MJ();
+  mj.interfaces = [] {
+    return QList<kw::RazIvozi::Interface>{{"lo", "00:00:00:00:00:00", true}, {"eth0", "52:54:00:12:34:56", false}};
+  };
+  struct Case {
+    const char* line;
+    QByteArray answer;
+  } cases[] = {
+      {"MJ APS\n", "1\n"},
+      {"MJ SSID x\n", ""},
+      {"MJ UDP\n", ""},
+      {"MJ SLEEP 1 2\n", ""},
+      {"MJ FOO\n", "'NG: RazIvozi-1.2.1"},
+      {"MJ GET\n", "'NG: RazIvozi-1.2.1"},
+      {"MJ aps\n", "'NG: RazIvozi-1.2.1"},
+      {"MJAPS\n", ""},
+      {"mj APS\n", ""},
+      {"MJ MACADDR\n", "'52:54:00:12:34:56\n"},
+      {"MJ MAC\n", "''MAC Address: 52:54:00:12:34:56\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    read(QString::fromLatin1(c.line));
+    EXPECT_EQ(answered(), c.answer);
+  }
+  mj.interfaces = [] { return QList<kw::RazIvozi::Interface>{{"lo", "00:00:00:00:00:00", true}}; };
+  read(QStringLiteral("MJ MACADDR\nMJ MAC\n"));
+  EXPECT_EQ(answered(), QByteArray());
+  EXPECT_EQ(kw::RazIvozi::noOpWords().size(), 28);
+  EXPECT_TRUE(server.requests.isEmpty());
+}
+
+TEST_F(RazIvoziTest, SharedProgramIsListedAndPosted) {
+  read(QStringLiteral("MJ PKP g\n"));
+  ASSERT_TRUE(board->waitForReceived("LIST\n"));
+  EXPECT_EQ(board->takeReceived(), QByteArray("LIST\n"));
+  board->send("LIST\n10 ?1\nOK\nMJ POST END\n");
+  ASSERT_TRUE(server.waitForRequests(1));
+  EXPECT_EQ(server.requests[0].path(), QStringLiteral("/mj/g"));
+  EXPECT_EQ(server.requests[0].body, QByteArray("LIST\r\n10 ?1\r\nOK\r\n"));
+}
+
+TEST_F(RazIvoziTest, CallsGoThroughTheProxyOfThePreferences) {
+  pref().mProxyAddress = QStringLiteral("127.0.0.1");
+  pref().mProxyPort = QStringLiteral("%1.9").arg(server.port());
+  read(QStringLiteral("MJ GET example.invalid/x\n"));
+  ASSERT_TRUE(server.waitForRequests(1));
+  EXPECT_EQ(server.requests[0].method, QByteArray("GET"));
+  EXPECT_EQ(server.requests[0].target, QByteArray("http://example.invalid/x"));
+  EXPECT_EQ(kw::RazIvozi::callUrl(QStringLiteral("example.invalid/x"), true),
+            QUrl(QStringLiteral("https://example.invalid:443/x")));
+  EXPECT_EQ(kw::RazIvozi::callUrl(QStringLiteral("example.invalid/x"), false),
+            QUrl(QStringLiteral("http://example.invalid/x")));
+}
+
+TEST_F(RazIvoziTest, LinesWaitBehindARunningCallAndKeepTheirOrder) {
+  kwtest::HttpResponse slow;
+  slow.body = "slow\n";
+  slow.delayMs = 400;
+  server.route(QStringLiteral("/slow"), slow);
+  bool ranMeanwhile = false;
+  QTimer::singleShot(100, board, [&] { ranMeanwhile = board->received().isEmpty(); });
+  read(QStringLiteral("MJ GET %1/slow\nMJ APS\n").arg(host()));
+  EXPECT_TRUE(core->MJ().busy());
+  ASSERT_TRUE(board->waitForReceived("1\n"));
+  EXPECT_TRUE(ranMeanwhile);
+  EXPECT_EQ(board->received(), QByteArray("slow\n1\n"));
+}
+
+TEST_F(RazIvoziTest, EmptyOrLateBodiesWriteNothing) {
+  server.route(QStringLiteral("/empty"), kwtest::HttpResponse{});
+  kwtest::HttpResponse late;
+  late.body = "late\n";
+  late.delayMs = 1500;
+  server.route(QStringLiteral("/late"), late);
+  core->MJ().transferTimeoutMs = 300;
+  read(QStringLiteral("MJ GET %1/empty\nMJ GET %1/late\nMJ GET 127.0.0.1:1/refused\nMJ APS\n").arg(host()));
+  ASSERT_TRUE(board->waitForReceived("1\n"));
+  EXPECT_EQ(board->received(), QByteArray("1\n"));
+}
+
+TEST_F(RazIvoziTest, LongAnswersAreCut) {
+  kwtest::HttpResponse big;
+  big.body = QByteArray(100000, 'x');
+  server.route(QStringLiteral("/big"), big);
+  read(QStringLiteral("MJ GET %1/big\n").arg(host()));
+  ASSERT_TRUE(board->waitForCount(int(kw::RazIvozi::kAnswerLimit)));
+  kwtest::spin(200);
+  EXPECT_EQ(board->received(), QByteArray(kw::RazIvozi::kAnswerLimit, 'x'));
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// A Tovrik editor's three views: switching them, keeping them in step after typing, and editing
+// the code view by clicking through scripted pickers.
+#include "TileViewsFixture.h"
+
+#include "editor/EditDocs.h"
+#include "panels/ComTovFunkCC.h"
+#include "panels/NaviCC.h"
+#include "tile/TovToOrv.h"
+#include "tile/TovToTov.h"
+
+#include <QTextBlock>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+using namespace tiletest;
+
+namespace {
+
+const QString kEnd = QStringLiteral("FF00000000000000");
+const QString kLed = QStringLiteral("0100010000000000");
+const QString kEndCmd = QStringLiteral("1100000000000000");
+const QString kEmpty = QStringLiteral("0000000000000000");
+
+class TileViewsTest : public termtest::TermTest {
+protected:
+  void SetUp() override {
+    TermTest::SetUp();
+    setUpTiles();
+    editor = new EditWin(3);
+    editor->show();
+  }
+  void TearDown() override {
+    dispose(editor);
+    tearDownTiles();
+    TermTest::TearDown();
+  }
+
+  // The image the code view shows, written into the hex and code views as a load would.
+  void load(const QString& hex) {
+    editor->QHexEF()->setPlainText(hex);
+    editor->QPrgEF()->setPlainText(TovModule::ConvHextoTov(hex, true, true));
+  }
+  // A click on line (0-based) of the code view, or below every line for -1.
+  bool clickLine(int line) {
+    QPlainTextEdit* view = editor->QPrgEF();
+    // The line scrolled into sight first, as a user would.
+    const QTextBlock block = line < 0 ? view->document()->lastBlock() : view->document()->findBlockByNumber(line);
+    QTextCursor c(block);
+    view->setTextCursor(c);
+    view->ensureCursorVisible();
+    const QPoint at = line < 0 ? QPoint(5, view->viewport()->height() - 2) : view->cursorRect(c).center();
+    return editor->QPrgEF_MouseDown(at, false);
+  }
+  QString hexView() const { return editor->QHexEF()->toPlainText(); }
+
+  QPointer<EditWin> editor;
+  ScriptedPickers pickers;
+};
+
+struct Shown {
+  bool prg, hex, wrap0, wrap1, toggles;
+};
+
+Shown shown(EditWin& e) {
+  return {e.QPrgEF()->isVisibleTo(&e), e.QHexEF()->isVisibleTo(&e), e.ListEFw(0)->isVisibleTo(&e),
+          e.ListEFw(1)->isVisibleTo(&e), e.WrapBB()->isEnabled() && e.BwBB()->isEnabled() && e.SyntaxBB()->isEnabled()};
+}
+
+}  // namespace
+
+TEST_F(TileViewsTest, ChangeTovDataTypeShowsOneViewAndEnablesItsControls) {
+  ComTovFunkCC* pad = editor->Navi()->CmdQtFnCC();
+  const auto basicPad = [&] {
+    return pad->CmdLb()->isEnabled() && pad->CmdPM()->isEnabled() && pad->BoxLb()->isEnabled() &&
+           pad->TovBoxZeroPM()->isEnabled();
+  };
+  const auto codePad = [&] {
+    return pad->QProgCB()->isEnabled() && pad->QStepCB()->isEnabled() && pad->TovLangPM()->isEnabled() &&
+           pad->QSaveReadableCB()->isEnabled();
+  };
+  EXPECT_EQ(editor->mQEditType, 1);  // a Tovrik editor opens in the code view
+  struct Case {
+    int type;
+    bool wrap;
+    Shown expected;
+    bool basic, code;
+  } const cases[] = {
+      {0, true, {false, false, true, false, true}, true, false},
+      {0, false, {false, false, false, true, true}, true, false},
+      {1, true, {true, false, false, false, false}, false, true},
+      {2, false, {false, true, false, false, false}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    if (editor->WrapBB()->isChecked() != c.wrap) {
+      editor->ChangeTovDataType(0);
+      editor->WrapBB()->setChecked(c.wrap);
+      editor->WrapBB_Action();
+    }
+    editor->ChangeTovDataType(c.type);
+    const Shown s = shown(*editor);
+    EXPECT_EQ(s.prg, c.expected.prg);
+    EXPECT_EQ(s.hex, c.expected.hex);
+    EXPECT_EQ(s.wrap0, c.expected.wrap0);
+    EXPECT_EQ(s.wrap1, c.expected.wrap1);
+    EXPECT_EQ(s.toggles, c.expected.toggles);
+    EXPECT_EQ(basicPad(), c.basic);
+    EXPECT_EQ(codePad(), c.code);
+  }
+  // Another type is kept, changes nothing shown and turns every pad control off.
+  editor->ChangeTovDataType(1);
+  editor->ChangeTovDataType(7);
+  EXPECT_EQ(editor->mQEditType, 7);
+  const Shown s = shown(*editor);
+  EXPECT_TRUE(s.prg);
+  EXPECT_FALSE(s.hex || s.wrap0 || s.wrap1 || s.toggles);
+  EXPECT_FALSE(pad->CmdLb()->isEnabled() || pad->CmdPM()->isEnabled() || pad->BoxLb()->isEnabled() ||
+               pad->TovBoxZeroPM()->isEnabled());
+  EXPECT_FALSE(pad->QProgCB()->isEnabled() || pad->QStepCB()->isEnabled() || pad->TovLangPM()->isEnabled() ||
+               pad->QSaveReadableCB()->isEnabled());
+}
+
+TEST_F(TileViewsTest, TypingInTheBasicViewRebuildsTheHexAndCodeViews) {
+  editor->ChangeTovDataType(0);
+  editor->ListEF->setPlainText(QStringLiteral("10 LED 1\n20 WAIT 30\n"));
+  editor->CheckDataTimer_Action();
+  EXPECT_EQ(hexView(), image(kLed + QStringLiteral("04001E0001000000")));
+  EXPECT_EQ(editor->QPrgEF()->toPlainText(), TovModule::ConvHextoTov(hexView(), true, true));
+  EXPECT_EQ(editor->ConvBASICtoHEX(true), hexView());
+  const QString bytes = editor->ConvBASICtoHEX(false);
+  ASSERT_EQ(bytes.size(), 512);
+  EXPECT_EQ(bytes.left(9), QString::fromLatin1("\x01\x00\x01\x00\x00\x00\x00\x00\x04", 9));
+  // The other views compile nothing.
+  editor->ChangeTovDataType(1);
+  editor->ListEF->setPlainText(QStringLiteral("10 END\n"));
+  editor->CheckDataTimer_Action();
+  EXPECT_EQ(hexView(), image(kLed + QStringLiteral("04001E0001000000")));
+}
+
+TEST_F(TileViewsTest, ClickBelowAnEmptyViewAppendsTheCommand) {
+  editor->QHexEF()->clear();
+  editor->QPrgEF()->clear();
+  pickers.commands = {kLed};
+  EXPECT_FALSE(clickLine(-1));
+  EXPECT_EQ(hexView(), kLed + repeated(kEnd, 63));
+  EXPECT_EQ(editor->ListEF->toPlainText(), QStringLiteral("1 LED1\n"));
+  EXPECT_EQ(editor->QPrgEF()->toPlainText(), TovModule::ConvHextoTov(hexView(), true, true));
+  EXPECT_EQ(pickers.programs.value(0), QString());
+  // Below the last command of a program: appended before its end.
+  pickers.commands = {kEndCmd};
+  clickLine(-1);
+  EXPECT_EQ(hexView(), kLed + kEndCmd + repeated(kEnd, 62));
+  EXPECT_EQ(editor->ListEF->toPlainText(), QStringLiteral("1 LED1\n2 END\n"));
+}
+
+TEST_F(TileViewsTest, EditOperationsOnACommandLine) {
+  struct Case {
+    const char* name;
+    int op;
+    int line;
+    QString answer;
+    QString before, after;
+  } const cases[] = {
+      {"modify", 0, 0, kEndCmd, image(kLed + kLed), kEndCmd + kLed + kEnd},
+      {"insert", 1, 0, kEndCmd, image(kLed), kEndCmd + kLed + kEnd},
+      {"delete", 2, 1, QString(), image(kLed + kEndCmd), kLed + kEnd},
+      {"delete empty", 3, 0, QString(), image(kEmpty + kLed + kEmpty + kEmpty), kLed + kEnd},
+      {"delete all", 4, 0, QString(), image(kLed + kEndCmd), QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(c.before);
+    pickers.operations = {c.op};
+    if (!c.answer.isEmpty()) pickers.commands = {c.answer};
+    EXPECT_FALSE(clickLine(c.line));
+    const QString expected = c.after + repeated(kEnd, (1024 - int(c.after.size())) / 16);
+    EXPECT_EQ(hexView(), expected);
+    EXPECT_EQ(editor->ListEF->toPlainText(), TovModule::ConvHextoOrv(expected));
+  }
+  EXPECT_EQ(hexView(), repeated(kEnd, 64));
+  EXPECT_EQ(editor->QPrgEF()->toPlainText(), QString());
+  EXPECT_EQ(editor->ListEF->toPlainText(), QString());
+}
+
+TEST_F(TileViewsTest, CancelsAndShortAnswersChangeNothing) {
+  const QString before = image(kLed + kEndCmd);
+  struct Case {
+    const char* name;
+    int line;
+    std::deque<int> ops;
+    std::deque<QString> commands;
+  } const cases[] = {
+      {"append cancelled", -1, {}, {QString()}},
+      {"append short", -1, {}, {QStringLiteral("010001000000000")}},
+      {"operation cancelled", 0, {-1}, {}},
+      {"modify cancelled", 0, {0}, {QString()}},
+      {"insert long", 1, {1}, {kLed + QStringLiteral("0")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(before);
+    editor->ListEF->setPlainText(QStringLiteral("kept"));
+    pickers.operations = c.ops;
+    pickers.commands = c.commands;
+    EXPECT_FALSE(clickLine(c.line));
+    EXPECT_EQ(hexView(), before);
+    EXPECT_EQ(editor->ListEF->toPlainText(), QStringLiteral("kept"));
+  }
+  // A cancelled operation clears the highlight; a cancelled command keeps it.
+  load(before);
+  pickers.operations = {-1};
+  clickLine(1);
+  EXPECT_FALSE(editor->QPrgEF()->textCursor().hasSelection());
+  pickers.operations = {0};
+  clickLine(1);
+  EXPECT_TRUE(editor->QPrgEF()->textCursor().hasSelection());
+  // A contextual click opens nothing.
+  const int calls = pickers.modifyCalls + pickers.spelCalls;
+  EXPECT_TRUE(editor->QPrgEF_MouseDown(QPoint(5, 5), true));
+  QTest::mouseClick(editor->QPrgEF()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+  QTest::mouseClick(editor->QPrgEF()->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
+  EXPECT_EQ(pickers.modifyCalls + pickers.spelCalls, calls);
+  EXPECT_EQ(hexView(), before);
+}
+
+TEST_F(TileViewsTest, APressInTheCodeViewReachesTheEdit) {
+  load(image(kLed));
+  pickers.commands = {kEndCmd};
+  QTest::mouseClick(editor->QPrgEF()->viewport(), Qt::LeftButton, {}, QPoint(5, editor->QPrgEF()->viewport()->height() - 2));
+  EXPECT_EQ(pickers.spelCalls, 1);
+  EXPECT_EQ(hexView().left(32), kLed + kEndCmd);
+}
+
+TEST_F(TileViewsTest, CopyPutsTheViewWithAsciiDigitsOnTheClipboard) {
+  load(image(kLed + QStringLiteral("0500090000000000")));
+  QApplication::clipboard()->setText(QStringLiteral("before"));
+  const QString view = editor->QPrgEF()->toPlainText();
+  pickers.operations = {5};
+  EXPECT_TRUE(clickLine(0));
+  const QString copied = QApplication::clipboard()->text();
+  EXPECT_TRUE(copied.startsWith(QStringLiteral(" 1 Turn on LED"))) << copied.toStdString();
+  EXPECT_TRUE(copied.contains(QStringLiteral("Go To 10"))) << copied.toStdString();
+  EXPECT_EQ(editor->QPrgEF()->toPlainText(), view);
+  EXPECT_EQ(hexView(), image(kLed + QStringLiteral("0500090000000000")));
+}
+
+TEST_F(TileViewsTest, ASixtyFourthCommandIsRefused) {
+  load(image(repeated(kLed, 63)));
+  pickers.commands = {kEndCmd};
+  pickers.operations = {1};
+  const int beeps = services.beeps();
+  EXPECT_FALSE(clickLine(-1));
+  EXPECT_FALSE(clickLine(0));  // INSERT
+  EXPECT_EQ(services.beeps(), beeps + 2);
+  EXPECT_EQ(hexView(), image(repeated(kLed, 63)));
+  // Changing one of them is fine.
+  pickers.operations = {0};
+  pickers.commands = {kEndCmd};
+  clickLine(62);
+  EXPECT_EQ(hexView(), repeated(kLed, 62) + kEndCmd + kEnd);
+}
