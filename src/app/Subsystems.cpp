@@ -35,6 +35,8 @@
 #include "tile/TileViews.h"
 #include "webemu/RAZarWin.h"
 #include "webemu/WebEmuInstall.h"
+#include "transfer/RomWin.h"
+#include "transfer/TransferInstall.h"
 
 namespace StartUp {
 
@@ -77,6 +79,10 @@ void installSubsystemPorts() {
   webemu::install();  // the web emulator windows: the dispatcher's web route, File > Viewer's flag
   FileDispatcher::instance().webRoute = [](const QString& path) { webemu::openInNewWindow(path); };
   webemu::gMarkNextFileForWeb = [] { FileDispatcher::instance().mRAZarBool = true; };
+  TransferInstall::install();  // ROM list, download, auto sender, online upload, slot-listing route
+  kw::gViewerPorts.DoROM = [] {
+    viewerlaunch::launch(kw::Browser::Rom, {[] { showWindow(RomWin::existing()); }, [] { RomWin::openAndLoad(); }});
+  };
 }
 
 }  // namespace StartUp

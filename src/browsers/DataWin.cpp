@@ -120,7 +120,11 @@ DataWin* DataWin::instance() {
 
 DataWin* DataWin::existing() { return sDataWin; }
 
-QString DataWin::flashAirAddress() { return QStringLiteral("http://flashair/"); }
+QString DataWin::flashAirAddress() {
+  // The card's page is its base address with a slash; the base is a preference (no trailing slash).
+  const QString base = AppModule::gPref ? AppModule::gPref->mFlashAirURL : QString();
+  return base + QLatin1Char('/');
+}
 
 DataWin::DataWin() : QWidget(nullptr, Qt::Window) {
   setObjectName(QStringLiteral("DataWin"));

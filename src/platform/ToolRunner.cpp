@@ -63,7 +63,9 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   mProcess = new QProcess(this);
   mProcess->setProcessChannelMode(QProcess::MergedChannels);
   if (!run.workingFolder.isEmpty()) mProcess->setWorkingDirectory(run.workingFolder);
-  if (!interactive) mProcess->setStandardInputFile(run.inputFile.isEmpty() ? QProcess::nullDevice() : run.inputFile);
+  const bool feedsInput = !interactive && run.inputFile.isEmpty() && !run.inputData.isEmpty();
+  if (!interactive && !feedsInput)
+    mProcess->setStandardInputFile(run.inputFile.isEmpty() ? QProcess::nullDevice() : run.inputFile);
   QProcess* process = mProcess;
   connect(process, &QProcess::readyReadStandardOutput, this, [this] { takeOutput(); });
   connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
@@ -83,6 +85,11 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   });
   // The program and its arguments go to the system as they are: no shell sees them.
   process->start(run.program, run.arguments, QIODevice::ReadWrite);
+  if (feedsInput) {
+    // Buffered until the child runs; closing after the data lets the child see its end.
+    process->write(run.inputData);
+    process->closeWriteChannel();
+  }
   if (run.timeLimitMs > 0) mLimit->start(run.timeLimitMs);
   return true;
 }

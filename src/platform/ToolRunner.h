@@ -23,6 +23,8 @@ struct ToolRun {
   QStringList arguments;  // each passed to the program as one argument, unchanged
   QString workingFolder;  // empty: the current folder
   QString inputFile;      // one-shot only: the child's standard input; empty: none (end of input)
+  QByteArray inputData;   // one-shot only, when inputFile is empty: written to the child's standard
+                          // input, which is then closed (a private channel for secrets)
   int timeLimitMs = 0;    // 0: no limit; past it the child is ended and the run reports TimedOut
 };
 

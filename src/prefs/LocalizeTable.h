@@ -54,6 +54,7 @@
   X(kExportSS, "Exp.  ") \
   X(kFile, "File") \
   X(kFileCntRW, "Cnt:") \
+  X(kFileNameC, "File name: ") \
   X(kFind, "Find") \
   X(kFindAndReplace, "Find and Replace") \
   X(kFindC, "Find:") \
@@ -92,6 +93,7 @@
   X(kNewRAZar, "New RAZar") \
   X(kNewTov, "New Tov") \
   X(kNext, "Next") \
+  X(kNoAnswerFromBoard, "No answer from the board...") \
   X(kNotConnectedP, "Not connected...") \
   X(kNote, "Note") \
   X(kNumOrLabelHT, "NumOrLabel") \

@@ -84,10 +84,11 @@ const LinkRow kLinkRows[] = {
 constexpr qint64 kBuiltInLinkRows = qint64(std::size(kLinkRows));
 static_assert(std::size(kLinkRows) == 14);
 
-// The maker's download folder, a Wi-Fi SD card's own file folder, and the club site of link row 7.
+// The maker's download folder, a Wi-Fi SD card's own file folder (nullptr: built from the card's
+// address, mFlashAirURL), and the club site of link row 7.
 const char* const kDownloadSites[] = {
     "https://downloads.orvane.example.org/files/",
-    "http://flashair.example.org/files/",
+    nullptr,
     "https://kidsclub.example.org/",
 };
 
@@ -195,7 +196,8 @@ void PreferClass::Constructor() {
 
   mFontSize = {QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("9")};
   SetLinkURL();
-  for (std::size_t i = 0; i < std::size(kDownloadSites); ++i) mDwnURL[i] = QLatin1String(kDownloadSites[i]);
+  for (std::size_t i = 0; i < std::size(kDownloadSites); ++i)
+    mDwnURL[i] = kDownloadSites[i] ? QLatin1String(kDownloadSites[i]) : mFlashAirURL + QStringLiteral("/files/");
   mLastDwnURL = mDwnURL[0];
   mEepromRom = -1;
 

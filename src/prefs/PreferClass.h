@@ -120,6 +120,10 @@ public:
   Strings<20> mFtpPwd;          // secret
   QString mLastFtpURL, mLastFtpUsr;
   QString mLastFtpPwd;          // secret
+  // The Wi-Fi SD card's own web address ("http://" and its host name, no trailing slash): the
+  // card's default download site is this followed by "/files/", and uploads to a site below it
+  // go through the card's upload interface.
+  QString mFlashAirURL = QStringLiteral("http://flashair.example.org");
 
   // ---- Link table, tile board and AI profiles
   Strings<20> mLinkSite, mLinkURL;

@@ -73,6 +73,7 @@ const KeyRow kRows[] = {
     {"LastFtpURL", Enc::Text, 0, FIELD(mLastFtpURL), kNone},
     {"LastFtpUsr", Enc::Text, 0, FIELD(mLastFtpUsr), kNone},
     {"LastFtpPwd", Enc::Text, 0, FIELD(mLastFtpPwd), kNone, Place::Secret},
+    {"FlashAirURL", Enc::Text, 0, FIELD(mFlashAirURL), kNone},
     {"MainOS", Enc::Integer, 0, FIELD(mMainOS), kNone, Place::File, false, rangeDefault(0, 2, 0)},
     {"OrvaneMainFont", Enc::Text, 0, ELEMENT(mOrvaneFont, 0), kNone},
     {"OrvaneForDisplay", Enc::Text, 0, ELEMENT(mOrvaneFont, 1), kNone},

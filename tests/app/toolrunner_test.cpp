@@ -126,6 +126,17 @@ TEST_F(ToolRunnerTest, StandardInputComesFromTheFileOrIsEmpty) {
   EXPECT_TRUE(result->output.isEmpty());
 }
 
+TEST_F(ToolRunnerTest, StandardInputCanBeGivenAsBytes) {
+  // A secret for the child goes this way, never through a file or the command line.
+  const QByteArray bytes("user = \"u:p w;x\\\"\"\n\x01\xff");
+  kw::ToolRun r = run({QStringLiteral("cat")});
+  r.inputData = bytes;
+  ASSERT_TRUE(runner.start(r));
+  ASSERT_TRUE(waitEnd());
+  EXPECT_TRUE(result->succeeded());
+  EXPECT_EQ(result->output, bytes);
+}
+
 TEST_F(ToolRunnerTest, WhatCannotStartIsReportedAsynchronouslyWithAMessage) {
   const struct {
     const char* name;

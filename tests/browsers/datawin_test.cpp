@@ -357,10 +357,10 @@ TEST_F(StackTest, ADestinationThatCannotBeMadeGivesAMessageAndPicturesAloneWrite
 
 TEST_F(DataWinTest, LaunchFlashAirOpensTheCardsPage) {
   DataWin* w = open();
+  AppModule::gPref->mFlashAirURL = QStringLiteral("http://card.local");  // the card preference, no slash
   w->LaunchAirPB()->click();
   ASSERT_EQ(services.openedUrls().size(), 1);
-  EXPECT_EQ(services.openedUrls().first().scheme(), QStringLiteral("http"));
-  EXPECT_TRUE(services.openedUrls().first().path() == QLatin1String("/"));
+  EXPECT_EQ(services.openedUrls().first(), QUrl(QStringLiteral("http://card.local/")));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(PrefsTest, FirstRunWritesTheDefaultsAndReadsThemBack) {
   EXPECT_TRUE(bytes.endsWith('\n'));
 
   const QStringList lines = fileLines();
-  ASSERT_EQ(lines.size(), 101);
+  ASSERT_EQ(lines.size(), 102);
   EXPECT_EQ(lines[0], QStringLiteral("Version=2"));
   EXPECT_EQ(lines[1], QStringLiteral("UpChk001=N"));
   EXPECT_TRUE(lines.contains(QStringLiteral("AICount=3")));
@@ -324,7 +324,7 @@ TEST_F(PrefsTest, NoValueAddsALine) {
   prefs.mDATAFolder = oddPath;
   ASSERT_TRUE(prefs.WriteData());
   const QStringList lines = fileLines();
-  EXPECT_EQ(lines.size(), 101);
+  EXPECT_EQ(lines.size(), 102);
   EXPECT_TRUE(lines.contains(QStringLiteral("UserCmd2=PRINT 1Version=99")));
   EXPECT_TRUE(lines.filter(QStringLiteral("DATAFolder")).isEmpty());
   EXPECT_EQ(lines.first(), QStringLiteral("Version=2"));

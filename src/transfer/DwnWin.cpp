@@ -1,0 +1,243 @@
+// The download window.
+#include "transfer/DwnWin.h"
+
+#include "editor/EditWin.h"
+#include "platform/AppPlaces.h"
+#include "platform/FileDispatchPort.h"
+#include "platform/PlatformServices.h"
+#include "platform/ToolRunner.h"
+#include "prefs/Localize.h"
+#include "prefs/PreferClass.h"
+#include "transfer/TransferLogic.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+QComboBox* editableCombo(QWidget* parent, const char* name, const QRect& place) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QLatin1String(name));
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  box->setCompleter(nullptr);
+  box->setGeometry(place);
+  return box;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QLatin1String(name));
+  b->setAutoDefault(false);
+  b->setDefault(false);
+  b->setGeometry(place);
+  return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& place, Qt::Alignment align) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(QLatin1String(name));
+  l->setAlignment(align | Qt::AlignVCenter);
+  l->setGeometry(place);
+  return l;
+}
+
+}  // namespace
+
+DwnWin::DwnWin(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("DwnWin"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(Localize::kDownload());
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  setModal(true);
+  setFixedSize(400, 160);
+
+  mLabel1 = label(this, "Label1", QStringLiteral("Host name + directry"), QRect(12, 6, 376, 18), Qt::AlignLeft);
+  mLabel3 = label(this, "Label3", Localize::kSiteC(), QRect(4, 28, 82, 24), Qt::AlignRight);
+  mSiteCB = editableCombo(this, "SiteCB", QRect(90, 28, 300, 24));
+  mLabel2 = label(this, "Label2", Localize::kFileNameC(), QRect(4, 58, 82, 24), Qt::AlignRight);
+  mNameCB = editableCombo(this, "NameCB", QRect(90, 58, 150, 24));
+  mTxtBinPM = new QComboBox(this);
+  mTxtBinPM->setObjectName(QStringLiteral("TxtBinPM"));
+  mTxtBinPM->addItems({QStringLiteral(".txt"), QStringLiteral(".bin")});
+  mTxtBinPM->setCurrentIndex(-1);
+  mTxtBinPM->setGeometry(244, 58, 26, 24);
+  mErrLV = label(this, "ErrLV", QStringLiteral("ーーー"), QRect(12, 92, 110, 18), Qt::AlignLeft);
+  mDownloadProgress = new QProgressBar(this);
+  mDownloadProgress->setObjectName(QStringLiteral("DownloadProgress"));
+  mDownloadProgress->setRange(0, 100);
+  mDownloadProgress->setValue(0);
+  mDownloadProgress->setTextVisible(false);
+  mDownloadProgress->setGeometry(126, 92, 264, 18);
+  mShowURLPB = button(this, "ShowURLPB", Localize::kShowSITE(), QRect(10, 124, 100, 28));
+  mCancelPB = button(this, "CancelPB", Localize::kCancel(), QRect(186, 124, 100, 28));
+  mStartPB = button(this, "StartPB", Localize::kDownload(), QRect(290, 124, 100, 28));
+  mShowURLPB->setEnabled(false);
+  mStartPB->setEnabled(false);
+
+  mUpdwnSH = new kw::ToolRunner(this);
+  connect(mUpdwnSH, &kw::ToolRunner::dataReceived, this, [this](const QByteArray& chunk) { UpdwnSH_DataAvailable(chunk); });
+  connect(mUpdwnSH, &kw::ToolRunner::finished, this, [this](const kw::ToolResult& r) { UpdwnSH_Completed(r); });
+
+  // SiteCB_Open: the stored download sites, the last one used chosen.
+  if (const PreferClass* pref = AppModule::gPref) {
+    const TransferLogic::SiteList sites = TransferLogic::downloadSites(*pref);
+    mSiteCB->addItems(sites.rows);
+    mSiteCB->setCurrentIndex(sites.chosen);
+  }
+  if (mSiteCB->count() == 0) mSiteCB->setEditText(QString());
+  MakeFilenameData(QStringLiteral(".bin"));  // NameCB_Open
+
+  connect(mSiteCB, &QComboBox::editTextChanged, this, [this] { ContEnable(); });
+  connect(mSiteCB, &QComboBox::currentIndexChanged, this, [this] { ContEnable(); });
+  connect(mNameCB, &QComboBox::editTextChanged, this, [this] { ContEnable(); });
+  connect(mNameCB, &QComboBox::currentIndexChanged, this, [this] { ContEnable(); });
+  connect(mTxtBinPM, &QComboBox::activated, this, [this] { TxtBinPM_Change(); });
+  connect(mShowURLPB, &QPushButton::clicked, this, [this] { ShowURLPB_Action(); });
+  connect(mStartPB, &QPushButton::clicked, this, [this] { StartPB_Action(); });
+  connect(mCancelPB, &QPushButton::clicked, this, [this] { reject(); });
+  ContEnable();  // Event_Open
+}
+
+DwnWin::~DwnWin() { mClosing = true; }
+
+void DwnWin::ContEnable() {
+  const bool ready = !mSiteCB->currentText().isEmpty() && !mNameCB->currentText().isEmpty();
+  const bool idle = !mUpdwnSH->isRunning() && mFile.isEmpty();
+  mStartPB->setEnabled(ready && idle);
+  mShowURLPB->setEnabled(ready && idle);
+}
+
+QString DwnWin::GetDownURL() const {
+  return TransferLogic::joinAddress(mSiteCB->currentText(), mNameCB->currentText());
+}
+
+void DwnWin::MakeFilenameData(const QString& extension) {
+  mNameCB->clear();
+  mNameCB->addItems(TransferLogic::slotFileNames(extension));
+  mNameCB->setCurrentIndex(0);
+}
+
+void DwnWin::TxtBinPM_Change() {
+  const int row = mTxtBinPM->currentIndex();
+  if (row == 0) MakeFilenameData(QStringLiteral(".txt"));
+  if (row == 1) MakeFilenameData(QStringLiteral(".bin"));
+  mTxtBinPM->setCurrentIndex(-1);
+}
+
+void DwnWin::ShowURLPB_Action() {
+  const QString address = GetDownURL();
+  if (!address.isEmpty()) kw::platform().openUrl(QUrl(address));
+}
+
+void DwnWin::StartPB_Action() {
+  DownData(GetDownURL(), mNameCB->currentText());
+  if (PreferClass* pref = AppModule::gPref) {
+    pref->mLastDwnURL = mSiteCB->currentText();
+    pref->WriteData();
+  }
+}
+
+void DwnWin::DownData(const QString& address, const QString& name) {
+  if (address.isEmpty() || mUpdwnSH->isRunning()) return;
+  const std::optional<QString> scratch = kw::places::GetWritableTempFolder();
+  if (!scratch) return;
+  // The name comes from a typed box: it must name a file in the scratch folder, never a path
+  // out of it, since an earlier file of that name is deleted.
+  if (!TransferLogic::isPlainFileName(name)) {
+    kw::platform().beep();
+    kw::platform().message(QStringLiteral("\"%1\" cannot be used as the name of the downloaded file.").arg(name),
+                           kw::MsgIcon::Caution);
+    return;
+  }
+  const QString path = QDir(*scratch).filePath(name);
+  if (QFileInfo::exists(path) && !QFile::remove(path)) {
+    kw::platform().message(QStringLiteral("The earlier download \"%1\" could not be removed.")
+                               .arg(QDir::toNativeSeparators(path)),
+                           kw::MsgIcon::Caution);
+    return;
+  }
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly)) {
+    kw::platform().message(QStringLiteral("The file \"%1\" could not be created.\n%2")
+                               .arg(QDir::toNativeSeparators(path), out.errorString()),
+                           kw::MsgIcon::Caution);
+    return;
+  }
+  out.close();
+  mFile = path;
+  mSite = mSiteCB->currentText();
+  mName = name;
+  const PreferClass* pref = AppModule::gPref;
+  kw::ToolRun run;
+  run.program = TransferLogic::kClient;
+  run.arguments = TransferLogic::downloadArgs(pref ? pref->mProxyAddress : QString(),
+                                              pref ? pref->mProxyPort : QString(), address, path);
+  mUpdwnSH->start(run);
+  for (QWidget* w : std::initializer_list<QWidget*>{mStartPB, mSiteCB, mNameCB, mShowURLPB, mTxtBinPM})
+    w->setEnabled(false);
+}
+
+void DwnWin::UpdwnSH_DataAvailable(const QByteArray& chunk) {
+  mErrLV->setText(QStringLiteral("0"));
+  mDownloadProgress->setValue(TransferLogic::progressOf(chunk));
+}
+
+void DwnWin::UpdwnSH_Completed(const kw::ToolResult& result) {
+  if (mClosing) return;
+  const qint64 code = TransferLogic::exitCode(result);
+  mDownloadProgress->setValue(100);
+  if (code != 0) {
+    // What the client left is an error page or nothing: it must not open as the program,
+    // whose next save would send it back over the site's copy.
+    mErrLV->setText(TransferLogic::errorText(code));
+    mErrLV->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    QFile::remove(mFile);
+    return;
+  }
+  mCancelPB->setEnabled(false);
+  QPointer<DwnWin> self(this);
+  QTimer::singleShot(1000, this, [self] {
+    if (self && !self->mClosing) self->openDownloaded();
+  });
+}
+
+void DwnWin::openDownloaded() {
+  if (mFile.isEmpty() || !QFileInfo::exists(mFile)) return;
+  kw::FileDispatchPort* files = kw::fileDispatchPort();
+  QWidget* opened = files ? files->DoFileOpen(mFile) : nullptr;
+  if (auto* editor = qobject_cast<EditWin*>(opened)) {
+    editor->mDwnURL = mSite;
+    editor->mUpName = mName;
+    if (const PreferClass* pref = AppModule::gPref) {
+      const int entry = TransferLogic::entryForDownloadSite(*pref, mSite);
+      if (entry >= 0) {
+        editor->mFtpURL = pref->mFtpURL[std::size_t(entry)];
+        editor->mFtpUsr = pref->mFtpUsr[std::size_t(entry)];
+        editor->mFtpPwd = pref->mFtpPwd[std::size_t(entry)];
+      }
+    }
+    editor->OnlineCB()->setChecked(true);
+  }
+  accept();
+}
+
+void DwnWin::done(int result) {
+  if (!mClosing) {
+    mClosing = true;
+    // A transfer the user walked away from must not go on writing, nor open anything later.
+    mUpdwnSH->disconnect(this);
+    mUpdwnSH->cancel();
+  }
+  QDialog::done(result);
+}

@@ -1,0 +1,189 @@
+// The download and upload windows without widgets.
+#include "transfer/TransferLogic.h"
+
+#include "platform/ToolRunner.h"
+#include "prefs/PreferClass.h"
+
+#include <QUrl>
+
+namespace TransferLogic {
+
+namespace {
+
+bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString uploadAddressOf(const PreferClass& pref, std::size_t i) {
+  return pref.mFtpURL[i].isEmpty() ? pref.mDwnURL[i] : pref.mFtpURL[i];
+}
+
+}  // namespace
+
+QStringList slotFileNames(const QString& extension) {
+  QStringList names;
+  names.reserve(132);
+  for (int n = 0; n <= 3; ++n) names << QString::number(n) + extension;
+  for (int n = 100; n <= 227; ++n) names << QString::number(n) + extension;
+  return names;
+}
+
+QString joinAddress(const QString& site, const QString& name) {
+  if (site.isEmpty() || name.isEmpty()) return {};
+  return site.endsWith(u'/') ? site + name : site + u'/' + name;
+}
+
+QString siteKey(bool card, const QString& user, const QString& password) {
+  if (card || user.isEmpty()) return {};
+  if (password.isEmpty()) return user;
+  return user + u':' + password;
+}
+
+int progressOf(const QByteArray& chunk) {
+  QByteArray text = chunk;
+  text.replace("\r\n", "\n");
+  text.replace('\r', '\n');
+  const qsizetype lf = text.lastIndexOf('\n');
+  QByteArray last = lf < 0 ? text : text.mid(lf + 1);
+  last = last.trimmed();
+  const qsizetype space = last.indexOf(' ');
+  if (space >= 0) last.truncate(space);
+  int value = 0;
+  for (char c : last) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+    if (value > 100) return 100;
+  }
+  return value;
+}
+
+QStringList proxyArgs(const QString& address, const QString& port) {
+  if (address.isEmpty() || port.isEmpty()) return {};
+  return {QStringLiteral("-x"), address + u':' + port};
+}
+
+QStringList downloadArgs(const QString& proxyAddress, const QString& proxyPort, const QString& address,
+                         const QString& outputPath) {
+  QStringList args = proxyArgs(proxyAddress, proxyPort);
+  args << QStringLiteral("-G") << QStringLiteral("--fail") << QStringLiteral("--url") << address
+       << QStringLiteral("-o") << outputPath;
+  return args;
+}
+
+bool isPlainFileName(const QString& name) {
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+  return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+QString ftpTarget(const QString& address) {
+  const qsizetype sep = address.indexOf(QStringLiteral("://"));
+  if (sep < 0) return QStringLiteral("ftp://") + address;
+  const QString scheme = address.left(sep);
+  if (same(scheme, QStringLiteral("ftps"))) return address;
+  return QStringLiteral("ftp") + address.mid(sep);
+}
+
+QByteArray credentialConfig(const QString& key) {
+  QString value = key.contains(u':') ? key : key + u':';
+  value.replace(u'\\', QStringLiteral("\\\\"));
+  value.replace(u'"', QStringLiteral("\\\""));
+  // A line end would end the quoted value early: the typed one goes as its escape.
+  value.replace(u'\n', QStringLiteral("\\n"));
+  value.replace(u'\r', QStringLiteral("\\r"));
+  return "user = \"" + value.toUtf8() + "\"\n";
+}
+
+QStringList ftpUploadArgs(const QString& proxyAddress, const QString& proxyPort, bool withCredentials,
+                          const QString& filePath, const QString& address) {
+  QStringList args = proxyArgs(proxyAddress, proxyPort);
+  if (withCredentials) args << QStringLiteral("--config") << QStringLiteral("-");
+  args << QStringLiteral("--fail") << QStringLiteral("-T") << filePath << QStringLiteral("--ftp-create-dirs")
+       << QStringLiteral("--url") << ftpTarget(address);
+  return args;
+}
+
+bool isCardSite(const QString& site, const QString& cardAddress) {
+  return !cardAddress.isEmpty() && site.startsWith(cardAddress + u'/', Qt::CaseInsensitive);
+}
+
+QString cardFolder(const QString& site, const QString& cardAddress) {
+  QString folder = site;
+  const qsizetype at = cardAddress.isEmpty() ? -1 : folder.indexOf(cardAddress, 0, Qt::CaseInsensitive);
+  if (at >= 0) folder.remove(at, cardAddress.size());
+  if (folder.endsWith(u'/')) folder.chop(1);
+  return folder;
+}
+
+QString formQuoted(const QString& value) {
+  QString quoted = value;
+  quoted.replace(u'\\', QStringLiteral("\\\\"));
+  quoted.replace(u'"', QStringLiteral("\\\""));
+  return u'"' + quoted + u'"';
+}
+
+QList<QStringList> cardCalls(const QString& cardAddress, const QString& site, const QString& filePath,
+                             const QString& name) {
+  const QString cgi = cardAddress + QStringLiteral("/upload.cgi");
+  const QString folder = QString::fromLatin1(QUrl::toPercentEncoding(cardFolder(site, cardAddress), "/"));
+  auto get = [&](const QString& query) {
+    return QStringList{QStringLiteral("-G"), QStringLiteral("--fail"), QStringLiteral("--url"), cgi + query};
+  };
+  return {
+      get(QStringLiteral("?WRITEPROTECT=ON")),
+      get(QStringLiteral("?FTIME=0x00210000")),
+      get(QStringLiteral("?UPDIR=") + folder),
+      {QStringLiteral("--fail"), QStringLiteral("-F"),
+       QStringLiteral("file=@") + formQuoted(filePath) + QStringLiteral(";filename=") + formQuoted(name),
+       QStringLiteral("--url"), cgi},
+  };
+}
+
+qint64 exitCode(const kw::ToolResult& result) {
+  switch (result.end) {
+    case kw::ToolResult::End::Finished: return result.exitStatus;
+    case kw::ToolResult::End::FailedToStart: return kNotStarted;
+    case kw::ToolResult::End::TimedOut: return kTimedOut;
+    case kw::ToolResult::End::Crashed:
+    case kw::ToolResult::End::Cancelled: break;
+  }
+  return -1;
+}
+
+QString errorText(qint64 code) { return QStringLiteral("Error!!!...#") + QString::number(code); }
+
+SiteList downloadSites(const PreferClass& pref) {
+  SiteList list;
+  for (const QString& site : pref.mDwnURL) {
+    if (site.isEmpty()) continue;
+    if (same(site, pref.mLastDwnURL)) list.chosen = int(list.rows.size());
+    list.rows << site;
+  }
+  if (list.chosen < 0 && !list.rows.isEmpty()) list.chosen = 0;
+  return list;
+}
+
+SiteList uploadSites(const PreferClass& pref) {
+  SiteList list;
+  for (std::size_t i = 0; i < pref.mFtpURL.size(); ++i) {
+    const QString site = uploadAddressOf(pref, i);
+    if (site.isEmpty()) continue;
+    if (same(site, pref.mLastFtpURL) || same(site, pref.mLastDwnURL)) list.chosen = int(list.rows.size());
+    list.rows << site;
+  }
+  if (list.chosen < 0 && !list.rows.isEmpty()) list.chosen = 0;
+  return list;
+}
+
+int entryForDownloadSite(const PreferClass& pref, const QString& site) {
+  if (site.isEmpty()) return -1;
+  for (std::size_t i = 0; i < pref.mDwnURL.size(); ++i)
+    if (same(pref.mDwnURL[i], site)) return int(i);
+  return -1;
+}
+
+int entryForUploadSite(const PreferClass& pref, const QString& site) {
+  if (site.isEmpty()) return -1;
+  for (std::size_t i = 0; i < pref.mFtpURL.size(); ++i)
+    if (same(uploadAddressOf(pref, i), site)) return int(i);
+  return -1;
+}
+
+}  // namespace TransferLogic

@@ -1,0 +1,107 @@
+// The download and upload windows without widgets: the slot file names, the addresses, the
+// site lists, the outside client's argument lists and its progress meter.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <array>
+
+class PreferClass;
+
+namespace kw {
+struct ToolResult;
+}
+
+namespace TransferLogic {
+
+// The outside HTTP/FTP client, found on the search path.
+inline const QString kClient = QStringLiteral("curl");
+// A card call that takes longer than this is ended and reported as curl's time-out (28).
+inline constexpr int kCardCallMs = 10000;
+// What a client that cannot be found or started counts as (the shell's status for that).
+inline constexpr int kNotStarted = 127;
+inline constexpr int kTimedOut = 28;
+
+// The board's slot numbers (0-3, then 100-227) each followed by extension: 132 names.
+QStringList slotFileNames(const QString& extension);
+
+// site and name joined by one "/" (none added when the site ends with "/"); empty when either is
+// empty.
+QString joinAddress(const QString& site, const QString& name);
+
+// The credentials of an FTP upload: empty for the card or without a user name; the user name
+// alone without a password; else user ":" password.
+QString siteKey(bool card, const QString& user, const QString& password);
+
+// The percentage of curl's progress meter in an output chunk: the leading number of the last
+// line's first word (0 when the chunk ends with a line end or the line holds no number).
+int progressOf(const QByteArray& chunk);
+
+// "-x" and "address:port" when both are set, else nothing.
+QStringList proxyArgs(const QString& address, const QString& port);
+
+// The download: proxy, "-G", "--fail", the address after "--url" (so a value starting with "-" is
+// never read as an option), "-o" and the output file.
+QStringList downloadArgs(const QString& proxyAddress, const QString& proxyPort, const QString& address,
+                         const QString& outputPath);
+
+// Whether a typed file name may name the download's output file in the scratch folder: not
+// empty, not "." or "..", and no folder separator (which would reach outside the folder).
+bool isPlainFileName(const QString& name);
+
+// The FTP target of an upload address: its scheme replaced by "ftp" (an "ftps" scheme stays, so
+// a protected site is never sent in clear); an address without a scheme gets "ftp://".
+QString ftpTarget(const QString& address);
+
+// curl's configuration text for the credentials, read from its standard input (never the
+// command line, where other local users could read the password): one "user" line, quoted and
+// escaped. A user name alone gets ":" (without it curl would ask for a password on a terminal).
+QByteArray credentialConfig(const QString& key);
+
+// The FTP upload: proxy, "--config -" when there are credentials, "--fail", "-T" and the file,
+// "--ftp-create-dirs" and the target after "--url".
+QStringList ftpUploadArgs(const QString& proxyAddress, const QString& proxyPort, bool withCredentials,
+                          const QString& filePath, const QString& address);
+
+// Whether site lies below the card's address (the address, then "/"), letter case ignored.
+bool isCardSite(const QString& site, const QString& cardAddress);
+// The card folder of a site: the card's address removed, one trailing "/" removed.
+QString cardFolder(const QString& site, const QString& cardAddress);
+// The four card calls, in order: write protect, time stamp, folder (percent-encoded but for "/"),
+// and the multipart upload of filePath under name.
+QList<QStringList> cardCalls(const QString& cardAddress, const QString& site, const QString& filePath,
+                             const QString& name);
+
+// A quoted value of a curl form field: backslash and double quote escaped.
+QString formQuoted(const QString& value);
+
+// The exit code of an ended client run: its own status; 127 when it could not be started, 28
+// when it ran past its time, -1 when it crashed or was cancelled.
+qint64 exitCode(const kw::ToolResult& result);
+
+// The status shown when a transfer failed.
+QString errorText(qint64 code);
+
+// A site list: the rows and the row chosen at first (-1: none).
+struct SiteList {
+  QStringList rows;
+  int chosen = -1;
+};
+// The download sites: every non-empty download address; chosen the last one equal to the last
+// download site, else row 0.
+SiteList downloadSites(const PreferClass& pref);
+// The upload sites: each entry's upload address, else its download address; chosen the last one
+// equal to the last upload site or to the last download site, else row 0.
+SiteList uploadSites(const PreferClass& pref);
+
+// The stored entry whose download address equals site (the first), or -1.
+int entryForDownloadSite(const PreferClass& pref, const QString& site);
+// The stored entry whose upload address (its download address when it has none) equals site
+// (the first), or -1.
+int entryForUploadSite(const PreferClass& pref, const QString& site);
+
+}  // namespace TransferLogic

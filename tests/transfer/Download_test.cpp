@@ -1,0 +1,172 @@
+// The download window with the real client against a loopback web server: the fetched file
+// opens in an editor tied to its site; failures show the client's code and open nothing.
+#include "TransferFixture.h"
+
+#include "platform/AppPlaces.h"
+#include "platform/ToolRunner.h"
+#include "transfer/DwnWin.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace transfertest;
+
+namespace {
+
+class DownloadTest : public TransferTest {
+protected:
+  kwtest::LoopbackHttpServer server;
+  QPointer<DwnWin> win;
+
+  void SetUp() override {
+    TransferTest::SetUp();
+    pref().mDwnURL = {};
+    pref().mFtpURL = {};
+    pref().mFtpUsr = {};
+    pref().mFtpPwd = {};
+  }
+  void TearDown() override {
+    delete win.data();
+    TransferTest::TearDown();
+  }
+  QString site(const QString& path = QStringLiteral("/d/")) const { return server.url(path).toString(); }
+  void openWindow() {
+    win = static_cast<DwnWin*>(kw::gWindowPorts.DwnWin());
+    ASSERT_TRUE(win);
+    win->show();
+  }
+  static QList<EditWin*> editors() {
+    QList<EditWin*> list;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* e = qobject_cast<EditWin*>(w)) list << e;
+    return list;
+  }
+  // Starts the download of name from the chosen site and waits for the client to end.
+  void download(const QString& name) {
+    win->NameCB()->setEditText(name);
+    ASSERT_TRUE(win->StartPB()->isEnabled());
+    win->StartPB()->click();
+    ASSERT_TRUE(kwtest::waitUntil([&] { return !win || !win->UpdwnSH()->isRunning(); }, 15000));
+  }
+};
+
+TEST_F(DownloadTest, FetchedFileOpensInAnEditorTiedToItsSite) {
+  server.route(QStringLiteral("/d/5.txt"), {200, "OK", {}, "10 PRINT 5\n"});
+  pref().mDwnURL[0] = QStringLiteral("http://other/");
+  pref().mDwnURL[3] = site();
+  pref().mFtpURL[3] = QStringLiteral("ftp://up.example/p/");
+  pref().mFtpUsr[3] = QStringLiteral("user3");
+  pref().mFtpPwd[3] = QStringLiteral("secret3");
+  pref().mLastDwnURL = site().toUpper();
+  openWindow();
+  EXPECT_EQ(win->SiteCB()->currentText(), site());
+  EXPECT_EQ(win->NameCB()->currentText(), QStringLiteral("0.bin"));
+  win->TxtBinPM()->setCurrentIndex(0);
+  emit win->TxtBinPM()->activated(0);
+  EXPECT_EQ(win->NameCB()->count(), 132);
+  EXPECT_EQ(win->NameCB()->currentText(), QStringLiteral("0.txt"));
+  EXPECT_EQ(win->TxtBinPM()->currentIndex(), -1);
+
+  download(QStringLiteral("5.txt"));
+  ASSERT_TRUE(kwtest::waitUntil([&] { return !editors().isEmpty(); }, 5000));
+  EditWin* editor = editors().first();
+  EXPECT_EQ(editor->ListEF->toPlainText().trimmed(), QStringLiteral("10 PRINT 5"));
+  EXPECT_EQ(editor->mDwnURL, site());
+  EXPECT_EQ(editor->mUpName, QStringLiteral("5.txt"));
+  EXPECT_TRUE(editor->OnlineCB()->isChecked());
+  EXPECT_EQ(editor->mFtpURL, QStringLiteral("ftp://up.example/p/"));
+  EXPECT_EQ(editor->mFtpUsr, QStringLiteral("user3"));
+  EXPECT_EQ(editor->mFtpPwd, QStringLiteral("secret3"));
+  ASSERT_TRUE(kwtest::waitUntil([&] { return win.isNull(); }, 3000));
+  EXPECT_EQ(server.requests.size(), 1);
+  EXPECT_EQ(server.requests[0].method, QByteArray("GET"));
+  EXPECT_TRUE(readFile(preferencesFile()).contains("LastDwnURL=" + site().toUtf8()));
+}
+
+TEST_F(DownloadTest, FailedTransfersShowTheClientsCodeAndOpenNothing) {
+  struct Case {
+    const char* what;
+    QString site;
+    bool hideClient;
+    QString shown;
+  } const cases[] = {
+      {"not found", site(), false, QStringLiteral("Error!!!...#22")},
+      {"closed port", QStringLiteral("http://127.0.0.1:%1/d/").arg(closedPort()), false, QStringLiteral("Error!!!...#7")},
+      {"no client", site(), true, QStringLiteral("Error!!!...#127")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pref().mDwnURL[0] = c.site;
+    openWindow();
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir empty;
+    if (c.hideClient) qputenv("PATH", empty.path().toUtf8());
+    download(QStringLiteral("5.txt"));
+    qputenv("PATH", path);
+    EXPECT_EQ(win->ErrLV()->text(), c.shown);
+    EXPECT_TRUE(win->ErrLV()->styleSheet().contains(QStringLiteral("#FF0000")));
+    EXPECT_EQ(win->DownloadProgress()->value(), 100);
+    kwtest::spin(1300);
+    EXPECT_TRUE(editors().isEmpty());
+    EXPECT_FALSE(win.isNull());
+    delete win.data();
+  }
+}
+
+TEST_F(DownloadTest, NamesLeadingOutOfTheScratchFolderAreRefused) {
+  const std::optional<QString> scratch = kw::places::GetWritableTempFolder();
+  ASSERT_TRUE(scratch);
+  const QString beside = QDir(*scratch).absoluteFilePath(QStringLiteral("../x"));
+  ASSERT_TRUE(writeBytes(beside, "keep"));
+  pref().mDwnURL[0] = site();
+  openWindow();
+  win->NameCB()->setEditText(QStringLiteral("../x"));
+  win->StartPB()->click();
+  EXPECT_FALSE(win->UpdwnSH()->isRunning());
+  EXPECT_EQ(readFile(beside), QByteArray("keep"));
+  EXPECT_EQ(fake().beeps(), 1);
+  EXPECT_EQ(fake().messages().size(), 1);
+  EXPECT_TRUE(win->StartPB()->isEnabled());
+  QFile::remove(beside);
+}
+
+TEST_F(DownloadTest, CancelEndsTheClientAndOpensNothing) {
+  server.route(QStringLiteral("/d/5.txt"), {200, "OK", {}, "10 A\n", 3000});
+  pref().mDwnURL[0] = site();
+  openWindow();
+  win->NameCB()->setEditText(QStringLiteral("5.txt"));
+  win->StartPB()->click();
+  ASSERT_TRUE(win->UpdwnSH()->isRunning());
+  EXPECT_FALSE(win->StartPB()->isEnabled());
+  EXPECT_FALSE(win->TxtBinPM()->isEnabled());
+  ASSERT_TRUE(kwtest::waitUntil([&] { return win->UpdwnSH()->processId() != 0; }));
+  const QString proc = QStringLiteral("/proc/%1").arg(win->UpdwnSH()->processId());
+  win->CancelPB()->click();
+  EXPECT_TRUE(kwtest::waitUntil([&] { return win.isNull(); }));
+  EXPECT_TRUE(kwtest::waitUntil([&] { return !QFile::exists(proc); }));  // ended and reaped
+  kwtest::spin(3500);
+  EXPECT_TRUE(editors().isEmpty());
+}
+
+TEST_F(DownloadTest, EmptyBoxesKeepStartOffAndEnterStartsNothing) {
+  openWindow();  // no stored sites
+  EXPECT_EQ(win->SiteCB()->currentText(), QString());
+  EXPECT_FALSE(win->StartPB()->isEnabled());
+  EXPECT_FALSE(win->ShowURLPB()->isEnabled());
+  win->SiteCB()->setEditText(QStringLiteral("h"));
+  EXPECT_TRUE(win->StartPB()->isEnabled());
+  win->NameCB()->setEditText(QString());
+  EXPECT_FALSE(win->StartPB()->isEnabled());
+  win->NameCB()->setEditText(QStringLiteral("5.txt"));
+  win->ShowURLPB()->click();
+  EXPECT_EQ(fake().openedUrls(), (QList<QUrl>{QUrl(QStringLiteral("h/5.txt"))}));
+  QTest::keyClick(win->NameCB(), Qt::Key_Return);
+  QTest::keyClick(win, Qt::Key_Return);
+  EXPECT_FALSE(win->UpdwnSH()->isRunning());
+  EXPECT_TRUE(win->isVisible());
+  EXPECT_EQ(win->NameCB()->count(), 132);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The transfer windows' reckoning without widgets: file names, addresses, credentials, the
+// client's argument lists and progress meter, the card calls and the site lists.
+#include "transfer/TransferLogic.h"
+
+#include "platform/ToolRunner.h"
+#include "prefs/PreferClass.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+using namespace TransferLogic;
+
+TEST(TransferLogic, SlotFileNames) {
+  const QStringList names = slotFileNames(QStringLiteral(".txt"));
+  ASSERT_EQ(names.size(), 132);
+  EXPECT_EQ(names.first(), QStringLiteral("0.txt"));
+  EXPECT_EQ(names[3], QStringLiteral("3.txt"));
+  EXPECT_EQ(names[4], QStringLiteral("100.txt"));
+  EXPECT_EQ(names.last(), QStringLiteral("227.txt"));
+}
+
+TEST(TransferLogic, AddressesAndKeys) {
+  EXPECT_EQ(joinAddress(QStringLiteral("http://h/d"), QStringLiteral("5.txt")), QStringLiteral("http://h/d/5.txt"));
+  EXPECT_EQ(joinAddress(QStringLiteral("http://h/d/"), QStringLiteral("5.txt")), QStringLiteral("http://h/d/5.txt"));
+  EXPECT_EQ(joinAddress(QString(), QStringLiteral("5.txt")), QString());
+  EXPECT_EQ(joinAddress(QStringLiteral("h"), QString()), QString());
+  struct Key {
+    bool card;
+    const char *user, *password, *key;
+  } const keys[] = {{false, "u", "", "u"}, {false, "", "p", ""}, {false, "u", "p w", "u:p w"}, {true, "u", "p", ""}};
+  for (const Key& k : keys)
+    EXPECT_EQ(siteKey(k.card, QString::fromUtf8(k.user), QString::fromUtf8(k.password)), QString::fromUtf8(k.key));
+}
+
+TEST(TransferLogic, ProgressIsTheMetersFirstColumn) {
+  struct Case {
+    QByteArray chunk;
+    int percent;
+  } const cases[] = {
+      {"  45 1000    45   450    0     0   1000      0 --:--:-- --:--:-- --:--:--  1000", 45},
+      {"\r100 1000  100  1000\n", 0},
+      {"  % Total    % Received % Xferd  Average Speed   Time", 0},
+      {"x\r  7 1000 ", 7},
+      {"", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(progressOf(c.chunk), c.percent) << c.chunk.toStdString();
+}
+
+TEST(TransferLogic, DownloadArguments) {
+  const QString out = QStringLiteral("/s/5.txt");
+  EXPECT_EQ(downloadArgs(QStringLiteral("p"), QStringLiteral("8080"), QStringLiteral("http://h/d/5.txt"), out),
+            (QStringList{"-x", "p:8080", "-G", "--fail", "--url", "http://h/d/5.txt", "-o", out}));
+  EXPECT_EQ(downloadArgs(QStringLiteral("p"), QString(), QStringLiteral("-K/x"), out),
+            (QStringList{"-G", "--fail", "--url", "-K/x", "-o", out}));
+}
+
+TEST(TransferLogic, ScratchNamesStayInTheirFolder) {
+  for (const char* ok : {"5.txt", "a b&c;d.bin", "..x"}) EXPECT_TRUE(isPlainFileName(QString::fromUtf8(ok))) << ok;
+  for (const char* bad : {"", ".", "..", "../x", "a/b", "/etc/x"}) EXPECT_FALSE(isPlainFileName(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(TransferLogic, FtpTargetsKeepProtectedSchemes) {
+  struct Case {
+    const char *address, *target;
+  } const cases[] = {
+      {"http://h/d/5.bin", "ftp://h/d/5.bin"},
+      {"ftp://h/5.bin", "ftp://h/5.bin"},
+      {"FTPS://h/5.bin", "FTPS://h/5.bin"},
+      {"h/d/5.bin", "ftp://h/d/5.bin"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ftpTarget(QString::fromUtf8(c.address)), QString::fromUtf8(c.target));
+}
+
+TEST(TransferLogic, CredentialsGoToTheClientsInputQuoted) {
+  EXPECT_EQ(credentialConfig(QStringLiteral("u:p w;x\"")), QByteArray("user = \"u:p w;x\\\"\"\n"));
+  EXPECT_EQ(credentialConfig(QStringLiteral("u")), QByteArray("user = \"u:\"\n"));
+  EXPECT_EQ(credentialConfig(QStringLiteral("u:a\\b")), QByteArray("user = \"u:a\\\\b\"\n"));
+  const QStringList args = ftpUploadArgs(QString(), QString(), true, QStringLiteral("/f/5.bin"), QStringLiteral("http://h/d/5.bin"));
+  EXPECT_EQ(args, (QStringList{"--config", "-", "--fail", "-T", "/f/5.bin", "--ftp-create-dirs", "--url", "ftp://h/d/5.bin"}));
+  EXPECT_FALSE(ftpUploadArgs(QString(), QString(), false, QStringLiteral("/f"), QStringLiteral("ftp://h/f")).contains(QStringLiteral("--config")));
+}
+
+TEST(TransferLogic, CardCalls) {
+  const QString card = QStringLiteral("http://card");
+  EXPECT_TRUE(isCardSite(QStringLiteral("HTTP://CARD/files/"), card));
+  EXPECT_FALSE(isCardSite(QStringLiteral("http://card"), card));
+  EXPECT_FALSE(isCardSite(QStringLiteral("http://cardx/"), card));
+  struct Folder {
+    const char *site, *folder;
+  } const folders[] = {{"http://card/files/", "/files"}, {"http://card/A//", "/A/"}, {"http://card/", ""}};
+  for (const Folder& f : folders) EXPECT_EQ(cardFolder(QString::fromUtf8(f.site), card), QString::fromUtf8(f.folder));
+  const QList<QStringList> calls =
+      cardCalls(card, QStringLiteral("http://card/my dir&x/"), QStringLiteral("/t/a\"b.bin"), QStringLiteral("5.bin"));
+  ASSERT_EQ(calls.size(), 4);
+  EXPECT_EQ(calls[0], (QStringList{"-G", "--fail", "--url", "http://card/upload.cgi?WRITEPROTECT=ON"}));
+  EXPECT_EQ(calls[1].last(), QStringLiteral("http://card/upload.cgi?FTIME=0x00210000"));
+  EXPECT_EQ(calls[2].last(), QStringLiteral("http://card/upload.cgi?UPDIR=/my%20dir%26x"));
+  EXPECT_EQ(calls[3], (QStringList{"--fail", "-F", "file=@\"/t/a\\\"b.bin\";filename=\"5.bin\"", "--url",
+                                   "http://card/upload.cgi"}));
+}
+
+TEST(TransferLogic, ExitCodes) {
+  kw::ToolResult r;
+  r.end = kw::ToolResult::End::Finished;
+  r.exitStatus = 22;
+  EXPECT_EQ(exitCode(r), 22);
+  r.end = kw::ToolResult::End::FailedToStart;
+  EXPECT_EQ(exitCode(r), 127);
+  r.end = kw::ToolResult::End::TimedOut;
+  EXPECT_EQ(exitCode(r), 28);
+  EXPECT_EQ(errorText(6), QStringLiteral("Error!!!...#6"));
+}
+
+TEST(TransferLogic, TheCardsDefaultSiteFollowsItsAddress) {
+  const PreferClass pref;
+  EXPECT_EQ(pref.mFlashAirURL, QStringLiteral("http://flashair.example.org"));
+  EXPECT_EQ(pref.mDwnURL[1], pref.mFlashAirURL + QStringLiteral("/files/"));
+  EXPECT_TRUE(isCardSite(pref.mDwnURL[1], pref.mFlashAirURL));
+}
+
+TEST(TransferLogic, SiteListsChooseTheLastUsedSite) {
+  PreferClass pref(PreferClass::InitialValuesOnly{});
+  pref.mDwnURL[0] = QStringLiteral("http://a/");
+  pref.mDwnURL[2] = QStringLiteral("http://b/");
+  pref.mDwnURL[5] = QStringLiteral("HTTP://B/");
+  pref.mLastDwnURL = QStringLiteral("http://b/");
+  SiteList down = downloadSites(pref);
+  EXPECT_EQ(down.rows, (QStringList{"http://a/", "http://b/", "HTTP://B/"}));
+  EXPECT_EQ(down.chosen, 2);
+  pref.mLastDwnURL = QStringLiteral("http://none/");
+  EXPECT_EQ(downloadSites(pref).chosen, 0);
+  EXPECT_EQ(downloadSites(PreferClass(PreferClass::InitialValuesOnly{})).chosen, -1);
+
+  pref.mFtpURL[2] = QStringLiteral("ftp://b/");
+  pref.mFtpUsr[0] = QStringLiteral("ua");
+  pref.mFtpUsr[2] = QStringLiteral("ub");
+  pref.mLastFtpURL = QStringLiteral("ftp://b/");
+  const SiteList up = uploadSites(pref);
+  EXPECT_EQ(up.rows, (QStringList{"http://a/", "ftp://b/", "HTTP://B/"}));
+  EXPECT_EQ(up.chosen, 1);
+  EXPECT_EQ(entryForUploadSite(pref, QStringLiteral("FTP://B/")), 2);
+  EXPECT_EQ(entryForUploadSite(pref, QStringLiteral("http://a/")), 0);
+  EXPECT_EQ(entryForUploadSite(pref, QStringLiteral("http://b/")), 5);
+  EXPECT_EQ(entryForDownloadSite(pref, QStringLiteral("http://b/")), 2);
+  EXPECT_EQ(entryForDownloadSite(pref, QStringLiteral("http://x/")), -1);
+}
