@@ -47,7 +47,9 @@ std::vector<Statement> statements(const RegModule::TokenAnalysis& analysis, cons
   const qsizetype n = text.size();
   for (std::size_t i = 0; i < analysis.rows.size(); ++i) {
     const RegModule::TokenRow& row = analysis.rows[i];
-    if (row.type == QLatin1String("EOL")) {
+    // The tokeniser files the key word ENTER with the line ends; as BTN's operand it is a word.
+    const bool enterWord = row.text.compare(QLatin1String("ENTER"), Qt::CaseInsensitive) == 0;
+    if (row.type == QLatin1String("EOL") && !enterWord) {
       close();
       ++textLine;
       numbered = false;

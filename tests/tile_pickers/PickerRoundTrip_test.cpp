@@ -122,9 +122,6 @@ TEST_F(PickerRoundTrip, EveryCommandComesBackThroughBasic) {
     TovModule::gTovBoxZero = QLatin1String(boxZero);
     for (const QString& hex : all) {
       ASSERT_EQ(hex.size(), 16) << hex.toStdString();
-      // BTN ENTER is written as BTN(ENTER), which the compile does not read back yet (it reads
-      // BTN(RETURN)); the writer and the compile belong to the tile language core.
-      if (hex == QLatin1String("0800050000000000")) continue;
       EXPECT_EQ(throughBasic(hex), hex) << boxZero << " " << TovModule::TovToOrv(TovModule::commandAt(hex, 0)).toStdString();
     }
   }
