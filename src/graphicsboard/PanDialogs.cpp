@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 
 namespace pandialogs {
 
@@ -60,6 +61,18 @@ void addEditItems(QDialog& dialog, QWidget& grid) {
     menu.addActions(copies);
     menu.exec(origin->mapToGlobal(at));
   });
+}
+
+QPushButton* button(const QString& caption, const char* name, QRect place, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setGeometry(place);
+  b->setAutoDefault(false);
+  b->setDefault(false);
+  QFont f = b->font();
+  f.setPixelSize(11);
+  b->setFont(f);
+  return b;
 }
 
 }  // namespace pandialogs

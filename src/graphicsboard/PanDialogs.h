@@ -3,11 +3,13 @@
 // dialog without a nested event loop; an empty runner restores exec().
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <functional>
 
 class QDialog;
+class QPushButton;
 class QWidget;
 
 namespace pandialogs {
@@ -22,5 +24,8 @@ void run(QDialog& dialog);
 // in the dialog and which the grid's context menu shows; each goes to the grid's own handlers.
 // Their enabled states follow the clipboard.
 void addEditItems(QDialog& dialog, QWidget& grid);
+
+// The editors' OK and Cancel buttons: small type, never the default (Return does not close).
+QPushButton* button(const QString& caption, const char* name, QRect place, QWidget* parent);
 
 }  // namespace pandialogs

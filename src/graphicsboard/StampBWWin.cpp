@@ -10,17 +10,7 @@
 
 namespace {
 
-QPushButton* button(const QString& caption, const char* name, QRect place, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setGeometry(place);
-  b->setAutoDefault(false);
-  b->setDefault(false);
-  QFont f = b->font();
-  f.setPixelSize(11);
-  b->setFont(f);
-  return b;
-}
+using pandialogs::button;
 
 }  // namespace
 
