@@ -7,6 +7,7 @@
 #include "editor/DocLogic.h"
 #include "editor/EditDocs.h"
 #include "editor/FindWin.h"
+#include "platform/OnlineUploadPort.h"
 #include "platform/PageLayoutText.h"
 #include "support/VirtualClock.h"
 
@@ -266,6 +267,48 @@ TEST_F(EditDocsTest, NewProgramAsksThenWritesInPlace) {
   EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Saved);
   EXPECT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::SaveFile), dialogs);
   EXPECT_EQ(readAll(p), QByteArray("10 B"));
+}
+
+// The upload dialog as the editor sees it: which files it is handed.
+class RecordingUpload final : public kw::OnlineUploadPort {
+public:
+  void SaveToOnline(QWidget*, const QString& file) override { files << file; }
+  QStringList files;
+};
+
+TEST_F(EditDocsTest, OnlineSaveOfANewProgramGoesThroughAScratchFile) {
+  RecordingUpload upload;
+  kw::OnlineUploadPort* before = kw::setOnlineUploadPort(&upload);
+  const struct {
+    int kind, row;
+    const char* name;
+  } cases[] = {{1, 2, "UpTemp.TXT"}, {2, 2, "UpTemp.js"}, {1, DocLogic::kMemoryRow, "UpTemp.bin"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    upload.files.clear();
+    EditWin* e = editor(c.kind, QStringLiteral("10 A"));
+    const QString title = e->windowTitle();
+    e->OnlineCB()->setChecked(true);
+    e->SaveTypePU()->setCurrentIndex(c.row);
+    const int dialogs = services->fake.count(kwtest::FakePlatformServices::Call::SaveFile);
+    EXPECT_NE(EditDocs::of(*e)->DoSave(), SaveOutcome::Failed);
+    EXPECT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::SaveFile), dialogs) << "no dialog";
+    ASSERT_EQ(upload.files.size(), 1);
+    EXPECT_EQ(QFileInfo(upload.files.first()).fileName(), QLatin1String(c.name));
+    EXPECT_TRUE(QFile::exists(upload.files.first()));
+    EXPECT_EQ(e->windowTitle(), title);
+    delete e;
+  }
+  // A write that fails uploads nothing.
+  write(path(QStringLiteral("plain")), "x");
+  upload.files.clear();
+  EditWin* e = editor(1, QStringLiteral("10 A"));
+  e->OnlineCB()->setChecked(true);
+  e->mFile = path(QStringLiteral("plain/prog.TXT"));
+  e->SaveTypePU()->setCurrentIndex(2);
+  EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Failed);
+  EXPECT_TRUE(upload.files.isEmpty());
+  kw::setOnlineUploadPort(before);
 }
 
 TEST_F(EditDocsTest, ExportLeavesTheDocumentUnsaved) {
