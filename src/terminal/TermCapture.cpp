@@ -126,7 +126,11 @@ void TermCore::endCapture(bool timedOut) {
   mRecOnly = false;
   mRecOnlyTimer->stop();
   if (mRecType == 3) {
-    if (kw::RomListSink* sink = kw::romListSink()) sink->failed();
+    // The slot window that asked tells the user itself; one message is enough.
+    if (kw::RomListSink* sink = kw::romListSink()) {
+      sink->failed();
+      return;
+    }
   } else {
     dumpOver();
   }

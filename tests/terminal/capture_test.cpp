@@ -126,7 +126,8 @@ TEST_F(CaptureTest, CapturesEndWithoutAnAnswer) {
     std::function<void()> end;
     bool message;
   } cases[] = {
-      {"silent board, listing", false, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, true},
+      // The slot window behind the sink says so itself: the terminal adds no second message.
+      {"silent board, listing", false, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, false},
       {"silent board, dump", true, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, true},
       {"Escape typed", false, [this] { core->TermKeyDown("\x1b"); }, false},
       {"port closed", true, [this] { core->DoDisconnect(); }, false},

@@ -333,7 +333,7 @@ TEST_F(RomSearchTest, SilentBoardEndsTheSearchWithAMessage) {
   clock->advance(61'000);
   ASSERT_TRUE(kwtest::waitUntil([&] { return win->SearchBB()->isEnabled(); }, 3000));
   EXPECT_FALSE(win->SearchPW()->isVisibleTo(win));
-  EXPECT_TRUE(services.messages().contains(QStringLiteral("No answer from the board...")));
+  EXPECT_EQ(services.messages(), QStringList{QStringLiteral("No answer from the board...")}) << "one message, not two";
 }
 
 TEST_F(RomSearchTest, ReplyAfterCloseLeavesTheFilesAlone) {
