@@ -99,6 +99,18 @@ qsizetype sendChunkLength(QByteArrayView pending, qsizetype chunkSize) {
   return lineEnd < 0 ? window : lineEnd + 1;
 }
 
+QString echoText(QByteArrayView chunk, const QString& rtr) {
+  QString out;
+  out.reserve(chunk.size() + rtr.size());
+  for (const char ch : chunk) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == 10) out += rtr;
+    else if (c == 32) out += QChar(u' ');
+    else out += QChar(char16_t(0x100 + c));
+  }
+  return out;
+}
+
 QString ValToHex(qint64 value, qint64 width, bool swap) {
   QString digits = QString::number(static_cast<quint64>(value), 16).toUpper();
   const qint64 wanted = 2 * width;

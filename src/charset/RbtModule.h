@@ -18,6 +18,10 @@ inline int gSSize = 9;
 // A chunk size below 1 counts as 1.
 qsizetype sendChunkLength(QByteArrayView pending, qsizetype chunkSize = gSSize);
 
+// The receive view's echo of sent bytes: LF as the return sequence rtr, a space as a space,
+// every other byte c as U+0100 + c.
+QString echoText(QByteArrayView chunk, const QString& rtr);
+
 // The display character of one board code: full-width kana for 160-223, the character for
 // 32-127, LF for 10, the offset form (code + 256) otherwise. A code whose code + 256 is no
 // Unicode character gives U+FFFD.

@@ -19,18 +19,6 @@ QByteArray nextChunk(const QByteArray& pending, int n) {
   return pending.left(RbtModule::sendChunkLength(pending, n));
 }
 
-QString echoText(const QByteArray& chunk, const QString& rtr) {
-  QString out;
-  out.reserve(chunk.size() + rtr.size());
-  for (const char ch : chunk) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == 10) out += rtr;
-    else if (c == 32) out += QChar(u' ');
-    else out += QChar(char16_t(0x100 + c));
-  }
-  return out;
-}
-
 QString percentText(qint64 value, qint64 max) {
   const qint64 p = max > 0 ? (value * 200 + max) / (2 * max) : 100;
   return QString::number(p) + QStringLiteral("%");

@@ -3,6 +3,8 @@
 // memory stack's slot rows and rewrites; the find window's matching; the printout's blocks.
 #pragma once
 
+#include "charset/RbtModule.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -20,9 +22,8 @@ QByteArray sendBuffer(const QString& text);
 // The bytes one tick takes from the front of pending: up to and including the first LF when it
 // lies within n bytes, else n bytes (all that is left when fewer).
 QByteArray nextChunk(const QByteArray& pending, int n);
-// The receive view's echo of sent bytes: LF as rtr, a space as a space, every other byte c as
-// U+0100 + c.
-QString echoText(const QByteArray& chunk, const QString& rtr);
+// The receive view's echo of sent bytes (the board character set's own).
+using RbtModule::echoText;
 // The label of a send that has sent value of max bytes: the rounded percentage and "%".
 QString percentText(qint64 value, qint64 max);
 // The pause the send-interval popup's text asks for (its leading integer), 200 when none.

@@ -167,22 +167,10 @@ void TermCore::cancelPaced() {
 
 void TermCore::SendProgTimer_Action() {
   if (mDataX.isEmpty()) return;
-  const qsizetype m = std::max(1, RbtModule::gSSize);
-  const qsizetype lf = mDataX.indexOf('\n');
-  const qsizetype take = (lf < 0 || lf + 1 > m) ? std::min(m, mDataX.size()) : lf + 1;
+  const qsizetype take = RbtModule::sendChunkLength(mDataX, RbtModule::gSSize);
   const QByteArray chunk = mDataX.left(take);
   mDataX.remove(0, take);
-  QString shown;
-  for (const char c : chunk) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code == '\n')
-      shown += AppModule::gRTR;
-    else if (code == ' ')
-      shown += QLatin1Char(' ');
-    else
-      shown += QChar(char16_t(0x100 + code));
-  }
-  if (!DoSendHexAsc(chunk, shown, true)) {
+  if (!DoSendHexAsc(chunk, RbtModule::echoText(chunk, AppModule::gRTR), true)) {
     // Nothing took the bytes: say so once and stop instead of typing into the void.
     kw::platform().beep();
     cancelPaced();

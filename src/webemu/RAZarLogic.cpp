@@ -119,24 +119,10 @@ std::optional<QByteArray> sendBuffer(const QString& address, const QString& base
 }
 
 QByteArray takeChunk(QByteArray& data, int blockSize) {
-  const int block = std::max(1, blockSize);
-  const qsizetype p = data.indexOf('\n') + 1;  // 1-based, 0 for none
-  const qsizetype n = (p == 0 || p > block) ? std::min<qsizetype>(block, data.size()) : p;
+  const qsizetype n = RbtModule::sendChunkLength(data, blockSize);
   const QByteArray chunk = data.left(n);
   data.remove(0, n);
   return chunk;
-}
-
-QString echoText(const QByteArray& chunk, const QString& returnSequence) {
-  QString out;
-  out.reserve(chunk.size());
-  for (char c : chunk) {
-    const quint8 b = quint8(c);
-    if (b == 10) out += returnSequence;
-    else if (b == 32) out += u' ';
-    else out += QChar(char16_t(0x100 + b));
-  }
-  return out;
 }
 
 int percentSent(qint64 sent, qint64 total) {

@@ -4,6 +4,8 @@
 // into a link, and the window's controls and timers as one table.
 #pragma once
 
+#include "charset/RbtModule.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QRect>
@@ -58,9 +60,8 @@ std::optional<QByteArray> sendBuffer(const QString& address, const QString& base
 // blockSize bytes, else blockSize bytes; a chunk never holds bytes of two lines.
 QByteArray takeChunk(QByteArray& data, int blockSize);
 
-// What the terminal shows of a chunk: LF as the return sequence, space as itself, any other
-// byte b as the character U+0100 + b.
-QString echoText(const QByteArray& chunk, const QString& returnSequence);
+// What the terminal shows of a chunk (the board character set's echo).
+using RbtModule::echoText;
 
 // Progress in whole percent of sent against total (0 when total is 0).
 int percentSent(qint64 sent, qint64 total);
