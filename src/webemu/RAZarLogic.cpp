@@ -130,6 +130,13 @@ int percentSent(qint64 sent, qint64 total) {
   return int((sent * 100 + total / 2) / total);
 }
 
+FileKind kindOfSave(const QString& chosenFilter, const QString& fileName) {
+  for (const FileTypes1::FileType* t : FileTypes1::resolve(saveTypes()))
+    if (t->nameFilter() == chosenFilter) return kindOfType(t->Identifier);
+  const FileTypes1::FileType* type = FileTypes1::matchType(fileName, openTypes());
+  return type ? kindOfType(type->Identifier) : FileKind::None;
+}
+
 FileKind kindOfType(const QString& typeName) {
   using namespace FileTypes1;
   if (isType(typeName, BinHex()) || isType(typeName, MEMTYPE())) return FileKind::Memory;

@@ -77,6 +77,9 @@ FileKind kindOfType(const QString& typeName);
 // The six types the window opens, in the open dialog's order, and the five it saves.
 QString openTypes();
 QString saveTypes();
+// The kind a save dialog's answer asks for: the chosen filter's type, else the type the file
+// name matches; None when neither tells.
+FileKind kindOfSave(const QString& chosenFilter, const QString& fileName);
 
 // The bytes of a file of that kind holding the address (the program decoded against base for
 // the BASIC text and memory image). Empty for FileKind::None.

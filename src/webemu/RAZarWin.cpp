@@ -567,13 +567,7 @@ void RAZarWin::DoSaveRAZar(bool saveAs) {
     mSaveAs = false;
     if (!chosen || chosen->path.isEmpty()) return;
     path = chosen->path;
-    kind = FileKind::None;
-    for (const FileTypes1::FileType* t : FileTypes1::resolve(RAZarLogic::saveTypes()))
-      if (t->nameFilter() == chosen->filter) kind = RAZarLogic::kindOfType(t->Identifier);
-    if (kind == FileKind::None) {
-      const FileTypes1::FileType* type = FileTypes1::matchType(QFileInfo(path).fileName(), RAZarLogic::openTypes());
-      if (type) kind = RAZarLogic::kindOfType(type->Identifier);
-    }
+    kind = RAZarLogic::kindOfSave(chosen->filter, QFileInfo(path).fileName());
   }
   mSaveAs = false;
   if (kind == FileKind::None) return;

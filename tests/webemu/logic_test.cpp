@@ -1,5 +1,6 @@
 // The web emulator's reckoning without a window: scripts, base switches, the paced send's pieces
 // and the five file forms with their way back into links.
+#include "formats/FileTypes1.h"
 #include "formats/FormatSettings.h"
 #include "formats/RAZarLink.h"
 #include "webemu/RAZarLogic.h"
@@ -172,6 +173,16 @@ TEST_F(Bases, FilesReadBackToTheirLinks) {
     EXPECT_EQ(opened.link, c.link);
     EXPECT_EQ(opened.base, c.base);
   }
+}
+
+TEST(WebEmuSave, TheChosenFilterElseTheNameTellsTheKind) {
+  for (const FileTypes1::FileType* t : FileTypes1::resolve(saveTypes())) {
+    SCOPED_TRACE(t->Identifier.toStdString());
+    EXPECT_EQ(kindOfSave(t->nameFilter(), QStringLiteral("no-extension")), kindOfType(t->Identifier));
+  }
+  EXPECT_EQ(kindOfSave(QString(), QStringLiteral("prog.webloc")), kindOfSave(QString(), QStringLiteral("x.webloc")));
+  EXPECT_NE(kindOfSave(QString(), QStringLiteral("prog.webloc")), FileKind::None);
+  EXPECT_EQ(kindOfSave(QString(), QStringLiteral("prog.zzz")), FileKind::None);
 }
 
 TEST(WebEmuLayout, TheTableHoldsEighteenControlsAndFiveTimers) {
