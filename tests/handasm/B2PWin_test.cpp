@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "controls/AutoQuoteOffTA.h"
 #include "handasm/Bin2PokeJob.h"
 #include "handasm/HandAssemble.h"
@@ -107,6 +109,13 @@ TEST(B2PWin, PresetsSamplesAndKind) {
     EXPECT_EQ(w.cEF()->toPlainText(), handasm::sampleText(row));
     HandAssembleClass ha(w.cEF()->toPlainText().toStdString());
     const std::string err = ha.err.substr(ha.err.find("bytes\n") + 6);
+    // The PEEK, POKE sample keeps its value in the array's [2] and [3]: four bytes on.
+    if (row == 7) {
+      std::vector<std::string> words;
+      for (const auto& word : ha.words()) words.push_back(word.bits);
+      EXPECT_NE(std::find(words.begin(), words.end(), "0110000001001000"), words.end());  // str r0, [r1, #4]
+      EXPECT_NE(std::find(words.begin(), words.end(), "0110100001001000"), words.end());  // ldr r0, [r1, #4]
+    }
     if (row == 9) EXPECT_EQ(err, "Line3: @DATis wrong parameter...\n");
     else if (row == 10) EXPECT_EQ(err, "Line5: @SUB1is wrong parameter...\n");
     else EXPECT_EQ(err, "") << row;
