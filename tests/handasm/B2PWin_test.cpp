@@ -136,6 +136,12 @@ TEST(B2PWin, ConvertHandAssemblyAndEmptySource) {
   w.ConvBB_Action(1);
   EXPECT_TRUE(w.bEF()->toPlainText().contains("  mem(a,1,32,112,71);a=a+4;"));
   EXPECT_TRUE(w.b16EF()->toPlainText().isEmpty());
+  // A C source without its #include is read as hand assembly and gives no code: no loader.
+  w.cEF()->setPlainText("int16_t f(int16_t v, void *m)\n{\n  return v;\n}\n");
+  w.ConvBB_Action(0);
+  EXPECT_EQ(w.bEF()->toPlainText(), "");
+  EXPECT_EQ(w.b16EF()->toPlainText(), "");
+  EXPECT_TRUE(w.rEF()->toPlainText().endsWith(QString::fromLatin1(handasm::kNoCode)));
   w.cEF()->clear();
   w.ConvBB_Action(0);
   EXPECT_EQ(r.platform.beeps(), 1);
