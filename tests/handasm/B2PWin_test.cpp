@@ -21,6 +21,7 @@
 #include "handasm/HandAssemble.h"
 #include "handasm/Samples.h"
 #include "platform/AppLinks.h"
+#include "platform/Pictures.h"
 #include "platform/WindowPorts.h"
 #include "prefs/PreferClass.h"
 #include "prefswin/PrefWin.h"
@@ -90,6 +91,53 @@ TEST(B2PWin, OpensWithTheLayoutsDefaults) {
   EXPECT_EQ(w.ConvBB(0)->pos(), QPoint(584, 260));
   EXPECT_EQ(content->findChild<QWidget*>("PrefBB")->pos(), QPoint(584, 6));
   EXPECT_EQ(w.SamplePM()->pos(), QPoint(6, 7));
+}
+
+QImage shown(const QIcon& icon) { return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+// The tool buttons and the two Convert buttons show their pictures beside their captions, so
+// the Convert for the classic board and the one for the script machine tell apart.
+TEST(B2PWin, ButtonsShowTheirPictures) {
+  Rig r;
+  B2PWin& w = *r.win;
+  QWidget* content = w.centralWidget();
+  const std::vector<std::pair<QToolButton*, QImage (*)()>> rows = {
+      {content->findChild<QToolButton*>("NewBB"), &kw::_x_cmd_NewFileType},
+      {content->findChild<QToolButton*>("OpenBB"), &kw::_x_OpenFilesmall},
+      {content->findChild<QToolButton*>("SaveBB"), &kw::_x_disc},
+      {content->findChild<QToolButton*>("PrefBB"), &kw::_x_BuildSettingssmall},
+      {w.ConvBB(0), &kw::_x_VuzazaRez},
+      {w.ConvBB(1), &kw::_x_FenCap},
+  };
+  for (const auto& [button, picture] : rows) {
+    ASSERT_TRUE(button);
+    const std::string name = button->objectName().toStdString();
+    ASSERT_FALSE(picture().isNull()) << name;
+    EXPECT_FALSE(button->icon().isNull()) << name;
+    EXPECT_TRUE(shown(button->icon()) == shown(kw::pictures::icon(picture()))) << name;
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << name;
+    EXPECT_FALSE(button->text().trimmed().isEmpty()) << name;
+  }
+  EXPECT_TRUE(shown(w.ConvBB(0)->icon()) != shown(w.ConvBB(1)->icon()));
+}
+
+// Each save dialog's filter says what the file is and offers the saver's own extension first.
+TEST(B2PWin, SaveDialogFiltersNameTheKindOfFile) {
+  struct Case {
+    void (B2PWin::*saver)();
+    const char* filter;
+  };
+  const std::vector<Case> cases = {
+      {&B2PWin::SaveASM, "Hand assembly source (*.ias *.IAS)"},
+      {&B2PWin::SaveB2P, "C source (*.c)"},
+      {&B2PWin::SaveBASIC, "BASIC program (*.bas *.BAS *.BIN *.bin)"},
+  };
+  for (const Case& c : cases) {
+    Rig r;
+    (r.win->*c.saver)();  // no answer queued: the dialog is cancelled
+    ASSERT_EQ(r.platform.count(kwtest::FakePlatformServices::Call::SaveFile), 1);
+    EXPECT_EQ(r.platform.calls[0].saveSpec.filter.toStdString(), c.filter);
+  }
 }
 
 TEST(B2PWin, PresetsSamplesAndKind) {
