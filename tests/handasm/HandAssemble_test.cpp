@@ -479,61 +479,97 @@ private:
   }
 };
 
+// What the Arm assembler makes of snippets of source, each in a slot of its own far enough from
+// the start that a backward branch stays in the section: the snippets it refuses, found by
+// assembling until it takes the rest (some refusals, such as a register name it reads as a
+// symbol, come only once the others are gone), and the words of each one it takes.
+struct ArmResult {
+  std::set<std::size_t> refused;
+  std::map<std::size_t, std::vector<std::string>> words;
+};
+
+void armAssemble(const QString& folder, const std::vector<std::string>& snippets, long long slotSize,
+                 ArmResult& result) {
+  auto slot = [&](std::size_t i) { return 4096 + slotSize * static_cast<long long>(i); };
+  const QString source = folder + "/snippets.s", object = folder + "/snippets.o", image = folder + "/snippets.bin";
+  const QRegularExpression errorLine(QStringLiteral(":(\\d+): Error:"));
+  int status = 1;
+  QByteArray out;
+  for (int pass = 0; pass < 5 && status != 0; ++pass) {
+    // Each taken snippet is closed by a label that tells where its words end.
+    std::string text = ".syntax unified\n.thumb\n";
+    std::map<int, std::size_t> snippetOfLine;
+    int line = 2;
+    for (std::size_t i = 0; i < snippets.size(); ++i) {
+      if (result.refused.count(i)) continue;
+      text += ".org " + std::to_string(slot(i)) + "\n";
+      ++line;
+      std::size_t from = 0;
+      while (from < snippets[i].size()) {
+        const std::size_t end = snippets[i].find('\n', from);
+        text += snippets[i].substr(from, end == std::string::npos ? std::string::npos : end - from) + "\n";
+        snippetOfLine[++line] = i;
+        if (end == std::string::npos) break;
+        from = end + 1;
+      }
+      text += "e" + std::to_string(i) + ":\n";
+      ++line;
+    }
+    QFile s(source);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write(text.c_str());
+    s.close();
+    out = run("arm-none-eabi-as", {"-mthumb", "-march=armv6-m", "-o", object, source}, status);
+    for (auto it = errorLine.globalMatch(QString::fromUtf8(out)); it.hasNext();) {
+      const int at = it.next().captured(1).toInt();
+      ASSERT_TRUE(snippetOfLine.count(at)) << "arm-none-eabi-as (scripts/setup installs it): " << out.toStdString();
+      result.refused.insert(snippetOfLine[at]);
+    }
+  }
+  ASSERT_EQ(status, 0) << out.toStdString();
+  run("arm-none-eabi-objcopy", {"-O", "binary", object, image}, status);
+  ASSERT_EQ(status, 0);
+  const QByteArray symbols = run("arm-none-eabi-nm", {object}, status);
+  ASSERT_EQ(status, 0);
+  QFile binFile(image);
+  ASSERT_TRUE(binFile.open(QIODevice::ReadOnly));
+  const QByteArray bytes = binFile.readAll();
+  for (const QByteArray& sym : symbols.split('\n')) {
+    const QList<QByteArray> f = sym.split(' ');
+    if (f.size() != 3 || !f[2].startsWith('e')) continue;
+    const std::size_t i = f[2].mid(1).toULongLong();
+    const long long end = f[0].toLongLong(nullptr, 16);
+    std::vector<std::string>& words = result.words[i];
+    for (long long at = slot(i); at + 1 < end && at + 1 < bytes.size(); at += 2) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "%02X%02X", static_cast<unsigned char>(bytes[at + 1]),
+                    static_cast<unsigned char>(bytes[at]));
+      words.push_back(buf);
+    }
+  }
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const auto& w : words) out += w + " ";
+  return out;
+}
+
 // Random lines of all 75 forms against the Arm assembler: each line the assembler refuses gets
-// an error, and each line both take gives the assembler's words.
+// an error, each line meant valid assembles without one, and each line both take gives the
+// assembler's words. Then the valid lines again, as programs with labels and jumps to them.
 TEST(HandAssembleOracle, RandomLinesOfEveryFormEqualTheArmAssembler) {
   LineGenerator gen(20240611);
   std::vector<Generated> cases;
   for (int round = 0; round < 40; ++round)
     for (const auto& row : HandAssembleModule::formRows()) cases.push_back(gen.make(row.code));
-  // Each line in a slot of its own, far enough from the start that a backward branch stays in.
-  auto slot = [](std::size_t i) { return 4096 + 32 * static_cast<long long>(i); };
   QTemporaryDir dir;
-  auto assemble = [&](const QString& name, const std::string& text, int& status) {
-    QFile s(dir.filePath(name + ".s"));
-    EXPECT_TRUE(s.open(QIODevice::WriteOnly));
-    s.write(text.c_str());
-    s.close();
-    return run("arm-none-eabi-as", {"-mthumb", "-march=armv6-m", "-o", dir.filePath(name + ".o"),
-                                    dir.filePath(name + ".s")}, status);
-  };
-
-  // The lines the assembler refuses, found by assembling until it takes the rest: some refusals
-  // (a name it reads as a symbol) come only once the others are gone. Each taken line is closed
-  // by a label that tells where its words end.
-  std::set<std::size_t> refused;
-  const QRegularExpression errorLine(QStringLiteral(":(\\d+): Error:"));
-  int status = 1;
-  for (int pass = 0; pass < 5 && status != 0; ++pass) {
-    std::string text = ".syntax unified\n.thumb\n";
-    std::map<int, std::size_t> caseOfLine;
-    int line = 2;
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-      if (refused.count(i)) continue;
-      text += ".org " + std::to_string(slot(i)) + "\n" + cases[i].armAsm + "\ne" + std::to_string(i) + ":\n";
-      caseOfLine[line + 2] = i;
-      line += 3;
-    }
-    const QString out = QString::fromUtf8(assemble("accepted", text, status));
-    for (auto it = errorLine.globalMatch(out); it.hasNext();) {
-      const int at = it.next().captured(1).toInt();
-      ASSERT_TRUE(caseOfLine.count(at)) << "arm-none-eabi-as (scripts/setup installs it): " << out.toStdString();
-      refused.insert(caseOfLine[at]);
-    }
-  }
-  ASSERT_EQ(status, 0);
-  run("arm-none-eabi-objcopy", {"-O", "binary", dir.filePath("accepted.o"), dir.filePath("accepted.bin")}, status);
-  ASSERT_EQ(status, 0);
-  const QByteArray symbols = run("arm-none-eabi-nm", {dir.filePath("accepted.o")}, status);
-  ASSERT_EQ(status, 0);
-  std::map<std::size_t, long long> endOf;
-  for (const QByteArray& s : symbols.split('\n')) {
-    const QList<QByteArray> f = s.split(' ');
-    if (f.size() == 3 && f[2].startsWith('e')) endOf[f[2].mid(1).toULongLong()] = f[0].toLongLong(nullptr, 16);
-  }
-  QFile binFile(dir.filePath("accepted.bin"));
-  ASSERT_TRUE(binFile.open(QIODevice::ReadOnly));
-  const QByteArray bytes = binFile.readAll();
+  std::vector<std::string> snippets;
+  for (const Generated& c : cases) snippets.push_back(c.armAsm);
+  ArmResult arm;
+  armAssemble(dir.path(), snippets, 32, arm);
+  if (HasFatalFailure()) return;
+  const std::set<std::size_t>& refused = arm.refused;
 
   std::vector<std::string> faults;
   std::map<int, int> judged;
@@ -561,21 +597,8 @@ TEST(HandAssembleOracle, RandomLinesOfEveryFormEqualTheArmAssembler) {
       else faults.push_back(what + ": not one word");
       continue;
     }
-    std::vector<std::string> theirs;
-    for (long long at = slot(i); at + 1 < endOf[i] && at + 1 < bytes.size(); at += 2) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "%02X%02X", static_cast<unsigned char>(bytes[at + 1]),
-                    static_cast<unsigned char>(bytes[at]));
-      theirs.push_back(buf);
-    }
-    if (ours != theirs) {
-      std::string o, t;
-      for (const auto& w : ours) o += w + " ";
-      for (const auto& w : theirs) t += w + " ";
-      faults.push_back(what + ": ours " + o + "theirs " + t);
-    } else {
-      ++judged[c.row];
-    }
+    if (ours != arm.words[i]) faults.push_back(what + ": ours " + joined(ours) + "theirs " + joined(arm.words[i]));
+    else ++judged[c.row];
   }
 
   // The words the assembler writes another way: the disassembler reads what the line says.
@@ -588,6 +611,7 @@ TEST(HandAssembleOracle, RandomLinesOfEveryFormEqualTheArmAssembler) {
   ASSERT_TRUE(w.open(QIODevice::WriteOnly));
   w.write(image);
   w.close();
+  int status = 0;
   const QStringList dis = QString::fromUtf8(run("arm-none-eabi-objdump", {"-D", "-b", "binary", "-m", "arm", "-M",
                                                                         "force-thumb", dir.filePath("reads.bin")},
                                                status)).split('\n');
@@ -595,19 +619,78 @@ TEST(HandAssembleOracle, RandomLinesOfEveryFormEqualTheArmAssembler) {
   std::map<long long, std::string> readAt;
   const QRegularExpression insn(QStringLiteral("^\\s*([0-9a-f]+):\\s+[0-9a-f]{4}\\s+(.*)$"));
   for (const QString& l : dis)
-    if (const auto m = insn.match(l); m.hasMatch()) readAt[m.captured(1).toLongLong(nullptr, 16)] = m.captured(2).trimmed().toStdString();
+    if (const auto m = insn.match(l); m.hasMatch())
+      readAt[m.captured(1).toLongLong(nullptr, 16)] = m.captured(2).trimmed().toStdString();
   for (std::size_t k = 0; k < byReading.size(); ++k) {
     const Generated& c = cases[byReading[k].first];
-    if (readAt[2 * static_cast<long long>(k)] != c.reads)
-      faults.push_back("\"" + c.source + "\": reads \"" + readAt[2 * static_cast<long long>(k)] + "\", not \"" + c.reads + "\"");
+    const std::string& reads = readAt[2 * static_cast<long long>(k)];
+    if (reads != c.reads) faults.push_back("\"" + c.source + "\": reads \"" + reads + "\", not \"" + c.reads + "\"");
     else ++judged[c.row];
+  }
+
+  // Programs of ten valid lines each, with labels of both kinds before some lines and jumps of
+  // the three kinds to them, forward and back, between the lines.
+  std::vector<std::size_t> pool;
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    if (cases[i].valid && cases[i].reads.empty() && !refused.count(i)) pool.push_back(i);
+  std::mt19937 rng(31);
+  std::vector<std::string> programs, armPrograms;
+  for (std::size_t from = 0; from + 10 <= pool.size(); from += 10) {
+    const std::string prefix = "p" + std::to_string(programs.size()) + "_";
+    std::vector<int> labelAt(10, -1);
+    for (int k = 0; k < 3; ++k) labelAt[rng() % 10] = k;  // a place taken twice keeps one label
+    std::vector<int> targets;
+    for (int at = 0; at < 10; ++at)
+      if (labelAt[at] >= 0) targets.push_back(labelAt[at]);
+    // A label is "@name" on its line and in its jumps, or "name:" on its line and "name" in them.
+    const bool at[3] = {rng() % 2 == 0, rng() % 2 == 0, rng() % 2 == 0};
+    std::string source, armText;
+    for (int k = 0; k <= 10; ++k) {
+      if (rng() % 3 == 0) {
+        static const char* kinds[3][2] = {{"IF 0 GOTO ", "beq "}, {"IF !0 GOTO ", "bne "}, {"GOTO ", "b "}};
+        const auto& kind = kinds[rng() % 3];
+        const int target = targets[rng() % targets.size()];
+        const std::string name = prefix + std::to_string(target);
+        source += std::string(kind[0]) + (at[target] ? "@" : "") + name + "\n";
+        armText += std::string(kind[1]) + name + "\n";
+      }
+      if (k == 10) break;
+      if (labelAt[k] >= 0) {
+        const std::string name = prefix + std::to_string(labelAt[k]);
+        source += at[labelAt[k]] ? "@" + name + "\n" : name + ":\n";
+        armText += name + ":\n";
+      }
+      source += cases[pool[from + k]].source + "\n";
+      armText += cases[pool[from + k]].armAsm + "\n";
+    }
+    programs.push_back(source);
+    armPrograms.push_back(armText);
+  }
+  ArmResult armP;
+  armAssemble(dir.path(), armPrograms, 1024, armP);
+  if (HasFatalFailure()) return;
+  int programsJudged = 0;
+  for (std::size_t p = 0; p < programs.size(); ++p) {
+    HandAssembleClass ha(programs[p]);
+    bool clean = true;
+    for (const HACodeClass& h : ha.hac) clean = clean && h.ErrStr.empty();
+    const std::vector<std::string> ours = hexWords(ha);
+    if (armP.refused.count(p) != !clean)
+      faults.push_back("program " + std::to_string(p) + (clean ? " refused by the Arm assembler only:\n" : " refused by ours only:\n") +
+                       programs[p] + ha.err);
+    else if (clean && ours != armP.words[p])
+      faults.push_back("program " + std::to_string(p) + ":\n" + programs[p] + "ours " + joined(ours) + "\ntheirs " +
+                       joined(armP.words[p]));
+    else ++programsJudged;
   }
 
   std::string shown;
   for (std::size_t k = 0; k < faults.size() && k < 40; ++k) shown += faults[k] + "\n";
-  EXPECT_TRUE(faults.empty()) << faults.size() << " of " << cases.size() << " lines:\n" << shown;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults in " << cases.size() << " lines and " << programs.size()
+                              << " programs:\n" << shown;
   // Every form met the judge, so the generator cannot quietly stop making one.
   for (const auto& row : HandAssembleModule::formRows()) EXPECT_GT(judged[row.code], 0) << row.code;
+  EXPECT_GT(programsJudged, 100);
 }
 
 // The three-bit add and subtract with one register twice: the assembler picks the eight-bit
