@@ -45,6 +45,30 @@ QByteArray run(const QString& program, const QStringList& args, int& status) {
   return p.readAll();
 }
 
+// What the disassembler reads in each of a list of Thumb words (hexadecimal, high byte first).
+void disassemble(const QString& folder, const std::vector<std::string>& words, std::vector<std::string>& reads) {
+  QByteArray image;
+  for (const std::string& word : words) {
+    const unsigned v = std::stoul(word, nullptr, 16);
+    image.append(static_cast<char>(v & 0xFF)).append(static_cast<char>(v >> 8));
+  }
+  QFile f(folder + "/words.bin");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(image);
+  f.close();
+  int status = 0;
+  const QByteArray dis = run("arm-none-eabi-objdump", {"-D", "-b", "binary", "-m", "arm", "-M", "force-thumb",
+                                                       f.fileName()}, status);
+  ASSERT_EQ(status, 0) << dis.toStdString();
+  std::map<long long, std::string> readAt;
+  const QRegularExpression insn(QStringLiteral("^\\s*([0-9a-f]+):\\s+[0-9a-f]{4}\\s+(.*)$"));
+  for (const QString& l : QString::fromUtf8(dis).split('\n'))
+    if (const auto m = insn.match(l); m.hasMatch())
+      readAt[m.captured(1).toLongLong(nullptr, 16)] = m.captured(2).trimmed().toStdString();
+  reads.clear();
+  for (std::size_t k = 0; k < words.size(); ++k) reads.push_back(readAt[2 * static_cast<long long>(k)]);
+}
+
 struct Form {
   int code;
   const char* source;
@@ -199,11 +223,13 @@ public:
     Generated g{row, "", "", "", true};
     outside = false;
     switch (row) {
-      case 100: {
+      case 100: case 410: case 411: case 500: {  // a low register and an 8-bit number
+        static const std::map<int, std::pair<const char*, const char*>> ops = {
+            {100, {"=", "movs"}}, {410, {"+=", "adds"}}, {411, {"-=", "subs"}}, {500, {"-", "cmp"}}};
         const int d = low();
         const long long v = pick(0, 255, true);
-        g.source = R(d) + "=" + num(v);
-        g.armAsm = "movs " + r(d) + ", #" + std::to_string(v);
+        g.source = R(d) + ops.at(row).first + num(v);
+        g.armAsm = std::string(ops.at(row).second) + " " + r(d) + ", #" + std::to_string(v);
         break;
       }
       case 101: case 102: {
@@ -324,13 +350,6 @@ public:
         g.armAsm = lower + " " + r(d) + ", " + r(m);
         break;
       }
-      case 410: case 411: {
-        const int d = low();
-        const long long v = pick(0, 255, true);
-        g.source = R(d) + (row == 410 ? "+=" : "-=") + num(v);
-        g.armAsm = (row == 410 ? "adds " : "subs ") + r(d) + ", #" + std::to_string(v);
-        break;
-      }
       case 412: case 413: case 414: case 415: case 416: case 417: case 418: {
         static const std::map<int, std::pair<const char*, const char*>> ops = {
             {412, {"&=", "ands"}}, {413, {"^=", "eors"}}, {414, {"<<=", "lsls"}}, {415, {">>=", "lsrs"}},
@@ -338,13 +357,6 @@ public:
         const int d = low(), m = low();
         g.source = R(d) + ops.at(row).first + R(m);
         g.armAsm = std::string(ops.at(row).second) + " " + r(d) + ", " + r(m) + (row == 417 ? ", " + r(d) : "");
-        break;
-      }
-      case 500: {
-        const int n = low();
-        const long long v = pick(0, 255, true);
-        g.source = R(n) + "-" + num(v);
-        g.armAsm = "cmp " + r(n) + ", #" + std::to_string(v);
         break;
       }
       case 501: case 502: {
@@ -602,29 +614,14 @@ TEST(HandAssembleOracle, RandomLinesOfEveryFormEqualTheArmAssembler) {
   }
 
   // The words the assembler writes another way: the disassembler reads what the line says.
-  QByteArray image;
-  for (const auto& [i, word] : byReading) {
-    const unsigned v = std::stoul(word, nullptr, 16);
-    image.append(static_cast<char>(v & 0xFF)).append(static_cast<char>(v >> 8));
-  }
-  QFile w(dir.filePath("reads.bin"));
-  ASSERT_TRUE(w.open(QIODevice::WriteOnly));
-  w.write(image);
-  w.close();
-  int status = 0;
-  const QStringList dis = QString::fromUtf8(run("arm-none-eabi-objdump", {"-D", "-b", "binary", "-m", "arm", "-M",
-                                                                        "force-thumb", dir.filePath("reads.bin")},
-                                               status)).split('\n');
-  ASSERT_EQ(status, 0);
-  std::map<long long, std::string> readAt;
-  const QRegularExpression insn(QStringLiteral("^\\s*([0-9a-f]+):\\s+[0-9a-f]{4}\\s+(.*)$"));
-  for (const QString& l : dis)
-    if (const auto m = insn.match(l); m.hasMatch())
-      readAt[m.captured(1).toLongLong(nullptr, 16)] = m.captured(2).trimmed().toStdString();
+  std::vector<std::string> words;
+  for (const auto& [i, word] : byReading) words.push_back(word);
+  std::vector<std::string> reads;
+  disassemble(dir.path(), words, reads);
+  if (HasFatalFailure()) return;
   for (std::size_t k = 0; k < byReading.size(); ++k) {
     const Generated& c = cases[byReading[k].first];
-    const std::string& reads = readAt[2 * static_cast<long long>(k)];
-    if (reads != c.reads) faults.push_back("\"" + c.source + "\": reads \"" + reads + "\", not \"" + c.reads + "\"");
+    if (reads[k] != c.reads) faults.push_back("\"" + c.source + "\": reads \"" + reads[k] + "\", not \"" + c.reads + "\"");
     else ++judged[c.row];
   }
 
@@ -707,23 +704,17 @@ TEST(HandAssembleOracle, SameRegisterThreeBitFormsDisassemble) {
       {"R7=R7+7", "1DFF", "adds\tr7, r7, #7"},
   };
   QTemporaryDir dir;
-  QByteArray image;
+  std::vector<std::string> words;
   for (const Case& c : cases) {
     HandAssembleClass ha(c.source);
     ASSERT_EQ(hexWords(ha), std::vector<std::string>{c.word}) << c.source;
     EXPECT_EQ(ha.hac[0].type == 306 || ha.hac[0].type == 307, true);
-    const unsigned v = std::stoul(c.word, nullptr, 16);
-    image.append(static_cast<char>(v & 0xFF)).append(static_cast<char>(v >> 8));
+    words.push_back(c.word);
   }
-  QFile f(dir.filePath("w.bin"));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(image);
-  f.close();
-  int status = 0;
-  const QByteArray dis = run("arm-none-eabi-objdump", {"-D", "-b", "binary", "-m", "arm", "-M", "force-thumb",
-                                                       dir.filePath("w.bin")}, status);
-  ASSERT_EQ(status, 0) << dis.toStdString();
-  for (const Case& c : cases) EXPECT_NE(dis.indexOf(c.reads), -1) << c.reads << "\n" << dis.toStdString();
+  std::vector<std::string> reads;
+  disassemble(dir.path(), words, reads);
+  if (HasFatalFailure()) return;
+  for (std::size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(reads[k], cases[k].reads) << cases[k].source;
 }
 
 TEST(HandAssembleLine, EdgeCasesOfTheForms) {
