@@ -398,16 +398,17 @@ void B2PWin::save(const SaverRow& row) {
 }
 
 void B2PWin::SaveASM() {
-  save({false, "Hand assembly source", ".ias", "Untitiled.ias", "Select save directory and Hand Assemble code filename...",
-        "Save Hand Assemble code file...", &FileTypes1::AFILE});
+  save({false, "Hand assembly source", ".ias", "Untitiled.ias",
+        "Select save directory and Hand Assemble code filename...", "Save Hand Assemble code file...",
+        &FileTypes1::AFILE});
 }
 void B2PWin::SaveB2P() {
-  save({false, "C source", ".c", "Untitiled.c", "Select save directory and C code filename...", "Save C code file...",
-        &FileTypes1::CFILE});
+  save({false, "C source", ".c", "Untitiled.c", "Select save directory and C code filename...",
+        "Save C code file...", &FileTypes1::CFILE});
 }
 void B2PWin::SaveBASIC() {
-  save({true, "BASIC program", ".bas", "Untitiled.bas", "Select save directory and BASIC filename...", "Save BAS file...",
-        &FileTypes1::BFILE});
+  save({true, "BASIC program", ".bas", "Untitiled.bas", "Select save directory and BASIC filename...",
+        "Save BAS file...", &FileTypes1::BFILE});
 }
 
 void B2PWin::SetTitle() {

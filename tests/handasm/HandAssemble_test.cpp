@@ -69,6 +69,82 @@ void disassemble(const QString& folder, const std::vector<std::string>& words, s
   for (std::size_t k = 0; k < words.size(); ++k) reads.push_back(readAt[2 * static_cast<long long>(k)]);
 }
 
+// What the Arm assembler makes of snippets of source, each in a slot of its own far enough from
+// the start that a backward branch stays in the section: the snippets it refuses, found by
+// assembling until it takes the rest (some refusals, such as a register name it reads as a
+// symbol, come only once the others are gone), and the words of each one it takes.
+struct ArmResult {
+  std::set<std::size_t> refused;
+  std::map<std::size_t, std::vector<std::string>> words;
+};
+
+void armAssemble(const QString& folder, const std::vector<std::string>& snippets, long long slotSize,
+                 ArmResult& result) {
+  auto slot = [&](std::size_t i) { return 4096 + slotSize * static_cast<long long>(i); };
+  const QString source = folder + "/snippets.s", object = folder + "/snippets.o", image = folder + "/snippets.bin";
+  const QRegularExpression errorLine(QStringLiteral(":(\\d+): Error:"));
+  int status = 1;
+  QByteArray out;
+  for (int pass = 0; pass < 5 && status != 0; ++pass) {
+    // Each taken snippet is closed by a label that tells where its words end.
+    std::string text = ".syntax unified\n.thumb\n";
+    std::map<int, std::size_t> snippetOfLine;
+    int line = 2;
+    for (std::size_t i = 0; i < snippets.size(); ++i) {
+      if (result.refused.count(i)) continue;
+      text += ".org " + std::to_string(slot(i)) + "\n";
+      ++line;
+      std::size_t from = 0;
+      while (from < snippets[i].size()) {
+        const std::size_t end = snippets[i].find('\n', from);
+        text += snippets[i].substr(from, end == std::string::npos ? std::string::npos : end - from) + "\n";
+        snippetOfLine[++line] = i;
+        if (end == std::string::npos) break;
+        from = end + 1;
+      }
+      text += "e" + std::to_string(i) + ":\n";
+      ++line;
+    }
+    QFile s(source);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write(text.c_str());
+    s.close();
+    out = run("arm-none-eabi-as", {"-mthumb", "-march=armv6-m", "-o", object, source}, status);
+    for (auto it = errorLine.globalMatch(QString::fromUtf8(out)); it.hasNext();) {
+      const int at = it.next().captured(1).toInt();
+      ASSERT_TRUE(snippetOfLine.count(at)) << "arm-none-eabi-as (scripts/setup installs it): " << out.toStdString();
+      result.refused.insert(snippetOfLine[at]);
+    }
+  }
+  ASSERT_EQ(status, 0) << out.toStdString();
+  run("arm-none-eabi-objcopy", {"-O", "binary", object, image}, status);
+  ASSERT_EQ(status, 0);
+  const QByteArray symbols = run("arm-none-eabi-nm", {object}, status);
+  ASSERT_EQ(status, 0);
+  QFile binFile(image);
+  ASSERT_TRUE(binFile.open(QIODevice::ReadOnly));
+  const QByteArray bytes = binFile.readAll();
+  for (const QByteArray& sym : symbols.split('\n')) {
+    const QList<QByteArray> f = sym.split(' ');
+    if (f.size() != 3 || !f[2].startsWith('e')) continue;
+    const std::size_t i = f[2].mid(1).toULongLong();
+    const long long end = f[0].toLongLong(nullptr, 16);
+    std::vector<std::string>& words = result.words[i];
+    for (long long at = slot(i); at + 1 < end && at + 1 < bytes.size(); at += 2) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "%02X%02X", static_cast<unsigned char>(bytes[at + 1]),
+                    static_cast<unsigned char>(bytes[at]));
+      words.push_back(buf);
+    }
+  }
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const auto& w : words) out += w + " ";
+  return out;
+}
+
 struct Form {
   int code;
   const char* source;
@@ -159,9 +235,14 @@ TEST(HandAssembleOracle, EveryFormEqualsTheArmAssembler) {
   ASSERT_EQ(kForms.size(), 75u);
   ASSERT_EQ(HandAssembleModule::formRows().size(), 75u);
   QTemporaryDir dir;
-  std::string asmText = ".syntax unified\n.thumb\n";
-  std::vector<std::vector<std::string>> ours;
-  for (const Form& f : kForms) {
+  std::vector<std::string> snippets;
+  for (const Form& f : kForms) snippets.push_back(f.armAsm);
+  ArmResult arm;
+  armAssemble(dir.path(), snippets, 32, arm);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(arm.refused.empty());
+  for (std::size_t i = 0; i < kForms.size(); ++i) {
+    const Form& f = kForms[i];
     HandAssembleClass ha(f.source);
     ASSERT_EQ(ha.hac.size(), 1u) << f.source;
     const HACodeClass& h = ha.hac[0];
@@ -170,34 +251,8 @@ TEST(HandAssembleOracle, EveryFormEqualsTheArmAssembler) {
     EXPECT_EQ(h.machineCode.size(), 16u) << f.source;
     EXPECT_EQ(h.cycleA, f.cycleA) << f.source;
     EXPECT_EQ(h.cycleB, f.cycleB) << f.source;
-    ours.push_back(hexWords(ha));
-    asmText += std::string(f.armAsm) + "\n";
+    EXPECT_EQ(hexWords(ha), arm.words[i]) << f.source << " vs " << f.armAsm;
   }
-  QFile s(dir.filePath("forms.s"));
-  ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-  s.write(asmText.c_str());
-  s.close();
-  int status = 0;
-  const QByteArray asOut = run("arm-none-eabi-as", {"-mthumb", "-march=armv6-m", "-o", dir.filePath("forms.o"),
-                                                    dir.filePath("forms.s")}, status);
-  ASSERT_EQ(status, 0) << "arm-none-eabi-as (scripts/setup installs it): " << asOut.toStdString();
-  run("arm-none-eabi-objcopy", {"-O", "binary", dir.filePath("forms.o"), dir.filePath("forms.bin")}, status);
-  ASSERT_EQ(status, 0);
-  QFile bin(dir.filePath("forms.bin"));
-  ASSERT_TRUE(bin.open(QIODevice::ReadOnly));
-  const QByteArray bytes = bin.readAll();
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < kForms.size(); ++i) {
-    for (const std::string& w : ours[i]) {
-      ASSERT_LT(at + 1, static_cast<std::size_t>(bytes.size()));
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "%02X%02X", static_cast<unsigned char>(bytes[at + 1]),
-                    static_cast<unsigned char>(bytes[at]));
-      EXPECT_EQ(w, buf) << kForms[i].source << " vs " << kForms[i].armAsm;
-      at += 2;
-    }
-  }
-  EXPECT_EQ(at, static_cast<std::size_t>(bytes.size()));
 }
 
 // One generated line: what is typed, and the same instruction as the Arm assembler reads it.
@@ -283,7 +338,8 @@ public:
         else g.armAsm = op + r(d) + ", #" + std::to_string(v);
         // One register twice and a number below 8: the three-bit form, which the assembler
         // writes only for two registers.
-        if (d == s && v >= 0 && v < 8) g.reads = op.substr(0, 4) + "\t" + r(d) + ", " + r(d) + ", #" + std::to_string(v);
+        if (d == s && v >= 0 && v < 8)
+          g.reads = op.substr(0, 4) + "\t" + r(d) + ", " + r(d) + ", #" + std::to_string(v);
         break;
       }
       case 302: case 303: {
@@ -491,82 +547,6 @@ private:
   }
 };
 
-// What the Arm assembler makes of snippets of source, each in a slot of its own far enough from
-// the start that a backward branch stays in the section: the snippets it refuses, found by
-// assembling until it takes the rest (some refusals, such as a register name it reads as a
-// symbol, come only once the others are gone), and the words of each one it takes.
-struct ArmResult {
-  std::set<std::size_t> refused;
-  std::map<std::size_t, std::vector<std::string>> words;
-};
-
-void armAssemble(const QString& folder, const std::vector<std::string>& snippets, long long slotSize,
-                 ArmResult& result) {
-  auto slot = [&](std::size_t i) { return 4096 + slotSize * static_cast<long long>(i); };
-  const QString source = folder + "/snippets.s", object = folder + "/snippets.o", image = folder + "/snippets.bin";
-  const QRegularExpression errorLine(QStringLiteral(":(\\d+): Error:"));
-  int status = 1;
-  QByteArray out;
-  for (int pass = 0; pass < 5 && status != 0; ++pass) {
-    // Each taken snippet is closed by a label that tells where its words end.
-    std::string text = ".syntax unified\n.thumb\n";
-    std::map<int, std::size_t> snippetOfLine;
-    int line = 2;
-    for (std::size_t i = 0; i < snippets.size(); ++i) {
-      if (result.refused.count(i)) continue;
-      text += ".org " + std::to_string(slot(i)) + "\n";
-      ++line;
-      std::size_t from = 0;
-      while (from < snippets[i].size()) {
-        const std::size_t end = snippets[i].find('\n', from);
-        text += snippets[i].substr(from, end == std::string::npos ? std::string::npos : end - from) + "\n";
-        snippetOfLine[++line] = i;
-        if (end == std::string::npos) break;
-        from = end + 1;
-      }
-      text += "e" + std::to_string(i) + ":\n";
-      ++line;
-    }
-    QFile s(source);
-    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-    s.write(text.c_str());
-    s.close();
-    out = run("arm-none-eabi-as", {"-mthumb", "-march=armv6-m", "-o", object, source}, status);
-    for (auto it = errorLine.globalMatch(QString::fromUtf8(out)); it.hasNext();) {
-      const int at = it.next().captured(1).toInt();
-      ASSERT_TRUE(snippetOfLine.count(at)) << "arm-none-eabi-as (scripts/setup installs it): " << out.toStdString();
-      result.refused.insert(snippetOfLine[at]);
-    }
-  }
-  ASSERT_EQ(status, 0) << out.toStdString();
-  run("arm-none-eabi-objcopy", {"-O", "binary", object, image}, status);
-  ASSERT_EQ(status, 0);
-  const QByteArray symbols = run("arm-none-eabi-nm", {object}, status);
-  ASSERT_EQ(status, 0);
-  QFile binFile(image);
-  ASSERT_TRUE(binFile.open(QIODevice::ReadOnly));
-  const QByteArray bytes = binFile.readAll();
-  for (const QByteArray& sym : symbols.split('\n')) {
-    const QList<QByteArray> f = sym.split(' ');
-    if (f.size() != 3 || !f[2].startsWith('e')) continue;
-    const std::size_t i = f[2].mid(1).toULongLong();
-    const long long end = f[0].toLongLong(nullptr, 16);
-    std::vector<std::string>& words = result.words[i];
-    for (long long at = slot(i); at + 1 < end && at + 1 < bytes.size(); at += 2) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "%02X%02X", static_cast<unsigned char>(bytes[at + 1]),
-                    static_cast<unsigned char>(bytes[at]));
-      words.push_back(buf);
-    }
-  }
-}
-
-std::string joined(const std::vector<std::string>& words) {
-  std::string out;
-  for (const auto& w : words) out += w + " ";
-  return out;
-}
-
 // Random lines of all 75 forms against the Arm assembler: each line the assembler refuses gets
 // an error, each line meant valid assembles without one, and each line both take gives the
 // assembler's words. Then the valid lines again, as programs with labels and jumps to them.
@@ -621,7 +601,8 @@ TEST(HandAssembleOracle, RandomLinesOfEveryFormEqualTheArmAssembler) {
   if (HasFatalFailure()) return;
   for (std::size_t k = 0; k < byReading.size(); ++k) {
     const Generated& c = cases[byReading[k].first];
-    if (reads[k] != c.reads) faults.push_back("\"" + c.source + "\": reads \"" + reads[k] + "\", not \"" + c.reads + "\"");
+    if (reads[k] != c.reads)
+      faults.push_back("\"" + c.source + "\": reads \"" + reads[k] + "\", not \"" + c.reads + "\"");
     else ++judged[c.row];
   }
 
@@ -673,8 +654,9 @@ TEST(HandAssembleOracle, RandomLinesOfEveryFormEqualTheArmAssembler) {
     for (const HACodeClass& h : ha.hac) clean = clean && h.ErrStr.empty();
     const std::vector<std::string> ours = hexWords(ha);
     if (armP.refused.count(p) != !clean)
-      faults.push_back("program " + std::to_string(p) + (clean ? " refused by the Arm assembler only:\n" : " refused by ours only:\n") +
-                       programs[p] + ha.err);
+      faults.push_back("program " + std::to_string(p) +
+                       (clean ? " refused by the Arm assembler only:\n" : " refused by ours only:\n") + programs[p] +
+                       ha.err);
     else if (clean && ours != armP.words[p])
       faults.push_back("program " + std::to_string(p) + ":\n" + programs[p] + "ours " + joined(ours) + "\ntheirs " +
                        joined(armP.words[p]));
