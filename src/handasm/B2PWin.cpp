@@ -22,6 +22,7 @@
 #include "handasm/Samples.h"
 #include "platform/AppLinks.h"
 #include "platform/MenuPort.h"
+#include "platform/Pictures.h"
 #include "platform/PlatformServices.h"
 #include "platform/SafeSave.h"
 #include "platform/WindowPorts.h"
@@ -51,10 +52,19 @@ handasm::LoaderOptions readOptions(const B2PWin* w) {
 
 QString baseName(const QString& path) { return QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0); }
 
+// A save dialog's filter: what the file is, then the type's extensions with the saver's own first.
+QString filterOf(const char* kind, const QString& extension, const FileTypes1::FileType& type) {
+  QStringList patterns{QLatin1Char('*') + extension};
+  for (const QString& e : type.extensionList())
+    if (e != extension) patterns << QLatin1Char('*') + e;
+  return QString::fromLatin1(kind) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
 }  // namespace
 
 struct B2PWin::SaverRow {
   bool basic;  // the BASIC area and mBFile; else the source area and mCFile
+  const char* kind;  // what the file is, the dialog filter's caption
   const char* extension;
   const char* suggested;
   const char* prompt;
@@ -126,9 +136,14 @@ void B2PWin::buildControls() {
     a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     place(a, name, r, edges, tab);
   };
-  auto tool = [&](const char* name, const QString& caption, QRect r, int edges, int tab) {
+  auto tool = [&](const char* name, const QString& caption, QRect r, int edges, int tab,
+                  QImage (*picture)() = nullptr) {
     auto* b = new TxBBB(caption, mContent);
     place(b, name, r, edges, tab);
+    if (picture) {
+      b->setIcon(kw::pictures::icon(picture()));
+      b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
     return b;
   };
   label("Label1", "kC2BLineNum", "-s <Line#>", {16, 207, 81, 20}, 0);
@@ -147,14 +162,15 @@ void B2PWin::buildControls() {
   c->setPlainText(handasm::sampleText(0));
   area(c, "cEF", {0, 35, 600, 170}, Left | Top | Right | Bottom, 1);
   area(new QPlainTextEdit(mContent), "rEF", {0, 510, 600, 70}, Left | Right | Bottom, 20);
-  auto* newBB = tool("NewBB", loc("kNew", "New"), {32, 6, 64, 22}, Left | Top, 25);
-  auto* openBB = tool("OpenBB", loc("kOpen", "Open"), {106, 6, 66, 22}, Left | Top, 26);
-  auto* saveBB = tool("SaveBB", loc("kSave", "Save"), {184, 6, 65, 22}, Left | Top, 27);
+  auto* newBB = tool("NewBB", loc("kNew", "New"), {32, 6, 64, 22}, Left | Top, 25, &kw::_x_cmd_NewFileType);
+  auto* openBB = tool("OpenBB", loc("kOpen", "Open"), {106, 6, 66, 22}, Left | Top, 26, &kw::_x_OpenFilesmall);
+  auto* saveBB = tool("SaveBB", loc("kSave", "Save"), {184, 6, 65, 22}, Left | Top, 27, &kw::_x_disc);
   auto* cs = new QCheckBox(QStringLiteral("Source"), mContent);
   cs->setChecked(true);
   place(cs, "CSaveCB", {259, 7, 79, 20}, Left | Top, 28);
   place(new QCheckBox(QStringLiteral("BASIC"), mContent), "BSaveCB", {333, 7, 60, 20}, Left | Top, 29);
-  auto* prefBB = tool("PrefBB", loc("kPreferences", "Preferences"), {484, 6, 105, 22}, Right | Top, 30);
+  auto* prefBB = tool("PrefBB", loc("kPreferences", "Preferences"), {484, 6, 105, 22}, Right | Top, 30,
+                      &kw::_x_BuildSettingssmall);
   area(new AutoQuoteOffTA(mContent), "b16EF", {0, 427, 600, 75}, Left | Right | Bottom, 31);
   place(new QCheckBox(QStringLiteral("Use REM by force (max:197)"), mContent), "useRemCB", {8, 404, 223, 20},
         Left | Bottom, 32);
@@ -167,8 +183,9 @@ void B2PWin::buildControls() {
   samples->view()->setMinimumWidth(180);
   TxBBB* conv[2];
   for (int i = 0; i < 2; ++i) {
-    conv[i] = new TxBBB(QStringLiteral("  Convert"), mContent);
-    place(conv[i], "ConvBB", {484, i == 0 ? 210 : 233, 110, 22}, Right | Bottom, 38 + i);
+    // Which board a Convert is for shows in its picture: the classic board, the script machine.
+    conv[i] = tool("ConvBB", QStringLiteral("  Convert"), {484, i == 0 ? 210 : 233, 110, 22}, Right | Bottom,
+                   38 + i, i == 0 ? &kw::_x_VuzazaRez : &kw::_x_FenCap);
     conv[i]->setProperty("memberIndex", i);
     conv[i]->setToolTip(i == 0 ? QStringLiteral("Orvane BASIC") : QStringLiteral("Fennick"));
   }
@@ -366,7 +383,7 @@ void B2PWin::save(const SaverRow& row) {
     spec.prompt = QString::fromLatin1(row.prompt);
     spec.suggestedName = QString::fromLatin1(row.suggested);
     spec.title = QString::fromLatin1(row.title);
-    spec.filter = row.type().nameFilter();
+    spec.filter = filterOf(row.kind, QLatin1String(row.extension), row.type());
     const auto chosen = kw::platform().saveFile(spec);
     if (!chosen) return;
     target = *chosen;
@@ -381,16 +398,17 @@ void B2PWin::save(const SaverRow& row) {
 }
 
 void B2PWin::SaveASM() {
-  save({false, ".ias", "Untitiled.ias", "Select save directory and Hand Assemble code filename...",
-        "Save Hand Assemble code file...", &FileTypes1::AFILE});
+  save({false, "Hand assembly source", ".ias", "Untitiled.ias",
+        "Select save directory and Hand Assemble code filename...", "Save Hand Assemble code file...",
+        &FileTypes1::AFILE});
 }
 void B2PWin::SaveB2P() {
-  save({false, ".c", "Untitiled.c", "Select save directory and C code filename...", "Save C code file...",
-        &FileTypes1::CFILE});
+  save({false, "C source", ".c", "Untitiled.c", "Select save directory and C code filename...",
+        "Save C code file...", &FileTypes1::CFILE});
 }
 void B2PWin::SaveBASIC() {
-  save({true, ".bas", "Untitiled.bas", "Select save directory and BASIC filename...", "Save BAS file...",
-        &FileTypes1::BFILE});
+  save({true, "BASIC program", ".bas", "Untitiled.bas", "Select save directory and BASIC filename...",
+        "Save BAS file...", &FileTypes1::BFILE});
 }
 
 void B2PWin::SetTitle() {

@@ -153,12 +153,14 @@ void Bin2PokeJob::stepEnded(const kw::ToolResult& result) {
   const std::string text = bas.readAll().toStdString();
   bas.close();
   removeFiles();
-  if (mIndex == 1) {
-    finish(true, QString::fromStdString(ConvertFenAsm(text)));
-  } else {
-    finish(true, QString::fromStdString(text),
-           QString::fromStdString(ConvBASE16(text, mOptions.notation, mOptions.address, mOptions.useRem)));
+  if (!loaderHoldsValues(text)) {
+    mReport += QLatin1String(kNoCode);
+    emit reportChanged(mReport);
+    finish(false);
+    return;
   }
+  const ConversionResult r = loadersFrom(text, mOptions, mIndex);
+  finish(true, QString::fromStdString(r.basic), QString::fromStdString(r.letters));
 }
 
 void Bin2PokeJob::finish(bool succeeded, const QString& basic, const QString& letters) {

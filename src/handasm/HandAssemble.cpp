@@ -136,6 +136,8 @@ int numberWidth(int type) {
   }
 }
 
+bool shiftsUpTo32(int type) { return type == 303 || type == 401; }
+
 bool wideRegisters(int type) { return type == 102 || type == 317 || type == 514 || type == 515; }
 
 // A register token is "R" and decimal digits; anything else in a register field is refused.
@@ -303,6 +305,39 @@ void HACodeClass::ArrangeJump(int token) {
   }
 }
 
+int HACodeClass::memoryForm(bool store) {
+  const int n = static_cast<int>(param.size());
+  if (!store && !paramIs(1, "=")) return 0;
+  int k = store ? 2 : 4;  // past "[" and the base register
+  enum { kRegister, kNone, kNumber } offset;
+  // Thumb adds a non-negative offset to the base and does nothing else there: any operator but
+  // "+" is no form, never an addition in disguise.
+  if (paramIs(k, "+") && paramIs(k + 2, "]")) {
+    offset = IsReg(k + 1) ? kRegister : kNumber;
+    k += 3;
+  } else if (paramIs(k, "]")) {
+    offset = kNone;
+    k += 1;
+  } else {
+    return 0;
+  }
+  int mark = -1;
+  const auto word = [](const std::string& t) {
+    return !t.empty() &&
+           std::all_of(t.begin(), t.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+  };
+  if (k < n && word(param[k])) mark = k++;
+  if (store ? !(paramIs(k, "=") && k + 2 == n) : k != n) return 0;
+  const int size = mark < 0 ? 1 : paramIs(mark, "2") ? 2 : paramIs(mark, "4") ? 4 : 1;
+  // The byte forms have no place for a mark: without it a store's "=" and Rt stand where the
+  // byte forms read them.
+  if (mark >= 0 && size == 1) param.erase(param.begin() + mark);
+  static constexpr int kStore[3][3] = {{203, 212, 213}, {205, 216, 217}, {201, 208, 209}};
+  static constexpr int kLoad[3][3] = {{202, 210, 211}, {204, 214, 215}, {200, 206, 207}};
+  const int column = size == 1 ? 0 : size == 2 ? 1 : 2;
+  return (store ? kStore : kLoad)[offset][column];
+}
+
 void HACodeClass::CheckType() {
   const int n = static_cast<int>(param.size());
   auto regNum = [&](int k) {
@@ -320,13 +355,9 @@ void HACodeClass::CheckType() {
   if (n == 3 && IsReg(0) && paramIs(1, "=")) {
     set(IsReg(2) ? (regNum(0) > 7 || regNum(2) > 7 ? 102 : 101) : 100);
   } else if (paramIs(0, "[")) {
-    if (IsReg(3)) set(paramIs(5, "2") ? 212 : paramIs(5, "4") ? 213 : 203);
-    else if (paramIs(2, "]")) set(paramIs(3, "2") ? 216 : paramIs(3, "4") ? 217 : 205);
-    else set(paramIs(5, "2") ? 208 : paramIs(5, "4") ? 209 : 201);
+    set(memoryForm(true));
   } else if (paramIs(2, "[")) {
-    if (IsReg(5)) set(paramIs(7, "2") ? 210 : paramIs(7, "4") ? 211 : 202);
-    else if (paramIs(4, "]")) set(paramIs(5, "2") ? 214 : paramIs(5, "4") ? 215 : 204);
-    else set(paramIs(7, "2") ? 206 : paramIs(7, "4") ? 207 : 200);
+    set(memoryForm(false));
   } else if (IsReg(0) && !IsReg(1) && paramIs(2, "=")) {
     decided = true;
     if (n == 5 && paramIs(1, "&") && paramIs(3, "~")) code = 418;
@@ -421,7 +452,10 @@ std::string HACodeClass::field(int token, int width, bool registerField, int div
       SetErr(tok + "is wrong parameter...");
       return std::string(width, '0');
     }
-    return FillZero(toBinary(static_cast<unsigned long long>(r)), width, 0, (1LL << width) - 1);
+    // BX PC leaves Thumb state (a fault on these cores) and BLX PC is unpredictable: R15 is no
+    // jump or call target.
+    const long long top = (type == 514 || type == 515) ? 14 : (1LL << width) - 1;
+    return FillZero(toBinary(static_cast<unsigned long long>(r)), width, 0, top);
   }
   if (isJump()) {
     long long n = 0;
@@ -445,9 +479,15 @@ std::string HACodeClass::field(int token, int width, bool registerField, int div
     SetErr(tok + "is wrong parameter...");
     return std::string(width, '0');
   }
+  if (v % divisor) SetErr("Offset is not a multiple of " + std::to_string(divisor) + "...");
   v /= divisor;
-  return FillZero(toBinary(static_cast<unsigned long long>(v)), width, 0,
-                  width == 0 ? 0 : (1LL << width) - 1);
+  long long top = width == 0 ? 0 : (1LL << width) - 1;
+  // LSR and ASR shift by 1 to 32, and their field writes 32 as 0.
+  if (shiftsUpTo32(type)) {
+    top = 32;
+    if (v == 32) v = 0;
+  }
+  return FillZero(toBinary(static_cast<unsigned long long>(v)), width, 0, top);
 }
 
 std::string HACodeClass::ChangeBin(int token, int divisor) {
@@ -464,8 +504,16 @@ std::string HACodeClass::ChangeBin16(int token, int part) {
 }
 
 void HACodeClass::MakeMachineCode() {
-  machineCode = gHAType[typeA][typeB] + ChangeBin(gHAPara1[typeA][typeB], 1) +
-                ChangeBin(gHAPara2[typeA][typeB], 1) + ChangeBin(gHAPara3[typeA][typeB], 1);
+  std::string opcode = gHAType[typeA][typeB];
+  // A shift field of 0 means 32 to LSR and ASR: a shift by nothing is the plain move that LSL
+  // by 0 is, as the Arm assembler writes it too.
+  const int shift = numberToken(type);
+  long long by = -1;
+  constexpr int kLsl = 302;
+  if (shiftsUpTo32(type) && shift < static_cast<int>(param.size()) && numberToken(param[shift], by) && by == 0)
+    opcode = gHAType[kLsl / 100][kLsl % 100];
+  machineCode = opcode + ChangeBin(gHAPara1[typeA][typeB], 1) + ChangeBin(gHAPara2[typeA][typeB], 1) +
+                ChangeBin(gHAPara3[typeA][typeB], 1);
 }
 
 void HACodeClass::encodePushPop() {

@@ -79,6 +79,8 @@ public:
   std::vector<std::string> words() const;
 
 private:
+  // The form of a store (true) or load line, 0 when its tokens are not one.
+  int memoryForm(bool store);
   void encode();
   void encodePushPop();
   void encodeData();

@@ -216,6 +216,7 @@ std::string ConvBASE16(const std::string& loaderText, int notation, const std::s
       letters += static_cast<char>(64 + (v & 15));
     }
   }
+  if (letters.empty()) return {};
   std::string a = addressText;
   if (const auto x = [&] {
         for (std::size_t i = 0; i + 1 < a.size(); ++i)
@@ -277,20 +278,34 @@ int CheckSourceType(const std::string& text) {
   return 2;
 }
 
+bool loaderHoldsValues(const std::string& loaderText) {
+  for (const std::string& line : splitLines(loaderText)) {
+    const auto comma = line.find(',');
+    if (comma != std::string::npos && line.find_first_not_of(" \t", comma + 1) != std::string::npos) return true;
+  }
+  return false;
+}
+
+ConversionResult loadersFrom(const std::string& loaderText, const LoaderOptions& options, int index) {
+  ConversionResult r;
+  if (!loaderHoldsValues(loaderText)) return r;
+  if (index == 1) {
+    r.basic = ConvertFenAsm(loaderText);
+  } else {
+    r.basic = loaderText;
+    r.letters = ConvBASE16(loaderText, options.notation, options.address, options.useRem);
+  }
+  return r;
+}
+
 ConversionResult ConvertAssemble(const std::string& source, const LoaderOptions& options, int index) {
   HandAssembleClass ha(source);
-  ConversionResult r;
-  r.report = ha.err;
   std::vector<LoaderWord> words;
   for (const auto& w : ha.words()) words.push_back({w.bits, ha.hac[w.element].orgdata});
   const LoaderOptions o = index == 1 ? forcedForScriptMachine(options) : options;
-  const std::string lines = loaderLines(words, o);
-  if (index == 1) {
-    r.basic = ConvertFenAsm(lines);
-  } else {
-    r.basic = lines;
-    r.letters = ConvBASE16(lines, o.notation, o.address, o.useRem);
-  }
+  ConversionResult r = loadersFrom(loaderLines(words, o), o, index);
+  r.report = ha.err;
+  if (words.empty()) r.report += kNoCode;
   return r;
 }
 

@@ -55,6 +55,18 @@ struct ConversionResult {
   std::string letters;  // b16EF
 };
 
+// The report's note when a conversion gives no machine code; no loader is made then.
+inline constexpr const char* kNoCode = "No machine code, no loader...\n";
+
+// Whether loader lines hold any value (text after a line's first comma).
+bool loaderHoldsValues(const std::string& loaderText);
+
+// What the result areas show for loader lines made with options already chosen for Convert
+// member index: member 0 the lines in basic and the letter loader, member 1 the script
+// machine's asm() in basic. Lines that hold no value give neither: a loader of nothing would
+// write below its start address.
+ConversionResult loadersFrom(const std::string& loaderText, const LoaderOptions& options, int index);
+
 // The hand-assembly conversion for Convert member index (0: classic board, 1: script machine).
 ConversionResult ConvertAssemble(const std::string& source, const LoaderOptions& options, int index);
 

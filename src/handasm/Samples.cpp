@@ -4,7 +4,8 @@ namespace handasm {
 
 namespace {
 
-// The article addresses are placeholders of the family's site.
+// The article addresses are placeholders of the family's site. Offsets count bytes: the PEEK,
+// POKE sample's value sits in the array's [2] and [3], four bytes past the address in [0] and [1].
 const char16_t* const kTexts[] = {
     u"#include <stdint.h>\n\nint16_t usr_sample(int16_t val, void *mem)\n{\n  return -2 * val;\n}\n",
     u"'Ultra high-speed rendering by direct memory access in machine language!\n"
@@ -35,8 +36,8 @@ const char16_t* const kTexts[] = {
     u"\u2019Loop\n'https://orvane.example.org/articles/loop\nR1=0\n@LOOP\nR1=R1+R0\nR0-=1\nIF !0 GOTO @LOOP\n"
     u"'If the calculation result is not 0, jump two before\nR0=R1\nRET",
     u"\u2019PEEK, POKE\n'LET [0],AdrLow,AdrHigh:USR(#700,0):L=[2]:H=[3]\n@peek\nr0=8\nr0=r0<<#8\nr1=r1+r0\n"
-    u"r0=[r1+#0] L\nr0=[r0+#0] L\n[r1+1]L=r0\nret\n\n'[2]=L:[3]=H:LET [0],AdrLow,AdrHigh:USR(#70E,0)\n@poke\n"
-    u"r0=8\nr0=r0<<#8\nr1=r1+r0\nr0=[r1+1] L\nr1=[r1+0] L\n[r1+0]L=r0\nret",
+    u"r0=[r1+#0] L\nr0=[r0+#0] L\n[r1+4]L=r0\nret\n\n'[2]=L:[3]=H:LET [0],AdrLow,AdrHigh:USR(#70E,0)\n@poke\n"
+    u"r0=8\nr0=r0<<#8\nr1=r1+r0\nr0=[r1+4] L\nr1=[r1+0] L\n[r1+0]L=r0\nret",
     u"\u2019BYTE, WORD, LONG\nR2=#80\nR2=R2<<4\nR1=R1+R2\nR0=[R1+R0] W\n'R0=[R1+R0] B\n'R0=[R1+R0] L\nRET\n"
     u"'[1]=100\n'?usr(#700,1*2)",
     u"\u2019LED\n@led\nr1=[@dat]\nr3=[r1+0]\nr2=1\nr2=r2<<5\nr3|=r2\nr0=r0+0\nif !0 goto @skip\nr3^=r2\n@skip\n"

@@ -14,11 +14,14 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "controls/AutoQuoteOffTA.h"
 #include "handasm/Bin2PokeJob.h"
 #include "handasm/HandAssemble.h"
 #include "handasm/Samples.h"
 #include "platform/AppLinks.h"
+#include "platform/Pictures.h"
 #include "platform/WindowPorts.h"
 #include "prefs/PreferClass.h"
 #include "prefswin/PrefWin.h"
@@ -90,6 +93,53 @@ TEST(B2PWin, OpensWithTheLayoutsDefaults) {
   EXPECT_EQ(w.SamplePM()->pos(), QPoint(6, 7));
 }
 
+QImage shown(const QIcon& icon) { return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+// The tool buttons and the two Convert buttons show their pictures beside their captions, so
+// the Convert for the classic board and the one for the script machine tell apart.
+TEST(B2PWin, ButtonsShowTheirPictures) {
+  Rig r;
+  B2PWin& w = *r.win;
+  QWidget* content = w.centralWidget();
+  const std::vector<std::pair<QToolButton*, QImage (*)()>> rows = {
+      {content->findChild<QToolButton*>("NewBB"), &kw::_x_cmd_NewFileType},
+      {content->findChild<QToolButton*>("OpenBB"), &kw::_x_OpenFilesmall},
+      {content->findChild<QToolButton*>("SaveBB"), &kw::_x_disc},
+      {content->findChild<QToolButton*>("PrefBB"), &kw::_x_BuildSettingssmall},
+      {w.ConvBB(0), &kw::_x_VuzazaRez},
+      {w.ConvBB(1), &kw::_x_FenCap},
+  };
+  for (const auto& [button, picture] : rows) {
+    ASSERT_TRUE(button);
+    const std::string name = button->objectName().toStdString();
+    ASSERT_FALSE(picture().isNull()) << name;
+    EXPECT_FALSE(button->icon().isNull()) << name;
+    EXPECT_TRUE(shown(button->icon()) == shown(kw::pictures::icon(picture()))) << name;
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << name;
+    EXPECT_FALSE(button->text().trimmed().isEmpty()) << name;
+  }
+  EXPECT_TRUE(shown(w.ConvBB(0)->icon()) != shown(w.ConvBB(1)->icon()));
+}
+
+// Each save dialog's filter says what the file is and offers the saver's own extension first.
+TEST(B2PWin, SaveDialogFiltersNameTheKindOfFile) {
+  struct Case {
+    void (B2PWin::*saver)();
+    const char* filter;
+  };
+  const std::vector<Case> cases = {
+      {&B2PWin::SaveASM, "Hand assembly source (*.ias *.IAS)"},
+      {&B2PWin::SaveB2P, "C source (*.c)"},
+      {&B2PWin::SaveBASIC, "BASIC program (*.bas *.BAS *.BIN *.bin)"},
+  };
+  for (const Case& c : cases) {
+    Rig r;
+    (r.win->*c.saver)();  // no answer queued: the dialog is cancelled
+    ASSERT_EQ(r.platform.count(kwtest::FakePlatformServices::Call::SaveFile), 1);
+    EXPECT_EQ(r.platform.calls[0].saveSpec.filter.toStdString(), c.filter);
+  }
+}
+
 TEST(B2PWin, PresetsSamplesAndKind) {
   Rig r;
   B2PWin& w = *r.win;
@@ -107,6 +157,13 @@ TEST(B2PWin, PresetsSamplesAndKind) {
     EXPECT_EQ(w.cEF()->toPlainText(), handasm::sampleText(row));
     HandAssembleClass ha(w.cEF()->toPlainText().toStdString());
     const std::string err = ha.err.substr(ha.err.find("bytes\n") + 6);
+    // The PEEK, POKE sample keeps its value in the array's [2] and [3]: four bytes on.
+    if (row == 7) {
+      std::vector<std::string> words;
+      for (const auto& word : ha.words()) words.push_back(word.bits);
+      EXPECT_NE(std::find(words.begin(), words.end(), "0110000001001000"), words.end());  // str r0, [r1, #4]
+      EXPECT_NE(std::find(words.begin(), words.end(), "0110100001001000"), words.end());  // ldr r0, [r1, #4]
+    }
     if (row == 9) EXPECT_EQ(err, "Line3: @DATis wrong parameter...\n");
     else if (row == 10) EXPECT_EQ(err, "Line5: @SUB1is wrong parameter...\n");
     else EXPECT_EQ(err, "") << row;
@@ -127,6 +184,12 @@ TEST(B2PWin, ConvertHandAssemblyAndEmptySource) {
   w.ConvBB_Action(1);
   EXPECT_TRUE(w.bEF()->toPlainText().contains("  mem(a,1,32,112,71);a=a+4;"));
   EXPECT_TRUE(w.b16EF()->toPlainText().isEmpty());
+  // A C source without its #include is read as hand assembly and gives no code: no loader.
+  w.cEF()->setPlainText("int16_t f(int16_t v, void *m)\n{\n  return v;\n}\n");
+  w.ConvBB_Action(0);
+  EXPECT_EQ(w.bEF()->toPlainText(), "");
+  EXPECT_EQ(w.b16EF()->toPlainText(), "");
+  EXPECT_TRUE(w.rEF()->toPlainText().endsWith(QString::fromLatin1(handasm::kNoCode)));
   w.cEF()->clear();
   w.ConvBB_Action(0);
   EXPECT_EQ(r.platform.beeps(), 1);

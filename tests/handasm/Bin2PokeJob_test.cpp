@@ -230,6 +230,26 @@ TEST(Bin2PokeJob, RealToolchainAndTheStandInScript) {
   EXPECT_TRUE(done[0][1].toString().endsWith("#70,#47"));
 }
 
+// A C source that compiles to no code: the report says so and no loader is written.
+TEST(Bin2PokeJob, SourceWithoutCodeWritesNoLoader) {
+  QTemporaryDir dir;
+  const QString work = dir.filePath("work");
+  QDir().mkpath(work);
+  ASSERT_TRUE(QFile::copy(QStringLiteral(KW_SOURCE_DIR "/tests/handasm/bin2poke.py"), work + "/bin2poke.py"));
+  for (int index : {0, 1}) {
+    Bin2PokeJob job;
+    QSignalSpy done(&job, &Bin2PokeJob::finished);
+    job.start("#include <stdint.h>\n", LoaderOptions{}, index, {work, {}, {}, 60000});
+    ASSERT_TRUE(waitFinished(done, 60000));
+    EXPECT_FALSE(done[0][0].toBool());
+    EXPECT_EQ(done[0][1].toString(), "");
+    EXPECT_EQ(done[0][2].toString(), "");
+    EXPECT_EQ(job.report().count('>'), 3) << job.report().toStdString();
+    EXPECT_TRUE(job.report().endsWith(QString::fromLatin1(handasm::kNoCode))) << job.report().toStdString();
+  }
+  EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList{"bin2poke.py"});
+}
+
 TEST(Bin2PokeJob, StandInScriptEqualsOurWriterForRandomBytes) {
   QTemporaryDir dir;
   std::mt19937 rng(7);

@@ -8,7 +8,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -38,6 +43,106 @@ QByteArray run(const QString& program, const QStringList& args, int& status) {
   p.waitForFinished(60000);
   status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
   return p.readAll();
+}
+
+// What the disassembler reads in each of a list of Thumb words (hexadecimal, high byte first).
+void disassemble(const QString& folder, const std::vector<std::string>& words, std::vector<std::string>& reads) {
+  QByteArray image;
+  for (const std::string& word : words) {
+    const unsigned v = std::stoul(word, nullptr, 16);
+    image.append(static_cast<char>(v & 0xFF)).append(static_cast<char>(v >> 8));
+  }
+  QFile f(folder + "/words.bin");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(image);
+  f.close();
+  int status = 0;
+  const QByteArray dis = run("arm-none-eabi-objdump", {"-D", "-b", "binary", "-m", "arm", "-M", "force-thumb",
+                                                       f.fileName()}, status);
+  ASSERT_EQ(status, 0) << dis.toStdString();
+  std::map<long long, std::string> readAt;
+  const QRegularExpression insn(QStringLiteral("^\\s*([0-9a-f]+):\\s+[0-9a-f]{4}\\s+(.*)$"));
+  for (const QString& l : QString::fromUtf8(dis).split('\n'))
+    if (const auto m = insn.match(l); m.hasMatch())
+      readAt[m.captured(1).toLongLong(nullptr, 16)] = m.captured(2).trimmed().toStdString();
+  reads.clear();
+  for (std::size_t k = 0; k < words.size(); ++k) reads.push_back(readAt[2 * static_cast<long long>(k)]);
+}
+
+// What the Arm assembler makes of snippets of source, each in a slot of its own far enough from
+// the start that a backward branch stays in the section: the snippets it refuses, found by
+// assembling until it takes the rest (some refusals, such as a register name it reads as a
+// symbol, come only once the others are gone), and the words of each one it takes.
+struct ArmResult {
+  std::set<std::size_t> refused;
+  std::map<std::size_t, std::vector<std::string>> words;
+};
+
+void armAssemble(const QString& folder, const std::vector<std::string>& snippets, long long slotSize,
+                 ArmResult& result) {
+  auto slot = [&](std::size_t i) { return 4096 + slotSize * static_cast<long long>(i); };
+  const QString source = folder + "/snippets.s", object = folder + "/snippets.o", image = folder + "/snippets.bin";
+  const QRegularExpression errorLine(QStringLiteral(":(\\d+): Error:"));
+  int status = 1;
+  QByteArray out;
+  for (int pass = 0; pass < 5 && status != 0; ++pass) {
+    // Each taken snippet is closed by a label that tells where its words end.
+    std::string text = ".syntax unified\n.thumb\n";
+    std::map<int, std::size_t> snippetOfLine;
+    int line = 2;
+    for (std::size_t i = 0; i < snippets.size(); ++i) {
+      if (result.refused.count(i)) continue;
+      text += ".org " + std::to_string(slot(i)) + "\n";
+      ++line;
+      std::size_t from = 0;
+      while (from < snippets[i].size()) {
+        const std::size_t end = snippets[i].find('\n', from);
+        text += snippets[i].substr(from, end == std::string::npos ? std::string::npos : end - from) + "\n";
+        snippetOfLine[++line] = i;
+        if (end == std::string::npos) break;
+        from = end + 1;
+      }
+      text += "e" + std::to_string(i) + ":\n";
+      ++line;
+    }
+    QFile s(source);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write(text.c_str());
+    s.close();
+    out = run("arm-none-eabi-as", {"-mthumb", "-march=armv6-m", "-o", object, source}, status);
+    for (auto it = errorLine.globalMatch(QString::fromUtf8(out)); it.hasNext();) {
+      const int at = it.next().captured(1).toInt();
+      ASSERT_TRUE(snippetOfLine.count(at)) << "arm-none-eabi-as (scripts/setup installs it): " << out.toStdString();
+      result.refused.insert(snippetOfLine[at]);
+    }
+  }
+  ASSERT_EQ(status, 0) << out.toStdString();
+  run("arm-none-eabi-objcopy", {"-O", "binary", object, image}, status);
+  ASSERT_EQ(status, 0);
+  const QByteArray symbols = run("arm-none-eabi-nm", {object}, status);
+  ASSERT_EQ(status, 0);
+  QFile binFile(image);
+  ASSERT_TRUE(binFile.open(QIODevice::ReadOnly));
+  const QByteArray bytes = binFile.readAll();
+  for (const QByteArray& sym : symbols.split('\n')) {
+    const QList<QByteArray> f = sym.split(' ');
+    if (f.size() != 3 || !f[2].startsWith('e')) continue;
+    const std::size_t i = f[2].mid(1).toULongLong();
+    const long long end = f[0].toLongLong(nullptr, 16);
+    std::vector<std::string>& words = result.words[i];
+    for (long long at = slot(i); at + 1 < end && at + 1 < bytes.size(); at += 2) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "%02X%02X", static_cast<unsigned char>(bytes[at + 1]),
+                    static_cast<unsigned char>(bytes[at]));
+      words.push_back(buf);
+    }
+  }
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const auto& w : words) out += w + " ";
+  return out;
 }
 
 struct Form {
@@ -130,9 +235,14 @@ TEST(HandAssembleOracle, EveryFormEqualsTheArmAssembler) {
   ASSERT_EQ(kForms.size(), 75u);
   ASSERT_EQ(HandAssembleModule::formRows().size(), 75u);
   QTemporaryDir dir;
-  std::string asmText = ".syntax unified\n.thumb\n";
-  std::vector<std::vector<std::string>> ours;
-  for (const Form& f : kForms) {
+  std::vector<std::string> snippets;
+  for (const Form& f : kForms) snippets.push_back(f.armAsm);
+  ArmResult arm;
+  armAssemble(dir.path(), snippets, 32, arm);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(arm.refused.empty());
+  for (std::size_t i = 0; i < kForms.size(); ++i) {
+    const Form& f = kForms[i];
     HandAssembleClass ha(f.source);
     ASSERT_EQ(ha.hac.size(), 1u) << f.source;
     const HACodeClass& h = ha.hac[0];
@@ -141,34 +251,425 @@ TEST(HandAssembleOracle, EveryFormEqualsTheArmAssembler) {
     EXPECT_EQ(h.machineCode.size(), 16u) << f.source;
     EXPECT_EQ(h.cycleA, f.cycleA) << f.source;
     EXPECT_EQ(h.cycleB, f.cycleB) << f.source;
-    ours.push_back(hexWords(ha));
-    asmText += std::string(f.armAsm) + "\n";
+    EXPECT_EQ(hexWords(ha), arm.words[i]) << f.source << " vs " << f.armAsm;
   }
-  QFile s(dir.filePath("forms.s"));
-  ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-  s.write(asmText.c_str());
-  s.close();
-  int status = 0;
-  const QByteArray asOut = run("arm-none-eabi-as", {"-mthumb", "-march=armv6-m", "-o", dir.filePath("forms.o"),
-                                                    dir.filePath("forms.s")}, status);
-  ASSERT_EQ(status, 0) << "arm-none-eabi-as (scripts/setup installs it): " << asOut.toStdString();
-  run("arm-none-eabi-objcopy", {"-O", "binary", dir.filePath("forms.o"), dir.filePath("forms.bin")}, status);
-  ASSERT_EQ(status, 0);
-  QFile bin(dir.filePath("forms.bin"));
-  ASSERT_TRUE(bin.open(QIODevice::ReadOnly));
-  const QByteArray bytes = bin.readAll();
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < kForms.size(); ++i) {
-    for (const std::string& w : ours[i]) {
-      ASSERT_LT(at + 1, static_cast<std::size_t>(bytes.size()));
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "%02X%02X", static_cast<unsigned char>(bytes[at + 1]),
-                    static_cast<unsigned char>(bytes[at]));
-      EXPECT_EQ(w, buf) << kForms[i].source << " vs " << kForms[i].armAsm;
-      at += 2;
+}
+
+// One generated line: what is typed, and the same instruction as the Arm assembler reads it.
+struct Generated {
+  int row;  // the form the generator meant
+  std::string source;
+  std::string armAsm;
+  // Not empty: the assembler picks another encoding for armAsm, so the word is judged by what
+  // the disassembler reads in it instead.
+  std::string reads;
+  // Every operand within its field and in its place: the line must assemble without an error.
+  bool valid = true;
+};
+
+// Lines of every form with operands at their edges and one past them, in every number notation
+// and size-mark spelling, letter case and spacing. The Arm text follows the form the typed line
+// stands for (a high register in an add makes it the high-register add, and so on).
+class LineGenerator {
+public:
+  explicit LineGenerator(unsigned seed) : rng(seed) {}
+
+  Generated make(int row) {
+    Generated g{row, "", "", "", true};
+    outside = false;
+    switch (row) {
+      case 100: case 410: case 411: case 500: {  // a low register and an 8-bit number
+        static const std::map<int, std::pair<const char*, const char*>> ops = {
+            {100, {"=", "movs"}}, {410, {"+=", "adds"}}, {411, {"-=", "subs"}}, {500, {"-", "cmp"}}};
+        const int d = low();
+        const long long v = pick(0, 255, true);
+        g.source = R(d) + ops.at(row).first + num(v);
+        g.armAsm = std::string(ops.at(row).second) + " " + r(d) + ", #" + std::to_string(v);
+        break;
+      }
+      case 101: case 102: {
+        const int d = row == 101 ? low() : high(), m = row == 101 ? low() : high();
+        g.source = R(d) + "=" + R(m);
+        g.armAsm = "mov " + r(d) + ", " + r(m);
+        break;
+      }
+      case 200: case 201: case 206: case 207: case 208: case 209: {
+        const int t = low(), n = low();
+        const bool load = row == 200 || row == 206 || row == 207;
+        const int size = row <= 201 ? 1 : (row == 206 || row == 208) ? 2 : 4;
+        const long long off = offset(size);
+        const std::string mark = size == 1 ? byteMark() : sizeMark(size);
+        const bool minus = chance(10);  // Thumb has no negative offset
+        outside |= minus;
+        const std::string mem = "[" + R(n) + (minus ? "-" : "+") + num(off) + "]" + mark;
+        g.source = load ? R(t) + "=" + mem : mem + "=" + R(t);
+        g.armAsm = access(load, size) + " " + r(t) + ", [" + r(n) + ", #" + (minus ? "-" : "") +
+                   std::to_string(off) + "]";
+        break;
+      }
+      case 202: case 203: case 210: case 211: case 212: case 213: {
+        const int t = low(), n = low(), m = low();
+        const bool load = row == 202 || row == 210 || row == 211;
+        const int size = row <= 203 ? 1 : (row == 210 || row == 212) ? 2 : 4;
+        const bool minus = chance(10);
+        outside |= minus;
+        const std::string mem =
+            "[" + R(n) + (minus ? "-" : "+") + R(m) + "]" + (size == 1 ? byteMark() : sizeMark(size));
+        g.source = load ? R(t) + "=" + mem : mem + "=" + R(t);
+        g.armAsm = access(load, size) + " " + r(t) + ", [" + r(n) + ", " + (minus ? "-" : "") + r(m) + "]";
+        break;
+      }
+      case 204: case 205: case 214: case 215: case 216: case 217: {
+        const int t = low(), n = low();
+        const bool load = row == 204 || row == 214 || row == 215;
+        const int size = row <= 205 ? 1 : (row == 214 || row == 216) ? 2 : 4;
+        const std::string mem = "[" + R(n) + "]" + (size == 1 ? byteMark() : sizeMark(size));
+        g.source = load ? R(t) + "=" + mem : mem + "=" + R(t);
+        g.armAsm = access(load, size) + " " + r(t) + ", [" + r(n) + "]";
+        break;
+      }
+      case 300: case 301: case 306: case 307: {
+        const bool add = row == 300 || row == 306;
+        const int d = low(), s = (row >= 306 && chance(70)) ? low() : d;
+        const long long v = row >= 306 ? pick(0, 7, true) : pick(8, 255, true);
+        g.source = R(d) + "=" + R(s) + (add ? "+" : "-") + num(v);
+        const std::string op = add ? "adds " : "subs ";
+        if (d != s) g.armAsm = op + r(d) + ", " + r(s) + ", #" + std::to_string(v);
+        else g.armAsm = op + r(d) + ", #" + std::to_string(v);
+        // One register twice and a number below 8: the three-bit form, which the assembler
+        // writes only for two registers.
+        if (d == s && v >= 0 && v < 8)
+          g.reads = op.substr(0, 4) + "\t" + r(d) + ", " + r(d) + ", #" + std::to_string(v);
+        break;
+      }
+      case 302: case 303: {
+        const int d = low(), m = low();
+        const long long v = row == 302 ? pick(0, 31, true) : pick(1, 32, true);
+        g.source = R(d) + "=" + R(m) + (row == 302 ? "<<" : ">>") + num(v);
+        g.armAsm = (row == 302 ? "lsls " : "lsrs ") + r(d) + ", " + r(m) + ", #" + std::to_string(v);
+        break;
+      }
+      case 304: case 305: case 317: {
+        const int d = row == 317 ? high() : low(), m = row == 317 ? high() : low();
+        const int n = (row == 317 || chance(50)) ? d : low();
+        const bool add = row != 305;
+        outside |= add && (d > 7 || m > 7) && n != d;  // the high-register add has two registers
+        g.source = R(d) + "=" + R(n) + (add ? "+" : "-") + R(m);
+        if (add && (d > 7 || m > 7)) {
+          g.armAsm = d == n ? "add " + r(d) + ", " + r(m) : "add " + r(d) + ", " + r(n) + ", " + r(m);
+        } else {
+          g.armAsm = (add ? "adds " : "subs ") + r(d) + ", " + r(n) + ", " + r(m);
+        }
+        break;
+      }
+      case 308: case 309: case 310: case 311: case 313: case 314: case 315: {
+        static const std::map<int, std::pair<const char*, const char*>> ops = {
+            {308, {"&", "ands"}}, {309, {"^", "eors"}}, {310, {"<<", "lsls"}}, {311, {">>", "lsrs"}},
+            {313, {"|", "orrs"}}, {314, {"*", "muls"}}, {315, {"&~", "bics"}}};
+        const int d = low(), m = low(), x = chance(85) ? d : low();
+        outside |= x != d;
+        g.source = R(d) + "=" + R(x) + ops.at(row).first + R(m);
+        g.armAsm = std::string(ops.at(row).second) + " " + r(d) + ", " +
+                   (row == 314 ? (x == d ? r(m) + ", " + r(d) : r(x) + ", " + r(m))
+                               : (x == d ? r(m) : r(x) + ", " + r(m)));
+        break;
+      }
+      case 312: case 316: {
+        const int d = low(), m = low();
+        g.source = R(d) + (row == 312 ? "=-" : "=~") + R(m);
+        g.armAsm = row == 312 ? "rsbs " + r(d) + ", " + r(m) + ", #0" : "mvns " + r(d) + ", " + r(m);
+        break;
+      }
+      case 400: case 402: case 403: case 407: case 408: {
+        static const std::map<int, std::pair<const char*, const char*>> fns = {
+            {400, {"BIC", "bics"}}, {402, {"ASR", "asrs"}}, {403, {"ROR", "rors"}}, {407, {"ADC", "adcs"}},
+            {408, {"SBC", "sbcs"}}};
+        const int d = low(), m = low(), x = chance(85) ? d : low();
+        outside |= x != d;
+        g.source = R(d) + "=" + fns.at(row).first + "(" + R(x) + "," + R(m) + ")";
+        g.armAsm = std::string(fns.at(row).second) + " " + r(d) + ", " + (x == d ? r(m) : r(x) + ", " + r(m));
+        break;
+      }
+      case 401: {
+        const int d = low(), m = low();
+        const long long v = pick(1, 32, true);
+        g.source = R(d) + "=ASR(" + R(m) + "," + num(v) + ")";
+        g.armAsm = "asrs " + r(d) + ", " + r(m) + ", #" + std::to_string(v);
+        break;
+      }
+      case 404: case 405: case 406: {
+        const int d = low(), m = low();
+        const char* f = row == 404 ? "REV" : row == 405 ? "REV16" : "REVSH";
+        std::string lower = f;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        g.source = R(d) + "=" + f + "(" + R(m) + ")";
+        g.armAsm = lower + " " + r(d) + ", " + r(m);
+        break;
+      }
+      case 412: case 413: case 414: case 415: case 416: case 417: case 418: {
+        static const std::map<int, std::pair<const char*, const char*>> ops = {
+            {412, {"&=", "ands"}}, {413, {"^=", "eors"}}, {414, {"<<=", "lsls"}}, {415, {">>=", "lsrs"}},
+            {416, {"|=", "orrs"}}, {417, {"*=", "muls"}}, {418, {"&=~", "bics"}}};
+        const int d = low(), m = low();
+        g.source = R(d) + ops.at(row).first + R(m);
+        g.armAsm = std::string(ops.at(row).second) + " " + r(d) + ", " + r(m) + (row == 417 ? ", " + r(d) : "");
+        break;
+      }
+      case 501: case 502: {
+        const int n = low(), m = low();
+        g.source = R(n) + (row == 501 ? "-" : "&") + R(m);
+        g.armAsm = (row == 501 ? "cmp " : "tst ") + r(n) + ", " + r(m);
+        break;
+      }
+      case 510: case 511: case 512: {
+        // The distance counts instructions from the jump itself: n lands 2n bytes on.
+        const long long n = row == 512 ? pick(-1022, 1025, true) : pick(-126, 129, true);
+        const std::string keyword = row == 510 ? "IF 0 GOTO " : row == 511 ? "IF !0 GOTO " : "GOTO ";
+        g.source = keyword + (n >= 0 && chance(30) ? "+" : "") + std::to_string(n);
+        g.armAsm = std::string(row == 510 ? "beq" : row == 511 ? "bne" : "b") + " ." + (n >= 0 ? "+" : "-") +
+                   std::to_string(2 * (n >= 0 ? n : -n));
+        break;
+      }
+      case 513:
+        g.source = "RET";
+        g.armAsm = "bx lr";
+        break;
+      case 514: case 515: {
+        const int m = high();
+        outside |= m == 15;  // the program counter is no jump target
+        g.source = (row == 514 ? "GOTO " : chance(50) ? "GOSUB " : "CALL ") + R(m);
+        g.armAsm = (row == 514 ? "bx " : "blx ") + r(m);
+        break;
+      }
+      case 600: case 601: {
+        std::vector<std::string> items;
+        std::vector<int> regs;
+        for (int k = 0; k <= 8; ++k)
+          if ((k < 8 && chance(35)) || (k == 8 && chance(10))) regs.push_back(k);
+        outside |= !regs.empty() && regs.back() == 8;
+        const bool link = chance(50) || regs.empty();
+        for (int k : regs) items.push_back(R(k));
+        if (link) items.push_back(row == 600 ? "LR" : "PC");
+        std::shuffle(items.begin(), items.end(), rng);
+        std::string list;
+        for (const std::string& i : items) list += (list.empty() ? "" : ",") + i;
+        g.source = (row == 600 ? "PUSH {" : "POP {") + list + "}";
+        std::string arm;
+        for (int k : regs) arm += (arm.empty() ? "" : ", ") + r(k);
+        if (link) arm += std::string(arm.empty() ? "" : ", ") + (row == 600 ? "lr" : "pc");
+        g.armAsm = (row == 600 ? "push {" : "pop {") + arm + "}";
+        break;
+      }
+      case 602: case 603: case 604: {
+        const int count = 1 + below(5);
+        const int bytes = row == 602 ? 1 : row == 603 ? 2 : 4;
+        const long long top = bytes == 4 ? 0xFFFFFFFFLL : (1LL << (8 * bytes)) - 1;
+        std::string values, arm;
+        for (int k = 0; k < count; ++k) {
+          const long long v = pick(0, top, true);
+          values += (k ? "," : "") + num(v);
+          arm += (k ? "," : "") + std::to_string(v);
+        }
+        // Bytes fill whole words: an odd count gets a zero byte.
+        if (row == 602 && count % 2) arm += ",0";
+        g.source = (row == 602 ? "DATA " : row == 603 ? (chance(50) ? "DATA W " : "data w") : "DATA L ") + values;
+        g.armAsm = (row == 602 ? ".byte " : row == 603 ? ".2byte " : ".4byte ") + arm;
+        break;
+      }
+      case 700: g.source = "CPSID"; g.armAsm = "cpsid i"; break;
+      case 701: g.source = "CPSIE"; g.armAsm = "cpsie i"; break;
+      case 702: g.source = "WFI"; g.armAsm = "wfi"; break;
+      case 703: g.source = "NOP"; g.armAsm = "lsls r0, r0, #0"; break;
+      default: ADD_FAILURE() << "no generator for form " << row;
+    }
+    // Letter case and spaces mean nothing to the notation.
+    if (chance(20)) for (char& c : g.source) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (chance(20) && g.source.size() > 1) g.source.insert(1 + below(static_cast<int>(g.source.size()) - 1), " ");
+    g.valid = !outside;
+    return g;
+  }
+
+private:
+  std::mt19937 rng;
+  bool outside = false;  // some operand of the line being made lies past its field
+  int below(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+  bool chance(int percent) { return below(100) < percent; }
+  // A field value: either edge, one past the top (or below the bottom), or any in between.
+  long long pick(long long lo, long long hi, bool pastBottom) {
+    switch (below(pastBottom ? 6 : 5)) {
+      case 0: return lo;
+      case 1: return hi;
+      case 2: outside = true; return hi + 1;
+      case 5: outside = true; return lo - 1;
+      default: return lo + static_cast<long long>(rng() % static_cast<unsigned long long>(hi - lo + 1));
     }
   }
-  EXPECT_EQ(at, static_cast<std::size_t>(bytes.size()));
+  int low() { return static_cast<int>(pick(0, 7, false)); }
+  int high() { return static_cast<int>(pick(0, 15, false)); }
+  std::string R(int k) { return (chance(30) ? "r" : "R") + std::to_string(k); }
+  static std::string r(int k) { return "r" + std::to_string(k); }
+  // A number in one of the notation's three ways; negative ones only in decimal.
+  std::string num(long long v) {
+    if (v < 0) return std::to_string(v);
+    switch (below(3)) {
+      case 0: {
+        char buf[24];
+        std::snprintf(buf, sizeof buf, chance(50) ? "#%llX" : "#%llx", v);
+        return buf;
+      }
+      case 1: {
+        std::string bits;
+        for (long long x = v; x > 0; x >>= 1) bits.insert(bits.begin(), static_cast<char>('0' + (x & 1)));
+        return "`" + (bits.empty() ? std::string("0") : bits);
+      }
+      default: return std::to_string(v);
+    }
+  }
+  long long offset(int size) {
+    if (size == 1) return pick(0, 31, true);
+    switch (below(3)) {
+      case 0: return size * pick(0, 31, true);
+      case 1: outside = true; return size * below(32) + 1 + below(size - 1);  // not a multiple of the size
+      default: return size * below(32);
+    }
+  }
+  std::string byteMark() {
+    static const char* marks[] = {"", "", "B", "b", " B"};
+    return marks[below(5)];
+  }
+  std::string sizeMark(int size) {
+    static const char* half[] = {"W", "w", "2", " W"};
+    static const char* word[] = {"L", "l", "4", " L"};
+    return (size == 2 ? half : word)[below(4)];
+  }
+  static std::string access(bool load, int size) {
+    return std::string(load ? "ldr" : "str") + (size == 1 ? "b" : size == 2 ? "h" : "");
+  }
+};
+
+// Random lines of all 75 forms against the Arm assembler: each line the assembler refuses gets
+// an error, each line meant valid assembles without one, and each line both take gives the
+// assembler's words. Then the valid lines again, as programs with labels and jumps to them.
+TEST(HandAssembleOracle, RandomLinesOfEveryFormEqualTheArmAssembler) {
+  LineGenerator gen(20240611);
+  std::vector<Generated> cases;
+  for (int round = 0; round < 40; ++round)
+    for (const auto& row : HandAssembleModule::formRows()) cases.push_back(gen.make(row.code));
+  QTemporaryDir dir;
+  std::vector<std::string> snippets;
+  for (const Generated& c : cases) snippets.push_back(c.armAsm);
+  ArmResult arm;
+  armAssemble(dir.path(), snippets, 32, arm);
+  if (HasFatalFailure()) return;
+  const std::set<std::size_t>& refused = arm.refused;
+
+  std::vector<std::string> faults;
+  std::map<int, int> judged;
+  std::vector<std::pair<std::size_t, std::string>> byReading;  // case, its word
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Generated& c = cases[i];
+    HandAssembleClass ha(c.source);
+    const std::string what = "\"" + c.source + "\" / \"" + c.armAsm + "\"";
+    if (ha.hac.size() != 1) {
+      faults.push_back(what + ": not one line");
+      continue;
+    }
+    const bool clean = ha.hac[0].ErrStr.empty();
+    if (c.valid && !clean) faults.push_back(what + ": refused by ours: " + ha.hac[0].ErrStr);
+    if (c.valid && refused.count(i)) faults.push_back(what + ": meant valid, refused by the Arm assembler");
+    if (refused.count(i)) {
+      if (clean) faults.push_back(what + ": refused by the Arm assembler, encoded without an error");
+      else ++judged[c.row];
+      continue;
+    }
+    if (!clean) continue;  // some forms the Arm assembler has an encoding for are not ours
+    const std::vector<std::string> ours = hexWords(ha);
+    if (!c.reads.empty()) {
+      if (ours.size() == 1) byReading.push_back({i, ours[0]});
+      else faults.push_back(what + ": not one word");
+      continue;
+    }
+    if (ours != arm.words[i]) faults.push_back(what + ": ours " + joined(ours) + "theirs " + joined(arm.words[i]));
+    else ++judged[c.row];
+  }
+
+  // The words the assembler writes another way: the disassembler reads what the line says.
+  std::vector<std::string> words;
+  for (const auto& [i, word] : byReading) words.push_back(word);
+  std::vector<std::string> reads;
+  disassemble(dir.path(), words, reads);
+  if (HasFatalFailure()) return;
+  for (std::size_t k = 0; k < byReading.size(); ++k) {
+    const Generated& c = cases[byReading[k].first];
+    if (reads[k] != c.reads)
+      faults.push_back("\"" + c.source + "\": reads \"" + reads[k] + "\", not \"" + c.reads + "\"");
+    else ++judged[c.row];
+  }
+
+  // Programs of ten valid lines each, with labels of both kinds before some lines and jumps of
+  // the three kinds to them, forward and back, between the lines.
+  std::vector<std::size_t> pool;
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    if (cases[i].valid && cases[i].reads.empty() && !refused.count(i)) pool.push_back(i);
+  std::mt19937 rng(31);
+  std::vector<std::string> programs, armPrograms;
+  for (std::size_t from = 0; from + 10 <= pool.size(); from += 10) {
+    const std::string prefix = "p" + std::to_string(programs.size()) + "_";
+    std::vector<int> labelAt(10, -1);
+    for (int k = 0; k < 3; ++k) labelAt[rng() % 10] = k;  // a place taken twice keeps one label
+    std::vector<int> targets;
+    for (int at = 0; at < 10; ++at)
+      if (labelAt[at] >= 0) targets.push_back(labelAt[at]);
+    // A label is "@name" on its line and in its jumps, or "name:" on its line and "name" in them.
+    const bool at[3] = {rng() % 2 == 0, rng() % 2 == 0, rng() % 2 == 0};
+    std::string source, armText;
+    for (int k = 0; k <= 10; ++k) {
+      if (rng() % 3 == 0) {
+        static const char* kinds[3][2] = {{"IF 0 GOTO ", "beq "}, {"IF !0 GOTO ", "bne "}, {"GOTO ", "b "}};
+        const auto& kind = kinds[rng() % 3];
+        const int target = targets[rng() % targets.size()];
+        const std::string name = prefix + std::to_string(target);
+        source += std::string(kind[0]) + (at[target] ? "@" : "") + name + "\n";
+        armText += std::string(kind[1]) + name + "\n";
+      }
+      if (k == 10) break;
+      if (labelAt[k] >= 0) {
+        const std::string name = prefix + std::to_string(labelAt[k]);
+        source += at[labelAt[k]] ? "@" + name + "\n" : name + ":\n";
+        armText += name + ":\n";
+      }
+      source += cases[pool[from + k]].source + "\n";
+      armText += cases[pool[from + k]].armAsm + "\n";
+    }
+    programs.push_back(source);
+    armPrograms.push_back(armText);
+  }
+  ArmResult armP;
+  armAssemble(dir.path(), armPrograms, 1024, armP);
+  if (HasFatalFailure()) return;
+  int programsJudged = 0;
+  for (std::size_t p = 0; p < programs.size(); ++p) {
+    HandAssembleClass ha(programs[p]);
+    bool clean = true;
+    for (const HACodeClass& h : ha.hac) clean = clean && h.ErrStr.empty();
+    const std::vector<std::string> ours = hexWords(ha);
+    if (armP.refused.count(p) != !clean)
+      faults.push_back("program " + std::to_string(p) +
+                       (clean ? " refused by the Arm assembler only:\n" : " refused by ours only:\n") + programs[p] +
+                       ha.err);
+    else if (clean && ours != armP.words[p])
+      faults.push_back("program " + std::to_string(p) + ":\n" + programs[p] + "ours " + joined(ours) + "\ntheirs " +
+                       joined(armP.words[p]));
+    else ++programsJudged;
+  }
+
+  std::string shown;
+  for (std::size_t k = 0; k < faults.size() && k < 40; ++k) shown += faults[k] + "\n";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults in " << cases.size() << " lines and " << programs.size()
+                              << " programs:\n" << shown;
+  // Every form met the judge, so the generator cannot quietly stop making one.
+  for (const auto& row : HandAssembleModule::formRows()) EXPECT_GT(judged[row.code], 0) << row.code;
+  EXPECT_GT(programsJudged, 100);
 }
 
 // The three-bit add and subtract with one register twice: the assembler picks the eight-bit
@@ -185,23 +686,17 @@ TEST(HandAssembleOracle, SameRegisterThreeBitFormsDisassemble) {
       {"R7=R7+7", "1DFF", "adds\tr7, r7, #7"},
   };
   QTemporaryDir dir;
-  QByteArray image;
+  std::vector<std::string> words;
   for (const Case& c : cases) {
     HandAssembleClass ha(c.source);
     ASSERT_EQ(hexWords(ha), std::vector<std::string>{c.word}) << c.source;
     EXPECT_EQ(ha.hac[0].type == 306 || ha.hac[0].type == 307, true);
-    const unsigned v = std::stoul(c.word, nullptr, 16);
-    image.append(static_cast<char>(v & 0xFF)).append(static_cast<char>(v >> 8));
+    words.push_back(c.word);
   }
-  QFile f(dir.filePath("w.bin"));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(image);
-  f.close();
-  int status = 0;
-  const QByteArray dis = run("arm-none-eabi-objdump", {"-D", "-b", "binary", "-m", "arm", "-M", "force-thumb",
-                                                       dir.filePath("w.bin")}, status);
-  ASSERT_EQ(status, 0) << dis.toStdString();
-  for (const Case& c : cases) EXPECT_NE(dis.indexOf(c.reads), -1) << c.reads << "\n" << dis.toStdString();
+  std::vector<std::string> reads;
+  disassemble(dir.path(), words, reads);
+  if (HasFatalFailure()) return;
+  for (std::size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(reads[k], cases[k].reads) << cases[k].source;
 }
 
 TEST(HandAssembleLine, EdgeCasesOfTheForms) {
@@ -226,7 +721,7 @@ TEST(HandAssembleLine, EdgeCasesOfTheForms) {
       {"WFI", "1011111100110000", 2, 2, 5, 5, ""},
       {"NOP", "0000000000000000", 1, 1, 1, 2, ""},
       {"R0=300", "0010000000101100", 1, 1, 4, 5, "Number is out of range..."},
-      {"R1=[R2+3]W", "1000100001010001", 2, 2, 5, 5, ""},
+      {"R1=[R2+3]W", "1000100001010001", 2, 2, 5, 5, "Offset is not a multiple of 2..."},
       {"R1=[R2+64]W", "1000100000010001", 2, 2, 5, 5, "Number is out of range..."},
       {"R1=R1+R8", "0100010001000001", 1, 3, 5, 5, ""},
       {"R0=R1&R2", "0100000000010000", 1, 1, 5, 5, "Is not correct register number..."},
@@ -264,6 +759,69 @@ TEST(HandAssembleLine, EdgeCasesOfTheForms) {
     EXPECT_EQ(h.DigiDec, c.dec) << c.source;
     EXPECT_EQ(h.DigiHex, c.hex) << c.source;
     EXPECT_EQ(h.ErrStr, c.err) << c.source;
+  }
+}
+
+// Lines that once gave wrong code without a word: each now gives the word the Arm assembler
+// gives for what the line says, or an error and no silent guess.
+TEST(HandAssembleLine, OperandsThumbCannotTakeAreRefusedNotGuessed) {
+  struct Case {
+    const char* source;
+    std::vector<std::string> words;  // none: the line has no code
+    const char* err;
+  };
+  const std::vector<Case> cases = {
+      // Thumb adds a base and an offset; no other operator stands between them.
+      {"R0=[R1-4]", {}, "Syntax error..."},
+      {"[R1-R2]=R0", {}, "Syntax error..."},
+      {"R0=[R1-R2]W", {}, "Syntax error..."},
+      {"R0=[R1*4]", {}, "Syntax error..."},
+      {"[R1|4]L=R0", {}, "Syntax error..."},
+      {"R0=[R1+R2+4]", {}, "Syntax error..."},
+      {"[R1+4]=R0+1", {}, "Syntax error..."},
+      {"R0=[R1+4]W2", {}, "Syntax error..."},
+      {"R0=[R1+4]", {"7908"}, ""},
+      {"[R1 + R2] = R0", {"5488"}, ""},
+      // LSR and ASR shift by 1 to 32; by 0 the value is only moved, as the Arm assembler writes it.
+      {"R0=R1>>0", {"0008"}, ""},
+      {"R0=ASR(R1,0)", {"0008"}, ""},
+      {"R5=R3>>#0", {"001D"}, ""},
+      {"R0=R1>>32", {"0808"}, ""},
+      {"R0=ASR(R1,32)", {"1008"}, ""},
+      {"R0=R1>>31", {"0FC8"}, ""},
+      {"R0=R1>>33", {"0848"}, "Number is out of range..."},
+      {"R0=ASR(R1,33)", {"1048"}, "Number is out of range..."},
+      {"R0=R1<<0", {"0008"}, ""},
+      {"R0=R1<<31", {"07C8"}, ""},
+      {"R0=R1<<32", {"0008"}, "Number is out of range..."},
+      // Halfword and word offsets are multiples of their size.
+      {"R0=[R1+3]W", {"8848"}, "Offset is not a multiple of 2..."},
+      {"[R2+125]L=R0", {"67D0"}, "Offset is not a multiple of 4..."},
+      {"[R3+63]W=R4", {"87DC"}, "Offset is not a multiple of 2..."},
+      {"R0=[R1+#7E]L", {"6FC8"}, "Offset is not a multiple of 4..."},
+      {"R0=[R1+62]W", {"8FC8"}, ""},
+      {"[R2+124]L=R0", {"67D0"}, ""},
+      {"R0=[R1+65]W", {"8808"}, "Offset is not a multiple of 2...\n  Number is out of range..."},
+      // The byte mark stands where the others do, before "=" in a store.
+      {"[R1+5]B=R0", {"7148"}, ""},
+      {"[R1]B=R2", {"700A"}, ""},
+      {"[R1+R2]B=R3", {"548B"}, ""},
+      {"[r1+r2] b = r3", {"548B"}, ""},
+      {"R0=[R1+5]B", {"7948"}, ""},
+      {"R0=[R1]B", {"7808"}, ""},
+      {"R3=[R1+R2]B", {"5C8B"}, ""},
+      // The program counter is no jump or call target.
+      {"GOSUB R15", {"47F8"}, "Number is out of range..."},
+      {"CALL R15", {"47F8"}, "Number is out of range..."},
+      {"GOTO R15", {"4778"}, "Number is out of range..."},
+      {"GOSUB R14", {"47F0"}, ""},
+      {"GOTO R13", {"4768"}, ""},
+  };
+  for (const Case& c : cases) {
+    HandAssembleClass ha(c.source);
+    ASSERT_EQ(ha.hac.size(), 1u) << c.source;
+    EXPECT_EQ(hexWords(ha), c.words) << c.source;
+    EXPECT_EQ(ha.hac[0].ErrStr, c.err) << c.source;
   }
 }
 

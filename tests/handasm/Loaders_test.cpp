@@ -89,6 +89,35 @@ TEST(Loaders, CommentsStayOnTheirWords) {
   EXPECT_EQ(r.letters, "No letter loader for LET lines...\n");
 }
 
+// A source that gives no machine code says so and makes no loader for either target: a loader
+// of nothing would POKE from the start address down to one below it.
+TEST(Loaders, NoCodeGivesANoteAndNoLoader) {
+  const std::vector<std::string> sources = {
+      "int16_t usr_sample(int16_t val, void *mem)\n{\n  return -2 * val;\n}\n",  // C without its #include
+      "' only a comment\nREM and another",
+      "@label only",
+  };
+  for (const std::string& source : sources)
+    for (int index : {0, 1})
+      for (bool rem : {false, true}) {
+        LoaderOptions o;
+        o.useRem = rem;
+        const ConversionResult r = ConvertAssemble(source, o, index);
+        EXPECT_EQ(r.basic, "") << source << index;
+        EXPECT_EQ(r.letters, "") << source << index;
+        ASSERT_GE(r.report.size(), std::string(kNoCode).size());
+        EXPECT_EQ(r.report.substr(r.report.size() - std::string(kNoCode).size()), kNoCode) << r.report;
+      }
+  EXPECT_EQ(ConvertAssemble("' note\nRET", LoaderOptions{}, 0).report.find(kNoCode), std::string::npos);
+  for (bool rem : {false, true}) EXPECT_EQ(ConvBASE16("", kHex, "0x700", rem), "");
+  // Lines of an outside script that hold no value make no loader either.
+  for (const std::string& lines : {std::string(), std::string("10 POKE#700,\n\n"), std::string("10 LET[0], ")})
+    for (int index : {0, 1}) {
+      const ConversionResult r = loadersFrom(lines, LoaderOptions{}, index);
+      EXPECT_EQ(r.basic + r.letters, "") << lines << index;
+    }
+}
+
 TEST(Loaders, MendedDataJumpLoaderEqualsTheAssembledBytes) {
   EXPECT_EQ(ConvertAssemble("GOTO @end\ndata L #50013ffc\n@end\nRET", LoaderOptions{}, 0).basic,
             "10 POKE#700,#1,#E0,#FC,#3F,#1,#50,#70,#47");
