@@ -97,6 +97,9 @@ quint64 readDigits(QStringView digits, int base) {
 quint64 readItem(QStringView item) {
   if (item.startsWith(u'`')) return readDigits(item.mid(1), 2);
   if (item.startsWith(u'#')) return readDigits(item.mid(1), 16);
+  // The board BASIC's own prefixes, as a pasted program line writes them.
+  if (item.startsWith(u"&b", Qt::CaseInsensitive)) return readDigits(item.mid(2), 2);
+  if (item.startsWith(u"&h", Qt::CaseInsensitive)) return readDigits(item.mid(2), 16);
   // Decimal. Blanks before the number are skipped, so "5, 10" reads 5 and 10; a "#" or "`"
   // after a blank is not a digit, so " #81" reads 0. A fraction ends the digits.
   qsizetype i = 0;

@@ -52,7 +52,7 @@ QString formatValue(quint64 value, qint64 notation);
 // nothing). A grid without rows gives "".
 QString GetBool2OvData(const BitGrid& grid, qint64 notation);
 
-// One item of a board data text as a number: "`" binary, "#" hex, else decimal. Digits are
+// One item of a board data text as a number: "`" or "&b" binary, "#" or "&h" hex, else decimal. Digits are
 // read up to the first character that is not one; an item without leading digits is 0.
 // Decimal items may have blanks and a "+" before the digits; a "-" sign gives 0. A value too
 // large for 64 bits saturates at the largest one (every cell of its row on).

@@ -55,16 +55,4 @@ QString GetIndex2OvDataX(const IndexGrid& grid, qint64 notation) {
   return GridLockData::GetBool2OvData(bits, notation);
 }
 
-QString dataTextToIndexText(QStringView dataText, qint64 rows, qint64 columns) {
-  // The board BASIC's own prefixes "&h" and "&b" become the data text's "#" and "`"; everything
-  // else is read as the on/off grid reads it.
-  QStringList items;
-  for (QStringView item : QStringTokenizer(dataText, u',')) {
-    if (item.startsWith(u"&h", Qt::CaseInsensitive)) items << u'#' + item.mid(2).toString();
-    else if (item.startsWith(u"&b", Qt::CaseInsensitive)) items << u'`' + item.mid(2).toString();
-    else items << item.toString();
-  }
-  return GridLockData::dataTextToBitText(items.join(u','), rows, columns);
-}
-
 }  // namespace IndexGridData

@@ -42,9 +42,5 @@ void SetText2IndexData(IndexGrid& grid, QStringView text);
 // The rows as board data text in a notation (0 "`" binary, 1 decimal, 2 "#" hex, 3 the shorter
 // of 1 and 2): a cell of index 1 is a set bit, every other index a clear one.
 QString GetIndex2OvDataX(const IndexGrid& grid, qint64 notation);
-// The cell text ("1" and "0" per cell) of a board data text: a first item beginning with "POKE"
-// is dropped; an item read as "`" binary, "#" hex, "&b" binary, "&h" hex, else decimal; each
-// row takes the low column-count bits of its item; missing rows are 0, surplus items ignored.
-QString dataTextToIndexText(QStringView dataText, qint64 rows, qint64 columns);
 
 }  // namespace IndexGridData

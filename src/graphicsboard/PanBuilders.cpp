@@ -167,7 +167,7 @@ QString normaliseData(const QString& text, int fillIndex) {
 }
 
 bool needsRewrite(const QString& current, const QString& normal) {
-  return current.compare(normal, Qt::CaseInsensitive) != 0;
+  return current != normal;
 }
 
 // ---- Quick buttons -------------------------------------------------------------------------------

@@ -96,7 +96,8 @@ inline constexpr int kStartListColourRow = 8;
 // upper case, and every UTF-8 byte that is not a hex digit replaced by the fill digit (the hex
 // digit of fillIndex, 0-15).
 QString normaliseData(const QString& text, int fillIndex);
-// Whether the area must be rewritten: its text differs from the normal form other than in case.
+// Whether the area must be rewritten: its text differs from the normal form, letter case
+// included (the forms carry upper-case hex only).
 bool needsRewrite(const QString& current, const QString& normal);
 
 // ---- Quick buttons ----

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kStoredRole = Qt::UserRole + 1;
@@ -102,6 +103,15 @@ QString PanTextArea::fitting(QString text) const {
     text.remove(QChar::ParagraphSeparator);
     text.remove(QChar::LineSeparator);
   }
+  if (!mMask.isEmpty()) {
+    QString taken;
+    for (const QChar ch : std::as_const(text)) {
+      if (mMask.contains(ch)) taken += ch;
+      else if (mMask.contains(ch.toUpper())) taken += ch.toUpper();
+      else if (mMask.contains(ch.toLower())) taken += ch.toLower();
+    }
+    text = taken;
+  }
   if (mLimit > 0) {
     const int kept = document()->characterCount() - 1 - textCursor().selectedText().size();
     const int room = qMax(0, mLimit - kept);
@@ -119,9 +129,13 @@ void PanTextArea::keyPressEvent(QKeyEvent* event) {
   const QString typed = lineBreak ? QStringLiteral("\n") : event->text();
   const bool inserts = !typed.isEmpty() && (lineBreak || typed.at(0).isPrint()) &&
                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-  if (inserts && mLimit > 0 && fitting(typed).isEmpty()) {
-    event->accept();
-    return;
+  if (inserts && (mLimit > 0 || !mMask.isEmpty())) {
+    const QString taken = fitting(typed);
+    if (taken != typed) {
+      if (!taken.isEmpty()) textCursor().insertText(taken);
+      event->accept();
+      return;
+    }
   }
   QPlainTextEdit::keyPressEvent(event);
 }

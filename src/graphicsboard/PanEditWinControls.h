@@ -85,7 +85,8 @@ public:
   int limit() const { return mLimit; }
   void setSingleLine(bool single);
   bool singleLine() const { return mSingleLine; }
-  // The validation mask is recorded only: the change handler brings the text to form.
+  // The characters the area takes: typed and pasted text keeps only these, a letter matching
+  // one in the other case taken in the mask's case. Empty: any character.
   void setMask(const QString& mask) { mMask = mask; }
   QString mask() const { return mMask; }
 
@@ -94,7 +95,8 @@ protected:
   void insertFromMimeData(const QMimeData* source) override;
 
 private:
-  // What of text fits in the room the limit leaves, with line breaks gone in single-line mode.
+  // What of text fits in the room the limit leaves, with line breaks gone in single-line mode
+  // and characters outside the mask left out.
   QString fitting(QString text) const;
 
   int mLimit = 0;

@@ -1,11 +1,15 @@
 // The monitor's feed: the bytes the terminal receives while the RevIdoz monitor is open, cut
 // into command lines and carried out on the monitor's canvas, oldest first.
 //
-// Cutting works on the raw bytes, before any line-end conversion: a piece that starts with the
+// Cutting works on the raw bytes, before any line-end conversion. A piece that starts with the
 // packet mark 0x80 and a length byte L >= 3 is the next L bytes whatever they hold (a packet may
-// carry 0x0A or 0x0D); any other piece runs to CR, LF or CR LF. An unfinished piece waits for
-// the next block, up to kTailLimit bytes: a longer one is no command and goes as it is rather
-// than grow. Pieces of 2 bytes or fewer are dropped.
+// carry 0x0A or 0x0D), but only when a line end follows them, or another such packet that is
+// itself followed so: a board prints its packets with a line end after them, and a length byte
+// that does not land on one belongs to text, which must not swallow the lines after it. Any
+// other piece runs to CR, LF or CR LF. A packet the data stops short of waits for the rest, up
+// to kPacketWaitMs after the last block; then what is there is cut at its line ends. An
+// unfinished piece waits for the next block, up to kTailLimit bytes: a longer one is no command
+// and goes as it is rather than grow. Pieces of 2 bytes or fewer are dropped.
 //
 // Draining runs lines until the queue is empty or 4 ms have passed, then re-arms a 2 ms one-shot
 // timer, so a board streaming at line rate never builds a growing backlog.
@@ -28,6 +32,7 @@ public:
   static constexpr std::size_t kQueueLimit = 100000;
   static constexpr qsizetype kTailLimit = 4096;  // an unfinished piece waits up to this long
   static constexpr int kSliceMs = 4;
+  static constexpr int kPacketWaitMs = 200;  // a serial line delivers a whole packet well within this
 
   // Carries out one line (the monitor's canvas, created on demand).
   std::function<revidozforms::Status(const QByteArray&)> execute;
@@ -45,10 +50,12 @@ public:
 
 private:
   void enqueue(QByteArray piece);
+  void cut(QByteArray buf, bool packetsComplete);
 
   std::deque<QByteArray> mQueue;
   QByteArray mTail;  // an unfinished piece
   bool mSkipLF = false;  // a CR ended the last block: an LF at the start of the next belongs to it
   QTimer mTimer;
+  QTimer mPacketWait;  // a packet the data stopped short of: when it runs out, cut the tail as text
   std::size_t mPeak = 0;
 };

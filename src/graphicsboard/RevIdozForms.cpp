@@ -25,6 +25,13 @@ std::int64_t accumulate(std::int64_t value, int base, int digit) {
   return value * base + digit;
 }
 
+// BPS's low and high items as one rate, saturating at 64 bits as every value does.
+__extension__ using Wide = __int128;
+std::int64_t rate(std::int64_t low, std::int64_t high) {
+  const Wide r = Wide(low) + Wide(high) * 256;
+  return std::int64_t(std::clamp<Wide>(r, std::numeric_limits<std::int64_t>::min(), kMax));
+}
+
 bool equalsNoCase(const QByteArray& a, const char* b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The hexadecimal digits a word begins with.
@@ -250,7 +257,7 @@ void dispatchValues(Command& cmd, const std::vector<std::int64_t>& a) {
       cmd.status = Status::MissingArgument;
       return;
     }
-    cmd.values = {a[3] + 256 * a[4]};
+    cmd.values = {rate(a[3], a[4])};
     cmd.status = Status::Done;
     return;
   }

@@ -109,6 +109,8 @@ TEST(GridLockData, ReadingDataTexts) {
       {"huge decimal saturates", "99999999999999999999999999", 8, "11111111"},
       {"huge hex saturates", "#FFFFFFFFFFFFFFFFFFFFFF", 8, "11111111"},
       {"lower-case hex", "#a5", 8, "10100101"},
+      {"the board BASIC's own prefixes", "&h0F,&b11110000,&HfF,&B1,&h", 8,
+       "00001111|11110000|11111111|00000001|00000000"},
       {"12 columns keep rows aligned", "1,4095,#FFFF", 12,
        "000000000001|111111111111|111111111111"},
   };

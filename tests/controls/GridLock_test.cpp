@@ -143,6 +143,28 @@ TEST(GridLock, DragPaintsEveryCellReachedWithTheFirstCellsNewState) {
   EXPECT_EQ(rig.row(3), QStringLiteral("10000000"));
 }
 
+// Only the left button edits: a right click opens a host's menu and a drag with another
+// button held paints nothing.
+TEST(GridLock, OnlyTheLeftButtonEditsCells) {
+  for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    SCOPED_TRACE(int(button));
+    GridRig rig;
+    const auto send = [&](QEvent::Type type, int x, int y, Qt::MouseButtons held) {
+      const QPointF p(x, y);
+      QMouseEvent e(type, p, p, rig.grid->mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : button,
+                    held, Qt::NoModifier);
+      QApplication::sendEvent(rig.grid, &e);
+    };
+    send(QEvent::MouseButtonPress, 5, 5, button);
+    send(QEvent::MouseMove, 40, 5, button);
+    send(QEvent::MouseMove, 40, 40, button);
+    send(QEvent::MouseButtonRelease, 40, 40, Qt::NoButton);
+    EXPECT_TRUE(rig.takeLog().isEmpty());
+    EXPECT_EQ(rig.grid->GetBool2TextData(), QString(64, u'0'));
+    EXPECT_TRUE(rig.grid->mPrevPic.isNull());
+  }
+}
+
 TEST(GridLock, AVetoedClickChangesNothing) {
   GridRig rig;
   rig.click(5, 5);

@@ -234,8 +234,9 @@ TEST(AssistantRules, DataNormalisation) {
       {"zz", 15, "FF"},
   };
   for (const Norm& c : cases) EXPECT_EQ(normaliseData(c.in, c.fill), c.out) << c.in.toStdString();
-  // Only a difference beyond letter case asks for a rewrite.
-  EXPECT_FALSE(needsRewrite("ff00ff00ff00ff00", normaliseData("ff00ff00ff00ff00", 0)));
+  // Any difference asks for a rewrite, letter case included.
+  EXPECT_TRUE(needsRewrite("ff00ff00ff00ff00", normaliseData("ff00ff00ff00ff00", 0)));
+  EXPECT_FALSE(needsRewrite("FF00FF00FF00FF00", normaliseData("FF00FF00FF00FF00", 0)));
   EXPECT_TRUE(needsRewrite("ff 00", normaliseData("ff 00", 0)));
 }
 

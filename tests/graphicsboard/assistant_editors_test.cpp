@@ -357,6 +357,22 @@ TEST_F(BWEditor, ShortcutsReachTheGrid) {
   EXPECT_EQ(StampBWWin::EditStamp("FF00FF00FF00FF00"), "8000000000000000");
 }
 
+// A right click on the grid changes no cell (the menu it opens is the host's), in both stamp
+// editors; the one-colour editor's Paste reads the board BASIC's "&h" and "&b" items as the
+// colour one does.
+TEST_F(BWEditor, RightClickLeavesCellsAndPasteReadsBoardPrefixes) {
+  RunnerScope runner([](QDialog& d) {
+    d.show();
+    auto& w = static_cast<StampBWWin&>(d);
+    QTest::mouseClick(w.sprcan(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(w.sprcan()->GetBool2TextData(), QString(64, u'0'));
+    QGuiApplication::clipboard()->setText("&h0F,&b11110000");
+    EXPECT_TRUE(kw::menu::dispatch("EditPaste", w.sprcan()));
+    click(w.OkPB(), {5, 5});
+  });
+  EXPECT_EQ(StampBWWin::EditStamp(""), "0FF0000000000000");
+}
+
 TEST_F(BWEditor, RealModalLoopAnsweredFromATimer) {
   QTimer::singleShot(0, [] {
     auto* w = qobject_cast<StampBWWin*>(QApplication::activeModalWidget());
@@ -458,6 +474,16 @@ TEST_F(ColourEditor, ContextMenuReachesTheGrid) {
     click(w.OkPB(), {5, 5});
   });
   EXPECT_EQ(StampColWin::EditStamp(QString(64, u'A'), 0), QString(64, u'0'));
+}
+
+TEST_F(ColourEditor, RightClickLeavesTheCellsAlone) {
+  RunnerScope runner([](QDialog& d) {
+    d.show();
+    auto& w = static_cast<StampColWin&>(d);
+    QTest::mouseClick(w.sprcan(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    click(w.OkPB(), {5, 5});
+  });
+  EXPECT_EQ(StampColWin::EditStamp(QString(64, u'A'), 0), QString(64, u'A'));
 }
 
 TEST_F(ColourEditor, RealModalLoopAnsweredFromATimer) {

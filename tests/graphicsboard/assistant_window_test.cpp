@@ -237,15 +237,16 @@ TEST_F(AssistantWindow, PixelDataIsNormalised) {
   EXPECT_EQ(w->buildRuns() - before, 1);  // one build, on the second pass
   EXPECT_EQ(text(w), "PC STAMP1 28 16 00 FF00FF00");
   before = w->buildRuns();
+  // Lower-case digits are rewritten too: the forms carry upper-case hex only.
   w->DataBEF()->setPlainText("ff00ff00ff00ff00");
-  EXPECT_EQ(w->DataBEF()->toPlainText(), "ff00ff00ff00ff00");
+  EXPECT_EQ(w->DataBEF()->toPlainText(), "FF00FF00FF00FF00");
   EXPECT_EQ(w->buildRuns() - before, 1);
-  EXPECT_EQ(text(w), "PC STAMP1 28 16 00 ff00ff00ff00ff00");
+  EXPECT_EQ(text(w), "PC STAMP1 28 16 00 FF00FF00FF00FF00");
 
   // Typing goes on where it was: a blank is taken out and the next digit follows the last.
   w->DataBEF()->setPlainText("");
   QTest::keyClicks(w->DataBEF(), "f f");
-  EXPECT_EQ(w->DataBEF()->toPlainText(), "Ff");
+  EXPECT_EQ(w->DataBEF()->toPlainText(), "FF");
 
   w->CommandPM()->setCurrentIndex(3);
   w->ColorPM(3)->setCurrentIndex(3);
@@ -254,6 +255,26 @@ TEST_F(AssistantWindow, PixelDataIsNormalised) {
   w->DataCEF(0)->setPlainText(QStringLiteral("1\uFF12"));
   EXPECT_EQ(w->DataCEF(0)->toPlainText(), "1333");
   EXPECT_EQ(text(w), "PC STAMP 28 16 03 1333");
+}
+
+// The SPRITE USER data takes hex digits only: other characters typed or pasted are refused,
+// lower-case digits become upper case, and both forms carry what the field shows.
+TEST_F(AssistantWindow, SpriteUserDataTakesHexDigitsOnly) {
+  PanEditWin* w = open();
+  w->CommandPM()->setCurrentIndex(13);
+  PanTextArea* area = w->DataCEF(1);
+  area->setFocus();
+  area->selectAll();
+  QTest::keyClick(area, Qt::Key_Delete);
+  QTest::keyClicks(area, "xyz");
+  EXPECT_EQ(area->toPlainText(), "");
+  QTest::keyClicks(area, "ab12");
+  EXPECT_EQ(area->toPlainText(), "AB12");
+  EXPECT_TRUE(text(w).contains("AB12")) << text(w).toStdString();
+  EXPECT_FALSE(chr(w).contains("ab", Qt::CaseSensitive)) << chr(w).toStdString();
+  QGuiApplication::clipboard()->setText("x9 q\nc");
+  area->paste();
+  EXPECT_EQ(area->toPlainText(), "AB129C");
 }
 
 TEST_F(AssistantWindow, PickersAndSpriteStrips) {

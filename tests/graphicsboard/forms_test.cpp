@@ -200,6 +200,11 @@ TEST(FormsRead, RecognisesAndRefuses) {
       {hex("80 05 0C 01 00"), Status::Done, 0x0C, {}},
       {hex("80 05 15 01 00"), Status::Ignored, 0x15, {}},
       {"PC CLEAR FFFFFFFFFFFFFFFFFFFF", Status::Done, 0, {std::numeric_limits<std::int64_t>::max()}},
+      // The rate's two items saturate together as every value does, never wrapping negative.
+      {"CHR$(#80,5,#13,#7FFFFFFFFFFFFFFF,1)", Status::Done, 0x13, {std::numeric_limits<std::int64_t>::max()}},
+      {"CHR$(#80,5,#13,0,#7FFFFFFFFFFFFFFF)", Status::Done, 0x13, {std::numeric_limits<std::int64_t>::max()}},
+      {"CHR$(#80,5,#13,0,-9223372036854775807)", Status::Done, 0x13, {std::numeric_limits<std::int64_t>::min()}},
+      {"CHR$(#80,5,#13,#C2,1)", Status::Done, 0x13, {0x1C2}},
   };
   for (const Case& c : cases) {
     const Command cmd = read(c.line);
@@ -220,24 +225,58 @@ TEST(FormsRead, StampPacketCarriesItsDigits) {
   EXPECT_EQ(c.values, (std::vector<std::int64_t>{2, 3, 0}));
 }
 
-// Random lines never crash the reader (the sanitizer build runs this too).
-TEST(FormsRead, RandomLinesAreSafe) {
+// Random lines, 16-digit words among them, never crash the reader (the sanitizer build runs
+// this too), and whatever it takes for a command has the shape of that command.
+TEST(FormsRead, RandomLinesGiveWellFormedCommands) {
   std::uint32_t seed = 12345;
   auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
   const char* starts[] = {"PC ", "CHR$(#80,", "\x80", "REVIDOZ SPRITE ", ""};
   std::size_t total = 0;
+  int done = 0;
   while (total < 1'000'000) {
     QByteArray line = starts[next() % 5];
     const int n = int(next() % 60);
     for (int i = 0; i < n; ++i) {
       const std::uint32_t r = next();
+      if (r % 13 == 0) {
+        // A word of 16 hex digits, as a 64-bit value is written, with or without "#".
+        if (r & 0x100) line += '#';
+        for (int d = 0; d < 16; ++d) line += "0123456789ABCDEF"[next() % 16];
+        line += "  ,"[next() % 3];
+        continue;
+      }
       line += (r & 1) ? char("0123456789ABCDEF ,#`.-"[(r >> 8) % 22]) : char(r >> 16);
     }
     if (!line.isEmpty() && quint8(line[0]) == 0x80 && line.size() > 1 && (next() & 1)) line[1] = char(line.size());
     total += std::size_t(line.size()) + 1;
-    (void)read(line);
+    const Command cmd = read(line);
+    if (cmd.status != Status::Done) continue;
+    ++done;
+    const CommandSpec* spec = commandByCode(cmd.code);
+    ASSERT_NE(spec, nullptr) << line.toHex(' ').toStdString();
+    EXPECT_NE(cmd.code, 0x15);
+    EXPECT_NE(cmd.form, Form::None);
+    EXPECT_EQ(cmd.data.size(), 2 * spec->dataBytes) << line.toHex(' ').toStdString();
+    for (char c : cmd.data) {
+      EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << line.toStdString();
+    }
+    if (cmd.code == 0x0F) {
+      ASSERT_EQ(cmd.values.size(), 1u);
+      EXPECT_GE(cmd.values[0], 0);
+      EXPECT_LE(cmd.values[0], 255);
+    }
+    if (cmd.code == 0x13) {
+      EXPECT_EQ(cmd.values.size(), 1u);
+    }
+    if (cmd.code == 0x14) {
+      EXPECT_EQ(cmd.values.size(), 5u);
+    }
+    // A raw packet carries bytes: none of its values can be negative.
+    if (cmd.form == Form::RawPacket) {
+      for (std::int64_t v : cmd.values) EXPECT_GE(v, 0) << line.toHex(' ').toStdString();
+    }
   }
-  SUCCEED();
+  EXPECT_GT(done, 100);  // the generator reaches real commands, not only refusals
 }
 
 }  // namespace

@@ -310,24 +310,40 @@ TEST_F(Screen, StampPacketDrawsAsItsTextForm) {
   EXPECT_NE(a.composed(), rm::imageSheet().copy(0, 0, 80, 45).convertToFormat(QImage::Format_ARGB32));
 }
 
-TEST_F(Screen, RandomLinesNeverCrash) {
+// Random lines, 16-digit words among them, never crash the executor, and none leaves the screen
+// in a state that Reset (and the video switched on) does not bring back to a fresh screen's.
+TEST_F(Screen, RandomLinesNeverCrashAndResetRestoresTheScreen) {
+  RevIdozScreen fresh;
+  fresh.Open();
+  const QImage freshPicture = fresh.composed();
   screen.Open();
   std::uint32_t seed = 777;
   auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
   std::size_t total = 0;
+  int lines = 0;
   while (total < 1'000'000) {
     const QByteArray starts[] = {"PC ", "PC SPRITE ", "CHR$(#80,", QByteArray(1, '\x80'), ""};
     QByteArray line = starts[next() % 5];
     const int n = int(next() % 40);
     for (int i = 0; i < n; ++i) {
       const std::uint32_t r = next();
+      if (r % 11 == 0) {
+        for (int d = 0; d < 16; ++d) line += "0123456789ABCDEF"[next() % 16];
+        line += ' ';
+        continue;
+      }
       line += (r & 1) ? char("0123456789ABCDEF ,#`-"[(r >> 8) % 21]) : char(r >> 16);
     }
     if (line.startsWith('\x80') && line.size() > 1) line[1] = char(line.size());
     total += std::size_t(line.size());
     screen.Execute(line);
+    if (++lines % 64 == 0) {
+      ASSERT_EQ(screen.composed().size(), QSize(80, 45));
+      screen.Reset();
+      screen.SetVideo(1);  // the one switch Reset leaves as it was
+      ASSERT_EQ(screen.composed(), freshPicture) << "after " << line.toHex(' ').toStdString();
+    }
   }
-  SUCCEED();
 }
 
 }  // namespace

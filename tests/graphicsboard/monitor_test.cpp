@@ -199,7 +199,10 @@ TEST_F(MonitorTest, PacketsHoldingLineEndBytes) {
   };
   const Case cases[] = {{"80 04 00 0A 0D 0A", QColor(67, 175, 215)},
                         {"80 04 00 0D 0A", QColor(99, 55, 187)},
-                        {"80 04 00 02 80 04 00 03 0A", QColor(255, 104, 139)}};
+                        {"80 04 00 02 80 04 00 03 0A", QColor(255, 104, 139)},
+                        // A length byte that runs past the line end is no packet: the next line
+                        // still runs.
+                        {"80 10 00 02 0D 0A 50 43 20 43 4C 45 41 52 20 30 33 0D 0A", QColor(255, 104, 139)}};
   PanMonWin& w = openOnBoard();
   for (const Case& c : cases) {
     w.pcv->Execute("PC CLEAR 01");
@@ -233,7 +236,7 @@ TEST_F(MonitorTest, FeedQueuesWhatIsALine) {
   } const cases[] = {
       {"answers and empty lines are skipped", {"OK\n\nab\nabc\n"}, {"abc"}},
       {"a line split over two reads", {"PC LI", "NE 1\n"}, {"PC LINE 1"}},
-      {"binary packet unchanged", {QByteArray("\x80\x05\xFF\x41\x42")}, {QByteArray("\x80\x05\xFF\x41\x42")}},
+      {"binary packet unchanged", {QByteArray("\x80\x05\xFF\x41\x42\r\n")}, {QByteArray("\x80\x05\xFF\x41\x42")}},
       {"a piece with no line end goes once it is too long",
        {QByteArray(RevIdozFeed::kTailLimit + 1, 'X')},
        {QByteArray(RevIdozFeed::kTailLimit + 1, 'X')}},
@@ -248,6 +251,46 @@ TEST_F(MonitorTest, FeedQueuesWhatIsALine) {
     };
     for (const QByteArray& r : c.reads) feed.SetRevIdozData(r);
     EXPECT_TRUE(kwtest::waitUntil([&] { return feed.mPCData().empty(); }, 1000));
+    EXPECT_EQ(lines, c.executed);
+  }
+}
+
+// A piece that starts with 0x80 and a length byte is a packet only when a line end follows its
+// length (a packet or a chain of packets, as a board's PRINT writes them); otherwise it is cut
+// at line ends like any text. A packet the data stops short of waits for the rest, but not for
+// ever: when nothing more comes, what is there is cut at its line ends.
+TEST_F(MonitorTest, FeedTakesAPacketOnlyWhenALineEndFollowsIt) {
+  const QByteArray clear3 = "PC CLEAR 03\r\n";
+  struct Case {
+    const char* name;
+    QList<QByteArray> reads;
+    QList<QByteArray> executed;
+  } const cases[] = {
+      {"a length that runs past the line end", {hex("80 10 00 02 0D 0A") + clear3},
+       {hex("80 10 00 02"), "PC CLEAR 03"}},
+      {"the same split over reads", {hex("80 10 00 02 0D 0A"), clear3}, {hex("80 10 00 02"), "PC CLEAR 03"}},
+      {"a length far beyond the data (CHR$(#80,99,0,#A))", {hex("80 63 00 0A 0D 0A") + clear3 + clear3},
+       {hex("80 63 00"), "PC CLEAR 03", "PC CLEAR 03"}},
+      {"length 255 before five commands", {hex("80 FF 0D 0A") + clear3 + clear3 + clear3 + clear3 + clear3},
+       {"PC CLEAR 03", "PC CLEAR 03", "PC CLEAR 03", "PC CLEAR 03", "PC CLEAR 03"}},  // "80 FF" is too short
+      {"text that starts with board code 0x80", {"\x80" "ABCDEFGH\r\n" + clear3}, {"\x80" "ABCDEFGH", "PC CLEAR 03"}},
+      {"a packet that ends a read, its line end first in the next", {hex("80 04 00 0A"), "\r\n" + clear3},
+       {hex("80 04 00 0A"), "PC CLEAR 03"}},
+      {"a packet that ends a read, text first in the next", {hex("80 04 00 02"), "PC CLEAR 03\n"},
+       {hex("80 04 00 02") + "PC CLEAR 03"}},
+      {"two packets, then the line end", {hex("80 04 00 02 80 04 00 03 0D 0A")}, {hex("80 04 00 02"), hex("80 04 00 03")}},
+      {"a packet holding 0x0D 0x0A", {hex("80 06 00 0D 0A 05 0D 0A")}, {hex("80 06 00 0D 0A 05")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RevIdozFeed feed;
+    QList<QByteArray> lines;
+    feed.execute = [&](const QByteArray& line) {
+      lines << line;
+      return revidozforms::Status::Done;
+    };
+    for (const QByteArray& r : c.reads) feed.SetRevIdozData(r);
+    EXPECT_TRUE(kwtest::waitUntil([&] { return lines.size() >= c.executed.size(); }, 2000));
     EXPECT_EQ(lines, c.executed);
   }
 }
