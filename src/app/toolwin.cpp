@@ -41,6 +41,7 @@
 #include <QToolButton>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -126,6 +127,32 @@ QComboBox* popup(QWidget* parent, const char* name, const QRect& place, const QS
   return combo;
 }
 
+// The menus in as many bars as the narrow window needs, each bar filled from the left: a single
+// bar would hide its last menus behind an overflow button, and the Help menu holds the only way
+// to the pin viewer.
+QWidget* menuRows(QWidget* parent, int width) {
+  auto* rows = new QWidget(parent);
+  rows->setObjectName(QStringLiteral("MenuRows"));
+  auto* column = new QVBoxLayout(rows);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  QMenuBar measure;  // unparented: it lays out every menu it holds in one row
+  QMenuBar* bar = nullptr;
+  for (QMenu* menu : kw::menu::topMenus()) {
+    measure.addMenu(menu);
+    if (!bar || measure.sizeHint().width() > width) {
+      bar = new QMenuBar(rows);
+      bar->setObjectName(column->count() == 0 ? QStringLiteral("MainMenuBar")
+                                              : QStringLiteral("MainMenuBar%1").arg(column->count() + 1));
+      column->addWidget(bar);
+      measure.clear();
+      measure.addMenu(menu);
+    }
+    bar->addMenu(menu);
+  }
+  return rows;
+}
+
 QFrame* separator(QWidget* parent, const char* name, int top) {
   auto* line = new QFrame(parent);
   line->setObjectName(QString::fromLatin1(name));
@@ -161,7 +188,7 @@ toolwin::toolwin() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowMinimizeButtonHint);
   setFocusPolicy(Qt::StrongFocus);
-  setMenuBar(kw::menu::makeMenuBar(this));
+  setMenuWidget(menuRows(this, kContentWidth));
   content = new QWidget(this);
   content->setObjectName(QStringLiteral("content"));
   content->setFixedSize(kContentWidth, kContentHeight);

@@ -1,5 +1,5 @@
-// Screenshots of the browsers on a private virtual display, for a person to look at in the
-// build's screenshots/ folder.
+// Pictures of the browsers for a person to look at in the build's screenshots/ folder, each
+// window checked by the layout check: offscreen, then on a private virtual display.
 #include "BrowserFixture.h"
 
 #include "browsers/DataWin.h"
@@ -31,8 +31,6 @@ TEST(BrowserScreens, WindowsOnAVirtualDisplay) {
 class BrowserScreensChild : public BrowserTest {};
 
 TEST_F(BrowserScreensChild, TakeThePictures) {
-  const QString out = kwtest::screenshotChildFolder();
-  if (out.isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
 
   put("ref/PRINT.TXT", "PRINT [expression]\n\nWrites the value of the expression to the screen.\n");
   put("ref/LED.TXT", "LED n\n\nTurns the board's LED on (1) or off (0).\n");
@@ -41,8 +39,7 @@ TEST_F(BrowserScreensChild, TakeThePictures) {
   RefWin* ref = RefWin::instance();
   ref->LoadRefer();
   ref->rlb()->setCurrentItem(ref->rlb()->topLevelItem(1));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(ref));
-  EXPECT_TRUE(kwtest::shootWindow(ref).save(out + QLatin1Char('/') + kShots[0]));
+  kwtest::lookAt(ref, kShots[0]);
   ref->close();
 
   put("pins/Board 1.TXT",
@@ -54,8 +51,7 @@ TEST_F(BrowserScreensChild, TakeThePictures) {
   AppModule::gPref->mPINFolder = dir.filePath("pins");
   PinWin* pin = PinWin::instance();
   pin->LoadPin();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(pin));
-  EXPECT_TRUE(kwtest::shootWindow(pin).save(out + QLatin1Char('/') + kShots[1]));
+  kwtest::lookAt(pin, kShots[1]);
   pin->close();
 
   put("data/HELLO.TXT", "10 PRINT \"HELLO\"\n20 GOTO 10\n");
@@ -68,10 +64,9 @@ TEST_F(BrowserScreensChild, TakeThePictures) {
   DataWin* data = DataWin::instance();
   data->LoadDATA();
   data->rlb()->setCurrentRow(data->rlb()->count() - 2);  // HELLO.TXT
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(data));
-  EXPECT_TRUE(kwtest::shootWindow(data).save(out + QLatin1Char('/') + kShots[2]));
+  kwtest::lookAt(data, kShots[2]);
   data->rlb()->setCurrentRow(data->rlb()->count() - 1);  // photo.png
-  EXPECT_TRUE(kwtest::shootWindow(data).save(out + QLatin1Char('/') + kShots[3]));
+  kwtest::lookAt(data, kShots[3]);
   data->close();
 
   put("html/index.html", "<html><body><h1>Reference</h1><p>Pages of the board's commands.</p></body></html>");
@@ -82,7 +77,7 @@ TEST_F(BrowserScreensChild, TakeThePictures) {
   html->rlb()->setCurrentRow(1);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(html));
   kwtest::spin(1500);
-  EXPECT_TRUE(kwtest::shootWindow(html).save(out + QLatin1Char('/') + kShots[4]));
+  kwtest::lookAt(html, kShots[4]);
   html->close();
   kwtest::spin(50);
 }
