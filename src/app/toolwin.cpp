@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -381,11 +382,33 @@ void toolwin::Event_Open() {
   if (kw::TermSendPort* term = kw::termSendPort()) {
     if (QWidget* terminal = term->TermWin()) {
       terminal->show();
-      terminal->move(pos().x() + width() + 8, terminal->pos().y());
+      placeTerminal(terminal);
+      // A window manager places a new window only when it maps it, after show() has returned:
+      // the terminal goes beside the tool window again once the tool window is on the screen.
+      if (QWindow* window = windowHandle(); window && !window->isExposed()) {
+        mTerminalToPlace = terminal;
+        window->installEventFilter(this);
+      }
     }
   }
   mOpened = true;
   refreshLaunchers();
+}
+
+void toolwin::placeTerminal(QWidget* terminal) {
+  terminal->move(pos().x() + width() + 8, terminal->pos().y());
+}
+
+bool toolwin::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    watched->removeEventFilter(this);
+    // The terminal opened with its top level with this window's top where it was asked to be;
+    // it follows to where this window is.
+    if (mTerminalToPlace) mTerminalToPlace->move(mTerminalToPlace->x(), frameGeometry().y());
+    if (mTerminalToPlace) placeTerminal(mTerminalToPlace);
+    mTerminalToPlace = nullptr;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void toolwin::Event_Moved() {

@@ -149,7 +149,7 @@ TEST_F(ToolWinTest, EveryCaptionAndMenuShowsWhole) {
   // Laid out beyond the window's edges on purpose: the pin viewer's button (the Help menu opens
   // the viewer), the import type popup and the UDP link's drop-down.
   allow.outside = {QStringLiteral("BevelButton5"), QStringLiteral("ImportTypePM"), QStringLiteral("UdpBtn1")};
-  kwtest::lookAt(w, QStringLiteral("tool-window.png"), allow);
+  kwtest::lookAt(w, QStringLiteral("tool-window-offscreen.png"), allow);
   QList<QAction*> shown, every;
   for (const QMenuBar* bar : w->findChildren<QMenuBar*>()) shown += bar->actions();
   for (const QMenu* menu : kw::menu::topMenus()) every << menu->menuAction();
