@@ -4,6 +4,7 @@
 
 #include "browsers/DataWin.h"
 #include "browsers/HtmlWin.h"
+#include "browsers/LocalPageView.h"
 #include "browsers/PinWin.h"
 #include "browsers/RefWin.h"
 #include "support/ScreenshotRun.h"
@@ -11,8 +12,11 @@
 
 #include <QImage>
 #include <QListWidget>
+#include <QPlatformSurfaceEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWebEngineView>
 
 namespace {
 
@@ -24,11 +28,18 @@ const QStringList kShots{QStringLiteral("browsers-ref.png"), QStringLiteral("bro
 
 TEST(BrowserScreens, WindowsOnAVirtualDisplay) {
   if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
-  const QString skip = kwtest::runScreenshotChild(QStringLiteral("BrowserScreensChild.*"), kShots);
+  const QString skip = kwtest::runScreenshotChild(QStringLiteral("BrowserScreensChild.*"));
   if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
 }
 
 class BrowserScreensChild : public BrowserTest {};
+
+// The splitter's grip is laid out one pixel over the left edge of the previews beside it.
+const kwtest::LayoutAllowance kDataAllowance{{{QStringLiteral("imSplitter1"), QStringLiteral("ListEF")},
+                                              {QStringLiteral("imSplitter1"), QStringLiteral("ListHV")},
+                                              {QStringLiteral("imSplitter1"), QStringLiteral("ListCC")}},
+                                             {},
+                                             {}};
 
 TEST_F(BrowserScreensChild, TakeThePictures) {
 
@@ -54,20 +65,22 @@ TEST_F(BrowserScreensChild, TakeThePictures) {
   kwtest::lookAt(pin, kShots[1]);
   pin->close();
 
-  put("data/HELLO.TXT", "10 PRINT \"HELLO\"\n20 GOTO 10\n");
-  put("data/Games/RACE.TXT", "10 CLS\n");
-  put("data/LOADER.c", "int main(void) { return 0; }\n");
+  // A folder name longer than the Directory button.
+  const QString data = QStringLiteral("Programs for the classroom board, second term");
+  put(data + QStringLiteral("/HELLO.TXT"), "10 PRINT \"HELLO\"\n20 GOTO 10\n");
+  put(data + QStringLiteral("/Games/RACE.TXT"), "10 CLS\n");
+  put(data + QStringLiteral("/LOADER.c"), "int main(void) { return 0; }\n");
   QImage picture(120, 80, QImage::Format_RGB32);
   picture.fill(QColor(0x40, 0x80, 0xC0));
-  picture.save(dir.filePath("data/photo.png"));
-  AppModule::gPref->mDATAFolder = dir.filePath("data");
-  DataWin* data = DataWin::instance();
-  data->LoadDATA();
-  data->rlb()->setCurrentRow(data->rlb()->count() - 2);  // HELLO.TXT
-  kwtest::lookAt(data, kShots[2]);
-  data->rlb()->setCurrentRow(data->rlb()->count() - 1);  // photo.png
-  kwtest::lookAt(data, kShots[3]);
-  data->close();
+  picture.save(dir.filePath(data + QStringLiteral("/photo.png")));
+  AppModule::gPref->mDATAFolder = dir.filePath(data);
+  DataWin* list = DataWin::instance();
+  list->LoadDATA();
+  list->rlb()->setCurrentRow(list->rlb()->count() - 2);  // LOADER.c
+  kwtest::lookAt(list, kShots[2], kDataAllowance);
+  list->rlb()->setCurrentRow(list->rlb()->count() - 1);  // photo.png
+  kwtest::lookAt(list, kShots[3], kDataAllowance);
+  list->close();
 
   put("html/index.html", "<html><body><h1>Reference</h1><p>Pages of the board's commands.</p></body></html>");
   put("html/LED.HTM", "<p>LED</p>");
@@ -81,5 +94,37 @@ TEST_F(BrowserScreensChild, TakeThePictures) {
   html->close();
   kwtest::spin(50);
 }
+
+// The first page preview shows in the window as it is: the window is not made again (which
+// flickers, and without a window manager puts it at the screen's corner).
+TEST_F(BrowserScreensChild, TheFirstPagePreviewKeepsTheWindow) {
+  put("page.html", "<html><body><p>A page</p></body></html>");
+  AppModule::gPref->mDATAFolder = dir.path();
+  DataWin* w = DataWin::instance();
+  w->LoadDATA();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  struct SurfaceWatch : QObject {
+    int destroyed = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::PlatformSurface &&
+          static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+        ++destroyed;
+      return false;
+    }
+  } watch;
+  w->installEventFilter(&watch);
+  const WId before = w->winId();
+  w->rlb()->setCurrentItem(w->rlb()->findItems(QStringLiteral("page.html"), Qt::MatchExactly).value(0));
+  ASSERT_TRUE(w->ListHV()->isVisible());
+  QSignalSpy loaded(w->ListHV(), &QWebEngineView::loadFinished);
+  EXPECT_TRUE(loaded.wait(10000));
+  kwtest::lookAt(w, QStringLiteral("browsers-data-page.png"), kDataAllowance);
+  EXPECT_EQ(watch.destroyed, 0);
+  EXPECT_EQ(w->winId(), before);
+  w->removeEventFilter(&watch);
+  w->close();
+  kwtest::spin(50);
+}
+
 
 }  // namespace
