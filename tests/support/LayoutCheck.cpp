@@ -78,14 +78,56 @@ bool lettersCut(const QFont& font, const QString& text, int blockHeight, int roo
   const int blockTop = (align & Qt::AlignTop)      ? 0
                        : (align & Qt::AlignBottom) ? roomHeight - blockHeight
                                                    : (roomHeight - blockHeight) / 2;
-  const int inkTop = blockTop + fm.ascent() + top;
-  const int inkBottom = blockTop + blockHeight - fm.descent() + bottom;
+  // A letter from a fallback font may stand taller than the font's own ascent; the line is then
+  // as tall as it needs, so the letters' extent bounds the line's too.
+  const int inkTop = blockTop + std::max(fm.ascent(), -top) + top;
+  const int inkBottom = blockTop + blockHeight - std::max(fm.descent(), bottom) + bottom;
   return inkTop < 0 || inkBottom > roomHeight;
 }
 
 // Width and height of a caption as drawn, mnemonic markers left out.
 QSize textSize(const QFontMetrics& fm, const QString& text) {
   return fm.size(Qt::TextShowMnemonic, text);
+}
+
+// The part of a control a person sees, in its parent's coordinates: a label without a frame or
+// background shows only its text or picture, a check box its box and caption; other controls
+// show their whole rectangle.
+QRect footprint(const QWidget* w) {
+  if (const auto* label = qobject_cast<const QLabel*>(w)) {
+    if (label->autoFillBackground() || label->frameShape() != QFrame::NoFrame || !label->styleSheet().isEmpty())
+      return w->geometry();
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    QSize shown;
+    if (!label->pixmap().isNull())
+      shown = label->pixmap().deviceIndependentSize().toSize();
+    else if (!label->text().isEmpty())
+      shown = label->wordWrap() ? QSize(room.width(), label->heightForWidth(label->width()))
+                                : label->minimumSizeHint() - (label->size() - room.size());
+    if (shown.isEmpty()) return {};
+    QRect text = QStyle::alignedRect(label->layoutDirection(), label->alignment(), shown.boundedTo(room.size()), room);
+    // Blanks at the end of a one-line caption take room but show nothing.
+    if (label->pixmap().isNull() && !label->wordWrap() && !label->text().contains(u'\n')) {
+      const QString caption = label->text();
+      qsizetype end = caption.size();
+      while (end > 0 && caption.at(end - 1).isSpace()) --end;
+      text.setRight(text.right() - label->fontMetrics().horizontalAdvance(caption.mid(end)));
+    }
+    return text.translated(w->pos());
+  }
+  const QStyle::SubElement click = qobject_cast<const QCheckBox*>(w)      ? QStyle::SE_CheckBoxClickRect
+                                   : qobject_cast<const QRadioButton*>(w) ? QStyle::SE_RadioButtonClickRect
+                                                                           : QStyle::SE_CustomBase;
+  if (click != QStyle::SE_CustomBase) {
+    const auto* box = static_cast<const QAbstractButton*>(w);
+    QStyleOptionButton opt;
+    opt.initFrom(box);
+    opt.text = box->text();
+    opt.icon = box->icon();
+    opt.iconSize = box->iconSize();
+    return box->style()->subElementRect(click, &opt, box).translated(w->pos());
+  }
+  return w->geometry();
 }
 
 class Checker {
@@ -132,16 +174,19 @@ private:
     // What a scroll area's viewport holds scrolls; it may be larger than the viewport.
     const auto* area = parent->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
     const bool scrolled = area && area->viewport() == parent;
+    std::vector<QRect> seen;
+    for (const QWidget* w : children) seen.push_back(footprint(w));
     for (size_t i = 0; i < children.size(); ++i) {
       const QWidget* a = children[i];
-      if (qtInternal(a)) continue;
-      if (!scrolled && !parent->rect().contains(a->geometry()) && !mAllow.outside.contains(a->objectName()))
+      if (qtInternal(a) || seen[i].isEmpty()) continue;
+      if (!scrolled && !parent->rect().contains(seen[i]) && !mAllow.outside.contains(a->objectName()))
         report(a, QStringLiteral("lies outside its parent (%1,%2 %3x%4 in %5x%6)")
-                      .arg(a->x()).arg(a->y()).arg(a->width()).arg(a->height()).arg(parent->width()).arg(parent->height()));
+                      .arg(seen[i].x()).arg(seen[i].y()).arg(seen[i].width()).arg(seen[i].height())
+                      .arg(parent->width()).arg(parent->height()));
       for (size_t j = i + 1; j < children.size(); ++j) {
         const QWidget* b = children[j];
-        if (qtInternal(b) || !a->geometry().intersects(b->geometry()) || allowedOverlap(a, b)) continue;
-        const QRect both = a->geometry().intersected(b->geometry());
+        if (qtInternal(b) || !seen[i].intersects(seen[j]) || allowedOverlap(a, b)) continue;
+        const QRect both = seen[i].intersected(seen[j]);
         report(a, QStringLiteral("overlaps %1 (%2x%3 px at %4,%5)")
                       .arg(describe(b, mWindow)).arg(both.width()).arg(both.height()).arg(both.x()).arg(both.y()));
       }
@@ -288,8 +333,11 @@ private:
       if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
         opt.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
                                                                                 : QStyleOptionHeader::SortUp;
-      const QRect room = header->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, header);
-      const QString shownText = plain.elidedText(text, header->textElideMode(), room.width(), Qt::TextShowMnemonic);
+      // The header shortens a heading for its whole section; a section that runs past the
+      // header's end (under a scroll bar) shows only its part inside.
+      const QRect section = header->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, header);
+      const QRect room = section.intersected(header->rect());
+      const QString shownText = plain.elidedText(text, header->textElideMode(), section.width(), Qt::TextShowMnemonic);
       if (bold.horizontalAdvance(shownText) > room.width())
         report(header, QStringLiteral("heading %1 needs %2 px, has %3")
                            .arg(quoted(shownText)).arg(bold.horizontalAdvance(shownText)).arg(room.width()));
@@ -350,3 +398,4 @@ void expectWholeLayout(const QWidget* window, const QString& what, const LayoutA
 }
 
 }  // namespace kwtest
+

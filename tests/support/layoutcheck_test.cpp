@@ -107,19 +107,45 @@ TEST(LayoutCheck, ACaptionShortenedWithAnEllipsisFits) {
 TEST(LayoutCheck, AControlOutsideItsParentOrOverASiblingIsFoundUnlessAllowed) {
   auto window = windowWith([](QWidget* w) {
     placed<QPushButton>(w, "past", QRect(380, 10, 60, 30));
-    placed<QLabel>(w, "under", QRect(10, 100, 100, 30));
-    placed<QLabel>(w, "over", QRect(90, 110, 100, 30));
-    placed<QLabel>(w, "beside", QRect(190, 110, 100, 30));  // touches "over", does not cover it
+    placed<QPushButton>(w, "under", QRect(10, 100, 100, 30));
+    placed<QLabel>(w, "over", QRect(90, 110, 100, 30))->setText(QStringLiteral("Over it"));
+    placed<QPushButton>(w, "beside", QRect(190, 110, 100, 30));  // touches "over", does not cover it
+    // A label's box reaches over the button below it, its text does not.
+    auto* label = placed<QLabel>(w, "caption", QRect(10, 200, 200, 30));
+    label->setText(QStringLiteral("Name"));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    placed<QPushButton>(w, "button", QRect(150, 200, 100, 30));
   });
   QStringList problems = layoutProblems(window.get());
   ASSERT_EQ(problems.size(), 2) << problems.join(u'\n').toStdString();
-  EXPECT_TRUE(problems.filter(QStringLiteral("past: lies outside")).size() == 1);
-  EXPECT_TRUE(problems.filter(QStringLiteral("under: overlaps QLabel over")).size() == 1);
+  EXPECT_EQ(problems.filter(QStringLiteral("past: lies outside")).size(), 1);
+  EXPECT_EQ(problems.filter(QStringLiteral("under: overlaps QLabel over")).size(), 1);
 
   kwtest::LayoutAllowance allow;
   allow.overlaps = {{QStringLiteral("over"), QStringLiteral("under")}};
   allow.outside << QStringLiteral("past");
   EXPECT_TRUE(layoutProblems(window.get(), allow).isEmpty());
+}
+
+// The letters of a caption may lose the spare rows of their line, not their own.
+TEST(LayoutCheck, ACaptionCutAtItsTopOrBottomIsFound) {
+  for (const int height : {6, 20}) {
+    SCOPED_TRACE(height);
+    auto window = windowWith([height](QWidget* w) {
+      auto* heading = placed<QLabel>(w, "heading", QRect(10, 10, 300, height));
+      QFont big = heading->font();
+      big.setPointSize(14);
+      big.setBold(true);
+      big.setUnderline(true);
+      heading->setFont(big);
+      heading->setText(QStringLiteral("Files / Edit:"));
+    });
+    const QStringList problems = layoutProblems(window.get());
+    if (height == 6)
+      EXPECT_TRUE(names(problems, QStringLiteral("cut at its top or bottom"))) << problems.join(u'\n').toStdString();
+    else
+      EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+  }
 }
 
 TEST(LayoutCheck, WhatAScrollAreaHoldsMayBeLargerThanTheArea) {
