@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -46,9 +47,10 @@ QString quoted(const QString& text) {
 }
 
 // Widgets Qt builds inside its own compound controls (a spin box's field, a scroll area's bars, a
-// tab widget's stack, a splitter's handles) are placed by Qt, not by the window.
+// tab widget's stack, a splitter's handles) are placed by Qt, not by the window; so is a size
+// grip, which sits over the window's corner on purpose.
 bool qtInternal(const QWidget* w) {
-  return w->objectName().startsWith(QStringLiteral("qt_"));
+  return w->objectName().startsWith(QStringLiteral("qt_")) || qobject_cast<const QSizeGrip*>(w);
 }
 
 // Controls whose children are Qt's own parts, never the window's controls.
