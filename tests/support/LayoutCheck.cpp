@@ -64,10 +64,11 @@ bool shown(const QWidget* w) {
   return !w->isWindow() && w->isVisible() && !w->size().isEmpty();
 }
 
-// Whether the letters of text, set as a block blockHeight high in a room roomHeight high at the
-// given vertical alignment, reach beyond the room. A line's spare height above and below its
-// letters may be cut; the letters, and an underline, may not.
-bool lettersCut(const QFont& font, const QString& text, int blockHeight, int roomHeight, Qt::Alignment align) {
+// Where the letters of text lie, top and bottom, when it is set as a block blockHeight high in a
+// room roomHeight high at the given vertical alignment (0 is the room's top). A line's spare
+// height above and below its letters shows nothing; an underline shows.
+std::pair<int, int> letterBand(const QFont& font, const QString& text, int blockHeight, int roomHeight,
+                               Qt::Alignment align) {
   const QFontMetrics fm(font);
   int top = 0, bottom = 0;  // the letters' extent about a line's baseline
   for (const QString& line : QString(text).remove(u'&').split(u'\n')) {
@@ -82,9 +83,12 @@ bool lettersCut(const QFont& font, const QString& text, int blockHeight, int roo
                                                    : (roomHeight - blockHeight) / 2;
   // A letter from a fallback font may stand taller than the font's own ascent; the line is then
   // as tall as it needs, so the letters' extent bounds the line's too.
-  const int inkTop = blockTop + std::max(fm.ascent(), -top) + top;
-  const int inkBottom = blockTop + blockHeight - std::max(fm.descent(), bottom) + bottom;
-  return inkTop < 0 || inkBottom > roomHeight;
+  return {blockTop + std::max(fm.ascent(), -top) + top, blockTop + blockHeight - std::max(fm.descent(), bottom) + bottom};
+}
+
+bool lettersCut(const QFont& font, const QString& text, int blockHeight, int roomHeight, Qt::Alignment align) {
+  const auto [top, bottom] = letterBand(font, text, blockHeight, roomHeight, align);
+  return top < 0 || bottom > roomHeight;
 }
 
 // Width and height of a caption as drawn, mnemonic markers left out.
@@ -100,22 +104,28 @@ QRect footprint(const QWidget* w) {
     if (label->autoFillBackground() || label->frameShape() != QFrame::NoFrame || !label->styleSheet().isEmpty())
       return w->geometry();
     const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
-    QSize shown;
-    if (!label->pixmap().isNull())
-      shown = label->pixmap().deviceIndependentSize().toSize();
-    else if (!label->text().isEmpty())
-      shown = label->wordWrap() ? QSize(room.width(), label->heightForWidth(label->width()))
-                                : label->minimumSizeHint() - (label->size() - room.size());
-    if (shown.isEmpty()) return {};
-    QRect text = QStyle::alignedRect(label->layoutDirection(), label->alignment(), shown.boundedTo(room.size()), room);
+    if (!label->pixmap().isNull()) {
+      const QSize picture = label->pixmap().deviceIndependentSize().toSize();
+      return QStyle::alignedRect(label->layoutDirection(), label->alignment(), picture.boundedTo(room.size()), room)
+          .translated(w->pos());
+    }
+    if (label->text().isEmpty()) return {};
+    const QSize extras = label->size() - room.size();
+    const QSize text = label->wordWrap() ? QSize(room.width(), label->heightForWidth(label->width()) - extras.height())
+                                         : label->minimumSizeHint() - extras;
+    QRect shown = QStyle::alignedRect(label->layoutDirection(), label->alignment(), text.boundedTo(room.size()), room);
     // Blanks at the end of a one-line caption take room but show nothing.
-    if (label->pixmap().isNull() && !label->wordWrap() && !label->text().contains(u'\n')) {
+    if (!label->wordWrap() && !label->text().contains(u'\n')) {
       const QString caption = label->text();
       qsizetype end = caption.size();
       while (end > 0 && caption.at(end - 1).isSpace()) --end;
-      text.setRight(text.right() - label->fontMetrics().horizontalAdvance(caption.mid(end)));
+      shown.setRight(shown.right() - label->fontMetrics().horizontalAdvance(caption.mid(end)));
     }
-    return text.translated(w->pos());
+    // Up and down, only the rows its letters take.
+    const auto [top, bottom] = letterBand(label->font(), label->text(), text.height(), room.height(), label->alignment());
+    shown.setTop(room.top() + std::max(0, top));
+    shown.setBottom(room.top() + std::min(room.height(), bottom) - 1);
+    return shown.translated(w->pos());
   }
   const QStyle::SubElement click = qobject_cast<const QCheckBox*>(w)      ? QStyle::SE_CheckBoxClickRect
                                    : qobject_cast<const QRadioButton*>(w) ? QStyle::SE_RadioButtonClickRect
