@@ -232,6 +232,7 @@ DataWin::DataWin() : QWidget(nullptr, Qt::Window) {
   mListEF->setFont(QFont(fontFamily(0)));
   mListHV->setGeometry(mListEF->geometry());
   mListCC->setGeometry(mListEF->geometry());
+  showPane(mListEF);  // the three previews share one place: one shows at a time
 
   auto* anchors = new Anchors(this);
   anchors->anchor(mRlb, Anchors::Left | Anchors::Top);

@@ -49,9 +49,7 @@ TEST_F(ShellTest, OnlyReturnOrSpaceOnTheLinkLabelOpensTheHomePage) {
 TEST_F(ShellTest, TheAboutBoxShowsEveryCaptionWhole) {
   AboutWin about;
   about.show();
-  kwtest::LayoutAllowance allow;
-  allow.overlaps = {{QStringLiteral("Canvas1"), QStringLiteral("Canvas2")}};  // the icon and the logo meet
-  kwtest::lookAt(&about, QStringLiteral("about-box.png"), allow);
+  kwtest::lookAt(&about, QStringLiteral("about-box.png"));
 }
 
 }  // namespace

@@ -141,15 +141,10 @@ TEST_F(ToolWinTest, LayoutBuildsEveryControlInItsPlace) {
   EXPECT_EQ(w->ImportTypePM->currentText(), QStringLiteral("エディタ読込み"));
 }
 
-// Every caption shows whole at the default font, every menu is a click away, and the controls
-// the layout keeps out of sight stay there.
+// Every caption shows whole at the default font and every menu is a click away.
 TEST_F(ToolWinTest, EveryCaptionAndMenuShowsWhole) {
   toolwin* w = toolwin::instance();
-  kwtest::LayoutAllowance allow;
-  // Laid out beyond the window's edges on purpose: the pin viewer's button (the Help menu opens
-  // the viewer), the import type popup and the UDP link's drop-down.
-  allow.outside = {QStringLiteral("BevelButton5"), QStringLiteral("ImportTypePM"), QStringLiteral("UdpBtn1")};
-  kwtest::lookAt(w, QStringLiteral("tool-window-offscreen.png"), allow);
+  kwtest::lookAt(w, QStringLiteral("tool-window-offscreen.png"));
   QList<QAction*> shown, every;
   for (const QMenuBar* bar : w->findChildren<QMenuBar*>()) shown += bar->actions();
   for (const QMenu* menu : kw::menu::topMenus()) every << menu->menuAction();

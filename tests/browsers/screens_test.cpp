@@ -34,13 +34,6 @@ TEST(BrowserScreens, WindowsOnAVirtualDisplay) {
 
 class BrowserScreensChild : public BrowserTest {};
 
-// The splitter's grip is laid out one pixel over the left edge of the previews beside it.
-const kwtest::LayoutAllowance kDataAllowance{{{QStringLiteral("imSplitter1"), QStringLiteral("ListEF")},
-                                              {QStringLiteral("imSplitter1"), QStringLiteral("ListHV")},
-                                              {QStringLiteral("imSplitter1"), QStringLiteral("ListCC")}},
-                                             {},
-                                             {}};
-
 TEST_F(BrowserScreensChild, TakeThePictures) {
 
   put("ref/PRINT.TXT", "PRINT [expression]\n\nWrites the value of the expression to the screen.\n");
@@ -77,9 +70,9 @@ TEST_F(BrowserScreensChild, TakeThePictures) {
   DataWin* list = DataWin::instance();
   list->LoadDATA();
   list->rlb()->setCurrentRow(list->rlb()->count() - 2);  // LOADER.c
-  kwtest::lookAt(list, kShots[2], kDataAllowance);
+  kwtest::lookAt(list, kShots[2]);
   list->rlb()->setCurrentRow(list->rlb()->count() - 1);  // photo.png
-  kwtest::lookAt(list, kShots[3], kDataAllowance);
+  kwtest::lookAt(list, kShots[3]);
   list->close();
 
   put("html/index.html", "<html><body><h1>Reference</h1><p>Pages of the board's commands.</p></body></html>");
@@ -118,7 +111,7 @@ TEST_F(BrowserScreensChild, TheFirstPagePreviewKeepsTheWindow) {
   ASSERT_TRUE(w->ListHV()->isVisible());
   QSignalSpy loaded(w->ListHV(), &QWebEngineView::loadFinished);
   EXPECT_TRUE(loaded.wait(10000));
-  kwtest::lookAt(w, QStringLiteral("browsers-data-page.png"), kDataAllowance);
+  kwtest::lookAt(w, QStringLiteral("browsers-data-page.png"));
   EXPECT_EQ(watch.destroyed, 0);
   EXPECT_EQ(w->winId(), before);
   w->removeEventFilter(&watch);

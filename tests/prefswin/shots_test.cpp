@@ -46,15 +46,11 @@ TEST(PrefWinShots, EveryPageIsPicturedAndShowsItsHeading) {
   const std::map<int, Heading> headings{{0, {Name::Label53, 0x408000}}, {2, {Name::Label40, 0xFF00FF}},
                                         {3, {Name::Label32, 0xFF0000}}, {4, {Name::Label50, 0x0000FF}},
                                         {5, {Name::OrvaneApLv, 0xFF0000}}};
-  // The rows that lie above the window on purpose: controls no page shows.
-  kwtest::LayoutAllowance allow;
-  allow.outside = {QStringLiteral("ChrVerPM"), QStringLiteral("esptoolpyEF"), QStringLiteral("Label47"),
-                   QStringLiteral("Label10")};
   std::vector<QImage> shots;
   for (int page = 0; page < PrefWinLayout::kPageCount; ++page) {
     win.FncLV_MouseDown(win.FncLV(page), 0, 0);  // as a click on the page's tab
     const QString name = QStringLiteral("prefwin-page-%1.png").arg(page);
-    kwtest::lookAt(&win, name, allow);
+    kwtest::lookAt(&win, name);
     const QImage shot = QImage(kwtest::shotFolder() + u'/' + name).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shot.size(), QSize(480, 434));
     if (const auto h = headings.find(page); h != headings.end()) {

@@ -142,6 +142,26 @@ QRect footprint(const QWidget* w) {
   return w->geometry();
 }
 
+// Overlaps this thin are neighbours sharing an edge.
+constexpr int kSharedEdge = 2;
+
+// Whether name (a trailing '*' matches any ending) names w.
+bool named(const QString& name, const QWidget* w) {
+  return name.endsWith(u'*') ? w->objectName().startsWith(QStringView(name).chopped(1)) : w->objectName() == name;
+}
+
+bool allowed(const QStringList& names, const QWidget* w) {
+  return std::any_of(names.begin(), names.end(), [w](const QString& name) { return named(name, w); });
+}
+
+// A control laid out wholly beyond its parent's edges shows nothing: the layout keeps it out of
+// sight on purpose. One that is partly inside is cut.
+bool outOfSight(const QWidget* w) {
+  const auto* area = w->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(w->parentWidget()->parentWidget()) : nullptr;
+  if (area && area->viewport() == w->parentWidget()) return false;  // scrolled into sight
+  return w->parentWidget() && !w->parentWidget()->rect().intersects(footprint(w));
+}
+
 class Checker {
 public:
   Checker(const QWidget* window, const LayoutAllowance& allow) : mWindow(window), mAllow(allow) {}
@@ -190,15 +210,17 @@ private:
     for (const QWidget* w : children) seen.push_back(footprint(w));
     for (size_t i = 0; i < children.size(); ++i) {
       const QWidget* a = children[i];
-      if (qtInternal(a) || seen[i].isEmpty()) continue;
-      if (!scrolled && !parent->rect().contains(seen[i]) && !mAllow.outside.contains(a->objectName()))
+      if (qtInternal(a) || seen[i].isEmpty() || outOfSight(a)) continue;
+      if (!scrolled && !parent->rect().contains(seen[i]) && !allowed(mAllow.outside, a))
         report(a, QStringLiteral("lies outside its parent (%1,%2 %3x%4 in %5x%6)")
                       .arg(seen[i].x()).arg(seen[i].y()).arg(seen[i].width()).arg(seen[i].height())
                       .arg(parent->width()).arg(parent->height()));
       for (size_t j = i + 1; j < children.size(); ++j) {
         const QWidget* b = children[j];
-        if (qtInternal(b) || !seen[i].intersects(seen[j]) || allowedOverlap(a, b)) continue;
+        if (qtInternal(b) || outOfSight(b) || !seen[i].intersects(seen[j]) || allowedOverlap(a, b)) continue;
         const QRect both = seen[i].intersected(seen[j]);
+        // Neighbours laid out with their edges on one line share a frame: nothing of either hides.
+        if (std::min(both.width(), both.height()) <= kSharedEdge) continue;
         report(a, QStringLiteral("overlaps %1 (%2x%3 px at %4,%5)")
                       .arg(describe(b, mWindow)).arg(both.width()).arg(both.height()).arg(both.x()).arg(both.y()));
       }
@@ -206,15 +228,14 @@ private:
   }
 
   bool allowedOverlap(const QWidget* a, const QWidget* b) const {
-    const QString x = a->objectName(), y = b->objectName();
     return std::any_of(mAllow.overlaps.begin(), mAllow.overlaps.end(), [&](const auto& pair) {
-      return (pair.first == x && pair.second == y) || (pair.first == y && pair.second == x);
+      return (named(pair.first, a) && named(pair.second, b)) || (named(pair.first, b) && named(pair.second, a));
     });
   }
 
   void checkCaption(const QWidget* w) {
-    // A control kept out of sight on purpose shows no caption to check.
-    if (mAllow.captions.contains(w->objectName()) || mAllow.outside.contains(w->objectName())) return;
+    // A control kept out of sight shows no caption to check.
+    if (allowed(mAllow.captions, w) || allowed(mAllow.outside, w) || outOfSight(w)) return;
     if (const auto* label = qobject_cast<const QLabel*>(w)) return checkLabel(label);
     if (const auto* button = qobject_cast<const QPushButton*>(w)) return checkPushButton(button);
     if (const auto* box = qobject_cast<const QCheckBox*>(w)) return checkTick(box, QStyle::SE_CheckBoxContents);
@@ -314,6 +335,8 @@ private:
     // The label is drawn a pixel in from each side of the field.
     const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo)
                             .adjusted(1, 0, -1, 0);
+    // A popup narrower than its arrow shows no caption: it is a menu button.
+    if (field.width() <= 0) return;
     QSize needed = textSize(combo->fontMetrics(), combo->currentText());
     if (!combo->itemIcon(combo->currentIndex()).isNull()) needed.rwidth() += combo->iconSize().width() + 4;
     fits(combo, combo->currentText(), needed, field.size());

@@ -2,7 +2,10 @@
 // size. Every visible caption fits its control (a text shortened with an ellipsis on purpose fits
 // too), no visible control sticks out of its parent or lies under a sibling, the columns and rows
 // of a view without scroll bars fit the view, and every menu of a menu bar is reachable without
-// the bar's overflow button.
+// the bar's overflow button. A control counts where it shows something: a label where its letters
+// or picture are, a check box where its box and caption are. A control laid out wholly beyond
+// its parent shows nothing and is left alone; siblings overlapping by two pixels or less share an
+// edge.
 #pragma once
 
 #include <QString>
@@ -16,7 +19,8 @@ class QWidget;
 namespace kwtest {
 
 // What a window does on purpose that the check would otherwise report. Controls are named by
-// their objectName; keep each list short and say at the call why each entry is there.
+// their objectName ("SizeBB*" names every one that starts so); keep each list short and say at
+// the call why each entry is there.
 struct LayoutAllowance {
   // Siblings placed over each other on purpose (a picture under labels, a button over a field).
   std::vector<std::pair<QString, QString>> overlaps;

@@ -110,6 +110,8 @@ TEST(LayoutCheck, AControlOutsideItsParentOrOverASiblingIsFoundUnlessAllowed) {
     placed<QPushButton>(w, "under", QRect(10, 100, 100, 30));
     placed<QLabel>(w, "over", QRect(90, 110, 100, 30))->setText(QStringLiteral("Over it"));
     placed<QPushButton>(w, "beside", QRect(190, 110, 100, 30));  // touches "over", does not cover it
+    placed<QPushButton>(w, "next", QRect(288, 110, 60, 30));     // shares an edge with "beside"
+    placed<QPushButton>(w, "away", QRect(-200, 10, 60, 30));     // wholly beyond: out of sight
     // A label's box reaches over the button below it, its text does not.
     auto* label = placed<QLabel>(w, "caption", QRect(10, 200, 200, 30));
     label->setText(QStringLiteral("Name"));
@@ -122,7 +124,7 @@ TEST(LayoutCheck, AControlOutsideItsParentOrOverASiblingIsFoundUnlessAllowed) {
   EXPECT_EQ(problems.filter(QStringLiteral("under: overlaps QLabel over")).size(), 1);
 
   kwtest::LayoutAllowance allow;
-  allow.overlaps = {{QStringLiteral("over"), QStringLiteral("under")}};
+  allow.overlaps = {{QStringLiteral("ov*"), QStringLiteral("under")}};
   allow.outside << QStringLiteral("past");
   EXPECT_TRUE(layoutProblems(window.get(), allow).isEmpty());
 }
