@@ -1,15 +1,41 @@
-// Every window at its default size on a virtual X display, bare and under a window manager: the
-// window shots test runs there whole, with the desktop's own platform plugin.
+// The windows' pictures on a virtual X display, bare and under a window manager: each row's test
+// program runs its picture tests there, with the desktop's own platform plugin, and every window
+// they show goes through the layout check again.
 #include "support/ScreenshotRun.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(WindowShotsOnX, EveryWindowOnAVirtualDisplay) {
-  const QString skip = kwtest::runScreenshotChild(QStringLiteral("AllWindows/WindowShots.*"), {},
-                                                  kwtest::testProgram(QStringLiteral("window_shots")));
+struct ShotRun {
+  const char* program;  // test_<program>
+  const char* filter;   // its picture tests
+};
+
+const ShotRun kRuns[] = {
+    {"window_shots", "AllWindows/WindowShots.*"},
+    {"about", "ShellTest.TheAboutBoxShowsEveryCaptionWhole"},
+    {"toolwin", "ToolWinTest.EveryCaptionAndMenuShowsWhole"},
+    {"qtservices", "QtPlatformServices.AFolderDialogsLongPromptHasItsOwnLine"},
+    {"terminal_window", "WindowTest.Screenshot"},
+    {"monitor_palette", "PaletteWindow.Screenshots"},
+    {"panels_sidepanel", "SidePanel.ScreenshotsOfEveryPage"},
+    {"tile_picker_shots", "PickerShots.*"},
+    {"transfer_windows", "ScreensTest.*"},
+    {"firmware_isp", "IspTest.PicturedWithEveryCaptionWhole"},
+    {"firmware_esp", "EspTest.PicturedWithEveryCaptionWhole"},
+    {"graphicsboard_assistant", "AssistantWindow.Screenshots"},
+};
+
+class WindowShotsOnX : public testing::TestWithParam<ShotRun> {};
+
+TEST_P(WindowShotsOnX, PicturesOnAVirtualDisplay) {
+  const QString skip = kwtest::runScreenshotChild(QString::fromLatin1(GetParam().filter), {},
+                                                  kwtest::testProgram(QString::fromLatin1(GetParam().program)));
   if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, WindowShotsOnX, testing::ValuesIn(kRuns),
+                         [](const auto& info) { return std::string(info.param.program); });
 
 }  // namespace

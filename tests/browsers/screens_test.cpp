@@ -27,7 +27,6 @@ const QStringList kShots{QStringLiteral("browsers-ref.png"), QStringLiteral("bro
                          QStringLiteral("browsers-html.png")};
 
 TEST(BrowserScreens, WindowsOnAVirtualDisplay) {
-  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
   const QString skip = kwtest::runScreenshotChild(QStringLiteral("BrowserScreensChild.*"));
   if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
 }

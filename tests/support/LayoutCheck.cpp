@@ -96,6 +96,14 @@ QSize textSize(const QFontMetrics& fm, const QString& text) {
   return fm.size(Qt::TextShowMnemonic, text);
 }
 
+// The width of the blanks that end a label's caption.
+int trailingBlanksWidth(const QLabel* label) {
+  const QString caption = label->text();
+  qsizetype end = caption.size();
+  while (end > 0 && caption.at(end - 1).isSpace()) --end;
+  return label->fontMetrics().horizontalAdvance(caption.mid(end));
+}
+
 // The part of a control a person sees, in its parent's coordinates: a label without a frame or
 // background shows only its text or picture, a check box its box and caption; other controls
 // show their whole rectangle.
@@ -115,12 +123,7 @@ QRect footprint(const QWidget* w) {
                                          : label->minimumSizeHint() - extras;
     QRect shown = QStyle::alignedRect(label->layoutDirection(), label->alignment(), text.boundedTo(room.size()), room);
     // Blanks at the end of a one-line caption take room but show nothing.
-    if (!label->wordWrap() && !label->text().contains(u'\n')) {
-      const QString caption = label->text();
-      qsizetype end = caption.size();
-      while (end > 0 && caption.at(end - 1).isSpace()) --end;
-      shown.setRight(shown.right() - label->fontMetrics().horizontalAdvance(caption.mid(end)));
-    }
+    if (!label->wordWrap() && !label->text().contains(u'\n')) shown.setRight(shown.right() - trailingBlanksWidth(label));
     // Up and down, only the rows its letters take.
     const auto [top, bottom] = letterBand(label->font(), label->text(), text.height(), room.height(), label->alignment());
     shown.setTop(room.top() + std::max(0, top));
@@ -253,6 +256,27 @@ private:
     QSize needed = label->minimumSizeHint();
     if (label->wordWrap()) needed.setHeight(label->heightForWidth(label->width()));
     const int frame = label->height() - label->contentsRect().height() + 2 * label->margin();
+    if (!label->wordWrap() && !label->text().contains(u'\n') && label->textFormat() != Qt::RichText &&
+        !Qt::mightBeRichText(label->text())) {
+      // One line of plain text: cut only where its letters are, not its blanks or the sides of
+      // its first and last letters.
+      const QRect room = label->contentsRect().adjusted(label->margin(), 0, -label->margin(), 0);
+      const QFontMetrics& fm = label->fontMetrics();
+      const int advance = fm.horizontalAdvance(label->text());
+      const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+      const int start = (align & Qt::AlignRight)     ? room.right() + 1 - advance
+                        : (align & Qt::AlignHCenter) ? room.left() + (room.width() - advance) / 2
+                                                     : room.left();
+      // The outermost column of a letter's ink is its smoothing's, which may lie a pixel past
+      // the letter's advance.
+      const QRect ink = fm.tightBoundingRect(label->text()).translated(start, 0).adjusted(1, 0, -1, 0);
+      if (!ink.isEmpty() && (ink.left() < room.left() || ink.right() > room.right())) {
+        report(label, QStringLiteral("caption %1 needs %2 px, has %3")
+                          .arg(quoted(label->text())).arg(ink.width()).arg(room.width()));
+        return;
+      }
+      needed.setWidth(0);
+    }
     fits(label, label->text(), needed - QSize(0, frame), label->size() - QSize(0, frame), label->alignment());
   }
 
@@ -433,4 +457,3 @@ void expectWholeLayout(const QWidget* window, const QString& what, const LayoutA
 }
 
 }  // namespace kwtest
-

@@ -83,22 +83,22 @@ QImage shootWindow(QWidget* w) {
   return shot;
 }
 
+QImage picture(QWidget* window) {
+  if (!screenshotChildFolder().isEmpty()) return shootWindow(window);
+  spin(50);
+  return window->grab().toImage();
+}
+
 void lookAt(QWidget* window, const QString& name, const LayoutAllowance& allow) {
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << name.toStdString();
-  // The desktop's own picture on a display; the window's rendering of itself offscreen.
-  QImage shot;
-  if (screenshotChildFolder().isEmpty()) {
-    spin(50);
-    shot = window->grab().toImage();
-  } else {
-    shot = shootWindow(window);
-  }
+  const QImage shot = picture(window);
   expectWholeLayout(window, name, allow);
   const QString path = shotFolder() + u'/' + name;
   EXPECT_TRUE(shot.save(path)) << path.toStdString();
 }
 
 QString runScreenshotChild(const QString& childFilter, const QStringList& names, const QString& program) {
+  if (!screenshotChildFolder().isEmpty()) return QStringLiteral("the child run takes the pictures");
   if (!VirtualDisplay::available()) return QStringLiteral("Xvfb is not installed (scripts/setup installs it)");
   const QString run = program.isEmpty() ? QCoreApplication::applicationFilePath() : program;
   const QString out = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots/x11");

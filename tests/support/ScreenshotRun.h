@@ -24,7 +24,8 @@ QString shotFolder();
 // display, bare and then under a window manager when one is installed, and checks that every
 // file of names (every picture the child saved, when names is empty) exists and shows something.
 // The pictures go to the build's screenshots/x11/ and screenshots/x11-wm/. Returns a reason to
-// skip (a missing tool) or the empty text; failures are reported as test failures.
+// skip (a missing tool, or this being the child already) or the empty text; failures are
+// reported as test failures.
 QString runScreenshotChild(const QString& childFilter, const QStringList& names = {}, const QString& program = {});
 
 // A test program of this build by its target name (test_<name>).
@@ -32,6 +33,10 @@ QString testProgram(const QString& target);
 
 // The window as the display shows it (frame left out), after it has settled.
 QImage shootWindow(QWidget* window);
+
+// The window as this run pictures it: the desktop's own picture on a virtual display, the
+// window's rendering of itself offscreen.
+QImage picture(QWidget* window);
 
 // Whether a picture has more than one colour.
 bool showsSomething(const QImage& shot);
