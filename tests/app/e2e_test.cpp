@@ -53,6 +53,14 @@ std::optional<QRect> windowRect(const QString& id, const QProcessEnvironment& en
   return QRect(x, y, w, h);
 }
 
+// Starts program with args in the environment env (a display's), its output on ours.
+bool startOn(QProcess& app, const QProcessEnvironment& env, const QString& program, const QStringList& args = {}) {
+  app.setProcessEnvironment(env);
+  app.setProcessChannelMode(QProcess::ForwardedChannels);
+  app.start(program, args);
+  return app.waitForStarted(5000);
+}
+
 // The id of the first visible window whose title matches the pattern, once one shows.
 QString findWindow(const QString& title, const QProcessEnvironment& env) {
   const auto found = runTool(QStringLiteral("xdotool"),
@@ -75,10 +83,7 @@ TEST(EndToEnd, KiltwickStartsShowsTheToolWindowAndQuitsWithCtrlQ) {
   const QProcessEnvironment env = display.environment();
 
   QProcess app;
-  app.setProcessEnvironment(env);
-  app.setProcessChannelMode(QProcess::ForwardedChannels);
-  app.start(kiltwick, {});
-  ASSERT_TRUE(app.waitForStarted(5000));
+  ASSERT_TRUE(startOn(app, env, kiltwick));
 
   const QString id = findWindow(QStringLiteral("^Tool$"), env);
   ASSERT_FALSE(id.isEmpty()) << "no window titled Tool appeared";
@@ -134,10 +139,7 @@ TEST(EndToEnd, AProgramNamedOnTheCommandLineOpensInAnEditor) {
   const QProcessEnvironment env = display.environment();
 
   QProcess app;
-  app.setProcessEnvironment(env);
-  app.setProcessChannelMode(QProcess::ForwardedChannels);
-  app.start(kiltwick, {program});
-  ASSERT_TRUE(app.waitForStarted(5000));
+  ASSERT_TRUE(startOn(app, env, kiltwick, {program}));
   const QString id = findWindow(QStringLiteral("^prog\\.bas \\(1\\)$"), env);
   ASSERT_FALSE(id.isEmpty()) << "no editor titled prog.bas (1) appeared";
 
@@ -171,10 +173,7 @@ TEST(EndToEnd, OnTheFirstStartTheTerminalOpensBesideTheToolWindow) {
     if (windowManager) ASSERT_TRUE(display.startWindowManager());
     const QProcessEnvironment env = display.environment();
     QProcess app;
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(kiltwick, {});
-    ASSERT_TRUE(app.waitForStarted(5000));
+    ASSERT_TRUE(startOn(app, env, kiltwick));
     const QString tool = findWindow(QStringLiteral("^Tool$"), env);
     const QString terminal = findWindow(QStringLiteral("^Terminal Center$"), env);
     ASSERT_FALSE(tool.isEmpty()) << "no window titled Tool appeared";

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ShotRun {
   const char* program;  // test_<program>
   const char* filter;   // its picture tests
 };
+
+void PrintTo(const ShotRun& run, std::ostream* out) { *out << run.program; }
 
 const ShotRun kRuns[] = {
     {"window_shots", "AllWindows/WindowShots.*"},

@@ -51,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -61,6 +62,8 @@ struct WindowCase {
   std::function<QWidget*()> open;     // the window, opened as the program opens it
   kwtest::LayoutAllowance allow = {};  // what the window places on purpose where the check objects
 };
+
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
 
 // Runs the launcher of a menu item or tool-window button, as a click on it does.
 void launch(const char* item, const char* button = nullptr) {

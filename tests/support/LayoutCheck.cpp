@@ -148,6 +148,12 @@ QRect footprint(const QWidget* w) {
 // Overlaps this thin are neighbours sharing an edge.
 constexpr int kSharedEdge = 2;
 
+// Whether w is a label showing text, which counts where its letters are.
+bool showsText(const QWidget* w) {
+  const auto* label = qobject_cast<const QLabel*>(w);
+  return label && label->pixmap().isNull() && !label->text().isEmpty();
+}
+
 // Whether name (a trailing '*' matches any ending) names w.
 bool named(const QString& name, const QWidget* w) {
   return name.endsWith(u'*') ? w->objectName().startsWith(QStringView(name).chopped(1)) : w->objectName() == name;
@@ -223,7 +229,8 @@ private:
         if (qtInternal(b) || outOfSight(b) || !seen[i].intersects(seen[j]) || allowedOverlap(a, b)) continue;
         const QRect both = seen[i].intersected(seen[j]);
         // Neighbours laid out with their edges on one line share a frame: nothing of either hides.
-        if (std::min(both.width(), both.height()) <= kSharedEdge) continue;
+        // Letters have no frame to share.
+        if (std::min(both.width(), both.height()) <= kSharedEdge && !showsText(a) && !showsText(b)) continue;
         report(a, QStringLiteral("overlaps %1 (%2x%3 px at %4,%5)")
                       .arg(describe(b, mWindow)).arg(both.width()).arg(both.height()).arg(both.x()).arg(both.y()));
       }

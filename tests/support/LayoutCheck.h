@@ -4,8 +4,8 @@
 // of a view without scroll bars fit the view, and every menu of a menu bar is reachable without
 // the bar's overflow button. A control counts where it shows something: a label where its letters
 // or picture are, a check box where its box and caption are. A control laid out wholly beyond
-// its parent shows nothing and is left alone; siblings overlapping by two pixels or less share an
-// edge.
+// its parent shows nothing and is left alone; framed siblings overlapping by two pixels or less
+// share an edge, letters touching letters do not.
 #pragma once
 
 #include <QString>

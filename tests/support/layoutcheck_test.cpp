@@ -49,34 +49,42 @@ bool names(const QStringList& problems, const QString& control) {
   return problems.size() == 1 && problems.first().contains(control);
 }
 
+using MakeControl = std::function<QWidget*(QWidget*, const QString&)>;
+
 struct CaptionCase {
   const char* name;
-  std::function<QWidget*(QWidget*, const QString&)> make;  // the control with the caption, at 60 x 30
+  MakeControl make;  // the control with the caption, at 60 x 30
 };
 
 const QRect kNarrow(10, 10, 60, 30);
 
+// A control named name at kNarrow, its caption given by caption.
+template <typename Control>
+MakeControl captioned(const char* name, void (*caption)(Control*, const QString&)) {
+  return [name, caption](QWidget* parent, const QString& text) {
+    auto* c = placed<Control>(parent, name, kNarrow);
+    caption(c, text);
+    return c;
+  };
+}
+
+template <typename Control>
+void setText(Control* c, const QString& text) {
+  c->setText(text);
+}
+
 const CaptionCase kCaptionCases[] = {
-    {"label", [](QWidget* p, const QString& t) { auto* c = placed<QLabel>(p, "label", kNarrow); c->setText(t); return c; }},
-    {"wrapped label",
-     [](QWidget* p, const QString& t) {
-       auto* c = placed<QLabel>(p, "label", kNarrow);
+    {"label", captioned<QLabel>("label", &setText<QLabel>)},
+    {"wrapped label", captioned<QLabel>("label", [](QLabel* c, const QString& t) {
        c->setWordWrap(true);
        c->setText(t);
-       return c;
-     }},
-    {"push button",
-     [](QWidget* p, const QString& t) { auto* c = placed<QPushButton>(p, "button", kNarrow); c->setText(t); return c; }},
-    {"check box",
-     [](QWidget* p, const QString& t) { auto* c = placed<QCheckBox>(p, "box", kNarrow); c->setText(t); return c; }},
-    {"radio button",
-     [](QWidget* p, const QString& t) { auto* c = placed<QRadioButton>(p, "radio", kNarrow); c->setText(t); return c; }},
-    {"tool button",
-     [](QWidget* p, const QString& t) { auto* c = placed<QToolButton>(p, "tool", kNarrow); c->setText(t); return c; }},
-    {"popup",
-     [](QWidget* p, const QString& t) { auto* c = placed<QComboBox>(p, "popup", kNarrow); c->addItem(t); return c; }},
-    {"group box",
-     [](QWidget* p, const QString& t) { auto* c = placed<QGroupBox>(p, "group", kNarrow); c->setTitle(t); return c; }},
+     })},
+    {"push button", captioned<QPushButton>("button", &setText<QPushButton>)},
+    {"check box", captioned<QCheckBox>("box", &setText<QCheckBox>)},
+    {"radio button", captioned<QRadioButton>("radio", &setText<QRadioButton>)},
+    {"tool button", captioned<QToolButton>("tool", &setText<QToolButton>)},
+    {"popup", captioned<QComboBox>("popup", [](QComboBox* c, const QString& t) { c->addItem(t); })},
+    {"group box", captioned<QGroupBox>("group", [](QGroupBox* c, const QString& t) { c->setTitle(t); })},
 };
 
 TEST(LayoutCheck, ACaptionCutByItsControlIsFoundAndAShortOneIsNot) {
