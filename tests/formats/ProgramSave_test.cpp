@@ -123,8 +123,10 @@ TEST_F(ProgramSave, MemoryImageSlotPastTheLastIsRefusedWithAMessage) {
 TEST_F(ProgramSave, MemoryImageThatCannotHoldTheProgramWritesNothing) {
   const QByteArray a(1024, 'a');
   const QString file = write(QStringLiteral("old.bin"), a);
-  const QString line254 = QStringLiteral("1 ") + QString(254, u'X');
-  const QString tooLarge = QStringList{line254, line254, line254, line254}.join(u'\n');
+  const QString text254(254, u'X');
+  QStringList lines254;
+  for (int number = 1; number <= 4; ++number) lines254 << QString::number(number) + u' ' + text254;
+  const QString tooLarge = lines254.join(u'\n');
   const QString noNumber = QStringLiteral("10 A\nPRINT 1\n");
   struct Case {
     const char* name;
