@@ -4,6 +4,7 @@
 #include "editor/EditWin.h"
 #include "platform/PlatformServices.h"
 #include "platform/ToolRunner.h"
+#include "platform/UserLinks.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 #include "transfer/TransferControls.h"
@@ -16,7 +17,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -192,7 +192,7 @@ QString UpWin::GetSiteKey() const {
 
 void UpWin::ShowURLPB_Action() {
   const QString address = GetUpURL();
-  if (!address.isEmpty()) kw::platform().openUrl(QUrl(address));
+  kw::openUserLink(address);
 }
 
 void UpWin::StartPB_Action() {
