@@ -134,8 +134,7 @@ void DwnWin::DownData(const QString& address, const QString& name) {
   // out of it, since an earlier file of that name is deleted.
   if (!TransferLogic::isPlainFileName(name)) {
     kw::platform().beep();
-    kw::platform().message(QStringLiteral("\"%1\" cannot be used as the name of the downloaded file.").arg(name),
-                           kw::MsgIcon::Caution);
+    kw::platform().message(TransferLogic::unusableNameMessage(name), kw::MsgIcon::Caution);
     return;
   }
   const QString path = QDir(*scratch).filePath(name);

@@ -200,6 +200,18 @@ void UpWin::StartPB_Action() {
   const QString address = GetUpURL();
   const QString name = mNameCB->currentText();
   const QString key = GetSiteKey();
+  // Refused before anything is sent or kept: a name that is more than one file, a site the
+  // upload cannot reach without changing what it is.
+  std::optional<QString> refusal;
+  if (!TransferLogic::isPlainFileName(name))
+    refusal = TransferLogic::unusableNameMessage(name);
+  else if (!mFlashAirCB->isChecked() && !TransferLogic::ftpTarget(address))
+    refusal = TransferLogic::unsupportedSiteMessage(mSiteCB->currentText());
+  if (refusal) {
+    kw::platform().beep();
+    kw::platform().message(*refusal, kw::MsgIcon::Caution);
+    return;
+  }
   if (mFlashAirCB->isChecked())
     UpFlashAir(address, name, key);
   else
@@ -221,11 +233,13 @@ void UpWin::startedSending() {
 
 void UpWin::UpData(const QString& address, const QString&, const QString& siteKey) {
   const PreferClass* pref = AppModule::gPref;
+  const std::optional<QStringList> args =
+      TransferLogic::ftpUploadArgs(pref ? pref->mProxyAddress : QString(), pref ? pref->mProxyPort : QString(),
+                                   !siteKey.isEmpty(), mFile, address);
+  if (!args) return;
   kw::ToolRun run;
   run.program = TransferLogic::kClient;
-  run.arguments = TransferLogic::ftpUploadArgs(pref ? pref->mProxyAddress : QString(),
-                                               pref ? pref->mProxyPort : QString(), !siteKey.isEmpty(), mFile,
-                                               address);
+  run.arguments = *args;
   if (!siteKey.isEmpty()) run.inputData = TransferLogic::credentialConfig(siteKey);
   startedSending();
   mUpdwnSH->start(run);

@@ -5,6 +5,7 @@
 #include "platform/AppPlaces.h"
 #include "platform/ToolRunner.h"
 #include "transfer/DwnWin.h"
+#include "transfer/TransferLogic.h"
 #include "transfer/UpWin.h"
 
 #include <QComboBox>
@@ -112,6 +113,34 @@ TEST_F(DownloadTest, FailedTransfersShowTheClientsCodeAndOpenNothing) {
     kwtest::spin(1300);
     EXPECT_TRUE(editors().isEmpty());
     EXPECT_FALSE(win.isNull());
+    delete win.data();
+  }
+}
+
+// The file asked for is the one named, however the name is spelt; the user's own curl
+// configuration changes nothing.
+TEST_F(DownloadTest, NamesReachTheServerAsTyped) {
+  ASSERT_TRUE(writeBytes(QDir::home().filePath(QStringLiteral(".curlrc")), "header = \"X-From-Curlrc: yes\"\n"));
+  server.handler = [](const kwtest::HttpRequest& request, kwtest::HttpResponse& response) {
+    response.body = "10 REM " + request.target + "\n";
+    return true;
+  };
+  pref().mDwnURL[0] = site();
+  for (const char* typed : {"my prog.txt", "a#b.txt", "a?b.txt", "%41.txt", "x%2Fy.txt"}) {
+    SCOPED_TRACE(typed);
+    const QString name = QString::fromUtf8(typed);
+    server.requests.clear();
+    openWindow();
+    download(name);
+    EXPECT_NE(win->ErrLV()->text(), TransferLogic::errorText(3));
+    ASSERT_EQ(server.requests.size(), 1);
+    const QByteArray target = server.requests[0].target;
+    EXPECT_TRUE(target.startsWith("/d/")) << target.toStdString();
+    EXPECT_EQ(QUrl::fromPercentEncoding(target.mid(3)), name) << target.toStdString();
+    EXPECT_FALSE(target.mid(3).contains('/') || target.contains('?') || target.contains('#'));
+    EXPECT_FALSE(server.requests[0].headers.contains("x-from-curlrc"));
+    EXPECT_EQ(QFileInfo(win->mFile).fileName(), name);
+    EXPECT_EQ(readFile(win->mFile), "10 REM " + target + "\n");
     delete win.data();
   }
 }
