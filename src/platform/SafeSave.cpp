@@ -49,7 +49,8 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error,
   if (access == FileAccess::OwnerOnly && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
     return fail(errno, QStringLiteral("cannot make the file private"));
   // The bytes go straight to the temporary file, and it is flushed to the disk here, so a full
-  // disk shows as such (some file systems tell only when the data is flushed).
+  // disk shows as such (some file systems tell only when the data is flushed). A file that
+  // cannot be flushed at all (EINVAL, EROFS: no such support) is no failure.
   if (const int e = writeAll(fd, bytes)) return fail(e);
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
   errno = 0;

@@ -93,10 +93,13 @@ std::optional<QString> ftpTarget(const QString& address) {
   return std::nullopt;
 }
 
-QString unsupportedSiteMessage(const QString& site) {
-  return QStringLiteral("Nothing can be uploaded to \"%1\": a site is an ftp, ftps, sftp or scp address, or a web "
-                        "address reached by FTP.")
-      .arg(site);
+std::optional<QString> uploadRefusal(const QString& site, const QString& name, bool card) {
+  if (!isPlainFileName(name)) return unusableNameMessage(name);
+  if (!card && !ftpTarget(joinAddress(site, name)))
+    return QStringLiteral("Nothing can be uploaded to \"%1\": a site is an ftp, ftps, sftp or scp address, or a "
+                          "web address reached by FTP.")
+        .arg(site);
+  return std::nullopt;
 }
 
 QByteArray credentialConfig(const QString& key) {

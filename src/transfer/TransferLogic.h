@@ -67,8 +67,10 @@ QString unusableNameMessage(const QString& name);
 // site is never sent in clear; a web address (http, https) by FTP at the same host and path; an
 // address without a scheme gets "ftp://". nullopt for any other scheme: nothing is sent there.
 std::optional<QString> ftpTarget(const QString& address);
-// The message for a site that ftpTarget refuses.
-QString unsupportedSiteMessage(const QString& site);
+// Why an upload of name to site may not start, as a message; nullopt when it may. Refused before
+// anything is sent or kept: a name that is not one plain file and, outside card mode, a site that
+// ftpTarget refuses.
+std::optional<QString> uploadRefusal(const QString& site, const QString& name, bool card);
 
 // curl's configuration text for the credentials, read from its standard input (never the
 // command line, where other local users could read the password): one "user" line, quoted and

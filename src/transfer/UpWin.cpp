@@ -200,14 +200,8 @@ void UpWin::StartPB_Action() {
   const QString address = GetUpURL();
   const QString name = mNameCB->currentText();
   const QString key = GetSiteKey();
-  // Refused before anything is sent or kept: a name that is more than one file, a site the
-  // upload cannot reach without changing what it is.
-  std::optional<QString> refusal;
-  if (!TransferLogic::isPlainFileName(name))
-    refusal = TransferLogic::unusableNameMessage(name);
-  else if (!mFlashAirCB->isChecked() && !TransferLogic::ftpTarget(address))
-    refusal = TransferLogic::unsupportedSiteMessage(mSiteCB->currentText());
-  if (refusal) {
+  if (const std::optional<QString> refusal =
+          TransferLogic::uploadRefusal(mSiteCB->currentText(), name, mFlashAirCB->isChecked())) {
     kw::platform().beep();
     kw::platform().message(*refusal, kw::MsgIcon::Caution);
     return;
