@@ -13,6 +13,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class BusyWheel;
 class QComboBox;
 class QLabel;
@@ -81,6 +83,9 @@ private:
   void runCommand(Command command);
   bool connectedOrSay();
   int selectedRow() const;
+  // The slot of the selected row as typed to the board; nullopt (and a beep for a slot that is
+  // more than digits) when none may be typed.
+  std::optional<QString> selectedSlot() const;
   QString headlineOf(int row) const;
   void appendRow(const SlotLists::SlotRow& row);
   QString folder() const;
