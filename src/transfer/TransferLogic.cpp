@@ -118,6 +118,9 @@ std::optional<QStringList> ftpUploadArgs(const QString& proxyAddress, const QStr
   if (!target) return std::nullopt;
   QStringList args = clientArgs() + proxyArgs(proxyAddress, proxyPort);
   if (withCredentials) args << QStringLiteral("--config") << QStringLiteral("-");
+  // A web site typed as https is reached by FTP like an http one, but its user asked for a
+  // protected line: the login goes over TLS or not at all.
+  if (address.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) args << QStringLiteral("--ssl-reqd");
   args << QStringLiteral("--fail") << QStringLiteral("-T") << filePath << QStringLiteral("--ftp-create-dirs")
        << QStringLiteral("--url") << *target;
   return args;

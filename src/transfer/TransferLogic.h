@@ -78,6 +78,7 @@ std::optional<QString> uploadRefusal(const QString& site, const QString& name, b
 QByteArray credentialConfig(const QString& key);
 
 // The FTP upload: the client's arguments, proxy, "--config -" when there are credentials,
+// "--ssl-reqd" for a site typed as https,
 // "--fail", "-T" and the file, "--ftp-create-dirs" and the target after "--url"; nullopt when
 // ftpTarget refuses the address.
 std::optional<QStringList> ftpUploadArgs(const QString& proxyAddress, const QString& proxyPort,

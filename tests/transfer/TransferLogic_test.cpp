@@ -117,6 +117,12 @@ TEST(TransferLogic, CredentialsGoToTheClientsInputQuoted) {
                                "--ftp-create-dirs", "--url", "ftp://h/d/5.bin"}));
   EXPECT_FALSE(ftpUploadArgs(QString(), QString(), false, QStringLiteral("/f"), QStringLiteral("ftp://h/f"))
                    ->contains(QStringLiteral("--config")));
+  // A site typed as https asked for a protected line: its FTP upload must not send the password
+  // in clear, so it insists on TLS (and fails on a server without it) where http does not.
+  const auto https = ftpUploadArgs(QString(), QString(), true, QStringLiteral("/f"), QStringLiteral("HTTPS://h/5.bin"));
+  ASSERT_TRUE(https.has_value());
+  EXPECT_TRUE(https->contains(QStringLiteral("--ssl-reqd")));
+  EXPECT_FALSE(args->contains(QStringLiteral("--ssl-reqd")));
 }
 
 TEST(TransferLogic, CardCalls) {
