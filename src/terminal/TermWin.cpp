@@ -6,10 +6,12 @@
 
 #include "charset/OVFDModule.h"
 #include "controls/Anchors.h"
+#include "controls/PopupLook.h"
 #include "controls/TextAreaEx.h"
 #include "controls/TxBBB.h"
 #include "formats/FileTypes1.h"
 #include "formats/ProgramLoad.h"
+#include "monitor/ChrWin.h"
 #include "panels/ComFenFunkCC.h"
 #include "panels/ComFunkCC.h"
 #include "panels/ComTovFunkCC.h"
@@ -307,9 +309,7 @@ void TermWin::buildControls() {
 
   // Rows, pictures and the rest of each row's start state.
   // Popups as compact as their places: a narrow arrow, little padding.
-  content->setStyleSheet(QStringLiteral(
-      "QComboBox { padding: 0px 2px 0px 4px; } QComboBox::drop-down { width: 14px; }"
-      "QToolButton, QPushButton { padding: 0px 2px; }"));
+  content->setStyleSheet(kw::popupLookSheet() + QStringLiteral("QToolButton, QPushButton { padding: 0px 2px; }"));
   for (const char* rate : TermCore::kBaudRows) BaudPM->addItem(QString::fromLatin1(rate));
   BaudPM->setCurrentIndex(10);
   for (const char* row : TermCore::kEolRows) EOLCodePM->addItem(QString::fromLatin1(row));
@@ -391,6 +391,7 @@ void TermWin::buildControls() {
   connect(HexSndEF, &QLineEdit::textChanged, this, [this] { HexSndEF_TextChange(); });
   connect(HexSndBB, &QToolButton::clicked, this, [this] { mCore->HexSndBB_Action(); });
   connect(ClipSndBB, &QToolButton::clicked, this, [this] { ClipSndBB_Action(); });
+  connect(CharSndBB, &QToolButton::clicked, this, [this] { CharSndBB_Action(); });
   for (int i = 0; i < 3; ++i) {
     connect(UARTBB[i], &QToolButton::clicked, this, [this, i] { mCore->UARTBB_Action(i); });
     connect(TLSBB[i], &QToolButton::clicked, this, [this, i] { TLSBB_Action(i); });
@@ -553,6 +554,8 @@ void TermWin::HexSndEF_TextChange() {
   }
   HexSndBB->setEnabled(enable);
 }
+
+void TermWin::CharSndBB_Action() { ChrWin::shared()->ChrWinShowTerminal(this); }
 
 void TermWin::ClipSndBB_Action() {
   mCore->ClipSndBB_Action(QApplication::clipboard()->text());
