@@ -120,9 +120,9 @@ void MonWin::ResizedWindow() {
   mMcc->ovc()->update();
 }
 
-bool MonWin::Event_KeyDown(const QByteArray& key) {
-  if (!mMcc->mTermMonitor || key.isEmpty()) return false;
-  const auto first = static_cast<unsigned char>(key[0]);
+bool MonWin::Event_KeyDown(const kw::BoardKey& key) {
+  if (!mMcc->mTermMonitor || !kw::typesToBoard(key)) return false;
+  const auto first = key.text.isEmpty() ? 0 : static_cast<unsigned char>(key.text[0]);
   const bool twice = mMcc->BtnModeCB()->isChecked() && !mMcc->mCursor && first >= 28 && first <= 32;
   QPointer<MonWin> self(this);
   auto typed = [self, key] {
@@ -138,7 +138,7 @@ bool MonWin::Event_KeyDown(const QByteArray& key) {
 }
 
 void MonWin::keyPressEvent(QKeyEvent* event) {
-  if (Event_KeyDown(kw::boardKeyText(event))) event->accept();
+  if (Event_KeyDown(kw::boardKey(event))) event->accept();
   else QWidget::keyPressEvent(event);
 }
 

@@ -625,22 +625,9 @@ bool TermWin::viewKey(QKeyEvent* event) {
   if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
       event->matches(QKeySequence::Paste) || event->matches(QKeySequence::SelectAll))
     return false;
-  const QByteArray key = kw::boardKeyText(event);
-  const bool alt = event->modifiers() & Qt::AltModifier;
-  const bool shift = event->modifiers() & Qt::ShiftModifier;
-  // The key's place on the keyboard: X11 key codes 10-19 are the row 1-9, 0; 38 is A.
-  char position = 0;
-  const quint32 scan = event->nativeScanCode();
-  if (scan >= 10 && scan <= 19)
-    position = scan == 19 ? '0' : char('1' + (scan - 10));
-  else if (scan == 38)
-    position = 'A';
-  else if (scan == 0 && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9)
-    position = char('0' + (event->key() - Qt::Key_0));
-  else if (scan == 0 && event->key() == Qt::Key_A)
-    position = 'A';
-  if (key.isEmpty() && !alt) return false;
-  return mCore->TermKeyDown(key, alt, shift, position);
+  const kw::BoardKey key = kw::boardKey(event);
+  if (!kw::typesToBoard(key)) return false;
+  return mCore->TermKeyDown(key.text, key.alt, key.shift, key.position);
 }
 
 // ---- Menus -------------------------------------------------------------------------------------

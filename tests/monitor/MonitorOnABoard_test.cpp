@@ -103,3 +103,32 @@ TEST_F(MonitorOnABoard, TypedAfterAClickChild) {
   EXPECT_EQ(board->received(), QByteArray("print 1"));
   EXPECT_TRUE(kwtest::shootWindow(window).save(out + QStringLiteral("/monitor-with-palette.png")));
 }
+
+TEST_F(MonitorOnABoard, AltWithADigitOrAInTheMonitorTypesTheBoardsOwnCodes) {
+  MonWin* window = MonWin::instance();
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    QByteArray wire;
+  };
+  const Case cases[] = {
+      {"Alt+0", Qt::Key_0, Qt::AltModifier, "0", hex("E0")},
+      {"Alt+9", Qt::Key_9, Qt::AltModifier, "9", hex("E9")},
+      {"Alt+A", Qt::Key_A, Qt::AltModifier, "a", hex("EA")},
+      {"Alt+Shift+1", Qt::Key_Exclam, Qt::AltModifier | Qt::ShiftModifier, "!", {}},
+      {"plain 1", Qt::Key_1, Qt::NoModifier, "1", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    board->takeReceived();
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
+    QApplication::sendEvent(window, &press);
+    if (!c.wire.isEmpty()) {
+      ASSERT_TRUE(board->waitForCount(int(c.wire.size())));
+    }
+    kwtest::spin(50);
+    EXPECT_EQ(board->takeReceived(), c.wire);
+  }
+}
