@@ -2,6 +2,7 @@
 // bytes onto its own screen and down its serial output; the model is fed that output, as the
 // terminal hands it over, and both screens (cells and cursor) must agree.
 #include "monitor/MonModel.h"
+#include "TerminalLineEnds.h"
 #include "support/OvProcess.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +20,6 @@ struct BoardScreen {
   std::string cells;
   int x = 0, y = 0;
 };
-
-// Line ends as the terminal hands them to the monitor: CR LF, CR and LF each as one LF.
-std::string asTerminalHandsIt(const std::string& out) {
-  std::string once;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\r') {
-      once.push_back('\n');
-      if (i + 1 < out.size() && out[i + 1] == '\n') ++i;
-    } else {
-      once.push_back(out[i]);
-    }
-  }
-  return once;
-}
 
 // A screen drawn for a failure message: one line per row, '.' for an empty cell.
 std::string picture(const std::string& cells, int x, int y) {
@@ -140,7 +127,7 @@ TEST(ScreenModelVersusBoard, ProgramOutputLandsAsOnTheBoard) {
     ASSERT_TRUE(board.run(c.statements, output, shown));
     MonModel model;
     model.mInsert = true;  // as the monitor window starts
-    model.DrawString(asTerminalHandsIt(output));
+    model.DrawString(montest::asTerminalHandsIt(output));
     std::string cells;
     for (int r = 0; r < kRows; ++r)
       for (int col = 0; col < kColumns; ++col) cells.push_back(static_cast<char>(model.vram(col, r)));

@@ -2,6 +2,7 @@
 // and the real Orvane_App's output drawn through it.
 #include "monitor/MonModel.h"
 #include "monitor/ScreenModes.h"
+#include "TerminalLineEnds.h"
 #include "support/OvProcess.h"
 
 #include <gtest/gtest.h>
@@ -329,18 +330,7 @@ TEST(ScreenModel, OrvaneAppOutputLandsWhereTheBoardPutsIt) {
   m.DrawString(app.take());
   app.write("CLS:LOCATE 3,4:PRINT \"HI\"\n");
   ASSERT_TRUE(app.readUntil("OK"));
-  // The terminal hands every line end (CR LF, CR, LF) over as one LF.
-  const std::string out = app.take();
-  std::string once;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\r') {
-      once.push_back('\n');
-      if (i + 1 < out.size() && out[i + 1] == '\n') ++i;
-    } else {
-      once.push_back(out[i]);
-    }
-  }
-  m.DrawString(once);
+  m.DrawString(montest::asTerminalHandsIt(app.take()));
   EXPECT_EQ(m.vram(3, 4), 'H');
   EXPECT_EQ(m.vram(4, 4), 'I');
   EXPECT_EQ(row(m, 5), "OK");
