@@ -3,6 +3,7 @@
 // until then termSendPort() is nullptr and whatever needs the terminal stays disabled.
 #pragma once
 
+#include "platform/BoardKeys.h"
 #include "platform/PortSlot.h"
 
 #include <QByteArray>
@@ -41,6 +42,10 @@ public:
   // monitor key, a palette pick).
   virtual bool TermKeyDown(const QString& key) = 0;
   virtual bool TermKeyDown(const QByteArray& code) = 0;
+  // A key typed in a window that types to the board, with its modifiers and place: the one key
+  // path of the terminal, the monitor and the tool window. A stand-in without modifiers types
+  // the key's text.
+  virtual bool TermKeyDown(const BoardKey& key) { return TermKeyDown(key.text); }
 
   // The one write to the board (kind 0 default route, 1 serial port only, 2 local app only).
   // The terminal puts its return sequence in place of each line end of the call (CR LF, lone

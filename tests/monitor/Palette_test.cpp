@@ -243,7 +243,7 @@ TEST(PaletteWindow, Screenshots) {
   monitor->mcc()->DrawString("10 PRINT \"HELLO\"\n20 GOTO 10\nRUN\nHELLO\n\xB1\xB2\xB3 \xE0\xE1\n");
   monitor->mcc()->BlinkingTimer_Action();
   EXPECT_TRUE(monitor->grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/monitor-x2.png")));
-  monitor->mcc()->MSizePM()->setCurrentIndex(7);
+  choose(monitor->mcc()->MSizePM(), 7);
   monitor->mcc()->DrawString("LCD 16x2\nOK");
   EXPECT_TRUE(monitor->grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/monitor-lcd.png")));
   ChrWin* palette = ChrWin::shared();
