@@ -141,6 +141,7 @@ struct Encoder {
         c[4] = uint8_t(TovCompRange(t[2]));
         plain(3, 3);
         if (!is(t[1], "[0]") && t[1] != QLatin1String("#")) note(noteIfBox(t[1]));
+        if (!isComparison(t[2])) note(noteIfComparison(t[2]));
       }
     } else if (is(t0, "RND")) {
       op(15);
@@ -148,7 +149,12 @@ struct Encoder {
     } else if (is(t0, "BTN")) {
       // A bare BTN (half typed) is button 0, as BTN() is.
       op(8);
-      if (n() >= 2) TovSetBoxValue(c, TovBtnRange(t[1]), false, 1);
+      if (n() >= 2) {
+        const qint64 button = TovBtnRange(t[1]);
+        // Button 0 tests every button; any other text becomes it too, which the user never meant.
+        if (button == 0 && t[1] != QLatin1String("0")) note(noteButton(t[1]));
+        TovSetBoxValue(c, button, false, 1);
+      }
     } else if (is(t0, "IN")) {
       if (n() >= 2) {
         op(6);
@@ -219,6 +225,15 @@ QString noteIfBox(const QString& box) {
   return QCoreApplication::translate("TovModule", "IF compares box # only; %1 is not read").arg(box);
 }
 
+QString noteIfComparison(const QString& sign) {
+  return QCoreApplication::translate("TovModule", "IF compares with =, >, < or != only; %1 is not one of them").arg(sign);
+}
+
+QString noteButton(const QString& text) {
+  return QCoreApplication::translate("TovModule", "BTN tests UP, DOWN, LEFT, RIGHT or ENTER; %1 is not one of them")
+      .arg(text);
+}
+
 QString noteBoxAboveG(qint64 box) {
   const QString name = box >= 1 && box <= 26 ? QString(QChar(char16_t(u'@' + box))) : QString::number(box);
   return QCoreApplication::translate("TovModule", "the board has boxes # and A to G; %1 is not one of them").arg(name);
@@ -253,8 +268,8 @@ qint64 TovStrRange(const QString& text, bool& isBox) {
   const QByteArray bytes = OVFDModule::U8toASCII(text);
   if (!bytes.isEmpty() && bytes.front() == '"' && bytes.back() == '"') {
     isBox = false;
-    QByteArray inner = bytes;
-    inner.replace("\"", "");
+    // Only the enclosing quotes go: """ is the quote character itself.
+    const QByteArray inner = bytes.size() > 2 ? bytes.mid(1, bytes.size() - 2) : QByteArray();
     return inner.isEmpty() ? 0 : uint8_t(inner.front());
   }
   isBox = true;
@@ -279,8 +294,14 @@ qint64 TovCompRange(const QString& text) {
   if (text == QLatin1String("=")) return 0;
   if (text == QLatin1String(">")) return 1;
   if (text == QLatin1String("<")) return 2;
-  if (text == QLatin1String("!=")) return 3;
+  if (text == QLatin1String("!=") || text == QLatin1String("<>") || text == QLatin1String("><")) return 3;
   return 0;
+}
+
+bool isComparison(const QString& text) {
+  for (const char* sign : {"=", ">", "<", "!=", "<>", "><"})
+    if (text == QLatin1String(sign)) return true;
+  return false;
 }
 
 qint64 TovLineRange(const QString& text) {
