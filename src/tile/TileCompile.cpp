@@ -43,11 +43,14 @@ std::vector<Piece> pieces(const std::vector<RegModule::TokenRow>& rows) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const RegModule::TokenRow& row = rows[i];
     const auto is = [&](const char* type) { return row.type == QLatin1String(type); };
-    if (is("EOL") && (row.text == RegModule::kEndOfLineText || row.text == QLatin1String("\r"))) {
+    if (RegModule::isLineEnd(row.type, row.text)) {
       // CR LF is one line end.
       const bool crBeforeLf = row.text == QLatin1String("\r") && i + 1 < rows.size() &&
                               rows[i + 1].text == RegModule::kEndOfLineText;
       if (!crBeforeLf) out.push_back({Piece::LineEnd, row.text, row.position});
+    } else if (is("DEC") && i + 1 == rows.size() && (out.empty() || out.back().kind == Piece::LineEnd)) {
+      // A line number alone on the last line, typed without a line end after it.
+      out.push_back({Piece::Line, row.text, row.position});
     } else if (is("EOL")) {
       qsizetype from = 0;
       for (const QRegularExpressionMatch& m : blanks.globalMatch(row.text)) {
