@@ -74,8 +74,9 @@ QRegularExpression whole(const char* pattern) {
 }
 
 // Whether next, written right after last, continues it as one token: a comparison of two signs
-// ("!=", ">=", "<=", "<>", "><"), a number with its fraction, a hex number ("&h1E"), or a word
-// that the colouring cut in two (one half unmarked).
+// ("!=", ">=", "<=", "<>", "><"), a number with its fraction, a hex number ("&h1E"), CHR$ (the
+// colouring takes its CH for the channel word), or a word that the colouring cut in two (one
+// half unmarked).
 bool continues(const QString& last, const QString& next, bool eitherUnmarked) {
   static const QRegularExpression integer = whole("[+-]?[0-9]+"), fraction = whole("\\.[0-9]*"),
                                   point = whole("[+-]?[0-9]*\\."), digits = whole("[0-9]+"),
@@ -85,6 +86,7 @@ bool continues(const QString& last, const QString& next, bool eitherUnmarked) {
   static const QStringList pairs{QStringLiteral("!="), QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("<>"),
                                  QStringLiteral("><")};
   if (pairs.contains(last + next)) return true;
+  if (QStringLiteral("CHR$").startsWith(last + next, Qt::CaseInsensitive)) return true;
   if (is(integer, last) && is(fraction, next)) return true;
   if (is(point, last) && is(digits, next)) return true;
   if (last == QLatin1String("&")) return is(hexStart, next);

@@ -165,7 +165,15 @@ struct Encoder {
       if (n() >= 2) plain(1, 1);
     } else if (is(t0, "PRINT") || t0 == QLatin1String("?")) {
       op(0x13);
-      if (n() >= 2) character(1, 1);
+      if (n() >= 3 && is(t[1], "CHR$")) {
+        // The code as a number (the BASIC writer's form of the line-end codes), or a box.
+        bool isBox = false;
+        const qint64 v = TovNumRange(t[2], 0, 255, isBox);
+        if (isBox) noteBox(v);
+        TovSetBoxValue(c, v, isBox, 1);
+      } else if (n() >= 2) {
+        character(1, 1);
+      }
     } else if (is(t0, "LOCATE") || is(t0, "LC") || is(t0, "SCR")) {
       op(is(t0, "SCR") ? 0x15 : 0x14);
       if (n() >= 4) {

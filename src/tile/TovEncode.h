@@ -12,7 +12,8 @@
 
 namespace TovModule {
 
-// The command of a statement's tokens (as TovClass::CheckCmd leaves them). When notes is given,
+// The command of a statement's tokens (as TovClass::CheckCmd leaves them); PRINT also takes
+// its code as CHR$ and a number (0-255) or a box. When notes is given,
 // a text is appended for what the board will not do as written: an IF on a box other than box 0
 // (the board compares box 0 only), an IF comparison other than =, >, <, != (<> and >< are !=),
 // a BTN text that names no button, a box above G (the board has boxes # and A to G).
