@@ -165,12 +165,14 @@ struct Encoder {
       if (n() >= 2) plain(1, 1);
     } else if (is(t0, "PRINT") || t0 == QLatin1String("?")) {
       op(0x13);
-      if (n() >= 3 && is(t[1], "CHR$")) {
+      if (n() >= 2 && is(t[1], "CHR$")) {
         // The code as a number (the BASIC writer's form of the line-end codes), or a box.
-        bool isBox = false;
-        const qint64 v = TovNumRange(t[2], 0, 255, isBox);
-        if (isBox) noteBox(v);
-        TovSetBoxValue(c, v, isBox, 1);
+        if (n() >= 3) {
+          bool isBox = false;
+          const qint64 v = TovNumRange(t[2], 0, 255, isBox);
+          if (isBox) noteBox(v);
+          TovSetBoxValue(c, v, isBox, 1);
+        }
       } else if (n() >= 2) {
         character(1, 1);
       }
@@ -298,19 +300,29 @@ qint64 TovBtnRange(const QString& text) {
   return 0;
 }
 
-qint64 TovCompRange(const QString& text) {
-  if (text == QLatin1String("=")) return 0;
-  if (text == QLatin1String(">")) return 1;
-  if (text == QLatin1String("<")) return 2;
-  if (text == QLatin1String("!=") || text == QLatin1String("<>") || text == QLatin1String("><")) return 3;
-  return 0;
+namespace {
+
+struct Comparison {
+  const char* sign;
+  qint64 code;
+};
+// The signs the board compares with; "<>" and "><" are the BASIC spellings of "!=".
+constexpr Comparison kComparisons[] = {{"=", 0}, {">", 1}, {"<", 2}, {"!=", 3}, {"<>", 3}, {"><", 3}};
+
+const Comparison* comparisonOf(const QString& text) {
+  for (const Comparison& c : kComparisons)
+    if (text == QLatin1String(c.sign)) return &c;
+  return nullptr;
 }
 
-bool isComparison(const QString& text) {
-  for (const char* sign : {"=", ">", "<", "!=", "<>", "><"})
-    if (text == QLatin1String(sign)) return true;
-  return false;
+}  // namespace
+
+qint64 TovCompRange(const QString& text) {
+  const Comparison* c = comparisonOf(text);
+  return c ? c->code : 0;
 }
+
+bool isComparison(const QString& text) { return comparisonOf(text) != nullptr; }
 
 qint64 TovLineRange(const QString& text) {
   const double v = std::trunc(Val(text) - 1);

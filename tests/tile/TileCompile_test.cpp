@@ -75,6 +75,7 @@ TEST_F(TileCompileTest, ProgramsBecomeImages) {
       {"1 ?CHR$(13)", "13000D0000000000", ""},
       {"1 PRINT CHR$(A)", "1301010000000000", ""},
       {"1 ?CHR$(300)", "1300FF0000000000", ""},
+      {"1 ?CHR$", "1300000000000000", ""},
       // Comparisons the board has, and the ones it lacks.
       {"IF [0]<>5 GOTO 3", "1000020003000500", ""},
       {"IF [0]><5 GOTO 3", "1000020003000500", ""},
