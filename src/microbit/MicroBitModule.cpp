@@ -392,6 +392,7 @@ QString CompCompParam(const QString& text) {
 }
 
 QString integerDivision(const QString& text) {
+  if (!text.contains(u'/')) return text;
   QString t = text;
   qsizetype from = 0;
   for (;;) {
