@@ -1,8 +1,8 @@
 // Tables and text of the ESP writer.
 #include "firmware/EspLogic.h"
 
-#include "firmware/CommandLine.h"
 #include "firmware/IspLines.h"
+#include "platform/ShellForm.h"
 
 #include <QRegularExpression>
 
@@ -35,7 +35,7 @@ std::optional<QString> MakeCommand(const FirmClass& record, const EspCommandInpu
     folder += path + u'/';
   }
   const QString device = devicePath(in.port);
-  const QString tool = in.tool.isEmpty() ? QString() : shellForm(in.tool);
+  const QString tool = in.tool.isEmpty() ? QString() : kw::shellForm(in.tool);
   static const QRegularExpression blanks(QStringLiteral("\\s+"));
   QStringList runs;
   for (const QString& command : record.mCommand) {
@@ -45,7 +45,7 @@ std::optional<QString> MakeCommand(const FirmClass& record, const EspCommandInpu
       word.replace(QStringLiteral("%baud"), in.baud, Qt::CaseInsensitive);
       word.replace(QStringLiteral("%chip"), in.chip, Qt::CaseInsensitive);
       word.replace(QStringLiteral("%PATH\\\\"), folder, Qt::CaseInsensitive);
-      words << shellForm(word);
+      words << kw::shellForm(word);
     }
     runs << (tool + u' ' + words.join(u' '));
   }

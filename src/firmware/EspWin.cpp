@@ -2,13 +2,13 @@
 #include "firmware/EspWin.h"
 
 #include "controls/Anchors.h"
-#include "firmware/CommandLine.h"
 #include "firmware/EspLogic.h"
 #include "firmware/FlashRun.h"
 #include "platform/AppPlaces.h"
 #include "platform/MenuPort.h"
 #include "platform/PlatformServices.h"
 #include "platform/SerialLink.h"
+#include "platform/ShellForm.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 
@@ -258,7 +258,7 @@ void EspWin::DoOpen() {
   EspToolEF->clear();
   if (!candidate.isEmpty() && QFileInfo(candidate).isFile()) {
     mEspToolApp = QFileInfo(candidate).absoluteFilePath();
-    EspToolEF->setPlainText(shellForm(mEspToolApp));
+    EspToolEF->setPlainText(kw::shellForm(mEspToolApp));
   } else {
     mEspToolApp.clear();
   }

@@ -1,7 +1,7 @@
 // Tables and command lines of the LPC and RISC-V writer.
 #include "firmware/IspLines.h"
 
-#include "firmware/CommandLine.h"
+#include "platform/ShellForm.h"
 
 #include <QRegularExpression>
 
@@ -126,12 +126,12 @@ std::optional<int> slotsForSize(qint64 bytes) {
 }
 
 QString lpcLine(const IspInputs& in) {
-  return shellForm(in.tool) + u' ' + in.options.trimmed() + u' ' + in.file + u' ' + devicePath(in.port) + u' ' +
+  return kw::shellForm(in.tool) + u' ' + in.options.trimmed() + u' ' + in.file + u' ' + devicePath(in.port) + u' ' +
          in.baud.trimmed() + u' ' + in.osc.trimmed();
 }
 
 QString riscLine(const IspInputs& in) {
-  QString line = shellForm(in.tool);
+  QString line = kw::shellForm(in.tool);
   if (const QString options = in.options.trimmed(); !options.isEmpty()) line += u' ' + options;
   if (!in.file.isEmpty() && in.row >= 0) {
     if (in.row == 0) {

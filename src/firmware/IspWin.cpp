@@ -1,12 +1,12 @@
 // The LPC and RISC-V firmware writer window.
 #include "firmware/IspWin.h"
 
-#include "firmware/CommandLine.h"
 #include "firmware/FlashRun.h"
 #include "firmware/IspLines.h"
 #include "platform/AppPlaces.h"
 #include "platform/MenuPort.h"
 #include "platform/PlatformServices.h"
+#include "platform/ShellForm.h"
 #include "platform/TermSendPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
@@ -260,7 +260,7 @@ void IspWin::OptionPM_Change(int index) {
 }
 
 void IspWin::showFile(const QString& path) {
-  ftyp = path.isEmpty() ? QString() : shellForm(path);
+  ftyp = path.isEmpty() ? QString() : kw::shellForm(path);
   FirmEF->setPlainText(path);
 }
 
