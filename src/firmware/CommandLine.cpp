@@ -16,6 +16,8 @@ QString refusal(QChar c) {
 
 }  // namespace
 
+QString toolWord(const QString& tool) { return tool.isEmpty() ? QString() : kw::shellForm(tool); }
+
 QString joinShellForm(const QStringList& words) {
   QStringList out;
   out.reserve(words.size());

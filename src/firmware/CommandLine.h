@@ -31,6 +31,10 @@ struct SplitResult {
 // A # that starts a word begins a comment up to the end of the line.
 SplitResult splitCommandLine(const QString& field);
 
+// A tool's word at the start of a shown line: its path in kw::shellForm; empty while no tool is
+// chosen, so the line then starts with the blank after it.
+QString toolWord(const QString& tool);
+
 // The words of a list joined by single blanks, each in kw::shellForm.
 QString joinShellForm(const QStringList& words);
 

@@ -1,7 +1,8 @@
 // Tables and text of the ESP writer.
 #include "firmware/EspLogic.h"
 
-#include "firmware/IspLines.h"
+#include "firmware/CommandLine.h"
+#include "platform/SerialLink.h"
 #include "platform/ShellForm.h"
 
 #include <QRegularExpression>
@@ -34,8 +35,8 @@ std::optional<QString> MakeCommand(const FirmClass& record, const EspCommandInpu
     path.replace(QStringLiteral("\\\\"), QStringLiteral("/"));
     folder += path + u'/';
   }
-  const QString device = devicePath(in.port);
-  const QString tool = in.tool.isEmpty() ? QString() : kw::shellForm(in.tool);
+  const QString device = kw::portDevicePath(in.port);
+  const QString tool = toolWord(in.tool);
   static const QRegularExpression blanks(QStringLiteral("\\s+"));
   QStringList runs;
   for (const QString& command : record.mCommand) {
