@@ -51,7 +51,9 @@ QByteArray readWhole(const QString& path) {
   if (!f.open(QIODevice::ReadOnly)) throw FileFailure("cannot open");
   QByteArray bytes = f.read(FirmCatalogue::kLargestFile + 1);
   if (bytes.size() > FirmCatalogue::kLargestFile)
-    throw ToldFailure(QStringLiteral("%1 was skipped: a catalogue file larger than 1 MB is not read.").arg(path));
+    throw ToldFailure(QStringLiteral("%1 was skipped: a catalogue file larger than %2 KB is not read.")
+                          .arg(path)
+                          .arg(FirmCatalogue::kLargestFile / 1024));
   return bytes;
 }
 

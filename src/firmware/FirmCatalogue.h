@@ -50,8 +50,10 @@ public:
   // The description written for an imported image: base name, version text and file name.
   static QByteArray imageDescription(const QString& base, const QString& version, const QString& fileName);
 
-  // Descriptions and flash scripts larger than this are not read.
-  static constexpr qint64 kLargestFile = 1024 * 1024;
+  // Descriptions and flash scripts larger than this are not read. Real ones are a few kilobytes;
+  // the commands of one this large already fill the Install field with a third of a million
+  // characters, which takes the window about a second to lay out.
+  static constexpr qint64 kLargestFile = 256 * 1024;
   // What went wrong since the last call, one sentence per file, naming it; emptied.
   QStringList takeProblems() { return std::exchange(mProblems, {}); }
 

@@ -197,7 +197,7 @@ bool ToolRunner::passLine(bool ended) {
   if (ended && line.endsWith('\r')) line.chop(1);
   QProcess* process = mProcess;
   emit lineReceived(line);
-  return mProcess == process && mProcess;
+  return mProcess == process;
 }
 
 void ToolRunner::end(ToolResult::End how, int exitStatus, const QString& message) {

@@ -357,7 +357,7 @@ TEST(Catalogue, FilesPastTheLargestSizeAreSkippedAndNamed) {
     ASSERT_EQ(problems.size(), skipped.size());
     for (qsizetype i = 0; i < skipped.size(); ++i) {
       EXPECT_TRUE(problems[i].contains(skipped[i])) << problems[i].toStdString();
-      EXPECT_TRUE(problems[i].contains(QStringLiteral("1 MB"))) << problems[i].toStdString();
+      EXPECT_TRUE(problems[i].contains(QStringLiteral("larger than 256 KB"))) << problems[i].toStdString();
     }
     EXPECT_TRUE(catalogue.takeProblems().isEmpty()) << "each problem is told once";
   }

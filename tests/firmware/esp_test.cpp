@@ -62,6 +62,11 @@ protected:
     win->show();
     return *win;
   }
+  // The stub as the tool, and a catalogue of one entry that runs it with the port.
+  void stubToolWithOneEntry() {
+    prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
+    s.write(QStringLiteral("Tools/firmwares/d.json"), description({QStringLiteral("d")}, {}, {QStringLiteral("--port %port")}));
+  }
   QString install() const { return win->InstallEF->toPlainText(); }
   QString out() const { return win->rEF->toPlainText(); }
   bool runDone() { return kwtest::waitUntil([this] { return !win->isRunning(); }, 15000); }
@@ -185,8 +190,7 @@ TEST_F(EspTest, PresetCommandsRunAsTheTool) {
 TEST_F(EspTest, TheMonitorClosesForARunAndComesBack) {
   kwtest::FakeBoard board;
   ports = {board.portName()};
-  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
-  s.write(QStringLiteral("Tools/firmwares/d.json"), description({QStringLiteral("d")}, {}, {QStringLiteral("--port %port")}));
+  stubToolWithOneEntry();
   s.setEnv("STUB_CHUNKS", "3");
   EspWin& w = open();
   w.ConnectPB->click();
@@ -368,8 +372,7 @@ TEST_F(EspTest, TheMonitorReadsUtf8AndShowsWhatIsNot) {
   EXPECT_EQ(out().right(5), QStringLiteral(" ok\uFFFD\uFFFD"));
 
   // The same holds for a tool's output that ends inside a character.
-  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
-  s.write(QStringLiteral("Tools/firmwares/d.json"), description({QStringLiteral("d")}, {}, {QStringLiteral("--port %port")}));
+  stubToolWithOneEntry();
   s.setEnv("STUB_TAIL", "done \xE2\x82");
   EspWin& again = open();
   again.StartPB->click();
@@ -380,8 +383,7 @@ TEST_F(EspTest, TheMonitorReadsUtf8AndShowsWhatIsNot) {
 TEST_F(EspTest, ThePortIsTheToolsForTheRunAndComesBackAsItWas) {
   kwtest::FakeBoard board;
   ports = {board.portName()};
-  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
-  s.write(QStringLiteral("Tools/firmwares/d.json"), description({QStringLiteral("d")}, {}, {QStringLiteral("--port %port")}));
+  stubToolWithOneEntry();
   s.setEnv("STUB_CHUNKS", "6");
   s.setEnv("STUB_DELAY", "0.1");
   struct Case {
@@ -413,13 +415,14 @@ TEST_F(EspTest, ThePortIsTheToolsForTheRunAndComesBackAsItWas) {
     ASSERT_TRUE(runDone());
     EXPECT_EQ(w.mConnected, c.openAfter);
     EXPECT_TRUE(w.ConnectPB->isEnabled());
-    if (!c.openAfter) EXPECT_TRUE(other->open(board.portName(), kw::SerialSettings{})) << "free again once the tool is done";
+    if (!c.openAfter) {
+      EXPECT_TRUE(other->open(board.portName(), kw::SerialSettings{})) << "free again once the tool is done";
+    }
   }
 }
 
 TEST_F(EspTest, StopAndSilenceEndTheToolAndItsChildren) {
-  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
-  s.write(QStringLiteral("Tools/firmwares/d.json"), description({QStringLiteral("d")}, {}, {QStringLiteral("--port %port")}));
+  stubToolWithOneEntry();
   ports = {QStringLiteral("ttyUSB0")};
   const QString pids = s.at(QStringLiteral("pids"));
   s.setEnv("STUB_HANG", pids.toUtf8());
