@@ -36,8 +36,9 @@ public:
 
   // Opens name (a port name as listed, or a device path) with settings. The line levels are set
   // after the open; a device that has no such lines (a pseudo-terminal) still opens. False, with
-  // errorString() saying why, when the port cannot be opened (missing, busy, no permission,
-  // claimed by a running tool); a port that was open stays open then.
+  // errorString() saying why, when the port cannot be opened (missing, busy, no permission);
+  // likewise when a running tool has claimed it (PortClaim), and a port that was open then stays
+  // open.
   virtual bool open(const QString& name, const SerialSettings& settings) = 0;
   // Closes the port; pending output is dropped. Nothing happens when it is closed.
   virtual void close() = 0;
