@@ -95,6 +95,8 @@ void LocalPageView::watch(QObject* child) {
 }
 
 bool LocalPageView::eventFilter(QObject* watched, QEvent* event) {
+  // Only what reaches the page itself: a context menu's clicks are no clicks on the page.
+  if (watched != focusProxy()) return QWebEngineView::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
