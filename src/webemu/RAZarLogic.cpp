@@ -7,6 +7,8 @@
 #include "formats/MemoryImage.h"
 #include "formats/RAZarLink.h"
 
+#include <QUrl>
+
 namespace RAZarLogic {
 namespace {
 
@@ -209,6 +211,21 @@ OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& w
       break;
   }
   return {empty, {}};
+}
+
+bool pageCanCarry(const QString& address) {
+  return QUrl(address).toEncoded().size() <= kMaxAddressLength;
+}
+
+QString tooLongMessage(const QString& fileName) {
+  return QStringLiteral("“%1” was not opened: its program is too long for the emulator page, whose address "
+                        "can hold at most %2 characters.")
+      .arg(fileName)
+      .arg(kMaxAddressLength);
+}
+
+bool sameAddress(const QString& a, const QString& b) {
+  return QUrl(a).toEncoded() == QUrl(b).toEncoded();
 }
 
 bool looksLikeLinkText(const QByteArray& content, const QString& base0, const QString& base1) {

@@ -96,6 +96,17 @@ struct OpenedLink {
 OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& windowBase,
                       const QString& base0, const QString& base1);
 
+// The longest address the web engine loads, in characters of its percent-coded form; a longer
+// one is dropped without a word, so the page would go on showing what it showed.
+inline constexpr qsizetype kMaxAddressLength = 2 * 1024 * 1024;
+// Whether the page can be given the address.
+bool pageCanCarry(const QString& address);
+// The message for a file whose program makes an address the page cannot carry.
+QString tooLongMessage(const QString& fileName);
+// Whether two addresses name the same page and program, however each is percent-coded (the
+// engine reports the address it shows in its own coding).
+bool sameAddress(const QString& a, const QString& b);
+
 // Whether a BASIC-text file is really a web-text file: a ".txt" both types claim, whose text
 // starts with one of the bases.
 bool looksLikeLinkText(const QByteArray& content, const QString& base0, const QString& base1);

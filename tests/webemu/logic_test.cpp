@@ -185,6 +185,24 @@ TEST(WebEmuSave, TheChosenFilterElseTheNameTellsTheKind) {
   EXPECT_EQ(kindOfSave(QString(), QStringLiteral("prog.zzz")), FileKind::None);
 }
 
+TEST(WebEmuOpen, ThePageCarriesAddressesUpToTheEnginesLimitCountedEncoded) {
+  const QString head = B0 + QStringLiteral("/#");
+  EXPECT_TRUE(pageCanCarry(head + QString(kMaxAddressLength - head.size(), u'A')));
+  EXPECT_FALSE(pageCanCarry(head + QString(kMaxAddressLength - head.size() + 1, u'A')));
+  // A character the engine sends percent-coded counts as its coded form (ア: nine characters).
+  EXPECT_FALSE(pageCanCarry(head + QString(kMaxAddressLength - head.size() - 8, u'A') + QChar(0x30A2)));
+  EXPECT_TRUE(pageCanCarry(head + QString(kMaxAddressLength - head.size() - 9, u'A') + QChar(0x30A2)));
+  EXPECT_TRUE(tooLongMessage(QStringLiteral("big.txt")).contains(QStringLiteral("big.txt")));
+}
+
+TEST(WebEmuOpen, TheShownAddressIsTheLoadedOneHoweverItIsCoded) {
+  const QString link = B0 + QStringLiteral("/#10%20PRINT%20%22%C6%80%22%0A");
+  EXPECT_TRUE(sameAddress(link, link));
+  EXPECT_TRUE(sameAddress(B0 + QStringLiteral("/#A B\x7F"), B0 + QStringLiteral("/#A%20B%7F")));
+  EXPECT_FALSE(sameAddress(link, B0 + QStringLiteral("/#20%20END%0A")));
+  EXPECT_FALSE(sameAddress(link, B1 + QStringLiteral("/#10%20PRINT%20%22%C6%80%22%0A")));
+}
+
 TEST(WebEmuLayout, TheTableHoldsEighteenControlsAndFiveTimers) {
   EXPECT_EQ(controls().size(), 18);
   EXPECT_EQ(timers().size(), 5);
