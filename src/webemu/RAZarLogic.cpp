@@ -133,10 +133,14 @@ int percentSent(qint64 sent, qint64 total) {
 }
 
 FileKind kindOfSave(const QString& chosenFilter, const QString& fileName) {
-  for (const FileTypes1::FileType* t : FileTypes1::resolve(saveTypes()))
-    if (t->nameFilter() == chosenFilter) return kindOfType(t->Identifier);
-  const FileTypes1::FileType* type = FileTypes1::matchType(fileName, openTypes());
-  return type ? kindOfType(type->Identifier) : FileKind::None;
+  const QList<const FileTypes1::FileType*> forms = FileTypes1::resolve(saveTypes());
+  const FileTypes1::FileType* chosen = nullptr;
+  for (const FileTypes1::FileType* t : forms)
+    if (t->nameFilter() == chosenFilter) chosen = t;
+  if (chosen && FileTypes1::matchType(fileName, QList<const FileTypes1::FileType*>{chosen}))
+    return kindOfType(chosen->Identifier);
+  if (const FileTypes1::FileType* named = FileTypes1::matchType(fileName, forms)) return kindOfType(named->Identifier);
+  return chosen ? kindOfType(chosen->Identifier) : FileKind::None;
 }
 
 FileKind kindOfType(const QString& typeName) {

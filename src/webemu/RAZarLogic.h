@@ -77,8 +77,10 @@ FileKind kindOfType(const QString& typeName);
 // The six types the window opens, in the open dialog's order, and the five it saves.
 QString openTypes();
 QString saveTypes();
-// The kind a save dialog's answer asks for: the chosen filter's type, else the type the file
-// name matches; None when neither tells.
+// The kind a save dialog's answer asks for: an extension typed in the name that one of the five
+// forms lists decides, unless the chosen filter's own type lists it too (".txt" is both BASIC and
+// web text, ".bas" both BASIC and memory); else the chosen filter's type; None when neither
+// tells. (The dialog has already added the filter's extension to a name typed without one.)
 FileKind kindOfSave(const QString& chosenFilter, const QString& fileName);
 
 // The bytes of a file of that kind holding the address (the program decoded against base for

@@ -411,6 +411,32 @@ TEST_F(WebFilesTest, SaveReusesTheFileAndAFailedWriteKeepsIt) {
   EXPECT_EQ(window->mFile, QFileInfo(path).absoluteFilePath());
 }
 
+TEST_F(WebFilesTest, ATypedExtensionDecidesTheFormElseTheFiltersIsAdded) {
+  bridge->complete(address);
+  // The dialog's first filter, the memory image, left chosen each time.
+  const struct {
+    const char* typed;
+    const char* saved;
+    RAZarLogic::FileKind kind;
+  } cases[] = {
+      {"prog1.url", "prog1.url", RAZarLogic::FileKind::Url},
+      {"Untitles", "Untitles.bin", RAZarLogic::FileKind::Memory},
+      {"prog2.webloc", "prog2.webloc", RAZarLogic::FileKind::Webloc},
+      {"prog3.txt", "prog3.txt", RAZarLogic::FileKind::Basic},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    services.saveAnswers.push_back(dir.filePath(QString::fromLatin1(c.typed)));
+    save(true);
+    const QString path = dir.filePath(QString::fromLatin1(c.saved));
+    EXPECT_EQ(readAll(path), RAZarLogic::fileContent(c.kind, address, B0));
+    EXPECT_EQ(window->windowTitle(), QString::fromLatin1(c.saved));
+    EXPECT_EQ(window->mFileKind, c.kind);
+    EXPECT_EQ(reopened(path), (QStringList{address, address}));
+  }
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Untitles"))));
+}
+
 TEST_F(WebFilesTest, AnOpenedFileIsTakenOnlyOnceThePageShowsIt) {
   const QString path = dir.filePath(QStringLiteral("keep.url"));
   const QByteArray original = "[InternetShortcut]\nURL=" + B1.toUtf8() + "/#20%20END%0A\n";
