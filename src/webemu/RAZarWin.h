@@ -49,7 +49,7 @@ public:
   QByteArray mData;             // the part of a paced send not yet sent
   QPointer<QWidget> mEdWin;     // the linked editor (a kw::ListingEditor)
   bool mEdWinBool = false;
-  QString mFile;                // opened from or last saved to
+  QString mFile;                // opened from (once the page shows it) or last saved to
   RAZarLogic::FileKind mFileKind = RAZarLogic::FileKind::None;
   QString mRAZarPrg;            // the program link now shown
   QString mRAZarURL;            // the emulator base
