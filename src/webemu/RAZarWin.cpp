@@ -304,7 +304,10 @@ bool RAZarWin::_FileOpen_Action() {
   if (!chosen || chosen->isEmpty()) return true;
   auto* window = new RAZarWin;
   window->mRAZarURL = mRAZarURL;
-  window->DoOpenRAZar(*chosen);
+  if (!window->DoOpenRAZar(*chosen)) {
+    delete window;
+    return true;
+  }
   window->showWindow();
   return true;
 }
@@ -330,6 +333,7 @@ bool RAZarWin::_FileViewer_Action() {
 void RAZarWin::hv_DocumentComplete(const QString& address) {
   if (mRAZarPrg != address) mRAZarPrg = address;
   if (mUrlEF->text() != address) mUrlEF->setText(address);
+  if (mPendingOpen && RAZarLogic::sameAddress(address, mPendingOpen->link)) takeOpenedFile();
   if (mReloadPending) {
     mReloadPending = false;
     // Waiters that asked before the page came: they read now.
@@ -513,30 +517,51 @@ void RAZarWin::DoNewRAZar() {
   window->showWindow();
 }
 
-void RAZarWin::DoOpenRAZar(const QString& path) {
-  if (path.isEmpty()) return;
+bool RAZarWin::DoOpenRAZar(const QString& path) {
+  if (path.isEmpty()) return false;
   const QFileInfo info(path);
   const FileTypes1::FileType* type = FileTypes1::matchType(info.fileName(), RAZarLogic::openTypes());
   FileKind kind = type ? RAZarLogic::kindOfType(type->Identifier) : FileKind::None;
   QByteArray content;
   if (kind == FileKind::Memory) {
-    content = OVFDModule::U16toU8(OVFDModule::LoadOVFD(info.absoluteFilePath(), 0), true).toUtf8();
+    const OVFDModule::ProgramText program = OVFDModule::LoadProgram(info.absoluteFilePath(), 0);
+    if (!program.status.ok()) {
+      kw::platform().message(OVFDModule::refusedMessage(path, program.status), kw::MsgIcon::Caution);
+      return false;
+    }
+    content = OVFDModule::U16toU8(program.text, true).toUtf8();
   } else {
-    QFile f(info.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) return;
-    content = f.readAll();
+    OVFDModule::ProgramBytes file = OVFDModule::ReadProgramFile(info.absoluteFilePath());
+    if (!file.status.ok()) {
+      kw::platform().message(OVFDModule::refusedMessage(path, file.status), kw::MsgIcon::Caution);
+      return false;
+    }
+    content = std::move(file.bytes);
     // A ".txt" both text kinds claim holds a link when it starts with a base.
     if (kind == FileKind::Basic && FileTypes1::matchType(info.fileName(), QStringLiteral("OVWEBTXTTYPE")) &&
         RAZarLogic::looksLikeLinkText(content, base0(), base1()))
       kind = FileKind::WebText;
   }
   const RAZarLogic::OpenedLink opened = RAZarLogic::openedLink(kind, content, mRAZarURL, base0(), base1());
+  if (!RAZarLogic::pageCanCarry(opened.link)) {
+    kw::platform().message(RAZarLogic::tooLongMessage(info.fileName()), kw::MsgIcon::Caution);
+    return false;
+  }
+  // The file becomes the window's only once the page shows its program: until then a save
+  // would write whatever the page still holds over it.
+  mPendingOpen = PendingOpen{info.absoluteFilePath(), kind, opened.link, opened.base};
+  loadAddress(opened.link);
+  loadAddress(opened.link);
+  return true;
+}
+
+void RAZarWin::takeOpenedFile() {
+  const PendingOpen opened = *mPendingOpen;
+  mPendingOpen.reset();
   if (opened.base) mRAZarURL = *opened.base;
-  loadAddress(opened.link);
-  loadAddress(opened.link);
-  mFile = info.absoluteFilePath();
-  mFileKind = kind;
-  setWindowTitle(info.fileName());
+  mFile = opened.path;
+  mFileKind = opened.kind;
+  setWindowTitle(QFileInfo(opened.path).fileName());
 }
 
 void RAZarWin::startSave(bool saveAs) {

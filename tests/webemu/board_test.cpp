@@ -411,4 +411,82 @@ TEST_F(WebFilesTest, SaveReusesTheFileAndAFailedWriteKeepsIt) {
   EXPECT_EQ(window->mFile, QFileInfo(path).absoluteFilePath());
 }
 
+TEST_F(WebFilesTest, ATypedExtensionDecidesTheFormElseTheFiltersIsAdded) {
+  bridge->complete(address);
+  // The dialog's first filter, the memory image, left chosen each time.
+  const struct {
+    const char* typed;
+    const char* saved;
+    RAZarLogic::FileKind kind;
+  } cases[] = {
+      {"prog1.url", "prog1.url", RAZarLogic::FileKind::Url},
+      {"Untitles", "Untitles.bin", RAZarLogic::FileKind::Memory},
+      {"prog2.webloc", "prog2.webloc", RAZarLogic::FileKind::Webloc},
+      {"prog3.txt", "prog3.txt", RAZarLogic::FileKind::Basic},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    services.saveAnswers.push_back(dir.filePath(QString::fromLatin1(c.typed)));
+    save(true);
+    const QString path = dir.filePath(QString::fromLatin1(c.saved));
+    EXPECT_EQ(readAll(path), RAZarLogic::fileContent(c.kind, address, B0));
+    EXPECT_EQ(window->windowTitle(), QString::fromLatin1(c.saved));
+    EXPECT_EQ(window->mFileKind, c.kind);
+    EXPECT_EQ(reopened(path), (QStringList{address, address}));
+  }
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Untitles"))));
+}
+
+TEST_F(WebFilesTest, AnOpenedFileIsTakenOnlyOnceThePageShowsIt) {
+  const QString path = dir.filePath(QStringLiteral("keep.url"));
+  const QByteArray original = "[InternetShortcut]\nURL=" + B1.toUtf8() + "/#20%20END%0A\n";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(original);
+  }
+  ASSERT_TRUE(window->DoOpenRAZar(path));
+  ASSERT_EQ(bridge->loads, (QStringList{B1 + "/#20%20END%0A", B1 + "/#20%20END%0A"}));
+  EXPECT_TRUE(window->mFile.isEmpty());
+  EXPECT_EQ(window->mRAZarURL, B0);
+
+  // Saved while the page still shows another program: Save asks where (cancelled here) and
+  // the file keeps its own program.
+  save(false);
+  EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 1);
+  EXPECT_EQ(readAll(path), original);
+  EXPECT_TRUE(window->mFile.isEmpty());
+  EXPECT_TRUE(window->windowTitle().isEmpty());
+
+  // The page shows it (in its own coding): now it is the window's file, on the file's base.
+  bridge->complete(B1 + "/#20 END%0a");
+  EXPECT_EQ(window->mFile, QFileInfo(path).absoluteFilePath());
+  EXPECT_EQ(window->mFileKind, RAZarLogic::FileKind::Url);
+  EXPECT_EQ(window->mRAZarURL, B1);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("keep.url"));
+}
+
+TEST_F(WebFilesTest, AProgramThePageCannotCarryIsRefusedWithAMessage) {
+  // 3.7 MB of BASIC text: its link would be over twice the engine's longest address.
+  QByteArray text;
+  while (text.size() < 3'700'000)
+    text += "1 PRINT \"THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG\"\n";
+  const QString path = dir.filePath(QStringLiteral("long.txt"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  EXPECT_FALSE(window->DoOpenRAZar(path));
+  EXPECT_EQ(services.messages(), QStringList{RAZarLogic::tooLongMessage(QStringLiteral("long.txt"))});
+  EXPECT_TRUE(bridge->loads.isEmpty());
+  EXPECT_TRUE(window->mFile.isEmpty());
+  EXPECT_TRUE(window->windowTitle().isEmpty());
+
+  // Save asks where instead of writing the page's program over the file.
+  save(false);
+  EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 1);
+  EXPECT_EQ(readAll(path), text);
+}
+
 }  // namespace
