@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace kw {
@@ -87,7 +88,14 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   mProcess->setProcessChannelMode(QProcess::MergedChannels);
   // A group of its own, so that ending the run can end whatever the child starts; the session
   // stays the same, so a tool that opens a serial device never makes it its controlling terminal.
-  mProcess->setChildProcessModifier([] { ::setpgid(0, 0); });
+  // Outside the terminal's group a Ctrl+C no longer reaches the tool, so it is told to end when
+  // this program dies however it dies (also when that happened before the tool got this far).
+  const pid_t starter = ::getpid();
+  mProcess->setChildProcessModifier([starter] {
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != starter) ::_exit(127);
+  });
   if (!run.workingFolder.isEmpty()) mProcess->setWorkingDirectory(run.workingFolder);
   const bool feedsInput = !interactive && run.inputFile.isEmpty() && !run.inputData.isEmpty();
   if (!interactive && !feedsInput)

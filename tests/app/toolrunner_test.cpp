@@ -7,11 +7,14 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include <signal.h>
@@ -273,7 +276,9 @@ TEST_F(ToolRunnerTest, ReleasedChildIsSilentAndKilledAfterItsGrace) {
     ASSERT_TRUE(runner.startInteractive(run({QString::fromLatin1(c.mode)})));
     ASSERT_TRUE(kwtest::waitUntil([this] { return runner.processId() > 0; }));
     const pid_t pid = pid_t(runner.processId());
-    if (QByteArray(c.mode) == "deaf") ASSERT_TRUE(kwtest::waitUntil([this] { return lines.size() == 1; }));
+    if (QByteArray(c.mode) == "deaf") {
+      ASSERT_TRUE(kwtest::waitUntil([this] { return lines.size() == 1; }));
+    }
     lines.clear();
     runner.write("last\n");
     runner.release(c.graceMs);
@@ -377,3 +382,56 @@ TEST_F(ToolRunnerTest, AQuietLimitEndsOnlyARunThatFallsSilent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The holder: a process of this test program that starts the tool through a ToolRunner, prints
+// the tool's process id and waits to be killed, as a Kiltwick that crashes or is killed would.
+constexpr const char* kHolderScript = "KW_TOOLRUNNER_HOLDER_SCRIPT";
+
+}  // namespace
+
+TEST(ToolRunnerHolderChild, StartsTheToolAndWaits) {
+  const QString script = qEnvironmentVariable(kHolderScript);
+  if (script.isEmpty()) GTEST_SKIP() << "runs only as the holder of the orphan test";
+  kw::ToolRunner runner;
+  kw::ToolRun r;
+  r.program = script;
+  r.arguments = {QStringLiteral("pid")};
+  QObject::connect(&runner, &kw::ToolRunner::lineReceived, [](const QByteArray& line) {
+    std::printf("tool %s\n", line.constData());
+    std::fflush(stdout);
+  });
+  ASSERT_TRUE(runner.start(r));
+  kwtest::spin(60000);
+}
+
+// A tool runs in a process group of its own, so a Ctrl+C or a kill of Kiltwick no longer reaches
+// it: it must still end when the program that started it dies.
+TEST_F(ToolRunnerTest, AToolDiesWithTheProgramThatStartedIt) {
+  QProcess holder;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(kHolderScript), script);
+  holder.setProcessEnvironment(env);
+  holder.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=ToolRunnerHolderChild.StartsTheToolAndWaits")});
+  ASSERT_TRUE(holder.waitForStarted(5000));
+  pid_t tool = 0;
+  QByteArray out;
+  ASSERT_TRUE(kwtest::waitUntil(
+      [&] {
+        out += holder.readAllStandardOutput();
+        const qsizetype at = out.indexOf("tool ");
+        if (at < 0 || out.indexOf('\n', at) < 0) return false;
+        tool = pid_t(out.mid(at + 5, out.indexOf('\n', at) - at - 5).trimmed().toLongLong());
+        return true;
+      },
+      10000))
+      << out.toStdString();
+  ASSERT_GT(tool, 0);
+  ASSERT_TRUE(kwtest::processRuns(tool));
+  ::kill(pid_t(holder.processId()), SIGKILL);
+  ASSERT_TRUE(holder.waitForFinished(5000));
+  EXPECT_TRUE(kwtest::waitUntil([&] { return !kwtest::processRuns(tool); }, 5000)) << "the tool outlived its starter";
+  if (kwtest::processRuns(tool)) ::kill(tool, SIGKILL);
+}
