@@ -111,8 +111,5 @@ private:
 // A terminal that puts the return sequence in place of every line end of a call (CR LF counting
 // as one) then leaves such a piece as it is, so no line end reaches the wire twice.
 QList<QByteArray> lineEndUnits(const QByteArray& bytes);
-// bytes with every CR LF, lone CR and LF written as one LF (for a terminal's own steps that hand
-// single bytes over and let its write put the return sequence in place).
-QByteArray oneLfPerLineEnd(const QByteArray& bytes);
 
 }  // namespace kw

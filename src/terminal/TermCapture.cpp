@@ -10,6 +10,7 @@
 #include "platform/SendSequence.h"
 #include "platform/SequenceRunner.h"
 #include "platform/TermSendPort.h"
+#include "platform/WireText.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 
@@ -21,14 +22,6 @@ namespace {
 
 const QByteArray kEndMarker = QByteArrayLiteral("\nOK\n");
 const QByteArray kEscDc4 = QByteArrayLiteral("\x1b\n\x14\n");  // the board's break and clear, each on a line
-
-// The board's cursor and screen-clear pairs (21 30, 19 12) are no part of what it prints.
-void removeControlPairs(QByteArray& bytes) {
-  // A capture of a megabyte is checked every second: one fast byte scan when there is no pair.
-  if (!bytes.contains('\x15') && !bytes.contains('\x13')) return;
-  bytes.replace(QByteArrayLiteral("\x15\x1e"), QByteArray());
-  bytes.replace(QByteArrayLiteral("\x13\x0c"), QByteArray());
-}
 
 kw::SendSequence hidden() {
   return std::move(kw::SendSequence(kw::termSendPort()).OnUnsent([] { kw::platform().beep(); }));
@@ -81,7 +74,7 @@ void TermCore::GetRomList() {
 
 void TermCore::RecOnlyTimer_Action() {
   if (!mRecOnly) return;
-  removeControlPairs(mRec);
+  kw::removeControlPairs(mRec);
   if (!mRec.contains(kEndMarker)) {
     // A board that never answers must not hold the terminal in capture-only mode for ever.
     const qint64 waited = kw::sequenceRunner().clock().nowMs() - mCaptureStart;
@@ -94,7 +87,7 @@ void TermCore::RecOnlyTimer_Action() {
   }
   mRecOnly = false;
   mRecOnlyTimer->stop();
-  removeControlPairs(mRec);
+  kw::removeControlPairs(mRec);
   mRec.remove(mRec.indexOf(kEndMarker), kEndMarker.size());
   if (mRecType == 3) {
     kw::sequenceRunner().enqueue(hidden().Hide("VIDEO1\n"));

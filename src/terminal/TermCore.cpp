@@ -12,6 +12,7 @@
 #include "platform/SerialLink.h"
 #include "platform/ToolRunner.h"
 #include "platform/ToolWinPort.h"
+#include "platform/WireText.h"
 #include "terminal/RazIvozi.h"
 #include "prefs/PreferClass.h"
 
@@ -255,21 +256,8 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
   }
   if (mViews.resLength() > kResLimit) mViews.resCutFront(mViews.resLength() - kResKeep);
 
-  // Every CR LF, CR or LF becomes one LF; a CR LF split between two reads is one line end too.
-  QByteArray text;
-  text.reserve(chunk.size());
-  const qsizetype n = chunk.size();
-  qsizetype i = (mPendingCR && n > 0 && chunk[0] == '\n') ? 1 : 0;
-  for (; i < n; ++i) {
-    const char c = chunk[i];
-    if (c == '\r') {
-      text += '\n';
-      if (i + 1 < n && chunk[i + 1] == '\n') ++i;
-    } else {
-      text += c;
-    }
-  }
-  if (n > 0) mPendingCR = chunk[n - 1] == '\r';
+  // Every line end becomes one LF; a CR LF split between two reads is one line end too.
+  QByteArray text = kw::withLineEnds(chunk, QByteArrayLiteral("\n"), &mPendingCR);
 
   if (mTermMonitor() && (source < 2 || !mAppLink)) kw::monitorModePort()->DrawString(text);
   // The RevIdoz monitor cuts its command lines from the raw bytes: a packet may hold 0x0A/0x0D.

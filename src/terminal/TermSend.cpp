@@ -13,37 +13,17 @@
 #include "platform/SequenceRunner.h"
 #include "platform/SerialLink.h"
 #include "platform/TermSendPort.h"
+#include "platform/WireText.h"
 
 #include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QVariant>
 
-namespace {
-
-// Every CR LF, lone CR and lone LF of bytes as rtr.
-QByteArray withReturnSequence(const QByteArray& bytes, const QByteArray& rtr) {
-  if (!bytes.contains('\r') && !bytes.contains('\n')) return bytes;
-  QByteArray out;
-  out.reserve(bytes.size() + 8);
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      out += rtr;
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 // ---- Write path ------------------------------------------------------------------------------
 
 bool TermCore::SendData(const QByteArray& bytes, int kind) {
-  return writeOut(withReturnSequence(bytes, returnSequence()), kind);
+  return writeOut(kw::withLineEnds(bytes, returnSequence()), kind);
 }
 
 bool TermCore::DoSendRaw(const QByteArray& bytes, const QString& shown) {
