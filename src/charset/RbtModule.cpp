@@ -99,15 +99,14 @@ qsizetype sendChunkLength(QByteArrayView pending, qsizetype chunkSize) {
   return lineEnd < 0 ? window : lineEnd + 1;
 }
 
-QString echoText(QByteArrayView chunk, const QString& rtr) {
-  QString out;
-  out.reserve(chunk.size() + rtr.size());
-  for (const char ch : chunk) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == 10) out += rtr;
-    else if (c == 32) out += QChar(u' ');
-    else out += QChar(char16_t(0x100 + c));
-  }
+QString viewText(const QByteArray& bytes, OVFDModule::ReadState& state) {
+  return OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(bytes, true, state), true);
+}
+
+QString echoText(QByteArrayView chunk, const QString& rtr, OVFDModule::ReadState* state) {
+  OVFDModule::ReadState fresh;
+  QString out = viewText(chunk.toByteArray(), state ? *state : fresh);
+  if (rtr != u"\n") out.replace(QChar(u'\n'), rtr);
   return out;
 }
 

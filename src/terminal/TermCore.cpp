@@ -268,7 +268,7 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
 
   // DC3 FF clears the board's screen: nothing to show for it in the text view.
   text.replace(QByteArrayLiteral("\x13\x0C"), QByteArray());
-  mViews.resAppend(OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(text, true), true));
+  mViews.resAppend(RbtModule::viewText(text, mReceiveState));
 
   if (mViews.hexLength() > kHexLimit) mViews.hexCutFront(mViews.hexLength() - kHexKeep);
   mViews.hexAppend(RbtModule::StrToHex(chunk));

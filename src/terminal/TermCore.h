@@ -3,6 +3,7 @@
 // views. The window (TermWin) lays out controls, forwards their events here and shows results.
 #pragma once
 
+#include "charset/OVFDModule.h"
 #include "terminal/TermViews.h"
 
 #include <QByteArray>
@@ -294,4 +295,6 @@ private:
   int mEolRow = 2;
   qint64 mReceivedTotal = 0;
   bool mPendingCR = false;  // the last chunk ended in CR: a leading LF of the next belongs to it
+  OVFDModule::ReadState mReceiveState;  // an open string or comment of the received text
+  OVFDModule::ReadState mEchoState;     // the same for the paced sender's echo
 };

@@ -132,6 +132,7 @@ void TermCore::DoSend(const QString& text) {
   const QByteArray queued = OVFDModule::U16toASCII(OVFDModule::U8toOVFD(lines), false);
   // A new text replaces what is still queued of the last one; the beep says the rest is gone.
   if (pacedBusy()) kw::platform().beep();
+  else mEchoState = {};
   mDataX = queued;
   mSendProgTimer->start();
 }
@@ -150,7 +151,7 @@ void TermCore::SendProgTimer_Action() {
   const qsizetype take = RbtModule::sendChunkLength(mDataX, RbtModule::gSSize);
   const QByteArray chunk = mDataX.left(take);
   mDataX.remove(0, take);
-  if (!DoSendHexAsc(chunk, RbtModule::echoText(chunk, AppModule::gRTR), true)) {
+  if (!DoSendHexAsc(chunk, RbtModule::echoText(chunk, AppModule::gRTR, &mEchoState), true)) {
     // Nothing took the bytes: say so once and stop instead of typing into the void.
     kw::platform().beep();
     cancelPaced();

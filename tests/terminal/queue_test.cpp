@@ -3,6 +3,7 @@
 // nothing, and a closing port that empties the queue.
 #include "terminal/TermTestEnv.h"
 
+#include "charset/OVFDModule.h"
 #include "platform/SequenceRunner.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
@@ -24,6 +25,22 @@ protected:
     clock->runUntilIdle();
     kwtest::spin(50);
     return board->takeReceived();
+  }
+  // Moves the virtual clock and real time on together, ms in all, so whatever paces on either
+  // goes on, then lets the board read what arrived.
+  void pace(int ms) {
+    for (int done = 0; done < ms; done += 10) {
+      clock->advance(10);
+      kwtest::spin(10);
+    }
+    kwtest::spin(30);
+  }
+  // Paces until the runner has nothing left (at most limitMs).
+  void paceToTheEnd(int limitMs = 20000) {
+    for (int done = 0; done < limitMs && (kw::sequenceRunner().busy() || clock->pending() > 0 || core->pacedBusy());
+         done += 100)
+      pace(100);
+    pace(300);
   }
 };
 
@@ -100,6 +117,22 @@ TEST_F(QueueTest, ClosingThePortEmptiesTheQueue) {
   EXPECT_FALSE(kw::sequenceRunner().busy());
   EXPECT_EQ(wire(), QByteArray());
   EXPECT_EQ(services.beeps(), 0);
+}
+
+// The echo of a paced send is what the receive view would show for the same bytes read in one
+// piece, so copying it gives the program back.
+TEST_F(QueueTest, EchoedPacedTextCopiesAsTheProgram) {
+  pref().mEchoBack = true;
+  const QString text = QStringLiteral("10 A=A+1\n20 ?\"ABCDEFGH") + QChar(0x101) + QStringLiteral("\"\n");
+  core->DoSend(text);
+  paceToTheEnd();
+  const QByteArray sent = board->takeReceived();
+  ASSERT_EQ(sent, QByteArray("10 A=A+1\n20 ?\"ABCDEFGH\x01\"\n"));
+  const QString echo = views.res;
+  EXPECT_EQ(OVFDModule::U8toClip(echo), text);
+  core->ClearBB_Action();
+  core->SetReceiveData(sent, 0);
+  EXPECT_EQ(views.res, echo);
 }
 
 }  // namespace
