@@ -70,6 +70,12 @@ SendSequence& SendSequence::CallWhile(std::function<bool()> run) {
   return *this;
 }
 
+SendSequence& SendSequence::Feed(int ms, std::function<std::optional<QByteArray>()> next) {
+  mSteps.emplace_back(step::Pause{ms});
+  mSteps.emplace_back(step::Feed{ms, std::move(next)});
+  return *this;
+}
+
 SendSequence& SendSequence::Append(const SendSequence& more) {
   mSteps.insert(mSteps.end(), more.mSteps.begin(), more.mSteps.end());
   return *this;

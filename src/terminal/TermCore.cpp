@@ -46,7 +46,8 @@ TermCore::TermCore(TermViews& views, QObject* parent)
   mMJ->type = [this](const QByteArray& bytes) { DoSendPlain(bytes); };
   hooks.DoRazIvoziData = [this](const QByteArray& text) { DoRazIvoziData(text); };
   // The window's timers, all off: each starts only when the work it paces begins. PanMonTimer
-  // stays idle: the graphics-board monitor's feed paces the lines it cuts from the raw bytes.
+  // stays idle: the graphics-board monitor's feed paces the lines it cuts from the raw bytes;
+  // so does SendProgTimer: the paced text ticks on the send runner, the one queue to the board.
   const struct {
     const char* name;
     int ms;
@@ -56,7 +57,6 @@ TermCore::TermCore(TermViews& views, QObject* parent)
     auto* timer = new QTimer(this);
     timer->setObjectName(QString::fromLatin1(t.name));
     timer->setInterval(t.ms);
-    if (QByteArray(t.name) == "SendProgTimer") mSendProgTimer = timer;
     if (QByteArray(t.name) == "RecOnlyTimer") mRecOnlyTimer = timer;
     if (QByteArray(t.name) == "LoadAcqTimer") mLoadAcqTimer = timer;
     if (QByteArray(t.name) == "ListAcqTimer") mListAcqTimer = timer;
@@ -69,9 +69,6 @@ TermCore::TermCore(TermViews& views, QObject* parent)
   hooks.DoAcquireList = [this](const QString& number, QObject* editor) { DoAcquireList(number, editor); };
   mRecOnlyTimer->setSingleShot(true);
   connect(mRecOnlyTimer, &QTimer::timeout, this, &TermCore::RecOnlyTimer_Action);
-  mSendProgTimer->setSingleShot(true);
-  mSendProgTimer->setTimerType(Qt::PreciseTimer);
-  connect(mSendProgTimer, &QTimer::timeout, this, &TermCore::SendProgTimer_Action);
 }
 
 TermCore::~TermCore() {
