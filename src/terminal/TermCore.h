@@ -177,11 +177,13 @@ public:
   // Type the job to the board and capture its answer; both end at the board's end marker, at a
   // time-out, or by CancelCapture.
   // False (nothing typed) when nothing could take the bytes: the port closed, no app routing.
+  // While a dump runs, a second one is not started: true, the running one goes on.
   bool ExportCharData();
   void GetRomList();
   void RecOnlyTimer_Action();
   // Ends a running capture without a result: its timer stops, capture-only mode goes off and the
-  // waiting window hears of it. Escape typed and a closing port cancel; silently.
+  // waiting window hears of it; a job still being typed stops before its capture. Escape typed
+  // and a closing port cancel; silently.
   void CancelCapture();
   static constexpr qint64 kCaptureTimeoutMs = 60000;
   static constexpr qsizetype kCaptureLimit = 1 << 20;
@@ -282,8 +284,13 @@ private:
   bool mPacedMidLine = false;     // the last paced chunk ended inside a line
   QTimer* mRecOnlyTimer = nullptr;
   qint64 mCaptureStart = 0;  // on the send runner's clock
+  quint64 mCaptureRun = 0;   // counts capture jobs; a cancel moves it on, so a job still typed stops
+  bool mDumpRunning = false; // from ExportCharData until the dump's end, time-out or cancel
   void startCapture(int kind);
+  // Timed out: the waiting window hears of a failure; else of a cancel (nothing to tell).
   void endCapture(bool timedOut);
+  // The dump is over: the next may start, the waiting window stops waiting.
+  void dumpEnded();
   enum class ImportStage { Idle, Load, List, Fennick };
   ImportStage mImportStage = ImportStage::Idle;
   quint64 mImportRun = 0;      // counts imports: a step of an ended one does nothing

@@ -223,12 +223,12 @@ bool TermCore::TermKeyDown(const QByteArray& key, bool alt, bool shift, char pos
   if (sent.isEmpty()) return false;
   kw::sequenceRunner().betweenLines([self, sent, escape] {
     if (!self) return;
-    if (escape) {
-      if (mTermMonitor()) kw::monitorModePort()->DoESC();
-      self->CancelCapture();  // Escape stops the board's job: its capture ends too (the key still goes)
-    }
+    if (escape && mTermMonitor()) kw::monitorModePort()->DoESC();
     if (!self->sendNow(sent, 0)) kw::platform().beep();
     if (echoOn()) self->hexAppend(RbtModule::StrToHex(sent));
+    // Escape stops the board's job, and with it the capture of its answer; the byte goes first,
+    // so nothing the waiting window does on hearing of it can hold the key back.
+    if (escape) self->CancelCapture();
   });
   return !echoOn();
 }
