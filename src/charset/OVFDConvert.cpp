@@ -107,12 +107,12 @@ QString ASCIItoOVFD(const QByteArray& bytes, bool foldSpace) {
   return ASCIItoOVFD(bytes, foldSpace, fresh);
 }
 
-QString ASCIItoOVFD(const QByteArray& bytes, bool foldSpace, ReadState& state) {
+QString ASCIItoOVFD(QByteArrayView bytes, bool foldSpace, ReadState& state) {
   // No unit U+0120 is ever written here, so foldSpace has nothing to change.
   Q_UNUSED(foldSpace);
-  const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const qsizetype n = bytes.size();
-  const bool crlfMode = bytes.contains("\r\n");
+  const bool crlfMode = bytes.indexOf(QByteArrayView("\r\n")) >= 0;
   // The byte i places before s[i], reaching into the bytes before this piece.
   const auto before = [&](qsizetype i, qsizetype places) -> char16_t {
     const qsizetype j = i - places;

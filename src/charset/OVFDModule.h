@@ -10,6 +10,7 @@
 #include "charset/BoardCodes.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -71,7 +72,7 @@ struct ReadState {
 };
 // ASCIItoOVFD of one piece of a stream: the piece shows as it would within the whole stream;
 // state is read and updated for the next piece.
-QString ASCIItoOVFD(const QByteArray& bytes, bool foldSpace, ReadState& state);
+QString ASCIItoOVFD(QByteArrayView bytes, bool foldSpace, ReadState& state);
 // Display-font text to board bytes: drops the first unit (the byte-order mark) unseen, then the
 // low byte of every unit; with crlf each U+000A becomes CR LF.
 QByteArray U16toASCII(const QString& text, bool crlf);

@@ -99,14 +99,19 @@ qsizetype sendChunkLength(QByteArrayView pending, qsizetype chunkSize) {
   return lineEnd < 0 ? window : lineEnd + 1;
 }
 
-QString viewText(const QByteArray& bytes, OVFDModule::ReadState& state) {
-  return OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(bytes, true, state), true);
+QString viewText(QByteArrayView bytes, OVFDModule::ReadState& state) {
+  QString shown = OVFDModule::ASCIItoOVFD(bytes, true, state);
+  // U16toU8 of this text only drops its leading mark, unless a CR was kept as a control code:
+  // paced echoes come a few bytes at a time, so the second pass is saved where it does nothing.
+  if (shown.contains(QChar(u'\r'))) return OVFDModule::U16toU8(shown, true);
+  shown.remove(0, 1);
+  return shown;
 }
 
 QString echoText(QByteArrayView chunk, const QString& rtr, OVFDModule::ReadState* state) {
   OVFDModule::ReadState fresh;
-  QString out = viewText(chunk.toByteArray(), state ? *state : fresh);
-  if (rtr != u"\n") out.replace(QChar(u'\n'), rtr);
+  QString out = viewText(chunk, state ? *state : fresh);
+  if (rtr != u"\n" && out.contains(QChar(u'\n'))) out.replace(QChar(u'\n'), rtr);
   return out;
 }
 

@@ -24,7 +24,7 @@ qsizetype sendChunkLength(QByteArrayView pending, qsizetype chunkSize = gSSize);
 // control codes as they are outside string literals and comments and in offset form inside
 // them, every code above 127 in offset form. state carries an open string or comment from one
 // piece of a stream to the next.
-QString viewText(const QByteArray& bytes, OVFDModule::ReadState& state);
+QString viewText(QByteArrayView bytes, OVFDModule::ReadState& state);
 // The receive view's echo of sent bytes: the bytes as viewText shows them, so the echo reads and
 // copies as the same bytes would when received, with each LF as the return sequence rtr. A
 // sender that echoes a text in pieces passes state from piece to piece; without one each piece
