@@ -168,10 +168,11 @@ void TermCore::DoSend(const QString& text) {
   auto feed = std::make_shared<bool>(true);
   mPacedFeed = feed;
   QPointer<TermCore> self(this);
-  // SSpeedPU's row: the send period in milliseconds.
-  kw::sequenceRunner().enqueue(std::move(kw::SendSequence().Feed(200, [self, feed]() -> std::optional<QByteArray> {
+  const auto tick = [self, feed]() -> std::optional<QByteArray> {
     return self ? self->SendProgTimer_Action() : std::nullopt;
-  })));
+  };
+  // SSpeedPU's row: the send period in milliseconds.
+  kw::sequenceRunner().enqueue(std::move(kw::SendSequence().Feed(200, tick)));
 }
 
 bool TermCore::pacedBusy() const {

@@ -6,7 +6,9 @@
 
 #include <ostream>
 
-inline void PrintTo(const QByteArray& bytes, std::ostream* out) { *out << '"' << bytes.toHex(' ').toStdString() << '"'; }
+inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
+  *out << '"' << bytes.toHex(' ').toStdString() << '"';
+}
 
 namespace {
 

@@ -52,7 +52,8 @@ TEST_F(ReceiveTest, ChunksShowAsBoardTextAndHex) {
 // A listing shows the same however the reads split it: a control code inside a string or after
 // REM keeps its board glyph when the string (or the word REM) began in an earlier read.
 TEST_F(ReceiveTest, WhereReadsSplitChangesNothingShown) {
-  const QByteArray listing = QByteArrayLiteral("10 ?\"A\x01" "B\":' C\x02\n20 REM \x03\n30 X=1\x04\n40 ?\"\x05\"\x06\n");
+  const QByteArray listing =
+      QByteArrayLiteral("10 ?\"A\x01" "B\":' C\x02\n20 REM \x03\n30 X=1\x04\n40 ?\"\x05\"\x06\n");
   core.SetReceiveData(listing, 0);
   const QString whole = views.res;
   ASSERT_TRUE(whole.contains(QChar(0x101)));
