@@ -100,8 +100,9 @@ public:
   // True while the local app runs in place of a board (its process started and not ended).
   virtual bool mAppWork() const { return false; }
   // Makes the board print its character data and collects it, then asks where to save it
-  // ("CharData.TXT"); calls gCharDumpProgress(false) when the dump has ended, timed out or been
-  // cancelled. False when no dump was started.
+  // ("CharData.TXT"); tells the installed CharDumpProgress (platform/CaptureSinks.h) when the
+  // dump has ended, timed out or been cancelled. False when no dump was started; true also when
+  // one was running already, which goes on alone.
   virtual bool ExportCharData() { return false; }
   // TermWin.mPanMonitor: while set, received bytes also go to the RevIdoz monitor.
   virtual bool mPanMonitor() const { return false; }
@@ -109,10 +110,6 @@ public:
   // Sets the text size of the receive view (ResEF) in points; 0 the platform's default.
   virtual void SetResEFTextSize(qint64 points) { (void)points; }
 };
-
-// The preferences window's wait for the character-data dump: true while it waits, false when the
-// dump is over. Set while the window is open; the terminal calls it when set.
-inline std::function<void(bool waiting)> gCharDumpProgress;
 
 // The installed terminal, or nullptr.
 inline TermSendPort* termSendPort() { return detail::PortSlot<TermSendPort>::installed; }

@@ -475,9 +475,13 @@ void RomWin::FinishSearchROM(const QByteArray& reply) {
   mSearchPW->hide();
 }
 
-void RomWin::SearchFailed() {
+void RomWin::SearchEnded() {
   mSearchPW->hide();
   mSearchBB->setEnabled(true);
+}
+
+void RomWin::SearchFailed() {
+  SearchEnded();
   kw::platform().message(Localize::kNoAnswerFromBoard(), kw::MsgIcon::Caution);
 }
 

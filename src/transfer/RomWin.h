@@ -58,8 +58,10 @@ public:
   // ---- Search
   void DoSearch();
   void FinishSearchROM(const QByteArray& reply);
-  // The terminal's search ended without an answer (time-out, port gone).
+  // The terminal's search ended without an answer (time-out, nothing to type to): says so.
   void SearchFailed();
+  // The search was stopped (Escape, the port closed): the wait ends, silently.
+  void SearchEnded();
   void SearchPWpos();
 
   // ---- Handlers

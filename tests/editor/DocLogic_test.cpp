@@ -42,8 +42,9 @@ TEST(DocSend, PercentLabel) {
 
 TEST(DocSend, EchoShowsBoardCodesInDisplayForm) {
   const QByteArray chunk = QByteArray::fromHex("22412042" "22B10A");
-  const QString expected = QString(QChar(0x122)) + QChar(0x141) + QChar(u' ') + QChar(0x142) + QChar(0x122) +
-                           QChar(0x1B1) + QStringLiteral("\r\n");
+  // As the terminal's receive view shows the same bytes: ASCII as itself, so a copy of the echo
+  // gives the program.
+  const QString expected = QStringLiteral("\"A B\"") + QChar(0x1B1) + QStringLiteral("\r\n");
   EXPECT_EQ(echoText(chunk, QStringLiteral("\r\n")), expected);
 }
 

@@ -208,7 +208,7 @@ TEST_F(EditDocsTest, EchoUsesDisplayFormAndReturnSequence) {
   ASSERT_GE(term.sent.size(), 2);
   const Sent& chunk = term.sent[1];
   EXPECT_EQ(chunk.bytes, QByteArray("\"A B\"\n"));
-  EXPECT_EQ(chunk.shown, QString(QChar(0x122)) + QChar(0x141) + u' ' + QChar(0x142) + QChar(0x122) + QStringLiteral("\r\n"));
+  EXPECT_EQ(chunk.shown, QStringLiteral("\"A B\"\r\n"));  // as the receive view shows these bytes
 }
 
 // ---- Import -------------------------------------------------------------------------------------

@@ -103,8 +103,9 @@ TEST_F(WebBoardTest, EmptyLinesGoAndTheEchoShowsBoardForms) {
   sendFrom(B0 + "/#10%20A%0A%0A20%20B");
   ASSERT_TRUE(clock->runUntilIdle(10000));
   EXPECT_EQ(arrived(), QByteArray("\x1b\x14NEW\r\n10 A\r\n20 B\r\n"));
-  // The echo of the chunk "A B" LF shape: board forms, spaces plain, the return sequence.
-  EXPECT_TRUE(views.res.contains(QStringLiteral("\u0131\u0130 \u0141\r\n"))) << views.res.toStdString();
+  // The echo shows the chunk as the receive view shows the same bytes (a copy of it gives the
+  // program), each line end as the return sequence.
+  EXPECT_TRUE(views.res.contains(QStringLiteral("10 A\r\n20 B\r\n"))) << views.res.toStdString();
 }
 
 TEST_F(WebBoardTest, NothingGoesOutWithoutAProgramOrAConnection) {

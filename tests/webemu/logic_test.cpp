@@ -121,9 +121,8 @@ TEST(WebEmuSend, ChunksNeverHoldTwoLines) {
 }
 
 TEST(WebEmuSend, EchoesShowBoardCodesInTheirDisplayForm) {
-  EXPECT_EQ(echoText(QByteArray("\x41\x20\x42\x0A"), QStringLiteral("\r\n")),
-            QString(QChar(0x0141)) + u' ' + QChar(0x0142) + QStringLiteral("\r\n"));
-  EXPECT_EQ(echoText(QByteArray("\xB1\x22"), QStringLiteral("\r")), QString(QChar(0x01B1)) + QChar(0x0122));
+  EXPECT_EQ(echoText(QByteArray("\x41\x20\x42\x0A"), QStringLiteral("\r\n")), QStringLiteral("A B\r\n"));
+  EXPECT_EQ(echoText(QByteArray("\xB1\x22"), QStringLiteral("\r")), QString(QChar(0x01B1)) + u'"');
 }
 
 TEST_F(Bases, TheFiveFormsHoldTheAddress) {
