@@ -334,8 +334,11 @@ TEST_F(IspTest, ClosingMidRunEndsTheToolAndReconnects) {
 TEST_F(IspTest, PicturedWithEveryCaptionWhole) {
   IspWin& w = open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  for (QLabel* l : w.findChildren<QLabel*>())
-    if (!l->isHidden() && l->x() >= 0) EXPECT_GE(l->width(), l->sizeHint().width() - 4) << l->objectName().toStdString();
+  for (QLabel* l : w.findChildren<QLabel*>()) {
+    if (!l->isHidden() && l->x() >= 0) {
+      EXPECT_GE(l->width(), l->sizeHint().width() - 4) << l->objectName().toStdString();
+    }
+  }
   for (int cpu : {0, 1}) {
     w.CPUTypePM->setCurrentIndex(cpu);
     if (cpu == 1) w.FirmFilePM->setCurrentIndex(5);
