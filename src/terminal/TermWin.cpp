@@ -11,6 +11,7 @@
 #include "controls/TxBBB.h"
 #include "formats/FileTypes1.h"
 #include "formats/ProgramLoad.h"
+#include "platform/PlatformServices.h"
 #include "monitor/ChrWin.h"
 #include "panels/ComFenFunkCC.h"
 #include "panels/ComFunkCC.h"
@@ -566,7 +567,13 @@ void TermWin::ClipSndBB_Action() {
 void TermWin::ResEF_DropObject(const QStringList& files, const QString& text) {
   for (const QString& path : files) {
     if (!FileTypes1::matchType(path, QStringLiteral("TXTBASIC")) || QFileInfo(path).isDir()) continue;
-    const QByteArray bytes = OVFDModule::U16toASCII(OVFDModule::LoadOVFD(path, 0), false);
+    const OVFDModule::ProgramText program = OVFDModule::LoadProgram(path, 0);
+    if (!program.status.ok()) {
+      // Not an empty program: a break and nothing after it would only stop the board.
+      kw::platform().message(OVFDModule::refusedMessage(path, program.status), kw::MsgIcon::Caution);
+      continue;
+    }
+    const QByteArray bytes = OVFDModule::U16toASCII(program.text, false);
     mCore->DoSendHide(QByteArrayLiteral("\x1b\x14"));
     mCore->DoSendPlain(bytes);
   }
