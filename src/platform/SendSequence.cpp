@@ -25,6 +25,11 @@ SendSequence& SendSequence::Hide(const QByteArray& bytes) {
   return *this;
 }
 
+SendSequence& SendSequence::Send(const QByteArray& bytes) {
+  mSteps.emplace_back(step::Send{bytes});
+  return *this;
+}
+
 SendSequence& SendSequence::Type(const QList<TypedChar>& chars) {
   mSteps.reserve(mSteps.size() + 2 * static_cast<size_t>(chars.size()));
   for (const TypedChar& c : chars) {

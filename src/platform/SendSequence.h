@@ -78,6 +78,9 @@ public:
   // Each byte alone through SendData, then 20 ms; every line end (CR LF, CR, LF) goes as the
   // return sequence AppModule::gRTR in one call (see lineEndUnits).
   SendSequence& Hide(const QByteArray& bytes);
+  // All the bytes in one SendData call (the terminal puts its return sequence for each line
+  // end). No pause.
+  SendSequence& Send(const QByteArray& bytes);
   // Each character through DoSendHexAsc(bytes, shown, true), then 10 ms. Build the characters
   // with the panels' typing helpers (board bytes and display forms of a text).
   SendSequence& Type(const QList<TypedChar>& chars);

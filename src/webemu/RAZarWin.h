@@ -124,7 +124,9 @@ public:
   // ---- Board transfers
   void SendBB_Action();
   void RAZarSendTimer_Action();
-  void SendProgTimer_Action();
+  // One paced chunk of the program to the board: the bytes sent, nullopt when none are left or
+  // nothing took them.
+  std::optional<QByteArray> SendProgTimer_Action();
   void ImportBB_Action();
   void AcquirePU_Open();
   void SendProgST_Open();
@@ -192,6 +194,7 @@ private:
   webemu::ClockTimer* mSaveTimer = nullptr;
   webemu::ClockTimer* mSendTimer = nullptr;
   webemu::ClockTimer* mSendProgTimer = nullptr;
+  quint64 mSendRun = 0;  // the program send in the terminal's queue that this window follows
 
   // A file opened whose program the page has not shown yet.
   struct PendingOpen {

@@ -98,6 +98,18 @@ TEST_F(WebBoardTest, ToBoardTypesThePreambleAndTheProgramAtItsPace) {
   EXPECT_EQ(services.messages(), QStringList());
 }
 
+// The program goes to the board through the terminal's one send queue: a command pressed while
+// a line is half sent waits for the program, and never lands inside its lines.
+TEST_F(WebBoardTest, ACommandPressedDuringTheSendWaitsForTheProgram) {
+  sendFrom(B0 + "/#10%20PRINT%20%2212345678901234567890%22%0A20%20END");
+  clock->advance(240);  // ESC DC4, NEW and the first chunk of line 10 are out
+  ASSERT_EQ(arrived(), QByteArray("\x1b\x14NEW\r\n10 PRINT "));
+  core->UARTBB_Action(0);
+  ASSERT_TRUE(clock->runUntilIdle(20000));
+  EXPECT_EQ(arrived(200), QByteArray("\"12345678901234567890\"\r\n20 END\r\n\x1b\x14UART1\r\n"));
+  EXPECT_TRUE(window->SendBB()->isEnabled());
+}
+
 TEST_F(WebBoardTest, EmptyLinesGoAndTheEchoShowsBoardForms) {
   pref().mEchoBack = true;
   sendFrom(B0 + "/#10%20A%0A%0A20%20B");
