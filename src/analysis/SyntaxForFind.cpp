@@ -1,6 +1,7 @@
 // The list-box side of the tokeniser: fonts, rows, scroll positions and the selection.
 #include "analysis/SyntaxForFind.h"
 
+#include "analysis/BoardCase.h"
 #include "prefs/PreferClass.h"
 
 #include <QTreeWidget>
@@ -62,8 +63,7 @@ void showSymbols(QTreeWidget* vlb, const std::vector<Symbol>& symbols) {
   items.reserve(qsizetype(symbols.size()));
   int reselected = -1;
   for (const Symbol& symbol : symbols) {
-    if (selected >= 0 && symbol.variable &&
-        symbol.text.compare(selectedText, Qt::CaseInsensitive) == 0)
+    if (selected >= 0 && symbol.variable && BoardCase::sameText(symbol.text, selectedText))
       reselected = int(items.size());
     items.append(new QTreeWidgetItem(QStringList{symbol.text}));
   }

@@ -1,36 +1,13 @@
 // The editor's reckoning without widgets.
 #include "editor/EditLogic.h"
 
+#include "analysis/BoardCase.h"
 #include "charset/OVFDModule.h"
 #include "prefs/Localize.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace EditLogic {
-
-bool sameText(QStringView a, QStringView b) {
-  if (a.size() != b.size()) return false;
-  // Runs of equal units are skipped at memory speed; only units that differ are folded. The
-  // history compares up to 22 whole programs on every after-edit check.
-  const char16_t* p = a.utf16();
-  const char16_t* q = b.utf16();
-  const char16_t* const end = p + a.size();
-  while (true) {
-    std::tie(p, q) = std::mismatch(p, end, q);
-    if (p == end) return true;
-    char16_t x = *p, y = *q;
-    if (x < 0x80 && y < 0x80) {
-      if (x >= u'A' && x <= u'Z') x += 0x20;
-      if (y >= u'A' && y <= u'Z') y += 0x20;
-      if (x != y) return false;
-    } else if (QChar(x).toCaseFolded() != QChar(y).toCaseFolded()) {
-      return false;
-    }
-    ++p;
-    ++q;
-  }
-}
 
 bool isDirty(const QString& text, const QString& savedData) {
   return text != savedData;
@@ -144,7 +121,7 @@ FoldStep foldStep(QString& prevCheck, const QString& text) {
   FoldStep step;
   step.folded = OVFDModule::ZenToHanOV(text);
   if (prevCheck.isEmpty()) prevCheck = step.folded;
-  if (sameText(prevCheck, step.folded) || sameText(text, step.folded)) return step;
+  if (BoardCase::sameText(prevCheck, step.folded) || BoardCase::sameText(text, step.folded)) return step;
   prevCheck = step.folded;
   step.rewrite = true;
   return step;

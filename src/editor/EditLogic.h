@@ -10,8 +10,7 @@ namespace EditLogic {
 
 // ---- Text equality --------------------------------------------------------------------------
 
-// The editor's ordinary comparison of two texts: letter case ignored.
-bool sameText(QStringView a, QStringView b);
+// (Texts compared with letter case ignored use BoardCase::sameText.)
 // The modified flag: the text differs from the saved one, letter case included, so a change of
 // case alone still counts as a change to be saved.
 bool isDirty(const QString& text, const QString& savedData);

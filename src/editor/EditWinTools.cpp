@@ -3,6 +3,7 @@
 // history window, and the copy as micro:bit JavaScript.
 #include "editor/EditWin.h"
 
+#include "analysis/BoardCase.h"
 #include "analysis/Renumber.h"
 #include "analysis/SyntaxForFind.h"
 #include "charset/OVFDModule.h"
@@ -126,7 +127,7 @@ void EditWin::analyse(bool quiet) {
 }
 
 void EditWin::refreshAnalysis() {
-  if (!EditLogic::sameText(areaText(ListEF), mLastSyntaxAnalize) || mTokens.empty()) analyse(true);
+  if (!BoardCase::sameText(areaText(ListEF), mLastSyntaxAnalize) || mTokens.empty()) analyse(true);
 }
 
 QString EditWin::chosenName() const {
@@ -163,7 +164,7 @@ void EditWin::vlb_Change() {
   for (QWidget* w : std::initializer_list<QWidget*>{mFindVarPB, mReplaceCharPB, mReplaceCharPM, mReplaceTypePM})
     w->setEnabled(chosen);
   if (!chosen) return;
-  if (EditLogic::sameText(selectedText(ListEF), name)) return;
+  if (BoardCase::sameText(selectedText(ListEF), name)) return;
   FindVar(ListEF->textCursor().selectionStart(), name);
 }
 
@@ -269,7 +270,7 @@ bool EditWin::_EditHistology_Action() {
 void EditWin::ListEFw_CopyAsMicroBitJS(ListEFwClass* area) {
   kw::MicroBitPort* port = kw::microBitPort();
   if (!port) return;
-  if (!EditLogic::sameText(areaText(area), mLastSyntaxAnalize)) analyse(true);
+  if (!BoardCase::sameText(areaText(area), mLastSyntaxAnalize)) analyse(true);
   const QString js = port->ConvertMicroBitJS(*mVlb, *mClb);
   if (!js.isEmpty()) QGuiApplication::clipboard()->setText(js);
   port->ShowMicroBitWin(js);

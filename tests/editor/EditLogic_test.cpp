@@ -135,16 +135,9 @@ TEST(Titles, NumberedTitles) {
   EXPECT_EQ(fileTitle(QStringLiteral("a.bas"), 2), QStringLiteral("a.bas (2)"));
 }
 
-TEST(ModifiedFlag, ACaseChangeCountsOtherComparisonsIgnoreCase) {
+TEST(ModifiedFlag, ACaseChangeCounts) {
   EXPECT_TRUE(isDirty(QStringLiteral("10 PRINT \"ABC\""), QStringLiteral("10 PRINT \"abc\"")));
   EXPECT_FALSE(isDirty(QStringLiteral("10 A"), QStringLiteral("10 A")));
-  EXPECT_TRUE(sameText(QStringLiteral("abc"), QStringLiteral("ABC")));
-  EXPECT_FALSE(sameText(QStringLiteral("abc"), QStringLiteral("abd")));
-  EXPECT_TRUE(sameText(QStringLiteral("x\u00C4b"), QStringLiteral("X\u00E4B")));
-  EXPECT_FALSE(sameText(QStringLiteral("a1"), QStringLiteral("A2")));
-  EXPECT_FALSE(sameText(QStringLiteral("a["), QStringLiteral("a{"))) << "only letters fold";
-  EXPECT_FALSE(sameText(QStringLiteral("ab"), QStringLiteral("abc")));
-  EXPECT_TRUE(sameText(QString(), QString()));
 }
 
 }  // namespace
