@@ -368,6 +368,7 @@ SaveOutcome EditDocs::DoSave() {
   if (retitle) mEw.setWindowTitle(DocLogic::windowTitle(QFileInfo(*written).fileName(), mEw.mWinCount));
   mEw.mSavedData = editorText;
   mEw.mDirty = false;
+  kw::menu::refreshEnabled();  // Save follows the flag at once
   WinModule::ChangeOVEditorTitle(&mEw);
   if (online) kw::onlineUploadPort()->SaveToOnline(&mEw, *written);
   return SaveOutcome::Saved;
@@ -434,6 +435,7 @@ void EditDocs::emptyEditor() {
   mEw.setListingText({});
   mEw.mSavedData = mEw.ListEF ? mEw.ListEF->toPlainText() : QString();
   mEw.mDirty = false;
+  kw::menu::refreshEnabled();
   mEw.ChangeSyntaxColor(true, -1, -1);
 }
 
@@ -442,6 +444,7 @@ void EditDocs::loadSlot(qint64 slot) {
   mEw.setListingText(OVFDModule::U16toU8(OVFDModule::LoadOVFD(mEw.mFile, slot), true));
   mEw.mSavedData = mEw.ListEF ? mEw.ListEF->toPlainText() : QString();
   mEw.mDirty = false;
+  kw::menu::refreshEnabled();
   mEw.ChangeSyntaxColor(true, -1, -1);
 }
 

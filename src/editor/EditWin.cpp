@@ -468,6 +468,8 @@ void EditWin::CheckDirty() {
   mNowData = v.nowData;
   mPrevData = v.prevData;
   mPastData = v.pastData;
+  // Save, Undo and the history follow these; their keys must agree before any menu is opened.
+  kw::menu::refreshEnabled();
 }
 
 void EditWin::CheckDataTimer_Action() {

@@ -269,6 +269,27 @@ TEST_F(EditDocsTest, NewProgramAsksThenWritesInPlace) {
   EXPECT_EQ(readAll(p), QByteArray("10 B"));
 }
 
+// Ctrl+S right after the after-edit check saves; the saved program leaves nothing to save, and
+// the key says so at once.
+TEST_F(EditDocsTest, TheSaveKeyFollowsTheModifiedFlagBothWays) {
+  EditWin* e = editor(1);
+  e->show();
+  e->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+  e->ListEF->setFocus();
+  editortest::typeText(e->ListEF, QStringLiteral("10 A"));
+  QCoreApplication::processEvents();
+  editortest::fire(e->CheckDataTimer());
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(e->FileSave()->isEnabled());
+  const QString p = path(QStringLiteral("keys.TXT"));
+  services->fake.saveAnswers = {p};
+  QTest::keyClick(e->ListEF, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(readAll(p), QByteArray("10 A"));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(e->FileSave()->isEnabled());
+}
+
 // The upload dialog as the editor sees it: which files it is handed.
 class RecordingUpload final : public kw::OnlineUploadPort {
 public:

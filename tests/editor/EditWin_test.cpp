@@ -653,6 +653,39 @@ TEST_F(EditWinTest, MenuStatesWhileAnEditorIsInFront) {
   EXPECT_FALSE(w->OptionKestrixItem()->isVisible());
 }
 
+// The after-edit check that finds the program changed enables Save at once, so its key works
+// without a menu having been opened since; the history and Undo follow the same check.
+TEST_F(EditWinTest, CtrlSSavesAfterTheAfterEditCheckWithoutAMenuOpened) {
+  int saves = 0;
+  EditorHooks::gDoSave = [&saves](EditWin& e) {
+    ++saves;
+    e.mSavedData = e.listingText();
+    e.mDirty = false;
+    return EditorHooks::SaveOutcome::Saved;
+  };
+  EditWin* w = newEditor(1);
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  w->ListEF->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), w->ListEF);
+  // Typing, then the pause: the after-edit check runs alone, after the typing's own menu refresh.
+  auto typeAndPause = [w](const char* typed) {
+    typeText(w->ListEF, QString::fromLatin1(typed));
+    QCoreApplication::processEvents();
+    fire(w->CheckDataTimer());
+    QCoreApplication::processEvents();
+  };
+  typeAndPause("10 A=1");
+  EXPECT_TRUE(w->FileSave()->isEnabled());
+  QTest::keyClick(w->ListEF, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saves, 1);
+  typeAndPause("0");
+  EXPECT_TRUE(w->EditHistology()->isEnabled()) << "two versions to look at";
+  QTest::keyClick(w->ListEF, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saves, 2);
+}
+
 TEST_F(EditWinTest, WithoutTheSaveWorkSaveAndFindAreOff) {
   EditWin* w = newEditor(1);
   w->setListingText(QStringLiteral("10 A"));
