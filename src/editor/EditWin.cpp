@@ -161,7 +161,7 @@ void EditWin::ListEFw_Open(ListEFwClass* area) {
     r.setTop(top);
     mListEFw[0]->setGeometry(r);
   }
-  // mSendSel stays unset until the selection send exists; the button then follows selections.
+  // mSendSel is set by the document operations, which own the sends (EditDocs).
   if (area->mIndex == 1) area->setGeometry(mListEFw[0]->geometry());
   area->setProperty("lineSpacing", 1.3);
   area->setAutomaticQuoteSubstitutionEnabled(false);
@@ -575,6 +575,8 @@ void EditWin::WrapBB_Action() {
   source->hide();
   ListEF = target;
   pointPadsAt(target);
+  // The selection send follows the area now shown.
+  if (target->mSendSel) target->mSendSel->setEnabled(target->textCursor().hasSelection());
   ChangeSyntaxColor(true, -1, -1);
 }
 

@@ -144,15 +144,43 @@ TEST_F(EditDocsTest, SendAllPacesChunksAndEndsIdle) {
   EXPECT_EQ(e->SendProgST()->text(), QStringLiteral("100%"));
   EXPECT_FALSE(e->SendProgBar()->isVisibleTo(e));
   EXPECT_TRUE(e->SendBB(0)->isEnabled());
-  EXPECT_TRUE(e->SendBB(1)->isEnabled());
+  EXPECT_FALSE(e->SendBB(1)->isEnabled()) << "nothing selected";
   EXPECT_FALSE(e->ListEF->isReadOnly());
 }
 
-TEST_F(EditDocsTest, EmptySelectionSendsPreambleAndOneLineEnd) {
-  EditWin* e = editor(1);
+// "Send Sel." is there exactly while text is selected, in either area, also after a send; with
+// nothing selected it sends nothing at all.
+TEST_F(EditDocsTest, SendSelFollowsTheSelection) {
+  EditWin* e = editor(1, QStringLiteral("10 A\n20 B"));
+  auto select = [e](int from, int to) {
+    QTextCursor c = e->ListEF->textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    e->ListEF->setTextCursor(c);
+  };
+  EXPECT_TRUE(e->SendBB(0)->isEnabled());
+  EXPECT_FALSE(e->SendBB(1)->isEnabled()) << "a new editor has nothing selected";
   e->SendBB(1)->click();
+  EditDocs::of(*e)->SendBB_Action(1);
   ASSERT_TRUE(clock.runUntilIdle());
-  EXPECT_EQ(term.wire(), QByteArray("\x1B\x14\n"));
+  EXPECT_TRUE(term.sent.isEmpty()) << "no ESC, no byte 20, no line end";
+  select(0, 4);
+  EXPECT_TRUE(e->SendBB(1)->isEnabled());
+  select(4, 4);
+  EXPECT_FALSE(e->SendBB(1)->isEnabled());
+  select(5, 9);
+  e->SendBB(1)->click();
+  EXPECT_FALSE(e->SendBB(1)->isEnabled()) << "off while the send runs";
+  select(0, 9);
+  EXPECT_FALSE(e->SendBB(1)->isEnabled()) << "a selection during the send does not turn it on";
+  ASSERT_TRUE(clock.runUntilIdle());
+  EXPECT_EQ(term.wire(), QByteArray("\x1B\x14" "20 B\n"));
+  EXPECT_TRUE(e->SendBB(1)->isEnabled()) << "the selection is still there";
+  // The other area follows its own selection once it is shown.
+  e->WrapBB()->click();
+  EXPECT_FALSE(e->SendBB(1)->isEnabled());
+  select(0, 2);
+  EXPECT_TRUE(e->SendBB(1)->isEnabled());
 }
 
 TEST_F(EditDocsTest, FennickSendWrapsTheTextInCatAndByteFour) {
