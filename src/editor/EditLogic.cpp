@@ -102,6 +102,18 @@ Range lineRange(QStringView text, qint64 caret, qint64 from, qint64 to) {
   return {start, end};
 }
 
+Range joinChange(const std::optional<Range>& span, qint64 position, qint64 removed, qint64 added) {
+  const Range change{position, position + added};
+  if (!span) return change;
+  // Where an offset of the old text lands in the new one; inside the removed part, at the change.
+  auto moved = [=](qint64 at) {
+    if (at <= position) return at;
+    if (at >= position + removed) return at - removed + added;
+    return position;
+  };
+  return {std::min(moved(span->start), change.start), std::max(moved(span->end), change.end)};
+}
+
 // ---- Split layout ---------------------------------------------------------------------------
 
 SplitGeometry splitAfterMove(int windowHeight, int barTop, int barHeight, int areaTop) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace EditLogic {
 
 // ---- Text equality --------------------------------------------------------------------------
@@ -44,6 +46,10 @@ struct Range {
 // value: the caret), clamped to the text and widened to the start of from's line and the end of
 // to's line (the line end itself excluded). Both CR and LF end a line.
 Range lineRange(QStringView text, qint64 caret, qint64 from, qint64 to);
+// The span of text changed since the last colouring pass after one more change at position that
+// removed `removed` characters and added `added`: the offsets of the span noted so far move with
+// the text, then the span grows to cover the added characters (a deletion covers its position).
+Range joinChange(const std::optional<Range>& span, qint64 position, qint64 removed, qint64 added);
 
 // ---- Split layout ---------------------------------------------------------------------------
 

@@ -519,11 +519,19 @@ void EditWin::ChangeSyntaxColor(bool all, qint64 from, qint64 to) {
       ++mFullPasses;
       reset = true;
     } else {
+      // A pass at the caret covers every line changed since the last pass: lines ended with
+      // Return before the pass came are coloured too.
+      if (from < 0 && to < 0 && mChangedSpan) {
+        from = mChangedSpan->start;
+        to = mChangedSpan->end;
+        mChangedSpan.reset();
+      }
       const EditLogic::Range r =
           EditLogic::lineRange(area->toPlainText(), area->textCursor().selectionStart(), from, to);
       if (r.start < r.end) RegModule::SyntaxColorDocument(mTargetOS, doc, base, r.start, r.end);
     }
   }
+  if (reset) mChangedSpan.reset();
   if (reset) {
     QFont f = area->font();
     if (const auto size = editorFontSize()) f.setPointSizeF(*size);

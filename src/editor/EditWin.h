@@ -9,6 +9,7 @@
 #include "controls/TxBBB.h"
 #include "editor/CheckModule.h"
 #include "editor/DebugLogic.h"
+#include "editor/EditLogic.h"
 #include "editor/EditTools.h"
 #include "platform/AIProfilePopupHolder.h"
 #include "platform/ListingEditor.h"
@@ -441,6 +442,9 @@ private:
   bool mQuietLists = false;  // an analysis on the way to a search runs: its list events search nothing
   qint64 mAnalyses = 0;
   bool mColouring = false;  // a colouring pass runs: its format changes are no text changes
+  // The text of the shown area changed here since the last colouring pass; the recolour timer's
+  // pass paints these lines (none: the caret's line).
+  std::optional<EditLogic::Range> mChangedSpan;
   bool mClosed = false;     // Event_Close has run
   qint64 mFullPasses = 0;
   // The check that runs: its static result and counts.

@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -138,6 +139,9 @@ void EditWin::wireListEFw(ListEFwClass* area) {
   // The six Edit items are bound by the area itself (OvListEF); the window wires its events.
   connect(area, &OvListEF::SelPos, this, [this, area](qint64 column, qint64 line) { ListEFw_SelPos(area, column, line); });
   connect(area, &QPlainTextEdit::textChanged, this, [this, area] { ListEFw_TextChange(area); });
+  connect(area->document(), &QTextDocument::contentsChange, this, [this, area](int position, int removed, int added) {
+    if (!mColouring && area == ListEF) mChangedSpan = EditLogic::joinChange(mChangedSpan, position, removed, added);
+  });
   connect(area, &OvListEF::RefreshSyntaxColor, this, [this, area] { ListEFw_RefreshSyntaxColor(area); });
   connect(area, &OvListEF::Paste, this, [this, area](const QString& text) { ListEFw_Paste(area, text); });
   connect(area, &OvListEF::CopyAsMicroBitJS, this, [this, area] { ListEFw_CopyAsMicroBitJS(area); });

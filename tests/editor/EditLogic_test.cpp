@@ -78,6 +78,35 @@ TEST(ColourRange, WholeLinesAroundTheCaretOrTheRange) {
   }
 }
 
+// The span changed since the last colouring pass: each change joins it, and the span already
+// noted moves with the text before it.
+TEST(ColourRange, ChangesJoinTheSpanToRecolour) {
+  struct Change {
+    qint64 position, removed, added;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Change> changes;
+    Range expected;
+  } cases[] = {
+      {"one key", {{5, 0, 1}}, {5, 6}},
+      {"typing on", {{5, 0, 1}, {6, 0, 1}, {7, 0, 1}}, {5, 8}},
+      {"a line, Return, the next line", {{0, 0, 6}, {6, 0, 1}, {7, 0, 6}}, {0, 13}},
+      {"backspace at the front", {{5, 0, 3}, {4, 1, 0}}, {4, 7}},
+      {"an edit before the span moves it", {{20, 0, 2}, {0, 0, 10}}, {0, 32}},
+      {"an edit after the span", {{2, 0, 1}, {40, 2, 0}}, {2, 40}},
+      {"the span removed whole", {{10, 0, 5}, {8, 9, 0}}, {8, 8}},
+      {"a deletion ending inside the span", {{10, 0, 5}, {8, 4, 1}}, {8, 12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<Range> span;
+    for (const Change& ch : c.changes) span = joinChange(span, ch.position, ch.removed, ch.added);
+    ASSERT_TRUE(span);
+    EXPECT_EQ(*span, c.expected);
+  }
+}
+
 TEST(SplitLayout, BarListAndAreaAfterADrag) {
   struct Case {
     const char* name;

@@ -78,7 +78,7 @@ TEST_F(EditToolsTest, AConversionKeepsKanaAndRecoloursOnlyTheCaretsLines) {
   const QString kana = QString(QChar(0x1B1));  // a kana in display form
   w->setListingText(QStringLiteral("10 PRINT \"") + kana + QStringLiteral("\":A=255\n20 PRINT 1"));
   w->SyntaxBB()->click();
-  for (QTextBlock b = w->ListEF->document()->begin(); b.isValid(); b = b.next()) b.layout()->clearFormats();
+  clearColours(w->ListEF);
   QTextCursor c = w->ListEF->textCursor();
   c.setPosition(0);
   c.setPosition(18, QTextCursor::KeepAnchor);  // line 1 without its line end

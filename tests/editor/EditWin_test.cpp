@@ -301,7 +301,7 @@ TEST_F(EditWinTest, APasteRecoloursTheLinesItCovers) {
   w->setListingText(line + QLatin1Char('\n') + line + QLatin1Char('\n') + line);
   w->SyntaxBB()->click();  // full pass
   // Clear the colours to see which lines the paste paints again.
-  for (QTextBlock b = w->ListEF->document()->begin(); b.isValid(); b = b.next()) b.layout()->clearFormats();
+  clearColours(w->ListEF);
   QTextCursor c = w->ListEF->textCursor();
   c.setPosition(14);  // inside line 2
   w->ListEF->setTextCursor(c);
@@ -325,21 +325,52 @@ TEST_F(EditWinTest, TheCaretLabelShowsLineAndColumn) {
 
 // ---- Colouring -------------------------------------------------------------------------------
 
-TEST_F(EditWinTest, TheRecolourTimerColoursOnlyTheCaretsLine) {
+// The recolour timer's pass paints the lines changed since the last pass, or the caret's line when
+// none changed; the other lines keep what they have.
+TEST_F(EditWinTest, TheRecolourTimerColoursTheChangedLinesOrTheCaretsLine) {
   EditWin* w = newEditor(1);
   w->SyntaxBB()->setChecked(true);
-  w->setListingText(QStringLiteral("10 PRINT 1\n20 PRINT 2"));
-  for (QTextBlock b = w->ListEF->document()->begin(); b.isValid(); b = b.next()) b.layout()->clearFormats();
+  w->setListingText(QStringLiteral("10 PRINT 1\n20 PRINT 2\n30 PRINT 3"));
+  fire(w->SyntaxTimer());
+  EXPECT_TRUE(anyColour(w->ListEF, 22, 32)) << "the whole new text changed";
+  clearColours(w->ListEF);
   QTextCursor c = w->ListEF->textCursor();
   c.setPosition(3);
   w->ListEF->setTextCursor(c);
   fire(w->SyntaxTimer());
   EXPECT_TRUE(anyColour(w->ListEF, 0, 10));
-  EXPECT_FALSE(anyColour(w->ListEF, 11, 21));
+  EXPECT_FALSE(anyColour(w->ListEF, 11, 32));
   c.setPosition(11);
   w->ListEF->setTextCursor(c);
   fire(w->SyntaxTimer());
   EXPECT_TRUE(anyColour(w->ListEF, 11, 21));
+  EXPECT_FALSE(anyColour(w->ListEF, 22, 32));
+}
+
+// Lines typed at normal speed, each ended by Return before the pass came, are all coloured by it;
+// so is a line changed before the caret moved on to another.
+TEST_F(EditWinTest, LinesTypedBeforeThePassAreAllColoured) {
+  EditWin* w = newEditor(1);
+  w->SyntaxBB()->click();
+  w->ListEF->setFocus();
+  for (const char* line : {"10 A=1", "20 B=2", "30 C=3"}) {
+    if (!text(w).isEmpty()) QTest::keyClick(w->ListEF, Qt::Key_Return);
+    typeText(w->ListEF, QString::fromLatin1(line));
+  }
+  ASSERT_EQ(text(w), QStringLiteral("10 A=1\n20 B=2\n30 C=3"));
+  ASSERT_TRUE(w->SyntaxTimer()->isActive());
+  fire(w->SyntaxTimer());
+  for (int line : {0, 1, 2}) EXPECT_TRUE(anyColour(w->ListEF, 7 * line, 7 * line + 6)) << "line " << line + 1;
+  clearColours(w->ListEF);
+  QTextCursor c = w->ListEF->textCursor();
+  c.setPosition(5);
+  w->ListEF->setTextCursor(c);
+  typeText(w->ListEF, QStringLiteral("2"));
+  c.setPosition(20);
+  w->ListEF->setTextCursor(c);
+  fire(w->SyntaxTimer());
+  EXPECT_TRUE(anyColour(w->ListEF, 0, 7)) << "the changed line";
+  EXPECT_FALSE(anyColour(w->ListEF, 8, 21)) << "untouched, the caret's line among them";
 }
 
 TEST_F(EditWinTest, ARangePastTheEndClampsAndMakesNoReset) {
