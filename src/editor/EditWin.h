@@ -311,6 +311,9 @@ public:
   int mAIDeadlineMs = 180000;
   static constexpr qint64 kAIMaxBody = 8 * 1024 * 1024;
 
+  // Scrolls the shown area so the row holding position shows fourth from the top, where the
+  // text allows (a found match, a chosen variable or token).
+  void scrollToLineOf(qint64 position);
   // Writes a version of the program into the shown area and recolours it whole (the history
   // window's Back and Forward).
   void showVersion(const QString& text);
@@ -353,7 +356,6 @@ private:
   void refreshAnalysis();
   // The chosen row of the variable list, empty for none.
   QString chosenName() const;
-  void scrollToLineOf(qint64 position);
   void replaceWhole(const QString& text);
   // The side panel's command pads write into area.
   void pointPadsAt(QPlainTextEdit* area);

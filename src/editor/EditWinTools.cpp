@@ -8,12 +8,14 @@
 #include "analysis/SyntaxForFind.h"
 #include "charset/OVFDModule.h"
 #include "editor/EditHistWin.h"
+#include "editor/DocLogic.h"
 #include "editor/EditLogic.h"
 #include "formats/NumberBase.h"
 #include "platform/MicroBitPort.h"
 #include "prefs/PreferClass.h"
 
 #include <QCheckBox>
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -141,9 +144,24 @@ void EditWin::SyntaxAnalizeTimer_Action() {
 }
 
 void EditWin::scrollToLineOf(qint64 position) {
-  // Rule S: the line shows fourth from the top where the text allows.
-  const QTextBlock block = ListEF->document()->findBlock(int(position));
-  ListEF->verticalScrollBar()->setValue(std::max(0, block.blockNumber() - 3));
+  if (!ListEF) return;
+  // The scroll bar counts rows: in the wrapping area a long line takes several. Rows are known
+  // only for laid-out lines (the others count one), so the line of position and those whose
+  // rows show above it are laid out first; the row number then agrees with what is shown.
+  QTextDocument* doc = ListEF->document();
+  QAbstractTextDocumentLayout* layout = doc->documentLayout();
+  const QTextBlock block = doc->findBlock(int(position));
+  if (!block.isValid()) return;
+  layout->blockBoundingRect(block);
+  const QTextLine line = block.layout()->lineForTextPosition(int(position - block.position()));
+  const int rowInLine = line.isValid() ? line.lineNumber() : 0;
+  int above = rowInLine;
+  for (QTextBlock b = block.previous(); b.isValid() && above < 3; b = b.previous()) {
+    layout->blockBoundingRect(b);
+    above += std::max(1, b.lineCount());
+  }
+  const qint64 row = block.firstLineNumber() + rowInLine;
+  ListEF->verticalScrollBar()->setValue(int(DocLogic::firstVisibleLine(row)));
 }
 
 void EditWin::clb_Change() {

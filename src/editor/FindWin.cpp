@@ -14,9 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTextBlock>
 #include <QTimer>
 
 bool FindWin::lastWrapAroundValue = true;
@@ -166,8 +164,7 @@ void FindWin::findNextWord(qint64 start) {
   c.setPosition(int(p));
   c.setPosition(int(p + term.size()), QTextCursor::KeepAnchor);
   mEF->setTextCursor(c);
-  const qint64 line = mEF->document()->findBlock(int(p)).blockNumber();
-  mEF->verticalScrollBar()->setValue(int(DocLogic::firstVisibleLine(line)));
+  mEw->scrollToLineOf(p);
 }
 
 void FindWin::replaceWord() {

@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 
 #include "editor/EditHistWin.h"
+#include "editor/FindWin.h"
 #include "platform/MicroBitPort.h"
 #include "support/TestEnv.h"
 
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace editortest;
 
@@ -239,6 +242,73 @@ TEST_F(EditToolsTest, ATokenRowSelectsItsTokenInBothAreasAndAnEndOfLineRowNothin
     }
   EXPECT_EQ(selStart(w), 0);
   EXPECT_FALSE(w->ListEF->textCursor().hasSelection());
+}
+
+// Every road to a place in a long program shows it fourth from the top in the wrapping area,
+// where the scroll bar counts the rows of wrapped lines, not lines: the find window, a variable
+// chosen in the list and a token row. The lines wrap to several rows each, and the user has read
+// the program through once (so the rows above are laid out).
+TEST_F(EditToolsTest, EveryRoadToAPlaceShowsItFourthFromTheTopInWrappedLines) {
+  QString program;
+  for (int k = 1; k <= 200; ++k)
+    program += QStringLiteral("%1 %2=1:PRINT \"LINE %3 %4\"\n")
+                   .arg(k * 10)
+                   .arg(k == 100 ? QStringLiteral("Q") : QStringLiteral("A"))
+                   .arg(k)
+                   .arg(QString(120, u'X'));
+  const int target = program.indexOf(QStringLiteral("1000 Q"));
+  struct Road {
+    const char* name;
+    std::function<void(EditWin*)> go;
+    int at;  // where the selection starts
+  } roads[] = {
+      {"find window",
+       [](EditWin* w) {
+         FindWin find;
+         find.SetEditWin(1, w);
+         find.txtToFind()->setText(QStringLiteral("LINE 100 "));
+         find.btnNext()->click();
+       },
+       int(program.indexOf(QStringLiteral("LINE 100 ")))},
+      {"variable list", [](EditWin* w) { choose(w, QStringLiteral("Q")); }, target + 5},
+      {"token list",
+       [](EditWin* w) {
+         for (int i = 0; i < w->clb()->topLevelItemCount(); ++i)
+           if (w->clb()->topLevelItem(i)->text(2) == QStringLiteral("1000")) {
+             w->clb()->setCurrentItem(w->clb()->topLevelItem(i));
+             return;
+           }
+         ADD_FAILURE() << "no token row of 1000";
+       },
+       target},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    EditWin* w = newEditor(1);
+    w->setListingText(program);
+    w->show();
+    analyse(w);
+    caret(w, 0);
+    QScrollBar* bar = w->ListEF->verticalScrollBar();
+    for (int v = 0; v <= bar->maximum(); v += std::max(1, bar->pageStep())) {
+      bar->setValue(v);
+      w->ListEF->viewport()->repaint();
+    }
+    bar->setValue(0);
+    w->ListEF->viewport()->repaint();
+    road.go(w);
+    ASSERT_EQ(selStart(w), road.at);
+    w->ListEF->viewport()->repaint();
+    // The selection's row, counted in rows of the area from its top.
+    const QTextBlock block = w->ListEF->document()->findBlock(road.at);
+    const qreal row = block.layout()->lineAt(0).height();
+    QTextCursor at(w->ListEF->document());
+    at.setPosition(road.at);
+    const QRect shown = w->ListEF->cursorRect(at);
+    EXPECT_TRUE(w->ListEF->viewport()->rect().contains(shown)) << "shown at y " << shown.y();
+    EXPECT_NEAR(shown.top() / row, 3.0, 0.5) << "three rows above it";
+    closeAll();
+  }
 }
 
 TEST_F(EditToolsTest, TypingClearsTheChoiceAndTheTimerChoosesItAgainAfterAnArrowKey) {
