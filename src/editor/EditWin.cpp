@@ -316,6 +316,11 @@ void EditWin::Event_Close() {
   WinModule::CloseOVEditorWin(this);
 }
 
+void EditWin::closeUnasked() {
+  Event_Close();
+  close();
+}
+
 void EditWin::closeEvent(QCloseEvent* event) {
   if (mClosed) {
     event->accept();

@@ -199,6 +199,8 @@ public:
   void Event_Resized();
   bool Event_CancelClose(bool appQuitting);
   void Event_Close();
+  // Closes without the save question: the quit that asked it already has its answer.
+  void closeUnasked();
   void Event_EnableMenuItems();
   void AddMenuHandlers();
   // The content area resized to w x h (the window around it follows).

@@ -799,36 +799,78 @@ TEST_F(EditWinTest, ScreenshotsOfEachMachine) {
 
 namespace {
 
-// Quitting asks each changed editor; Cancel keeps the program running and the editor open.
-TEST_F(EditWinTest, QuittingWithAChangedEditorAsksAndCancelKeepsTheRun) {
+// Quitting asks every changed editor before it closes anything: a Cancel keeps the whole run as
+// it was (the terminal and unchanged editors too), an editor already answered closes without a
+// second question, and one answered Don't Save in a quit that was cancelled asks again at its own
+// close.
+TEST_F(EditWinTest, QuittingAsksEveryChangedEditorBeforeClosingAnything) {
+  using kw::MsgResult;
   struct Case {
     const char* name;
-    bool closeBox;  // the tool window's close box, else the menu's Quit
-  } cases[] = {{"menu Quit", false}, {"close box", true}};
+    std::vector<bool> changed;  // one editor each, changed or not
+    QList<MsgResult> answers;   // to the save questions, in window order
+    std::optional<EditorHooks::SaveOutcome> save;
+    bool ends;  // the run ends
+  } cases[] = {
+      {"Cancel on the changed editor", {false, true}, {MsgResult::Cancel}, std::nullopt, false},
+      {"Don't Save, then Cancel", {true, false, true}, {MsgResult::Alternate, MsgResult::Cancel}, std::nullopt, false},
+      {"Save cancelled in its dialog", {true}, {MsgResult::Action}, EditorHooks::SaveOutcome::Cancelled, false},
+      {"Don't Save to each", {true, false, true}, {MsgResult::Alternate, MsgResult::Alternate}, std::nullopt, true},
+      {"Save, saved", {true}, {MsgResult::Action}, EditorHooks::SaveOutcome::Saved, true},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    toolwin* tool = toolwin::instance();
-    tool->show();
-    EditWin* w = newEditor(1);
-    QPointer<EditWin> held(w);
-    w->setListingText(QStringLiteral("10 PRINT 1"));
-    services->fake.clear();
-    if (c.closeBox) {
-      services->fake.askAnswers = {kw::MsgResult::Action /* quit? Yes */, kw::MsgResult::Cancel};
-      EXPECT_FALSE(tool->close());
-    } else {
-      services->fake.askAnswers = {kw::MsgResult::Cancel};
-      ASSERT_TRUE(kw::menu::dispatch(QStringLiteral("FileQuit"), w->ListEF));
+    for (const bool closeBox : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (closeBox ? ", close box" : ", menu Quit"));
+      kw::setQuitting(false);
+      if (c.save) {
+        EditorHooks::gDoSave = [outcome = *c.save](EditWin& e) {
+          if (outcome == EditorHooks::SaveOutcome::Saved) e.mSavedData = e.listingText();
+          return outcome;
+        };
+      }
+      toolwin* tool = toolwin::instance();
+      tool->show();
+      QWidget terminal;  // stands in for the terminal: any window the quit would close
+      terminal.show();
+      QList<QPointer<EditWin>> editors;
+      for (const bool changed : c.changed) {
+        EditWin* e = newEditor(1);
+        e->show();
+        if (changed) e->setListingText(QStringLiteral("10 PRINT 1"));
+        editors << e;
+      }
+      services->fake.clear();
+      services->fake.askAnswers.assign(c.answers.begin(), c.answers.end());
+      if (closeBox) services->fake.askAnswers.push_front(MsgResult::Action);  // quit? Yes
+      // The quit runs in the application's loop, as in a run: 0 when it ended the run, 7 when the
+      // run went on.
+      QTimer::singleShot(0, qApp, [&] {
+        if (closeBox)
+          tool->close();
+        else
+          kw::menu::dispatch(QStringLiteral("FileQuit"), editors.first()->ListEF);
+        if (!kw::quitting()) QCoreApplication::exit(7);
+      });
+      EXPECT_EQ(QCoreApplication::exec(), c.ends ? 0 : 7);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      const int questions = services->fake.messages().count(QStringLiteral("Do you want to save changes to this document before closing?"));
+      EXPECT_EQ(questions, c.answers.size()) << "each changed editor asked once";
+      EXPECT_TRUE(services->fake.askAnswers.empty()) << "every answer used";
+      EXPECT_EQ(terminal.isVisible(), !c.ends);
+      EXPECT_EQ(tool->isVisible(), !c.ends);
+      EXPECT_EQ(kw::quitting(), c.ends);
+      for (const QPointer<EditWin>& e : editors) EXPECT_EQ(e.isNull(), c.ends);
+      if (!c.ends && c.answers.first() == MsgResult::Alternate) {
+        // The earlier Don't Save belonged to the cancelled quit: its own close asks again.
+        services->fake.clear();
+        services->fake.askAnswers = {MsgResult::Cancel};
+        EXPECT_FALSE(editors.first()->close());
+        EXPECT_EQ(services->fake.messages().size(), 1);
+      }
+      closeAll();
+      delete toolwin::existing();
+      EditorHooks::gDoSave = {};
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(held) << "the editor stays";
-    EXPECT_TRUE(tool->isVisible()) << "the run goes on";
-    EXPECT_FALSE(kw::quitting());
-    QStringList asked = services->fake.messages();
-    ASSERT_FALSE(asked.isEmpty());
-    EXPECT_EQ(asked.last(), QStringLiteral("Do you want to save changes to this document before closing?"));
-    closeAll();
-    delete toolwin::existing();
   }
 }
 
