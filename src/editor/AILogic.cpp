@@ -149,6 +149,10 @@ QString networkErrorEntry(const QString& message) {
   return QStringLiteral("[Network Error] ") + message + QStringLiteral("\n\n");
 }
 
+QString timedOutMessage(int limitMs) {
+  return QStringLiteral("Timed out: no reply within ") + QString::number(limitMs / 1000.0) + QStringLiteral(" s");
+}
+
 QString ExtractAICode(const QString& reply) {
   const QString t = CheckModule::toLF(reply);
   const qsizetype open = t.indexOf(QStringLiteral("```"));

@@ -45,6 +45,8 @@ struct ReplyReading {
 };
 ReplyReading readReply(qint64 kind, int status, const QByteArray& body);
 QString networkErrorEntry(const QString& message);
+// The failure of a request that reached its time limit of limitMs without a whole reply.
+QString timedOutMessage(int limitMs);
 
 // The code of the first fenced block of a reply, lines joined by LF, no LF at its end; empty
 // when there is none.

@@ -183,7 +183,7 @@ void EditWin::aiReplyFinished(QNetworkReply* reply) {
   // is a failure.
   const bool whole = status.isValid() && (error == QNetworkReply::NoError || int(error) >= 201);
   if (!whole) {
-    aiConn_Error(reply->errorString());
+    aiConn_Error(reply->property("timedOut").toBool() ? AILogic::timedOutMessage(mAIDeadlineMs) : reply->errorString());
     return;
   }
   // A fast peer can deliver the whole of an oversized body before any progress is reported.

@@ -438,7 +438,10 @@ void EditWin::_CreateControls2() {
   mAIDeadline = new QTimer(this);
   mAIDeadline->setSingleShot(true);
   connect(mAIDeadline, &QTimer::timeout, this, [this] {
-    if (mAIReply) mAIReply->abort();
+    if (!mAIReply) return;
+    // Ended by its time limit, not by a newer request: the transcript says so.
+    mAIReply->setProperty("timedOut", true);
+    mAIReply->abort();
   });
   connect(mAICheckBB, &QAbstractButton::clicked, this, [this] { AICheckBB_Action(); });
   connect(mAIBB, &QAbstractButton::clicked, this, [this] { AIBB_Action(); });

@@ -169,7 +169,9 @@ TEST_F(AITest, FailuresRestoreSend) {
   w->mAIDeadlineMs = 200;
   send(w, QStringLiteral("hi"));
   ASSERT_TRUE(kwtest::waitUntil([&] { return idle(w); }));
-  EXPECT_TRUE(transcript(w).contains(QStringLiteral("[Network Error] ")));
+  EXPECT_EQ(transcript(w),
+            QStringLiteral("You (Local): hi\n[Network Error] Timed out: no reply within 0.2 s\n\n"))
+      << "the time limit, not a cancel";
   EXPECT_EQ(w->aiSendBtn()->text(), QStringLiteral("Send (送信)"));
 
   kwtest::HttpResponse moved;
@@ -311,6 +313,9 @@ TEST_F(AITest, RepliesThatNeverArriveWhole) {
     send(w, QStringLiteral("hi"));
     ASSERT_TRUE(kwtest::waitUntil([&] { return idle(w); }, 8000));
     EXPECT_TRUE(transcript(w).contains(QStringLiteral("[Network Error] "))) << transcript(w).toStdString();
+    EXPECT_EQ(transcript(w).contains(QStringLiteral("Timed out: no reply within 1.5 s")),
+              c.endpoint.contains(QStringLiteral("/trickle/")))
+        << transcript(w).toStdString();
     EXPECT_FALSE(transcript(w).contains(QStringLiteral("AI: ")));
     EXPECT_EQ(w->aiSendBtn()->text(), QStringLiteral("Send (送信)"));
     EXPECT_EQ(w->mLastAIReply, QStringLiteral("```\n10 A=1\n```"));
