@@ -21,7 +21,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
 
 using editortest::EditorTest;
 using EditorHooks::SaveOutcome;
@@ -374,6 +378,51 @@ TEST_F(EditDocsTest, ExportLeavesTheDocumentUnsaved) {
   EXPECT_TRUE(e->mSavedData.isEmpty());
   EXPECT_EQ(e->mFile, path(QStringLiteral("prog.TXT")));
   EXPECT_EQ(e->windowTitle(), QStringLiteral("prog.TXT (1)"));
+}
+
+// The exported page as a browser reads it: the real web engine, offscreen, with every request but
+// the page's own file blocked, so nothing leaves the machine. Its font rule must keep its sources:
+// a rule whose sources the engine drops shows the page in the default font.
+class LocalOnly final : public QWebEngineUrlRequestInterceptor {
+public:
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    if (!info.requestUrl().isLocalFile()) info.block(true);
+  }
+};
+
+TEST_F(EditDocsTest, TheHtmlExportsFontRuleIsOneABrowserKeeps) {
+  const struct {
+    int kind;
+    const char* fontFile;
+  } cases[] = {{1, "Orvane-for-Display-1.4.ttf"}, {2, "Fennick-for-Display.ttf"}, {3, "Tovrik-for-Display.ttf"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    EditWin* e = editor(c.kind, QStringLiteral("10 PRINT 1"));
+    if (c.kind == 3) e->ChangeTovDataType(0);
+    e->SaveTypePU()->setCurrentIndex(e->SaveTypePU()->findText(QStringLiteral("HTML")));
+    const QString p = path(QStringLiteral("page%1.html").arg(c.kind));
+    services->fake.saveAnswers = {p};
+    ASSERT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Exported);
+    LocalOnly interceptor;
+    QWebEngineProfile profile;  // off the record: no files of its own
+    profile.setUrlRequestInterceptor(&interceptor);
+    QWebEnginePage page(&profile);
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.load(QUrl::fromLocalFile(p));
+    ASSERT_TRUE(loaded.wait(15000));
+    ASSERT_TRUE(loaded.first().first().toBool());
+    QString sources;
+    bool answered = false;
+    page.runJavaScript(QStringLiteral("[...document.styleSheets[0].cssRules].filter(r => r instanceof CSSFontFaceRule)"
+                                      ".map(r => r.style.getPropertyValue('src')).join('|')"),
+                       [&](const QVariant& v) {
+                         sources = v.toString();
+                         answered = true;
+                       });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+    EXPECT_TRUE(sources.contains(QLatin1String(c.fontFile))) << "the rule's sources, as kept: " << sources.toStdString();
+    closeAll();
+  }
 }
 
 TEST_F(EditDocsTest, AFailedWriteKeepsFileTitleAndUnsavedState) {
