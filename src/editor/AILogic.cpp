@@ -173,7 +173,7 @@ namespace AILogic {
 
 PanelLayout panelLayout(int windowWidth) {
   PanelLayout l;
-  l.editorWidth = std::max(windowWidth - kPanelWidth, 480);
+  l.editorWidth = std::max(windowWidth - kPanelWidth, kEditorMinWidth);
   l.left = l.editorWidth + 6;
   l.contentWidth = kPanelWidth - 14;
   l.buttonWidth = (l.contentWidth - 10) / 2;

@@ -208,9 +208,10 @@ void EditWin::Event_Open() {
     mRenumStartEF->setText(QStringLiteral("1"));
     mSendBB[1]->setText(Localize::kOkuru());
     mImportBB->setText(Localize::kUketoru());
-    // 44 pixels hold the caption or the icon, not both: the caption says what the button does.
+    // The caption says what the button does, so it shows alone and whole: the popup and the
+    // buttons to its right are hidden on this machine, so the button has the room.
     mImportBB->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    mImportBB->resize(mImportBB->width() + 20, mImportBB->height());
+    mImportBB->resize(std::max(mImportBB->width() + 20, mImportBB->sizeHint().width()), mImportBB->height());
     mQPrgEF->setGeometry(mListEFw[0]->geometry());
     mQHexEF->setGeometry(mQPrgEF->geometry());
     for (QPlainTextEdit* view : {mQHexEF, mQPrgEF}) {

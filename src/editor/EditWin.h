@@ -7,6 +7,7 @@
 
 #include "controls/OvListEF.h"
 #include "controls/TxBBB.h"
+#include "editor/AILogic.h"
 #include "editor/CheckModule.h"
 #include "editor/DebugLogic.h"
 #include "editor/EditLogic.h"
@@ -61,8 +62,9 @@ public:
     int mIndex = 0;
   };
 
-  // Layout size of the content area and its limits.
-  static constexpr int kWidth = 580, kHeight = 588, kMinWidth = 470, kMinHeight = 418;
+  // Layout size of the content area and its limits. Narrower than its layout width the toolbar's
+  // send buttons and the list column would be cut by the window's edge: the width is the least.
+  static constexpr int kWidth = 580, kHeight = 588, kMinWidth = AILogic::kEditorMinWidth, kMinHeight = 418;
 
   // EditWin.Constructor: builds the window for targetOS (1-3) and opens it (not yet shown).
   explicit EditWin(qint64 targetOS, QWidget* parent = nullptr);
@@ -371,6 +373,13 @@ private:
   QList<QWidget*> aiPanelControls() const;
   void appendTranscript(const QString& text);
   void placeEditorColumn(int width);
+  // The check row's right end, from the editor column's right edge: the two assistant buttons,
+  // each as wide as its caption needs, and the status label from its left edge up to them.
+  static constexpr int kAICheckFromRight = 90, kAICheckWidth = 50, kAIFromRight = 36, kAIWidth = 30;
+  static constexpr int kStatusLeft = 305, kStatusGap = 4;
+  static constexpr int statusWidth(int column) {
+    return std::max(column - kAICheckFromRight - kStatusGap - kStatusLeft, 40);
+  }
   void abortAIRequest();
   void aiReplyFinished(QNetworkReply* reply);
 

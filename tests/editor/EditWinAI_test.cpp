@@ -66,7 +66,7 @@ TEST_F(AITest, PanelOpensAndClosesBeside) {
   const struct {
     QWidget* control;
     int left, width;
-  } places[] = {{w->AICheckBB(), 466, 56}, {w->AIBB(), 526, 48},       {w->aiSelectPM(), 586, 220},
+  } places[] = {{w->AICheckBB(), 490, 50}, {w->AIBB(), 544, 30},       {w->aiSelectPM(), 586, 220},
                 {w->aiClearBtn(), 812, 80}, {w->aiChatEF(), 586, 306},  {w->aiPromptEF(), 586, 306},
                 {w->aiSendBtn(), 586, 148}, {w->aiApplyBtn(), 744, 148}};
   for (const auto& p : places) {
@@ -186,20 +186,27 @@ TEST_F(AITest, FailuresRestoreSend) {
   EXPECT_TRUE(transcript(w).contains(QStringLiteral("[HTTP Error 302] moved"))) << transcript(w).toStdString();
 }
 
-TEST_F(AITest, PanelAtNarrowWidthsKeepsTheEditorReadable) {
+// The window shrinks no further than the editor's least width plus the open panel, so neither the
+// editor's toolbar nor the panel is cut by its edge.
+TEST_F(AITest, PanelAtNarrowWidthsKeepsTheEditorAndThePanelWhole) {
   EditWin* w = newEditor(1);
   w->setContentSize(470, 588);
+  EXPECT_EQ(w->content()->width(), 580);
   w->AIBB()->click();
-  EXPECT_EQ(w->content()->width(), 790);
-  EXPECT_EQ(w->ListEFw(0)->width(), 480);
+  EXPECT_EQ(w->content()->width(), 900);
+  EXPECT_EQ(w->ListEFw(0)->width(), 580);
 
-  w->setContentSize(600, 588);  // shrunk while open: the panel lays itself out again
-  EXPECT_EQ(w->ListEFw(0)->width(), 480);
-  EXPECT_EQ(w->aiChatEF()->x(), 486);
-  EXPECT_EQ(w->aiChatEF()->x() + w->aiChatEF()->width(), 792);
+  w->setContentSize(1000, 588);  // widened while open: the panel lays itself out again
+  EXPECT_EQ(w->ListEFw(0)->width(), 680);
+  EXPECT_EQ(w->aiChatEF()->x(), 686);
+  w->setContentSize(600, 588);  // as narrow as it goes while open
+  EXPECT_EQ(w->content()->width(), 900);
+  EXPECT_EQ(w->ListEFw(0)->width(), 580);
+  EXPECT_EQ(w->aiChatEF()->x() + w->aiChatEF()->width(), 892);
   w->AIBB()->click();
   EXPECT_EQ(w->content()->width(), 580);
   EXPECT_EQ(w->ListEFw(0)->width(), 580);
+  EXPECT_EQ(w->content()->minimumWidth(), 580);
 }
 
 // The two kinds with their own forms: address, key header, body and reply shape, on the wire.

@@ -3,6 +3,8 @@
 // micro:bit copy.
 #include "EditorFixture.h"
 
+#include "charset/BoardFonts.h"
+#include "controls/imSplitter.h"
 #include "editor/EditHistWin.h"
 #include "editor/FindWin.h"
 #include "platform/MicroBitPort.h"
@@ -307,6 +309,46 @@ TEST_F(EditToolsTest, EveryRoadToAPlaceShowsItFourthFromTheTopInWrappedLines) {
     const QRect shown = w->ListEF->cursorRect(at);
     EXPECT_TRUE(w->ListEF->viewport()->rect().contains(shown)) << "shown at y " << shown.y();
     EXPECT_NEAR(shown.top() / row, 3.0, 0.5) << "three rows above it";
+    closeAll();
+  }
+}
+
+// The rows of the token and variable lists are taller than the board font's glyphs: every glyph
+// shows whole, with blank pixels between it and the rows above and below ("00001" must not read
+// "0000i").
+TEST_F(EditToolsTest, ListRowsShowTheBoardFontsGlyphsWhole) {
+  CharModule::registerBoardFonts();
+  for (int kind : {1, 3}) {
+    SCOPED_TRACE(kind);
+    EditWin* w = newEditor(kind);
+    if (kind == 3) w->ChangeTovDataType(0);
+    w->setListingText(QStringLiteral("10 A=1:B=A+[A]\n20 GOTO 10"));
+    w->show();
+    w->imSplitter1()->move(0, w->content()->height() - 150);
+    w->imSplitter1_SplitterMoved(0, 0);
+    analyse(w);
+    QCoreApplication::processEvents();
+    for (QTreeWidget* list : {w->clb(), w->vlb()}) {
+      SCOPED_TRACE(list->objectName().toStdString());
+      ASSERT_GT(list->topLevelItemCount(), 1);
+      list->clearSelection();
+      list->setCurrentItem(nullptr);
+      const QImage shot = list->viewport()->grab().toImage();
+      const QRgb paper = list->viewport()->palette().color(QPalette::Base).rgb();
+      for (int row = 0; row < 2; ++row) {
+        const QRect r = list->visualItemRect(list->topLevelItem(row)).intersected(shot.rect());
+        auto inked = [&](int y) {
+          for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(shot.pixel(x, y)) < qGray(paper) - 60) return true;
+          return false;
+        };
+        bool any = false;
+        for (int y = r.top(); y <= r.bottom(); ++y) any = any || inked(y);
+        EXPECT_TRUE(any) << "row " << row << " shows its text";
+        EXPECT_FALSE(inked(r.top())) << "row " << row << ": a glyph reaches its top edge";
+        EXPECT_FALSE(inked(r.bottom())) << "row " << row << ": a glyph reaches its bottom edge";
+      }
+    }
     closeAll();
   }
 }

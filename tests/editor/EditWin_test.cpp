@@ -3,6 +3,8 @@
 #include "EditorFixture.h"
 
 #include "charset/BoardFonts.h"
+#include "editor/CheckModule.h"
+#include "editor/EditLogic.h"
 #include "controls/Anchors.h"
 #include "controls/imSplitter.h"
 #include "panels/ComFenFunkCC.h"
@@ -31,7 +33,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace editortest;
 
@@ -50,7 +55,7 @@ struct ControlRow {
 // Every visible control of the window as an Orvane BASIC editor opens.
 const ControlRow kControls[] = {
     {"ListEFw", 0, {0, 203, 580, 361}, L | T | R | B, true},
-    {"SendProgBar", -1, {256, 567, 270, 20}, L | R | B, false},
+    {"SendProgBar", -1, {288, 567, 238, 20}, L | R | B, false},
     {"SendProgST", -1, {537, 568, 59, 20}, R | B, true},
     {"SSpeedPU", -1, {-43, -124, 21, 20}, L | T, true},
     {"SaveBB", -1, {3, 4, 65, 24}, L | T, true},
@@ -58,13 +63,13 @@ const ControlRow kControls[] = {
     {"ImportBB", -1, {277, 4, 24, 24}, L | T, true},
     {"SendBB", 0, {410, 4, 80, 24}, L | T, true},
     {"SendBB", 1, {492, 4, 85, 24}, L | T, true},
-    {"SaveTypePU", -1, {70, 6, 80, 20}, L | T, true},
-    {"FreeLV", -1, {10, 568, 92, 20}, L | B, true},
+    {"SaveTypePU", -1, {70, 6, 95, 20}, L | T, true},
+    {"FreeLV", -1, {10, 568, 124, 20}, L | B, true},
     {"PrintEF", -1, {0, -139, 470, 48}, L | T, true},
-    {"BwBB", -1, {153, 569, 40, 18}, L | B, true},
-    {"WrapBB", -1, {106, 569, 45, 18}, L | B, true},
+    {"BwBB", -1, {185, 569, 40, 18}, L | B, true},
+    {"WrapBB", -1, {138, 569, 45, 18}, L | B, true},
     {"Navi", -1, {0, 32, 470, 114}, L | T, true},
-    {"SyntaxBB", -1, {193, 569, 22, 18}, L | B, true},
+    {"SyntaxBB", -1, {225, 569, 22, 18}, L | B, true},
     {"DelnumBB", -1, {1, 149, 60, 22}, L | T, true},
     {"RenumBB", -1, {62, 149, 60, 22}, L | T, true},
     {"RenumDelLabelCB", -1, {354, 150, 76, 20}, L | T, true},
@@ -84,11 +89,11 @@ const ControlRow kControls[] = {
     {"ReplaceCharPM", -1, {472, 130, 38, 20}, L | T, true},
     {"ReplaceTypePM", -1, {554, 130, 22, 20}, L | T, true},
     {"ReplaceCharPB", -1, {510, 130, 44, 20}, L | T, true},
-    {"OnlineCB", -1, {197, 6, 80, 20}, L | T, true},
+    {"OnlineCB", -1, {214, 6, 63, 20}, L | T, true},
     {"QPrgEF", -1, {0, -403, 580, 45}, L | T | R | B, false},
     {"QHexEF", -1, {0, -460, 580, 45}, L | T | R | B, false},
-    {"StackPM", -1, {152, 6, 45, 20}, L | T, false},
-    {"StackBB", -1, {221, 569, 28, 18}, L | B, false},
+    {"StackPM", -1, {167, 6, 45, 20}, L | T, false},
+    {"StackBB", -1, {253, 569, 28, 18}, L | B, false},
     {"OVwBB", -1, {358, 4, 50, 24}, L | T, true},
     {"ErrLB", -1, {0, 450, 580, 85}, L | R | B, false},
     {"CheckBB", -1, {3, 175, 54, 20}, L | T, true},
@@ -96,9 +101,9 @@ const ControlRow kControls[] = {
     {"StepBB", -1, {119, 175, 48, 20}, L | T, true},
     {"ContBB", -1, {171, 175, 48, 20}, L | T, true},
     {"BpBB", -1, {223, 175, 76, 20}, L | T, true},
-    {"CheckMsgST", -1, {305, 176, 156, 18}, L | R | T, true},
-    {"AICheckBB", -1, {466, 175, 56, 20}, R | T, true},
-    {"AIBB", -1, {526, 175, 48, 20}, R | T, true},
+    {"CheckMsgST", -1, {305, 176, 181, 18}, L | R | T, true},
+    {"AICheckBB", -1, {490, 175, 50, 20}, R | T, true},
+    {"AIBB", -1, {544, 175, 30, 20}, R | T, true},
     {"aiSelectPM", -1, {586, 8, 220, 20}, R | T, false},
     {"aiClearBtn", -1, {812, 7, 80, 22}, R | T, false},
     {"aiChatEF", -1, {586, 36, 306, 360}, T | R | B, false},
@@ -183,19 +188,87 @@ TEST_F(EditWinTest, LayoutOfAllControls) {
   EXPECT_EQ(w->Navi()->CmdQtFnCC()->mEw(), static_cast<kw::TileViewHost*>(w));
 }
 
+// Whether text shows whole in control: inside the content area, and wide enough for it (a label's
+// text, a button's icon and text, a popup's longest row).
+bool showsWhole(EditWin* w, QWidget* control, const QString& text) {
+  const QRect inside = QRect(control->mapTo(w->content(), QPoint(0, 0)), control->size());
+  if (!w->content()->rect().contains(inside)) return false;
+  const QFontMetrics fm(control->font());
+  if (auto* label = qobject_cast<QLabel*>(control)) return fm.horizontalAdvance(text) <= label->contentsRect().width();
+  if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->sizeHint().width() <= combo->width();
+  if (auto* button = qobject_cast<QToolButton*>(control)) {
+    const bool icon = !button->icon().isNull() && button->toolButtonStyle() != Qt::ToolButtonTextOnly;
+    return (icon ? button->iconSize().width() + 4 : 0) + fm.horizontalAdvance(text.trimmed()) <= button->width() - 4;
+  }
+  return false;
+}
+
+// Captions and values that must show whole at the window's default and minimum sizes.
+TEST_F(EditWinTest, CaptionsAndValuesShowWhole) {
+  struct Case {
+    const char* name;
+    int kind;
+    bool smallest;
+    std::function<QWidget*(EditWin*)> control;
+    QString text;  // set into the control first, when not empty
+  } cases[] = {
+      {"check passed", 1, false, [](EditWin* w) { return w->CheckMsgST(); }, CheckModule::summarise(0, 0, QStringLiteral("1000")).text},
+      {"check failed", 1, false, [](EditWin* w) { return w->CheckMsgST(); }, CheckModule::kCheckFailed},
+      {"check passed, smallest", 1, true, [](EditWin* w) { return w->CheckMsgST(); }, CheckModule::summarise(0, 0, QStringLiteral("1000")).text},
+      {"free memory of a 16 MB program", 1, false, [](EditWin* w) { return w->FreeLV(); }, EditLogic::freeText(1024, 25165824)},
+      {"free memory, smallest", 2, true, [](EditWin* w) { return w->FreeLV(); }, EditLogic::freeText(1024, 16777216)},
+      {"Tovrik Recieve", 3, false, [](EditWin* w) { return w->ImportBB(); }, {}},
+      {"Tovrik Send", 3, true, [](EditWin* w) { return w->SendBB(1); }, {}},
+      {"Send All, smallest", 1, true, [](EditWin* w) { return w->SendBB(0); }, {}},
+      {"Send Sel., smallest", 1, true, [](EditWin* w) { return w->SendBB(1); }, {}},
+      {"Fennick Send All, smallest", 2, true, [](EditWin* w) { return w->SendBB(0); }, {}},
+      {"save form ASCII (CRLF)", 1, false, [](EditWin* w) { return w->SaveTypePU(); }, QStringLiteral("ASCII (CRLF)")},
+      {"save form, smallest", 2, true, [](EditWin* w) { return w->SaveTypePU(); }, QStringLiteral("ASCII (CRLF)")},
+  };
+  CharModule::registerBoardFonts();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditWin* w = newEditor(c.kind);
+    w->show();
+    if (c.smallest) w->setContentSize(0, 0);
+    ASSERT_EQ(c.smallest ? w->content()->minimumSize() : QSize(EditWin::kWidth, EditWin::kHeight), w->content()->size());
+    QWidget* control = c.control(w);
+    QString text = c.text;
+    if (auto* label = qobject_cast<QLabel*>(control); label && !text.isEmpty()) label->setText(text);
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && !text.isEmpty()) combo->setCurrentText(text);
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) text = button->text();
+    EXPECT_TRUE(showsWhole(w, control, text)) << control->objectName().toStdString() << " " << control->geometry().x()
+                                               << "+" << control->width() << " of " << w->content()->width();
+    closeAll();
+  }
+}
+
+// The check status keeps its room when the assistant panel opens and closes.
+TEST_F(EditWinTest, TheCheckStatusKeepsItsRoomWithTheAssistantPanel) {
+  EditWin* w = newEditor(1);
+  w->show();
+  const QString passed = CheckModule::summarise(0, 0, QStringLiteral("1000")).text;
+  for (int i = 0; i < 2; ++i) {
+    w->AIBB()->click();
+    w->CheckMsgST()->setText(passed);
+    EXPECT_TRUE(showsWhole(w, w->CheckMsgST(), passed)) << (i == 0 ? "panel open" : "panel closed");
+  }
+}
+
 TEST_F(EditWinTest, ABareWindowIsTitledAsLaidOutAndShrinksByItsAnchors) {
   auto* w = new EditWin(1);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitiled"));
   w->show();
-  w->setContentSize(470, 418);
-  ASSERT_EQ(w->content()->size(), QSize(470, 418));
-  EXPECT_EQ(w->ListEFw(0)->size(), QSize(470, 191));
-  EXPECT_EQ(w->SendProgBar()->width(), 160);
-  EXPECT_EQ(w->SendProgST()->x(), 427);
-  EXPECT_EQ(w->imSplitter1()->geometry(), QRect(0, 393, 470, 5));
-  EXPECT_EQ(w->AIBB()->x(), 416);
+  w->setContentSize(700, 418);
+  ASSERT_EQ(w->content()->size(), QSize(700, 418));
+  EXPECT_EQ(w->ListEFw(0)->size(), QSize(700, 191));
+  EXPECT_EQ(w->SendProgBar()->width(), 358);
+  EXPECT_EQ(w->SendProgST()->x(), 657);
+  EXPECT_EQ(w->imSplitter1()->geometry(), QRect(0, 393, 700, 5));
+  EXPECT_EQ(w->AIBB()->x(), 664);
   EXPECT_EQ(w->FreeLV()->pos(), QPoint(10, 398));
-  EXPECT_EQ(w->content()->minimumSize(), QSize(470, 418));
+  // No narrower than laid out: the toolbar's send buttons would be cut by the window's edge.
+  EXPECT_EQ(w->content()->minimumSize(), QSize(580, 418));
   delete w;
 }
 
@@ -222,7 +295,8 @@ TEST_F(EditWinTest, TovrikEditorShowsItsCodeView) {
   EditWin* w = newEditor(3);
   EXPECT_EQ(w->SendBB(1)->text(), QStringLiteral("Send"));
   EXPECT_EQ(w->ImportBB()->text(), QStringLiteral("Recieve"));
-  EXPECT_EQ(w->ImportBB()->width(), 44);
+  EXPECT_EQ(w->ImportBB()->width(), w->ImportBB()->sizeHint().width()) << "as wide as its caption needs";
+  EXPECT_GE(w->ImportBB()->width(), 44);
   EXPECT_EQ(w->RenumStepEF()->text(), QStringLiteral("1"));
   EXPECT_EQ(w->RenumStartEF()->text(), QStringLiteral("1"));
   for (QWidget* hidden : std::initializer_list<QWidget*>{w->OVwBB(), w->AcquirePU(), w->SendBB(0), w->OnlineCB()})
