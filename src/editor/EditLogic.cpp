@@ -86,6 +86,15 @@ qint64 toggledMaxMem(qint64 maxMem) {
   return maxMem == kDefaultMaxMem ? kLargeMaxMem : kDefaultMaxMem;
 }
 
+// ---- Token analysis -------------------------------------------------------------------------
+
+qsizetype analysedLength(QStringView text) {
+  if (text.size() <= kAnalysedChars) return text.size();
+  for (qsizetype at = kAnalysedChars; at > 0; --at)
+    if (text[at - 1] == u'\n' || text[at - 1] == u'\r') return at;
+  return kAnalysedChars;
+}
+
 // ---- Colouring range ------------------------------------------------------------------------
 
 namespace {

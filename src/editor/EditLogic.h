@@ -35,6 +35,16 @@ qint64 toggledMaxMem(qint64 maxMem);
 // Whether a first field counts as a line number: an unsigned decimal integer.
 bool isLineNumber(QStringView field);
 
+// ---- Token analysis -------------------------------------------------------------------------
+
+// The token analysis covers at most this many characters of a program, twice the largest
+// program memory of a board: its cost grows with the text, and it runs at every pause in typing.
+inline constexpr qsizetype kAnalysedChars = 8 * 1024;
+// The length of text's part the analysis covers: all of a text up to kAnalysedChars, else its
+// whole lines within the first kAnalysedChars characters (the first kAnalysedChars themselves
+// when no line ends there). CR and LF both end a line.
+qsizetype analysedLength(QStringView text);
+
 // ---- Colouring range ------------------------------------------------------------------------
 
 struct Range {

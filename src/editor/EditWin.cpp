@@ -355,9 +355,28 @@ void EditWin::ListEFw_TextChange(ListEFwClass* area) {
   if (mColouring || mClosed) return;
   mVlb->setCurrentItem(nullptr);
   mVlb->clearSelection();
+  const bool colouring = mSyntaxBB->isChecked();
+  FoldWatch& watch = mFoldWatch[area->mIndex];
+  const std::optional<EditLogic::Range> change = std::exchange(watch.change, std::nullopt);
+  if (watch.selfFolding && change && !area->mPrevCheck.isEmpty()) {
+    // The text folded to itself and folding goes character by character: when the characters
+    // just added fold to themselves too, the whole text still does and nothing is rewritten.
+    // A change's span may count the document's closing separator: kept within the text.
+    const int last = area->document()->characterCount() - 1;
+    QTextCursor added(area->document());
+    added.setPosition(int(std::clamp<qint64>(change->start, 0, last)));
+    added.setPosition(int(std::clamp<qint64>(change->end, 0, last)), QTextCursor::KeepAnchor);
+    const QString inserted = added.selectedText();
+    if (OVFDModule::ZenToHanOV(inserted) == inserted) {
+      if (colouring) armTimer(mSyntaxTimer);
+      armTimer(mSyntaxAnalizeTimer);
+      armTimer(mCheckDataTimer);
+      return;
+    }
+  }
   const QString t = areaText(area);
   const EditLogic::FoldStep step = EditLogic::foldStep(area->mPrevCheck, t);
-  const bool colouring = mSyntaxBB->isChecked();
+  watch.selfFolding = step.folded == t;
   if (!step.rewrite) {
     if (colouring) armTimer(mSyntaxTimer);
     armTimer(mSyntaxAnalizeTimer);

@@ -458,6 +458,14 @@ private:
   // The text of the shown area changed here since the last colouring pass; the recolour timer's
   // pass paints these lines (none: the caret's line).
   std::optional<EditLogic::Range> mChangedSpan;
+  // Per area: whether its text folded to itself at the last whole-text fold, and what changed
+  // since its last text-change handling. Typing into such a text needs only the new characters
+  // folded, not the whole text (up to 16 MB).
+  struct FoldWatch {
+    bool selfFolding = false;
+    std::optional<EditLogic::Range> change;
+  };
+  FoldWatch mFoldWatch[2];
   bool mClosed = false;     // Event_Close has run
   qint64 mFullPasses = 0;
   // The check that runs: its static result and counts.

@@ -140,7 +140,10 @@ void EditWin::wireListEFw(ListEFwClass* area) {
   connect(area, &OvListEF::SelPos, this, [this, area](qint64 column, qint64 line) { ListEFw_SelPos(area, column, line); });
   connect(area, &QPlainTextEdit::textChanged, this, [this, area] { ListEFw_TextChange(area); });
   connect(area->document(), &QTextDocument::contentsChange, this, [this, area](int position, int removed, int added) {
-    if (!mColouring && area == ListEF) mChangedSpan = EditLogic::joinChange(mChangedSpan, position, removed, added);
+    if (mColouring) return;
+    std::optional<EditLogic::Range>& change = mFoldWatch[area->mIndex].change;
+    change = EditLogic::joinChange(change, position, removed, added);
+    if (area == ListEF) mChangedSpan = EditLogic::joinChange(mChangedSpan, position, removed, added);
   });
   connect(area, &OvListEF::RefreshSyntaxColor, this, [this, area] { ListEFw_RefreshSyntaxColor(area); });
   connect(area, &OvListEF::Paste, this, [this, area](const QString& text) { ListEFw_Paste(area, text); });

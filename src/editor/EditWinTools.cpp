@@ -103,7 +103,10 @@ void EditWin::UseLabelPM_Change() {
 // ---- Token and variable lists -----------------------------------------------------------------
 
 void EditWin::analyse(bool quiet) {
-  const QString text = areaText(ListEF);
+  // A program far longer than a board holds is analysed as far as its first lines: the cost of
+  // the analysis grows with the text, and it runs at every pause in typing.
+  const QString whole = areaText(ListEF);
+  const QString text = whole.left(EditLogic::analysedLength(whole));
   // The rebuild clears the variable list and may choose a row again; its choice is handled once
   // the new tokens are in place, so a search never runs on the rows being replaced.
   const bool wasQuiet = mQuietLists;
@@ -125,7 +128,7 @@ void EditWin::analyse(bool quiet) {
       mTokens.push_back({row.type, start, text.mid(start, std::max<qsizetype>(end - start, 0))});
     }
   }
-  mLastSyntaxAnalize = text;
+  mLastSyntaxAnalize = whole;
   if (!quiet) vlb_Change();  // cleared, or chosen again: as the list's own events would have it
 }
 

@@ -107,6 +107,29 @@ TEST(ColourRange, ChangesJoinTheSpanToRecolour) {
   }
 }
 
+// How much of a text the token analysis covers: all of it up to the limit, else its whole lines
+// up to the limit (or the limit itself when a line is longer).
+TEST(Analysis, ALongTextIsAnalysedUpToTheLastLineEndBeforeTheLimit) {
+  const qsizetype n = kAnalysedChars;
+  const QString line = QString(99, u'A') + u'\n';
+  struct Case {
+    const char* name;
+    QString text;
+    qsizetype expected;
+  } cases[] = {
+      {"empty", QString(), 0},
+      {"short", QStringLiteral("10 A\n20 B"), 9},
+      {"exactly the limit", QString(n, u'A'), n},
+      {"lines past the limit", line.repeated(n / 100 + 5), (n / 100) * 100},
+      {"one line past the limit", QString(n + 10, u'A'), n},
+      {"CR ends a line too", (QString(n - 2, u'A') + u'\r' + u'B').repeated(2), n - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(analysedLength(c.text), c.expected);
+  }
+}
+
 TEST(SplitLayout, BarListAndAreaAfterADrag) {
   struct Case {
     const char* name;

@@ -6,6 +6,7 @@
 #include "charset/BoardFonts.h"
 #include "controls/imSplitter.h"
 #include "editor/EditHistWin.h"
+#include "editor/EditLogic.h"
 #include "editor/FindWin.h"
 #include "platform/MicroBitPort.h"
 #include "support/TestEnv.h"
@@ -252,13 +253,14 @@ TEST_F(EditToolsTest, ATokenRowSelectsItsTokenInBothAreasAndAnEndOfLineRowNothin
 // the program through once (so the rows above are laid out).
 TEST_F(EditToolsTest, EveryRoadToAPlaceShowsItFourthFromTheTopInWrappedLines) {
   QString program;
-  for (int k = 1; k <= 200; ++k)
+  for (int k = 1; k <= 100; ++k)
     program += QStringLiteral("%1 %2=1:PRINT \"LINE %3 %4\"\n")
                    .arg(k * 10)
-                   .arg(k == 100 ? QStringLiteral("Q") : QStringLiteral("A"))
+                   .arg(k == 60 ? QStringLiteral("Q") : QStringLiteral("A"))
                    .arg(k)
-                   .arg(QString(120, u'X'));
-  const int target = program.indexOf(QStringLiteral("1000 Q"));
+                   .arg(QString(50, u'X'));
+  ASSERT_LE(program.size(), EditLogic::kAnalysedChars) << "the lists cover it all";
+  const int target = program.indexOf(QStringLiteral("600 Q"));
   struct Road {
     const char* name;
     std::function<void(EditWin*)> go;
@@ -268,19 +270,19 @@ TEST_F(EditToolsTest, EveryRoadToAPlaceShowsItFourthFromTheTopInWrappedLines) {
        [](EditWin* w) {
          FindWin find;
          find.SetEditWin(1, w);
-         find.txtToFind()->setText(QStringLiteral("LINE 100 "));
+         find.txtToFind()->setText(QStringLiteral("LINE 60 "));
          find.btnNext()->click();
        },
-       int(program.indexOf(QStringLiteral("LINE 100 ")))},
-      {"variable list", [](EditWin* w) { choose(w, QStringLiteral("Q")); }, target + 5},
+       int(program.indexOf(QStringLiteral("LINE 60 ")))},
+      {"variable list", [](EditWin* w) { choose(w, QStringLiteral("Q")); }, target + 4},
       {"token list",
        [](EditWin* w) {
          for (int i = 0; i < w->clb()->topLevelItemCount(); ++i)
-           if (w->clb()->topLevelItem(i)->text(2) == QStringLiteral("1000")) {
+           if (w->clb()->topLevelItem(i)->text(2) == QStringLiteral("600")) {
              w->clb()->setCurrentItem(w->clb()->topLevelItem(i));
              return;
            }
-         ADD_FAILURE() << "no token row of 1000";
+         ADD_FAILURE() << "no token row of 600";
        },
        target},
   };
@@ -351,6 +353,30 @@ TEST_F(EditToolsTest, ListRowsShowTheBoardFontsGlyphsWhole) {
     }
     closeAll();
   }
+}
+
+// A program far longer than any board holds (the loader takes 16 MB) is analysed only as far as
+// its first lines up to the analysis limit, so a pause in typing never freezes the window: the
+// lists and the variable search cover that part.
+TEST_F(EditToolsTest, TheAnalysisOfAVeryLongProgramCoversItsFirstLines) {
+  QString program;
+  for (int k = 1; program.size() < 4 * EditLogic::kAnalysedChars; ++k) program += QStringLiteral("%1 A=A+1:B=%1\n").arg(k);
+  program += QStringLiteral("99999 Z=1\n");
+  EditWin* w = newEditor(1);
+  w->setListingText(program);
+  analyse(w);
+  const qsizetype covered = EditLogic::analysedLength(program);
+  ASSERT_LT(covered, program.size());
+  const QTreeWidgetItem* last = w->clb()->topLevelItem(w->clb()->topLevelItemCount() - 1);
+  EXPECT_LE(last->text(1).toLongLong(), covered) << "no row past the analysed lines";
+  EXPECT_EQ(w->tokens().back().start + w->tokens().back().text.size(), covered);
+  EXPECT_TRUE(w->vlb()->findItems(QStringLiteral("Z"), Qt::MatchExactly).isEmpty()) << "Z stands past them";
+  choose(w, QStringLiteral("B"));
+  EXPECT_EQ(selection(w), QStringLiteral("B"));
+  // Shorter than the limit: the whole program.
+  w->setListingText(program.left(1000) + QStringLiteral("99999 Z=1\n"));
+  analyse(w);
+  EXPECT_EQ(w->vlb()->findItems(QStringLiteral("Z"), Qt::MatchExactly).size(), 1);
 }
 
 TEST_F(EditToolsTest, TypingClearsTheChoiceAndTheTimerChoosesItAgainAfterAnArrowKey) {
