@@ -1,9 +1,10 @@
-// The editor with the largest programs the loader takes: typing must stay within a frame and
-// closing quick. Targets: one keystroke (the key event with everything it sets off before the
-// next frame: the text-change handling, the menu states, the caret label, the repaint) within a
-// 16 ms frame on a 1 MB text; the recolour timer's pass after it, 16 ms; the work at a pause in
-// typing (the after-edit check, the analysis timer), 16 ms each on the UI thread; closing an
-// editor of 5 MB, 200 ms.
+// The editor with the largest programs the loader takes (16 MB): typing must stay within a frame
+// and closing must be quick. Targets: one keystroke (the key event with everything it sets off
+// before the next frame: the text-change handling, the menu states, the caret label, the
+// repaint) within a 16 ms frame on a 1 MB text; the recolour timer's pass after it, 16 ms; the
+// after-edit check at a pause, 16 ms on 1 MB; the analysis timer at a pause, which covers the
+// first 8 KB of lines, 50 ms; closing an editor of 5 MB, 200 ms. The 16 MB rows show how the
+// costs grow with the text.
 #include "analysis/SyntaxRules.h"
 #include "editor/EditWin.h"
 #include "prefs/PreferClass.h"
@@ -96,7 +97,7 @@ void BM_RecolourAfterAKeyBigText(benchmark::State& state) {
   }
   stopTimers(*editor);
 }
-BENCHMARK(BM_RecolourAfterAKeyBigText)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecolourAfterAKeyBigText)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The after-edit check at a pause (history, undo text, free memory), on the UI thread.
 void BM_AfterEditCheckBigText(benchmark::State& state) {

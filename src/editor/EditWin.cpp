@@ -87,6 +87,25 @@ void replaceText(QPlainTextEdit* area, const QString& old, const QString& text) 
   edit.endEditBlock();
 }
 
+// The whole lines a line-range pass colours (EditLogic::lineRange), read from the blocks that
+// hold them rather than from a copy of a text that may be megabytes long.
+EditLogic::Range linesAround(QTextDocument* doc, qint64 caret, qint64 from, qint64 to) {
+  const qint64 n = doc->characterCount() - 1;
+  caret = std::clamp<qint64>(caret, 0, n);
+  const qint64 a = std::clamp<qint64>(from < 0 ? caret : from, 0, n);
+  const qint64 b = std::clamp<qint64>(to < 0 ? caret : to, a, n);
+  const QTextBlock first = doc->findBlock(int(a));
+  const QTextBlock last = doc->findBlock(int(b));
+  const qint64 base = first.position();
+  QTextCursor span(doc);
+  span.setPosition(int(base));
+  span.setPosition(int(std::min<qint64>(last.position() + last.length() - 1, n)), QTextCursor::KeepAnchor);
+  QString lines = span.selectedText();
+  lines.replace(QChar::ParagraphSeparator, u'\n');
+  const EditLogic::Range r = EditLogic::lineRange(lines, 0, a - base, b - base);
+  return {r.start + base, r.end + base};
+}
+
 void setSelection(QPlainTextEdit* area, qint64 anchor, qint64 position) {
   QTextCursor c(area->document());
   const int end = area->document()->characterCount() - 1;
@@ -486,9 +505,11 @@ QString EditWin::PickUpLineAria() const {
 
 // ---- After-edit timer and free memory ---------------------------------------------------------
 
-void EditWin::CheckDirty() {
+void EditWin::CheckDirty() { CheckDirty(areaText(ListEF)); }
+
+void EditWin::CheckDirty(const QString& text) {
   EditTools::Versions v{mSavedData, mNowData, mPrevData, mPastData, mDirty};
-  EditTools::CheckDirty(v, areaText(ListEF));
+  EditTools::CheckDirty(v, text);
   mDirty = v.dirty;
   mNowData = v.nowData;
   mPrevData = v.prevData;
@@ -498,11 +519,13 @@ void EditWin::CheckDirty() {
 }
 
 void EditWin::CheckDataTimer_Action() {
-  CheckDirty();
+  // One copy of the text serves the history and the free memory: it may be megabytes long.
+  const QString text = areaText(ListEF);
+  CheckDirty(text);
   // Typing in the BASIC text rebuilds the hex and code views; the other views compile nothing.
   if (mTargetOS == 3 && mQEditType == 0)
     if (kw::TileViewPort* tiles = kw::tileViewPort()) tiles->refreshViews(this);
-  const qint64 used = EditLogic::usedBytes(mTargetOS, areaText(ListEF), mQHexEF->toPlainText());
+  const qint64 used = EditLogic::usedBytes(mTargetOS, text, mQHexEF->toPlainText());
   mFreeLV->setText(EditLogic::freeText(mMaxMem, used));
 }
 
@@ -551,8 +574,7 @@ void EditWin::ChangeSyntaxColor(bool all, qint64 from, qint64 to) {
         to = mChangedSpan->end;
         mChangedSpan.reset();
       }
-      const EditLogic::Range r =
-          EditLogic::lineRange(area->toPlainText(), area->textCursor().selectionStart(), from, to);
+      const EditLogic::Range r = linesAround(doc, area->textCursor().selectionStart(), from, to);
       if (r.start < r.end) RegModule::SyntaxColorDocument(mTargetOS, doc, base, r.start, r.end);
     }
   }

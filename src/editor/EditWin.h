@@ -227,6 +227,7 @@ public:
   QString CheckTextData(const QString& text) const;
   QString PickUpLineAria() const;
   void CheckDirty();
+  void CheckDirty(const QString& text);
   // Shows the BASIC text (0), the tile code view (1) or the hex view (2); any other type is
   // kept but changes nothing shown.
   void ChangeTovDataType(qint64 type);
