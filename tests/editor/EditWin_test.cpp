@@ -337,10 +337,17 @@ TEST_F(EditWinTest, AVoicedKanaTypedLeavesTheCaretAfterItsMark) {
   EXPECT_EQ(text(w).left(3), t);
 }
 
-TEST_F(EditWinTest, ALoadedTextIsNotRewritten) {
+TEST_F(EditWinTest, ALoadedTextIsNotRewrittenUntilTypedIn) {
   EditWin* w = newEditor(1);
   w->setListingText(QStringLiteral("10 PRINT \"\uFF21\""));
   EXPECT_EQ(text(w), QStringLiteral("10 PRINT \"\uFF21\""));
+  // The first key folds the whole text, though the key itself has nothing to fold.
+  w->ListEF->setFocus();
+  w->ListEF->moveCursor(QTextCursor::End);
+  typeText(w->ListEF, QStringLiteral("x"));
+  EXPECT_EQ(text(w), QStringLiteral("10 PRINT \"A\"x"));
+  typeText(w->ListEF, QStringLiteral("\uFF22y"));
+  EXPECT_EQ(text(w), QStringLiteral("10 PRINT \"A\"xBy"));
 }
 
 TEST_F(EditWinTest, ChangesArmTheTimersAndColouringOnlyWhenOn) {
