@@ -5,9 +5,8 @@
 // after-edit check at a pause, 16 ms on 1 MB; the analysis timer at a pause, which covers the
 // first 8 KB of lines, 50 ms; closing an editor of 5 MB, 200 ms. The 16 MB rows show how the
 // costs grow with the text.
-#include "analysis/SyntaxRules.h"
+#include "EditorBenchSupport.h"
 #include "editor/EditWin.h"
-#include "prefs/PreferClass.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,26 +17,12 @@
 
 namespace {
 
-QString bigProgram(qsizetype bytes) {
-  QString text;
-  text.reserve(bytes + 64);
-  for (int line = 10; text.size() < bytes; line += 10)
-    text += QStringLiteral("%1 PRINT \"HELLO\":A=A+#1F:IF A>10 GOTO %1 'loop\n").arg(line);
-  return text.left(bytes);
-}
-
-void preferences() {
-  if (AppModule::gPref) return;
-  RegModule::InstallMakeSyntaxColorHook();
-  AppModule::gPref = new PreferClass;
-}
-
 // An editor as a user has it after loading a big file and waiting a moment: shown, coloured,
 // analysed, the caret in the middle.
 std::unique_ptr<EditWin> loadedEditor(qsizetype bytes) {
-  preferences();
+  editorbench::setUpPreferences();
   auto editor = std::make_unique<EditWin>(1);
-  editor->setListingText(bigProgram(bytes));
+  editor->setListingText(editorbench::program(bytes));
   editor->SyntaxBB()->setChecked(true);
   editor->ChangeSyntaxColor(true, -1, -1);
   editor->show();
