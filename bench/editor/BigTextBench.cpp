@@ -26,6 +26,9 @@ std::unique_ptr<EditWin> loadedEditor(qsizetype bytes) {
   editor->SyntaxBB()->setChecked(true);
   editor->ChangeSyntaxColor(true, -1, -1);
   editor->show();
+  // In front with the focus, as when typing: the menu states are worked out for it at every key.
+  editor->activateWindow();
+  QApplication::setActiveWindow(editor.get());
   editor->ListEF->setFocus();
   QTextCursor at(editor->ListEF->document());
   at.setPosition(int(bytes / 2));

@@ -719,8 +719,13 @@ void EditWin::Event_EnableMenuItems() {
   // Save As and Print follow their handlers: enabled once the save and print work binds them.
   if (QAction* a = FileSaveAs(); a && kw::menu::isBound(this, QStringLiteral("FileSaveAs"))) a->setEnabled(true);
   if (QAction* a = FilePrint(); a && kw::menu::isBound(this, QStringLiteral("FilePrint"))) a->setEnabled(true);
-  const QString text = areaText(ListEF);
-  if (QAction* a = EditUndo()) a->setEnabled(EditTools::canUndo({mSavedData, mNowData, mPrevData, {}, mDirty}, text));
+  if (QAction* a = EditUndo()) {
+    // This runs at every key: texts of other lengths differ without a copy of a shown text that
+    // may be megabytes long.
+    const qsizetype shown = ListEF ? ListEF->document()->characterCount() - 1 : 0;
+    a->setEnabled(mPrevData.size() != shown ||
+                  EditTools::canUndo({mSavedData, mNowData, mPrevData, {}, mDirty}, areaText(ListEF)));
+  }
   if (QAction* a = EditHistology()) a->setEnabled(mPastData.size() >= 2);
   const bool selection = ListEF && ListEF->textCursor().hasSelection();
   for (QAction* a : {EdittoBIN(), EdittoDEC(), EdittoHEX(), EdittoMIXD(), EdittoMIXH()})
