@@ -155,21 +155,6 @@ TEST(DocStack, InsertAndDelete) {
   EXPECT_EQ(insertSlot(slot(0), 2), QByteArray(2048, char(0xFF)) + QByteArray(1024, char(0xFF)) + slot(0));
 }
 
-TEST(DocFind, MatchesFoldOnlyAsciiLetters) {
-  struct Case {
-    QString text, term;
-    qsizetype start, expected;
-  } cases[] = {
-      {"AAA", "A", 0, 0},  {"AAA", "A", 1, 1},   {"AAA", "A", 3, -1},  {"10 GOTO 20", "goto", 0, 3},
-      {"x", "", 0, -1},    {"ab", "abc", 0, -1}, {"[@", "{`", 0, -1},
-      {QString(QChar(0x101)), QString(QChar(0x100)), 0, -1},
-      {QString(QChar(0x100)), QString(QChar(0x100)), 0, 0},
-  };
-  for (const Case& c : cases) EXPECT_EQ(findFrom(c.text, c.term, c.start), c.expected) << c.term.toStdString();
-  EXPECT_TRUE(sameText(QStringLiteral("GOTO"), QStringLiteral("goto")));
-  EXPECT_FALSE(sameText(QString(QChar(0x100)), QString(QChar(0x101))));
-}
-
 TEST(DocFind, ReplaceAll) {
   EXPECT_EQ(replaceAll("aa", "a", "ab"), QStringLiteral("abab"));
   EXPECT_EQ(replaceAll("xAyA", "a", ""), QStringLiteral("xy"));

@@ -162,7 +162,7 @@ TEST_F(ProgramSave, HtmlPageShowsTheProgramAsTyped) {
   const QString fennick = QString::fromUtf8(save(QStringLiteral("1 A"), kSaveHtml, QStringLiteral("f.html"), false, 2));
   EXPECT_TRUE(fennick.contains(QStringLiteral("font-family: 'Fennick-for-Display';")));
   EXPECT_TRUE(fennick.contains(QStringLiteral("\t\t\tfont-family: Fennick-for-Display;")));
-  EXPECT_TRUE(fennick.contains(QStringLiteral("/ov/font/Fennick-for-Display.woff') format('woff'),")));
+  EXPECT_TRUE(fennick.contains(QStringLiteral("/ov/font/Fennick-for-Display.woff') format('woff');")));
   const QString tovrik = QString::fromUtf8(save(QStringLiteral("1 A"), kSaveHtml, QStringLiteral("t.html"), false, 3));
   EXPECT_TRUE(tovrik.contains(QStringLiteral("font-family: 'Tovrik-for-Display';")));
 
