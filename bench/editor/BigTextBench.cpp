@@ -93,7 +93,8 @@ void BM_AfterEditCheckBigText(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    key(editor->ListEF, Qt::Key_A + (n++ % 26), QString(QChar(u'A' + (n % 26))));
+    const int letter = n++ % 26;
+    key(editor->ListEF, Qt::Key_A + letter, QString(QChar(u'A' + letter)));
     stopTimers(*editor);
     QCoreApplication::processEvents();
     state.ResumeTiming();

@@ -95,6 +95,12 @@ qsizetype analysedLength(QStringView text) {
   return kAnalysedChars;
 }
 
+QString tooLongForWholeProgramTools() {
+  return QStringLiteral("This text is longer than %1 characters, far more than a board holds. Its lists show only "
+                        "its first lines, so Replace All and the micro:bit export are not run on it.")
+      .arg(kAnalysedChars);
+}
+
 // ---- Colouring range ------------------------------------------------------------------------
 
 namespace {

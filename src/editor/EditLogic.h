@@ -44,6 +44,8 @@ inline constexpr qsizetype kAnalysedChars = 8 * 1024;
 // whole lines within the first kAnalysedChars characters (the first kAnalysedChars themselves
 // when no line ends there). CR and LF both end a line.
 qsizetype analysedLength(QStringView text);
+// What the tools that act on the whole program from the analysis say of a longer text.
+QString tooLongForWholeProgramTools();
 
 // ---- Colouring range ------------------------------------------------------------------------
 

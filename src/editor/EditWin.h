@@ -359,6 +359,9 @@ private:
   void analyse(bool quiet);
   // Analyses first when the text changed since the last analysis.
   void refreshAnalysis();
+  // Whether the analysis covers the whole text; if not, says so once. Tools that act on the
+  // whole program from the analysis (Replace All, the micro:bit export) ask this first.
+  bool wholeProgramAnalysed();
   // The chosen row of the variable list, empty for none.
   QString chosenName() const;
   void replaceWhole(const QString& text);

@@ -12,6 +12,7 @@
 #include "editor/EditLogic.h"
 #include "formats/NumberBase.h"
 #include "platform/MicroBitPort.h"
+#include "platform/PlatformServices.h"
 #include "prefs/PreferClass.h"
 
 #include <QCheckBox>
@@ -136,6 +137,13 @@ void EditWin::refreshAnalysis() {
   if (!BoardCase::sameText(areaText(ListEF), mLastSyntaxAnalize) || mTokens.empty()) analyse(true);
 }
 
+bool EditWin::wholeProgramAnalysed() {
+  const QString text = areaText(ListEF);
+  if (EditLogic::analysedLength(text) == text.size()) return true;
+  kw::platform().message(EditLogic::tooLongForWholeProgramTools(), kw::MsgIcon::Caution);
+  return false;
+}
+
 QString EditWin::chosenName() const {
   const QList<QTreeWidgetItem*> chosen = mVlb->selectedItems();
   return chosen.isEmpty() ? QString() : chosen.first()->text(0);
@@ -243,7 +251,7 @@ void EditWin::ReplaceCharPB_Action() {
       break;
     }
     case 2: {
-      if (name.isEmpty()) break;
+      if (name.isEmpty() || !wholeProgramAnalysed()) break;
       refreshAnalysis();
       // One edit block: the text-change handling runs once, at its end.
       QTextCursor edit(ListEF->document());
@@ -290,7 +298,7 @@ bool EditWin::_EditHistology_Action() {
 
 void EditWin::ListEFw_CopyAsMicroBitJS(ListEFwClass* area) {
   kw::MicroBitPort* port = kw::microBitPort();
-  if (!port) return;
+  if (!port || !wholeProgramAnalysed()) return;
   if (!BoardCase::sameText(areaText(area), mLastSyntaxAnalize)) analyse(true);
   const QString js = port->ConvertMicroBitJS(*mVlb, *mClb);
   if (!js.isEmpty()) QGuiApplication::clipboard()->setText(js);

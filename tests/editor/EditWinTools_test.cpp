@@ -694,4 +694,34 @@ TEST_F(EditToolsTest, TheMicroBitCopyUsesCurrentListsAndTheClipboard) {
   EXPECT_EQ(port.shown.last(), port.result);
 }
 
+// A text far longer than any board program is analysed only as far as its first lines. The two
+// tools that act on the whole program from that analysis must not act on a part of it.
+TEST_F(EditToolsTest, WholeProgramToolsRefuseATextLongerThanTheAnalysis) {
+  RecordingMicroBit port;
+  port.result = QStringLiteral("basic.forever(() => {})");
+  kw::setMicroBitPort(&port);
+  QString program;
+  for (int k = 1; program.size() < 2 * EditLogic::kAnalysedChars; ++k) program += QStringLiteral("%1 A=A+1\n").arg(k);
+  EditWin* w = newEditor(1);
+  w->setListingText(program);
+  analyse(w);
+  caret(w, 0);
+  choose(w, QStringLiteral("A"));
+  w->ReplaceCharPM()->setCurrentIndex(2);  // C
+  w->ReplaceTypePM()->setCurrentIndex(2);  // R.All
+  services->fake.clear();
+  w->ReplaceCharPB()->click();
+  EXPECT_EQ(text(w), program) << "no variable renamed in a part of the program only";
+  ASSERT_EQ(services->fake.messages().size(), 1);
+
+  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+  w->ListEF->setFocus();
+  ASSERT_TRUE(kw::menu::dispatch(QStringLiteral("EditCopyAsMicroBitJS"), w->ListEF));
+  EXPECT_EQ(port.calls, 0) << "no export of a part of the program";
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+  EXPECT_EQ(services->fake.messages().size(), 2);
+  EXPECT_EQ(services->fake.messages()[0], services->fake.messages()[1]);
+  kw::setMicroBitPort(nullptr);
+}
+
 }  // namespace
