@@ -1,6 +1,7 @@
 // Hot paths of the editor's document operations. Targets: Replace All of 10,000 matches in
 // 200 KB, 10 ms for the reckoning and 200 ms in an editor (colouring off); a 200 KB search that
 // finds nothing, 2 ms; the send buffer of a 64 KB program, 10 ms.
+#include "analysis/BoardCase.h"
 #include "editor/DocLogic.h"
 #include "editor/EditWin.h"
 #include "editor/FindWin.h"
@@ -29,7 +30,7 @@ BENCHMARK(BM_ReplaceAllCore200K)->Unit(benchmark::kMillisecond);
 
 void BM_FindMiss200K(benchmark::State& state) {
   const QString text = gotoText();
-  for (auto _ : state) benchmark::DoNotOptimize(DocLogic::findFrom(text, QStringLiteral("RETURN"), 0));
+  for (auto _ : state) benchmark::DoNotOptimize(BoardCase::indexOf(text, QStringLiteral("RETURN"), 0));
 }
 BENCHMARK(BM_FindMiss200K)->Unit(benchmark::kMillisecond);
 

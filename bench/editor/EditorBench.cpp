@@ -4,7 +4,7 @@
 // check against 21 stored 64 KB versions, 5 ms; the analysis timer's action on a 4 KB program
 // (both lists), 100 ms; "R.All" of 300 uses in 4 KB, 200 ms. Needs a QApplication, so this
 // program has its own main (offscreen).
-#include "analysis/SyntaxRules.h"
+#include "EditorBenchSupport.h"
 #include "editor/EditTools.h"
 #include "editor/EditWin.h"
 #include "prefs/PreferClass.h"
@@ -19,18 +19,8 @@
 
 namespace {
 
-QString program(qsizetype bytes) {
-  QString text;
-  for (int line = 10; text.size() < bytes; line += 10)
-    text += QStringLiteral("%1 PRINT \"HELLO\":A=A+#1F:IF A>10 GOTO %1 'loop\n").arg(line);
-  return text.left(bytes);
-}
-
-void setUpPreferences() {
-  if (AppModule::gPref) return;
-  RegModule::InstallMakeSyntaxColorHook();
-  AppModule::gPref = new PreferClass;
-}
+using editorbench::program;
+using editorbench::setUpPreferences;
 
 // One typed key at the middle of the program, then the recolour timer's pass over its line.
 void BM_KeyTyped(benchmark::State& state) {

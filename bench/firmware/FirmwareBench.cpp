@@ -2,7 +2,10 @@
 // under 200 ms; one install command is built in under 50 µs; 2 MB of tool output appended to the
 // run log in 4 KB chunks, no append over 16 ms (counter max_append_ms); a 1 MB burst from a board
 // at 921600 baud into the ESP monitor with no event-loop stall over 50 ms (counter
-// worst_gap_ms, from a 10 ms probe timer; worst_gap_cpu_ms is the thread's CPU in that gap).
+// worst_gap_ms, from a 10 ms probe timer; worst_gap_cpu_ms is the thread's CPU in that gap); the
+// window opens in under 2 s with a catalogue description of the largest size it reads (256 KB of
+// commands, all in the Install field), and in under 100 ms with one of 100 MB, which it skips
+// (counter rss_growth_mb: the resident memory the opening added).
 #include "firmware/EspLogic.h"
 #include "firmware/EspWin.h"
 #include "firmware/FirmCatalogue.h"
@@ -10,6 +13,7 @@
 #include "platform/SerialLink.h"
 #include "prefs/PreferClass.h"
 #include "support/FakeBoard.h"
+#include "support/FakePlatformServices.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -25,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -64,6 +69,41 @@ void BM_LoadCatalogue200(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadCatalogue200)->Unit(benchmark::kMillisecond);
+
+double residentMb() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return double(fields.value(1).toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The window opening on a catalogue of one description of the given size: one record whose
+// commands fill it.
+void BM_OpenWithLargeDescription(benchmark::State& state) {
+  const qint64 size = state.range(0);
+  QTemporaryDir dir;
+  QByteArray text = "[\n  {\n    \"name\": \"big\",\n    \"version\": \"1.0\",\n    \"commands\": [\n";
+  const QByteArray command = "      \"--chip esp32 --port %port --baud %baud write_flash 0x1000 %PATH\\\\boot.bin\",\n";
+  const QByteArray tail = "      \"erase_flash\"\n    ]\n  }\n]\n";
+  while (text.size() + command.size() + tail.size() <= size) text += command;
+  text += QByteArray(size - text.size() - tail.size(), ' ') + tail;
+  write(dir.path() + QStringLiteral("/firmwares/big.json"), text);
+  AppModule::gPref->mEspToolCk.clear();
+  kwtest::FakePlatformServices quiet;  // the message about a skipped file is answered at once
+  for (auto _ : state) {
+    const double before = residentMb();
+    auto* w = new EspWin;
+    w->catalogue.appDir = dir.path();
+    w->DoOpen();
+    state.counters["rss_growth_mb"] = residentMb() - before;
+    state.counters["install_chars"] = double(w->InstallEF->toPlainText().size());
+    state.counters["messages"] = double(quiet.messages().size());
+    state.PauseTiming();
+    delete w;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenWithLargeDescription)->Arg(firmware::FirmCatalogue::kLargestFile)->Arg(100 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MakeCommand(benchmark::State& state) {
   FirmClass r;

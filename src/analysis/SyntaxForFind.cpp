@@ -1,8 +1,10 @@
 // The list-box side of the tokeniser: fonts, rows, scroll positions and the selection.
 #include "analysis/SyntaxForFind.h"
 
+#include "analysis/BoardCase.h"
 #include "prefs/PreferClass.h"
 
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -11,6 +13,18 @@
 namespace RegModule {
 namespace {
 
+// Rows of the font's height plus blank pixel lines above and below: a board font's glyphs fill its
+// whole height, so a row only that high clips their tops and bottoms.
+class FontRows final : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), option.fontMetrics.height() + 4));
+    return size;
+  }
+};
+
 void setDisplayFont(QTreeWidget* list, qint64 dialect) {
   if (!list || !AppModule::gPref || dialect < 0 ||
       dialect >= qint64(AppModule::gPref->mOrvaneFont.size()))
@@ -18,6 +32,10 @@ void setDisplayFont(QTreeWidget* list, qint64 dialect) {
   QFont font = list->font();
   font.setFamily(AppModule::gPref->mOrvaneFont[std::size_t(dialect)]);
   list->setFont(font);
+  if (!dynamic_cast<FontRows*>(list->itemDelegate())) {
+    list->setItemDelegate(new FontRows(list));
+    list->setUniformRowHeights(true);  // every row one font: the view need not measure each
+  }
 }
 
 // Index of the row at the top of the view (0 when empty).
@@ -62,8 +80,7 @@ void showSymbols(QTreeWidget* vlb, const std::vector<Symbol>& symbols) {
   items.reserve(qsizetype(symbols.size()));
   int reselected = -1;
   for (const Symbol& symbol : symbols) {
-    if (selected >= 0 && symbol.variable &&
-        symbol.text.compare(selectedText, Qt::CaseInsensitive) == 0)
+    if (selected >= 0 && symbol.variable && BoardCase::sameText(symbol.text, selectedText))
       reselected = int(items.size());
     items.append(new QTreeWidgetItem(QStringList{symbol.text}));
   }

@@ -1,7 +1,8 @@
 // Data file (long lines on purpose): the colouring rules of the classic, script and tile-board
 // dialects, byte for byte. Every pattern and keyword list is exact, duplicates and the order of
 // alternatives included: an alternation takes the first alternative that matches, so "WAITMS"
-// ahead of "WAIT" makes the whole word one match.
+// ahead of "WAIT" makes the whole word one match. The script rule of "function" and "return"
+// ends at "return": a closing brace after it would colour "return" only where a brace follows.
 #include "analysis/SyntaxRuleData.h"
 
 #include <iterator>
@@ -55,7 +56,7 @@ constexpr RuleRow kFenRules[] = {
     {R"re((?<=[\=\+\,\*\/\%\^\&\~\!])\s*(\-[0-9]\d*))re", Ctx::None, "", kTokDEC, Paint::Setting, 0, 0, 1},  // 8
     {R"re(if|else)re", Ctx::None, "", kTokCOMP, Paint::Setting, 0, 0, 0},  // 9
     {R"re(try|catch|throw)re", Ctx::None, "", kTokLOOP, Paint::Setting, 0, 0, 0},  // 10
-    {R"re(function|return})re", Ctx::None, "", kTokJUMP, Paint::Setting, 0, 0, 0},  // 11
+    {R"re(function|return)re", Ctx::None, "", kTokJUMP, Paint::Setting, 0, 0, 0},  // 11
     {R"re(while|break)re", Ctx::None, "", kTokLOOP, Paint::Setting, 0, 0, 0},  // 12
     {R"re(IN)re", Ctx::None, "", kTokCMD, Paint::Fixed, 0x000000, 0xFFFFFF, 0},  // 13
     {R"re(log|led|btn|gpin|out|ana|pwm|pwmt|cls|lc|scr|scroll|video|input|inkey|rnd|chr|sin8|tick|sleep|setTout|setTout|setKprs|setBprs|bps|uart|i2cw|i2cr|exit|lrun|env|mem|ver|main|lash|ms|ls|vi|echo)re", Ctx::None, "", kTokCMD, Paint::Fixed, 0x0F0F0F, 0xF0F0F0, 0},  // 14

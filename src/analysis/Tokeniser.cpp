@@ -2,6 +2,7 @@
 // mark changes, and listing the variables and array references.
 #include "analysis/Tokeniser.h"
 
+#include "analysis/BoardCase.h"
 #include "analysis/SyntaxRules.h"
 #include "platform/AppGlobals.h"
 
@@ -111,13 +112,11 @@ std::vector<TokenRow> cutTokens(const QByteArray& b, const Marks& marks) {
   return rows;
 }
 
-bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 std::vector<Symbol> collectSymbols(const std::vector<TokenRow>& rows) {
   std::vector<Symbol> symbols;
   auto add = [&](const QString& y, bool variable) {
     const bool known = std::any_of(symbols.begin(), symbols.end(),
-                                   [&](const Symbol& s) { return sameText(s.text, y); });
+                                   [&](const Symbol& s) { return BoardCase::sameText(s.text, y); });
     if (!known) symbols.push_back({y, variable});
   };
   for (std::size_t k = 0; k < rows.size(); ++k) {

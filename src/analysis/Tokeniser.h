@@ -37,6 +37,13 @@ struct TokenAnalysis {
 // What a line end inside a token is shown as.
 inline const QString kEndOfLineText = QStringLiteral("<-- End of Line -->");
 
+// Whether a row (type name, text) is a real line end. Every run of characters that no colouring
+// rule marks is typed "EOL" too (a fraction's point, the last letter of a text without a final
+// line end, a tab), so the text decides.
+inline bool isLineEnd(const QString& type, const QString& text) {
+  return type == QLatin1String("EOL") && (text == kEndOfLineText || text == QLatin1String("\r"));
+}
+
 // Tokenises text.bytes with the rule row of dialect, marking only matches whose group starts at
 // a byte position from start to end (end < 0: the end of the text). Throws std::runtime_error
 // when the row cannot be applied: a dialect without rules, an empty column (no rebuild yet), a

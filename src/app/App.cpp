@@ -8,6 +8,7 @@
 #include "app/WindowShow.h"
 #include "app/toolwin.h"
 #include "charset/OVFDModule.h"
+#include "editor/EditWin.h"
 #include "platform/AppLinks.h"
 #include "platform/FileDispatchPort.h"
 #include "platform/MenuPort.h"
@@ -209,9 +210,25 @@ bool App::closeOtherWindows(QWidget* except) {
   // Guarded: closing one window may delete another of the snapshot (an editor its find window).
   QList<QPointer<QWidget>> windows;
   for (QWidget* w : QApplication::topLevelWidgets()) windows.append(w);
+  auto closes = [except](const QWidget* w) {
+    return w && w != except && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip;
+  };
+  // Every changed program is asked about before anything closes, so a Cancel leaves the whole run
+  // as it was. An editor answered Save (and saved) or Don't Save then closes without a second
+  // question.
+  QList<QPointer<QWidget>> answered;
   for (const QPointer<QWidget>& w : windows) {
-    if (!w || w == except || !w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+    auto* editor = qobject_cast<EditWin*>(w.data());
+    if (!editor || !closes(editor)) continue;
+    if (editor->Event_CancelClose(true)) return false;
+    answered.append(w);
+  }
+  for (const QPointer<QWidget>& w : windows) {
+    if (!closes(w)) continue;
+    if (answered.contains(w)) {
+      static_cast<EditWin*>(w.data())->closeUnasked();
       continue;
+    }
     if (!w->close()) return false;
   }
   return true;

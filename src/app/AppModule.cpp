@@ -3,7 +3,7 @@
 
 #include "charset/BoardFonts.h"
 #include "charset/OVFDModule.h"
-#include "formats/FileTypes1.h"
+#include "handasm/SourceFiles.h"
 #include "platform/AppPlaces.h"
 #include "platform/MenuPort.h"
 #include "platform/PlatformServices.h"
@@ -108,7 +108,7 @@ void OpenB2P(const QString& path) {
     if (spec.startFolder.isEmpty())
       spec.startFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     spec.title = QStringLiteral("Select a Souece code file...");
-    spec.filter = FileTypes1::dialogFilter(QStringLiteral("CFILE;AFILE"));
+    spec.filter = handasm::sourceOpenFilter();
     const auto chosen = kw::platform().openFile(spec);
     if (!chosen) return;
     file = *chosen;

@@ -19,22 +19,8 @@
 #include "prefs/PreferClass.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-
-namespace {
-
-// Whether the file can be read at all: a file that cannot must not open as an empty program,
-// which a save would then write over it.
-bool readable(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.isFile()) return false;
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly);
-}
-
-}  // namespace
 
 FileDispatcher& FileDispatcher::instance() {
   static FileDispatcher dispatcher;
@@ -97,11 +83,14 @@ QWidget* FileDispatcher::DoFileOpen(const QString& path) {
       break;
   }
 
-  if (!readable(file)) {
-    kw::platform().message(QStringLiteral("The file could not be read: ") + info.fileName(), kw::MsgIcon::Caution);
+  // A file the loader refuses must not open as an empty program, which a save would then write
+  // over it.
+  const OVFDModule::ProgramText program = OVFDModule::LoadProgram(info.absoluteFilePath(), 0);
+  if (!program.status.ok()) {
+    kw::platform().message(OVFDModule::refusedMessage(file, program.status), kw::MsgIcon::Caution);
     return nullptr;
   }
-  const QString loaded = OVFDModule::U16toU8(OVFDModule::LoadOVFD(info.absoluteFilePath(), 0), true);
+  const QString loaded = OVFDModule::U16toU8(program.text, true);
   OpenRoute::EditorPlan plan = OpenRoute::planEditor(typeId == QLatin1String("LFILE"), loaded);
   if (plan.form == OpenRoute::Form::TovJourney || plan.form == OpenRoute::Form::TovHex) {
     kw::TileLanguagePort* language = kw::tileLanguagePort();

@@ -434,7 +434,7 @@ void toolwin::Event_Close() {
   QCoreApplication::exit(0);
 }
 
-bool toolwin::Event_KeyDown(const QString& key) {
+bool toolwin::Event_KeyDown(const kw::BoardKey& key) {
   kw::TermSendPort* term = kw::termSendPort();
   return term && term->TermKeyDown(key);
 }
@@ -536,8 +536,8 @@ void toolwin::moveEvent(QMoveEvent* event) {
 void toolwin::keyPressEvent(QKeyEvent* event) {
   // Typed to the board exactly as in the terminal: cursor keys, Return, Delete and the others
   // that carry no text become their board codes.
-  const QString key = QString::fromUtf8(kw::boardKeyText(event));
-  if (!key.isEmpty() && Event_KeyDown(key)) {
+  const kw::BoardKey key = kw::boardKey(event);
+  if (kw::typesToBoard(key) && Event_KeyDown(key)) {
     event->accept();
     return;
   }

@@ -4,6 +4,7 @@
 // on it open through the file dispatcher. Closing it ends the run, writing the preferences.
 #pragma once
 
+#include "platform/BoardKeys.h"
 #include "platform/ToolWinPort.h"
 
 #include <QMainWindow>
@@ -70,7 +71,10 @@ public:
   void Event_Moved();
   bool Event_CancelClose(bool quitting);
   void Event_Close();
-  bool Event_KeyDown(const QString& key);
+  // A key typed here goes to the board as in the terminal (Alt with a digit or A included); the
+  // text form is a key without modifiers.
+  bool Event_KeyDown(const kw::BoardKey& key);
+  bool Event_KeyDown(const QString& key) { return Event_KeyDown(kw::BoardKey{key.toUtf8()}); }
   void Event_DropObject(const QStringList& paths);
   void Event_EnableMenuItems();
   void AddMenuHandlers();

@@ -16,6 +16,7 @@
 #include "platform/Pictures.h"
 #include "platform/SafeSave.h"
 #include "platform/SaveAsDialog.h"
+#include "platform/UserLinks.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 
@@ -405,7 +406,7 @@ void DataWin::DirectoryBB_Action() {
   if (!mTrgFldr.isEmpty() && QFileInfo(mTrgFldr).isDir()) kw::platform().openUrl(QUrl::fromLocalFile(mTrgFldr));
 }
 
-void DataWin::LaunchAirPB_Action() { kw::platform().openUrl(QUrl(flashAirAddress())); }
+void DataWin::LaunchAirPB_Action() { kw::openUserLink(flashAirAddress()); }
 
 QStringList DataWin::selectionList() const { return selectedTags(mRlb) + selectedTags(mSlb); }
 

@@ -4,7 +4,6 @@
 #include "formats/ProgramLoad.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <optional>
 
@@ -43,11 +42,11 @@ QString uniformLineEnds(QString text) {
   return text;
 }
 
-// The whole file as UTF-8, or nothing when it cannot be opened or is too large to be a reference.
+// The whole file as UTF-8, or nothing when it cannot be read or is too large to be a reference.
 std::optional<QString> readWhole(const QString& path) {
-  QFile f(path);
-  if (f.size() > OVFDModule::kMaxProgramFileSize || !f.open(QIODevice::ReadOnly)) return std::nullopt;
-  return QString::fromUtf8(f.readAll());
+  const OVFDModule::ProgramBytes file = OVFDModule::ReadProgramFile(path);
+  if (!file.status.ok()) return std::nullopt;
+  return QString::fromUtf8(file.bytes);
 }
 
 QList<TextRow> loadTextRows(const QString& folder, bool skipReadme) {

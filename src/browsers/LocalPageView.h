@@ -1,15 +1,49 @@
-// A web view for pages of the user's folders: a link to a non-local address opens in the user's
-// browser, never inside the view, and the Edit menu's items act on the page while it has focus.
+// A web view for pages of the user's folders. A page reads only files of its own folder and
+// reaches nothing outside the machine: a link the user clicks in the page opens in the user's
+// browser, every other way to a non-local address (frames, redirects, refreshes, scripts, forms)
+// is refused without a word. The Edit menu's items act on the page while it has focus.
 #pragma once
 
+#include <QPoint>
+#include <QUrl>
 #include <QWebEngineView>
+
+#include <optional>
+
+namespace browsers {
+class PageGuard;
+}
 
 class LocalPageView : public QWebEngineView {
 public:
-  // untrusted: the page may be any file at all, so it runs no script and reaches no remote
-  // address (the program list's preview); otherwise scripts run (the reference's own pages).
+  // untrusted: the page may be any file at all, so it runs no script (the program list's
+  // preview); otherwise scripts run (the reference's own pages).
   LocalPageView(bool untrusted, QWidget* parent = nullptr);
+  ~LocalPageView() override;
 
-  // Shows a local file, so that its relative references resolve beside it.
+  // Shows a local file, so that its relative references resolve beside it; the page may read
+  // the files of its folder.
   void showFile(const QString& path);
+
+protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  // The link under a press of the user's, asked of the page when the button went down, and
+  // followed when it comes up in the same place.
+  struct Press {
+    quint64 serial = 0;
+    QPoint at;
+    bool released = false;
+    std::optional<QUrl> link;
+  };
+  void watch(QObject* child);
+  void pressed(QPoint at);
+  void released(QPoint at);
+  void keyActivated();
+  void follow();
+
+  browsers::PageGuard* mGuard = nullptr;
+  Press mPress;
 };

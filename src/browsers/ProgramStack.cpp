@@ -4,7 +4,6 @@
 #include "formats/MemoryImage.h"
 #include "formats/ProgramLoad.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace browsers {
@@ -40,14 +39,13 @@ StackResult buildStack(const QStringList& selection) {
     if (path.isEmpty()) continue;
     const QFileInfo info(path);
     if (!info.exists() || info.isDir() || !isStackedName(info.fileName())) continue;
-    QFile probe(path);
-    if (info.size() > OVFDModule::kMaxProgramFileSize || !probe.open(QIODevice::ReadOnly)) {
-      result.error = QStringLiteral("“%1” cannot be read as a program. Nothing was written.")
-                         .arg(info.fileName());
+    const OVFDModule::ProgramText program = OVFDModule::LoadProgram(path, 0);
+    if (!program.status.ok()) {
+      result.error = QStringLiteral("“%1” cannot be read as a program: %2. Nothing was written.")
+                         .arg(info.fileName(), OVFDModule::refusalReason(program.status));
       return result;
     }
-    probe.close();
-    const QByteArray text = OVFDModule::U16toASCII(OVFDModule::LoadOVFD(path, 0), false);
+    const QByteArray text = OVFDModule::U16toASCII(program.text, false);
     const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(text);
     const OVFDModule::MemImageStatus blocking = blockingPart(image.status);
     if (!blocking.ok()) {

@@ -70,14 +70,16 @@ QString U8toOVFD(const QString& text) {
 namespace {
 
 // What a board byte needs beyond a table lookup: most bytes need nothing, so the loop below
-// runs one predictable branch per byte even on binary data.
-enum ByteClass : std::uint8_t { kPlain, kQuote, kApostrophe, kLetterR, kCR, kLF };
+// runs one predictable branch per byte even on binary data. REM is recognised at its M, by the
+// two bytes before it, so a stream read in pieces needs no look beyond the end of a piece; R, E
+// and M look the same inside and outside a comment, so the place changes nothing shown.
+enum ByteClass : std::uint8_t { kPlain, kQuote, kApostrophe, kLetterM, kCR, kLF };
 
 constexpr std::array<std::uint8_t, 256> makeByteClasses() {
   std::array<std::uint8_t, 256> t{};
   t[u'"'] = kQuote;
   t[u'\''] = kApostrophe;
-  t[u'r'] = t[u'R'] = kLetterR;
+  t[u'm'] = t[u'M'] = kLetterM;
   t[u'\r'] = kCR;
   t[u'\n'] = kLF;
   return t;
@@ -101,16 +103,26 @@ inline constexpr std::array<std::array<char16_t, 256>, 2> kByteUnit = makeByteUn
 }  // namespace
 
 QString ASCIItoOVFD(const QByteArray& bytes, bool foldSpace) {
+  ReadState fresh;
+  return ASCIItoOVFD(bytes, foldSpace, fresh);
+}
+
+QString ASCIItoOVFD(QByteArrayView bytes, bool foldSpace, ReadState& state) {
   // No unit U+0120 is ever written here, so foldSpace has nothing to change.
   Q_UNUSED(foldSpace);
-  const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const qsizetype n = bytes.size();
-  const bool crlfMode = bytes.contains("\r\n");
+  const bool crlfMode = bytes.indexOf(QByteArrayView("\r\n")) >= 0;
+  // The byte i places before s[i], reaching into the bytes before this piece.
+  const auto before = [&](qsizetype i, qsizetype places) -> char16_t {
+    const qsizetype j = i - places;
+    return j >= 0 ? s[j] : state.last[2 + j];
+  };
   QString out(n + 1, Qt::Uninitialized);
   char16_t* const begin = units(out);
   char16_t* o = begin;
   *o++ = kBOM;
-  unsigned flag = 0;
+  unsigned flag = state.inString ? 1u : 0u;
   for (qsizetype i = 0; i < n; ++i) {
     const unsigned char b = s[i];
     const std::uint8_t cls = kByteClass[b];
@@ -121,8 +133,8 @@ QString ASCIItoOVFD(const QByteArray& bytes, bool foldSpace) {
     switch (cls) {
       case kQuote: flag ^= 1u; break;
       case kApostrophe: flag = 1; break;
-      case kLetterR:
-        if (isLetter(at(s, i + 1, n), u'e') && isLetter(at(s, i + 2, n), u'm')) flag = 1;
+      case kLetterM:
+        if (isLetter(before(i, 1), u'e') && isLetter(before(i, 2), u'r')) flag = 1;
         break;
       case kCR:
         if (!crlfMode || at(s, i + 1, n) == u'\n') {
@@ -142,6 +154,10 @@ QString ASCIItoOVFD(const QByteArray& bytes, bool foldSpace) {
     }
     *o++ = kByteUnit[flag][b];
   }
+  state.inString = flag != 0;
+  if (n >= 2) state.last[0] = s[n - 2];
+  else if (n == 1) state.last[0] = state.last[1];
+  if (n >= 1) state.last[1] = s[n - 1];
   out.truncate(o - begin);
   return out;
 }

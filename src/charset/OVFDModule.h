@@ -10,6 +10,7 @@
 #include "charset/BoardCodes.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,16 @@ QString U8toOVFD(const QString& text);
 // Board bytes to display-font text. With a CR LF pair anywhere, CR LF is the line end;
 // otherwise every CR and every LF is one. foldSpace changes nothing (no U+0120 is written).
 QString ASCIItoOVFD(const QByteArray& bytes, bool foldSpace);
+// What ASCIItoOVFD must know of the bytes before a piece of a longer stream (bytes read in
+// several pieces): whether a string literal or comment is open, and the last two bytes, since a
+// REM may be cut anywhere. A fresh value stands for the start of a stream.
+struct ReadState {
+  bool inString = false;
+  unsigned char last[2] = {0, 0};  // the byte before the last, then the last
+};
+// ASCIItoOVFD of one piece of a stream: the piece shows as it would within the whole stream;
+// state is read and updated for the next piece.
+QString ASCIItoOVFD(QByteArrayView bytes, bool foldSpace, ReadState& state);
 // Display-font text to board bytes: drops the first unit (the byte-order mark) unseen, then the
 // low byte of every unit; with crlf each U+000A becomes CR LF.
 QByteArray U16toASCII(const QString& text, bool crlf);

@@ -99,15 +99,19 @@ qsizetype sendChunkLength(QByteArrayView pending, qsizetype chunkSize) {
   return lineEnd < 0 ? window : lineEnd + 1;
 }
 
-QString echoText(QByteArrayView chunk, const QString& rtr) {
-  QString out;
-  out.reserve(chunk.size() + rtr.size());
-  for (const char ch : chunk) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == 10) out += rtr;
-    else if (c == 32) out += QChar(u' ');
-    else out += QChar(char16_t(0x100 + c));
-  }
+QString viewText(QByteArrayView bytes, OVFDModule::ReadState& state) {
+  QString shown = OVFDModule::ASCIItoOVFD(bytes, true, state);
+  // U16toU8 of this text only drops its leading mark, unless a CR was kept as a control code:
+  // paced echoes come a few bytes at a time, so the second pass is saved where it does nothing.
+  if (shown.contains(QChar(u'\r'))) return OVFDModule::U16toU8(shown, true);
+  shown.remove(0, 1);
+  return shown;
+}
+
+QString echoText(QByteArrayView chunk, const QString& rtr, OVFDModule::ReadState* state) {
+  OVFDModule::ReadState fresh;
+  QString out = viewText(chunk, state ? *state : fresh);
+  if (rtr != u"\n" && out.contains(QChar(u'\n'))) out.replace(QChar(u'\n'), rtr);
   return out;
 }
 

@@ -2,6 +2,8 @@
 // codes, hexadecimal views, and the chunk size of paced program sending.
 #pragma once
 
+#include "charset/OVFDModule.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -18,9 +20,16 @@ inline int gSSize = 9;
 // A chunk size below 1 counts as 1.
 qsizetype sendChunkLength(QByteArrayView pending, qsizetype chunkSize = gSSize);
 
-// The receive view's echo of sent bytes: LF as the return sequence rtr, a space as a space,
-// every other byte c as U+0100 + c.
-QString echoText(QByteArrayView chunk, const QString& rtr);
+// How the terminal's receive view shows board bytes (line ends already LF): ASCII as itself,
+// control codes as they are outside string literals and comments and in offset form inside
+// them, every code above 127 in offset form. state carries an open string or comment from one
+// piece of a stream to the next.
+QString viewText(QByteArrayView bytes, OVFDModule::ReadState& state);
+// The receive view's echo of sent bytes: the bytes as viewText shows them, so the echo reads and
+// copies as the same bytes would when received, with each LF as the return sequence rtr. A
+// sender that echoes a text in pieces passes state from piece to piece; without one each piece
+// starts afresh.
+QString echoText(QByteArrayView chunk, const QString& rtr, OVFDModule::ReadState* state = nullptr);
 
 // The display character of one board code: full-width kana for 160-223, the character for
 // 32-127, LF for 10, the offset form (code + 256) otherwise. A code whose code + 256 is no

@@ -8,21 +8,9 @@
 
 namespace GridLockData {
 
-BitGrid::BitGrid(qint64 rows, qint64 columns)
-    : mRows(std::max<qint64>(rows, 0)), mColumns(std::max<qint64>(columns, 0)),
-      mCells(size_t(mRows * mColumns), 0) {}
-
-bool BitGrid::at(qint64 row, qint64 column) const {
-  return inside(row, column) && mCells[size_t((row - 1) * mColumns + (column - 1))] != 0;
-}
-
-void BitGrid::set(qint64 row, qint64 column, bool on) {
-  if (inside(row, column)) mCells[size_t((row - 1) * mColumns + (column - 1))] = on ? 1 : 0;
-}
-
 quint64 BitGrid::rowValue(qint64 row) const {
   quint64 value = 0;
-  for (qint64 c = 1; c <= mColumns; ++c) value = (value << 1) | (at(row, c) ? 1u : 0u);
+  for (qint64 c = 1; c <= columns(); ++c) value = (value << 1) | (at(row, c) ? 1u : 0u);
   return value;
 }
 

@@ -6,33 +6,45 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <vector>
 
 namespace GridLockData {
 
-// Row and column numbers count from 1. Every cell is off when the grid is made.
-class BitGrid {
+// The cells of a grid editor, T a cell's value. Row and column numbers count from 1; every cell
+// holds T{} when the grid is made. Cells outside the grid read T{}; setting one is ignored.
+template <typename T>
+class CellGrid {
 public:
-  BitGrid() = default;
-  BitGrid(qint64 rows, qint64 columns);  // negative counts are taken as 0
+  CellGrid() = default;
+  CellGrid(qint64 rows, qint64 columns)  // negative counts are taken as 0
+      : mRows(rows > 0 ? rows : 0), mColumns(columns > 0 ? columns : 0), mCells(std::size_t(mRows * mColumns), T{}) {}
 
   qint64 rows() const { return mRows; }
   qint64 columns() const { return mColumns; }
-  // Cells outside the grid read as off; setting one is ignored.
-  bool at(qint64 row, qint64 column) const;
-  void set(qint64 row, qint64 column, bool on);
-
-  // The row as a binary number, first column most significant. With more than 64 columns only
-  // the last 64 count (the higher bits fall off the 64-bit value).
-  quint64 rowValue(qint64 row) const;
+  T at(qint64 row, qint64 column) const { return inside(row, column) ? T(mCells[index(row, column)]) : T{}; }
+  void set(qint64 row, qint64 column, T value) {
+    if (inside(row, column)) mCells[index(row, column)] = value;
+  }
+  void fill(T value) { std::fill(mCells.begin(), mCells.end(), value); }
 
 private:
   bool inside(qint64 row, qint64 column) const {
     return row >= 1 && row <= mRows && column >= 1 && column <= mColumns;
   }
+  std::size_t index(qint64 row, qint64 column) const { return std::size_t((row - 1) * mColumns + (column - 1)); }
   qint64 mRows = 0;
   qint64 mColumns = 0;
-  std::vector<char> mCells;
+  std::vector<T> mCells;
+};
+
+// The on/off grid: every cell off when made.
+class BitGrid : public CellGrid<bool> {
+public:
+  using CellGrid::CellGrid;
+  // The row as a binary number, first column most significant. With more than 64 columns only
+  // the last 64 count (the higher bits fall off the 64-bit value).
+  quint64 rowValue(qint64 row) const;
 };
 
 // Notations of the board data text.

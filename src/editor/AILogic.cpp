@@ -149,6 +149,10 @@ QString networkErrorEntry(const QString& message) {
   return QStringLiteral("[Network Error] ") + message + QStringLiteral("\n\n");
 }
 
+QString timedOutMessage(int limitMs) {
+  return QStringLiteral("Timed out: no reply within ") + QString::number(limitMs / 1000.0) + QStringLiteral(" s");
+}
+
 QString ExtractAICode(const QString& reply) {
   const QString t = CheckModule::toLF(reply);
   const qsizetype open = t.indexOf(QStringLiteral("```"));
@@ -169,7 +173,7 @@ namespace AILogic {
 
 PanelLayout panelLayout(int windowWidth) {
   PanelLayout l;
-  l.editorWidth = std::max(windowWidth - kPanelWidth, 480);
+  l.editorWidth = std::max(windowWidth - kPanelWidth, kEditorMinWidth);
   l.left = l.editorWidth + 6;
   l.contentWidth = kPanelWidth - 14;
   l.buttonWidth = (l.contentWidth - 10) / 2;

@@ -45,6 +45,8 @@ struct ReplyReading {
 };
 ReplyReading readReply(qint64 kind, int status, const QByteArray& body);
 QString networkErrorEntry(const QString& message);
+// The failure of a request that reached its time limit of limitMs without a whole reply.
+QString timedOutMessage(int limitMs);
 
 // The code of the first fenced block of a reply, lines joined by LF, no LF at its end; empty
 // when there is none.
@@ -62,9 +64,13 @@ struct PanelLayout {
   int buttonWidth = 0;   // b
 };
 inline constexpr int kPanelWidth = 320;
+// The editor column never gets narrower than this, panel or not: its toolbar needs it whole.
+inline constexpr int kEditorMinWidth = 580;
 PanelLayout panelLayout(int windowWidth);
 // The window width after the panel closes.
-inline int closedWidth(int windowWidth) { return windowWidth - kPanelWidth > 580 ? windowWidth - kPanelWidth : 580; }
+inline int closedWidth(int windowWidth) {
+  return windowWidth - kPanelWidth > kEditorMinWidth ? windowWidth - kPanelWidth : kEditorMinWidth;
+}
 
 inline const QString kReviewPrompt =
     QStringLiteral("このOrvane BASICプログラムにバグや改善点がないかチェックして、必要なら修正案を教えてください。");

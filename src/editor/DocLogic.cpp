@@ -1,5 +1,6 @@
 #include "editor/DocLogic.h"
 
+#include "analysis/BoardCase.h"
 #include "charset/OVFDModule.h"
 #include "charset/RbtModule.h"
 #include "formats/MemoryImage.h"
@@ -156,30 +157,11 @@ QByteArray deleteSlot(const QByteArray& bytes, qint64 k) {
 
 // ---- Find ---------------------------------------------------------------------------------------
 
-qsizetype findFrom(const QString& text, const QString& term, qsizetype start) {
-  const qsizetype n = term.size(), len = text.size();
-  if (n == 0 || start < 0) start = start < 0 ? 0 : start;
-  if (n == 0) return -1;
-  const QChar* t = text.constData();
-  const QChar* f = term.constData();
-  const char16_t first = f[0].unicode();
-  const bool foldFirst = (first | 0x20) >= u'a' && (first | 0x20) <= u'z';
-  const char16_t lo = foldFirst ? char16_t(first | 0x20) : first, up = foldFirst ? char16_t(lo & ~0x20) : first;
-  for (qsizetype i = start; i + n <= len; ++i) {
-    const char16_t c = t[i].unicode();
-    if (c != lo && c != up) continue;
-    qsizetype j = 1;
-    while (j < n && sameChar(t[i + j], f[j])) ++j;
-    if (j == n) return i;
-  }
-  return -1;
-}
-
 QString replaceAll(const QString& text, const QString& term, const QString& replacement) {
   if (term.isEmpty()) return text;
   QString out;
   qsizetype from = 0;
-  for (qsizetype p = findFrom(text, term, 0); p >= 0; p = findFrom(text, term, from)) {
+  for (qsizetype p = BoardCase::indexOf(text, term, 0); p >= 0; p = BoardCase::indexOf(text, term, from)) {
     if (out.isEmpty()) out.reserve(text.size() + 64);
     out.append(QStringView(text).mid(from, p - from));
     out.append(replacement);
@@ -188,13 +170,6 @@ QString replaceAll(const QString& text, const QString& term, const QString& repl
   if (from == 0) return text;
   out.append(QStringView(text).mid(from));
   return out;
-}
-
-bool sameText(const QString& a, const QString& b) {
-  if (a.size() != b.size()) return false;
-  for (qsizetype i = 0; i < a.size(); ++i)
-    if (!sameChar(a[i], b[i])) return false;
-  return true;
 }
 
 QStringList specialCharacters() {

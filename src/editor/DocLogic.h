@@ -89,18 +89,10 @@ QByteArray deleteSlot(const QByteArray& bytes, qint64 k);
 
 // ---- Find ---------------------------------------------------------------------------------------
 
-// Whether two characters match: equal, or ASCII letters alike apart from case. Board codes
-// (U+0100-U+01FF) and every other character match only themselves.
-inline bool sameChar(QChar a, QChar b) {
-  if (a == b) return true;
-  const char16_t x = a.unicode() | 0x20, y = b.unicode() | 0x20;
-  return x == y && x >= u'a' && x <= u'z';
-}
-// The first index >= start where term occurs in text, -1 when none (or term empty).
-qsizetype findFrom(const QString& text, const QString& term, qsizetype start);
+// Matches are found with BoardCase::indexOf: ASCII letters alike apart from case, every other
+// character only itself.
 // Every occurrence, left to right without overlap, replaced; the inserted text is not searched.
 QString replaceAll(const QString& text, const QString& term, const QString& replacement);
-bool sameText(const QString& a, const QString& b);
 // The first visible line that shows a match on line with three lines above it.
 inline qint64 firstVisibleLine(qint64 line) { return line - 3 < 0 ? 0 : line - 3; }
 // The 160 special characters of the find window's popups: U+0100 + code for the codes 0-31

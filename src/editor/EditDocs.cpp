@@ -71,11 +71,9 @@ EditDocs::EditDocs(EditWin& editor) : QObject(&editor), mEw(editor) {
   // Sending and importing need the terminal; a Tovrik editor's tile send and receive need the
   // tile view port as well.
   const bool able = port && (!tovrik || kw::tileViewPort());
-  for (int i = 0; i < 2; ++i) {
-    EditWin::SendBBClass* b = mEw.SendBB(i);
-    b->setEnabled(able);
-    connect(b, &QToolButton::clicked, this, [this, i] { SendBB_Action(i); });
-  }
+  enableSends(able);
+  for (int i = 0; i < 2; ++i)
+    connect(mEw.SendBB(i), &QToolButton::clicked, this, [this, i] { SendBB_Action(i); });
   mEw.SendProgST()->setText({});  // SendProgST_Open
   mEw.SendProgTimer()->stop();
   mEw.ImportBB()->setEnabled(able);
@@ -139,14 +137,25 @@ void EditDocs::stop() {
   mBuffer.clear();
 }
 
+void EditDocs::enableSends(bool on) {
+  // A Tovrik editor's second button sends the whole code image; elsewhere it sends the selection
+  // and the areas keep it on exactly while text is selected.
+  const bool selectionSend = mEw.mTargetOS != 3;
+  for (int i = 0; i < 2; ++i)
+    if (EditWin::ListEFwClass* area = mEw.ListEFw(i)) area->mSendSel = on && selectionSend ? mEw.SendBB(1) : nullptr;
+  mEw.SendBB(0)->setEnabled(on);
+  mEw.SendBB(1)->setEnabled(on && (!selectionSend || (mEw.ListEF && mEw.ListEF->textCursor().hasSelection())));
+}
+
 void EditDocs::SendBB_Action(int button) {
   kw::TermSendPort* port = portOf(mEw);
   if (mEw.mTargetOS == 3) return SendTov();
   if (mSending || !port) return;
+  if (button == 1 && (!mEw.ListEF || !mEw.ListEF->textCursor().hasSelection())) return;
   // Both buttons stay off until the send has ended: a second send must not interleave with it.
   mSending = true;
   ++mRun;
-  for (int i = 0; i < 2; ++i) mEw.SendBB(i)->setEnabled(false);
+  enableSends(false);
   const QString text = button == 1 ? selectedPlainText(mEw.ListEF) : mEw.ListEF->toPlainText();
 
   auto begin = [this, text] {
@@ -170,7 +179,7 @@ void EditDocs::SendBB_Action(int button) {
       kw::platform().beep();
       kw::platform().message(Localize::kNotConnectedP(), kw::MsgIcon::Caution);
       mSending = false;
-      for (int i = 0; i < 2; ++i) mEw.SendBB(i)->setEnabled(true);
+      enableSends(true);
       return;
     }
     const QByteArray lf("\n");
@@ -234,7 +243,7 @@ void EditDocs::endSend() {
   mEw.SendProgBar()->hide();
   auto idle = [this] {
     mSending = false;
-    for (int i = 0; i < 2; ++i) mEw.SendBB(i)->setEnabled(true);
+    enableSends(true);
   };
   if (mEw.mTargetOS != 2) return idle();
   after(500, [this, idle] {
@@ -368,6 +377,7 @@ SaveOutcome EditDocs::DoSave() {
   if (retitle) mEw.setWindowTitle(DocLogic::windowTitle(QFileInfo(*written).fileName(), mEw.mWinCount));
   mEw.mSavedData = editorText;
   mEw.mDirty = false;
+  kw::menu::refreshEnabled();  // Save follows the flag at once
   WinModule::ChangeOVEditorTitle(&mEw);
   if (online) kw::onlineUploadPort()->SaveToOnline(&mEw, *written);
   return SaveOutcome::Saved;
@@ -434,6 +444,7 @@ void EditDocs::emptyEditor() {
   mEw.setListingText({});
   mEw.mSavedData = mEw.ListEF ? mEw.ListEF->toPlainText() : QString();
   mEw.mDirty = false;
+  kw::menu::refreshEnabled();
   mEw.ChangeSyntaxColor(true, -1, -1);
 }
 
@@ -442,6 +453,7 @@ void EditDocs::loadSlot(qint64 slot) {
   mEw.setListingText(OVFDModule::U16toU8(OVFDModule::LoadOVFD(mEw.mFile, slot), true));
   mEw.mSavedData = mEw.ListEF ? mEw.ListEF->toPlainText() : QString();
   mEw.mDirty = false;
+  kw::menu::refreshEnabled();
   mEw.ChangeSyntaxColor(true, -1, -1);
 }
 

@@ -54,6 +54,8 @@ public:
 
 private:
   void after(int ms, std::function<void()> step);
+  // The send buttons on (idle) or off (a send runs).
+  void enableSends(bool on);
   void endSend();
   void selectStackRow(qint64 row);
   void loadSlot(qint64 slot);

@@ -1,36 +1,13 @@
 // The editor's reckoning without widgets.
 #include "editor/EditLogic.h"
 
+#include "analysis/BoardCase.h"
 #include "charset/OVFDModule.h"
 #include "prefs/Localize.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace EditLogic {
-
-bool sameText(QStringView a, QStringView b) {
-  if (a.size() != b.size()) return false;
-  // Runs of equal units are skipped at memory speed; only units that differ are folded. The
-  // history compares up to 22 whole programs on every after-edit check.
-  const char16_t* p = a.utf16();
-  const char16_t* q = b.utf16();
-  const char16_t* const end = p + a.size();
-  while (true) {
-    std::tie(p, q) = std::mismatch(p, end, q);
-    if (p == end) return true;
-    char16_t x = *p, y = *q;
-    if (x < 0x80 && y < 0x80) {
-      if (x >= u'A' && x <= u'Z') x += 0x20;
-      if (y >= u'A' && y <= u'Z') y += 0x20;
-      if (x != y) return false;
-    } else if (QChar(x).toCaseFolded() != QChar(y).toCaseFolded()) {
-      return false;
-    }
-    ++p;
-    ++q;
-  }
-}
 
 bool isDirty(const QString& text, const QString& savedData) {
   return text != savedData;
@@ -109,6 +86,21 @@ qint64 toggledMaxMem(qint64 maxMem) {
   return maxMem == kDefaultMaxMem ? kLargeMaxMem : kDefaultMaxMem;
 }
 
+// ---- Token analysis -------------------------------------------------------------------------
+
+qsizetype analysedLength(QStringView text) {
+  if (text.size() <= kAnalysedChars) return text.size();
+  for (qsizetype at = kAnalysedChars; at > 0; --at)
+    if (text[at - 1] == u'\n' || text[at - 1] == u'\r') return at;
+  return kAnalysedChars;
+}
+
+QString tooLongForWholeProgramTools() {
+  return QStringLiteral("This text is longer than %1 characters, far more than a board holds. Its lists show only "
+                        "its first lines, so Replace All and the micro:bit export are not run on it.")
+      .arg(kAnalysedChars);
+}
+
 // ---- Colouring range ------------------------------------------------------------------------
 
 namespace {
@@ -123,6 +115,18 @@ Range lineRange(QStringView text, qint64 caret, qint64 from, qint64 to) {
   qint64 end = std::min(to < 0 ? caret : to, n);
   while (end < n && !isLineEnd(text[end])) ++end;
   return {start, end};
+}
+
+Range joinChange(const std::optional<Range>& span, qint64 position, qint64 removed, qint64 added) {
+  const Range change{position, position + added};
+  if (!span) return change;
+  // Where an offset of the old text lands in the new one; inside the removed part, at the change.
+  auto moved = [=](qint64 at) {
+    if (at <= position) return at;
+    if (at >= position + removed) return at - removed + added;
+    return position;
+  };
+  return {std::min(moved(span->start), change.start), std::max(moved(span->end), change.end)};
 }
 
 // ---- Split layout ---------------------------------------------------------------------------
@@ -144,7 +148,7 @@ FoldStep foldStep(QString& prevCheck, const QString& text) {
   FoldStep step;
   step.folded = OVFDModule::ZenToHanOV(text);
   if (prevCheck.isEmpty()) prevCheck = step.folded;
-  if (sameText(prevCheck, step.folded) || sameText(text, step.folded)) return step;
+  if (BoardCase::sameText(prevCheck, step.folded) || BoardCase::sameText(text, step.folded)) return step;
   prevCheck = step.folded;
   step.rewrite = true;
   return step;

@@ -6,12 +6,13 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace EditLogic {
 
 // ---- Text equality --------------------------------------------------------------------------
 
-// The editor's ordinary comparison of two texts: letter case ignored.
-bool sameText(QStringView a, QStringView b);
+// (Texts compared with letter case ignored use BoardCase::sameText.)
 // The modified flag: the text differs from the saved one, letter case included, so a change of
 // case alone still counts as a change to be saved.
 bool isDirty(const QString& text, const QString& savedData);
@@ -34,6 +35,18 @@ qint64 toggledMaxMem(qint64 maxMem);
 // Whether a first field counts as a line number: an unsigned decimal integer.
 bool isLineNumber(QStringView field);
 
+// ---- Token analysis -------------------------------------------------------------------------
+
+// The token analysis covers at most this many characters of a program, twice the largest
+// program memory of a board: its cost grows with the text, and it runs at every pause in typing.
+inline constexpr qsizetype kAnalysedChars = 8 * 1024;
+// The length of text's part the analysis covers: all of a text up to kAnalysedChars, else its
+// whole lines within the first kAnalysedChars characters (the first kAnalysedChars themselves
+// when no line ends there). CR and LF both end a line.
+qsizetype analysedLength(QStringView text);
+// What the tools that act on the whole program from the analysis say of a longer text.
+QString tooLongForWholeProgramTools();
+
 // ---- Colouring range ------------------------------------------------------------------------
 
 struct Range {
@@ -45,6 +58,10 @@ struct Range {
 // value: the caret), clamped to the text and widened to the start of from's line and the end of
 // to's line (the line end itself excluded). Both CR and LF end a line.
 Range lineRange(QStringView text, qint64 caret, qint64 from, qint64 to);
+// The span of text changed since the last colouring pass after one more change at position that
+// removed `removed` characters and added `added`: the offsets of the span noted so far move with
+// the text, then the span grows to cover the added characters (a deletion covers its position).
+Range joinChange(const std::optional<Range>& span, qint64 position, qint64 removed, qint64 added);
 
 // ---- Split layout ---------------------------------------------------------------------------
 

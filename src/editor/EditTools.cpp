@@ -1,6 +1,7 @@
 // The editor's tools without widgets.
 #include "editor/EditTools.h"
 
+#include "analysis/BoardCase.h"
 #include "editor/EditLogic.h"
 
 #include <algorithm>
@@ -12,17 +13,17 @@ namespace EditTools {
 
 void CheckDirty(Versions& v, const QString& text) {
   v.dirty = EditLogic::isDirty(text, v.savedData);
-  if (EditLogic::sameText(text, v.nowData)) return;
+  if (BoardCase::sameText(text, v.nowData)) return;
   v.prevData = v.nowData;
   v.nowData = text;
   for (const QString& past : v.pastData)
-    if (EditLogic::sameText(past, v.nowData)) return;
+    if (BoardCase::sameText(past, v.nowData)) return;
   v.pastData.prepend(v.nowData);
   if (v.pastData.size() > kMaxVersions) v.pastData.resize(kMaxVersions);
 }
 
 bool canUndo(const Versions& v, const QString& text) {
-  return !EditLogic::sameText(v.prevData, text);
+  return !BoardCase::sameText(v.prevData, text);
 }
 
 std::optional<QString> Undo(Versions& v, const QString& text) {
@@ -74,8 +75,7 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber(); }
 std::vector<qsizetype> usesInArray(const QString& arrayText, const QString& name) {
   std::vector<qsizetype> uses;
   if (name.isEmpty()) return uses;
-  for (qsizetype at = arrayText.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
-       at = arrayText.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+  for (qsizetype at = BoardCase::indexOf(arrayText, name, 0); at >= 0; at = BoardCase::indexOf(arrayText, name, at + 1)) {
     const qsizetype end = at + name.size();
     const bool before = at > 0 && (isWordChar(arrayText[at - 1]) || arrayText[at - 1] == u'#');
     const bool after = end < arrayText.size() && isWordChar(arrayText[end]);
@@ -95,14 +95,14 @@ namespace {
 
 std::optional<Hit> findFrom(const QString& text, const std::vector<Token>& tokens, qsizetype s, const QString& name) {
   if (name.startsWith(u'[')) {
-    const qsizetype p = text.indexOf(name, s, Qt::CaseInsensitive);
+    const qsizetype p = BoardCase::indexOf(text, name, s);
     if (p < 0) return std::nullopt;
     return Hit{p, name.size(), p, false};
   }
   for (const Token& t : tokens) {
     const qsizetype w = t.start;
     if (t.type == QLatin1String("VAR")) {
-      if (w > s && EditLogic::sameText(t.text, name)) return Hit{w, 1, w, true};
+      if (w > s && BoardCase::sameText(t.text, name)) return Hit{w, 1, w, true};
     } else if (t.type == QLatin1String("ARRAY")) {
       for (qsizetype use : usesInArray(t.text, name))
         if (w + use >= s) return Hit{w + use, name.size(), w, true};
@@ -124,7 +124,7 @@ std::optional<Hit> FindVar(const QString& text, const std::vector<Token>& tokens
 std::vector<Edit> replaceAllPlan(const std::vector<Token>& tokens, const QString& name, const QString& letter) {
   std::vector<Edit> edits;
   for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
-    if (it->type == QLatin1String("VAR") && EditLogic::sameText(it->text, name))
+    if (it->type == QLatin1String("VAR") && BoardCase::sameText(it->text, name))
       edits.push_back({it->start, 1, letter});
     else if (it->type == QLatin1String("ARRAY"))
       edits.push_back({it->start, it->text.size(), replaceUsesInArray(it->text, name, letter)});

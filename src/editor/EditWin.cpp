@@ -87,6 +87,25 @@ void replaceText(QPlainTextEdit* area, const QString& old, const QString& text) 
   edit.endEditBlock();
 }
 
+// The whole lines a line-range pass colours (EditLogic::lineRange), read from the blocks that
+// hold them rather than from a copy of a text that may be megabytes long.
+EditLogic::Range linesAround(QTextDocument* doc, qint64 caret, qint64 from, qint64 to) {
+  const qint64 n = doc->characterCount() - 1;
+  caret = std::clamp<qint64>(caret, 0, n);
+  const qint64 a = std::clamp<qint64>(from < 0 ? caret : from, 0, n);
+  const qint64 b = std::clamp<qint64>(to < 0 ? caret : to, a, n);
+  const QTextBlock first = doc->findBlock(int(a));
+  const QTextBlock last = doc->findBlock(int(b));
+  const qint64 base = first.position();
+  QTextCursor span(doc);
+  span.setPosition(int(base));
+  span.setPosition(int(std::min<qint64>(last.position() + last.length() - 1, n)), QTextCursor::KeepAnchor);
+  QString lines = span.selectedText();
+  lines.replace(QChar::ParagraphSeparator, u'\n');
+  const EditLogic::Range r = EditLogic::lineRange(lines, 0, a - base, b - base);
+  return {r.start + base, r.end + base};
+}
+
 void setSelection(QPlainTextEdit* area, qint64 anchor, qint64 position) {
   QTextCursor c(area->document());
   const int end = area->document()->characterCount() - 1;
@@ -161,7 +180,7 @@ void EditWin::ListEFw_Open(ListEFwClass* area) {
     r.setTop(top);
     mListEFw[0]->setGeometry(r);
   }
-  // mSendSel stays unset until the selection send exists; the button then follows selections.
+  // mSendSel is set by the document operations, which own the sends (EditDocs).
   if (area->mIndex == 1) area->setGeometry(mListEFw[0]->geometry());
   area->setProperty("lineSpacing", 1.3);
   area->setAutomaticQuoteSubstitutionEnabled(false);
@@ -208,9 +227,10 @@ void EditWin::Event_Open() {
     mRenumStartEF->setText(QStringLiteral("1"));
     mSendBB[1]->setText(Localize::kOkuru());
     mImportBB->setText(Localize::kUketoru());
-    // 44 pixels hold the caption or the icon, not both: the caption says what the button does.
+    // The caption says what the button does, so it shows alone and whole: the popup and the
+    // buttons to its right are hidden on this machine, so the button has the room.
     mImportBB->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    mImportBB->resize(mImportBB->width() + 20, mImportBB->height());
+    mImportBB->resize(std::max(mImportBB->width() + 20, mImportBB->sizeHint().width()), mImportBB->height());
     mQPrgEF->setGeometry(mListEFw[0]->geometry());
     mQHexEF->setGeometry(mQPrgEF->geometry());
     for (QPlainTextEdit* view : {mQHexEF, mQPrgEF}) {
@@ -316,6 +336,11 @@ void EditWin::Event_Close() {
   WinModule::CloseOVEditorWin(this);
 }
 
+void EditWin::closeUnasked() {
+  Event_Close();
+  close();
+}
+
 void EditWin::closeEvent(QCloseEvent* event) {
   if (mClosed) {
     event->accept();
@@ -349,9 +374,28 @@ void EditWin::ListEFw_TextChange(ListEFwClass* area) {
   if (mColouring || mClosed) return;
   mVlb->setCurrentItem(nullptr);
   mVlb->clearSelection();
+  const bool colouring = mSyntaxBB->isChecked();
+  FoldWatch& watch = mFoldWatch[area->mIndex];
+  const std::optional<EditLogic::Range> change = std::exchange(watch.change, std::nullopt);
+  if (watch.selfFolding && change && !area->mPrevCheck.isEmpty()) {
+    // The text folded to itself and folding goes character by character: when the characters
+    // just added fold to themselves too, the whole text still does and nothing is rewritten.
+    // A change's span may count the document's closing separator: kept within the text.
+    const int last = area->document()->characterCount() - 1;
+    QTextCursor added(area->document());
+    added.setPosition(int(std::clamp<qint64>(change->start, 0, last)));
+    added.setPosition(int(std::clamp<qint64>(change->end, 0, last)), QTextCursor::KeepAnchor);
+    const QString inserted = added.selectedText();
+    if (OVFDModule::ZenToHanOV(inserted) == inserted) {
+      if (colouring) armTimer(mSyntaxTimer);
+      armTimer(mSyntaxAnalizeTimer);
+      armTimer(mCheckDataTimer);
+      return;
+    }
+  }
   const QString t = areaText(area);
   const EditLogic::FoldStep step = EditLogic::foldStep(area->mPrevCheck, t);
-  const bool colouring = mSyntaxBB->isChecked();
+  watch.selfFolding = step.folded == t;
   if (!step.rewrite) {
     if (colouring) armTimer(mSyntaxTimer);
     armTimer(mSyntaxAnalizeTimer);
@@ -461,21 +505,27 @@ QString EditWin::PickUpLineAria() const {
 
 // ---- After-edit timer and free memory ---------------------------------------------------------
 
-void EditWin::CheckDirty() {
+void EditWin::CheckDirty() { CheckDirty(areaText(ListEF)); }
+
+void EditWin::CheckDirty(const QString& text) {
   EditTools::Versions v{mSavedData, mNowData, mPrevData, mPastData, mDirty};
-  EditTools::CheckDirty(v, areaText(ListEF));
+  EditTools::CheckDirty(v, text);
   mDirty = v.dirty;
   mNowData = v.nowData;
   mPrevData = v.prevData;
   mPastData = v.pastData;
+  // Save, Undo and the history follow these; their keys must agree before any menu is opened.
+  kw::menu::refreshEnabled();
 }
 
 void EditWin::CheckDataTimer_Action() {
-  CheckDirty();
+  // One copy of the text serves the history and the free memory: it may be megabytes long.
+  const QString text = areaText(ListEF);
+  CheckDirty(text);
   // Typing in the BASIC text rebuilds the hex and code views; the other views compile nothing.
   if (mTargetOS == 3 && mQEditType == 0)
     if (kw::TileViewPort* tiles = kw::tileViewPort()) tiles->refreshViews(this);
-  const qint64 used = EditLogic::usedBytes(mTargetOS, areaText(ListEF), mQHexEF->toPlainText());
+  const qint64 used = EditLogic::usedBytes(mTargetOS, text, mQHexEF->toPlainText());
   mFreeLV->setText(EditLogic::freeText(mMaxMem, used));
 }
 
@@ -517,11 +567,18 @@ void EditWin::ChangeSyntaxColor(bool all, qint64 from, qint64 to) {
       ++mFullPasses;
       reset = true;
     } else {
-      const EditLogic::Range r =
-          EditLogic::lineRange(area->toPlainText(), area->textCursor().selectionStart(), from, to);
+      // A pass at the caret covers every line changed since the last pass: lines ended with
+      // Return before the pass came are coloured too.
+      if (from < 0 && to < 0 && mChangedSpan) {
+        from = mChangedSpan->start;
+        to = mChangedSpan->end;
+        mChangedSpan.reset();
+      }
+      const EditLogic::Range r = linesAround(doc, area->textCursor().selectionStart(), from, to);
       if (r.start < r.end) RegModule::SyntaxColorDocument(mTargetOS, doc, base, r.start, r.end);
     }
   }
+  if (reset) mChangedSpan.reset();
   if (reset) {
     QFont f = area->font();
     if (const auto size = editorFontSize()) f.setPointSizeF(*size);
@@ -573,6 +630,8 @@ void EditWin::WrapBB_Action() {
   source->hide();
   ListEF = target;
   pointPadsAt(target);
+  // The selection send follows the area now shown.
+  if (target->mSendSel) target->mSendSel->setEnabled(target->textCursor().hasSelection());
   ChangeSyntaxColor(true, -1, -1);
 }
 
@@ -660,8 +719,13 @@ void EditWin::Event_EnableMenuItems() {
   // Save As and Print follow their handlers: enabled once the save and print work binds them.
   if (QAction* a = FileSaveAs(); a && kw::menu::isBound(this, QStringLiteral("FileSaveAs"))) a->setEnabled(true);
   if (QAction* a = FilePrint(); a && kw::menu::isBound(this, QStringLiteral("FilePrint"))) a->setEnabled(true);
-  const QString text = areaText(ListEF);
-  if (QAction* a = EditUndo()) a->setEnabled(EditTools::canUndo({mSavedData, mNowData, mPrevData, {}, mDirty}, text));
+  if (QAction* a = EditUndo()) {
+    // This runs at every key: texts of other lengths differ without a copy of a shown text that
+    // may be megabytes long.
+    const qsizetype shown = ListEF ? ListEF->document()->characterCount() - 1 : 0;
+    a->setEnabled(mPrevData.size() != shown ||
+                  EditTools::canUndo({mSavedData, mNowData, mPrevData, {}, mDirty}, areaText(ListEF)));
+  }
   if (QAction* a = EditHistology()) a->setEnabled(mPastData.size() >= 2);
   const bool selection = ListEF && ListEF->textCursor().hasSelection();
   for (QAction* a : {EdittoBIN(), EdittoDEC(), EdittoHEX(), EdittoMIXD(), EdittoMIXH()})

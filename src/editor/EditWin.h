@@ -7,8 +7,10 @@
 
 #include "controls/OvListEF.h"
 #include "controls/TxBBB.h"
+#include "editor/AILogic.h"
 #include "editor/CheckModule.h"
 #include "editor/DebugLogic.h"
+#include "editor/EditLogic.h"
 #include "editor/EditTools.h"
 #include "platform/AIProfilePopupHolder.h"
 #include "platform/ListingEditor.h"
@@ -60,8 +62,9 @@ public:
     int mIndex = 0;
   };
 
-  // Layout size of the content area and its limits.
-  static constexpr int kWidth = 580, kHeight = 588, kMinWidth = 470, kMinHeight = 418;
+  // Layout size of the content area and its limits. Narrower than its layout width the toolbar's
+  // send buttons and the list column would be cut by the window's edge: the width is the least.
+  static constexpr int kWidth = 580, kHeight = 588, kMinWidth = AILogic::kEditorMinWidth, kMinHeight = 418;
 
   // EditWin.Constructor: builds the window for targetOS (1-3) and opens it (not yet shown).
   explicit EditWin(qint64 targetOS, QWidget* parent = nullptr);
@@ -198,6 +201,8 @@ public:
   void Event_Resized();
   bool Event_CancelClose(bool appQuitting);
   void Event_Close();
+  // Closes without the save question: the quit that asked it already has its answer.
+  void closeUnasked();
   void Event_EnableMenuItems();
   void AddMenuHandlers();
   // The content area resized to w x h (the window around it follows).
@@ -222,6 +227,7 @@ public:
   QString CheckTextData(const QString& text) const;
   QString PickUpLineAria() const;
   void CheckDirty();
+  void CheckDirty(const QString& text);
   // Shows the BASIC text (0), the tile code view (1) or the hex view (2); any other type is
   // kept but changes nothing shown.
   void ChangeTovDataType(qint64 type);
@@ -310,6 +316,9 @@ public:
   int mAIDeadlineMs = 180000;
   static constexpr qint64 kAIMaxBody = 8 * 1024 * 1024;
 
+  // Scrolls the shown area so the row holding position shows fourth from the top, where the
+  // text allows (a found match, a chosen variable or token).
+  void scrollToLineOf(qint64 position);
   // Writes a version of the program into the shown area and recolours it whole (the history
   // window's Back and Forward).
   void showVersion(const QString& text);
@@ -350,9 +359,11 @@ private:
   void analyse(bool quiet);
   // Analyses first when the text changed since the last analysis.
   void refreshAnalysis();
+  // Whether the analysis covers the whole text; if not, says so once. Tools that act on the
+  // whole program from the analysis (Replace All, the micro:bit export) ask this first.
+  bool wholeProgramAnalysed();
   // The chosen row of the variable list, empty for none.
   QString chosenName() const;
-  void scrollToLineOf(qint64 position);
   void replaceWhole(const QString& text);
   // The side panel's command pads write into area.
   void pointPadsAt(QPlainTextEdit* area);
@@ -366,6 +377,13 @@ private:
   QList<QWidget*> aiPanelControls() const;
   void appendTranscript(const QString& text);
   void placeEditorColumn(int width);
+  // The check row's right end, from the editor column's right edge: the two assistant buttons,
+  // each as wide as its caption needs, and the status label from its left edge up to them.
+  static constexpr int kAICheckFromRight = 90, kAICheckWidth = 50, kAIFromRight = 36, kAIWidth = 30;
+  static constexpr int kStatusLeft = 305, kStatusGap = 4;
+  static constexpr int statusWidth(int column) {
+    return std::max(column - kAICheckFromRight - kStatusGap - kStatusLeft, 40);
+  }
   void abortAIRequest();
   void aiReplyFinished(QNetworkReply* reply);
 
@@ -441,6 +459,17 @@ private:
   bool mQuietLists = false;  // an analysis on the way to a search runs: its list events search nothing
   qint64 mAnalyses = 0;
   bool mColouring = false;  // a colouring pass runs: its format changes are no text changes
+  // The text of the shown area changed here since the last colouring pass; the recolour timer's
+  // pass paints these lines (none: the caret's line).
+  std::optional<EditLogic::Range> mChangedSpan;
+  // Per area: whether its text folded to itself at the last whole-text fold, and what changed
+  // since its last text-change handling. Typing into such a text needs only the new characters
+  // folded, not the whole text (up to 16 MB).
+  struct FoldWatch {
+    bool selfFolding = false;
+    std::optional<EditLogic::Range> change;
+  };
+  FoldWatch mFoldWatch[2];
   bool mClosed = false;     // Event_Close has run
   qint64 mFullPasses = 0;
   // The check that runs: its static result and counts.

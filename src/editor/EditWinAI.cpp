@@ -43,9 +43,9 @@ void EditWin::appendTranscript(const QString& text) {
 void EditWin::placeEditorColumn(int a) {
   for (QWidget* w : std::initializer_list<QWidget*>{mListEFw[0], mListEFw[1], mQPrgEF, mQHexEF, mImSplitter1, mErrLB})
     w->resize(a, w->height());
-  mAICheckBB->move(a - 114, mAICheckBB->y());
-  mAIBB->move(a - 54, mAIBB->y());
-  mCheckMsgST->resize(std::max(a - 425, 40), mCheckMsgST->height());
+  mAICheckBB->move(a - kAICheckFromRight, mAICheckBB->y());
+  mAIBB->move(a - kAIFromRight, mAIBB->y());
+  mCheckMsgST->resize(statusWidth(a), mCheckMsgST->height());
 }
 
 void EditWin::ToggleAIPanel() {
@@ -55,11 +55,14 @@ void EditWin::ToggleAIPanel() {
     RefreshAIProfiles();
     mLayingOutAI = true;
     setContentSize(mContent->width() + AILogic::kPanelWidth, mContent->height());
+    // The window no longer shrinks over the panel: the editor column keeps its least width.
+    mContent->setMinimumWidth(kMinWidth + AILogic::kPanelWidth);
     mLayingOutAI = false;
     LayoutAIPanel();
   } else {
     const int w = AILogic::closedWidth(mContent->width());
     mLayingOutAI = true;
+    mContent->setMinimumWidth(kMinWidth);
     setContentSize(w, mContent->height());
     mLayingOutAI = false;
     placeEditorColumn(w);
@@ -183,7 +186,7 @@ void EditWin::aiReplyFinished(QNetworkReply* reply) {
   // is a failure.
   const bool whole = status.isValid() && (error == QNetworkReply::NoError || int(error) >= 201);
   if (!whole) {
-    aiConn_Error(reply->errorString());
+    aiConn_Error(reply->property("timedOut").toBool() ? AILogic::timedOutMessage(mAIDeadlineMs) : reply->errorString());
     return;
   }
   // A fast peer can deliver the whole of an oversized body before any progress is reported.

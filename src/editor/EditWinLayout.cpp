@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -138,6 +139,12 @@ void EditWin::wireListEFw(ListEFwClass* area) {
   // The six Edit items are bound by the area itself (OvListEF); the window wires its events.
   connect(area, &OvListEF::SelPos, this, [this, area](qint64 column, qint64 line) { ListEFw_SelPos(area, column, line); });
   connect(area, &QPlainTextEdit::textChanged, this, [this, area] { ListEFw_TextChange(area); });
+  connect(area->document(), &QTextDocument::contentsChange, this, [this, area](int position, int removed, int added) {
+    if (mColouring) return;
+    std::optional<EditLogic::Range>& change = mFoldWatch[area->mIndex].change;
+    change = EditLogic::joinChange(change, position, removed, added);
+    if (area == ListEF) mChangedSpan = EditLogic::joinChange(mChangedSpan, position, removed, added);
+  });
   connect(area, &OvListEF::RefreshSyntaxColor, this, [this, area] { ListEFw_RefreshSyntaxColor(area); });
   connect(area, &OvListEF::Paste, this, [this, area](const QString& text) { ListEFw_Paste(area, text); });
   connect(area, &OvListEF::CopyAsMicroBitJS, this, [this, area] { ListEFw_CopyAsMicroBitJS(area); });
@@ -155,7 +162,7 @@ void EditWin::_CreateControls0() {
   // 2
   mSendProgTimer = makeTimer(this, "SendProgTimer", 200, false);
   // 3
-  mSendProgBar = place(new QProgressBar(c), "SendProgBar", QRect(256, 567, 270, 20), L | R | B);
+  mSendProgBar = place(new QProgressBar(c), "SendProgBar", QRect(288, 567, 238, 20), L | R | B);
   mSendProgBar->setRange(0, 0);
   mSendProgBar->setMaximum(0);
   mSendProgBar->setValue(0);
@@ -198,8 +205,8 @@ void EditWin::_CreateControls0() {
     mSendBB[i]->setIcon(kw::pictures::icon(kw::_x_download()));
     mSendBB[i]->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   }
-  // 12
-  mSaveTypePU = place(new QComboBox(c), "SaveTypePU", QRect(70, 6, 80, 20), L | T);
+  // 12: wide enough for its longest row, "ASCII (CRLF)"; the stack popup and Online follow it.
+  mSaveTypePU = place(new QComboBox(c), "SaveTypePU", QRect(70, 6, 95, 20), L | T);
   mSaveTypePU->setFont(pointFont(mSaveTypePU->font(), 10));
   addRows(mSaveTypePU,
           {QStringLiteral("ASCII (CRLF)"), QStringLiteral("UTF-16"), QStringLiteral("UTF-8"), QStringLiteral("ASCII (LF)"),
@@ -207,8 +214,9 @@ void EditWin::_CreateControls0() {
            QStringLiteral("TIFF")},
           3);
   mSaveTypePU->setToolTip(QStringLiteral("Select list number for acquisition..."));
-  // 13
-  mFreeLV = place(new QLabel(EditLogic::freeText(EditLogic::kDefaultMaxMem, 0), c), "FreeLV", QRect(10, 568, 92, 20), L | B);
+  // 13: wide enough for the figure of the largest program the loader takes; the status row's
+  // buttons follow it.
+  mFreeLV = place(new QLabel(EditLogic::freeText(EditLogic::kDefaultMaxMem, 0), c), "FreeLV", QRect(10, 568, 124, 20), L | B);
   QFont underlined = mFreeLV->font();
   underlined.setUnderline(true);
   mFreeLV->setFont(underlined);
@@ -219,11 +227,11 @@ void EditWin::_CreateControls0() {
   setupTextArea(mPrintEF, QStringLiteral("Orvane-for-Display 1.4"), 9, true);
   mPrintEF->setTabChangesFocus(true);
   // 15, 16
-  mBwBB = place(new TxBBB(QStringLiteral("B/W"), c), "BwBB", QRect(153, 569, 40, 18), L | B);
+  mBwBB = place(new TxBBB(QStringLiteral("B/W"), c), "BwBB", QRect(185, 569, 40, 18), L | B);
   mBwBB->setToolTip(QStringLiteral("Black / White background color"));
   mBwBB->setCheckable(true);
   connect(mBwBB, &QAbstractButton::clicked, this, [this] { BwBB_Action(); });
-  mWrapBB = place(new TxBBB(Localize::kWrap(), c), "WrapBB", QRect(106, 569, 45, 18), L | B);
+  mWrapBB = place(new TxBBB(Localize::kWrap(), c), "WrapBB", QRect(138, 569, 45, 18), L | B);
   mWrapBB->setToolTip(QStringLiteral("Wrap line..."));
   mWrapBB->setCheckable(true);
   mWrapBB->setChecked(true);
@@ -237,7 +245,7 @@ void EditWin::_CreateControls0() {
   mNavi->mOsChange = false;  // a click on the machine icon does not switch the machine
   mNavi->mTargetOS = 0;
   // 18, 19
-  mSyntaxBB = place(new TxBBB(QStringLiteral("C"), c), "SyntaxBB", QRect(193, 569, 22, 18), L | B);
+  mSyntaxBB = place(new TxBBB(QStringLiteral("C"), c), "SyntaxBB", QRect(225, 569, 22, 18), L | B);
   mSyntaxBB->setToolTip(QStringLiteral("Syntax color..."));
   mSyntaxBB->setCheckable(true);
   connect(mSyntaxBB, &QAbstractButton::clicked, this, [this] { SyntaxBB_Action(); });
@@ -335,7 +343,7 @@ void EditWin::_CreateControls1() {
   mReplaceCharPB->setEnabled(false);
   connect(mReplaceCharPB, &QPushButton::clicked, this, [this] { ReplaceCharPB_Action(); });
   // 10
-  mOnlineCB = place(new QCheckBox(Localize::kOnline(), c), "OnlineCB", QRect(197, 6, 80, 20), L | T);
+  mOnlineCB = place(new QCheckBox(Localize::kOnline(), c), "OnlineCB", QRect(214, 6, 63, 20), L | T);
   mOnlineCB->setToolTip(Localize::kOnline());
   // 11, 12: tile views
   mQPrgEF = place(new QPlainTextEdit(c), "QPrgEF", QRect(0, -403, 580, 45), L | T | R | B);
@@ -348,10 +356,10 @@ void EditWin::_CreateControls1() {
   mQHexEF->setPlainText(QStringLiteral("FF00000000000000"));
   mQHexEF->hide();
   // 13-15
-  mStackPM = place(new QComboBox(c), "StackPM", QRect(152, 6, 45, 20), L | T);
+  mStackPM = place(new QComboBox(c), "StackPM", QRect(167, 6, 45, 20), L | T);
   addRows(mStackPM, {QStringLiteral("0")}, 0);
   mStackPM->hide();
-  mStackBB = place(new TxBBB(QStringLiteral("0"), c), "StackBB", QRect(221, 569, 28, 18), L | B);
+  mStackBB = place(new TxBBB(QStringLiteral("0"), c), "StackBB", QRect(253, 569, 28, 18), L | B);
   mStackBB->setMenu(new QMenu(mStackBB));
   mStackBB->hide();
   mOVwBB = place(new TxBBB(QStringLiteral("RAZar"), c), "OVwBB", QRect(358, 4, 50, 24), L | T);
@@ -383,17 +391,18 @@ void EditWin::_CreateControls1() {
   // The debug child has no time limit: a stop waits for the user as long as it likes.
   mDebugSH = new kw::ToolRunner(this);
   mDebugSH->setObjectName(QStringLiteral("DebugSH"));
-  mCheckMsgST = place(new QLabel(c), "CheckMsgST", QRect(305, 176, 156, 18), L | R | T);
+  mCheckMsgST = place(new QLabel(c), "CheckMsgST", QRect(kStatusLeft, 176, statusWidth(kWidth), 18), L | R | T);
   connect(mCheckBB, &QAbstractButton::clicked, this, [this] { CheckBB_Action(); });
   connect(mDebugBB, &QAbstractButton::clicked, this, [this] { DebugBB_Action(); });
   connect(mStepBB, &QAbstractButton::clicked, this, [this] { StepBB_Action(); });
   connect(mContBB, &QAbstractButton::clicked, this, [this] { ContBB_Action(); });
   connect(mBpBB, &QAbstractButton::clicked, this, [this] { BpBB_Action(); });
   connect(mErrLB, &QTreeWidget::itemSelectionChanged, this, [this] { ErrLB_Change(); });
-  mAICheckBB = place(new TxBBB(QStringLiteral("AI解析"), c), "AICheckBB", QRect(466, 175, 56, 20), R | T);
+  mAICheckBB = place(new TxBBB(QStringLiteral("AI解析"), c), "AICheckBB",
+                     QRect(kWidth - kAICheckFromRight, 175, kAICheckWidth, 20), R | T);
   mAICheckBB->setToolTip(QStringLiteral("Check結果とコードをAIで解析・修正"));
   mAICheckBB->setFocusPolicy(Qt::NoFocus);
-  mAIBB = place(new TxBBB(QStringLiteral("AI"), c), "AIBB", QRect(526, 175, 48, 20), R | T);
+  mAIBB = place(new TxBBB(QStringLiteral("AI"), c), "AIBB", QRect(kWidth - kAIFromRight, 175, kAIWidth, 20), R | T);
   mAIBB->setToolTip(QStringLiteral("AIアシスタントパネルを表示/非表示"));
   mAIBB->setFocusPolicy(Qt::NoFocus);
   // 26-30: the assistant panel
@@ -434,7 +443,10 @@ void EditWin::_CreateControls2() {
   mAIDeadline = new QTimer(this);
   mAIDeadline->setSingleShot(true);
   connect(mAIDeadline, &QTimer::timeout, this, [this] {
-    if (mAIReply) mAIReply->abort();
+    if (!mAIReply) return;
+    // Ended by its time limit, not by a newer request: the transcript says so.
+    mAIReply->setProperty("timedOut", true);
+    mAIReply->abort();
   });
   connect(mAICheckBB, &QAbstractButton::clicked, this, [this] { AICheckBB_Action(); });
   connect(mAIBB, &QAbstractButton::clicked, this, [this] { AIBB_Action(); });

@@ -3,16 +3,20 @@
 // history window, and the copy as micro:bit JavaScript.
 #include "editor/EditWin.h"
 
+#include "analysis/BoardCase.h"
 #include "analysis/Renumber.h"
 #include "analysis/SyntaxForFind.h"
 #include "charset/OVFDModule.h"
 #include "editor/EditHistWin.h"
+#include "editor/DocLogic.h"
 #include "editor/EditLogic.h"
 #include "formats/NumberBase.h"
 #include "platform/MicroBitPort.h"
+#include "platform/PlatformServices.h"
 #include "prefs/PreferClass.h"
 
 #include <QCheckBox>
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -20,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -99,7 +104,10 @@ void EditWin::UseLabelPM_Change() {
 // ---- Token and variable lists -----------------------------------------------------------------
 
 void EditWin::analyse(bool quiet) {
-  const QString text = areaText(ListEF);
+  // A program far longer than a board holds is analysed as far as its first lines: the cost of
+  // the analysis grows with the text, and it runs at every pause in typing.
+  const QString whole = areaText(ListEF);
+  const QString text = whole.left(EditLogic::analysedLength(whole));
   // The rebuild clears the variable list and may choose a row again; its choice is handled once
   // the new tokens are in place, so a search never runs on the rows being replaced.
   const bool wasQuiet = mQuietLists;
@@ -121,12 +129,19 @@ void EditWin::analyse(bool quiet) {
       mTokens.push_back({row.type, start, text.mid(start, std::max<qsizetype>(end - start, 0))});
     }
   }
-  mLastSyntaxAnalize = text;
+  mLastSyntaxAnalize = whole;
   if (!quiet) vlb_Change();  // cleared, or chosen again: as the list's own events would have it
 }
 
 void EditWin::refreshAnalysis() {
-  if (!EditLogic::sameText(areaText(ListEF), mLastSyntaxAnalize) || mTokens.empty()) analyse(true);
+  if (!BoardCase::sameText(areaText(ListEF), mLastSyntaxAnalize) || mTokens.empty()) analyse(true);
+}
+
+bool EditWin::wholeProgramAnalysed() {
+  const QString text = areaText(ListEF);
+  if (EditLogic::analysedLength(text) == text.size()) return true;
+  kw::platform().message(EditLogic::tooLongForWholeProgramTools(), kw::MsgIcon::Caution);
+  return false;
 }
 
 QString EditWin::chosenName() const {
@@ -140,9 +155,24 @@ void EditWin::SyntaxAnalizeTimer_Action() {
 }
 
 void EditWin::scrollToLineOf(qint64 position) {
-  // Rule S: the line shows fourth from the top where the text allows.
-  const QTextBlock block = ListEF->document()->findBlock(int(position));
-  ListEF->verticalScrollBar()->setValue(std::max(0, block.blockNumber() - 3));
+  if (!ListEF) return;
+  // The scroll bar counts rows: in the wrapping area a long line takes several. Rows are known
+  // only for laid-out lines (the others count one), so the line of position and those whose
+  // rows show above it are laid out first; the row number then agrees with what is shown.
+  QTextDocument* doc = ListEF->document();
+  QAbstractTextDocumentLayout* layout = doc->documentLayout();
+  const QTextBlock block = doc->findBlock(int(position));
+  if (!block.isValid()) return;
+  layout->blockBoundingRect(block);
+  const QTextLine line = block.layout()->lineForTextPosition(int(position - block.position()));
+  const int rowInLine = line.isValid() ? line.lineNumber() : 0;
+  int above = rowInLine;
+  for (QTextBlock b = block.previous(); b.isValid() && above < 3; b = b.previous()) {
+    layout->blockBoundingRect(b);
+    above += std::max(1, b.lineCount());
+  }
+  const qint64 row = block.firstLineNumber() + rowInLine;
+  ListEF->verticalScrollBar()->setValue(int(DocLogic::firstVisibleLine(row)));
 }
 
 void EditWin::clb_Change() {
@@ -163,7 +193,7 @@ void EditWin::vlb_Change() {
   for (QWidget* w : std::initializer_list<QWidget*>{mFindVarPB, mReplaceCharPB, mReplaceCharPM, mReplaceTypePM})
     w->setEnabled(chosen);
   if (!chosen) return;
-  if (EditLogic::sameText(selectedText(ListEF), name)) return;
+  if (BoardCase::sameText(selectedText(ListEF), name)) return;
   FindVar(ListEF->textCursor().selectionStart(), name);
 }
 
@@ -221,7 +251,7 @@ void EditWin::ReplaceCharPB_Action() {
       break;
     }
     case 2: {
-      if (name.isEmpty()) break;
+      if (name.isEmpty() || !wholeProgramAnalysed()) break;
       refreshAnalysis();
       // One edit block: the text-change handling runs once, at its end.
       QTextCursor edit(ListEF->document());
@@ -268,8 +298,8 @@ bool EditWin::_EditHistology_Action() {
 
 void EditWin::ListEFw_CopyAsMicroBitJS(ListEFwClass* area) {
   kw::MicroBitPort* port = kw::microBitPort();
-  if (!port) return;
-  if (!EditLogic::sameText(areaText(area), mLastSyntaxAnalize)) analyse(true);
+  if (!port || !wholeProgramAnalysed()) return;
+  if (!BoardCase::sameText(areaText(area), mLastSyntaxAnalize)) analyse(true);
   const QString js = port->ConvertMicroBitJS(*mVlb, *mClb);
   if (!js.isEmpty()) QGuiApplication::clipboard()->setText(js);
   port->ShowMicroBitWin(js);

@@ -1,5 +1,6 @@
 #include "editor/FindWin.h"
 
+#include "analysis/BoardCase.h"
 #include "controls/Anchors.h"
 #include "controls/OvListEF.h"
 #include "editor/DocLogic.h"
@@ -13,9 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTextBlock>
 #include <QTimer>
 
 bool FindWin::lastWrapAroundValue = true;
@@ -155,7 +154,7 @@ void FindWin::findNextWord(qint64 start) {
   if (!bind()) return;
   const QString term = mTxtToFind->text();
   const QString text = mEF->toPlainText();
-  const qsizetype p = DocLogic::findFrom(text, term, start);
+  const qsizetype p = BoardCase::indexOf(text, term, start);
   if (p < 0) {
     if (start > 0 && lastWrapAroundValue) return findNextWord(0);
     kw::platform().beep();
@@ -165,8 +164,7 @@ void FindWin::findNextWord(qint64 start) {
   c.setPosition(int(p));
   c.setPosition(int(p + term.size()), QTextCursor::KeepAnchor);
   mEF->setTextCursor(c);
-  const qint64 line = mEF->document()->findBlock(int(p)).blockNumber();
-  mEF->verticalScrollBar()->setValue(int(DocLogic::firstVisibleLine(line)));
+  mEw->scrollToLineOf(p);
 }
 
 void FindWin::replaceWord() {
@@ -235,7 +233,7 @@ void FindWin::ReplaceTimer_Action() {
   if (!bind()) return;
   const QString term = mTxtToFind->text();
   const QString sel = mEF->textCursor().selectedText();
-  const bool on = !term.isEmpty() && DocLogic::sameText(sel, term);
+  const bool on = !term.isEmpty() && BoardCase::sameText(sel, term);
   mBtnReplace->setEnabled(on);
   mBtnReplaceAndFind->setEnabled(on);
 }

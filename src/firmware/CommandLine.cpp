@@ -5,18 +5,6 @@ namespace firmware {
 
 namespace {
 
-bool plainChar(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= 0x80) return true;
-  if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')) return true;
-  switch (u) {
-    case '_': case '.': case '/': case ',': case '+': case ':': case '@': case '%': case '=': case '-':
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool blank(QChar c) { return c == u' ' || c == u'\t'; }
 
 QString refusal(QChar c) {
@@ -28,27 +16,12 @@ QString refusal(QChar c) {
 
 }  // namespace
 
-QString shellForm(const QString& text) {
-  if (text.isEmpty()) return QStringLiteral("''");
-  QString out;
-  out.reserve(text.size() + 8);
-  for (QChar c : text) {
-    if (plainChar(c)) {
-      out += c;
-    } else if (c == u'\n') {
-      out += QStringLiteral("'\n'");
-    } else {
-      out += u'\\';
-      out += c;
-    }
-  }
-  return out;
-}
+QString toolWord(const QString& tool) { return tool.isEmpty() ? QString() : kw::shellForm(tool); }
 
 QString joinShellForm(const QStringList& words) {
   QStringList out;
   out.reserve(words.size());
-  for (const QString& w : words) out << shellForm(w);
+  for (const QString& w : words) out << kw::shellForm(w);
   return out.join(u' ');
 }
 

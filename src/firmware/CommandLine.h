@@ -1,19 +1,16 @@
-// Command lines as the firmware writers show them and run them: a path written so that a POSIX
-// shell would read it as one word, and the reading of a command field back into argument lists.
-// Nothing here starts a shell: the field is read by these rules and each run is handed to the
-// tool as a program and its arguments.
+// Command lines as the firmware writers show them and run them: words written so that a POSIX
+// shell would read each as one (kw::shellForm), and the reading of a command field back into
+// argument lists. Nothing here starts a shell: the field is read by these rules and each run is
+// handed to the tool as a program and its arguments.
 #pragma once
+
+#include "platform/ShellForm.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace firmware {
-
-// text with a backslash before every ASCII character other than letters, digits and _./,+:@%=-
-// (a line feed is written as '\n' in single quotes, which a shell also reads as one word); the
-// empty text is ''. Characters above ASCII stay as they are.
-QString shellForm(const QString& text);
 
 // One run of a command field: the program and its arguments.
 struct CommandRun {
@@ -34,7 +31,11 @@ struct SplitResult {
 // A # that starts a word begins a comment up to the end of the line.
 SplitResult splitCommandLine(const QString& field);
 
-// The words of a list joined by single blanks, each in shell form.
+// A tool's word at the start of a shown line: its path in kw::shellForm; empty while no tool is
+// chosen, so the line then starts with the blank after it.
+QString toolWord(const QString& tool);
+
+// The words of a list joined by single blanks, each in kw::shellForm.
 QString joinShellForm(const QStringList& words);
 
 }  // namespace firmware

@@ -2,7 +2,8 @@
 #include "firmware/EspLogic.h"
 
 #include "firmware/CommandLine.h"
-#include "firmware/IspLines.h"
+#include "platform/SerialLink.h"
+#include "platform/ShellForm.h"
 
 #include <QRegularExpression>
 
@@ -34,8 +35,8 @@ std::optional<QString> MakeCommand(const FirmClass& record, const EspCommandInpu
     path.replace(QStringLiteral("\\\\"), QStringLiteral("/"));
     folder += path + u'/';
   }
-  const QString device = devicePath(in.port);
-  const QString tool = in.tool.isEmpty() ? QString() : shellForm(in.tool);
+  const QString device = kw::portDevicePath(in.port);
+  const QString tool = toolWord(in.tool);
   static const QRegularExpression blanks(QStringLiteral("\\s+"));
   QStringList runs;
   for (const QString& command : record.mCommand) {
@@ -45,7 +46,7 @@ std::optional<QString> MakeCommand(const FirmClass& record, const EspCommandInpu
       word.replace(QStringLiteral("%baud"), in.baud, Qt::CaseInsensitive);
       word.replace(QStringLiteral("%chip"), in.chip, Qt::CaseInsensitive);
       word.replace(QStringLiteral("%PATH\\\\"), folder, Qt::CaseInsensitive);
-      words << shellForm(word);
+      words << kw::shellForm(word);
     }
     runs << (tool + u' ' + words.join(u' '));
   }

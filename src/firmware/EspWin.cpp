@@ -2,13 +2,13 @@
 #include "firmware/EspWin.h"
 
 #include "controls/Anchors.h"
-#include "firmware/CommandLine.h"
 #include "firmware/EspLogic.h"
 #include "firmware/FlashRun.h"
 #include "platform/AppPlaces.h"
 #include "platform/MenuPort.h"
 #include "platform/PlatformServices.h"
 #include "platform/SerialLink.h"
+#include "platform/ShellForm.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 
@@ -69,7 +69,7 @@ EspWin* EspWin::instance() {
   return sInstance;
 }
 
-EspWin::EspWin(QWidget* parent) : QMainWindow(parent) {
+EspWin::EspWin(QWidget* parent) : QMainWindow(parent), mQuietLimitMs(FlashRun::kQuietLimitMs) {
   setObjectName(QStringLiteral("EspWin"));
   setWindowTitle(QStringLiteral("ESP Burner"));
   setMenuBar(kw::menu::makeMenuBar(this));
@@ -152,6 +152,8 @@ void EspWin::buildControls() {
   Label5 = label("Label5", QStringLiteral("Install: "), {0, 136});
   InstallEF = place(new QPlainTextEdit, "InstallEF", QRect(80, 136, 334, 142), wide);
   StartPB = button("StartPB", Localize::kStart(), QRect(426, 254, 80, 20), rightTop);
+  StopPB = button("StopPB", QStringLiteral("Stop"), QRect(426, 230, 80, 20), rightTop);
+  StopPB->setEnabled(false);
   rEF = place(new QPlainTextEdit, "rEF", QRect(0, 286, 512, 172), Anchors::All, 12);
   ScanBtn2 = button("ScanBtn2", QStringLiteral("Clear"), QRect(0, 457, 65, 20), leftBottom);
   AutoConnectCB = place(new QCheckBox(QStringLiteral("Auto serial connection after installation.")), "AutoConnectCB",
@@ -236,6 +238,7 @@ void EspWin::hookEvents() {
   connect(PrisetPM, &QComboBox::currentIndexChanged, this, &EspWin::PrisetPM_Change);
   connect(firmfolderBtn, &QPushButton::clicked, this, &EspWin::SelectFirmFolder);
   connect(StartPB, &QPushButton::clicked, this, &EspWin::StartPB_Action);
+  connect(StopPB, &QPushButton::clicked, this, &EspWin::StopPB_Action);
   connect(EspToolEF, &QPlainTextEdit::textChanged, this, &EspWin::MakeCommand);
   connect(ResetEF, &QLineEdit::textChanged, this, &EspWin::MakeCommand);
   connect(UploadEF, &QPlainTextEdit::textChanged, this, &EspWin::MakeCommand);
@@ -258,7 +261,7 @@ void EspWin::DoOpen() {
   EspToolEF->clear();
   if (!candidate.isEmpty() && QFileInfo(candidate).isFile()) {
     mEspToolApp = QFileInfo(candidate).absoluteFilePath();
-    EspToolEF->setPlainText(shellForm(mEspToolApp));
+    EspToolEF->setPlainText(kw::shellForm(mEspToolApp));
   } else {
     mEspToolApp.clear();
   }
@@ -269,6 +272,7 @@ void EspWin::DoOpen() {
   }
   MakeCommand();
   setAcceptDrops(true);
+  tellCatalogueProblems();
 }
 
 void EspWin::tooltypePM_Change() {
@@ -357,6 +361,12 @@ void EspWin::SelectFirmFolder() {
   catalogue.mFirmFolderX = *folder;
   catalogue.LoadFirmJsonFolder(*folder, false);
   MakeFirmPrisetPM();
+  tellCatalogueProblems();
+}
+
+void EspWin::tellCatalogueProblems() {
+  const QStringList problems = catalogue.takeProblems();
+  if (!problems.isEmpty()) kw::platform().message(problems.join(u'\n'), kw::MsgIcon::Caution);
 }
 
 void EspWin::Event_DropObject(const QStringList& paths) {
@@ -371,6 +381,7 @@ void EspWin::Event_DropObject(const QStringList& paths) {
     }
   }
   MakeFirmPrisetPM();
+  tellCatalogueProblems();
 }
 
 void EspWin::DoDropFile(const QString& path) {
@@ -420,14 +431,17 @@ void EspWin::setOutputBackground(const QColor& colour) {
 }
 
 void EspWin::DoConnect(const QString& name) {
-  flushMonitor();
   if (mConnected) {
+    // A character the board left unfinished is shown as it stands, before the line goes.
+    mMonitorPending += mMonitorText.flush();
+    flushMonitor();
     RbPortClose();
     mConnected = false;
     ConnectPB->setText(Localize::kConnect());
     setOutputBackground(kWhite);
     return;
   }
+  flushMonitor();
   const QString port = name.isEmpty() ? PortPM->currentText() : name;
   mConnected = RbPortOpen(port);
   if (!mConnected) return;
@@ -489,7 +503,7 @@ void EspWin::appendOutput(const QString& text) {
 void EspWin::MySerial_DataAvailable() {
   const QByteArray bytes = MySerial->readAll();
   if (bytes.isEmpty()) return;
-  mMonitorPending += QString::fromLatin1(bytes);
+  mMonitorPending += mMonitorText.decode(bytes);
   if (!mMonitorFlush->isActive()) mMonitorFlush->start();
 }
 
@@ -524,6 +538,20 @@ void EspWin::DeletePB_Action() {
 
 bool EspWin::isRunning() const { return mRun->isRunning(); }
 
+void EspWin::setFlashQuietLimit(int ms) {
+  mQuietLimitMs = ms;
+  mRun->setQuietLimit(ms);
+}
+
+void EspWin::setRunning(bool running) {
+  // Start and the port stay out of reach while the tool runs, and so does the monitor's
+  // Connect: the tool has the port to itself.
+  for (QWidget* w : {static_cast<QWidget*>(StartPB), static_cast<QWidget*>(PortPM), static_cast<QWidget*>(SelectPB),
+                     static_cast<QWidget*>(ConnectPB)})
+    w->setEnabled(!running);
+  StopPB->setEnabled(running);
+}
+
 void EspWin::StartPB_Action() {
   if (mRun->isRunning()) return;
   const FlashPlan plan = planFlash(InstallEF->toPlainText(), mEspToolApp, true, QStringLiteral("ESP tool"));
@@ -535,11 +563,19 @@ void EspWin::StartPB_Action() {
   flushMonitor();
   rEF->setPlainText(QStringLiteral("Wait...."));
   termConnected = mConnected;
-  DoDisconnect();
-  for (QWidget* w : {static_cast<QWidget*>(StartPB), static_cast<QWidget*>(PortPM), static_cast<QWidget*>(SelectPB)})
-    w->setEnabled(false);
+  PortHolder monitor;
+  monitor.isOpen = [this] { return mConnected; };
+  monitor.close = [this] { DoDisconnect(); };
+  // The port the monitor last opened is the one it had.
+  monitor.reopen = [this, port = mPortName[0]] {
+    if (!mConnected) DoConnect(port);
+  };
+  mHandover.take(PortPM->currentText(), {monitor});
+  setRunning(true);
   mRun->start(plan);
 }
+
+void EspWin::StopPB_Action() { mRun->cancel(); }
 
 void EspWin::esptool_DataAvailable(const QString& text) {
   flushMonitor();
@@ -552,17 +588,21 @@ void EspWin::esptool_Completed(bool ok, const QString& failure) {
     appendOutput(failure + u'\n');
     kw::platform().beep();
   }
-  if (termConnected || AutoConnectCB->isChecked()) DoConnect({});
-  for (QWidget* w : {static_cast<QWidget*>(StartPB), static_cast<QWidget*>(PortPM), static_cast<QWidget*>(SelectPB)})
-    w->setEnabled(true);
+  // What was open comes back as it was; the automatic connection only opens a closed monitor.
+  mHandover.giveBack();
+  if (AutoConnectCB->isChecked() && !mConnected) DoConnect({});
+  setRunning(false);
 }
 
 void EspWin::closeEvent(QCloseEvent* event) {
   if (mRun->isRunning()) {
-    // The tool goes with the window.
+    // The tool, and whatever it started, goes with the window; so does the monitor.
     mRun->disconnect(this);
     delete mRun;
     mRun = new FlashRun(this);
+    mRun->setQuietLimit(mQuietLimitMs);
+    mHandover.letGo();
+    setRunning(false);
   }
   if (mConnected) {
     MySerial->close();

@@ -1,9 +1,11 @@
 // The ESP firmware writer: presets from the firmware catalogue, the install command built from
-// the chosen preset, port and speed, the run of that command as the chosen tool, and a serial
-// monitor of its own on the same port, closed while the tool runs.
+// the chosen preset, port and speed, the run of that command as the chosen tool (with a Stop),
+// and a serial monitor of its own on the same port, which the tool has to itself while it runs.
 #pragma once
 
 #include "firmware/FirmCatalogue.h"
+#include "firmware/PortHandover.h"
+#include "firmware/Utf8Stream.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -67,6 +69,7 @@ public:
   QLabel* Label5 = nullptr;
   QPlainTextEdit* InstallEF = nullptr;
   QPushButton* StartPB = nullptr;
+  QPushButton* StopPB = nullptr;
   QPlainTextEdit* rEF = nullptr;
   QPushButton* ScanBtn2 = nullptr;
   QCheckBox* AutoConnectCB = nullptr;
@@ -102,6 +105,8 @@ public:
   void Event_DropObject(const QStringList& paths);
   void DoDropFile(const QString& path);
   bool isRunning() const;
+  // How long a flashing tool may stay silent before its run is stopped.
+  void setFlashQuietLimit(int ms);
 
   // ---- Handlers
   void PortPM_Change();
@@ -109,6 +114,7 @@ public:
   void tooltypePM_Change();
   void SelectESPPB_Action();
   void StartPB_Action();
+  void StopPB_Action();
   void MySerial_DataAvailable();
   void DeletePB_Action();
   void esptool_DataAvailable(const QString& text);
@@ -126,10 +132,16 @@ private:
   void appendOutput(const QString& text);
   void flushMonitor();
   void setOutputBackground(const QColor& colour);
+  void setRunning(bool running);
+  // Shows, in one message, what went wrong with catalogue files since the last time.
+  void tellCatalogueProblems();
 
   static inline QPointer<EspWin> sInstance;
   firmware::FlashRun* mRun = nullptr;
+  firmware::PortHandover mHandover;
+  int mQuietLimitMs;
   // Received text waits here a moment, so a fast board costs one append per flush, not per read.
   QString mMonitorPending;
+  firmware::Utf8Stream mMonitorText;
   QTimer* mMonitorFlush = nullptr;
 };

@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <stdexcept>
+#include <utility>
 
 namespace firmware {
 
@@ -18,6 +20,12 @@ namespace {
 // A failure inside one file: the file is given up, what it added stays.
 struct FileFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// A failure the user is told of: the sentence says what and names the file.
+struct ToldFailure : FileFailure {
+  explicit ToldFailure(QString sentence) : FileFailure("told"), text(std::move(sentence)) {}
+  QString text;
 };
 
 // The lines of a text, ended by LF, CR or CR LF; a read past the end gives an empty line.
@@ -36,17 +44,24 @@ private:
   qsizetype mPos = 0;
 };
 
+// A description or a flash script, whole. One past the largest size is read at most, so a file
+// that is far too large (or a device that never ends) costs no more than that.
 QByteArray readWhole(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) throw FileFailure("cannot open");
-  return f.readAll();
+  QByteArray bytes = f.read(FirmCatalogue::kLargestFile + 1);
+  if (bytes.size() > FirmCatalogue::kLargestFile)
+    throw ToldFailure(QStringLiteral("%1 was skipped: a catalogue file larger than %2 KB is not read.")
+                          .arg(path)
+                          .arg(FirmCatalogue::kLargestFile / 1024));
+  return bytes;
 }
 
 const QString kKeyMark = QStringLiteral("\": ");
 
 struct KeyLine {
   QString key;
-  QString value;
+  QString value;  // what follows the key: read with jsonValue
 };
 
 KeyLine splitKey(const QString& line) {
@@ -57,24 +72,30 @@ KeyLine splitKey(const QString& line) {
     return k;
   }
   k.key = line.left(mark).mid(1);
-  const qsizetype from = mark + kKeyMark.size();
-  const qsizetype second = line.indexOf(kKeyMark, from);
-  k.value = second < 0 ? line.mid(from) : line.mid(from, second - from);
+  k.value = line.mid(mark + kKeyMark.size());
   return k;
 }
 
 bool is(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
-// The value less its opening quote, cut before the first quote that a comma follows.
-QString quotedCut(const QString& value) {
-  QString v = value.mid(1);
-  const qsizetype cut = v.indexOf(QStringLiteral("\","));
-  return cut < 0 ? v : v.left(cut);
-}
-
-QString baudCut(const QString& value) {
-  const qsizetype cut = value.indexOf(QStringLiteral("\","));
-  return cut < 0 ? value : value.left(cut);
+// A member's value as JSON reads it: a string without its quotes (escapes kept as written, as
+// the catalogue's paths and commands are read), anything else (a number) up to the comma,
+// bracket, brace or blank that ends it.
+QString jsonValue(const QString& text) {
+  const QString v = text.trimmed();
+  if (v.startsWith(u'"')) {
+    for (qsizetype i = 1; i < v.size(); ++i) {
+      if (v[i] == u'\\') {
+        ++i;
+      } else if (v[i] == u'"') {
+        return v.mid(1, i - 1);
+      }
+    }
+    return v.mid(1);  // a string the line leaves open: the rest of the line
+  }
+  qsizetype end = 0;
+  while (end < v.size() && v[end] != u',' && v[end] != u'}' && v[end] != u']' && !v[end].isSpace()) ++end;
+  return v.left(end);
 }
 
 QString withoutQuotes(QString text) { return text.remove(u'"'); }
@@ -186,6 +207,8 @@ void FirmCatalogue::LoadFirmJsonFile(const QString& file, bool dropped) {
     } else if (dropped && name.endsWith(QStringLiteral(".bin"), Qt::CaseInsensitive)) {
       importImage(file);
     }
+  } catch (const ToldFailure& failure) {
+    mProblems << failure.text;
   } catch (const FileFailure&) {
     // The file is given up; the entries it added stay.
   }
@@ -240,11 +263,11 @@ void FirmCatalogue::LoadFirmJsonType0(const QString& file) {
     const KeyLine k = splitKey(line);
     if (!current) continue;
     if (is(k.key, "name")) {
-      current->mName = quotedCut(k.value);
+      current->mName = jsonValue(k.value);
     } else if (is(k.key, "version")) {
-      current->mVersion = quotedCut(k.value);
+      current->mVersion = jsonValue(k.value);
     } else if (is(k.key, "path")) {
-      current->mPath = quotedCut(k.value);
+      current->mPath = jsonValue(k.value);
     } else if (is(k.key, "commands")) {
       QString gathered;
       bool closed = false;
@@ -309,29 +332,33 @@ void FirmCatalogue::LoadFirmJsonType1(const QString& file) {
       if (open) (*open).*field = value;
     };
     if (is(k.key, "name")) {
-      carry(name, &FirmClass::mName, quotedCut(k.value));
+      carry(name, &FirmClass::mName, jsonValue(k.value));
     } else if (is(k.key, "description")) {
-      carry(description, &FirmClass::mDescription, quotedCut(k.value));
+      carry(description, &FirmClass::mDescription, jsonValue(k.value));
     } else if (is(k.key, "keywords")) {
-      carry(keywords, &FirmClass::mKeywords, quotedCut(k.value));
+      carry(keywords, &FirmClass::mKeywords, jsonValue(k.value));
     } else if (is(k.key, "author")) {
-      carry(author, &FirmClass::mAuthor, quotedCut(k.value));
+      carry(author, &FirmClass::mAuthor, jsonValue(k.value));
     } else if (is(k.key, "repository")) {
-      carry(repository, &FirmClass::mRepository, quotedCut(k.value));
+      carry(repository, &FirmClass::mRepository, jsonValue(k.value));
     } else if (is(k.key, "version")) {
-      carry(version, &FirmClass::mVersion, quotedCut(k.value));
+      carry(version, &FirmClass::mVersion, jsonValue(k.value));
     } else if (is(k.key, "framework")) {
-      carry(framework, &FirmClass::mFramework, withoutQuotes(k.value));
+      carry(framework, &FirmClass::mFramework, jsonValue(k.value));
     } else if (is(k.key, "path")) {
       if (open) {
-        open->mPath = quotedCut(k.value);
-        LoadFlashCmd(*open, folder);
+        open->mPath = jsonValue(k.value);
+        try {
+          LoadFlashCmd(*open, folder);
+        } catch (const ToldFailure& failure) {
+          mProblems << failure.text;  // the record stays, without the commands of that script
+        }
       }
     } else if (is(k.key, "default_baud")) {
-      if (open) open->mBaud = baudCut(k.value);
+      if (open) open->mBaud = jsonValue(k.value);
     } else if (is(k.key, "device")) {
       const QString device = lines.next().trimmed();
-      if (open) open->mDevice = withoutQuotes(device);
+      if (open) open->mDevice = jsonValue(device);
       lines.next();
     }
   } while (!lines.atEnd());
@@ -410,6 +437,34 @@ std::optional<QByteArray> FirmCatalogue::MakeFlashShell(const QString& folder) {
 
 // ---- Import of a dropped image -----------------------------------------------------------------
 
+namespace {
+
+QString notImported(const QString& image, const QString& reason) {
+  return QStringLiteral("%1 was not imported: %2. Any earlier copy is kept.").arg(image, reason);
+}
+
+// Copies from over to, replacing to only once the copy is whole: a copy that fails (a full disk)
+// leaves an earlier file as it was. image is the dropped file the copy is made for.
+void copyReplacing(const QString& from, const QString& to, const QString& image) {
+  if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath()) return;
+  QFile in(from);
+  if (!in.open(QIODevice::ReadOnly)) throw ToldFailure(notImported(image, from + QStringLiteral(": ") + in.errorString()));
+  QSaveFile out(to);
+  if (!out.open(QIODevice::WriteOnly)) throw ToldFailure(notImported(image, to + QStringLiteral(": ") + out.errorString()));
+  for (;;) {
+    const QByteArray chunk = in.read(1 << 16);
+    if (chunk.isEmpty()) break;
+    if (out.write(chunk) != chunk.size()) break;
+  }
+  if (in.error() != QFileDevice::NoError)
+    throw ToldFailure(notImported(image, from + QStringLiteral(": ") + in.errorString()));
+  // Nothing replaces to unless every byte went in; a failed save leaves no file of its own.
+  if (out.error() != QFileDevice::NoError || !out.commit())
+    throw ToldFailure(notImported(image, to + QStringLiteral(": ") + out.errorString()));
+}
+
+}  // namespace
+
 QByteArray FirmCatalogue::imageDescription(const QString& base, const QString& version, const QString& fileName) {
   QString text = QStringLiteral(
       "[\n"
@@ -447,23 +502,19 @@ void FirmCatalogue::importImage(const QString& file) {
     throw FileFailure("unusable name");
   const QString target = mFirmFolderX + u'/' + base;
   if (!QDir().mkpath(target)) throw FileFailure("cannot make the folder");
-  auto copyReplacing = [](const QString& from, const QString& to) {
-    if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath()) return;
-    QFile::remove(to);
-    if (!QFile::copy(from, to)) throw FileFailure("cannot copy");
-  };
   const QString tools = appDir + QStringLiteral("/tools/bin");
   if (!appDir.isEmpty() && QFileInfo(tools).isDir()) {
     for (const QFileInfo& item : listing(tools, QDir::Files)) {
       if (hidden(item) || !item.fileName().endsWith(QStringLiteral(".bin"), Qt::CaseInsensitive)) continue;
-      copyReplacing(item.absoluteFilePath(), target + u'/' + item.fileName());
+      copyReplacing(item.absoluteFilePath(), target + u'/' + item.fileName(), file);
     }
   }
-  copyReplacing(file, target + u'/' + fileName);
+  copyReplacing(file, target + u'/' + fileName, file);
   const QDateTime when = info.lastModified();
   const QString version = QStringLiteral("Ver") + when.toString(QStringLiteral("yyMMdd_HHmmss"));
   const QString description = mFirmFolderX + u'/' + base + QStringLiteral(".json");
-  if (!kw::saveWholeFile(description, imageDescription(base, version, fileName))) throw FileFailure("cannot write");
+  if (QString error; !kw::saveWholeFile(description, imageDescription(base, version, fileName), &error))
+    throw ToldFailure(notImported(file, error));
   LoadFirmJsonFile(description, true);
 }
 

@@ -2,7 +2,9 @@
 // their entries point to (read, never run), the script made in memory for a firmware folder
 // that has none, and the import of a dropped firmware image as an entry of its own.
 //
-// A file that cannot be read is skipped without a message; what it added before stays.
+// A file that cannot be read is skipped without a message; what it added before stays. A file
+// too large to be a description or a script, and an image that could not be imported, are
+// skipped too and noted for the window to tell (takeProblems). Values are read as JSON values.
 #pragma once
 
 #include "firmware/FirmClass.h"
@@ -12,6 +14,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace firmware {
 
@@ -29,14 +32,15 @@ public:
   // with images off, files with dropped.
   void LoadFirmJsonFolder(const QString& folder, bool dropped);
   // One file: a description (".json", ".m5bj") by its layout; with dropped, a ".bin" image is
-  // imported. Failures end the file silently.
+  // imported. Failures end the file; those the user must hear of are noted in takeProblems().
   void LoadFirmJsonFile(const QString& file, bool dropped);
 
   // 0 first layout, 1 second layout, -1 neither.
   static int CheckJsonType(const QString& text);
   void LoadFirmJsonType0(const QString& file);
   void LoadFirmJsonType1(const QString& file);
-  // Appends the commands of the record's flash script (made in memory when missing).
+  // Appends the commands of the record's flash script (made in memory when missing). Throws when
+  // the script cannot be read.
   static void LoadFlashCmd(FirmClass& record, const QString& folder);
   // The flash script for the images of folder named with their address ("_0x"), none when
   // there is no such image. Nothing is written.
@@ -46,12 +50,20 @@ public:
   // The description written for an imported image: base name, version text and file name.
   static QByteArray imageDescription(const QString& base, const QString& version, const QString& fileName);
 
+  // Descriptions and flash scripts larger than this are not read. Real ones are a few kilobytes;
+  // the commands of one this large already fill the Install field with a third of a million
+  // characters, which takes the window about a second to lay out.
+  static constexpr qint64 kLargestFile = 256 * 1024;
+  // What went wrong since the last call, one sentence per file, naming it; emptied.
+  QStringList takeProblems() { return std::exchange(mProblems, {}); }
+
   // Whether relPath ("\\" between folder names) names a folder inside folder, links followed.
   static bool insideFolder(const QString& folder, const QString& relPath);
 
 private:
   void importImage(const QString& file);
   void appendSeparatorIfNeeded();
+  QStringList mProblems;
   QStringList mWalked;  // canonical folders of the current walk (a linked loop is walked once)
 };
 

@@ -72,17 +72,17 @@ void FlashRun::startNext() {
     return;
   }
   const CommandRun& run = mRuns[mNext++];
-  mDecoder.resetState();
+  mDecoder.flush();  // a new tool: nothing of the last one's output waits
   kw::ToolRun toolRun;
   toolRun.program = run.program;
   toolRun.arguments = run.arguments;
-  // No time limit: a flash takes as long as the board needs.
+  toolRun.quietLimitMs = mQuietLimitMs;
   mRunner->start(toolRun);
 }
 
 void FlashRun::onFinished(const kw::ToolResult& result) {
   // What the decoder held back (a cut character at the very end) is shown as it is.
-  const QString rest = mDecoder.decode(QByteArray());
+  const QString rest = mDecoder.flush();
   if (!rest.isEmpty()) emit output(rest);
   const QString program = mRuns.value(mNext - 1).program;
   QString failure;
@@ -97,6 +97,8 @@ void FlashRun::onFinished(const kw::ToolResult& result) {
       failure = QStringLiteral("Failed: %1 ended abnormally").arg(program);
       break;
     case kw::ToolResult::End::TimedOut:
+      failure = QStringLiteral("Failed: the tool wrote nothing for %1 s and was stopped").arg((mQuietLimitMs + 999) / 1000);
+      break;
     case kw::ToolResult::End::Cancelled:
       failure = QStringLiteral("Failed: stopped");
       break;

@@ -1,14 +1,16 @@
 // One flashing run of a writer window: the command field read into runs, each checked to be the
-// chosen tool, then run one after the other through ToolRunner with no time limit. The tool's
-// output comes as text as it arrives (UTF-8, also when a character is split between two reads);
-// the end says whether every run succeeded and, if not, the line the window adds to its log.
+// chosen tool, then run one after the other through ToolRunner. A flash takes as long as the
+// board needs, so there is no limit on the whole run, only on silence: a tool that writes
+// nothing for the quiet limit is taken to hang and is stopped, as Stop does. The tool's output
+// comes as text as it arrives (UTF-8, also when a character is split between two reads); the end
+// says whether every run succeeded and, if not, the line the window adds to its log.
 #pragma once
 
 #include "firmware/CommandLine.h"
+#include "firmware/Utf8Stream.h"
 
 #include <QObject>
 #include <QString>
-#include <QStringDecoder>
 
 namespace kw {
 class ToolRunner;
@@ -36,8 +38,12 @@ public:
   // Starts the runs of plan (which must be ok) in order. False while a run is going on.
   bool start(const FlashPlan& plan);
   bool isRunning() const { return mRunning; }
-  // Ends the running tool; finished() reports it as stopped.
+  // Ends the running tool and whatever it started; finished() reports it as stopped.
   void cancel();
+  // How long a tool may write nothing before it is stopped; applies from the next run on.
+  void setQuietLimit(int ms) { mQuietLimitMs = ms; }
+  // Three minutes: longer than a whole-chip erase keeps a flasher silent.
+  static constexpr int kQuietLimitMs = 180000;
 
 signals:
   // Output of the tool, decoded.
@@ -53,9 +59,10 @@ private:
   kw::ToolRunner* mRunner = nullptr;
   QList<CommandRun> mRuns;
   int mNext = 0;
+  int mQuietLimitMs = kQuietLimitMs;
   bool mRunning = false;
   bool mCancelled = false;
-  QStringDecoder mDecoder{QStringDecoder::Utf8};
+  Utf8Stream mDecoder;
 };
 
 }  // namespace firmware

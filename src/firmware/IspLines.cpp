@@ -2,15 +2,11 @@
 #include "firmware/IspLines.h"
 
 #include "firmware/CommandLine.h"
+#include "platform/SerialLink.h"
 
 #include <QRegularExpression>
 
 namespace firmware {
-
-QString devicePath(const QString& portName) {
-  if (portName.startsWith(u'/')) return portName;
-  return QStringLiteral("/dev/") + portName;
-}
 
 const QStringList& ispBaudRows() {
   static const QStringList rows{
@@ -126,12 +122,12 @@ std::optional<int> slotsForSize(qint64 bytes) {
 }
 
 QString lpcLine(const IspInputs& in) {
-  return shellForm(in.tool) + u' ' + in.options.trimmed() + u' ' + in.file + u' ' + devicePath(in.port) + u' ' +
+  return toolWord(in.tool) + u' ' + in.options.trimmed() + u' ' + in.file + u' ' + kw::portDevicePath(in.port) + u' ' +
          in.baud.trimmed() + u' ' + in.osc.trimmed();
 }
 
 QString riscLine(const IspInputs& in) {
-  QString line = shellForm(in.tool);
+  QString line = toolWord(in.tool);
   if (const QString options = in.options.trimmed(); !options.isEmpty()) line += u' ' + options;
   if (!in.file.isEmpty() && in.row >= 0) {
     if (in.row == 0) {
@@ -147,7 +143,7 @@ QString riscLine(const IspInputs& in) {
   }
   const QString baud = in.baud.trimmed();
   if (baud != QStringLiteral("0") && baud != QStringLiteral("57600")) line += QStringLiteral(" -b ") + baud;
-  return line + u' ' + devicePath(in.port);
+  return line + u' ' + kw::portDevicePath(in.port);
 }
 
 }  // namespace firmware

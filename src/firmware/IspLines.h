@@ -9,10 +9,6 @@
 
 namespace firmware {
 
-// A port as the system names it, turned into the device the tools open: a name that is already
-// a path (a test's pseudo-terminal) stays, any other is the device of that name in /dev.
-QString devicePath(const QString& portName);
-
 const QStringList& ispBaudRows();        // BaudCB: twelve rows, "57600" first and seventh
 const QStringList& ispOscRows();         // OscCB
 const QStringList& lpcOptionRows();      // OptionPM(0): the flasher's options, "option: what it does"
@@ -43,7 +39,7 @@ int slotNumber(const QString& rowText);
 std::optional<int> slotsForSize(qint64 bytes);
 
 struct IspInputs {
-  QString tool;        // the flasher's path (plain)
+  QString tool;        // the flasher's path (plain); empty: none, the line starts with its blank
   QString options;     // OptionEF
   QString file;        // ftyp: a path in shell form, or empty
   QString port;        // the selected port name

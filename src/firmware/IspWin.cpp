@@ -1,12 +1,12 @@
 // The LPC and RISC-V firmware writer window.
 #include "firmware/IspWin.h"
 
-#include "firmware/CommandLine.h"
 #include "firmware/FlashRun.h"
 #include "firmware/IspLines.h"
 #include "platform/AppPlaces.h"
 #include "platform/MenuPort.h"
 #include "platform/PlatformServices.h"
+#include "platform/ShellForm.h"
 #include "platform/TermSendPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
@@ -121,6 +121,9 @@ void IspWin::buildControls() {
   place(SelectPB, "SelectPB", QRect(406, 81, 80, 20));
   StartPB = new QPushButton(Localize::kExecute());
   place(StartPB, "StartPB", QRect(376, 189, 110, 20));
+  StopPB = new QPushButton(QStringLiteral("Stop"));
+  place(StopPB, "StopPB", QRect(260, 189, 110, 20));
+  StopPB->setEnabled(false);
   FirmEF = new QPlainTextEdit;
   place(FirmEF, "FirmEF", QRect(90, 80, 310, 48));
   FirmEF->setReadOnly(true);
@@ -152,7 +155,7 @@ void IspWin::buildControls() {
   FileCntLv->hide();
   // The pick lists are narrow buttons; their open lists show the whole rows.
   for (QComboBox* c : OptionPM) c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0) + 24);
-  for (QPushButton* b : {SelectPB, StartPB}) b->setAutoDefault(false);
+  for (QPushButton* b : {SelectPB, StartPB, StopPB}) b->setAutoDefault(false);
 }
 
 void IspWin::hookEvents() {
@@ -166,6 +169,7 @@ void IspWin::hookEvents() {
   connect(SelectPB, &QPushButton::clicked, this, &IspWin::SelectPB_Action);
   connect(FileCntPM, &QComboBox::currentIndexChanged, this, &IspWin::FileCntPM_Change);
   connect(StartPB, &QPushButton::clicked, this, &IspWin::StartPB_Action);
+  connect(StopPB, &QPushButton::clicked, this, &IspWin::StopPB_Action);
   connect(FirmFilePM, &QComboBox::currentIndexChanged, this, &IspWin::FirmFilePM_Change);
   connect(CPUTypePM, &QComboBox::currentIndexChanged, this, &IspWin::CPUTypePM_Change);
   connect(mIsp, &FlashRun::output, this, &IspWin::Isp_DataAvailable);
@@ -215,15 +219,16 @@ bool IspWin::toolReady() {
   if (!toolPath().isEmpty()) return true;
   kw::platform().beep();
   if (kw::gWindowPorts.PrefWinNeedSetting) kw::gWindowPorts.PrefWinNeedSetting(5);
-  return false;
+  return !toolPath().isEmpty();
 }
 
+// Without a flasher the line is built all the same, without its program: the user is asked for
+// one when the line is run, not at every rebuild.
 void IspWin::CreateExecte() {
   if (CPUTypePM->currentIndex() == 1) {
     CreateExecteRISC();
     return;
   }
-  if (!toolReady()) return;
   IspInputs in;
   in.tool = toolPath();
   in.options = OptionEF->text();
@@ -235,7 +240,6 @@ void IspWin::CreateExecte() {
 }
 
 void IspWin::CreateExecteRISC() {
-  if (!toolReady()) return;
   IspInputs in;
   in.tool = toolPath();
   in.options = OptionEF->text();
@@ -260,7 +264,7 @@ void IspWin::OptionPM_Change(int index) {
 }
 
 void IspWin::showFile(const QString& path) {
-  ftyp = path.isEmpty() ? QString() : shellForm(path);
+  ftyp = path.isEmpty() ? QString() : kw::shellForm(path);
   FirmEF->setPlainText(path);
 }
 
@@ -434,6 +438,7 @@ bool IspWin::isRunning() const { return mIsp->isRunning(); }
 void IspWin::setRunning(bool running) {
   for (QWidget* w : {static_cast<QWidget*>(StartPB), static_cast<QWidget*>(PortPM), static_cast<QWidget*>(SelectPB)})
     w->setEnabled(!running);
+  StopPB->setEnabled(running);
 }
 
 void IspWin::appendLog(const QString& text) {
@@ -444,19 +449,27 @@ void IspWin::appendLog(const QString& text) {
 }
 
 bool IspWin::Execute(const QString& command) {
+  const bool asked = toolPath().isEmpty();
+  if (asked && toolReady()) {
+    // Chosen just now: the line is made whole for the user to look at and run.
+    CreateExecte();
+    return false;
+  }
   const bool riscv = CPUTypePM->currentIndex() == 1;
   const FlashPlan plan = planFlash(command, toolPath(), false, riscv ? QStringLiteral("stm32flash") : QStringLiteral("lpc21isp"));
   if (!plan.ok()) {
     appendLog(plan.refusal + u'\n');
-    kw::platform().beep();
+    if (!asked) kw::platform().beep();  // asking has beeped once already
     return false;
   }
   setRunning(true);
   ExecEF->setReadOnly(true);
   kw::TermSendPort* port = kw::termSendPort();
   termConnected = port && port->mConnected();
-  // The flasher needs the port the terminal holds.
-  if (termConnected) port->DoConnect({});
+  // The flasher needs the port the terminal may hold, and nothing may open it meanwhile.
+  QList<PortHolder> holders;
+  if (const std::optional<PortHolder> terminal = terminalHolder()) holders << *terminal;
+  mHandover.take(PortPM->currentText(), holders);
   ExecEF->setReadOnly(false);
   return mIsp->start(plan);
 }
@@ -468,6 +481,8 @@ void IspWin::StartPB_Action() {
   Execute(command);
 }
 
+void IspWin::StopPB_Action() { mIsp->cancel(); }
+
 void IspWin::Isp_DataAvailable(const QString& text) { appendLog(text); }
 
 void IspWin::Isp_Completed(bool ok, const QString& failure) {
@@ -476,8 +491,7 @@ void IspWin::Isp_Completed(bool ok, const QString& failure) {
     appendLog(failure + u'\n');
     kw::platform().beep();
   }
-  if (termConnected)
-    if (kw::TermSendPort* port = kw::termSendPort()) port->DoConnect({});
+  mHandover.giveBack();
   if (FirmFilePM->currentIndex() == 0 && !mFirm.isEmpty() && AppModule::gPref) {
     const QFileInfo holder(QFileInfo(mFirm).absolutePath());
     if (holder.isDir()) {
@@ -490,12 +504,12 @@ void IspWin::Isp_Completed(bool ok, const QString& failure) {
 
 void IspWin::closeEvent(QCloseEvent* event) {
   if (mIsp->isRunning()) {
-    // The tool goes with the window, and the terminal gets its port back.
+    // The tool, and whatever it started, goes with the window, and the terminal gets back what
+    // it had.
     mIsp->disconnect(this);
     delete mIsp;
     mIsp = new FlashRun(this);
-    if (termConnected)
-      if (kw::TermSendPort* port = kw::termSendPort()) port->DoConnect({});
+    mHandover.giveBack();
   }
   QMainWindow::closeEvent(event);
 }

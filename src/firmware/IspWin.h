@@ -1,7 +1,10 @@
 // The LPC and RISC-V firmware writer: it builds the flasher's command line from the user's
 // choices (rebuilt 200 ms after the last change), runs the line in its command field as the
-// configured flasher with live output, and frees the terminal's port for the run.
+// configured flasher with live output and a Stop, and hands the port to the flasher for the run:
+// the terminal's connection is closed, refused meanwhile, and given back as it was.
 #pragma once
+
+#include "firmware/PortHandover.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -42,6 +45,7 @@ public:
   QLabel* Label2 = nullptr;
   QPushButton* SelectPB = nullptr;
   QPushButton* StartPB = nullptr;
+  QPushButton* StopPB = nullptr;
   QPlainTextEdit* FirmEF = nullptr;
   QLabel* Label4 = nullptr;
   QComboBox* BaudCB = nullptr;
@@ -78,6 +82,7 @@ public:
   void FirmFilePM_Change();
   void CPUTypePM_Change();
   void StartPB_Action();
+  void StopPB_Action();
   void Isp_DataAvailable(const QString& text);
   void Isp_Completed(bool ok, const QString& failure);
 
@@ -94,10 +99,13 @@ private:
   void setRunning(bool running);
   // The flasher of the selected CPU type: its configured path, or empty when unset or missing.
   QString toolPath() const;
+  // Asks for the flasher (beep, the preferences on their tools page) when none is set; whether
+  // one is set afterwards.
   bool toolReady();
 
   static inline QPointer<IspWin> sInstance;
   firmware::FlashRun* mIsp = nullptr;
+  firmware::PortHandover mHandover;
   QString mRunCommand;
   int mHandlerDepth = 0;  // re-entry of the chained popup handlers
 };

@@ -2,6 +2,7 @@
 #include "formats/MemoryImage.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace OVFDModule {
@@ -37,6 +38,8 @@ TextLine readLine(const QByteArray& line) {
   out.text = line.mid(i);
   return out;
 }
+
+qsizetype recordSize(const QByteArray& text) { return text.size() + text.size() % 2 + 4; }
 
 void appendRecord(QByteArray& out, quint16 lineNumber, const QByteArray& text) {
   const int length = int(text.size());
@@ -83,7 +86,7 @@ QString MemImageStatus::message() const {
     QString why;
     switch (p.reason) {
       case Reason::NoLineNumber: why = QStringLiteral("has no line number"); break;
-      case Reason::LineNumberOutOfRange: why = QStringLiteral("has a line number outside 1-65535"); break;
+      case Reason::LineNumberOutOfRange: why = QStringLiteral("has a line number outside 1-32767"); break;
       case Reason::NoText: why = QStringLiteral("has a line number but no text"); break;
       case Reason::TextTooLong: why = QStringLiteral("has more than 254 bytes of text"); break;
     }
@@ -103,7 +106,8 @@ MemImage ConvertBasicToMem(const QByteArray& text) {
     result.bytes.fill(char(0xFF), kMemImageSize);
     return result;
   }
-  QByteArray records;
+  std::map<quint16, QByteArray> program;  // by line number, as the board's line editor keeps it
+  qsizetype used = 0;                     // bytes of the records in program
   const QList<QByteArray> lines = text.split('\n');
   for (qsizetype index = 0; index < lines.size(); ++index) {
     const TextLine line = readLine(lines[index]);
@@ -116,7 +120,7 @@ MemImage ConvertBasicToMem(const QByteArray& text) {
       result.status.problems.append({textLine, Reason::NoLineNumber});
       continue;
     }
-    if (*line.number < 1 || *line.number > 65535) {
+    if (*line.number < 1 || *line.number > kMaxLineNumber) {
       result.status.problems.append({textLine, Reason::LineNumberOutOfRange});
       continue;
     }
@@ -128,14 +132,21 @@ MemImage ConvertBasicToMem(const QByteArray& text) {
       result.status.problems.append({textLine, Reason::TextTooLong});
       continue;
     }
-    const qsizetype recordSize = body.size() + body.size() % 2 + 4;
-    if (result.status.tooLarge || records.size() + recordSize > kMemImageSize) {
-      if (!result.status.tooLarge) result.status.firstLineOver = textLine;
+    if (result.status.tooLarge) continue;
+    const quint16 number = quint16(*line.number);
+    const auto replaced = program.find(number);
+    const qsizetype freed = replaced == program.end() ? 0 : recordSize(replaced->second);
+    if (used - freed + recordSize(body) > kMemImageSize) {
+      result.status.firstLineOver = textLine;
       result.status.tooLarge = true;
       continue;
     }
-    appendRecord(records, quint16(*line.number), body);
+    used += recordSize(body) - freed;
+    program[number] = body;
   }
+  QByteArray records;
+  records.reserve(kMemImageSize);
+  for (const auto& [number, body] : program) appendRecord(records, number, body);
   records.append(QByteArray(kMemImageSize - records.size(), '\0'));
   result.bytes = records;
   return result;

@@ -21,6 +21,8 @@ namespace OVFDModule {
 
 inline constexpr int kMemImageSize = 1024;
 inline constexpr int kMaxLineText = 254;  // the stored length is one byte and even
+// The board reads a line number as a signed 16-bit value: a larger one is no line to it.
+inline constexpr int kMaxLineNumber = 32767;
 // Slots beyond 16 MB of file are refused: no program file is that large, and a wild slot number
 // must not make a writer allocate gigabytes of padding.
 inline constexpr qint64 kMaxSlot = 16 * 1024 - 1;
@@ -29,7 +31,7 @@ inline constexpr qint64 kMaxSlot = 16 * 1024 - 1;
 struct MemImageStatus {
   enum class Reason {
     NoLineNumber,          // the line does not begin with digits
-    LineNumberOutOfRange,  // not in 1-65535
+    LineNumberOutOfRange,  // not in 1-32767
     NoText,                // a line number and nothing after it
     TextTooLong,           // over 254 bytes of text
   };
@@ -55,9 +57,12 @@ struct MemImage {
 // board's line editor reads a typed one: blanks (space, tab) before the number are skipped, the
 // line number is the leading digits, and the text is what follows them less one separating
 // blank, so "10PRINT 1" and "10\tPRINT 1" store "PRINT 1" and "40  Y" stores " Y". Blank lines
-// are skipped; lines that cannot be stored (no number, number outside 1-65535, no text, text
-// too long) are left out and listed in the status. When the records pass 1024 bytes, the image
-// holds the records that fit whole and the status says so.
+// are skipped; lines that cannot be stored (no number, number outside 1-32767, no text, text
+// too long) are left out and listed in the status. The records are kept as the line editor keeps
+// typed lines: in ascending order, a later line replacing an earlier one of the same number, so
+// the board's LOAD, which takes nothing from an image whose numbers do not ascend, loads the
+// program. When the records pass 1024 bytes, the image holds the lines that fitted before the
+// first one that did not, and the status says so.
 MemImage ConvertBasicToMem(const QByteArray& text);
 
 // The program text (board bytes, each line ended by LF) in slot `slot` of an image file whose

@@ -62,6 +62,66 @@ QString LoadOVFD(const QByteArray& data) {
   return ASCIItoOVFD(data, false);
 }
 
+ProgramBytes ReadProgramFile(const QString& path) {
+  ProgramBytes read;
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists()) {
+    read.status.refusal = LoadRefusal::Missing;
+    return read;
+  }
+  if (!info.isFile()) {
+    read.status.refusal = LoadRefusal::NotAFile;
+    return read;
+  }
+  if (info.size() > kMaxProgramFileSize) {
+    read.status.refusal = LoadRefusal::TooLarge;
+    return read;
+  }
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) {
+    read.status = {LoadRefusal::Unreadable, in.errorString()};
+    return read;
+  }
+  // One byte over the limit tells a file that grew since it was measured.
+  QByteArray data = in.read(kMaxProgramFileSize + 1);
+  if (in.error() != QFileDevice::NoError) {
+    read.status = {LoadRefusal::Unreadable, in.errorString()};
+    return read;
+  }
+  if (data.size() > kMaxProgramFileSize) {
+    read.status.refusal = LoadRefusal::TooLarge;
+    return read;
+  }
+  read.bytes = std::move(data);
+  return read;
+}
+
+ProgramText LoadProgram(const QString& path, qint64 slot) {
+  ProgramBytes read = ReadProgramFile(path);
+  if (!read.status.ok()) return {QString(), read.status};
+  if (!basIsText() && isMemoryImageName(path)) read.bytes = ConvertMemToBasic(read.bytes, slot);
+  return {LoadOVFD(read.bytes), read.status};
+}
+
+QString refusalReason(const LoadStatus& status) {
+  switch (status.refusal) {
+    case LoadRefusal::None: return {};
+    case LoadRefusal::Missing: return QStringLiteral("there is no such file");
+    case LoadRefusal::NotAFile: return QStringLiteral("it is not a file");
+    case LoadRefusal::TooLarge:
+      return QStringLiteral("it is larger than %1 MB, more than a program file can be")
+          .arg(kMaxProgramFileSize / (1024 * 1024));
+    case LoadRefusal::Unreadable:
+      return status.detail.isEmpty() ? QStringLiteral("it could not be read")
+                                     : QStringLiteral("it could not be read (%1)").arg(status.detail);
+  }
+  return {};
+}
+
+QString refusedMessage(const QString& path, const LoadStatus& status) {
+  return QStringLiteral("“%1” was not opened: %2.").arg(QFileInfo(path).fileName(), refusalReason(status));
+}
+
 QString LoadOVFD(const QString& file, qint64 slot) {
   QString path = file;
   if (path.isEmpty()) {
@@ -71,13 +131,7 @@ QString LoadOVFD(const QString& file, qint64 slot) {
     if (!chosen || chosen->isEmpty()) return {};
     path = *chosen;
   }
-  QFile in(path);
-  if (!QFileInfo(path).isFile() || in.size() > kMaxProgramFileSize) return {};
-  if (!in.open(QIODevice::ReadOnly)) return {};
-  QByteArray data = in.readAll();
-  if (in.error() != QFileDevice::NoError || data.size() > kMaxProgramFileSize) return {};
-  if (!basIsText() && isMemoryImageName(path)) data = ConvertMemToBasic(data, slot);
-  return LoadOVFD(data);
+  return LoadProgram(path, slot).text;
 }
 
 QString LoadTextFile(const QString& file) {

@@ -10,11 +10,45 @@ namespace OVFDModule {
 // Files larger than this are not program files; loading them gives the empty string.
 inline constexpr qint64 kMaxProgramFileSize = 16 * 1024 * 1024;
 
+// Why a program file was not read. A window that opens program files must not open one it was
+// refused as an empty program: its next save would write that over the file.
+enum class LoadRefusal { None, Missing, NotAFile, TooLarge, Unreadable };
+
+struct LoadStatus {
+  LoadRefusal refusal = LoadRefusal::None;
+  QString detail;  // the system's words for an unreadable file
+  bool ok() const { return refusal == LoadRefusal::None; }
+};
+
+// A program file's bytes as they are, or (empty) why they were not read.
+struct ProgramBytes {
+  QByteArray bytes;
+  LoadStatus status;
+};
+
+// A program file's display-font text as LoadOVFD gives it, or (empty) why it was not read.
+struct ProgramText {
+  QString text;
+  LoadStatus status;
+};
+
+// Reads a program file whole: a regular file (links followed) of at most kMaxProgramFileSize.
+ProgramBytes ReadProgramFile(const QString& path);
+// The display-font text of a program file, read as LoadOVFD reads a named file.
+ProgramText LoadProgram(const QString& path, qint64 slot);
+
+// The reason of a refusal as the end of a sentence ("it is larger than 16 MB, ..."); empty for
+// a file that was read.
+QString refusalReason(const LoadStatus& status);
+// The one message a window shows for a program file it refused to open: the file's name and
+// the reason.
+QString refusedMessage(const QString& path, const LoadStatus& status);
+
 // The display-font text of a file. With no file (empty path) the user picks one from an open
 // dialog offering TXTBASIC. Names ending ".BAS" or ".BIN" (any case) are memory images whose
 // slot `slot` is read, unless the preference mBASisText is set, which reads them by content.
 // Never fails: a cancelled dialog, a missing, unreadable or oversized file give the empty string
-// (an empty program is U+FEFF alone).
+// (an empty program is U+FEFF alone). Windows that open a file use LoadProgram, which says why.
 QString LoadOVFD(const QString& file, qint64 slot);
 
 // The display-font text of bytes already in memory, told apart by their first two bytes:

@@ -124,8 +124,9 @@ QString HtmlPageTemplate(qint64 target) {
       QStringLiteral("\t\t\tfont-family: '") + font + QStringLiteral("';"),
       QStringLiteral("\t\t\tsrc: url('") + base + QStringLiteral("/ov/font/") + stem +
           QStringLiteral(".ttf') format('truetype'),"),
+      // The last source ends the declaration: a comma there would void the whole rule.
       QStringLiteral("\t\t\t\t url('") + base + QStringLiteral("/ov/font/") + stem +
-          QStringLiteral(".woff') format('woff'),"),
+          QStringLiteral(".woff') format('woff');"),
       QStringLiteral("\t\t}"),
       QStringLiteral("\t\t.ovfd {"),
       QStringLiteral("\t\t\tfont-family: ") + font + u';',

@@ -9,20 +9,6 @@
 
 namespace IndexGridData {
 
-IndexGrid::IndexGrid(qint64 rows, qint64 columns)
-    : mRows(std::max<qint64>(rows, 0)), mColumns(std::max<qint64>(columns, 0)),
-      mCells(std::size_t(mRows * mColumns), 0) {}
-
-int IndexGrid::at(qint64 row, qint64 column) const {
-  return inside(row, column) ? mCells[std::size_t((row - 1) * mColumns + column - 1)] : 0;
-}
-
-void IndexGrid::set(qint64 row, qint64 column, int index) {
-  if (inside(row, column)) mCells[std::size_t((row - 1) * mColumns + column - 1)] = index;
-}
-
-void IndexGrid::fill(int index) { std::fill(mCells.begin(), mCells.end(), index); }
-
 QString GetIndex2TextData(const IndexGrid& grid) {
   static const char16_t digits[] = u"0123456789ABCDEF";
   QString text;

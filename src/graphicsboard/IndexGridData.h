@@ -4,6 +4,8 @@
 // No widgets: the grid control and its tests use it.
 #pragma once
 
+#include "controls/GridLockData.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -11,27 +13,8 @@
 
 namespace IndexGridData {
 
-// Rows and columns count from 1. Every cell is 0 when the grid is made.
-class IndexGrid {
-public:
-  IndexGrid() = default;
-  IndexGrid(qint64 rows, qint64 columns);  // negative counts are taken as 0
-
-  qint64 rows() const { return mRows; }
-  qint64 columns() const { return mColumns; }
-  // Cells outside the grid read 0; setting one is ignored.
-  int at(qint64 row, qint64 column) const;
-  void set(qint64 row, qint64 column, int index);
-  void fill(int index);
-
-private:
-  bool inside(qint64 row, qint64 column) const {
-    return row >= 1 && row <= mRows && column >= 1 && column <= mColumns;
-  }
-  qint64 mRows = 0;
-  qint64 mColumns = 0;
-  std::vector<int> mCells;
-};
+// The colour grid's cells: palette indexes, every cell 0 when made.
+using IndexGrid = GridLockData::CellGrid<int>;
 
 // One upper-case hex digit per cell, rows from the top, columns from the left.
 QString GetIndex2TextData(const IndexGrid& grid);

@@ -18,6 +18,7 @@
 #include "controls/TxBBB.h"
 #include "formats/FileTypes1.h"
 #include "handasm/Bin2PokeJob.h"
+#include "handasm/SourceFiles.h"
 #include "handasm/Loaders.h"
 #include "handasm/Samples.h"
 #include "platform/AppLinks.h"
@@ -51,14 +52,6 @@ handasm::LoaderOptions readOptions(const B2PWin* w) {
 }
 
 QString baseName(const QString& path) { return QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0); }
-
-// A save dialog's filter: what the file is, then the type's extensions with the saver's own first.
-QString filterOf(const char* kind, const QString& extension, const FileTypes1::FileType& type) {
-  QStringList patterns{QLatin1Char('*') + extension};
-  for (const QString& e : type.extensionList())
-    if (e != extension) patterns << QLatin1Char('*') + e;
-  return QString::fromLatin1(kind) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
 
 }  // namespace
 
@@ -383,7 +376,7 @@ void B2PWin::save(const SaverRow& row) {
     spec.prompt = QString::fromLatin1(row.prompt);
     spec.suggestedName = QString::fromLatin1(row.suggested);
     spec.title = QString::fromLatin1(row.title);
-    spec.filter = filterOf(row.kind, QLatin1String(row.extension), row.type());
+    spec.filter = handasm::dialogFilter(row.kind, QLatin1String(row.extension), row.type());
     const auto chosen = kw::platform().saveFile(spec);
     if (!chosen) return;
     target = *chosen;
@@ -398,16 +391,16 @@ void B2PWin::save(const SaverRow& row) {
 }
 
 void B2PWin::SaveASM() {
-  save({false, "Hand assembly source", ".ias", "Untitiled.ias",
+  save({false, handasm::kHandAssemblyKind, ".ias", "Untitiled.ias",
         "Select save directory and Hand Assemble code filename...", "Save Hand Assemble code file...",
         &FileTypes1::AFILE});
 }
 void B2PWin::SaveB2P() {
-  save({false, "C source", ".c", "Untitiled.c", "Select save directory and C code filename...",
+  save({false, handasm::kCSourceKind, ".c", "Untitiled.c", "Select save directory and C code filename...",
         "Save C code file...", &FileTypes1::CFILE});
 }
 void B2PWin::SaveBASIC() {
-  save({true, "BASIC program", ".bas", "Untitiled.bas", "Select save directory and BASIC filename...",
+  save({true, handasm::kBasicKind, ".bas", "Untitiled.bas", "Select save directory and BASIC filename...",
         "Save BAS file...", &FileTypes1::BFILE});
 }
 

@@ -1,5 +1,7 @@
 #include "handasm/Bin2PokeJob.h"
 
+#include "platform/ShellForm.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,16 +9,7 @@
 
 namespace handasm {
 
-QString shellForm(const QString& text) {
-  static const QString kPlain = QStringLiteral("_./,+:@%=-");
-  QString out;
-  for (const QChar c : text) {
-    const bool plain = (c.unicode() < 128 && c.isLetterOrNumber()) || kPlain.contains(c);
-    if (!plain && c.unicode() < 128) out += QLatin1Char('\\');
-    out += c;
-  }
-  return out;
-}
+QString shellForm(const QString& text) { return kw::shellForm(text); }
 
 namespace {
 

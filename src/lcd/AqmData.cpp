@@ -1,6 +1,7 @@
 // The LCD initialiser's tables and byte model.
 #include "lcd/AqmData.h"
 
+#include <algorithm>
 
 namespace AqmData {
 namespace {
@@ -135,6 +136,39 @@ QString initLine(std::span<const qint64> presets, int notation) {
   for (qint64 v : presets)
     if (v >= 0) items << notationText(v, notation);
   return QStringLiteral("POKE #700,") + items.join(u',');
+}
+
+QList<QRect> presetStrip(const QList<int>& widths, QPoint origin, int right, int height, int lineStep) {
+  QList<QRect> places;
+  QPoint at = origin;
+  for (const int width : widths) {
+    if (at.x() > origin.x() && at.x() + width > right) at = QPoint(origin.x(), at.y() + lineStep);
+    places << QRect(at, QSize(width, height));
+    at.rx() += width;
+  }
+  return places;
+}
+
+QList<QRect> fitted(const QList<QRect>& places, const QList<int>& needed, int gap) {
+  QList<QRect> out = places;
+  QList<qsizetype> order;
+  for (qsizetype i = 0; i < places.size(); ++i) order << i;
+  std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return places[a].left() < places[b].left(); });
+  QList<QRect> done;
+  for (const qsizetype i : order) {
+    QRect& r = out[i];
+    r.setWidth(std::max(r.width(), needed.value(i)));
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const QRect& d : std::as_const(done))
+        if (r.intersects(d)) {
+          r.moveLeft(d.right() + 1 + gap);
+          moved = true;
+        }
+    }
+    done << r;
+  }
+  return out;
 }
 
 }  // namespace AqmData

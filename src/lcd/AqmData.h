@@ -7,6 +7,7 @@
 #include "editor/EditTools.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -78,5 +79,15 @@ std::optional<qint64> presetByte(int row, const std::function<QString(const char
 // "POKE #700," the four fixed bytes and the used slots (negative ones leave nothing) in the
 // notation, joined by commas.
 QString initLine(std::span<const qint64> presets, int notation);
+
+// ---- Places: the tables' layout made to hold what the controls show in the window's font ----
+
+// The preset strip's slots of the given widths, side by side from origin in creation order; a
+// slot that would reach past right starts a new line lineStep lower.
+QList<QRect> presetStrip(const QList<int>& widths, QPoint origin, int right, int height, int lineStep);
+// The places widened to what each control needs (never narrowed) and, taken in the order of
+// their left edges, each moved right past any control before it that it would cover, gap
+// beyond it. In the order given.
+QList<QRect> fitted(const QList<QRect>& places, const QList<int>& needed, int gap);
 
 }  // namespace AqmData

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 
@@ -25,10 +27,24 @@ void markRange(QLineEdit* e, bool fits) {
   e->setPalette(p);
 }
 
-// The closed pop-up keeps its layout width; its open list is wide enough for every row.
+// The open list is wide enough for every row (the closed pop-up is made so by fitPlaces).
 void wideList(QComboBox* c) {
   c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0) + 24);
   for (int i = 0; i < c->count(); ++i) c->setItemData(i, c->itemText(i), Qt::ToolTipRole);
+}
+
+// The width a closed pop-up needs to show its widest row whole: the row's text, and the frame
+// and arrow its style draws around the field the text goes in (drawn one point in from each side).
+int neededWidth(QComboBox* c) {
+  QStyleOptionComboBox option;
+  option.initFrom(c);
+  option.editable = false;
+  option.frame = true;
+  option.subControls = QStyle::SC_All;
+  const int field = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c).width();
+  int text = 0;
+  for (int i = 0; i < c->count(); ++i) text = std::max(text, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+  return c->width() - field + 2 + text;
 }
 
 }  // namespace
@@ -48,11 +64,12 @@ AqmWin::AqmWin(QWidget* parent) : QMainWindow(parent) {
   mContent->setObjectName(QStringLiteral("content"));
   setCentralWidget(mContent);
   buildControls();
+  const QSize content = fitPlaces();
   hookEvents();
   const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
   setMinimumSize(64, 64);
   setMaximumSize(32000, 32000);
-  resize(640, 550 + bar);
+  resize(content.width(), content.height() + bar);
   Event_Open();
 }
 
@@ -131,6 +148,48 @@ void AqmWin::buildControls() {
     if (previous) setTabOrder(previous, w);
     previous = w;
   }
+}
+
+QSize AqmWin::fitPlaces() {
+  // The tables' widths were made for another font: every closed pop-up takes what its widest
+  // row needs, so whichever row is selected shows whole. The preset slots then no longer fit
+  // side by side in one line: the strip runs on in further lines, and everything below it moves
+  // down by as much.
+  constexpr int kMargin = 15, kTableWidth = 640, kTableHeight = 550;
+  QList<QWidget*> presets;
+  QList<int> widths;
+  for (int i = 0; i < 8; ++i) {
+    presets << PrisetPM(i);
+    widths << std::max(PrisetPM(i)->width(), neededWidth(PrisetPM(i)));
+  }
+  const QRect first = PrisetPM(0)->geometry();
+  const QList<QRect> strip = AqmData::presetStrip(widths, first.topLeft(), kTableWidth - kMargin, first.height(),
+                                                  first.height() + 2);
+  for (int i = 0; i < 8; ++i) PrisetPM(i)->setGeometry(strip[i]);
+  const int down = strip.last().bottom() - first.bottom();
+
+  QList<QWidget*> rest;
+  QList<QRect> places;
+  QList<int> needed;
+  for (QWidget* w : std::as_const(mControls)) {
+    if (presets.contains(w)) continue;
+    const QRect place = w->geometry().translated(0, down);
+    if (qobject_cast<QLabel*>(w)) {
+      w->setGeometry(place);  // a caption's line holds nothing else; it has grown already
+      continue;
+    }
+    rest << w;
+    places << place;
+    auto* pop = qobject_cast<QComboBox*>(w);
+    needed << (pop ? neededWidth(pop) : place.width());
+  }
+  const QList<QRect> fit = AqmData::fitted(places, needed, 6);
+  int right = kTableWidth - kMargin;
+  for (qsizetype i = 0; i < rest.size(); ++i) {
+    rest[i]->setGeometry(fit[i]);
+    right = std::max(right, fit[i].right() + 1);
+  }
+  return QSize(right + kMargin, kTableHeight + down);
 }
 
 void AqmWin::hookEvents() {

@@ -75,6 +75,8 @@ public:
 
 private:
   void buildControls();
+  // Makes the tables' places hold what each control shows; the content size that results.
+  QSize fitPlaces();
   void hookEvents();
   template <typename W>
   W* add(W* w, const QString& name, QRect place);

@@ -2,10 +2,14 @@
 // operators, the closer stack and the final assembly of the output.
 #include "microbit/MicroBitModule.h"
 
+#include "analysis/Tokeniser.h"
 #include "formats/NumberBase.h"
 #include "microbit/MicroBitTables.h"
 #include "platform/AppGlobals.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <exception>
 
 namespace MicroBitModule {
@@ -43,6 +47,7 @@ void resetState(const TokenList& tokens) {
   mClb = &tokens;
   mCmd.clear();
   mComp.clear();
+  mCompOpen = 0;
   mLoop.clear();
   mLoopVar.clear();
   mParam.clear();
@@ -55,6 +60,112 @@ void resetState(const TokenList& tokens) {
   mLastPos = QStringLiteral("0,0");
   mTarget = 0;
   DoTojiClear();
+}
+
+// The variable list, with the one-letter names the colouring left unmarked (a name that ends the
+// program without a final line end), in the list's order.
+QStringList declared(const QStringList& variables, const TokenList& tokens) {
+  QStringList names = variables;
+  bool added = false;
+  for (const Token& t : tokens) {
+    if (!eq(t.type, u"EOL") || RegModule::isLineEnd(t.type, t.text)) continue;
+    const QString name = t.text.trimmed();
+    if (name.size() != 1 || !name[0].isLetter() || name[0].unicode() > 127) continue;
+    if (names.contains(name, Qt::CaseInsensitive)) continue;
+    names.append(name);
+    added = true;
+  }
+  if (added) std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+  return names;
+}
+
+// ---- Integer division: text positions inside quoted texts are skipped ----
+
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'$'; }
+
+std::vector<bool> quotedMask(const QString& t) {
+  std::vector<bool> quoted(std::size_t(t.size()), false);
+  QChar open;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const bool quote = t[i] == u'"' || t[i] == u'\'';
+    if (!open.isNull()) {
+      quoted[std::size_t(i)] = true;
+      if (t[i] == open) open = QChar();
+    } else if (quote) {
+      quoted[std::size_t(i)] = true;
+      open = t[i];
+    }
+  }
+  return quoted;
+}
+
+// The "(" that the ")" at close closes, or -1.
+qsizetype groupStart(const QString& t, const std::vector<bool>& q, qsizetype close) {
+  int depth = 0;
+  for (qsizetype i = close; i >= 0; --i) {
+    if (q[std::size_t(i)]) continue;
+    if (t[i] == u')') ++depth;
+    if (t[i] == u'(' && --depth == 0) return i;
+  }
+  return -1;
+}
+
+// The ")" that closes the "(" at open, or -1.
+qsizetype groupEnd(const QString& t, const std::vector<bool>& q, qsizetype open) {
+  int depth = 0;
+  for (qsizetype i = open; i < t.size(); ++i) {
+    if (q[std::size_t(i)]) continue;
+    if (t[i] == u'(') ++depth;
+    if (t[i] == u')' && --depth == 0) return i;
+  }
+  return -1;
+}
+
+// The start of the name, number, call or group that ends right before end; -1 for none.
+qsizetype primaryStart(const QString& t, const std::vector<bool>& q, qsizetype end) {
+  qsizetype i = end - 1;
+  if (i < 0 || q[std::size_t(i)]) return -1;
+  if (t[i] == u')') {
+    i = groupStart(t, q, i);
+    if (i < 0) return -1;
+    --i;  // a called name before the group
+  } else if (!isNameChar(t[i])) {
+    return -1;
+  }
+  while (i >= 0 && !q[std::size_t(i)] && isNameChar(t[i])) --i;
+  return i + 1;
+}
+
+// The left operand of the division at slash: the products and remainders before it, as the board
+// and JavaScript both bind them, with their signs; -1 for none.
+qsizetype dividendStart(const QString& t, const std::vector<bool>& q, qsizetype slash) {
+  static const QString kBefore = QStringLiteral("=<>!&|+-*/%^~(,");
+  qsizetype start = primaryStart(t, q, slash);
+  while (start >= 0) {
+    // A sign with an operator or nothing before it belongs to the operand.
+    while (start > 0 && (t[start - 1] == u'-' || t[start - 1] == u'+' || t[start - 1] == u'~') &&
+           (start == 1 || kBefore.contains(t[start - 2])))
+      --start;
+    if (start == 0 || q[std::size_t(start - 1)] || (t[start - 1] != u'*' && t[start - 1] != u'%')) return start;
+    const qsizetype before = primaryStart(t, q, start - 1);
+    if (before < 0) return start;
+    start = before;
+  }
+  return -1;
+}
+
+// The end (exclusive) of the right operand that starts at from; -1 for none.
+qsizetype divisorEnd(const QString& t, const std::vector<bool>& q, qsizetype from) {
+  qsizetype i = from;
+  while (i < t.size() && !q[std::size_t(i)] && (t[i] == u'-' || t[i] == u'+' || t[i] == u'~')) ++i;
+  if (i >= t.size() || q[std::size_t(i)]) return -1;
+  if (isNameChar(t[i])) {
+    while (i < t.size() && !q[std::size_t(i)] && isNameChar(t[i])) ++i;
+    if (i >= t.size() || t[i] != u'(') return i;
+  }
+  if (t[i] != u'(') return -1;
+  const qsizetype close = groupEnd(t, q, i);
+  return close < 0 ? -1 : close + 1;
 }
 
 QString withoutByteOrderMark(QString text) {
@@ -109,6 +220,7 @@ void handleToken(const QString& type, const QString& text) {
       mParam = CompCompParam(mParam);
       SetCommandEnd(QStringLiteral("COMP"));
       Append(QStringLiteral(") {") + LF);
+      ++mCompOpen;
     } else if (eq(text, u"ELSE")) {
       SetCommandEnd(QStringLiteral("COMP"));
       if (currentLineMarked()) Append(LF);
@@ -117,6 +229,7 @@ void handleToken(const QString& type, const QString& text) {
       SetCommandEnd(QStringLiteral("COMP"));
       if (currentLineMarked()) Append(LF);
       Append(QStringLiteral("} else if("));
+      if (mCompOpen > 0) --mCompOpen;  // its THEN opens the next one
     }
     mComp = text;
     return;
@@ -125,15 +238,15 @@ void handleToken(const QString& type, const QString& text) {
     if (eq(text, u"FOR")) {
       Append(QStringLiteral("for(let "));
     } else if (eq(text, u"TO")) {
-      Append(mParam);
+      Append(integerDivision(mParam));
       mLoopVar = mParam.left(1);
       Append(QStringLiteral("; ") + mLoopVar + QStringLiteral("<="));
       mParam.clear();
     } else if (eq(text, u"STEP")) {
-      Append(mParam + QStringLiteral("; ") + mLoopVar + QStringLiteral("+="));
+      Append(integerDivision(mParam) + QStringLiteral("; ") + mLoopVar + QStringLiteral("+="));
       mParam.clear();
     } else if (eq(text, u"NEXT")) {
-      if (!mParam.isEmpty()) Append(mParam + LF);
+      if (!mParam.isEmpty()) Append(integerDivision(mParam) + LF);
       mParam.clear();
       if (currentLineMarked()) Append(LF);
       Append(QStringLiteral("}") + LF);
@@ -145,8 +258,14 @@ void handleToken(const QString& type, const QString& text) {
   if (eq(type, u"EOL") || eq(type, u"DELIM")) {
     if (text == u",") {
       if (!mAfterNext) DoComma();
-    } else {
+    } else if (eq(type, u"DELIM")) {
       SetCommandEnd(type);
+    } else if (RegModule::isLineEnd(type, text)) {
+      EndLine();
+    } else if (!mAfterNext) {
+      // A run no colouring rule marks: a name at the very end of the program, a fraction's point,
+      // the word ENTER; blanks, such as a tab, are not collected.
+      mParam += QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
     }
     return;
   }
@@ -186,14 +305,19 @@ QString ConvertMicroBitJS(const QStringList& variables, const TokenList& tokens)
   const QString& LF = AppModule::gLF;
   try {
     resetState(tokens);
-    for (qsizetype i = 0; i < qsizetype(tokens.size()); ++i) {
+    const qsizetype n = qsizetype(tokens.size());
+    for (qsizetype i = 0; i < n; ++i) {
       mTarget = i;
       const QString& type = tokens[std::size_t(i)].type;
       const QString text = withoutByteOrderMark(tokens[std::size_t(i)].text);
+      // A line number alone on the last line, typed without a line end after it, is no number.
+      const bool lineStart = i == 0 || RegModule::isLineEnd(tokens[std::size_t(i - 1)].type, tokens[std::size_t(i - 1)].text);
+      if (lineStart && i + 1 == n && eq(type, u"DEC")) continue;
       if (eq(mComp, u"IF") || eq(mComp, u"ELIF")) CheckCompThen(type);
       handleToken(type, text);
     }
-    SetCommandEnd(tokens.empty() ? QString() : tokens.back().type);
+    // The end of the program ends its last line.
+    EndLine();
     // A label block still open at the end is closed there.
     if (mFunc) {
       if (currentLineMarked()) Append(LF);
@@ -210,7 +334,7 @@ QString ConvertMicroBitJS(const QStringList& variables, const TokenList& tokens)
       if (!line.isEmpty() && !line.contains(kDelete, Qt::CaseInsensitive)) body += line + LF;
 
     QString header;
-    for (const QString& name : variables)
+    for (const QString& name : declared(variables, tokens))
       if (name.size() == 1 && !body.contains(QStringLiteral("for(let ") + name, Qt::CaseInsensitive))
         header += QStringLiteral("let ") + name + QStringLiteral("=0") + LF;
     return header + body;
@@ -232,6 +356,7 @@ void CheckCompThen(const QString& type) {
   mParam = CompCompParam(mParam);
   SetCommandEnd(type);
   Append(QStringLiteral(") {") + AppModule::gLF);
+  ++mCompOpen;
   mComp = QStringLiteral("THEN");
 }
 
@@ -264,6 +389,45 @@ QString CompCompParam(const QString& text) {
     }
   }
   return out;
+}
+
+QString integerDivision(const QString& text) {
+  if (!text.contains(u'/')) return text;
+  QString t = text;
+  qsizetype from = 0;
+  for (;;) {
+    const std::vector<bool> q = quotedMask(t);
+    qsizetype slash = -1;
+    for (qsizetype i = from; i < t.size() && slash < 0; ++i)
+      if (t[i] == u'/' && !q[std::size_t(i)]) slash = i;
+    if (slash < 0) return t;
+    const qsizetype left = dividendStart(t, q, slash);
+    const qsizetype right = divisorEnd(t, q, slash + 1);
+    if (left < 0 || right < 0) {
+      from = slash + 1;
+      continue;
+    }
+    // Leftmost first: a division to the left is already a call, which the next one takes whole.
+    t.replace(left, right - left,
+              QStringLiteral("Math.idiv(") + t.mid(left, slash - left) + u',' + t.mid(slash + 1, right - slash - 1) + u')');
+    from = left;
+  }
+}
+
+void EndLine() {
+  if (eq(mComp, u"IF") || eq(mComp, u"ELIF")) {
+    // A condition with nothing after it still opens its block, unless its line is dropped (a GOTO
+    // after it), which takes the condition with it.
+    const bool dropped = currentLineMarked();
+    mParam = CompCompParam(mParam);
+    SetCommandEnd(QStringLiteral("COMP"));
+    if (!dropped) {
+      Append(QStringLiteral(") {") + AppModule::gLF);
+      ++mCompOpen;
+    }
+    mComp = QStringLiteral("THEN");
+  }
+  SetCommandEnd(QStringLiteral("EOL"));
 }
 
 void SetToji(qint64 count, qint64 kind) {

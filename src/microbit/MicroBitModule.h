@@ -28,6 +28,7 @@ inline QString mRes;        // the output so far
 inline QString mParam;      // the argument text collected since the open statement began
 inline QString mCmd;        // the statement word of the open statement
 inline QString mComp;       // IF state: last of IF, THEN, ELSE, ELIF on this line
+inline qint64 mCompOpen = 0;  // IF blocks opened on this line, all closed at its end
 inline QString mLoop;       // FOR state: last of FOR, TO, STEP, NEXT
 inline QString mLoopVar;    // the loop variable of the FOR header being built
 inline bool mFunc = false;  // a label block is open
@@ -55,6 +56,11 @@ void DoComma();
 void CheckCompThen(const QString& type);
 bool CheckPrevOpe(const QString& text);
 QString CompCompParam(const QString& text);
+// The text with each division written as the board divides: whole numbers, the quotient cut
+// toward zero (Math.idiv). Quoted texts are left alone.
+QString integerDivision(const QString& text);
+// Ends the line: a condition still open gets its block, and every block the line opened closes.
+void EndLine();
 void SetToji(qint64 count, qint64 kind);
 void SetTojiC(qint64 count);
 void DoToji();

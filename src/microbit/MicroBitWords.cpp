@@ -36,10 +36,21 @@ QString enumConvert(const QString& arg, std::span<const Member> rows, const QStr
   return arg;
 }
 
-// The two-argument converters: first part and second part at the first comma, or the whole
-// argument twice when there is none.
+// The first comma outside parentheses, or -1.
+qsizetype topLevelComma(const QString& arg) {
+  int depth = 0;
+  for (qsizetype i = 0; i < arg.size(); ++i) {
+    if (arg[i] == u'(') ++depth;
+    if (arg[i] == u')') --depth;
+    if (arg[i] == u',' && depth == 0) return i;
+  }
+  return -1;
+}
+
+// The two-argument converters: first part and second part at the first comma between the
+// arguments, or the whole argument twice when there is none.
 QString splitConvert(const QString& arg, QString (*first)(const QString&), QString (*second)(const QString&)) {
-  const qsizetype comma = arg.indexOf(u',');
+  const qsizetype comma = topLevelComma(arg);
   const QString a = comma < 0 ? arg : arg.left(comma);
   const QString b = comma < 0 ? arg : arg.mid(comma + 1);
   return first(a) + u',' + second(b);
@@ -126,6 +137,7 @@ void SetCommandStart(const QString& word) {
 
 void SetCommandEnd(const QString& endKind) {
   const QString& LF = AppModule::gLF;
+  mParam = integerDivision(mParam);
   if (eq(mCmd, u"LED")) {
     Append((mParam == u"1" ? QStringLiteral("led.plot(") : QStringLiteral("led.unplot(")) + mLastPos + u')');
   } else if (eqAny(mCmd, {u"LOCATE", u"LC"})) {
@@ -166,12 +178,13 @@ void SetCommandEnd(const QString& endKind) {
     DoToji();
   }
 
-  if (eqAny(mComp, {u"THEN", u"ELSE", u"ELIF"}) && eq(endKind, u"EOL")) {
+  if (mCompOpen > 0 && eq(endKind, u"EOL")) {
     // A closer on a dropped line would vanish with it.
     const qsizetype lf = mRes.lastIndexOf(LF);
     if (QStringView(mRes).mid(lf + 1).contains(kDelete, Qt::CaseInsensitive)) Append(LF);
-    Append(QStringLiteral("}"));
+    Append(QString(mCompOpen, u'}'));
   }
+  if (eq(endKind, u"EOL")) mCompOpen = 0;
   if (eq(endKind, u"EOL")) mComp.clear();
   if (eq(mLoop, u"TO")) {
     Append(QStringLiteral("; ") + mLoopVar + QStringLiteral("++) {"));

@@ -34,6 +34,16 @@ ChrWin::ChrWin(QWidget* parent)
   mPanel->mCw = this;  // opening: the panel's Close button closes this window
   setFocusPolicy(Qt::StrongFocus);
   setFocusProxy(nullptr);
+  // Shown and raised beside the window that asked, the keyboard stays there: a click on the
+  // monitor to type into it must not hand the keys to the palette. A click on the palette
+  // itself gives it the keys.
+  setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void ChrWin::showBeside(QWidget* target) {
+  placeBeside(target);
+  show();
+  raise();
 }
 
 void ChrWin::placeBeside(QWidget* target) {
@@ -48,26 +58,17 @@ void ChrWin::placeBeside(QWidget* target) {
 void ChrWin::ChrWinShow(kw::RAZarWinPort* emulator) {
   if (!emulator) return;
   mPanel->setOVw(emulator);
-  placeBeside(emulator->window());
-  show();
-  raise();
-  activateWindow();
+  showBeside(emulator->window());
 }
 
 void ChrWin::ChrWinShow(MonWin* monitor) {
   mPanel->mMw = monitor;
-  placeBeside(monitor);
-  show();
-  raise();
-  activateWindow();
+  showBeside(monitor);
 }
 
 void ChrWin::ChrWinShowTerminal(QWidget* terminal) {
   mPanel->mTw = terminal;
-  placeBeside(terminal);
-  show();
-  raise();
-  activateWindow();
+  showBeside(terminal);
 }
 
 void ChrWin::keyPressEvent(QKeyEvent* event) {

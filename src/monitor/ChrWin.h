@@ -22,7 +22,8 @@ public:
 
   OVCharPanel* OVCharPcc() const { return mPanel; }
 
-  // Binds the panel to the target and stands the palette 10 pixels right of it.
+  // Binds the panel to the target and stands the palette 10 pixels right of it, in front of it;
+  // the keyboard stays where it was.
   void ChrWinShow(kw::RAZarWinPort* emulator);
   void ChrWinShow(MonWin* monitor);
   // The terminal: its window (kw::termSendPort()->TermWin()); codes go through the port.
@@ -36,6 +37,8 @@ protected:
 
 private:
   void placeBeside(QWidget* target);
+  // Placed beside target, shown and raised, without taking the keyboard.
+  void showBeside(QWidget* target);
 
   OVCharPanel* mPanel = nullptr;
 };

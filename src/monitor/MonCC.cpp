@@ -1,6 +1,7 @@
 // The monitor's screen container and its bar.
 #include "monitor/MonCC.h"
 
+#include "controls/PopupLook.h"
 #include "monitor/MonWin.h"
 #include "monitor/MonitorLink.h"
 #include "monitor/ScreenModes.h"
@@ -77,13 +78,14 @@ MonCC::MonCC(QWidget* parent) : QWidget(parent) {
   mRunPU->setFont(pixelFont(10));
   mRunPU->setToolTip(QStringLiteral("プログラム番号"));
   mRunPU->setFocusPolicy(Qt::NoFocus);
+  mRunPU->setStyleSheet(kw::popupLookSheet());
   mRunPU->addItems({QStringLiteral("RUN"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
   for (int n = 100; n <= 227; ++n) mRunPU->addItem(QString::number(n));
   mRunPU->setCurrentIndex(-1);
   mInsBB = button("InsBB", "INS", {94, 4, 30, 22});
   mMSizePM = new QComboBox(this);
   mMSizePM->setObjectName(QStringLiteral("MSizePM"));
-  mMSizePM->setGeometry(262, 5, 224, 20);
+  mMSizePM->setGeometry(kModePopup);
   mMSizePM->setFont(pixelFont(11));
   mMSizePM->setFocusPolicy(Qt::NoFocus);
   for (const monitor::ScreenMode& mode : monitor::kScreenModes) mMSizePM->addItem(QString::fromLatin1(mode.caption));
@@ -105,7 +107,8 @@ MonCC::MonCC(QWidget* parent) : QWidget(parent) {
   connect(mEscBB, &QToolButton::clicked, this, &MonCC::EscBB_Action);
   connect(mInsBB, &QToolButton::clicked, this, &MonCC::InsBB_Action);
   connect(mRunPU, &QComboBox::currentIndexChanged, this, &MonCC::RunPU_Change);
-  connect(mMSizePM, &QComboBox::currentIndexChanged, this, &MonCC::MSizePM_Change);
+  // Chosen, not changed: choosing the mode already shown still clears the screen.
+  connect(mMSizePM, &QComboBox::activated, this, &MonCC::MSizePM_Change);
   connect(mBlinkingTimer, &QTimer::timeout, this, &MonCC::BlinkingTimer_Action);
   mBlinkingTimer->start();
 }
@@ -165,6 +168,7 @@ void MonCC::ResizeMonitor(double width, double height) {
   resize(static_cast<int>(2 + width), static_cast<int>(height + 52));
   mOvc->resize(static_cast<int>(width), static_cast<int>(height));
   mBcc->resize(static_cast<int>(std::max(3 * width / (8 * mMxd), 1.0)), static_cast<int>(height / mMyd));
+  placeModePopup();
 }
 
 void MonCC::monitorRefresh() {
@@ -213,7 +217,7 @@ void MonCC::InsBB_Action() {
 }
 
 void MonCC::BlinkingTimer_Action() {
-  if (mBcc->isVisible()) {
+  if (mBcc->isVisible() || mHidden) {
     mBcc->hide();
     return;
   }
@@ -253,7 +257,15 @@ void MonCC::resizeEvent(QResizeEvent*) {
   mBcc->resize(static_cast<int>(std::max(3 * d / (8 * mMxd), 1.0)), static_cast<int>(h / mMyd));
   const int height = mOvc->height() + 52;
   if (this->height() != height) resize(width(), height);
+  placeModePopup();
   update();
+}
+
+void MonCC::placeModePopup() {
+  // Where the bar has no room for it (zoom x1), the popup takes the rest of the strip below the
+  // screen, right of the zoom buttons, so it can always be reached.
+  if (width() >= kModePopup.right() + 3) mMSizePM->setGeometry(kModePopup);
+  else mMSizePM->setGeometry(kStripFree, height() - 20, std::max(width() - 2 - kStripFree, 21), 18);
 }
 
 void MonCC::paintEvent(QPaintEvent*) {

@@ -37,6 +37,11 @@ private:
 class MonCC : public QWidget, public monitor::MonModel, private monitor::ScreenSink {
   Q_OBJECT
 public:
+  // The screen-mode popup's place in the bar, and the first free column of the strip below the
+  // screen (right of the window's zoom buttons), where the popup goes when the bar is too narrow.
+  static constexpr QRect kModePopup{262, 5, 224, 20};
+  static constexpr int kStripFree = 156;
+
   explicit MonCC(QWidget* parent = nullptr);
   ~MonCC() override;
 
@@ -87,6 +92,7 @@ private:
   void blankScreen() override;
   void modeChanged() override;
   void showMode();
+  void placeModePopup();
   // Sends bytes through the terminal's write, in turn with the other queued sends; only while
   // mirroring.
   void sendToBoard(const QByteArray& bytes);

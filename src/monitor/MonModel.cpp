@@ -1,4 +1,10 @@
 // The board screen's control-code interpreter and its edit operations.
+//
+// The board edits logical lines, not rows: a run of non-empty cells that goes on into the next
+// row while a row's last cell is not empty. Its line editor inserts what is typed and moves the
+// cursor only over text, while program output overwrites and moves freely. The model follows
+// both: text that follows a key typed in direct mode with insert on is typing, any other text
+// is program output.
 #include "monitor/MonModel.h"
 
 #include <algorithm>
@@ -18,6 +24,7 @@ void MonModel::setScreenSize(std::int64_t columns, std::int64_t rows, bool scrol
   mShift = scrolls;
   mXcp = 0;
   mYcp = 0;
+  mHidden = false;
   mVram.assign(static_cast<std::size_t>((mMx + 2) * (mMy + 2)), 0);
 }
 
@@ -31,6 +38,27 @@ void MonModel::copyRow(std::int64_t from, std::int64_t to) {
 }
 
 void MonModel::clearRow(std::int64_t row) { std::memset(&at(0, row), 0, static_cast<std::size_t>(mMx)); }
+
+// ---- Cells counted through the screen row by row, as the board's logical lines run
+
+std::uint8_t MonModel::cell(std::int64_t p) const { return get(p % mMx, p / mMx); }
+
+void MonModel::paintCellAt(std::int64_t p, std::uint8_t code) { MakeVramPic(p % mMx, p / mMx, code); }
+
+void MonModel::setCursorCell(std::int64_t p) {
+  mXcp = p % mMx;
+  mYcp = p / mMx;
+}
+
+std::int64_t MonModel::lineStart(std::int64_t p) const {
+  while (p > 0 && cell(p - 1) != 0) --p;
+  return p;
+}
+
+std::int64_t MonModel::lineEnd(std::int64_t p) const {
+  while (p < cells() && cell(p) != 0) ++p;
+  return p;
+}
 
 // ---- Interpreter
 
@@ -58,13 +86,25 @@ void MonModel::nextRow(Call& call) {
   }
 }
 
+void MonModel::lineFeed(Call& call) {
+  // Past the rows the cursor's logical line continues on, not just to the next row: a Return
+  // typed on a long line leaves the whole line above the board's answer.
+  while (mYcp < mMyy && get(mMxx, mYcp) != 0) ++mYcp;
+  nextRow(call);
+}
+
 void MonModel::advance(Call& call) {
   if (mXcp < mMxx) ++mXcp;
   else nextRow(call);
 }
 
-void MonModel::pullBack() {
-  while (mXcp > 0 && get(mXcp - 1, mYcp) == 0) --mXcp;
+void MonModel::upDown(std::int64_t step, bool typing) {
+  const std::int64_t row = mYcp + step;
+  if (row < 0 || row > mMyy) return;
+  mYcp = row;
+  // The line editor keeps the cursor at the end of the row's text; program output keeps its column.
+  if (typing)
+    while (mXcp > 0 && get(mXcp - 1, mYcp) == 0 && get(mXcp, mYcp) == 0) --mXcp;
 }
 
 void MonModel::MakeVramPic(std::string_view text) {
@@ -76,14 +116,42 @@ void MonModel::MakeVramPic(std::string_view text) {
     mRemain.clear();
   }
   Call call;
+  const bool typing = mInsert && mCursor && mKeyDw;
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
     const auto c = static_cast<std::uint8_t>(text[i]);
+    if (c == 21) {
+      if (i + 1 >= n) {
+        mRemain.assign(1, static_cast<char>(21));
+        break;
+      }
+      const auto o = static_cast<std::uint8_t>(text[i + 1]);
+      if (o < 32) {
+        if (ScrollView(o)) call.rebuild = true;
+        i += 1;
+        continue;
+      }
+      if (i + 2 >= n) {
+        mRemain.assign(text.substr(i, 2));
+        break;
+      }
+      const auto m = static_cast<std::uint8_t>(text[i + 2]);
+      mXcp = std::clamp<std::int64_t>(std::int64_t(o) - 32, 0, mMxx);
+      // A row below 0 (or past 127) takes the board's cursor off the screen until it is placed again.
+      mHidden = m < 32 || m > 127;
+      if (!mHidden) mYcp = std::clamp<std::int64_t>(std::int64_t(m) - 32, 0, mMyy);
+      i += 2;
+      continue;
+    }
+    if (mHidden) {
+      // The board's CLS homes its cursor and sends 19 (and 12): that brings the screen back.
+      if (c != 19) continue;
+      mHidden = false;
+    }
     switch (c) {
       case 5: DoINS(); break;
       case 8:
-        if (mXcp > 0 && BackspaceVram() == 1) call.repaint = true;
-        mXcp = std::max<std::int64_t>(mXcp - 1, 0);
+        if (BackspaceVram() == 1) call.repaint = true;
         break;
       case 9:
         for (int k = 0; k < 2; ++k) {
@@ -91,7 +159,7 @@ void MonModel::MakeVramPic(std::string_view text) {
           advance(call);
         }
         break;
-      case 10:
+      case 10: lineFeed(call); break;
       case 13: nextRow(call); break;
       case 11:
         if (HolizontalTab() == 1) call.repaint = true;
@@ -108,55 +176,31 @@ void MonModel::MakeVramPic(std::string_view text) {
       case 16:
         if (ShiftEnter()) call.rebuild = true;
         break;
-      case 18: mXcp = 0; break;
+      case 18: setCursorCell(lineStart(cursorCell())); break;
       case 19: mXcp = 0, mYcp = 0; break;
       case 20: mXcp = 0, mYcp = mMyy; break;
-      case 21: {
-        if (i + 1 >= n) {
-          mRemain.assign(1, static_cast<char>(21));
-          i = n;
-          break;
-        }
-        const auto o = static_cast<std::uint8_t>(text[i + 1]);
-        if (o < 32) {
-          if (ScrollView(o)) call.rebuild = true;
-          i += 1;
-          break;
-        }
-        if (i + 2 >= n) {
-          mRemain.assign(text.substr(i, 2));
-          i = n;
-          break;
-        }
-        const auto m = static_cast<std::uint8_t>(text[i + 2]);
-        mXcp = std::clamp<std::int64_t>(std::int64_t(o) - 32, 0, mMxx);
-        mYcp = std::clamp<std::int64_t>(std::int64_t(m) - 32, 0, mMyy);
-        i += 2;
-        break;
-      }
-      case 23:
-        while (mXcp < mMxx && get(mXcp, mYcp) != 0) ++mXcp;
-        break;
+      case 23: setCursorCell(std::min(lineEnd(cursorCell()), cells() - 1)); break;
       case 24:
         if (DeleteLine() == 1) call.repaint = true;
         break;
-      case 28: mXcp = std::max<std::int64_t>(mXcp - 1, 0); break;
-      case 29:
-        if (get(mXcp, mYcp) != 0) mXcp = std::min(mXcp + 1, mMxx);
+      case 28: {
+        const std::int64_t p = cursorCell();
+        if (mXcp > 0) --mXcp;
+        else if (p > 0 && (!typing || cell(p - 1) != 0)) setCursorCell(p - 1);
         break;
-      case 30:
-        mYcp = std::max<std::int64_t>(mYcp - 1, 0);
-        pullBack();
+      }
+      case 29: {
+        const std::int64_t p = cursorCell();
+        if (p < cells() - 1 && (!typing || cell(p) != 0)) setCursorCell(p + 1);
         break;
-      case 31:
-        mYcp = std::min(mYcp + 1, mMyy);
-        pullBack();
-        break;
+      }
+      case 30: upDown(-1, typing); break;
+      case 31: upDown(1, typing); break;
       case 127:
-        if (mXcp >= 0 && mXcp <= mMxx && DeleteVram() == 1) call.repaint = true;
+        if (DeleteVram() == 1) call.repaint = true;
         break;
       default:
-        if (mInsert && mCursor && mKeyDw) {
+        if (typing) {
           if (InsertChar(c) == 1) call.repaint = true;
         } else {
           put(call, c);
@@ -173,16 +217,20 @@ void MonModel::MakeVramPic(std::string_view text) {
 // ---- Edit operations
 
 std::int64_t MonModel::BackspaceVram() {
-  if (mXcp < 1 || mXcp > mMxx || mYcp < 0 || mYcp > mMyy) return 0;
-  for (std::int64_t i = mXcp; i <= mMxx; ++i) MakeVramPic(i - 1, mYcp, get(i, mYcp));
-  MakeVramPic(mMxx, mYcp, 0);
-  return 1;
+  if (!cursorOnScreen()) return 0;
+  const std::int64_t p = cursorCell();
+  if (mXcp > 0) --mXcp;
+  else if (p > 0 && cell(p - 1) != 0) setCursorCell(p - 1);  // back onto the row this line continues from
+  return DeleteVram();
 }
 
 std::int64_t MonModel::DeleteVram() {
   if (!cursorOnScreen()) return 0;
-  for (std::int64_t i = mXcp; i <= mMxx - 1; ++i) MakeVramPic(i, mYcp, get(i + 1, mYcp));
-  MakeVramPic(mMxx, mYcp, 0);
+  const std::int64_t p = cursorCell();
+  if (cell(p) == 0) return 0;
+  const std::int64_t e = lineEnd(p);
+  for (std::int64_t k = p; k < e - 1; ++k) paintCellAt(k, cell(k + 1));
+  paintCellAt(e - 1, 0);
   return 1;
 }
 
@@ -195,15 +243,21 @@ std::int64_t MonModel::DeleteAfter() {
 }
 
 std::int64_t MonModel::DeleteLine() {
-  if (mYcp < 0 || mYcp > mMyy) return 0;
-  for (std::int64_t i = 0; i <= mMxx; ++i) MakeVramPic(i, mYcp, 0);
-  return 1;
+  if (!cursorOnScreen()) return 0;
+  const std::int64_t p = cursorCell();
+  const std::int64_t s = lineStart(p), e = lineEnd(p);
+  for (std::int64_t k = s; k < e; ++k) paintCellAt(k, 0);
+  setCursorCell(s);
+  return e > s ? 1 : 0;
 }
 
 std::int64_t MonModel::ShiftSpace() {
   if (!cursorOnScreen()) return 0;
-  for (std::int64_t i = mMxx; i >= mXcp + 1; --i) MakeVramPic(i, mYcp, get(i - 1, mYcp));
-  MakeVramPic(mXcp, mYcp, 32);
+  const std::int64_t p = cursorCell();
+  // The line's text moves right into its first empty cell, which may begin the next row.
+  const std::int64_t e = std::min(lineEnd(p), cells() - 1);
+  for (std::int64_t k = e; k > p; --k) paintCellAt(k, cell(k - 1));
+  paintCellAt(p, 32);
   return 1;
 }
 
@@ -241,11 +295,36 @@ std::int64_t MonModel::InsertChar(std::uint8_t code) {
 }
 
 bool MonModel::ShiftEnter() {
-  if (mYcp >= mMyy || !cursorOnScreen()) return false;
-  for (std::int64_t r = mMyy - 1; r >= mYcp + 1; --r) copyRow(r, r + 1);
-  clearRow(mYcp + 1);
-  for (std::int64_t k = mXcp; k <= mMxx; ++k) at(k - mXcp, mYcp + 1) = get(k, mYcp);
-  for (std::int64_t k = mXcp; k <= mMxx; ++k) at(k, mYcp) = 0;
+  if (!cursorOnScreen()) return false;
+  bool bottomUsed = false;
+  for (std::int64_t k = 0; k <= mMxx; ++k) bottomUsed = bottomUsed || get(k, mMyy) != 0;
+  if (mYcp == mMyy || bottomUsed) {
+    // Room for the new row comes from the top, as on the board; a screen that cannot scroll
+    // has none below its last row and loses its last row instead.
+    if (mShift) {
+      ScrollVram();
+      if (mYcp > 0) --mYcp;
+      else mXcp = 0;  // the cursor's row itself went off the top
+    } else if (mYcp == mMyy) {
+      return false;
+    }
+  }
+  const std::int64_t p = cursorCell();
+  const std::int64_t e = lineEnd(p);
+  const std::vector<std::uint8_t> tail = [&] {
+    std::vector<std::uint8_t> t;
+    for (std::int64_t k = p; k < e; ++k) t.push_back(cell(k));
+    return t;
+  }();
+  for (std::int64_t k = p; k < e; ++k) flat(k) = 0;
+  // A blank row opens below the cursor's row; the tail starts it.
+  const std::int64_t below = mYcp + 1;
+  if (below > mMyy) return true;
+  for (std::int64_t r = mMyy - 1; r >= below; --r) copyRow(r, r + 1);
+  clearRow(below);
+  const std::int64_t dst = below * mMx;
+  for (std::size_t k = 0; k < tail.size() && dst + std::int64_t(k) < cells(); ++k) flat(dst + std::int64_t(k)) = tail[k];
+  setCursorCell(dst);
   return true;
 }
 
@@ -301,6 +380,7 @@ void MonModel::ResetDisplay() {
   for (std::int64_t r = 0; r <= mMyy; ++r) clearRow(r);
   mXcp = 0;
   mYcp = 0;
+  mHidden = false;
   if (sink) sink->blankScreen();
 }
 

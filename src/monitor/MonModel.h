@@ -44,6 +44,9 @@ public:
   bool mShift = true;                 // the screen scrolls (false: character-LCD modes)
   std::string mRemain;                // an unfinished code-21 sequence
   bool mTermMonitor = false;          // the monitor mirrors the terminal
+  // The board's cursor row is off the screen (a position with a row below 0): it draws nothing
+  // until a position on the screen or a home (19) brings its cursor back.
+  bool mHidden = false;
 
   ScreenSink* sink = nullptr;
 
@@ -60,7 +63,8 @@ public:
   // Stores one cell and has it painted; cells off the screen are ignored.
   void MakeVramPic(std::int64_t column, std::int64_t row, std::uint8_t code);
 
-  // Edit operations: 1 (true) when they painted (changed the memory).
+  // Edit operations: 1 (true) when they painted (changed the memory). Those that delete, clear
+  // or insert work on the cursor's logical line, as the board does.
   std::int64_t BackspaceVram();
   std::int64_t DeleteVram();
   std::int64_t HolizontalTab();
@@ -92,6 +96,18 @@ private:
   void clearRow(std::int64_t row);
   bool cursorOnScreen() const { return mXcp >= 0 && mXcp <= mMxx && mYcp >= 0 && mYcp <= mMyy; }
 
+  // Cells numbered through the screen row by row (the board's logical lines run this way).
+  std::int64_t cells() const { return mMx * mMy; }
+  std::int64_t cursorCell() const { return mYcp * mMx + mXcp; }
+  std::uint8_t cell(std::int64_t p) const;
+  std::uint8_t& flat(std::int64_t p) { return at(p % mMx, p / mMx); }
+  void paintCellAt(std::int64_t p, std::uint8_t code);
+  void setCursorCell(std::int64_t p);
+  // The first cell of the logical line through p, and the first empty cell from p on (cells()
+  // when the rest of the screen is full).
+  std::int64_t lineStart(std::int64_t p) const;
+  std::int64_t lineEnd(std::int64_t p) const;
+
   // One call's state.
   struct Call {
     bool rebuild = false;
@@ -99,8 +115,10 @@ private:
   };
   void put(Call& call, std::uint8_t code);
   void nextRow(Call& call);
+  void lineFeed(Call& call);
   void advance(Call& call);
-  void pullBack();
+  // Codes 30 and 31: a row up or down within the screen; typing keeps to the row's text.
+  void upDown(std::int64_t step, bool typing);
 
   std::vector<std::uint8_t> mVram;
 };

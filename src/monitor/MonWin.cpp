@@ -71,7 +71,8 @@ MonWin::~MonWin() {
   if (mMcc) mMcc->Event_Close();
 }
 
-int MonWin::menuHeight() const { return mMenuBar->isVisible() ? mMenuBar->sizeHint().height() : 0; }
+// Asked before the window is first shown too, when no child counts as visible yet.
+int MonWin::menuHeight() const { return mMenuBar->isHidden() ? 0 : mMenuBar->sizeHint().height(); }
 
 void MonWin::setContentSize(int width, int height) {
   const bool outer = !mFitting;
@@ -119,9 +120,9 @@ void MonWin::ResizedWindow() {
   mMcc->ovc()->update();
 }
 
-bool MonWin::Event_KeyDown(const QByteArray& key) {
-  if (!mMcc->mTermMonitor || key.isEmpty()) return false;
-  const auto first = static_cast<unsigned char>(key[0]);
+bool MonWin::Event_KeyDown(const kw::BoardKey& key) {
+  if (!mMcc->mTermMonitor || !kw::typesToBoard(key)) return false;
+  const auto first = key.text.isEmpty() ? 0 : static_cast<unsigned char>(key.text[0]);
   const bool twice = mMcc->BtnModeCB()->isChecked() && !mMcc->mCursor && first >= 28 && first <= 32;
   QPointer<MonWin> self(this);
   auto typed = [self, key] {
@@ -137,7 +138,7 @@ bool MonWin::Event_KeyDown(const QByteArray& key) {
 }
 
 void MonWin::keyPressEvent(QKeyEvent* event) {
-  if (Event_KeyDown(kw::boardKeyText(event))) event->accept();
+  if (Event_KeyDown(kw::boardKey(event))) event->accept();
   else QWidget::keyPressEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "controls/TxBBB.h"
+#include "platform/BoardKeys.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -37,8 +38,10 @@ public:
   // Fits the screen to the window's width (or, when that would not fit on the main screen, to
   // its height, centred between dark bands).
   void ResizedWindow();
-  // Hands a typed key to the board; whether it was handled.
-  bool Event_KeyDown(const QByteArray& key);
+  // Hands a typed key to the board, as the terminal takes it (Alt with a digit or A included);
+  // whether it was handled. The text form is a key without modifiers.
+  bool Event_KeyDown(const kw::BoardKey& key);
+  bool Event_KeyDown(const QByteArray& key) { return Event_KeyDown(kw::BoardKey{key}); }
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,7 @@
 // The tile board's pad.
 #include "panels/ComTovFunkCC.h"
 
+#include "controls/PopupLook.h"
 #include "panels/PadCommands.h"
 #include "platform/TileLanguagePort.h"
 #include "prefs/Localize.h"
@@ -22,6 +23,7 @@ QFont pointFont(int points, bool bold = false, bool underline = false) {
 ComTovFunkCC::ComTovFunkCC(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("CmdQtFnCC"));
   setFocusPolicy(Qt::NoFocus);
+  setStyleSheet(kw::popupLookSheet());  // the pad looks the same in the terminal and in an editor
   resize(400, 68);
   auto label = [&](const char* name, const QString& text, QRect r, bool enabled, bool heading) {
     auto* l = new QLabel(text, this);

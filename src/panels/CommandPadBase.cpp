@@ -2,6 +2,7 @@
 #include "panels/CommandPadBase.h"
 
 #include "analysis/Renumber.h"
+#include "controls/PopupLook.h"
 #include "panels/PadCommands.h"
 
 #include <QTextCursor>
@@ -18,6 +19,7 @@ QFont pointFont(int points) {
 
 CommandPadBase::CommandPadBase(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
+  setStyleSheet(kw::popupLookSheet());  // the pad looks the same in the terminal and in an editor
   resize(400, 68);
 }
 

@@ -3,6 +3,7 @@
 
 #include "charset/RbtModule.h"
 #include "platform/AppGlobals.h"
+#include "platform/WireText.h"
 #include "prefs/Localize.h"
 
 #include <cctype>
@@ -25,12 +26,12 @@ TypedChar rawByte(unsigned char code) {
   return TypedChar{QByteArray(1, static_cast<char>(code)), RbtModule::HexToZenKana(code)};
 }
 
-void appendText(QList<TypedChar>& out, const QString& text) {
+void appendText(QList<TypedChar>& out, const QString& typed) {
+  const QString text = kw::withLineEnds(typed, QStringLiteral("\n"));
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
-    if (c == u'\r' || c == u'\n') {
+    if (c == u'\n') {
       out.append(lineEnd());
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
       continue;
     }
     QString one(c);
@@ -60,17 +61,10 @@ QList<TypedChar> typedText(const QString& text) {
 }
 
 QList<TypedChar> typedBytes(const QByteArray& bytes) {
+  const QByteArray lines = kw::withLineEnds(bytes, QByteArrayLiteral("\n"));
   QList<TypedChar> out;
-  out.reserve(bytes.size());
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      out.append(lineEnd());
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      out.append(rawByte(static_cast<unsigned char>(c)));
-    }
-  }
+  out.reserve(lines.size());
+  for (const char c : lines) out.append(c == '\n' ? lineEnd() : rawByte(static_cast<unsigned char>(c)));
   return out;
 }
 

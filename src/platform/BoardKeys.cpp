@@ -24,4 +24,24 @@ QByteArray boardKeyText(const QKeyEvent* key) {
   return QByteArray(1, code);
 }
 
+BoardKey boardKey(const QKeyEvent* key) {
+  BoardKey out;
+  if (!key) return out;
+  out.text = boardKeyText(key);
+  out.alt = key->modifiers() & Qt::AltModifier;
+  out.shift = key->modifiers() & Qt::ShiftModifier;
+  // The place on the keyboard: X11 key codes 10-19 are the row 1-9, 0; 38 is A. Without a
+  // native code (a synthetic event) the key itself stands for its place.
+  const quint32 scan = key->nativeScanCode();
+  if (scan >= 10 && scan <= 19)
+    out.position = scan == 19 ? '0' : char('1' + (scan - 10));
+  else if (scan == 38)
+    out.position = 'A';
+  else if (scan == 0 && key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9)
+    out.position = char('0' + (key->key() - Qt::Key_0));
+  else if (scan == 0 && key->key() == Qt::Key_A)
+    out.position = 'A';
+  return out;
+}
+
 }  // namespace kw

@@ -14,4 +14,20 @@ namespace kw {
 // for nullptr.
 QByteArray boardKeyText(const QKeyEvent* key);
 
+// A typed key as the terminal's key handling takes it: with Alt (Option) held the board gets a
+// code chosen by the key's place on the keyboard, not by its text.
+struct BoardKey {
+  QByteArray text;    // boardKeyText
+  bool alt = false;   // Alt or Option held
+  bool shift = false;
+  char position = 0;  // '0'-'9' or 'A' for the main keyboard's key in that place, else 0
+};
+
+// The key with its modifiers and place; an empty key for nullptr.
+BoardKey boardKey(const QKeyEvent* key);
+
+// Whether the key means anything to the board: it has text, or it is a digit or A with Alt held
+// (a modifier pressed alone types nothing and is left to the window).
+inline bool typesToBoard(const BoardKey& key) { return !key.text.isEmpty() || (key.alt && key.position != 0); }
+
 }  // namespace kw

@@ -16,8 +16,10 @@ public:
   virtual ~RomListSink() = default;
   // The board's answer to its slot listing, without its end marker (RomWin.FinishSearchROM).
   virtual void FinishSearchROM(const QByteArray& answer) = 0;
-  // The listing ended without an answer (time-out, cancelled, port closed).
+  // The board gave no answer in time, or the job reached no board: the window says so.
   virtual void failed() = 0;
+  // The listing was stopped (Escape typed, the port closed): the window stops waiting, silently.
+  virtual void cancelled() = 0;
 };
 
 // A window that takes a listing fetched from the board (the web emulator's import). Got by

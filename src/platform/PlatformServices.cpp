@@ -2,6 +2,9 @@
 #include "platform/PlatformServices.h"
 #include "platform/QtPlatformServices.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace kw {
@@ -52,7 +55,7 @@ std::optional<SaveChoice> PlatformServices::saveFileChoice(const SaveDialogSpec&
   if (!path) return std::nullopt;
   const QString filter =
       spec.selectedFilter.isEmpty() ? spec.filter.section(QStringLiteral(";;"), 0, 0) : spec.selectedFilter;
-  return SaveChoice{*path, filter};
+  return SaveChoice{withFilterSuffix(*path, filter), filter};
 }
 
 std::optional<QColor> PlatformServices::pickColor(const QColor&, const QString&) {
@@ -61,6 +64,27 @@ std::optional<QColor> PlatformServices::pickColor(const QColor&, const QString&)
 
 bool PlatformServices::printDialog(QPrinter&, const QString&) {
   return false;
+}
+
+QString filterSuffix(const QString& filter) {
+  const qsizetype open = filter.lastIndexOf(u'(');
+  const qsizetype close = filter.lastIndexOf(u')');
+  const QString patterns = open >= 0 && close > open ? filter.mid(open + 1, close - open - 1) : filter;
+  for (const QString& pattern : patterns.split(u' ', Qt::SkipEmptyParts)) {
+    if (!pattern.startsWith(QLatin1String("*."))) continue;
+    const QString suffix = pattern.mid(2);
+    static const QRegularExpression plain(QStringLiteral("^[^*?\\[\\]/]+$"));
+    if (plain.match(suffix).hasMatch()) return suffix;
+  }
+  return {};
+}
+
+QString withFilterSuffix(const QString& path, const QString& filter) {
+  if (path.isEmpty()) return path;
+  const QFileInfo info(path);
+  if (info.fileName().isEmpty() || info.fileName().contains(u'.') || info.isDir()) return path;
+  const QString suffix = filterSuffix(filter);
+  return suffix.isEmpty() ? path : path + u'.' + suffix;
 }
 
 QPoint clampOnto(QPoint p, QSize size, const QRect& area) {

@@ -117,6 +117,15 @@ public:
   QRect screenAt(QPoint p);
 };
 
+// The file a save dialog's answer names: a name typed without an extension (no "." in it) gets
+// the chosen name filter's first extension ("prog" under "Memory (*.bin *.bas)" is "prog.bin"),
+// so that the file is listed by the open dialogs of its type. A name with an extension, and a
+// filter without one ("All (*)"), leave the path as it is. Every service's save dialog answers
+// through it.
+QString withFilterSuffix(const QString& path, const QString& filter);
+// The first extension a name filter lists, without its dot; empty when it lists none.
+QString filterSuffix(const QString& filter);
+
 // p moved so that a window of the given size lies within area, its top-left corner first when
 // the window is larger than the area. Stored window places go through it before a window moves.
 QPoint clampOnto(QPoint p, QSize size, const QRect& area);

@@ -77,6 +77,19 @@ void labelDialog(QFileDialog& dialog, const QString& prompt, const QString& butt
   if (!buttonCaption.isEmpty()) dialog.setLabelText(QFileDialog::Accept, buttonCaption);
 }
 
+// The save dialog adds the chosen filter's extension itself, so that it asks before replacing
+// the file that will really be written; its default suffix is one fixed text, so it is set from
+// the filter chosen when the dialog is accepted. (withFilterSuffix does it for dialogs that
+// cannot.)
+class SaveDialog final : public QFileDialog {
+public:
+  using QFileDialog::QFileDialog;
+  void accept() override {
+    setDefaultSuffix(filterSuffix(selectedNameFilter()));
+    QFileDialog::accept();
+  }
+};
+
 }  // namespace
 
 bool QtPlatformServices::openUrl(const QUrl& url) {
@@ -90,15 +103,16 @@ std::optional<QString> QtPlatformServices::saveFile(const SaveDialogSpec& spec) 
 }
 
 std::optional<SaveChoice> QtPlatformServices::saveFileChoice(const SaveDialogSpec& spec) {
-  QFileDialog dialog(QApplication::activeWindow(), spec.title,
-                     spec.startFolder.isEmpty() ? documentsFolder() : spec.startFolder, spec.filter);
+  SaveDialog dialog(QApplication::activeWindow(), spec.title,
+                    spec.startFolder.isEmpty() ? documentsFolder() : spec.startFolder, spec.filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   if (!spec.prompt.isEmpty()) dialog.setLabelText(QFileDialog::FileName, spec.prompt);
   if (!spec.selectedFilter.isEmpty()) dialog.selectNameFilter(spec.selectedFilter);
   dialog.selectFile(spec.suggestedName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return SaveChoice{dialog.selectedFiles().first(), dialog.selectedNameFilter()};
+  const QString filter = dialog.selectedNameFilter();
+  return SaveChoice{withFilterSuffix(dialog.selectedFiles().first(), filter), filter};
 }
 
 QStringList QtPlatformServices::openFiles(const OpenDialogSpec& spec) {

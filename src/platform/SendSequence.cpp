@@ -2,37 +2,16 @@
 #include "platform/SendSequence.h"
 
 #include "platform/AppGlobals.h"
+#include "platform/WireText.h"
 
 namespace kw {
 
 QList<QByteArray> lineEndUnits(const QByteArray& bytes) {
   const QByteArray lineEnd = AppModule::gRTR.toLatin1();
+  const QByteArray lines = withLineEnds(bytes, QByteArrayLiteral("\n"));
   QList<QByteArray> out;
-  out.reserve(bytes.size());
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      out.append(lineEnd);
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      out.append(QByteArray(1, c));
-    }
-  }
-  return out;
-}
-
-QByteArray oneLfPerLineEnd(const QByteArray& bytes) {
-  QByteArray out;
-  out.reserve(bytes.size());
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r') {
-      out.append('\n');
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      out.append(c);
-    }
-  }
+  out.reserve(lines.size());
+  for (const char c : lines) out.append(c == '\n' ? lineEnd : QByteArray(1, c));
   return out;
 }
 
@@ -43,6 +22,11 @@ SendSequence& SendSequence::Hide(const QByteArray& bytes) {
     mSteps.emplace_back(step::Send{unit});
     mSteps.emplace_back(step::Pause{kHidePauseMs});
   }
+  return *this;
+}
+
+SendSequence& SendSequence::Send(const QByteArray& bytes) {
+  mSteps.emplace_back(step::Send{bytes});
   return *this;
 }
 
@@ -88,6 +72,12 @@ SendSequence& SendSequence::Call(std::function<void()> run) {
 
 SendSequence& SendSequence::CallWhile(std::function<bool()> run) {
   mSteps.emplace_back(step::CallWhile{std::move(run)});
+  return *this;
+}
+
+SendSequence& SendSequence::Feed(int ms, std::function<std::optional<QByteArray>()> next) {
+  mSteps.emplace_back(step::Pause{ms});
+  mSteps.emplace_back(step::Feed{ms, std::move(next)});
   return *this;
 }
 

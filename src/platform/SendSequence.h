@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -55,10 +56,14 @@ struct Call {        // any other step (a monitor key); an exception ends the se
 struct CallWhile {   // as Call; false ends the sequence (its owner has gone)
   std::function<bool()> run;
 };
+struct Feed {        // next() every ms milliseconds: it sends a chunk and gives its bytes, or nullopt
+  int ms = 0;
+  std::function<std::optional<QByteArray>()> next;
+};
 }  // namespace step
 
 using SendStep = std::variant<step::Send, step::Hex, step::HexAsc, step::Pause, step::Mode,
-                              step::IfMirroring, step::Call, step::CallWhile>;
+                              step::IfMirroring, step::Call, step::CallWhile, step::Feed>;
 
 class SendSequence {
 public:
@@ -73,6 +78,9 @@ public:
   // Each byte alone through SendData, then 20 ms; every line end (CR LF, CR, LF) goes as the
   // return sequence AppModule::gRTR in one call (see lineEndUnits).
   SendSequence& Hide(const QByteArray& bytes);
+  // All the bytes in one SendData call (the terminal puts its return sequence for each line
+  // end). No pause.
+  SendSequence& Send(const QByteArray& bytes);
   // Each character through DoSendHexAsc(bytes, shown, true), then 10 ms. Build the characters
   // with the panels' typing helpers (board bytes and display forms of a text).
   SendSequence& Type(const QList<TypedChar>& chars);
@@ -88,6 +96,11 @@ public:
   // A step that ends the sequence when run returns false: the rest of it, pauses included, is
   // dropped and the runner goes on with the next sequence.
   SendSequence& CallWhile(std::function<bool()> run);
+  // Text paced from a queue its owner keeps (and may change meanwhile): every ms milliseconds,
+  // the first after ms, next() sends the next chunk and gives the bytes it sent; the feed ends
+  // at the first nullopt (the queue empty, or nothing took the chunk), and the sequence goes on.
+  // The target plays no part: the owner writes.
+  SendSequence& Feed(int ms, std::function<std::optional<QByteArray>()> next);
   // Appends the steps of another sequence.
   SendSequence& Append(const SendSequence& more);
 
@@ -111,8 +124,5 @@ private:
 // A terminal that puts the return sequence in place of every line end of a call (CR LF counting
 // as one) then leaves such a piece as it is, so no line end reaches the wire twice.
 QList<QByteArray> lineEndUnits(const QByteArray& bytes);
-// bytes with every CR LF, lone CR and LF written as one LF (for a terminal's own steps that hand
-// single bytes over and let its write put the return sequence in place).
-QByteArray oneLfPerLineEnd(const QByteArray& bytes);
 
 }  // namespace kw

@@ -74,6 +74,36 @@ void SequenceRunner::clear() {
   mQueue.clear();
   mRunning.reset();
   mWaitingOnTimer = false;
+  mLineOpen = false;
+  mHeld.clear();
+}
+
+void SequenceRunner::betweenLines(std::function<void()> write) {
+  if (!write) return;
+  if (!mRunning || !mLineOpen || insideStep()) {
+    write();
+    return;
+  }
+  mHeld.push_back(std::move(write));
+}
+
+void SequenceRunner::noteSent(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return;
+  mLineOpen = !bytes.endsWith('\n') && !bytes.endsWith('\r');
+}
+
+void SequenceRunner::lineEnded() {
+  mLineOpen = false;
+  const quint64 generation = mGeneration;
+  while (!mHeld.empty() && generation == mGeneration) {
+    const std::function<void()> write = std::move(mHeld.front());
+    mHeld.pop_front();
+    try {
+      write();
+    } catch (...) {
+      report(std::current_exception());
+    }
+  }
 }
 
 void SequenceRunner::enqueue(SendSequence sequence) {
@@ -98,6 +128,7 @@ void SequenceRunner::pump() {
     }
     if (mRunning->remaining.empty()) {
       mRunning.reset();
+      lineEnded();
       continue;
     }
     SendStep current = std::move(mRunning->remaining.front());
@@ -115,6 +146,7 @@ void SequenceRunner::pump() {
     const bool goOn = runStep(*keep, current);
     if (generation != mGeneration) continue;
     if (!goOn) mRunning.reset();
+    if (!mLineOpen || !mRunning) lineEnded();
   }
   mPumping = false;
 }
@@ -129,13 +161,33 @@ bool SequenceRunner::runStep(Running& run, const SendStep& current) {
     unsent();
     return false;
   };
+  // What a step writes goes out at once, as part of its sequence.
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } inside(mStepDepth);
+  auto write = [&](const QByteArray& bytes, auto&& send) {
+    if (!term) return true;
+    const bool ok = sent(send());
+    noteSent(bytes);
+    return ok;
+  };
   try {
     return std::visit(
         Overload{
-            [&](const step::Send& s) { return term ? sent(term->SendData(s.bytes, 0)) : true; },
-            [&](const step::Hex& s) { return term ? sent(term->DoSendHex(s.bytes, true)) : true; },
+            [&](const step::Send& s) { return write(s.bytes, [&] { return term->SendData(s.bytes, 0); }); },
+            [&](const step::Hex& s) { return write(s.bytes, [&] { return term->DoSendHex(s.bytes, true); }); },
             [&](const step::HexAsc& s) {
-              return term ? sent(term->DoSendHexAsc(s.bytes, s.shown, true)) : true;
+              return write(s.bytes, [&] { return term->DoSendHexAsc(s.bytes, s.shown, true); });
+            },
+            [&](const step::Feed& s) {
+              const std::optional<QByteArray> chunk = s.next ? s.next() : std::nullopt;
+              if (!chunk) return true;  // the feed is over; the sequence goes on
+              noteSent(*chunk);
+              run.remaining.push_front(current);
+              run.remaining.push_front(step::Pause{s.ms});
+              return true;
             },
             [&](const step::Pause&) { return true; },
             [&](const step::Mode& s) {

@@ -1,7 +1,8 @@
 // The one player of SendSequences: first in, first out, asynchronous. An idle runner starts a
 // sequence inside the call that queues it and runs its steps up to the first pause; each pause
 // is a timer step on the clock, during which the event loop runs, and a sequence queued
-// meanwhile waits for the ones before it.
+// meanwhile waits for the ones before it, so nothing enters between the bytes of a line that a
+// sequence sends.
 #pragma once
 
 #include "platform/SendSequence.h"
@@ -39,8 +40,17 @@ public:
   bool busy() const;
   // Sequences waiting behind the running one.
   int waiting() const { return static_cast<int>(mQueue.size()); }
-  // Drops the running sequence and every waiting one (a closed port empties the queue).
+  // Drops the running sequence and every waiting one, and the writes held by betweenLines (a
+  // closed port empties the queue).
   void clear();
+
+  // True while a step runs: what it writes belongs to the running sequence.
+  bool insideStep() const { return mStepDepth > 0; }
+  // For a write that must come at once but must not cut a line (a typed key): runs write now
+  // unless the running sequence has sent part of a line, else holds it until that line has
+  // ended (or its sequence has), and runs it there, before the sequence goes on. Held writes run
+  // in the order they came.
+  void betweenLines(std::function<void()> write);
 
   // Installs a clock (not owned; nullptr: the Qt clock) and returns the previous one. Clears
   // the runner, since pauses on the old clock would never end.
@@ -56,6 +66,10 @@ private:
   void pump();
   bool runStep(Running& run, const SendStep& step);
   void report(std::exception_ptr error);
+  // After a step sent bytes: whether they left a line open.
+  void noteSent(const QByteArray& bytes);
+  // The running sequence has no line open (any more): the held writes go.
+  void lineEnded();
 
   SequenceClock* mClock = nullptr;
   std::deque<SendSequence> mQueue;
@@ -63,6 +77,9 @@ private:
   quint64 mGeneration = 0;  // bumped by clear(): stale timer steps do nothing
   bool mPumping = false;
   bool mWaitingOnTimer = false;
+  int mStepDepth = 0;
+  bool mLineOpen = false;  // the running sequence's last bytes ended inside a line
+  std::deque<std::function<void()>> mHeld;  // betweenLines writes waiting for the line end
   ErrorSink mErrorSink;
 };
 

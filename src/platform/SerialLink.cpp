@@ -1,6 +1,8 @@
 // The serial link on the platform's serial port.
 #include "platform/SerialLink.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
@@ -13,6 +15,19 @@ namespace {
 std::function<QStringList()>& portNameProvider() {
   static std::function<QStringList()> provider;
   return provider;
+}
+
+// The devices claimed now, one entry per claim. Only the user-interface thread opens ports.
+QStringList& claims() {
+  static QStringList devices;
+  return devices;
+}
+
+// The device of name with links resolved, so a link and its target count as one port.
+QString claimKey(const QString& name) {
+  const QString device = portDevicePath(name);
+  const QString canonical = QFileInfo(device).canonicalFilePath();
+  return canonical.isEmpty() ? QDir::cleanPath(device) : canonical;
 }
 
 QSerialPort::DataBits dataBitsOf(int code) {
@@ -48,6 +63,10 @@ public:
   }
 
   bool open(const QString& name, const SerialSettings& s) override {
+    if (portClaimed(name)) {
+      mError = QStringLiteral("%1 is in use by a running tool.").arg(name);
+      return false;
+    }
     if (mPort.isOpen()) mPort.close();
     mPort.setPortName(name);
     mPort.setBaudRate(s.baud);
@@ -124,6 +143,17 @@ private:
 };
 
 }  // namespace
+
+QString portDevicePath(const QString& name) {
+  if (name.startsWith(u'/')) return name;
+  return QStringLiteral("/dev/") + name;
+}
+
+PortClaim::PortClaim(const QString& name) : mDevice(claimKey(name)) { claims() << mDevice; }
+
+PortClaim::~PortClaim() { claims().removeOne(mDevice); }
+
+bool portClaimed(const QString& name) { return claims().contains(claimKey(name)); }
 
 QStringList availablePortNames() {
   if (portNameProvider()) return portNameProvider()();

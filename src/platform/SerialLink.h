@@ -36,7 +36,9 @@ public:
 
   // Opens name (a port name as listed, or a device path) with settings. The line levels are set
   // after the open; a device that has no such lines (a pseudo-terminal) still opens. False, with
-  // errorString() saying why, when the port cannot be opened (missing, busy, no permission).
+  // errorString() saying why, when the port cannot be opened (missing, busy, no permission);
+  // likewise when a running tool has claimed it (PortClaim), and a port that was open then stays
+  // open.
   virtual bool open(const QString& name, const SerialSettings& settings) = 0;
   // Closes the port; pending output is dropped. Nothing happens when it is closed.
   virtual void close() = 0;
@@ -56,6 +58,27 @@ signals:
   // The open port failed (removed, read or write error) and has been closed: emitted once.
   void lost();
 };
+
+// The device a port name stands for, as the serial layer opens it: a name that is already a path
+// stays, any other is the device of that name in /dev.
+QString portDevicePath(const QString& name);
+
+// A serial port taken by a child process for a while (a flasher writing a board): as long as a
+// claim on its device lasts, no SerialLink opens it, whatever name or link it is opened by;
+// open() fails and says why. Claims are counted, so two on one device need both ended.
+class PortClaim {
+public:
+  explicit PortClaim(const QString& name);
+  ~PortClaim();
+  PortClaim(const PortClaim&) = delete;
+  PortClaim& operator=(const PortClaim&) = delete;
+
+private:
+  QString mDevice;
+};
+
+// Whether a claim holds the device of name.
+bool portClaimed(const QString& name);
 
 // The serial port names of the machine, in the platform's order.
 QStringList availablePortNames();

@@ -3,6 +3,7 @@
 // until then termSendPort() is nullptr and whatever needs the terminal stays disabled.
 #pragma once
 
+#include "platform/BoardKeys.h"
 #include "platform/PortSlot.h"
 
 #include <QByteArray>
@@ -41,6 +42,10 @@ public:
   // monitor key, a palette pick).
   virtual bool TermKeyDown(const QString& key) = 0;
   virtual bool TermKeyDown(const QByteArray& code) = 0;
+  // A key typed in a window that types to the board, with its modifiers and place: the one key
+  // path of the terminal, the monitor and the tool window. A stand-in without modifiers types
+  // the key's text.
+  virtual bool TermKeyDown(const BoardKey& key) { return TermKeyDown(key.text); }
 
   // The one write to the board (kind 0 default route, 1 serial port only, 2 local app only).
   // The terminal puts its return sequence in place of each line end of the call (CR LF, lone
@@ -95,8 +100,9 @@ public:
   // True while the local app runs in place of a board (its process started and not ended).
   virtual bool mAppWork() const { return false; }
   // Makes the board print its character data and collects it, then asks where to save it
-  // ("CharData.TXT"); calls gCharDumpProgress(false) when the dump has ended, timed out or been
-  // cancelled. False when no dump was started.
+  // ("CharData.TXT"); tells the installed CharDumpProgress (platform/CaptureSinks.h) when the
+  // dump has ended, timed out or been cancelled. False when no dump was started; true also when
+  // one was running already, which goes on alone.
   virtual bool ExportCharData() { return false; }
   // TermWin.mPanMonitor: while set, received bytes also go to the RevIdoz monitor.
   virtual bool mPanMonitor() const { return false; }
@@ -104,10 +110,6 @@ public:
   // Sets the text size of the receive view (ResEF) in points; 0 the platform's default.
   virtual void SetResEFTextSize(qint64 points) { (void)points; }
 };
-
-// The preferences window's wait for the character-data dump: true while it waits, false when the
-// dump is over. Set while the window is open; the terminal calls it when set.
-inline std::function<void(bool waiting)> gCharDumpProgress;
 
 // The installed terminal, or nullptr.
 inline TermSendPort* termSendPort() { return detail::PortSlot<TermSendPort>::installed; }

@@ -5,17 +5,39 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace kw {
+
+namespace {
+
+// Ends a child and everything it started. While QProcess has not reaped the child its id is
+// still its group's, so the group kill cannot reach anybody else; the child's own kill covers
+// the moment after the fork, before the child has made its group.
+void endFamily(QProcess* process) {
+  if (process->state() == QProcess::NotRunning) return;
+  if (const qint64 pid = process->processId(); pid > 0) ::kill(-pid_t(pid), SIGKILL);
+  process->kill();
+}
+
+}  // namespace
 
 ToolRunner::ToolRunner(QObject* parent) : QObject(parent) {
   mLimit = new QTimer(this);
   mLimit->setSingleShot(true);
-  connect(mLimit, &QTimer::timeout, this, [this] {
-    if (!mRunning) return;
-    mEndCause = ToolResult::End::TimedOut;
-    if (mProcess) mProcess->kill();
-  });
+  mQuiet = new QTimer(this);
+  mQuiet->setSingleShot(true);
+  for (QTimer* limit : {mLimit, mQuiet}) {
+    connect(limit, &QTimer::timeout, this, [this] {
+      if (!mRunning) return;
+      mEndCause = ToolResult::End::TimedOut;
+      if (mProcess) endFamily(mProcess);
+    });
+  }
 }
 
 ToolRunner::~ToolRunner() {
@@ -23,7 +45,7 @@ ToolRunner::~ToolRunner() {
   for (QProcess* process : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
     process->disconnect(this);
     if (process->state() != QProcess::NotRunning) {
-      process->kill();
+      endFamily(process);
       process->waitForFinished(1000);  // reaps the child; it was killed, so this is short
     }
   }
@@ -34,6 +56,8 @@ bool ToolRunner::start(const ToolRun& run) { return begin(run, false); }
 bool ToolRunner::startInteractive(const ToolRun& run) { return begin(run, true); }
 
 bool ToolRunner::isRunning() const { return mRunning; }
+
+qsizetype ToolRunner::pendingLineBytes() const { return mLine.size(); }
 
 QProcess::ProcessState ToolRunner::state() const {
   return mRunning && mProcess ? mProcess->state() : QProcess::NotRunning;
@@ -49,7 +73,7 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   mInteractive = interactive;
   mInputOpen = interactive;
   mOutput.clear();
-  mLineStart = 0;
+  mLine.clear();
   mEndCause = ToolResult::End::Finished;
 
   if (!interactive && !run.inputFile.isEmpty() && !QFileInfo(run.inputFile).isReadable()) {
@@ -62,6 +86,16 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   if (mProcess) mProcess->deleteLater();
   mProcess = new QProcess(this);
   mProcess->setProcessChannelMode(QProcess::MergedChannels);
+  // A group of its own, so that ending the run can end whatever the child starts; the session
+  // stays the same, so a tool that opens a serial device never makes it its controlling terminal.
+  // Outside the terminal's group a Ctrl+C no longer reaches the tool, so it is told to end when
+  // this program dies however it dies (also when that happened before the tool got this far).
+  const pid_t starter = ::getpid();
+  mProcess->setChildProcessModifier([starter] {
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != starter) ::_exit(127);
+  });
   if (!run.workingFolder.isEmpty()) mProcess->setWorkingDirectory(run.workingFolder);
   const bool feedsInput = !interactive && run.inputFile.isEmpty() && !run.inputData.isEmpty();
   if (!interactive && !feedsInput)
@@ -91,6 +125,7 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
     process->closeWriteChannel();
   }
   if (run.timeLimitMs > 0) mLimit->start(run.timeLimitMs);
+  if (run.quietLimitMs > 0) mQuiet->start(run.quietLimitMs);
   return true;
 }
 
@@ -109,6 +144,7 @@ void ToolRunner::release(int graceMs) {
   mRunning = false;
   mInputOpen = false;
   mLimit->stop();
+  mQuiet->stop();
   QProcess* process = mProcess;
   mProcess = nullptr;
   if (!process) return;
@@ -118,11 +154,9 @@ void ToolRunner::release(int graceMs) {
     return;
   }
   if (mInteractive) process->closeWriteChannel();
-  // Still a child of the runner: a runner that goes ends it in QProcess's own destructor.
+  // Still a child of the runner: a runner that goes ends it in its destructor.
   connect(process, &QProcess::finished, process, &QObject::deleteLater);
-  QTimer::singleShot(std::max(0, graceMs), process, [process] {
-    if (process->state() != QProcess::NotRunning) process->kill();
-  });
+  QTimer::singleShot(std::max(0, graceMs), process, [process] { endFamily(process); });
 }
 
 void ToolRunner::closeInput() {
@@ -134,31 +168,44 @@ void ToolRunner::closeInput() {
 void ToolRunner::cancel() {
   if (!mRunning) return;
   mEndCause = ToolResult::End::Cancelled;
-  if (mProcess && mProcess->state() != QProcess::NotRunning) mProcess->kill();
+  if (mProcess) endFamily(mProcess);
 }
 
 void ToolRunner::takeOutput() {
   if (!mProcess) return;
   const QByteArray chunk = mProcess->readAllStandardOutput();
   if (chunk.isEmpty()) return;
+  if (mQuiet->isActive()) mQuiet->start();  // it spoke: the silence starts again
   QProcess* process = mProcess;
   emit dataReceived(chunk);
   if (mProcess != process || !mRunning) return;  // a receiver ended or let go of the run
-  mOutput += chunk;
+  if (!mInteractive) mOutput += chunk;
+  // Only the new bytes are searched: what came before holds no line end. A line that grows past
+  // the longest length is passed on piece by piece, so a child that talks for hours without a
+  // line end (a running BASIC loop that prints without one) costs no more than a piece.
+  qsizetype from = 0;
   for (;;) {
-    const qsizetype lf = mOutput.indexOf('\n', mLineStart);
-    if (lf < 0) break;
-    QByteArray line = mOutput.mid(mLineStart, lf - mLineStart);
-    if (line.endsWith('\r')) line.chop(1);
-    mLineStart = lf + 1;
-    emit lineReceived(line);
-    if (!mProcess) return;  // a receiver ended the runner's child and all
+    const qsizetype lf = chunk.indexOf('\n', from);
+    const qsizetype stop = lf < 0 ? chunk.size() : lf;
+    while (mLine.size() + (stop - from) > kLongestLine) {
+      const qsizetype take = kLongestLine - mLine.size();
+      mLine.append(chunk.constData() + from, take);
+      from += take;
+      if (!passLine(false)) return;
+    }
+    mLine.append(chunk.constData() + from, stop - from);
+    if (lf < 0) return;
+    from = lf + 1;
+    if (!passLine(true)) return;
   }
-  // An interactive child may talk for hours: only its unfinished line is kept.
-  if (mInteractive && mLineStart > 0) {
-    mOutput.remove(0, mLineStart);
-    mLineStart = 0;
-  }
+}
+
+bool ToolRunner::passLine(bool ended) {
+  QByteArray line = std::exchange(mLine, QByteArray());
+  if (ended && line.endsWith('\r')) line.chop(1);
+  QProcess* process = mProcess;
+  emit lineReceived(line);
+  return mProcess == process;
 }
 
 void ToolRunner::end(ToolResult::End how, int exitStatus, const QString& message) {
@@ -166,16 +213,17 @@ void ToolRunner::end(ToolResult::End how, int exitStatus, const QString& message
   mRunning = false;
   mInputOpen = false;
   mLimit->stop();
-  if (mLineStart < mOutput.size()) {
-    QByteArray last = mOutput.mid(mLineStart);
+  mQuiet->stop();
+  const QByteArray unfinished = std::exchange(mLine, QByteArray());
+  if (!unfinished.isEmpty()) {
+    QByteArray last = unfinished;
     if (last.endsWith('\r')) last.chop(1);
-    mLineStart = mOutput.size();
     emit lineReceived(last);
   }
   ToolResult result;
   result.end = how;
   result.exitStatus = how == ToolResult::End::Finished ? exitStatus : -1;
-  result.output = mOutput;
+  result.output = mInteractive ? unfinished : std::exchange(mOutput, QByteArray());
   result.message = message;
   emit finished(result);
 }

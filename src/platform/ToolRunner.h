@@ -1,7 +1,11 @@
 // Outside programs, run the one safe way: a program path and an argument list handed to the
 // system as they are (never a shell line built from strings), standard output and standard
-// error merged in the order they were written, an optional time limit, and a cancel that ends
+// error merged in the order they were written, optional time limits, and a cancel that ends
 // the child. Nothing blocks: the end arrives as a signal.
+//
+// Each child leads a process group of its own, and whatever ends a run early (cancel, a time
+// limit, release's grace, the runner's end) ends the whole group: a tool that hangs in a child
+// of its own does not outlive the run.
 //
 // Two forms. A one-shot run takes its standard input from a file (or none) and reports its whole
 // output and exit status when it ends. An interactive run keeps the child's standard input open:
@@ -26,6 +30,8 @@ struct ToolRun {
   QByteArray inputData;   // one-shot only, when inputFile is empty: written to the child's standard
                           // input, which is then closed (a private channel for secrets)
   int timeLimitMs = 0;    // 0: no limit; past it the child is ended and the run reports TimedOut
+  int quietLimitMs = 0;   // 0: no limit; when the child writes nothing for this long it is ended
+                          // and the run reports TimedOut
 };
 
 struct ToolResult {
@@ -39,7 +45,7 @@ struct ToolResult {
   End end = End::Finished;
   int exitStatus = -1;  // the program's exit status when Finished, else -1
   QByteArray output;    // standard output and standard error merged, every byte (an interactive
-                        // run keeps only its last, unfinished line)
+                        // run keeps only its last, unfinished line, at most kLongestLine bytes)
   QString message;      // why it failed to start; empty otherwise
   bool succeeded() const { return end == End::Finished && exitStatus == 0; }
 };
@@ -71,6 +77,11 @@ public:
   void release(int graceMs);
 
   bool isRunning() const;
+  // Bytes of output held for a line that has not ended yet.
+  qsizetype pendingLineBytes() const;
+  // A line that grows this long without a line end is passed on as it stands and the rest of it
+  // counts as a new line, so an endless line never piles up.
+  static constexpr qsizetype kLongestLine = 4096;
   // The state of the run's process (NotRunning when none).
   QProcess::ProcessState state() const;
   // The process id of the running child, 0 when none.
@@ -78,7 +89,8 @@ public:
 
 signals:
   // Each complete line of output as soon as it has arrived, without its line end (LF, or CR LF);
-  // a last line without a line end comes when the run ends.
+  // a last line without a line end comes when the run ends. A line longer than kLongestLine comes
+  // in pieces of that length.
   void lineReceived(const QByteArray& line);
   // Every read of output as it arrived, before it is cut into lines.
   void dataReceived(const QByteArray& chunk);
@@ -88,12 +100,16 @@ signals:
 private:
   bool begin(const ToolRun& run, bool interactive);
   void takeOutput();
+  // Reports mLine (its CR dropped when the line ended); false when a receiver ended or let go of
+  // the run meanwhile.
+  bool passLine(bool ended);
   void end(ToolResult::End how, int exitStatus, const QString& message = {});
 
   QProcess* mProcess = nullptr;
   QTimer* mLimit = nullptr;
-  QByteArray mOutput;
-  qsizetype mLineStart = 0;  // where the next unreported line begins in mOutput
+  QTimer* mQuiet = nullptr;
+  QByteArray mOutput;  // one-shot runs: every byte so far
+  QByteArray mLine;    // the line being received, at most kLongestLine bytes
   bool mRunning = false;
   bool mInteractive = false;
   bool mInputOpen = false;

@@ -53,7 +53,13 @@ void PrefWin::PCGExportPB_Action(QWidget*) {
   ask.actionCaption = QStringLiteral("No");
   ask.alternateCaption = QStringLiteral("Yes");
   if (kw::platform().ask(ask) != kw::MsgResult::Alternate) return;
+  // One dump at a time: the button stays off while the window waits.
   ProgBar()->show();
-  // The terminal ends the wait through gCharDumpProgress; a dump that never starts ends it here.
-  if (!term->ExportCharData()) ProgBar()->hide();
+  PCGExportPB()->setEnabled(false);
+  // The terminal ends the wait through the installed CharDumpProgress; a dump that never starts
+  // ends it here.
+  if (!term->ExportCharData()) {
+    ProgBar()->hide();
+    PCGExportPB()->setEnabled(true);
+  }
 }

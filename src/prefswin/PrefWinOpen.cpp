@@ -3,6 +3,7 @@
 #include "prefswin/PrefWin.h"
 
 #include "charset/CharModule.h"
+#include "platform/CaptureSinks.h"
 #include "platform/TermSendPort.h"
 #include "prefs/RegModuleColors.h"
 #include "prefswin/PrefWinBindings.h"
@@ -10,10 +11,48 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QKeyEvent>
 
 #include <stdexcept>
 
 using namespace PrefWinLayout;
+
+// ---- The wait for the board's character data
+
+namespace {
+
+// The terminal ends the wait for the character data through the open window; a closed window
+// is not made again for it.
+class DumpProgressRoute final : public kw::CharDumpProgress {
+public:
+  void hideProgress() override {
+    if (PrefWin* open = PrefWin::existing()) {
+      open->ProgBar()->hide();
+      open->PCGExportPB()->setEnabled(true);
+    }
+  }
+};
+DumpProgressRoute gDumpProgress;
+
+// The window is modal, so while it waits for the board the terminal cannot be reached: Escape,
+// which would cancel the window, goes to the board instead and stops the dump there.
+class DumpEscape final : public QObject {
+public:
+  explicit DumpEscape(PrefWin* window) : QObject(window), mWindow(window) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+      return QObject::eventFilter(watched, event);
+    kw::TermSendPort* term = kw::termSendPort();
+    if (mWindow->ProgBar()->isHidden() || term == nullptr) return QObject::eventFilter(watched, event);
+    term->TermKeyDown(QByteArrayLiteral("\x1b"));
+    return true;
+  }
+
+private:
+  PrefWin* mWindow;
+};
+
+}  // namespace
 
 // ---- The shared window
 
@@ -28,11 +67,8 @@ PrefWin* PrefWin::shared() {
   if (gShared) return gShared;
   auto* w = new PrefWin;
   gShared = w;
-  // The terminal ends the wait for the board's character data through the open window; a
-  // closed window is not made again for it.
-  kw::gCharDumpProgress = [](bool waiting) {
-    if (PrefWin* open = existing()) open->ProgBar()->setVisible(waiting);
-  };
+  kw::setCharDumpProgress(&gDumpProgress);
+  w->installEventFilter(new DumpEscape(w));
   try {
     w->RaiseOpenEvents();
     w->Event_Open();
@@ -58,7 +94,7 @@ void PrefWin::NeedSetting(qint64 page) {
 void PrefWin::closeWindow(int result) {
   if (gShared == this) {
     gShared.clear();
-    kw::gCharDumpProgress = nullptr;
+    if (kw::charDumpProgress() == &gDumpProgress) kw::setCharDumpProgress(nullptr);
   }
   done(result);
   deleteLater();

@@ -71,7 +71,7 @@ int slot_arg(int16_t* v, int max) {
   return n;
 }
 
-// Walks freshly loaded records: their length, or 0 (and an empty program) when the numbers do
+// Walks freshly loaded records: their length, or -1 (and an empty program) when the numbers do
 // not ascend or a record runs past the 1024-byte area.
 int loaded_length() {
   uint8_t* base = list_base();
@@ -81,7 +81,7 @@ int loaded_length() {
     const int num = rec_num(r);
     if (num <= prev || !rec_ok(r)) {
       std::memset(base, 0, LIST_SIZE + 2);
-      return 0;
+      return -1;
     }
     prev = num;
     r = rec_next(r);
@@ -178,10 +178,12 @@ void command_load(bool run) {
     raise(E_FILE);
     return;
   }
-  g.proglen = int16_t(loaded_length());
+  const int length = loaded_length();
+  g.proglen = int16_t(length < 0 ? 0 : length);
   text_changed();
   if (!run) {
-    if (!(g.key_flg & KF_QUIET)) {
+    // A slot that is no program loads as an empty one without a word, as the board's does.
+    if (length >= 0 && !(g.key_flg & KF_QUIET)) {
       put_str("Loaded ");
       put_num(g.proglen);
       put_str("byte\n");

@@ -108,7 +108,8 @@ void RazIvozi::runLines() {
 
 void RazIvozi::handleLine(const QByteArray& line) {
   if (!line.startsWith("MJ ")) {
-    if (mPostStart) mPostData += line + "\r\n";
+    if (mPostStart && mPostData.size() < kBodyLimit)
+      mPostData += QByteArray(line + "\r\n").left(kBodyLimit - mPostData.size());
     return;
   }
   const QList<QByteArray> words = line.split(' ');
@@ -171,8 +172,32 @@ void RazIvozi::get(const QString& address, bool secure) {
   request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kIdentity));
   request.setTransferTimeout(transferTimeoutMs);
   mReplyAnswers = true;
+  mBody.clear();
+  mBodyCut = false;
   mReply = network().get(request);
+  watchReply();
+}
+
+void RazIvozi::watchReply() {
+  // Read as it comes, so the network layer never holds more than the board is given.
+  mReply->setReadBufferSize(kAnswerLimit);
+  connect(mReply.data(), &QNetworkReply::readyRead, this, &RazIvozi::bodyArrived);
   connect(mReply.data(), &QNetworkReply::finished, this, &RazIvozi::callEnded);
+}
+
+void RazIvozi::bodyArrived() {
+  QNetworkReply* reply = mReply;
+  if (!reply || mBodyCut) return;
+  if (!mReplyAnswers) {
+    reply->skip(reply->bytesAvailable());  // a POST's answer is dropped unread
+    return;
+  }
+  mBody += reply->read(kAnswerLimit + 1 - mBody.size());
+  if (mBody.size() <= kAnswerLimit) return;
+  // The board is given kAnswerLimit bytes: the rest is not fetched at all.
+  mBody.truncate(kAnswerLimit);
+  mBodyCut = true;
+  reply->abort();  // finishes the call: callEnded
 }
 
 void RazIvozi::post(bool secure) {
@@ -184,7 +209,7 @@ void RazIvozi::post(bool secure) {
   request.setTransferTimeout(transferTimeoutMs);
   mReplyAnswers = false;
   mReply = network().post(request, mPostData);
-  connect(mReply.data(), &QNetworkReply::finished, this, &RazIvozi::callEnded);
+  watchReply();
   mPostURL.clear();
   mPostData.clear();
   mPostStart = false;
@@ -193,16 +218,20 @@ void RazIvozi::post(bool secure) {
 void RazIvozi::callEnded() {
   QNetworkReply* reply = mReply;
   if (!reply) return;
-  // A body counts when a server answered; a call that failed on the network or the proxy, or
-  // timed out (also after the headers came), has none.
+  // A body counts when a server answered (a GET ended at the limit was); a call that failed on
+  // the network or the proxy, or timed out (also after the headers came), has none.
   const int error = int(reply->error());
   const bool networkFailure = (error > 0 && error < 100) || (error > 100 && error < 200);
-  const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && !networkFailure;
-  const QByteArray body = answered ? reply->readAll() : QByteArray();
+  const bool answered =
+      mBodyCut || (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && !networkFailure);
+  if (answered && mReplyAnswers && !mBodyCut) mBody += reply->read(kAnswerLimit - mBody.size());
+  const QByteArray body = answered ? mBody : QByteArray();
   const bool answers = mReplyAnswers;
   mReply = nullptr;
+  mBody.clear();
+  mBodyCut = false;
   reply->deleteLater();
-  if (answers && !body.isEmpty() && answer) answer(body.left(kAnswerLimit));
+  if (answers && !body.isEmpty() && answer) answer(body);
   runLines();
 }
 

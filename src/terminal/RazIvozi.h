@@ -29,8 +29,10 @@ public:
   static constexpr int kTransferTimeoutMs = 20000;
   // A line without its line feed is kept up to this size; past it, it is taken as a line.
   static constexpr qsizetype kTailLimit = 4096;
-  // Answer bodies typed back to the board are cut to this size.
+  // Answer bodies typed back to the board are cut to this size; a longer one is not read on.
   static constexpr qsizetype kAnswerLimit = 65536;
+  // A POST collects at most this much body; what a board prints past it is dropped.
+  static constexpr qsizetype kBodyLimit = 65536;
 
   struct Interface {
     QString name;
@@ -76,6 +78,8 @@ private:
   void handleLine(const QByteArray& line);
   void get(const QString& address, bool secure);
   void post(bool secure);
+  void watchReply();
+  void bodyArrived();
   void callEnded();
   QString firstHardwareAddress() const;
   QNetworkAccessManager& network();
@@ -86,6 +90,8 @@ private:
   std::deque<QByteArray> mLines;  // complete lines waiting for the running call
   QPointer<QNetworkReply> mReply;
   bool mReplyAnswers = false;     // a GET: its body goes to the board
+  QByteArray mBody;               // what the running GET has read, at most kAnswerLimit
+  bool mBodyCut = false;          // the running GET was ended at kAnswerLimit
   QPointer<QNetworkAccessManager> mNetwork;
   bool mRunning = false;          // inside runLines (a nested call returns at once)
 };

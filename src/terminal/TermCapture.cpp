@@ -10,6 +10,7 @@
 #include "platform/SendSequence.h"
 #include "platform/SequenceRunner.h"
 #include "platform/TermSendPort.h"
+#include "platform/WireText.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 
@@ -21,14 +22,6 @@ namespace {
 
 const QByteArray kEndMarker = QByteArrayLiteral("\nOK\n");
 const QByteArray kEscDc4 = QByteArrayLiteral("\x1b\n\x14\n");  // the board's break and clear, each on a line
-
-// The board's cursor and screen-clear pairs (21 30, 19 12) are no part of what it prints.
-void removeControlPairs(QByteArray& bytes) {
-  // A capture of a megabyte is checked every second: one fast byte scan when there is no pair.
-  if (!bytes.contains('\x15') && !bytes.contains('\x13')) return;
-  bytes.replace(QByteArrayLiteral("\x15\x1e"), QByteArray());
-  bytes.replace(QByteArrayLiteral("\x13\x0c"), QByteArray());
-}
 
 kw::SendSequence hidden() {
   return std::move(kw::SendSequence(kw::termSendPort()).OnUnsent([] { kw::platform().beep(); }));
@@ -49,39 +42,63 @@ void TermCore::startCapture(int kind) {
 }
 
 bool TermCore::ExportCharData() {
+  // One dump at a time: asking again while one runs lets it go on (the asker waits for it too);
+  // a second program and RUN would empty what the first has collected.
+  if (mDumpRunning) return true;
   if (!mConnected && !mAppTerm && !udpConnected()) return false;
+  mDumpRunning = true;
+  const quint64 run = ++mCaptureRun;
   kw::SendSequence s = hidden();
   // Typed into nothing (the port went meanwhile): the waiting window must not wait for ever.
-  s.OnUnsent([] {
+  s.OnUnsent([this, run] {
     kw::platform().beep();
-    dumpOver();
+    if (run == mCaptureRun) dumpEnded();
   });
   for (const char* line : {"VIDEO0\n"}) s.Hide(QByteArray(line));
   s.Hide(kEscDc4);
   for (const char* line : {"NEW\n", "5 CLS\n", "10 FOR I=0 TO #7FF\n", "20 ?PEEK(I)\n", "30 NEXT\n",
                            "40 WAIT(60)\n", "50 END\n"})
     s.Hide(QByteArray(line));
-  s.Call([this] { startCapture(0); });
+  // An Escape while the program is typed ends the dump before it runs.
+  s.CallWhile([this, run] {
+    if (run != mCaptureRun) return false;
+    startCapture(0);
+    return true;
+  });
   s.Hide("RUN\n");
   kw::sequenceRunner().enqueue(std::move(s));
   return true;
 }
 
 void TermCore::GetRomList() {
+  const quint64 run = ++mCaptureRun;
   kw::SendSequence s = hidden();
   s.OnUnsent([] {
     kw::platform().beep();
     if (kw::RomListSink* sink = kw::romListSink()) sink->failed();
   });
   s.Hide(kEscDc4).Pause(10).Hide("VIDEO0\n").Pause(10).Hide("CLS\n").Pause(10);
-  s.Call([this] { startCapture(3); });
+  // An Escape while the job is typed ends the listing before it starts.
+  s.CallWhile([this, run] {
+    if (run != mCaptureRun) {
+      if (kw::RomListSink* sink = kw::romListSink()) sink->cancelled();
+      return false;
+    }
+    startCapture(3);
+    return true;
+  });
   s.Hide("FILES0\n");
   kw::sequenceRunner().enqueue(std::move(s));
 }
 
+void TermCore::dumpEnded() {
+  mDumpRunning = false;
+  dumpOver();
+}
+
 void TermCore::RecOnlyTimer_Action() {
   if (!mRecOnly) return;
-  removeControlPairs(mRec);
+  kw::removeControlPairs(mRec);
   if (!mRec.contains(kEndMarker)) {
     // A board that never answers must not hold the terminal in capture-only mode for ever.
     const qint64 waited = kw::sequenceRunner().clock().nowMs() - mCaptureStart;
@@ -94,7 +111,7 @@ void TermCore::RecOnlyTimer_Action() {
   }
   mRecOnly = false;
   mRecOnlyTimer->stop();
-  removeControlPairs(mRec);
+  kw::removeControlPairs(mRec);
   mRec.remove(mRec.indexOf(kEndMarker), kEndMarker.size());
   if (mRecType == 3) {
     kw::sequenceRunner().enqueue(hidden().Hide("VIDEO1\n"));
@@ -102,7 +119,7 @@ void TermCore::RecOnlyTimer_Action() {
     return;
   }
   kw::sequenceRunner().enqueue(hidden().Hide("CLS\n").Hide("NEW\n").Hide("VIDEO1\n"));
-  dumpOver();
+  dumpEnded();
   kw::SaveDialogSpec spec;
   const QString folder = AppModule::gPref ? AppModule::gPref->mDATAFolder : QString();
   spec.startFolder = !folder.isEmpty() && QDir(folder).exists()
@@ -126,13 +143,17 @@ void TermCore::endCapture(bool timedOut) {
   mRecOnly = false;
   mRecOnlyTimer->stop();
   if (mRecType == 3) {
-    // The slot window that asked tells the user itself; one message is enough.
+    // The slot window that asked tells the user itself; one message is enough. A cancel is the
+    // user's own doing: nothing to tell.
     if (kw::RomListSink* sink = kw::romListSink()) {
-      sink->failed();
+      if (timedOut)
+        sink->failed();
+      else
+        sink->cancelled();
       return;
     }
   } else {
-    dumpOver();
+    dumpEnded();
   }
   if (timedOut)
     kw::platform().message(mRecType == 3 ? QStringLiteral("The board did not list its programs in time.")
@@ -141,6 +162,10 @@ void TermCore::endCapture(bool timedOut) {
 }
 
 void TermCore::CancelCapture() {
-  endCapture(false);
+  ++mCaptureRun;  // a job still being typed stops before it starts its capture
+  if (mRecOnly)
+    endCapture(false);
+  else if (mDumpRunning)
+    dumpEnded();
   CancelImport();
 }

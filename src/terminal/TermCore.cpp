@@ -12,6 +12,7 @@
 #include "platform/SerialLink.h"
 #include "platform/ToolRunner.h"
 #include "platform/ToolWinPort.h"
+#include "platform/WireText.h"
 #include "terminal/RazIvozi.h"
 #include "prefs/PreferClass.h"
 
@@ -45,7 +46,8 @@ TermCore::TermCore(TermViews& views, QObject* parent)
   mMJ->type = [this](const QByteArray& bytes) { DoSendPlain(bytes); };
   hooks.DoRazIvoziData = [this](const QByteArray& text) { DoRazIvoziData(text); };
   // The window's timers, all off: each starts only when the work it paces begins. PanMonTimer
-  // stays idle: the graphics-board monitor's feed paces the lines it cuts from the raw bytes.
+  // stays idle: the graphics-board monitor's feed paces the lines it cuts from the raw bytes;
+  // so does SendProgTimer: the paced text ticks on the send runner, the one queue to the board.
   const struct {
     const char* name;
     int ms;
@@ -55,7 +57,6 @@ TermCore::TermCore(TermViews& views, QObject* parent)
     auto* timer = new QTimer(this);
     timer->setObjectName(QString::fromLatin1(t.name));
     timer->setInterval(t.ms);
-    if (QByteArray(t.name) == "SendProgTimer") mSendProgTimer = timer;
     if (QByteArray(t.name) == "RecOnlyTimer") mRecOnlyTimer = timer;
     if (QByteArray(t.name) == "LoadAcqTimer") mLoadAcqTimer = timer;
     if (QByteArray(t.name) == "ListAcqTimer") mListAcqTimer = timer;
@@ -68,9 +69,6 @@ TermCore::TermCore(TermViews& views, QObject* parent)
   hooks.DoAcquireList = [this](const QString& number, QObject* editor) { DoAcquireList(number, editor); };
   mRecOnlyTimer->setSingleShot(true);
   connect(mRecOnlyTimer, &QTimer::timeout, this, &TermCore::RecOnlyTimer_Action);
-  mSendProgTimer->setSingleShot(true);
-  mSendProgTimer->setTimerType(Qt::PreciseTimer);
-  connect(mSendProgTimer, &QTimer::timeout, this, &TermCore::SendProgTimer_Action);
 }
 
 TermCore::~TermCore() {
@@ -255,21 +253,8 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
   }
   if (mViews.resLength() > kResLimit) mViews.resCutFront(mViews.resLength() - kResKeep);
 
-  // Every CR LF, CR or LF becomes one LF; a CR LF split between two reads is one line end too.
-  QByteArray text;
-  text.reserve(chunk.size());
-  const qsizetype n = chunk.size();
-  qsizetype i = (mPendingCR && n > 0 && chunk[0] == '\n') ? 1 : 0;
-  for (; i < n; ++i) {
-    const char c = chunk[i];
-    if (c == '\r') {
-      text += '\n';
-      if (i + 1 < n && chunk[i + 1] == '\n') ++i;
-    } else {
-      text += c;
-    }
-  }
-  if (n > 0) mPendingCR = chunk[n - 1] == '\r';
+  // Every line end becomes one LF; a CR LF split between two reads is one line end too.
+  QByteArray text = kw::withLineEnds(chunk, QByteArrayLiteral("\n"), &mPendingCR);
 
   if (mTermMonitor() && (source < 2 || !mAppLink)) kw::monitorModePort()->DrawString(text);
   // The RevIdoz monitor cuts its command lines from the raw bytes: a packet may hold 0x0A/0x0D.
@@ -280,7 +265,7 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
 
   // DC3 FF clears the board's screen: nothing to show for it in the text view.
   text.replace(QByteArrayLiteral("\x13\x0C"), QByteArray());
-  mViews.resAppend(OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(text, true), true));
+  mViews.resAppend(RbtModule::viewText(text, mReceiveState));
 
   if (mViews.hexLength() > kHexLimit) mViews.hexCutFront(mViews.hexLength() - kHexKeep);
   mViews.hexAppend(RbtModule::StrToHex(chunk));

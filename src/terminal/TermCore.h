@@ -3,6 +3,8 @@
 // views. The window (TermWin) lays out controls, forwards their events here and shows results.
 #pragma once
 
+#include "charset/OVFDModule.h"
+#include "platform/SendSequence.h"
 #include "terminal/TermViews.h"
 
 #include <QByteArray>
@@ -14,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTimer;
@@ -103,7 +106,9 @@ public:
 
   // ---- Sending ----
   // The write path: route by kind (0 default, 1 serial only, 2 local app only), monitor echo,
-  // UDP copy. True when the serial port, the local app or the UDP link took the bytes.
+  // UDP copy. True when the serial port, the local app or the UDP link took the bytes. Called
+  // from outside the send runner while it is busy, the write (and its echo, for the senders
+  // below) waits there for its turn and counts as taken (kind 2 goes at once).
   bool SendData(const QByteArray& bytes, int kind = 0);
   // Echo (when on) and SendData(bytes, 0); its result.
   bool DoSendHexAsc(const QByteArray& bytes, const QString& shown, bool asHex);
@@ -124,10 +129,13 @@ public:
   void UARTBB_Action(int index);
   void ClipSndBB_Action(const QString& clipboardText);
 
-  // Paced program text: folded, empty lines dropped, 9 bytes or one line per tick; a new call
-  // replaces what is still queued.
+  // Paced program text on the send runner: folded, empty lines dropped, 9 bytes or one line per
+  // 200 ms tick. A new call while one is queued or sent replaces what is still queued of it,
+  // after the line being sent has been finished.
   void DoSend(const QString& text);
-  void SendProgTimer_Action();
+  // One tick: the next chunk of mDataX sent with its echo and taken from the queue; its bytes, or
+  // none when the queue was empty or nothing took them (a beep, the queue emptied).
+  std::optional<QByteArray> SendProgTimer_Action();
   bool pacedBusy() const;
   // Empties the paced queue (nothing to send to).
   void cancelPaced();
@@ -169,11 +177,13 @@ public:
   // Type the job to the board and capture its answer; both end at the board's end marker, at a
   // time-out, or by CancelCapture.
   // False (nothing typed) when nothing could take the bytes: the port closed, no app routing.
+  // While a dump runs, a second one is not started: true, the running one goes on.
   bool ExportCharData();
   void GetRomList();
   void RecOnlyTimer_Action();
   // Ends a running capture without a result: its timer stops, capture-only mode goes off and the
-  // waiting window hears of it. Escape typed and a closing port cancel; silently.
+  // waiting window hears of it; a job still being typed stops before its capture. Escape typed
+  // and a closing port cancel; silently.
   void CancelCapture();
   static constexpr qint64 kCaptureTimeoutMs = 60000;
   static constexpr qsizetype kCaptureLimit = 1 << 20;
@@ -255,6 +265,10 @@ private:
   void resAppend(const QString& text);
   // The one write to the port, the local app and the UDP link, the bytes as given.
   bool writeOut(const QByteArray& bytes, int kind);
+  // SendData's write, now: line ends as the return sequence, then writeOut.
+  bool sendNow(const QByteArray& bytes, int kind);
+  // Runs write now or queues it on the send runner (see SendData); its result, or true.
+  bool inTurn(std::function<bool()> write);
   void hexAppend(const QString& text);
   void setConnected(bool connected);
   // The shell's connected picture.
@@ -266,11 +280,17 @@ private:
   QHostAddress mUdpAddress;  // the datagram's address and port (mMjUdpDG)
   quint16 mUdpPort = 0;
   bool mUdpMade = false;
-  QTimer* mSendProgTimer = nullptr;
+  std::weak_ptr<bool> mPacedFeed;  // alive while the paced text's feed is on the send runner
+  bool mPacedMidLine = false;     // the last paced chunk ended inside a line
   QTimer* mRecOnlyTimer = nullptr;
   qint64 mCaptureStart = 0;  // on the send runner's clock
+  quint64 mCaptureRun = 0;   // counts capture jobs; a cancel moves it on, so a job still typed stops
+  bool mDumpRunning = false; // from ExportCharData until the dump's end, time-out or cancel
   void startCapture(int kind);
+  // Timed out: the waiting window hears of a failure; else of a cancel (nothing to tell).
   void endCapture(bool timedOut);
+  // The dump is over: the next may start, the waiting window stops waiting.
+  void dumpEnded();
   enum class ImportStage { Idle, Load, List, Fennick };
   ImportStage mImportStage = ImportStage::Idle;
   quint64 mImportRun = 0;      // counts imports: a step of an ended one does nothing
@@ -294,4 +314,6 @@ private:
   int mEolRow = 2;
   qint64 mReceivedTotal = 0;
   bool mPendingCR = false;  // the last chunk ended in CR: a leading LF of the next belongs to it
+  OVFDModule::ReadState mReceiveState;  // an open string or comment of the received text
+  OVFDModule::ReadState mEchoState;     // the same for the paced sender's echo
 };

@@ -1,5 +1,7 @@
 #include "terminal/TermListing.h"
 
+#include "platform/WireText.h"
+
 #include <algorithm>
 
 namespace TermListing {
@@ -21,17 +23,8 @@ QStringView after(const QString& text, const QString& marker, bool* found = null
 
 }  // namespace
 
-QString withoutControlPairs(const QString& view) {
-  // Most ticks see a view without any pair: no copy then.
-  if (!view.contains(QChar(0x15)) && !view.contains(QChar(0x13))) return view;
-  QString text = view;
-  text.replace(QStringLiteral("\x15\x1e"), QString());
-  text.replace(QStringLiteral("\x13\x0c"), QString());
-  return text;
-}
-
 LoadAnswer loadAnswer(const QString& view, const QString& loadCommand) {
-  const QString text = withoutControlPairs(view);
+  const QString text = kw::withoutControlPairs(view);
   const QStringView part = after(text, loadCommand + QLatin1Char('\n'));
   if (part.contains(kOkLine)) return LoadAnswer::Loaded;
   if (part.contains(kFileError)) return LoadAnswer::FileError;
@@ -39,15 +32,14 @@ LoadAnswer loadAnswer(const QString& view, const QString& loadCommand) {
 }
 
 bool listing(const QString& view, QString* out) {
-  const QString text = withoutControlPairs(view);
+  const QString text = kw::withoutControlPairs(view);
   bool found = false;
   const QStringView part = after(text, kListLine, &found);
   const qsizetype end = part.indexOf(kOkLine);
   if (end < 0) return false;
   // Behind the marker the part starts with its line feed, which is no part of the listing.
   QString result = found ? part.mid(1, std::max<qsizetype>(0, end - 1)).toString() : part.left(end).toString();
-  result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  result = kw::withLineEnds(result, QStringLiteral("\n"));
   result.replace(QString(QLatin1Char('\n')) + QChar(0xFEFF), QStringLiteral("\n"));
   if (out) *out = result;
   return true;

@@ -8,10 +8,6 @@
 
 namespace TermListing {
 
-// The view's text without the board's cursor and screen-clear pairs (U+0015 U+001E and
-// U+0013 U+000C), which are no part of what it prints.
-QString withoutControlPairs(const QString& view);
-
 enum class LoadAnswer { Waiting, Loaded, FileError };
 // The board's answer to the load command loadCommand ("LOAD5"), read after its last echo (the
 // whole view when it is not there): an "OK" line loads, "File error" fails.

@@ -13,45 +13,46 @@
 #include "platform/SequenceRunner.h"
 #include "platform/SerialLink.h"
 #include "platform/TermSendPort.h"
+#include "platform/WireText.h"
 
 #include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QVariant>
 
-namespace {
-
-// Every CR LF, lone CR and lone LF of bytes as rtr.
-QByteArray withReturnSequence(const QByteArray& bytes, const QByteArray& rtr) {
-  if (!bytes.contains('\r') && !bytes.contains('\n')) return bytes;
-  QByteArray out;
-  out.reserve(bytes.size() + 8);
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      out += rtr;
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 // ---- Write path ------------------------------------------------------------------------------
 
+// The send runner is the one queue to the board. A write handed to the terminal from outside it
+// (another window's own timer, a monitor button) while it is busy waits its turn there, so it
+// never cuts into a line the runner is sending; a step of the runner writes at once.
+bool TermCore::inTurn(std::function<bool()> write) {
+  kw::SequenceRunner& runner = kw::sequenceRunner();
+  if (!runner.busy() || runner.insideStep()) return write();
+  QPointer<TermCore> self(this);
+  runner.enqueue(std::move(kw::SendSequence().Call([self, write = std::move(write)] {
+    if (self) write();
+  })));
+  return true;
+}
+
 bool TermCore::SendData(const QByteArray& bytes, int kind) {
-  return writeOut(withReturnSequence(bytes, returnSequence()), kind);
+  // The board's bytes for the local app are no part of what goes to the board.
+  if (kind == 2) return sendNow(bytes, kind);
+  return inTurn([this, bytes, kind] { return sendNow(bytes, kind); });
+}
+
+bool TermCore::sendNow(const QByteArray& bytes, int kind) {
+  return writeOut(kw::withLineEnds(bytes, returnSequence()), kind);
 }
 
 bool TermCore::DoSendRaw(const QByteArray& bytes, const QString& shown) {
-  if (echoOn()) {
-    resAppend(shown);
-    hexAppend(RbtModule::StrToHex(bytes));
-  }
-  return writeOut(bytes, 0);
+  return inTurn([this, bytes, shown] {
+    if (echoOn()) {
+      resAppend(shown);
+      hexAppend(RbtModule::StrToHex(bytes));
+    }
+    return writeOut(bytes, 0);
+  });
 }
 
 bool TermCore::writeOut(const QByteArray& s, int kind) {
@@ -87,16 +88,20 @@ void TermCore::hexAppend(const QString& text) {
 }
 
 bool TermCore::DoSendHexAsc(const QByteArray& bytes, const QString& shown, bool asHex) {
-  if (echoOn()) {
-    resAppend(shown);
-    hexAppend(asHex ? RbtModule::StrToHex(bytes) : QString::fromLatin1(bytes));
-  }
-  return SendData(bytes, 0);
+  return inTurn([this, bytes, shown, asHex] {
+    if (echoOn()) {
+      resAppend(shown);
+      hexAppend(asHex ? RbtModule::StrToHex(bytes) : QString::fromLatin1(bytes));
+    }
+    return sendNow(bytes, 0);
+  });
 }
 
 bool TermCore::DoSendHex(const QByteArray& bytes, bool asHex) {
-  if (echoOn()) hexAppend(asHex ? RbtModule::StrToHex(bytes) : QString::fromLatin1(bytes));
-  return SendData(bytes, 0);
+  return inTurn([this, bytes, asHex] {
+    if (echoOn()) hexAppend(asHex ? RbtModule::StrToHex(bytes) : QString::fromLatin1(bytes));
+    return sendNow(bytes, 0);
+  });
 }
 
 // ---- Queued sends ----------------------------------------------------------------------------
@@ -146,65 +151,87 @@ void TermCore::ClipSndBB_Action(const QString& clipboardText) {
 
 void TermCore::DoSend(const QString& text) {
   const QString folded = OVFDModule::ZenToHanOV(text);
-  // SSpeedPU's row: the send period in milliseconds.
-  mSendProgTimer->setInterval(200);
   const QString lines = OVFDModule::ArrangeEOL(folded + AppModule::gLF, AppModule::gLF);
   const QByteArray queued = OVFDModule::U16toASCII(OVFDModule::U8toOVFD(lines), false);
-  // A new text replaces what is still queued of the last one; the beep says the rest is gone.
-  if (pacedBusy()) kw::platform().beep();
+  if (pacedBusy()) {
+    // A new text replaces what is still queued of the last one, but the line being sent is
+    // finished first: the board would store a line cut short, or two lines run together. The
+    // beep says lines were dropped.
+    const QByteArray inFlight = mPacedMidLine ? mDataX.left(mDataX.indexOf('\n') + 1) : QByteArray();
+    if (mDataX.size() > inFlight.size()) kw::platform().beep();
+    mDataX = inFlight + queued;
+    return;
+  }
   mDataX = queued;
-  mSendProgTimer->start();
+  mPacedMidLine = false;
+  mEchoState = {};
+  auto feed = std::make_shared<bool>(true);
+  mPacedFeed = feed;
+  QPointer<TermCore> self(this);
+  const auto tick = [self, feed]() -> std::optional<QByteArray> {
+    return self ? self->SendProgTimer_Action() : std::nullopt;
+  };
+  // SSpeedPU's row: the send period in milliseconds.
+  kw::sequenceRunner().enqueue(std::move(kw::SendSequence().Feed(200, tick)));
 }
 
 bool TermCore::pacedBusy() const {
-  return mSendProgTimer->isActive() && !mDataX.isEmpty();
+  return !mPacedFeed.expired();
 }
 
 void TermCore::cancelPaced() {
-  mSendProgTimer->stop();
   mDataX.clear();
+  mPacedMidLine = false;
 }
 
-void TermCore::SendProgTimer_Action() {
-  if (mDataX.isEmpty()) return;
+std::optional<QByteArray> TermCore::SendProgTimer_Action() {
+  if (mDataX.isEmpty()) return std::nullopt;
   const qsizetype take = RbtModule::sendChunkLength(mDataX, RbtModule::gSSize);
   const QByteArray chunk = mDataX.left(take);
   mDataX.remove(0, take);
-  if (!DoSendHexAsc(chunk, RbtModule::echoText(chunk, AppModule::gRTR), true)) {
+  mPacedMidLine = !chunk.endsWith('\n');
+  if (!DoSendHexAsc(chunk, RbtModule::echoText(chunk, AppModule::gRTR, &mEchoState), true)) {
     // Nothing took the bytes: say so once and stop instead of typing into the void.
     kw::platform().beep();
     cancelPaced();
-    return;
+    return std::nullopt;
   }
-  if (!mDataX.isEmpty()) mSendProgTimer->start();
+  return chunk;
 }
 
 // ---- Keys ------------------------------------------------------------------------------------
 
+// A typed key goes at once, only never into the middle of a line the send runner is sending:
+// then it goes at that line's end.
 bool TermCore::TermKeyDown(const QByteArray& key, bool alt, bool shift, char position) {
+  QPointer<TermCore> self(this);
   if (alt) {
     if (shift) return true;
     // Option with 0-9 or A types the codes E0-EA, told by the key's place on the keyboard.
     int code = -1;
     if (position >= '0' && position <= '9') code = 0xE0 + (position - '0');
     if (position == 'A') code = 0xEA;
-    if (code >= 0 && !SendData(QByteArray(1, char(code)), 0)) kw::platform().beep();
+    if (code >= 0)
+      kw::sequenceRunner().betweenLines([self, code] {
+        if (self && !self->sendNow(QByteArray(1, char(code)), 0)) kw::platform().beep();
+      });
     return true;
   }
   QByteArray sent = key;
-  if (key == "\x03" || key == "\n" || key == "\r" || key == "\r\n") {
+  const bool escape = key == "\x1b";
+  if (key == "\x03" || key == "\n" || key == "\r" || key == "\r\n")
     sent = mReturnCode.isEmpty() ? AppModule::gLF.toLatin1() : mReturnCode;
-  } else if (key == "\x1b") {
-    if (mTermMonitor()) kw::monitorModePort()->DoESC();
-    CancelCapture();  // Escape stops the board's job: its capture ends too (the key still goes)
-  }
   if (sent.isEmpty()) return false;
-  if (!SendData(sent, 0)) kw::platform().beep();
-  if (echoOn()) {
-    hexAppend(RbtModule::StrToHex(sent));
-    return false;
-  }
-  return true;
+  kw::sequenceRunner().betweenLines([self, sent, escape] {
+    if (!self) return;
+    if (escape && mTermMonitor()) kw::monitorModePort()->DoESC();
+    if (!self->sendNow(sent, 0)) kw::platform().beep();
+    if (echoOn()) self->hexAppend(RbtModule::StrToHex(sent));
+    // Escape stops the board's job, and with it the capture of its answer; the byte goes first,
+    // so nothing the waiting window does on hearing of it can hold the key back.
+    if (escape) self->CancelCapture();
+  });
+  return !echoOn();
 }
 
 // ---- Hex field -------------------------------------------------------------------------------

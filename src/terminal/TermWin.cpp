@@ -6,10 +6,13 @@
 
 #include "charset/OVFDModule.h"
 #include "controls/Anchors.h"
+#include "controls/PopupLook.h"
 #include "controls/TextAreaEx.h"
 #include "controls/TxBBB.h"
 #include "formats/FileTypes1.h"
 #include "formats/ProgramLoad.h"
+#include "platform/PlatformServices.h"
+#include "monitor/ChrWin.h"
 #include "panels/ComFenFunkCC.h"
 #include "panels/ComFunkCC.h"
 #include "panels/ComTovFunkCC.h"
@@ -307,9 +310,7 @@ void TermWin::buildControls() {
 
   // Rows, pictures and the rest of each row's start state.
   // Popups as compact as their places: a narrow arrow, little padding.
-  content->setStyleSheet(QStringLiteral(
-      "QComboBox { padding: 0px 2px 0px 4px; } QComboBox::drop-down { width: 14px; }"
-      "QToolButton, QPushButton { padding: 0px 2px; }"));
+  content->setStyleSheet(kw::popupLookSheet() + QStringLiteral("QToolButton, QPushButton { padding: 0px 2px; }"));
   for (const char* rate : TermCore::kBaudRows) BaudPM->addItem(QString::fromLatin1(rate));
   BaudPM->setCurrentIndex(10);
   for (const char* row : TermCore::kEolRows) EOLCodePM->addItem(QString::fromLatin1(row));
@@ -391,6 +392,7 @@ void TermWin::buildControls() {
   connect(HexSndEF, &QLineEdit::textChanged, this, [this] { HexSndEF_TextChange(); });
   connect(HexSndBB, &QToolButton::clicked, this, [this] { mCore->HexSndBB_Action(); });
   connect(ClipSndBB, &QToolButton::clicked, this, [this] { ClipSndBB_Action(); });
+  connect(CharSndBB, &QToolButton::clicked, this, [this] { CharSndBB_Action(); });
   for (int i = 0; i < 3; ++i) {
     connect(UARTBB[i], &QToolButton::clicked, this, [this, i] { mCore->UARTBB_Action(i); });
     connect(TLSBB[i], &QToolButton::clicked, this, [this, i] { TLSBB_Action(i); });
@@ -554,6 +556,8 @@ void TermWin::HexSndEF_TextChange() {
   HexSndBB->setEnabled(enable);
 }
 
+void TermWin::CharSndBB_Action() { ChrWin::shared()->ChrWinShowTerminal(this); }
+
 void TermWin::ClipSndBB_Action() {
   mCore->ClipSndBB_Action(QApplication::clipboard()->text());
 }
@@ -563,7 +567,13 @@ void TermWin::ClipSndBB_Action() {
 void TermWin::ResEF_DropObject(const QStringList& files, const QString& text) {
   for (const QString& path : files) {
     if (!FileTypes1::matchType(path, QStringLiteral("TXTBASIC")) || QFileInfo(path).isDir()) continue;
-    const QByteArray bytes = OVFDModule::U16toASCII(OVFDModule::LoadOVFD(path, 0), false);
+    const OVFDModule::ProgramText program = OVFDModule::LoadProgram(path, 0);
+    if (!program.status.ok()) {
+      // Not an empty program: a break and nothing after it would only stop the board.
+      kw::platform().message(OVFDModule::refusedMessage(path, program.status), kw::MsgIcon::Caution);
+      continue;
+    }
+    const QByteArray bytes = OVFDModule::U16toASCII(program.text, false);
     mCore->DoSendHide(QByteArrayLiteral("\x1b\x14"));
     mCore->DoSendPlain(bytes);
   }
@@ -622,22 +632,9 @@ bool TermWin::viewKey(QKeyEvent* event) {
   if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
       event->matches(QKeySequence::Paste) || event->matches(QKeySequence::SelectAll))
     return false;
-  const QByteArray key = kw::boardKeyText(event);
-  const bool alt = event->modifiers() & Qt::AltModifier;
-  const bool shift = event->modifiers() & Qt::ShiftModifier;
-  // The key's place on the keyboard: X11 key codes 10-19 are the row 1-9, 0; 38 is A.
-  char position = 0;
-  const quint32 scan = event->nativeScanCode();
-  if (scan >= 10 && scan <= 19)
-    position = scan == 19 ? '0' : char('1' + (scan - 10));
-  else if (scan == 38)
-    position = 'A';
-  else if (scan == 0 && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9)
-    position = char('0' + (event->key() - Qt::Key_0));
-  else if (scan == 0 && event->key() == Qt::Key_A)
-    position = 'A';
-  if (key.isEmpty() && !alt) return false;
-  return mCore->TermKeyDown(key, alt, shift, position);
+  const kw::BoardKey key = kw::boardKey(event);
+  if (!kw::typesToBoard(key)) return false;
+  return mCore->TermKeyDown(key.text, key.alt, key.shift, key.position);
 }
 
 // ---- Menus -------------------------------------------------------------------------------------

@@ -91,6 +91,8 @@ public:
   bool _OptOrvaneAppItem_Action();
   void HexSndEF_TextChange();
   void ClipSndBB_Action();
+  // The shared character palette, bound to this window and shown beside it.
+  void CharSndBB_Action();
   void Event_EnableMenuItems();
   // Types dropped files (each after ESC, DC4) and text to the board; other items are skipped.
   void ResEF_DropObject(const QStringList& files, const QString& text);

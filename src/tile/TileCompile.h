@@ -35,9 +35,11 @@ struct Image {
   bool tooLong() const;
 };
 
-// The statements of tokenised text: line numbers, blanks, "(", ")" and THEN dropped; a line
-// end closes a statement; lines left without tokens give none. text is the text that was
-// tokenised (quoted texts are taken from it as written).
+// The statements of tokenised text: line numbers, blanks, "(", ")" and THEN dropped; only a
+// line end closes a statement; lines left without tokens give none. Pieces the colouring cuts
+// apart are one token again: a number with its fraction, a hex number, a two-sign comparison.
+// text is the text that was tokenised (quoted texts are taken from it as written, up to their
+// closing quote).
 std::vector<Statement> statements(const RegModule::TokenAnalysis& analysis, const QString& text);
 // Tokenises text as the editor does for a Tovrik program. Throws what the tokeniser throws.
 RegModule::TokenAnalysis tokenise(const QString& text);

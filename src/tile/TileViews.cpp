@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTextBlock>
 #include <QTimer>
@@ -69,18 +70,27 @@ void rebuild(EditWin& ew, const QString& hex) {
   ew.QPrgEF()->viewport()->update();
 }
 
+// Setting the cursor scrolls it into sight: a highlighted long line would carry the line numbers
+// and the start of its phrase out of the view, so the horizontal position is kept.
+void setCursorInPlace(QPlainTextEdit* view, const QTextCursor& c) {
+  QScrollBar* bar = view->horizontalScrollBar();
+  const int x = bar->value();
+  view->setTextCursor(c);
+  bar->setValue(x);
+}
+
 void highlightLine(QPlainTextEdit* view, qsizetype line) {
   const QTextBlock block = view->document()->findBlockByNumber(int(line));
   if (!block.isValid()) return;
   QTextCursor c(block);
   c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-  view->setTextCursor(c);
+  setCursorInPlace(view, c);
 }
 
 void clearSelection(QPlainTextEdit* view) {
   QTextCursor c = view->textCursor();
   c.clearSelection();
-  view->setTextCursor(c);
+  setCursorInPlace(view, c);
 }
 
 QString percent(qint64 sent, qint64 total) {

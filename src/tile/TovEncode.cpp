@@ -141,6 +141,7 @@ struct Encoder {
         c[4] = uint8_t(TovCompRange(t[2]));
         plain(3, 3);
         if (!is(t[1], "[0]") && t[1] != QLatin1String("#")) note(noteIfBox(t[1]));
+        if (!isComparison(t[2])) note(noteIfComparison(t[2]));
       }
     } else if (is(t0, "RND")) {
       op(15);
@@ -148,7 +149,12 @@ struct Encoder {
     } else if (is(t0, "BTN")) {
       // A bare BTN (half typed) is button 0, as BTN() is.
       op(8);
-      if (n() >= 2) TovSetBoxValue(c, TovBtnRange(t[1]), false, 1);
+      if (n() >= 2) {
+        const qint64 button = TovBtnRange(t[1]);
+        // Button 0 tests every button; any other text becomes it too, which the user never meant.
+        if (button == 0 && t[1] != QLatin1String("0")) note(noteButton(t[1]));
+        TovSetBoxValue(c, button, false, 1);
+      }
     } else if (is(t0, "IN")) {
       if (n() >= 2) {
         op(6);
@@ -159,7 +165,17 @@ struct Encoder {
       if (n() >= 2) plain(1, 1);
     } else if (is(t0, "PRINT") || t0 == QLatin1String("?")) {
       op(0x13);
-      if (n() >= 2) character(1, 1);
+      if (n() >= 2 && is(t[1], "CHR$")) {
+        // The code as a number (the BASIC writer's form of the line-end codes), or a box.
+        if (n() >= 3) {
+          bool isBox = false;
+          const qint64 v = TovNumRange(t[2], 0, 255, isBox);
+          if (isBox) noteBox(v);
+          TovSetBoxValue(c, v, isBox, 1);
+        }
+      } else if (n() >= 2) {
+        character(1, 1);
+      }
     } else if (is(t0, "LOCATE") || is(t0, "LC") || is(t0, "SCR")) {
       op(is(t0, "SCR") ? 0x15 : 0x14);
       if (n() >= 4) {
@@ -219,6 +235,15 @@ QString noteIfBox(const QString& box) {
   return QCoreApplication::translate("TovModule", "IF compares box # only; %1 is not read").arg(box);
 }
 
+QString noteIfComparison(const QString& sign) {
+  return QCoreApplication::translate("TovModule", "IF compares with =, >, < or != only; %1 is not one of them").arg(sign);
+}
+
+QString noteButton(const QString& text) {
+  return QCoreApplication::translate("TovModule", "BTN tests UP, DOWN, LEFT, RIGHT or ENTER; %1 is not one of them")
+      .arg(text);
+}
+
 QString noteBoxAboveG(qint64 box) {
   const QString name = box >= 1 && box <= 26 ? QString(QChar(char16_t(u'@' + box))) : QString::number(box);
   return QCoreApplication::translate("TovModule", "the board has boxes # and A to G; %1 is not one of them").arg(name);
@@ -253,8 +278,8 @@ qint64 TovStrRange(const QString& text, bool& isBox) {
   const QByteArray bytes = OVFDModule::U8toASCII(text);
   if (!bytes.isEmpty() && bytes.front() == '"' && bytes.back() == '"') {
     isBox = false;
-    QByteArray inner = bytes;
-    inner.replace("\"", "");
+    // Only the enclosing quotes go: """ is the quote character itself.
+    const QByteArray inner = bytes.size() > 2 ? bytes.mid(1, bytes.size() - 2) : QByteArray();
     return inner.isEmpty() ? 0 : uint8_t(inner.front());
   }
   isBox = true;
@@ -275,13 +300,29 @@ qint64 TovBtnRange(const QString& text) {
   return 0;
 }
 
-qint64 TovCompRange(const QString& text) {
-  if (text == QLatin1String("=")) return 0;
-  if (text == QLatin1String(">")) return 1;
-  if (text == QLatin1String("<")) return 2;
-  if (text == QLatin1String("!=")) return 3;
-  return 0;
+namespace {
+
+struct Comparison {
+  const char* sign;
+  qint64 code;
+};
+// The signs the board compares with; "<>" and "><" are the BASIC spellings of "!=".
+constexpr Comparison kComparisons[] = {{"=", 0}, {">", 1}, {"<", 2}, {"!=", 3}, {"<>", 3}, {"><", 3}};
+
+const Comparison* comparisonOf(const QString& text) {
+  for (const Comparison& c : kComparisons)
+    if (text == QLatin1String(c.sign)) return &c;
+  return nullptr;
 }
+
+}  // namespace
+
+qint64 TovCompRange(const QString& text) {
+  const Comparison* c = comparisonOf(text);
+  return c ? c->code : 0;
+}
+
+bool isComparison(const QString& text) { return comparisonOf(text) != nullptr; }
 
 qint64 TovLineRange(const QString& text) {
   const double v = std::trunc(Val(text) - 1);

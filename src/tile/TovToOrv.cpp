@@ -84,7 +84,11 @@ QString TovToOrv(const Command& c) {
              ConvTovToLine(A, a);
     case 0x11: return QStringLiteral("END");
     case 0x12: return QStringLiteral("CLS");
-    case 0x13: return QStringLiteral("?") + ConvTovToStr(A8, a);
+    case 0x13:
+      // A line-end code between quotes would be a line end of every text file the BASIC is saved
+      // in, so these two are written as numbers.
+      if (!a && (A8 == 10 || A8 == 13)) return QStringLiteral("?CHR$(") + QString::number(A8) + QStringLiteral(")");
+      return QStringLiteral("?") + ConvTovToStr(A8, a);
     case 0x14: return QStringLiteral("LC") + ConvTovToNum(A8, a) + QStringLiteral(",") + ConvTovToNum(B8, b);
     case 0x15:
       return Z + QStringLiteral("=SCR(") + ConvTovToNum(A8, a) + QStringLiteral(",") + ConvTovToNum(B8, b) +

@@ -17,6 +17,7 @@ using Progress = std::function<void(qsizetype maximum, qsizetype value)>;
 // The numbered BASIC lines of a hex text, up to its first FF command; each line ends in LF.
 QString ConvHextoOrv(const QString& hex, const Progress& progress = {});
 // One statement, without line number and line end; empty for an opcode without a statement.
+// PRINT of the line-end codes 10 and 13 is written ?CHR$(10) and ?CHR$(13).
 QString TovToOrv(const Command& command);
 
 // Box n: box 0 as gTovBoxZero, 1-63 as the character 64 + n (A to Z from 1 to 26), others "?".

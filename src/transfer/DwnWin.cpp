@@ -6,6 +6,7 @@
 #include "platform/FileDispatchPort.h"
 #include "platform/PlatformServices.h"
 #include "platform/ToolRunner.h"
+#include "platform/UserLinks.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 #include "transfer/TransferControls.h"
@@ -22,7 +23,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -115,7 +115,7 @@ void DwnWin::TxtBinPM_Change() {
 
 void DwnWin::ShowURLPB_Action() {
   const QString address = GetDownURL();
-  if (!address.isEmpty()) kw::platform().openUrl(QUrl(address));
+  kw::openUserLink(address);
 }
 
 void DwnWin::StartPB_Action() {
@@ -134,8 +134,7 @@ void DwnWin::DownData(const QString& address, const QString& name) {
   // out of it, since an earlier file of that name is deleted.
   if (!TransferLogic::isPlainFileName(name)) {
     kw::platform().beep();
-    kw::platform().message(QStringLiteral("\"%1\" cannot be used as the name of the downloaded file.").arg(name),
-                           kw::MsgIcon::Caution);
+    kw::platform().message(TransferLogic::unusableNameMessage(name), kw::MsgIcon::Caution);
     return;
   }
   const QString path = QDir(*scratch).filePath(name);

@@ -296,6 +296,16 @@ int RomWin::selectedRow() const {
   return ranges.isEmpty() ? -1 : ranges.first().topRow();
 }
 
+std::optional<QString> RomWin::selectedSlot() const {
+  const int r = selectedRow();
+  if (r < 0) return std::nullopt;
+  // The slot follows LOAD, SAVE or LRUN on the board's command line: only digits may go there.
+  const QString slot = mRlb->item(r, 0)->text();
+  if (SlotLists::isSlotNumberText(slot)) return slot;
+  kw::platform().beep();
+  return std::nullopt;
+}
+
 void RomWin::LoadROM() {
   const QString dir = folder();
   if (dir.isEmpty()) return;
@@ -399,9 +409,9 @@ void RomWin::SearchBB_Action() {
 
 void RomWin::ImportBB_Action() {
   if (!connectedOrSay()) return;
-  const int r = selectedRow();
-  if (r < 0) return;
-  if (kw::TermSendPort* term = kw::termSendPort()) term->DoAcquireList(mRlb->item(r, 0)->text(), nullptr);
+  const std::optional<QString> slot = selectedSlot();
+  if (!slot) return;
+  if (kw::TermSendPort* term = kw::termSendPort()) term->DoAcquireList(*slot, nullptr);
 }
 
 void RomWin::SaveBB_Action() { runCommand(Command::Save); }
@@ -410,14 +420,10 @@ void RomWin::LrunBB_Action() { runCommand(Command::Lrun); }
 
 void RomWin::runCommand(Command command) {
   if (!connectedOrSay()) return;
-  const int r = selectedRow();
-  if (r < 0) return;
-  const QString slot = mRlb->item(r, 0)->text();
-  if (!SlotLists::isSlotNumberText(slot)) {
-    kw::platform().beep();
-    return;
-  }
-  if (command == Command::Save && !headlineOf(r).isEmpty() &&
+  const std::optional<QString> chosen = selectedSlot();
+  if (!chosen) return;
+  const QString& slot = *chosen;
+  if (command == Command::Save && !headlineOf(selectedRow()).isEmpty() &&
       !kw::platform().askYesNo(SlotLists::overwriteQuestion(slot)))
     return;
   const QString word = command == Command::Save ? QStringLiteral("SAVE")
@@ -469,9 +475,13 @@ void RomWin::FinishSearchROM(const QByteArray& reply) {
   mSearchPW->hide();
 }
 
-void RomWin::SearchFailed() {
+void RomWin::SearchEnded() {
   mSearchPW->hide();
   mSearchBB->setEnabled(true);
+}
+
+void RomWin::SearchFailed() {
+  SearchEnded();
   kw::platform().message(Localize::kNoAnswerFromBoard(), kw::MsgIcon::Caution);
 }
 

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class BusyWheel;
 class QComboBox;
 class QLabel;
@@ -56,8 +58,10 @@ public:
   // ---- Search
   void DoSearch();
   void FinishSearchROM(const QByteArray& reply);
-  // The terminal's search ended without an answer (time-out, port gone).
+  // The terminal's search ended without an answer (time-out, nothing to type to): says so.
   void SearchFailed();
+  // The search was stopped (Escape, the port closed): the wait ends, silently.
+  void SearchEnded();
   void SearchPWpos();
 
   // ---- Handlers
@@ -81,6 +85,9 @@ private:
   void runCommand(Command command);
   bool connectedOrSay();
   int selectedRow() const;
+  // The slot of the selected row as typed to the board; nullopt (and a beep for a slot that is
+  // more than digits) when none may be typed.
+  std::optional<QString> selectedSlot() const;
   QString headlineOf(int row) const;
   void appendRow(const SlotLists::SlotRow& row);
   QString folder() const;

@@ -26,6 +26,9 @@ public:
   void failed() override {
     if (RomWin* win = RomWin::existing()) win->SearchFailed();
   }
+  void cancelled() override {
+    if (RomWin* win = RomWin::existing()) win->SearchEnded();
+  }
 };
 
 class UploadRoute final : public kw::OnlineUploadPort {

@@ -26,9 +26,14 @@ QStringList slotFileNames(const QString& extension) {
   return names;
 }
 
+QStringList clientArgs() {
+  return {QStringLiteral("-q"), QStringLiteral("--connect-timeout"), QString::number(kConnectSeconds)};
+}
+
 QString joinAddress(const QString& site, const QString& name) {
   if (site.isEmpty() || name.isEmpty()) return {};
-  return site.endsWith(u'/') ? site + name : site + u'/' + name;
+  const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(name));
+  return site.endsWith(u'/') ? site + encoded : site + u'/' + encoded;
 }
 
 QString siteKey(bool card, const QString& user, const QString& password) {
@@ -62,7 +67,7 @@ QStringList proxyArgs(const QString& address, const QString& port) {
 
 QStringList downloadArgs(const QString& proxyAddress, const QString& proxyPort, const QString& address,
                          const QString& outputPath) {
-  QStringList args = proxyArgs(proxyAddress, proxyPort);
+  QStringList args = clientArgs() + proxyArgs(proxyAddress, proxyPort);
   args << QStringLiteral("-G") << QStringLiteral("--fail") << QStringLiteral("--url") << address
        << QStringLiteral("-o") << outputPath;
   return args;
@@ -73,12 +78,28 @@ bool isPlainFileName(const QString& name) {
   return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
 }
 
-QString ftpTarget(const QString& address) {
+QString unusableNameMessage(const QString& name) {
+  return QStringLiteral("\"%1\" cannot be used as a file name: it must name one file, without a folder.").arg(name);
+}
+
+std::optional<QString> ftpTarget(const QString& address) {
   const qsizetype sep = address.indexOf(QStringLiteral("://"));
   if (sep < 0) return QStringLiteral("ftp://") + address;
   const QString scheme = address.left(sep);
-  if (same(scheme, QStringLiteral("ftps"))) return address;
-  return QStringLiteral("ftp") + address.mid(sep);
+  for (const char* kept : {"ftp", "ftps", "sftp", "scp"})
+    if (same(scheme, QLatin1String(kept))) return address;
+  if (same(scheme, QStringLiteral("http")) || same(scheme, QStringLiteral("https")))
+    return QStringLiteral("ftp") + address.mid(sep);
+  return std::nullopt;
+}
+
+std::optional<QString> uploadRefusal(const QString& site, const QString& name, bool card) {
+  if (!isPlainFileName(name)) return unusableNameMessage(name);
+  if (!card && !ftpTarget(joinAddress(site, name)))
+    return QStringLiteral("Nothing can be uploaded to \"%1\": a site is an ftp, ftps, sftp or scp address, or a "
+                          "web address reached by FTP.")
+        .arg(site);
+  return std::nullopt;
 }
 
 QByteArray credentialConfig(const QString& key) {
@@ -91,12 +112,17 @@ QByteArray credentialConfig(const QString& key) {
   return "user = \"" + value.toUtf8() + "\"\n";
 }
 
-QStringList ftpUploadArgs(const QString& proxyAddress, const QString& proxyPort, bool withCredentials,
-                          const QString& filePath, const QString& address) {
-  QStringList args = proxyArgs(proxyAddress, proxyPort);
+std::optional<QStringList> ftpUploadArgs(const QString& proxyAddress, const QString& proxyPort,
+                                         bool withCredentials, const QString& filePath, const QString& address) {
+  const std::optional<QString> target = ftpTarget(address);
+  if (!target) return std::nullopt;
+  QStringList args = clientArgs() + proxyArgs(proxyAddress, proxyPort);
   if (withCredentials) args << QStringLiteral("--config") << QStringLiteral("-");
+  // A web site typed as https is reached by FTP like an http one, but its user asked for a
+  // protected line: the login goes over TLS or not at all.
+  if (address.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) args << QStringLiteral("--ssl-reqd");
   args << QStringLiteral("--fail") << QStringLiteral("-T") << filePath << QStringLiteral("--ftp-create-dirs")
-       << QStringLiteral("--url") << ftpTarget(address);
+       << QStringLiteral("--url") << *target;
   return args;
 }
 
@@ -124,15 +150,16 @@ QList<QStringList> cardCalls(const QString& cardAddress, const QString& site, co
   const QString cgi = cardAddress + QStringLiteral("/upload.cgi");
   const QString folder = QString::fromLatin1(QUrl::toPercentEncoding(cardFolder(site, cardAddress), "/"));
   auto get = [&](const QString& query) {
-    return QStringList{QStringLiteral("-G"), QStringLiteral("--fail"), QStringLiteral("--url"), cgi + query};
+    return clientArgs() + QStringList{QStringLiteral("-G"), QStringLiteral("--fail"), QStringLiteral("--url"), cgi + query};
   };
   return {
       get(QStringLiteral("?WRITEPROTECT=ON")),
       get(QStringLiteral("?FTIME=0x00210000")),
       get(QStringLiteral("?UPDIR=") + folder),
-      {QStringLiteral("--fail"), QStringLiteral("-F"),
-       QStringLiteral("file=@") + formQuoted(filePath) + QStringLiteral(";filename=") + formQuoted(name),
-       QStringLiteral("--url"), cgi},
+      clientArgs() + QStringList{QStringLiteral("--fail"), QStringLiteral("-F"),
+                                 QStringLiteral("file=@") + formQuoted(filePath) + QStringLiteral(";filename=") +
+                                     formQuoted(name),
+                                 QStringLiteral("--url"), cgi},
   };
 }
 

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 
 class PreferClass;
 
@@ -25,12 +26,19 @@ inline constexpr int kCardCallMs = 10000;
 // What a client that cannot be found or started counts as (the shell's status for that).
 inline constexpr int kNotStarted = 127;
 inline constexpr int kTimedOut = 28;
+// How long the client may try to reach a server; a slow transfer after that is left to Cancel.
+inline constexpr int kConnectSeconds = 30;
+
+// The client's first arguments in every call: "-q" (first, or it is not heeded), so no
+// configuration file of the user's changes what a call does, and the connection time limit.
+QStringList clientArgs();
 
 // The board's slot numbers (0-3, then 100-227) each followed by extension: 132 names.
 QStringList slotFileNames(const QString& extension);
 
-// site and name joined by one "/" (none added when the site ends with "/"); empty when either is
-// empty.
+// site and name joined by one "/" (none added when the site ends with "/"), the name
+// percent-encoded, so the server is asked for that one file however the name is spelt (spaces,
+// "#", "?", "%"); empty when either is empty.
 QString joinAddress(const QString& site, const QString& name);
 
 // The credentials of an FTP upload: empty for the card or without a user name; the user name
@@ -44,35 +52,44 @@ int progressOf(const QByteArray& chunk);
 // "-x" and "address:port" when both are set, else nothing.
 QStringList proxyArgs(const QString& address, const QString& port);
 
-// The download: proxy, "-G", "--fail", the address after "--url" (so a value starting with "-" is
-// never read as an option), "-o" and the output file.
+// The download: the client's arguments, proxy, "-G", "--fail", the address after "--url" (so a
+// value starting with "-" is never read as an option), "-o" and the output file.
 QStringList downloadArgs(const QString& proxyAddress, const QString& proxyPort, const QString& address,
                          const QString& outputPath);
 
-// Whether a typed file name may name the download's output file in the scratch folder: not
-// empty, not "." or "..", and no folder separator (which would reach outside the folder).
+// Whether a typed file name names one file: not empty, not "." or "..", and no folder separator
+// (which would reach outside the download's scratch folder, or into another folder of a site).
 bool isPlainFileName(const QString& name);
+// The message for a name that is not a plain file name.
+QString unusableNameMessage(const QString& name);
 
-// The FTP target of an upload address: its scheme replaced by "ftp" (an "ftps" scheme stays, so
-// a protected site is never sent in clear); an address without a scheme gets "ftp://".
-QString ftpTarget(const QString& address);
+// The target of an upload address: an ftp, ftps, sftp or scp address as given, so a protected
+// site is never sent in clear; a web address (http, https) by FTP at the same host and path; an
+// address without a scheme gets "ftp://". nullopt for any other scheme: nothing is sent there.
+std::optional<QString> ftpTarget(const QString& address);
+// Why an upload of name to site may not start, as a message; nullopt when it may. Refused before
+// anything is sent or kept: a name that is not one plain file and, outside card mode, a site that
+// ftpTarget refuses.
+std::optional<QString> uploadRefusal(const QString& site, const QString& name, bool card);
 
 // curl's configuration text for the credentials, read from its standard input (never the
 // command line, where other local users could read the password): one "user" line, quoted and
 // escaped. A user name alone gets ":" (without it curl would ask for a password on a terminal).
 QByteArray credentialConfig(const QString& key);
 
-// The FTP upload: proxy, "--config -" when there are credentials, "--fail", "-T" and the file,
-// "--ftp-create-dirs" and the target after "--url".
-QStringList ftpUploadArgs(const QString& proxyAddress, const QString& proxyPort, bool withCredentials,
-                          const QString& filePath, const QString& address);
+// The FTP upload: the client's arguments, proxy, "--config -" when there are credentials,
+// "--ssl-reqd" for a site typed as https,
+// "--fail", "-T" and the file, "--ftp-create-dirs" and the target after "--url"; nullopt when
+// ftpTarget refuses the address.
+std::optional<QStringList> ftpUploadArgs(const QString& proxyAddress, const QString& proxyPort,
+                                         bool withCredentials, const QString& filePath, const QString& address);
 
 // Whether site lies below the card's address (the address, then "/"), letter case ignored.
 bool isCardSite(const QString& site, const QString& cardAddress);
 // The card folder of a site: the card's address removed, one trailing "/" removed.
 QString cardFolder(const QString& site, const QString& cardAddress);
-// The four card calls, in order: write protect, time stamp, folder (percent-encoded but for "/"),
-// and the multipart upload of filePath under name.
+// The four card calls, in order, each starting with the client's arguments: write protect, time
+// stamp, folder (percent-encoded but for "/"), and the multipart upload of filePath under name.
 QList<QStringList> cardCalls(const QString& cardAddress, const QString& site, const QString& filePath,
                              const QString& name);
 

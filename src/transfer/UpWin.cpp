@@ -4,6 +4,7 @@
 #include "editor/EditWin.h"
 #include "platform/PlatformServices.h"
 #include "platform/ToolRunner.h"
+#include "platform/UserLinks.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 #include "transfer/TransferControls.h"
@@ -16,7 +17,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -192,7 +192,7 @@ QString UpWin::GetSiteKey() const {
 
 void UpWin::ShowURLPB_Action() {
   const QString address = GetUpURL();
-  if (!address.isEmpty()) kw::platform().openUrl(QUrl(address));
+  kw::openUserLink(address);
 }
 
 void UpWin::StartPB_Action() {
@@ -200,6 +200,12 @@ void UpWin::StartPB_Action() {
   const QString address = GetUpURL();
   const QString name = mNameCB->currentText();
   const QString key = GetSiteKey();
+  if (const std::optional<QString> refusal =
+          TransferLogic::uploadRefusal(mSiteCB->currentText(), name, mFlashAirCB->isChecked())) {
+    kw::platform().beep();
+    kw::platform().message(*refusal, kw::MsgIcon::Caution);
+    return;
+  }
   if (mFlashAirCB->isChecked())
     UpFlashAir(address, name, key);
   else
@@ -221,11 +227,13 @@ void UpWin::startedSending() {
 
 void UpWin::UpData(const QString& address, const QString&, const QString& siteKey) {
   const PreferClass* pref = AppModule::gPref;
+  const std::optional<QStringList> args =
+      TransferLogic::ftpUploadArgs(pref ? pref->mProxyAddress : QString(), pref ? pref->mProxyPort : QString(),
+                                   !siteKey.isEmpty(), mFile, address);
+  if (!args) return;
   kw::ToolRun run;
   run.program = TransferLogic::kClient;
-  run.arguments = TransferLogic::ftpUploadArgs(pref ? pref->mProxyAddress : QString(),
-                                               pref ? pref->mProxyPort : QString(), !siteKey.isEmpty(), mFile,
-                                               address);
+  run.arguments = *args;
   if (!siteKey.isEmpty()) run.inputData = TransferLogic::credentialConfig(siteKey);
   startedSending();
   mUpdwnSH->start(run);

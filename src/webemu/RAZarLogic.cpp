@@ -7,6 +7,8 @@
 #include "formats/MemoryImage.h"
 #include "formats/RAZarLink.h"
 
+#include <QUrl>
+
 namespace RAZarLogic {
 namespace {
 
@@ -131,10 +133,14 @@ int percentSent(qint64 sent, qint64 total) {
 }
 
 FileKind kindOfSave(const QString& chosenFilter, const QString& fileName) {
-  for (const FileTypes1::FileType* t : FileTypes1::resolve(saveTypes()))
-    if (t->nameFilter() == chosenFilter) return kindOfType(t->Identifier);
-  const FileTypes1::FileType* type = FileTypes1::matchType(fileName, openTypes());
-  return type ? kindOfType(type->Identifier) : FileKind::None;
+  const QList<const FileTypes1::FileType*> forms = FileTypes1::resolve(saveTypes());
+  const FileTypes1::FileType* chosen = nullptr;
+  for (const FileTypes1::FileType* t : forms)
+    if (t->nameFilter() == chosenFilter) chosen = t;
+  if (chosen && FileTypes1::matchType(fileName, QList<const FileTypes1::FileType*>{chosen}))
+    return kindOfType(chosen->Identifier);
+  if (const FileTypes1::FileType* named = FileTypes1::matchType(fileName, forms)) return kindOfType(named->Identifier);
+  return chosen ? kindOfType(chosen->Identifier) : FileKind::None;
 }
 
 FileKind kindOfType(const QString& typeName) {
@@ -209,6 +215,21 @@ OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& w
       break;
   }
   return {empty, {}};
+}
+
+bool pageCanCarry(const QString& address) {
+  return QUrl(address).toEncoded().size() <= kMaxAddressLength;
+}
+
+QString tooLongMessage(const QString& fileName) {
+  return QStringLiteral("“%1” was not opened: its program is too long for the emulator page, whose address "
+                        "can hold at most %2 characters.")
+      .arg(fileName)
+      .arg(kMaxAddressLength);
+}
+
+bool sameAddress(const QString& a, const QString& b) {
+  return QUrl(a).toEncoded() == QUrl(b).toEncoded();
 }
 
 bool looksLikeLinkText(const QByteArray& content, const QString& base0, const QString& base1) {

@@ -77,8 +77,10 @@ FileKind kindOfType(const QString& typeName);
 // The six types the window opens, in the open dialog's order, and the five it saves.
 QString openTypes();
 QString saveTypes();
-// The kind a save dialog's answer asks for: the chosen filter's type, else the type the file
-// name matches; None when neither tells.
+// The kind a save dialog's answer asks for: an extension typed in the name that one of the five
+// forms lists decides, unless the chosen filter's own type lists it too (".txt" is both BASIC and
+// web text, ".bas" both BASIC and memory); else the chosen filter's type; None when neither
+// tells. (The dialog has already added the filter's extension to a name typed without one.)
 FileKind kindOfSave(const QString& chosenFilter, const QString& fileName);
 
 // The bytes of a file of that kind holding the address (the program decoded against base for
@@ -95,6 +97,17 @@ struct OpenedLink {
 // the loader gives it). windowBase builds links for program texts and the empty program.
 OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& windowBase,
                       const QString& base0, const QString& base1);
+
+// The longest address the web engine loads, in characters of its percent-coded form; a longer
+// one is dropped without a word, so the page would go on showing what it showed.
+inline constexpr qsizetype kMaxAddressLength = 2 * 1024 * 1024;
+// Whether the page can be given the address.
+bool pageCanCarry(const QString& address);
+// The message for a file whose program makes an address the page cannot carry.
+QString tooLongMessage(const QString& fileName);
+// Whether two addresses name the same page and program, however each is percent-coded (the
+// engine reports the address it shows in its own coding).
+bool sameAddress(const QString& a, const QString& b);
 
 // Whether a BASIC-text file is really a web-text file: a ".txt" both types claim, whose text
 // starts with one of the bases.

@@ -18,6 +18,8 @@
 #include "platform/Pictures.h"
 #include "platform/PlatformServices.h"
 #include "platform/SafeSave.h"
+#include "platform/SendSequence.h"
+#include "platform/SequenceRunner.h"
 #include "platform/TermSendPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
@@ -211,7 +213,7 @@ void RAZarWin::CreateControls() {
   mTimer2->onTimeout = [this] { RAZarToKiltwickTimer2_Action(); };
   mSaveTimer->onTimeout = [this] { RAZarSaveTimer_Action(); };
   mSendTimer->onTimeout = [this] { RAZarSendTimer_Action(); };
-  mSendProgTimer->onTimeout = [this] { SendProgTimer_Action(); };
+  // The paced send runs on the terminal's send queue (sendProgram); the timer stays idle.
 
   // The wiring.
   connect(mBridge, &webemu::PageBridge::completed, this, [this](const QString& a) { hv_DocumentComplete(a); });
@@ -304,7 +306,10 @@ bool RAZarWin::_FileOpen_Action() {
   if (!chosen || chosen->isEmpty()) return true;
   auto* window = new RAZarWin;
   window->mRAZarURL = mRAZarURL;
-  window->DoOpenRAZar(*chosen);
+  if (!window->DoOpenRAZar(*chosen)) {
+    delete window;
+    return true;
+  }
   window->showWindow();
   return true;
 }
@@ -330,6 +335,7 @@ bool RAZarWin::_FileViewer_Action() {
 void RAZarWin::hv_DocumentComplete(const QString& address) {
   if (mRAZarPrg != address) mRAZarPrg = address;
   if (mUrlEF->text() != address) mUrlEF->setText(address);
+  if (mPendingOpen && RAZarLogic::sameAddress(address, mPendingOpen->link)) takeOpenedFile();
   if (mReloadPending) {
     mReloadPending = false;
     // Waiters that asked before the page came: they read now.
@@ -513,30 +519,51 @@ void RAZarWin::DoNewRAZar() {
   window->showWindow();
 }
 
-void RAZarWin::DoOpenRAZar(const QString& path) {
-  if (path.isEmpty()) return;
+bool RAZarWin::DoOpenRAZar(const QString& path) {
+  if (path.isEmpty()) return false;
   const QFileInfo info(path);
   const FileTypes1::FileType* type = FileTypes1::matchType(info.fileName(), RAZarLogic::openTypes());
   FileKind kind = type ? RAZarLogic::kindOfType(type->Identifier) : FileKind::None;
   QByteArray content;
   if (kind == FileKind::Memory) {
-    content = OVFDModule::U16toU8(OVFDModule::LoadOVFD(info.absoluteFilePath(), 0), true).toUtf8();
+    const OVFDModule::ProgramText program = OVFDModule::LoadProgram(info.absoluteFilePath(), 0);
+    if (!program.status.ok()) {
+      kw::platform().message(OVFDModule::refusedMessage(path, program.status), kw::MsgIcon::Caution);
+      return false;
+    }
+    content = OVFDModule::U16toU8(program.text, true).toUtf8();
   } else {
-    QFile f(info.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) return;
-    content = f.readAll();
+    OVFDModule::ProgramBytes file = OVFDModule::ReadProgramFile(info.absoluteFilePath());
+    if (!file.status.ok()) {
+      kw::platform().message(OVFDModule::refusedMessage(path, file.status), kw::MsgIcon::Caution);
+      return false;
+    }
+    content = std::move(file.bytes);
     // A ".txt" both text kinds claim holds a link when it starts with a base.
     if (kind == FileKind::Basic && FileTypes1::matchType(info.fileName(), QStringLiteral("OVWEBTXTTYPE")) &&
         RAZarLogic::looksLikeLinkText(content, base0(), base1()))
       kind = FileKind::WebText;
   }
   const RAZarLogic::OpenedLink opened = RAZarLogic::openedLink(kind, content, mRAZarURL, base0(), base1());
+  if (!RAZarLogic::pageCanCarry(opened.link)) {
+    kw::platform().message(RAZarLogic::tooLongMessage(info.fileName()), kw::MsgIcon::Caution);
+    return false;
+  }
+  // The file becomes the window's only once the page shows its program: until then a save
+  // would write whatever the page still holds over it.
+  mPendingOpen = PendingOpen{info.absoluteFilePath(), kind, opened.link, opened.base};
+  loadAddress(opened.link);
+  loadAddress(opened.link);
+  return true;
+}
+
+void RAZarWin::takeOpenedFile() {
+  const PendingOpen opened = *mPendingOpen;
+  mPendingOpen.reset();
   if (opened.base) mRAZarURL = *opened.base;
-  loadAddress(opened.link);
-  loadAddress(opened.link);
-  mFile = info.absoluteFilePath();
-  mFileKind = kind;
-  setWindowTitle(info.fileName());
+  mFile = opened.path;
+  mFileKind = opened.kind;
+  setWindowTitle(QFileInfo(opened.path).fileName());
 }
 
 void RAZarWin::startSave(bool saveAs) {
@@ -646,29 +673,40 @@ void RAZarWin::sendProgram(const QByteArray& data) {
     endSend();
     return;
   }
-  term->SendData(QByteArray("\x1b\x14"), 0);
-  webemu::callAfter(this, 20, [this, data] {
-    kw::TermSendPort* t = kw::termSendPort();
-    if (t) t->SendData(QByteArrayLiteral("NEW") + AppModule::gLF.toLatin1(), 0);
-    webemu::callAfter(this, 20, [this, data] {
-      mSendProgTimer->setInterval(int(mSSpeedPU->currentText().toDouble()));
-      mData = data;
-      mSendProgBar->setRange(0, int(mData.size()));
-      mSendProgBar->setValue(0);
-      mSendProgTimer->start();
-    });
+  mData = data;
+  mSendProgBar->setRange(0, int(mData.size()));
+  mSendProgBar->setValue(0);
+  // The whole program is one sequence of the terminal's send queue: whatever else goes to the
+  // board (a pad, a key's command, another send) waits for it instead of cutting into a line.
+  // The window is done sending when the sequence is gone, run to its end or dropped with the
+  // queue (the port closed).
+  QPointer<RAZarWin> self(this);
+  const quint64 run = ++mSendRun;
+  const std::shared_ptr<void> done(nullptr, [self, run](void*) {
+    if (self && self->mSendRun == run) self->endSend();
   });
+  kw::sequenceRunner().enqueue(std::move(kw::SendSequence(term)
+                                             .Send(QByteArrayLiteral("\x1b\x14"))
+                                             .Pause(20)
+                                             .Send(QByteArrayLiteral("NEW") + AppModule::gLF.toLatin1())
+                                             .Pause(20)
+                                             .Feed(int(mSSpeedPU->currentText().toDouble()),
+                                                   [self, run, done]() -> std::optional<QByteArray> {
+                                                     if (!self || self->mSendRun != run) return std::nullopt;
+                                                     return self->SendProgTimer_Action();
+                                                   })));
 }
 
-void RAZarWin::SendProgTimer_Action() {
+std::optional<QByteArray> RAZarWin::SendProgTimer_Action() {
+  if (mData.isEmpty()) return std::nullopt;
   const QByteArray chunk = RAZarLogic::takeChunk(mData, RbtModule::gSSize);
   mSendProgBar->setValue(mSendProgBar->value() + int(chunk.size()));
   mSendProgST->setText(QString::number(RAZarLogic::percentSent(mSendProgBar->value(), mSendProgBar->maximum())) +
                        u'%');
-  if (kw::TermSendPort* term = kw::termSendPort())
-    term->DoSendHexAsc(chunk, RAZarLogic::echoText(chunk, AppModule::gRTR), true);
-  if (!mData.isEmpty()) mSendProgTimer->start();
-  else endSend();
+  kw::TermSendPort* term = kw::termSendPort();
+  if (!term || !term->DoSendHexAsc(chunk, RAZarLogic::echoText(chunk, AppModule::gRTR), true)) return std::nullopt;
+  if (mData.isEmpty()) endSend();  // the last chunk is out: Send is free again at once
+  return chunk;
 }
 
 void RAZarWin::ImportBB_Action() {

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -48,7 +49,7 @@ public:
   QByteArray mData;             // the part of a paced send not yet sent
   QPointer<QWidget> mEdWin;     // the linked editor (a kw::ListingEditor)
   bool mEdWinBool = false;
-  QString mFile;                // opened from or last saved to
+  QString mFile;                // opened from (once the page shows it) or last saved to
   RAZarLogic::FileKind mFileKind = RAZarLogic::FileKind::None;
   QString mRAZarPrg;            // the program link now shown
   QString mRAZarURL;            // the emulator base
@@ -115,14 +116,17 @@ public:
   void OpenBB_Action();
   void SaveBB_Action();
   void DoNewRAZar();
-  void DoOpenRAZar(const QString& path);
+  // False when the file was refused (with a message) and nothing was loaded.
+  bool DoOpenRAZar(const QString& path);
   void DoSaveRAZar(bool saveAs);
   void RAZarSaveTimer_Action();
 
   // ---- Board transfers
   void SendBB_Action();
   void RAZarSendTimer_Action();
-  void SendProgTimer_Action();
+  // One paced chunk of the program to the board: the bytes sent, nullopt when none are left or
+  // nothing took them.
+  std::optional<QByteArray> SendProgTimer_Action();
   void ImportBB_Action();
   void AcquirePU_Open();
   void SendProgST_Open();
@@ -160,6 +164,8 @@ private:
   // Runs ready once the page has completed a load since the last reload, fail when none comes
   // within kReloadWaitMs of that reload (after telling the user).
   void whenReloaded(std::function<void()> ready, std::function<void()> fail);
+  // Makes the file of the open the page has just shown the window's file.
+  void takeOpenedFile();
   void endSend();
   void sendProgram(const QByteArray& data);
 
@@ -188,6 +194,16 @@ private:
   webemu::ClockTimer* mSaveTimer = nullptr;
   webemu::ClockTimer* mSendTimer = nullptr;
   webemu::ClockTimer* mSendProgTimer = nullptr;
+  quint64 mSendRun = 0;  // the program send in the terminal's queue that this window follows
+
+  // A file opened whose program the page has not shown yet.
+  struct PendingOpen {
+    QString path;
+    RAZarLogic::FileKind kind;
+    QString link;
+    std::optional<QString> base;
+  };
+  std::optional<PendingOpen> mPendingOpen;
 
   // The wait for the reloaded page.
   struct Waiter {

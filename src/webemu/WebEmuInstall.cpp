@@ -26,9 +26,11 @@ void install() {
 
 void openInNewWindow(const QString& path) {
   auto* window = new RAZarWin;
-  window->show();
   window->mRAZarURL = OVFDModule::RAZarAddress(0);
-  window->DoOpenRAZar(path);
+  if (!window->DoOpenRAZar(path)) {
+    delete window;
+    return;
+  }
   window->showWindow();
 }
 

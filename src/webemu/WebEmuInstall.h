@@ -8,7 +8,8 @@ namespace webemu {
 
 // Installs the web emulator port.
 void install();
-// A new window on emulator base 0 holding the file, shown (the dispatcher's web route).
+// A new window on emulator base 0 holding the file, shown (the dispatcher's web route); none
+// when the file is refused.
 void openInNewWindow(const QString& path);
 
 }  // namespace webemu

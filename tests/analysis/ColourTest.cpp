@@ -72,6 +72,8 @@ TEST_F(Colouring, RulesPaintTheirTypes) {
       {"script comment", 2, "a=1 // x", {{"// x", REM}}},
       {"script hex", 2, "a=0x1F", {{"0x1F", HEX}}},
       {"script not-equal", 2, "if(a!=b)", {{"!=", OP}}},
+      {"script return", 2, "return a", {{"return", JUMP}}},
+      {"script function", 2, "function f(){return}", {{"function", JUMP}, {"return", JUMP}}},
   };
   for (const ColourCase& c : cases) {
     SCOPED_TRACE(c.name);

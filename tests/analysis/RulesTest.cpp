@@ -69,7 +69,9 @@ QByteArray sha256(const QString& text) {
 // The published table lists runningTime before runningTimeMicros and IsBtnA before IsBtnAB, so
 // the longer words could never match whole; ours puts each longer word first. The classic rules
 // that carry those words (the micro:bit rule and the three built on the classic context list)
-// are pinned with that one reordering; every other byte is the published one.
+// are pinned with that one reordering. The script rule of function and return ends at "return":
+// with a closing brace after it, "return" alone was never coloured. Every other byte is the
+// published one.
 TEST(RuleTables, RuleDataIsByteExact) {
   const ExpectedRule kClassic[] = {
       {R"~([0-9]\d*)~", 8, kTokDEC, &gNumcolor, 0, 0, 0},  // 1
@@ -111,7 +113,7 @@ TEST(RuleTables, RuleDataIsByteExact) {
       {R"~((?<=[\=\+\,\*\/\%\^\&\~\!])\s*(\-[0-9]\d*))~", 42, kTokDEC, &gNumcolor, 0, 0, 1},  // 8
       {R"~(if|else)~", 7, kTokCOMP, &gCompcolor, 0, 0, 0},  // 9
       {R"~(try|catch|throw)~", 15, kTokLOOP, &gLoopcolor, 0, 0, 0},  // 10
-      {R"~(function|return})~", 16, kTokJUMP, &gJumpcolor, 0, 0, 0},  // 11
+      {R"~(function|return)~", 15, kTokJUMP, &gJumpcolor, 0, 0, 0},  // 11
       {R"~(while|break)~", 11, kTokLOOP, &gLoopcolor, 0, 0, 0},  // 12
       {R"~(IN)~", 2, kTokCMD, nullptr, 0x000000, 0xFFFFFF, 0},  // 13
       {"sha256:38fbdd3022f47f4d608800d0daac1b6228c9e7850d7d63c857e9ef680abcc3a6", 190, kTokCMD, nullptr, 0x0F0F0F, 0xF0F0F0, 0},  // 14

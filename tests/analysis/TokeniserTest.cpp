@@ -117,6 +117,9 @@ TEST_F(Tokeniser, SymbolListHoldsEachNameOnce) {
   EXPECT_EQ(symbolsOf(3, "10 C=1:B=2:A[1]=B"),
             (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("[1]")}));
   EXPECT_FALSE(tokenise(2, {"a=1", PositionMap::identity(3)}).symbols);
+  // Board codes 0xC0 (a kana) and 0xE0 (a graphic) are no upper and lower case of each other.
+  EXPECT_EQ(symbolsOf(1, "10 A=[\xC0]+[\xE0]"),
+            (QStringList{QStringLiteral("A"), QStringLiteral(u"[\u00C0]"), QStringLiteral(u"[\u00E0]")}));
 }
 
 TEST_F(Tokeniser, FailsBeforeTheFirstRebuild) {

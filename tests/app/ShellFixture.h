@@ -34,6 +34,11 @@ public:
   bool mTermMonitor() const override { return monitor; }
   bool TermKeyDown(const QString& key) override;
   bool TermKeyDown(const QByteArray& code) override { return TermKeyDown(QString::fromLatin1(code)); }
+  // A key with Alt held is kept as "Alt+" and its place on the keyboard.
+  bool TermKeyDown(const kw::BoardKey& key) override {
+    if (!key.alt) return TermKeyDown(key.text);
+    return TermKeyDown(QStringLiteral("Alt+") + QLatin1Char(key.position ? key.position : '?'));
+  }
   bool SendData(const QByteArray& bytes, int) override {
     wire += bytes;
     return true;

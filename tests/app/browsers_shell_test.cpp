@@ -74,15 +74,23 @@ TEST_F(BrowsersShellTest, AStackOpensInAnEditorShowingTheFirstProgram) {
   ASSERT_EQ(w->rlb()->count(), 3);
   w->rlb()->item(1)->setSelected(true);
   w->rlb()->item(2)->setSelected(true);
-  services->fake.saveAnswers.push_back(dir.filePath("Stack.bin"));
-  w->StackBB_Action();
-  EXPECT_EQ(QFileInfo(dir.filePath("Stack.bin")).size(), 2048);
-  EditWin* editor = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (auto* e = qobject_cast<EditWin*>(top)) editor = e;
-  ASSERT_TRUE(editor);
-  EXPECT_TRUE(editor->listingText().contains(QStringLiteral("10 PRINT \"A\""))) << editor->listingText().toStdString();
-  EXPECT_FALSE(editor->listingText().contains(QStringLiteral("20 PRINT")));
+  // A name typed without an extension gets the memory image's, so it opens as one.
+  const struct {
+    const char* typed;
+    const char* saved;
+  } names[] = {{"Stack.bin", "Stack.bin"}, {"TITLE TWO", "TITLE TWO.bin"}};
+  for (const auto& n : names) {
+    SCOPED_TRACE(n.typed);
+    services->fake.saveAnswers.push_back(dir.filePath(QString::fromLatin1(n.typed)));
+    w->StackBB_Action();
+    EXPECT_EQ(QFileInfo(dir.filePath(QString::fromLatin1(n.saved))).size(), 2048);
+    EditWin* editor = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* e = qobject_cast<EditWin*>(top); e && e->mFile.endsWith(QString::fromLatin1(n.saved))) editor = e;
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->listingText().contains(QStringLiteral("10 PRINT \"A\""))) << editor->listingText().toStdString();
+    EXPECT_FALSE(editor->listingText().contains(QStringLiteral("20 PRINT")));
+  }
 }
 
 }  // namespace

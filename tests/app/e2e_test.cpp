@@ -70,6 +70,19 @@ QString findWindow(const QString& title, const QProcessEnvironment& env) {
   return found ? found->split(QLatin1Char('\n')).first() : QString();
 }
 
+// Ctrl+Q typed into the window. On a loaded machine the window may not have the keyboard yet
+// when the key arrives, so the focus and the key are given again, a few times at most.
+bool quitWithCtrlQ(QProcess& app, const QString& window, const QProcessEnvironment& env) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (!runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, env))
+      return app.waitForFinished(15000);  // the window is gone already
+    kwtest::spin(300);
+    if (!runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+q")}, env)) return false;
+    if (app.waitForFinished(10000)) return true;
+  }
+  return false;
+}
+
 TEST(EndToEnd, KiltwickStartsShowsTheToolWindowAndQuitsWithCtrlQ) {
   if (!kwtest::VirtualDisplay::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
     GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup installs them)";
@@ -109,10 +122,7 @@ TEST(EndToEnd, KiltwickStartsShowsTheToolWindowAndQuitsWithCtrlQ) {
 
   // Ctrl+Q quits without asking and writes the preferences again.
   ASSERT_TRUE(QFile::remove(prefs));
-  ASSERT_TRUE(runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}, env));
-  kwtest::spin(300);
-  ASSERT_TRUE(runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+q")}, env));
-  ASSERT_TRUE(app.waitForFinished(15000)) << "Kiltwick did not end after Ctrl+Q";
+  ASSERT_TRUE(quitWithCtrlQ(app, id, env)) << "Kiltwick did not end after Ctrl+Q";
   EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(app.exitCode(), 0);
   EXPECT_TRUE(QFile::exists(prefs)) << "kwk.txt is back";
@@ -150,10 +160,7 @@ TEST(EndToEnd, AProgramNamedOnTheCommandLineOpensInAnEditor) {
   const QString shotPath = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots/editor-xvfb.png");
   EXPECT_TRUE(screen.save(shotPath)) << shotPath.toStdString();
 
-  ASSERT_TRUE(runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}, env));
-  kwtest::spin(300);
-  ASSERT_TRUE(runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+q")}, env));
-  ASSERT_TRUE(app.waitForFinished(15000)) << "Kiltwick did not end after Ctrl+Q";
+  ASSERT_TRUE(quitWithCtrlQ(app, id, env)) << "Kiltwick did not end after Ctrl+Q";
   EXPECT_EQ(app.exitCode(), 0);
 }
 

@@ -9,9 +9,11 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -142,6 +144,82 @@ TEST(QtPlatformServices, SaveDialogReportsTheFilterTheUserLeftChosen) {
   ASSERT_TRUE(choice.has_value());
   EXPECT_EQ(choice->filter, QStringLiteral("PNG (*.png)"));
   EXPECT_TRUE(choice->path.endsWith(QStringLiteral("screen.png"))) << choice->path.toStdString();
+}
+
+TEST(SaveDialogSuffix, ANameTypedWithoutAnExtensionGetsTheChosenFiltersFirst) {
+  const QString memory = QStringLiteral("Memory image (*.bin *.bas *.BIN *.BAS)");
+  const struct {
+    const char* path;
+    QString filter;
+    const char* saved;
+  } cases[] = {
+      {"/d/prog", memory, "/d/prog.bin"},
+      {"/d/TITLE TWO", memory, "/d/TITLE TWO.bin"},
+      {"/d/prog1.url", memory, "/d/prog1.url"},
+      {"/d/v1.2", memory, "/d/v1.2"},
+      {"/d.x/prog", QStringLiteral("C source (*.c)"), "/d.x/prog.c"},
+      {"/d/prog", QStringLiteral("Archive (*.tar.gz)"), "/d/prog.tar.gz"},
+      {"/d/prog", QStringLiteral("AnyType (*)"), "/d/prog"},
+      {"/d/prog", QString(), "/d/prog"},
+      {"/d/prog", QStringLiteral("*.ias"), "/d/prog.ias"},
+      {"/d/prog", QStringLiteral("Odd (*.b?n *.bin)"), "/d/prog.bin"},
+      {"", memory, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(kw::withFilterSuffix(QString::fromUtf8(c.path), c.filter), QString::fromUtf8(c.saved))
+        << c.filter.toStdString();
+  }
+}
+
+TEST(QtPlatformServices, SaveDialogAddsTheChosenFiltersExtensionToATypedName) {
+  kw::QtPlatformServices services;
+  QTemporaryDir dir;
+  kw::SaveDialogSpec save;
+  save.startFolder = dir.path();
+  save.filter = QStringLiteral("Memory image (*.bin *.BIN);;BASIC text (*.txt);;All files (*)");
+  const struct {
+    const char* typed;
+    const char* filter;
+    const char* saved;
+  } cases[] = {
+      {"prog", "Memory image (*.bin *.BIN)", "prog.bin"},
+      {"prog", "BASIC text (*.txt)", "prog.txt"},
+      {"prog1.url", "Memory image (*.bin *.BIN)", "prog1.url"},
+      {"prog", "All files (*)", "prog"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " / " + c.filter);
+    whenOpen<QFileDialog>([&](QFileDialog* d) {
+      // As a user would: the filter chosen, the name typed, then the accept button.
+      d->selectNameFilter(QString::fromLatin1(c.filter));
+      auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      EXPECT_NE(name, nullptr);
+      if (name) name->setText(QString::fromLatin1(c.typed));
+      static_cast<QDialog*>(d)->accept();
+    });
+    const auto choice = services.saveFileChoice(save);
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(QFileInfo(choice->path).fileName(), QString::fromLatin1(c.saved));
+    EXPECT_EQ(choice->filter, QString::fromLatin1(c.filter));
+  }
+
+  // The file really written exists: the dialog asks before replacing it (No here, then Cancel).
+  QFile existing(QDir(dir.path()).filePath(QStringLiteral("keep.bin")));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  QString asked;
+  whenOpen<QFileDialog>([&](QFileDialog* d) {
+    if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(QStringLiteral("keep"));
+    whenOpen<QMessageBox>([&asked, d](QMessageBox* box) {
+      asked = box->text();
+      box->reject();
+      d->reject();
+    });
+    static_cast<QDialog*>(d)->accept();
+  });
+  EXPECT_FALSE(services.saveFileChoice(save).has_value());
+  EXPECT_TRUE(asked.contains(QStringLiteral("keep.bin"))) << asked.toStdString();
 }
 
 TEST(QtPlatformServices, ColourPickerStartsAtTheColourAndGivesTheChosenOne) {

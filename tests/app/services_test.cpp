@@ -86,6 +86,9 @@ TEST_F(ShellTest, OpeningASourceAsksInTheDataFolderAndFillsANewConverter) {
   EXPECT_EQ(services->fake.calls[0].openSpec.startFolder,
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
   EXPECT_EQ(services->fake.calls[0].openSpec.title, QStringLiteral("Select a Souece code file..."));
+  // The filter says what each file is, as the converter's own save dialogs do.
+  EXPECT_EQ(services->fake.calls[0].openSpec.filter,
+            QStringLiteral("C source (*.c);;Hand assembly source (*.ias *.IAS)"));
   EXPECT_TRUE(converters.windows.empty());
 
   AppModule::gPref->mDATAFolder = dir.path();

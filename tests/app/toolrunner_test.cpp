@@ -7,10 +7,14 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include <signal.h>
@@ -19,7 +23,9 @@ namespace {
 
 // The script: "args" prints each argument on its own line; "mixed" writes to stdout and stderr
 // in turn; "cat" copies its input; "exit N" ends with N; "sleep" waits long; "echo" answers each
-// input line at once; "deaf" prints its pid and never reads its input.
+// input line at once; "deaf" prints its pid and never reads its input; "endless" prints one line
+// that never ends; "family" starts a child of its own, prints both pids and hangs; "ticks" prints
+// a line every tenth of a second for a second and a half.
 const char* const kScript = R"(#!/bin/sh
 case "$1" in
   args) shift; for a in "$@"; do printf '%s\n' "$a"; done ;;
@@ -30,6 +36,9 @@ case "$1" in
   pid) echo $$; exec sleep 30 ;;
   echo) while read -r line; do echo "got $line"; done; echo bye ;;
   deaf) trap '' TERM; echo $$; while :; do sleep 1; done ;;
+  endless) yes A | tr -d '\n' ;;
+  family) sleep 300 & echo "$$ $!"; while :; do sleep 1; done ;;
+  ticks) for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do echo "tick $i"; sleep 0.1; done ;;
 esac
 )";
 
@@ -267,7 +276,9 @@ TEST_F(ToolRunnerTest, ReleasedChildIsSilentAndKilledAfterItsGrace) {
     ASSERT_TRUE(runner.startInteractive(run({QString::fromLatin1(c.mode)})));
     ASSERT_TRUE(kwtest::waitUntil([this] { return runner.processId() > 0; }));
     const pid_t pid = pid_t(runner.processId());
-    if (QByteArray(c.mode) == "deaf") ASSERT_TRUE(kwtest::waitUntil([this] { return lines.size() == 1; }));
+    if (QByteArray(c.mode) == "deaf") {
+      ASSERT_TRUE(kwtest::waitUntil([this] { return lines.size() == 1; }));
+    }
     lines.clear();
     runner.write("last\n");
     runner.release(c.graceMs);
@@ -284,3 +295,143 @@ TEST_F(ToolRunnerTest, ReleasedChildIsSilentAndKilledAfterItsGrace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToolRunnerTest, AnEndlessLineIsPassedOnInPiecesAndNeverHeldWhole) {
+  qint64 received = 0;
+  QList<qsizetype> sizes;
+  QObject counting;  // the counts end with the test
+  QObject::connect(&runner, &kw::ToolRunner::dataReceived, &counting, [&received](const QByteArray& c) { received += c.size(); });
+  QObject::connect(&runner, &kw::ToolRunner::lineReceived, &counting, [&sizes](const QByteArray& l) { sizes << l.size(); });
+  ASSERT_TRUE(runner.startInteractive(run({QStringLiteral("endless")})));
+  ASSERT_TRUE(kwtest::waitUntil([&received] { return received >= 4 * 1024 * 1024; }, 30000));
+  EXPECT_LE(runner.pendingLineBytes(), kw::ToolRunner::kLongestLine);
+  EXPECT_GE(qint64(sizes.size()) * kw::ToolRunner::kLongestLine, received - kw::ToolRunner::kLongestLine);
+  EXPECT_TRUE(std::all_of(sizes.begin(), sizes.end(), [](qsizetype n) { return n == kw::ToolRunner::kLongestLine; }));
+  runner.cancel();
+  ASSERT_TRUE(waitEnd());
+  EXPECT_LE(result->output.size(), kw::ToolRunner::kLongestLine) << "only the unfinished piece is kept";
+}
+
+TEST_F(ToolRunnerTest, EveryEndOfARunEndsTheToolsChildrenToo) {
+  enum class How { Cancel, TimeLimit, Destroy, Release };
+  const struct {
+    const char* name;
+    How how;
+    kw::ToolResult::End end;
+  } rows[] = {
+      {"cancel", How::Cancel, kw::ToolResult::End::Cancelled},
+      {"time limit", How::TimeLimit, kw::ToolResult::End::TimedOut},
+      {"destroyed runner", How::Destroy, kw::ToolResult::End::Finished},
+      {"released", How::Release, kw::ToolResult::End::Finished},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ends = 0;
+    auto* own = new kw::ToolRunner;
+    pid_t tool = 0, child = 0;
+    QObject::connect(own, &kw::ToolRunner::lineReceived, [&](const QByteArray& l) {
+      const QList<QByteArray> pids = l.split(' ');
+      tool = pid_t(pids.value(0).toLongLong());
+      child = pid_t(pids.value(1).toLongLong());
+    });
+    QObject::connect(own, &kw::ToolRunner::finished, [this](const kw::ToolResult& r) {
+      ++ends;
+      result = r;
+    });
+    kw::ToolRun r = run({QStringLiteral("family")});
+    if (row.how == How::TimeLimit) r.timeLimitMs = 1000;
+    ASSERT_TRUE(row.how == How::Release ? own->startInteractive(r) : own->start(r));
+    ASSERT_TRUE(kwtest::waitUntil([&] { return child != 0; }));
+    ASSERT_TRUE(kwtest::processRuns(tool) && kwtest::processRuns(child));
+    switch (row.how) {
+      case How::Cancel: own->cancel(); break;
+      case How::TimeLimit: break;
+      case How::Destroy: delete own; own = nullptr; break;
+      case How::Release: own->release(100); break;
+    }
+    if (own && row.how != How::Release) {
+      ASSERT_TRUE(waitEnd());
+      EXPECT_EQ(result->end, row.end);
+    }
+    EXPECT_TRUE(kwtest::waitUntil([&] { return !kwtest::processRuns(tool) && !kwtest::processRuns(child); }, 5000))
+        << "tool " << kwtest::processRuns(tool) << ", its child " << kwtest::processRuns(child);
+    delete own;
+  }
+}
+
+TEST_F(ToolRunnerTest, AQuietLimitEndsOnlyARunThatFallsSilent) {
+  const struct {
+    const char* name;
+    const char* mode;
+    kw::ToolResult::End end;
+  } rows[] = {
+      {"silent after its first line", "sleep", kw::ToolResult::End::TimedOut},
+      {"talks every tenth of a second", "ticks", kw::ToolResult::End::Finished},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ends = 0;
+    kw::ToolRun r = run({QString::fromLatin1(row.mode)});
+    r.quietLimitMs = 1000;
+    ASSERT_TRUE(runner.start(r));
+    ASSERT_TRUE(waitEnd(15000));
+    EXPECT_EQ(result->end, row.end);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The holder: a process of this test program that starts the tool through a ToolRunner, prints
+// the tool's process id and waits to be killed, as a Kiltwick that crashes or is killed would.
+constexpr const char* kHolderScript = "KW_TOOLRUNNER_HOLDER_SCRIPT";
+
+}  // namespace
+
+TEST(ToolRunnerHolderChild, StartsTheToolAndWaits) {
+  const QString script = qEnvironmentVariable(kHolderScript);
+  if (script.isEmpty()) GTEST_SKIP() << "runs only as the holder of the orphan test";
+  kw::ToolRunner runner;
+  kw::ToolRun r;
+  r.program = script;
+  r.arguments = {QStringLiteral("pid")};
+  QObject::connect(&runner, &kw::ToolRunner::lineReceived, [](const QByteArray& line) {
+    std::printf("tool %s\n", line.constData());
+    std::fflush(stdout);
+  });
+  ASSERT_TRUE(runner.start(r));
+  kwtest::spin(60000);
+}
+
+// A tool runs in a process group of its own, so a Ctrl+C or a kill of Kiltwick no longer reaches
+// it: it must still end when the program that started it dies.
+TEST_F(ToolRunnerTest, AToolDiesWithTheProgramThatStartedIt) {
+  QProcess holder;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(kHolderScript), script);
+  holder.setProcessEnvironment(env);
+  holder.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=ToolRunnerHolderChild.StartsTheToolAndWaits")});
+  ASSERT_TRUE(holder.waitForStarted(5000));
+  pid_t tool = 0;
+  QByteArray out;
+  ASSERT_TRUE(kwtest::waitUntil(
+      [&] {
+        out += holder.readAllStandardOutput();
+        const qsizetype at = out.indexOf("tool ");
+        if (at < 0 || out.indexOf('\n', at) < 0) return false;
+        tool = pid_t(out.mid(at + 5, out.indexOf('\n', at) - at - 5).trimmed().toLongLong());
+        return true;
+      },
+      10000))
+      << out.toStdString();
+  ASSERT_GT(tool, 0);
+  ASSERT_TRUE(kwtest::processRuns(tool));
+  ::kill(pid_t(holder.processId()), SIGKILL);
+  ASSERT_TRUE(holder.waitForFinished(5000));
+  EXPECT_TRUE(kwtest::waitUntil([&] { return !kwtest::processRuns(tool); }, 5000)) << "the tool outlived its starter";
+  if (kwtest::processRuns(tool)) ::kill(tool, SIGKILL);
+}

@@ -363,6 +363,11 @@ TEST_F(ToolWinTest, KeysAndPastedTextGoToTheBoard) {
   toolwin* w = open();
   QTest::keyClicks(w, QStringLiteral("ab"));
   EXPECT_EQ(terminal.keys, (QStringList{"a", "b"}));
+  // Alt with a digit or A reaches the terminal's key handling with the key's place, as there.
+  terminal.keys.clear();
+  QTest::keyClick(w, Qt::Key_1, Qt::AltModifier);
+  QTest::keyClick(w, Qt::Key_A, Qt::AltModifier);
+  EXPECT_EQ(terminal.keys, (QStringList{"Alt+1", "Alt+A"}));
   terminal.keyResult = false;  // the terminal's own answer is the window's
   EXPECT_FALSE(w->Event_KeyDown(QStringLiteral("c")));
 

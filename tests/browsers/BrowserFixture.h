@@ -44,9 +44,9 @@ protected:
     delete AppModule::gPref;
     AppModule::gPref = nullptr;
   }
-  // A file below the test's folder (folders made as needed); its path.
+  // A file below the test's folder, or at an absolute path (folders made as needed); its path.
   QString put(const QString& relative, const QByteArray& bytes = {}) {
-    const QString path = dir.filePath(relative);
+    const QString path = QDir::isAbsolutePath(relative) ? relative : dir.filePath(relative);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));

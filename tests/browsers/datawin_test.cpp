@@ -395,6 +395,19 @@ TEST_F(DataWinTest, LaunchFlashAirOpensTheCardsPage) {
   EXPECT_EQ(services.openedUrls().first(), QUrl(QStringLiteral("http://card.local/")));
 }
 
+TEST_F(DataWinTest, LaunchFlashAirOpensNoAddressButAWebOne) {
+  DataWin* w = open();
+  for (const char* card : {"file:///etc", "javascript:alert(1)", "/home/x", "smb://card"}) {
+    SCOPED_TRACE(card);
+    services.clear();
+    AppModule::gPref->mFlashAirURL = QString::fromLatin1(card);
+    w->LaunchAirPB()->click();
+    EXPECT_TRUE(services.openedUrls().isEmpty());
+    ASSERT_EQ(services.messages().size(), 1);
+    EXPECT_TRUE(services.messages()[0].contains(QLatin1String(card)));
+  }
+}
+
 }  // namespace
 
 namespace {

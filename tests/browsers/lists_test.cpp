@@ -1,14 +1,17 @@
 // What the browsers list and show, without windows: the program list's rows and preview rules,
-// the references' names and texts, pin files and their painting geometry, and program stacks.
+// the references' names and texts, pin files and their painting geometry, program stacks, and
+// what a local page may reach.
 #include "BrowserFixture.h"
 
 #include "browsers/FolderLists.h"
+#include "browsers/PageAccess.h"
 #include "browsers/PinTable.h"
 #include "browsers/ProgramStack.h"
 #include "charset/OVFDModule.h"
 #include "formats/MemoryImage.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -228,6 +231,72 @@ TEST_F(BrowserTest, ProgramsThatCannotBeStackedWhollyStopTheStackNamingTheFile) 
     EXPECT_TRUE(r.bytes.isEmpty()) << c.name;
     EXPECT_TRUE(r.error.contains(QString::fromLatin1(c.name))) << r.error.toStdString();
   }
+}
+
+TEST_F(BrowserTest, APageReadsItsOwnFolderButNoHiddenSealedOrGuardedFiles) {
+  const QString root = folder("root");
+  put("root/a.html");
+  put("root/sub/b.png");
+  put("other.txt");
+  put("root/.hidden/x.css");
+  put("root/.x.json");
+  put("root/prefs/kwk.txt");
+  put("root/config/c.txt");
+  ASSERT_TRUE(QFile::link(dir.filePath("other.txt"), dir.filePath("root/link.txt")));
+  PageScope scope;
+  scope.root = QFileInfo(root).canonicalFilePath();
+  scope.sealed = {QFileInfo(dir.filePath("root/prefs")).canonicalFilePath()};
+  scope.guarded = {QFileInfo(dir.filePath("root/config")).canonicalFilePath(),
+                   QFileInfo(dir.path()).canonicalFilePath()};  // the root lies inside this one
+  const struct {
+    const char* path;
+    bool read;
+  } cases[] = {
+      {"root/a.html", true},         {"root/sub/b.png", true},     {"root/sub/../a.html", true},
+      {"other.txt", false},          {"root/../other.txt", false}, {"root/link.txt", false},
+      {"root/.hidden/x.css", false}, {"root/.x.json", false},      {"root/prefs/kwk.txt", false},
+      {"root/config/c.txt", false},  {"root/missing.html", false}, {"root", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const QString path = dir.path() + '/' + QString::fromLatin1(c.path);
+    EXPECT_EQ(mayRead(scope, path), c.read);
+    EXPECT_EQ(mayLoad(scope, QUrl::fromLocalFile(path)), c.read);
+  }
+  EXPECT_FALSE(mayRead(PageScope{}, dir.filePath("root/a.html"))) << "no root, nothing";
+  for (const char* made : {"data:text/html,x", "about:blank", "blob:null/1234"}) EXPECT_TRUE(mayLoad(scope, QUrl(made)));
+  for (const char* away : {"http://127.0.0.1/", "https://example.org/", "ws://127.0.0.1/", "ftp://h/f", "qrc:/x"})
+    EXPECT_FALSE(mayLoad(scope, QUrl(away))) << away;
+  for (const char* link : {"http://example.org/", "https://example.org/a?b", "mailto:a@example.org"})
+    EXPECT_TRUE(goesToBrowser(QUrl(link))) << link;
+  for (const char* link : {"javascript:alert(1)", "file:///etc/passwd", "data:text/html,x", "ftp://h/f", ""})
+    EXPECT_FALSE(goesToBrowser(QUrl(link))) << link;
+}
+
+TEST_F(BrowserTest, PagesOfTheHomeFolderDoNotReachThePreferencesOrTheConfigurationAndDataFolders) {
+  const std::optional<QString> prefs = AppModule::gPref->PreferFolder();
+  ASSERT_TRUE(prefs);
+  const QString home = QDir::homePath();
+  ASSERT_TRUE(prefs->startsWith(home + '/'));
+  put(*prefs + "/kwksecrets.json", "{}");
+  put(home + "/page.html");
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  put(config + "/other/settings.txt");
+  put(data + "/Pellion Utilities/OrvaneSim/0.bin");
+  AppModule::gPref->mDATAFolder = folder("programs");
+  put("programs/p.TXT");
+  const PageScope inHome = scopeFor(home);
+  EXPECT_TRUE(mayRead(inHome, home + "/page.html"));
+  EXPECT_FALSE(mayRead(inHome, *prefs + "/kwksecrets.json"));
+  EXPECT_FALSE(mayRead(inHome, config + "/other/settings.txt"));
+  EXPECT_FALSE(mayRead(inHome, data + "/Pellion Utilities/OrvaneSim/0.bin"));
+  // A folder above the program folder does not reach into it; a page inside it reads it.
+  EXPECT_FALSE(mayRead(scopeFor(dir.path()), dir.filePath("programs/p.TXT")));
+  EXPECT_TRUE(mayRead(scopeFor(dir.filePath("programs")), dir.filePath("programs/p.TXT")));
+  // Reference pages kept below the data folder read their own folder, never the preferences.
+  put(data + "/refs/r.html");
+  EXPECT_TRUE(mayRead(scopeFor(data + "/refs"), data + "/refs/r.html"));
 }
 
 }  // namespace

@@ -86,6 +86,26 @@ TEST(ASCIItoOVFD, BytesToUnits) {
   }
 }
 
+// A stream read in pieces shows as it would read whole, wherever the pieces end: inside a
+// string, between the letters of REM, right after a quotation mark.
+TEST(ASCIItoOVFD, PiecesOfAStreamShowAsTheWhole) {
+  QRandomGenerator random(43);
+  const QByteArray alphabet = QByteArrayLiteral("\"'RrEeMmA \n\x01\x02\xB1");
+  for (int round = 0; round < 300; ++round) {
+    QByteArray stream(random.bounded(1, 40), Qt::Uninitialized);
+    for (char& b : stream) b = alphabet[random.bounded(int(alphabet.size()))];
+    const QString whole = ASCIItoOVFD(stream, true);
+    ReadState state;
+    QString pieces(QChar(0xFEFF));
+    for (qsizetype at = 0; at < stream.size();) {
+      const qsizetype n = random.bounded(1, 5);
+      pieces += ASCIItoOVFD(stream.mid(at, n), true, state).mid(1);
+      at += n;
+    }
+    ASSERT_EQ(units(pieces), units(whole)) << stream.toHex(' ').toStdString();
+  }
+}
+
 TEST(U16toASCII, LowBytesAfterTheFirstUnit) {
   EXPECT_EQ(hex(U16toASCII(D(u"A\u0141\u01A0\n\u010A"), false)), "41 41 A0 0A 0A");
   EXPECT_EQ(hex(U16toASCII(D(u"A\n\u010A"), true)), "41 0D 0A 0A");

@@ -42,8 +42,9 @@ TEST(DocSend, PercentLabel) {
 
 TEST(DocSend, EchoShowsBoardCodesInDisplayForm) {
   const QByteArray chunk = QByteArray::fromHex("22412042" "22B10A");
-  const QString expected = QString(QChar(0x122)) + QChar(0x141) + QChar(u' ') + QChar(0x142) + QChar(0x122) +
-                           QChar(0x1B1) + QStringLiteral("\r\n");
+  // As the terminal's receive view shows the same bytes: ASCII as itself, so a copy of the echo
+  // gives the program.
+  const QString expected = QStringLiteral("\"A B\"") + QChar(0x1B1) + QStringLiteral("\r\n");
   EXPECT_EQ(echoText(chunk, QStringLiteral("\r\n")), expected);
 }
 
@@ -152,21 +153,6 @@ TEST(DocStack, InsertAndDelete) {
   const QByteArray odd = QByteArray(452, 'x') + slot(1) + slot(0);
   EXPECT_EQ(deleteSlot(odd, 1), QByteArray(452, 'x') + slot(0));
   EXPECT_EQ(insertSlot(slot(0), 2), QByteArray(2048, char(0xFF)) + QByteArray(1024, char(0xFF)) + slot(0));
-}
-
-TEST(DocFind, MatchesFoldOnlyAsciiLetters) {
-  struct Case {
-    QString text, term;
-    qsizetype start, expected;
-  } cases[] = {
-      {"AAA", "A", 0, 0},  {"AAA", "A", 1, 1},   {"AAA", "A", 3, -1},  {"10 GOTO 20", "goto", 0, 3},
-      {"x", "", 0, -1},    {"ab", "abc", 0, -1}, {"[@", "{`", 0, -1},
-      {QString(QChar(0x101)), QString(QChar(0x100)), 0, -1},
-      {QString(QChar(0x100)), QString(QChar(0x100)), 0, 0},
-  };
-  for (const Case& c : cases) EXPECT_EQ(findFrom(c.text, c.term, c.start), c.expected) << c.term.toStdString();
-  EXPECT_TRUE(sameText(QStringLiteral("GOTO"), QStringLiteral("goto")));
-  EXPECT_FALSE(sameText(QString(QChar(0x100)), QString(QChar(0x101))));
 }
 
 TEST(DocFind, ReplaceAll) {

@@ -21,7 +21,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
 
 using editortest::EditorTest;
 using EditorHooks::SaveOutcome;
@@ -144,15 +148,43 @@ TEST_F(EditDocsTest, SendAllPacesChunksAndEndsIdle) {
   EXPECT_EQ(e->SendProgST()->text(), QStringLiteral("100%"));
   EXPECT_FALSE(e->SendProgBar()->isVisibleTo(e));
   EXPECT_TRUE(e->SendBB(0)->isEnabled());
-  EXPECT_TRUE(e->SendBB(1)->isEnabled());
+  EXPECT_FALSE(e->SendBB(1)->isEnabled()) << "nothing selected";
   EXPECT_FALSE(e->ListEF->isReadOnly());
 }
 
-TEST_F(EditDocsTest, EmptySelectionSendsPreambleAndOneLineEnd) {
-  EditWin* e = editor(1);
+// "Send Sel." is there exactly while text is selected, in either area, also after a send; with
+// nothing selected it sends nothing at all.
+TEST_F(EditDocsTest, SendSelFollowsTheSelection) {
+  EditWin* e = editor(1, QStringLiteral("10 A\n20 B"));
+  auto select = [e](int from, int to) {
+    QTextCursor c = e->ListEF->textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    e->ListEF->setTextCursor(c);
+  };
+  EXPECT_TRUE(e->SendBB(0)->isEnabled());
+  EXPECT_FALSE(e->SendBB(1)->isEnabled()) << "a new editor has nothing selected";
   e->SendBB(1)->click();
+  EditDocs::of(*e)->SendBB_Action(1);
   ASSERT_TRUE(clock.runUntilIdle());
-  EXPECT_EQ(term.wire(), QByteArray("\x1B\x14\n"));
+  EXPECT_TRUE(term.sent.isEmpty()) << "no ESC, no byte 20, no line end";
+  select(0, 4);
+  EXPECT_TRUE(e->SendBB(1)->isEnabled());
+  select(4, 4);
+  EXPECT_FALSE(e->SendBB(1)->isEnabled());
+  select(5, 9);
+  e->SendBB(1)->click();
+  EXPECT_FALSE(e->SendBB(1)->isEnabled()) << "off while the send runs";
+  select(0, 9);
+  EXPECT_FALSE(e->SendBB(1)->isEnabled()) << "a selection during the send does not turn it on";
+  ASSERT_TRUE(clock.runUntilIdle());
+  EXPECT_EQ(term.wire(), QByteArray("\x1B\x14" "20 B\n"));
+  EXPECT_TRUE(e->SendBB(1)->isEnabled()) << "the selection is still there";
+  // The other area follows its own selection once it is shown.
+  e->WrapBB()->click();
+  EXPECT_FALSE(e->SendBB(1)->isEnabled());
+  select(0, 2);
+  EXPECT_TRUE(e->SendBB(1)->isEnabled());
 }
 
 TEST_F(EditDocsTest, FennickSendWrapsTheTextInCatAndByteFour) {
@@ -208,7 +240,7 @@ TEST_F(EditDocsTest, EchoUsesDisplayFormAndReturnSequence) {
   ASSERT_GE(term.sent.size(), 2);
   const Sent& chunk = term.sent[1];
   EXPECT_EQ(chunk.bytes, QByteArray("\"A B\"\n"));
-  EXPECT_EQ(chunk.shown, QString(QChar(0x122)) + QChar(0x141) + u' ' + QChar(0x142) + QChar(0x122) + QStringLiteral("\r\n"));
+  EXPECT_EQ(chunk.shown, QStringLiteral("\"A B\"\r\n"));  // as the receive view shows these bytes
 }
 
 // ---- Import -------------------------------------------------------------------------------------
@@ -269,6 +301,27 @@ TEST_F(EditDocsTest, NewProgramAsksThenWritesInPlace) {
   EXPECT_EQ(readAll(p), QByteArray("10 B"));
 }
 
+// Ctrl+S right after the after-edit check saves; the saved program leaves nothing to save, and
+// the key says so at once.
+TEST_F(EditDocsTest, TheSaveKeyFollowsTheModifiedFlagBothWays) {
+  EditWin* e = editor(1);
+  e->show();
+  e->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+  e->ListEF->setFocus();
+  editortest::typeText(e->ListEF, QStringLiteral("10 A"));
+  QCoreApplication::processEvents();
+  editortest::fire(e->CheckDataTimer());
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(e->FileSave()->isEnabled());
+  const QString p = path(QStringLiteral("keys.TXT"));
+  services->fake.saveAnswers = {p};
+  QTest::keyClick(e->ListEF, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(readAll(p), QByteArray("10 A"));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(e->FileSave()->isEnabled());
+}
+
 // The upload dialog as the editor sees it: which files it is handed.
 class RecordingUpload final : public kw::OnlineUploadPort {
 public:
@@ -325,6 +378,51 @@ TEST_F(EditDocsTest, ExportLeavesTheDocumentUnsaved) {
   EXPECT_TRUE(e->mSavedData.isEmpty());
   EXPECT_EQ(e->mFile, path(QStringLiteral("prog.TXT")));
   EXPECT_EQ(e->windowTitle(), QStringLiteral("prog.TXT (1)"));
+}
+
+// The exported page as a browser reads it: the real web engine, offscreen, with every request but
+// the page's own file blocked, so nothing leaves the machine. Its font rule must keep its sources:
+// a rule whose sources the engine drops shows the page in the default font.
+class LocalOnly final : public QWebEngineUrlRequestInterceptor {
+public:
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    if (!info.requestUrl().isLocalFile()) info.block(true);
+  }
+};
+
+TEST_F(EditDocsTest, TheHtmlExportsFontRuleIsOneABrowserKeeps) {
+  const struct {
+    int kind;
+    const char* fontFile;
+  } cases[] = {{1, "Orvane-for-Display-1.4.ttf"}, {2, "Fennick-for-Display.ttf"}, {3, "Tovrik-for-Display.ttf"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    EditWin* e = editor(c.kind, QStringLiteral("10 PRINT 1"));
+    if (c.kind == 3) e->ChangeTovDataType(0);
+    e->SaveTypePU()->setCurrentIndex(e->SaveTypePU()->findText(QStringLiteral("HTML")));
+    const QString p = path(QStringLiteral("page%1.html").arg(c.kind));
+    services->fake.saveAnswers = {p};
+    ASSERT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Exported);
+    LocalOnly interceptor;
+    QWebEngineProfile profile;  // off the record: no files of its own
+    profile.setUrlRequestInterceptor(&interceptor);
+    QWebEnginePage page(&profile);
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.load(QUrl::fromLocalFile(p));
+    ASSERT_TRUE(loaded.wait(15000));
+    ASSERT_TRUE(loaded.first().first().toBool());
+    QString sources;
+    bool answered = false;
+    page.runJavaScript(QStringLiteral("[...document.styleSheets[0].cssRules].filter(r => r instanceof CSSFontFaceRule)"
+                                      ".map(r => r.style.getPropertyValue('src')).join('|')"),
+                       [&](const QVariant& v) {
+                         sources = v.toString();
+                         answered = true;
+                       });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+    EXPECT_TRUE(sources.contains(QLatin1String(c.fontFile))) << "the rule's sources, as kept: " << sources.toStdString();
+    closeAll();
+  }
 }
 
 TEST_F(EditDocsTest, AFailedWriteKeepsFileTitleAndUnsavedState) {

@@ -78,6 +78,58 @@ TEST(ColourRange, WholeLinesAroundTheCaretOrTheRange) {
   }
 }
 
+// The span changed since the last colouring pass: each change joins it, and the span already
+// noted moves with the text before it.
+TEST(ColourRange, ChangesJoinTheSpanToRecolour) {
+  struct Change {
+    qint64 position, removed, added;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Change> changes;
+    Range expected;
+  } cases[] = {
+      {"one key", {{5, 0, 1}}, {5, 6}},
+      {"typing on", {{5, 0, 1}, {6, 0, 1}, {7, 0, 1}}, {5, 8}},
+      {"a line, Return, the next line", {{0, 0, 6}, {6, 0, 1}, {7, 0, 6}}, {0, 13}},
+      {"backspace at the front", {{5, 0, 3}, {4, 1, 0}}, {4, 7}},
+      {"an edit before the span moves it", {{20, 0, 2}, {0, 0, 10}}, {0, 32}},
+      {"an edit after the span", {{2, 0, 1}, {40, 2, 0}}, {2, 40}},
+      {"the span removed whole", {{10, 0, 5}, {8, 9, 0}}, {8, 8}},
+      {"a deletion ending inside the span", {{10, 0, 5}, {8, 4, 1}}, {8, 12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<Range> span;
+    for (const Change& ch : c.changes) span = joinChange(span, ch.position, ch.removed, ch.added);
+    ASSERT_TRUE(span);
+    EXPECT_EQ(*span, c.expected);
+  }
+}
+
+// How much of a text the token analysis covers: all of it up to the limit, else its whole lines
+// up to the limit (or the limit itself when a line is longer).
+TEST(Analysis, ALongTextIsAnalysedUpToTheLastLineEndBeforeTheLimit) {
+  const qsizetype n = kAnalysedChars;
+  const QString line = QString(99, u'A') + u'\n';
+  struct Case {
+    const char* name;
+    QString text;
+    qsizetype expected;
+  } cases[] = {
+      {"empty", QString(), 0},
+      {"short", QStringLiteral("10 A\n20 B"), 9},
+      {"exactly the limit", QString(n, u'A'), n},
+      {"lines past the limit", line.repeated(n / 100 + 5), (n / 100) * 100},
+      {"one line past the limit", QString(n + 10, u'A'), n},
+      {"CR ends a line too", (QString(n - 2, u'A') + u'\r' + u'B').repeated(2), n - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(analysedLength(c.text), c.expected);
+  }
+}
+
 TEST(SplitLayout, BarListAndAreaAfterADrag) {
   struct Case {
     const char* name;
@@ -135,16 +187,9 @@ TEST(Titles, NumberedTitles) {
   EXPECT_EQ(fileTitle(QStringLiteral("a.bas"), 2), QStringLiteral("a.bas (2)"));
 }
 
-TEST(ModifiedFlag, ACaseChangeCountsOtherComparisonsIgnoreCase) {
+TEST(ModifiedFlag, ACaseChangeCounts) {
   EXPECT_TRUE(isDirty(QStringLiteral("10 PRINT \"ABC\""), QStringLiteral("10 PRINT \"abc\"")));
   EXPECT_FALSE(isDirty(QStringLiteral("10 A"), QStringLiteral("10 A")));
-  EXPECT_TRUE(sameText(QStringLiteral("abc"), QStringLiteral("ABC")));
-  EXPECT_FALSE(sameText(QStringLiteral("abc"), QStringLiteral("abd")));
-  EXPECT_TRUE(sameText(QStringLiteral("x\u00C4b"), QStringLiteral("X\u00E4B")));
-  EXPECT_FALSE(sameText(QStringLiteral("a1"), QStringLiteral("A2")));
-  EXPECT_FALSE(sameText(QStringLiteral("a["), QStringLiteral("a{"))) << "only letters fold";
-  EXPECT_FALSE(sameText(QStringLiteral("ab"), QStringLiteral("abc")));
-  EXPECT_TRUE(sameText(QString(), QString()));
 }
 
 }  // namespace

@@ -42,6 +42,27 @@ TEST(History, ACaseOnlyChangeAddsNoVersionAndNoUndo) {
   EXPECT_FALSE(canUndo(w, QStringLiteral("10 PRINT")));
 }
 
+// Board kana whose display forms Unicode pairs as upper and lower case (ｳ/ｴ, ｵ/ｶ, ﾊ/ﾋ/ﾌ, ﾞ/ﾟ)
+// are different characters on the board: changing one into the other is a new version, and Undo
+// goes back exactly one step.
+TEST(History, KanaThatUnicodePairsAsCasesAreNewVersions) {
+  const struct {
+    char16_t was, now;
+  } pairs[] = {{0x1B3, 0x1B4}, {0x1B5, 0x1B6}, {0x1CA, 0x1CB}, {0x1CB, 0x1CC}, {0x1CA, 0x1CC}, {0x1DE, 0x1DF}};
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(std::to_string(p.was) + " to " + std::to_string(p.now));
+    const QString first = QStringLiteral("10 ?\"") + QChar(p.was) + u'"';
+    const QString second = QStringLiteral("10 ?\"") + QChar(p.now) + u'"';
+    Versions v;
+    CheckDirty(v, QStringLiteral("10 ?"));
+    CheckDirty(v, first);
+    CheckDirty(v, second);
+    EXPECT_EQ(v.nowData, second);
+    EXPECT_EQ(v.pastData, (QStringList{second, first, QStringLiteral("10 ?")}));
+    EXPECT_EQ(Undo(v, second), first);
+  }
+}
+
 TEST(History, UndoOfANewEditorEmptiesItAndASecondBringsTheTextBack) {
   for (bool checkBetween : {false, true}) {
     SCOPED_TRACE(checkBetween);
@@ -138,6 +159,10 @@ TEST(Variables, FindNextWalksTheUsesAndWrapsAround) {
   }
   EXPECT_FALSE(FindVar(kLine, kTokens, 0, QStringLiteral("Z")));
   EXPECT_FALSE(FindVar(kLine, kTokens, 0, QString()));
+  // An array expression holding ｴ is no use of the one holding ｳ.
+  const QString kana = QStringLiteral(u"10 A=[\u01B4]");
+  EXPECT_FALSE(FindVar(kana, {}, 0, QStringLiteral(u"[\u01B3]")));
+  EXPECT_TRUE(usesInArray(QStringLiteral(u"[\u01B4]"), QStringLiteral(u"\u01B3")).empty());
 }
 
 TEST(Variables, ReplaceAllWorksFromTheEnd) {

@@ -66,7 +66,7 @@ TEST_F(AITest, PanelOpensAndClosesBeside) {
   const struct {
     QWidget* control;
     int left, width;
-  } places[] = {{w->AICheckBB(), 466, 56}, {w->AIBB(), 526, 48},       {w->aiSelectPM(), 586, 220},
+  } places[] = {{w->AICheckBB(), 490, 50}, {w->AIBB(), 544, 30},       {w->aiSelectPM(), 586, 220},
                 {w->aiClearBtn(), 812, 80}, {w->aiChatEF(), 586, 306},  {w->aiPromptEF(), 586, 306},
                 {w->aiSendBtn(), 586, 148}, {w->aiApplyBtn(), 744, 148}};
   for (const auto& p : places) {
@@ -169,7 +169,9 @@ TEST_F(AITest, FailuresRestoreSend) {
   w->mAIDeadlineMs = 200;
   send(w, QStringLiteral("hi"));
   ASSERT_TRUE(kwtest::waitUntil([&] { return idle(w); }));
-  EXPECT_TRUE(transcript(w).contains(QStringLiteral("[Network Error] ")));
+  EXPECT_EQ(transcript(w),
+            QStringLiteral("You (Local): hi\n[Network Error] Timed out: no reply within 0.2 s\n\n"))
+      << "the time limit, not a cancel";
   EXPECT_EQ(w->aiSendBtn()->text(), QStringLiteral("Send (送信)"));
 
   kwtest::HttpResponse moved;
@@ -184,20 +186,27 @@ TEST_F(AITest, FailuresRestoreSend) {
   EXPECT_TRUE(transcript(w).contains(QStringLiteral("[HTTP Error 302] moved"))) << transcript(w).toStdString();
 }
 
-TEST_F(AITest, PanelAtNarrowWidthsKeepsTheEditorReadable) {
+// The window shrinks no further than the editor's least width plus the open panel, so neither the
+// editor's toolbar nor the panel is cut by its edge.
+TEST_F(AITest, PanelAtNarrowWidthsKeepsTheEditorAndThePanelWhole) {
   EditWin* w = newEditor(1);
   w->setContentSize(470, 588);
+  EXPECT_EQ(w->content()->width(), 580);
   w->AIBB()->click();
-  EXPECT_EQ(w->content()->width(), 790);
-  EXPECT_EQ(w->ListEFw(0)->width(), 480);
+  EXPECT_EQ(w->content()->width(), 900);
+  EXPECT_EQ(w->ListEFw(0)->width(), 580);
 
-  w->setContentSize(600, 588);  // shrunk while open: the panel lays itself out again
-  EXPECT_EQ(w->ListEFw(0)->width(), 480);
-  EXPECT_EQ(w->aiChatEF()->x(), 486);
-  EXPECT_EQ(w->aiChatEF()->x() + w->aiChatEF()->width(), 792);
+  w->setContentSize(1000, 588);  // widened while open: the panel lays itself out again
+  EXPECT_EQ(w->ListEFw(0)->width(), 680);
+  EXPECT_EQ(w->aiChatEF()->x(), 686);
+  w->setContentSize(600, 588);  // as narrow as it goes while open
+  EXPECT_EQ(w->content()->width(), 900);
+  EXPECT_EQ(w->ListEFw(0)->width(), 580);
+  EXPECT_EQ(w->aiChatEF()->x() + w->aiChatEF()->width(), 892);
   w->AIBB()->click();
   EXPECT_EQ(w->content()->width(), 580);
   EXPECT_EQ(w->ListEFw(0)->width(), 580);
+  EXPECT_EQ(w->content()->minimumWidth(), 580);
 }
 
 // The two kinds with their own forms: address, key header, body and reply shape, on the wire.
@@ -311,6 +320,9 @@ TEST_F(AITest, RepliesThatNeverArriveWhole) {
     send(w, QStringLiteral("hi"));
     ASSERT_TRUE(kwtest::waitUntil([&] { return idle(w); }, 8000));
     EXPECT_TRUE(transcript(w).contains(QStringLiteral("[Network Error] "))) << transcript(w).toStdString();
+    EXPECT_EQ(transcript(w).contains(QStringLiteral("Timed out: no reply within 1.5 s")),
+              c.endpoint.contains(QStringLiteral("/trickle/")))
+        << transcript(w).toStdString();
     EXPECT_FALSE(transcript(w).contains(QStringLiteral("AI: ")));
     EXPECT_EQ(w->aiSendBtn()->text(), QStringLiteral("Send (送信)"));
     EXPECT_EQ(w->mLastAIReply, QStringLiteral("```\n10 A=1\n```"));

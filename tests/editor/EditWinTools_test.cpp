@@ -3,7 +3,11 @@
 // micro:bit copy.
 #include "EditorFixture.h"
 
+#include "charset/BoardFonts.h"
+#include "controls/imSplitter.h"
 #include "editor/EditHistWin.h"
+#include "editor/EditLogic.h"
+#include "editor/FindWin.h"
 #include "platform/MicroBitPort.h"
 #include "support/TestEnv.h"
 
@@ -16,6 +20,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace editortest;
 
@@ -78,7 +84,7 @@ TEST_F(EditToolsTest, AConversionKeepsKanaAndRecoloursOnlyTheCaretsLines) {
   const QString kana = QString(QChar(0x1B1));  // a kana in display form
   w->setListingText(QStringLiteral("10 PRINT \"") + kana + QStringLiteral("\":A=255\n20 PRINT 1"));
   w->SyntaxBB()->click();
-  for (QTextBlock b = w->ListEF->document()->begin(); b.isValid(); b = b.next()) b.layout()->clearFormats();
+  clearColours(w->ListEF);
   QTextCursor c = w->ListEF->textCursor();
   c.setPosition(0);
   c.setPosition(18, QTextCursor::KeepAnchor);  // line 1 without its line end
@@ -239,6 +245,138 @@ TEST_F(EditToolsTest, ATokenRowSelectsItsTokenInBothAreasAndAnEndOfLineRowNothin
     }
   EXPECT_EQ(selStart(w), 0);
   EXPECT_FALSE(w->ListEF->textCursor().hasSelection());
+}
+
+// Every road to a place in a long program shows it fourth from the top in the wrapping area,
+// where the scroll bar counts the rows of wrapped lines, not lines: the find window, a variable
+// chosen in the list and a token row. The lines wrap to several rows each, and the user has read
+// the program through once (so the rows above are laid out).
+TEST_F(EditToolsTest, EveryRoadToAPlaceShowsItFourthFromTheTopInWrappedLines) {
+  QString program;
+  for (int k = 1; k <= 100; ++k)
+    program += QStringLiteral("%1 %2=1:PRINT \"LINE %3 %4\"\n")
+                   .arg(k * 10)
+                   .arg(k == 60 ? QStringLiteral("Q") : QStringLiteral("A"))
+                   .arg(k)
+                   .arg(QString(50, u'X'));
+  ASSERT_LE(program.size(), EditLogic::kAnalysedChars) << "the lists cover it all";
+  const int target = program.indexOf(QStringLiteral("600 Q"));
+  struct Road {
+    const char* name;
+    std::function<void(EditWin*)> go;
+    int at;  // where the selection starts
+  } roads[] = {
+      {"find window",
+       [](EditWin* w) {
+         FindWin find;
+         find.SetEditWin(1, w);
+         find.txtToFind()->setText(QStringLiteral("LINE 60 "));
+         find.btnNext()->click();
+       },
+       int(program.indexOf(QStringLiteral("LINE 60 ")))},
+      {"variable list", [](EditWin* w) { choose(w, QStringLiteral("Q")); }, target + 4},
+      {"token list",
+       [](EditWin* w) {
+         for (int i = 0; i < w->clb()->topLevelItemCount(); ++i)
+           if (w->clb()->topLevelItem(i)->text(2) == QStringLiteral("600")) {
+             w->clb()->setCurrentItem(w->clb()->topLevelItem(i));
+             return;
+           }
+         ADD_FAILURE() << "no token row of 600";
+       },
+       target},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    EditWin* w = newEditor(1);
+    w->setListingText(program);
+    w->show();
+    analyse(w);
+    caret(w, 0);
+    QScrollBar* bar = w->ListEF->verticalScrollBar();
+    for (int v = 0; v <= bar->maximum(); v += std::max(1, bar->pageStep())) {
+      bar->setValue(v);
+      w->ListEF->viewport()->repaint();
+    }
+    bar->setValue(0);
+    w->ListEF->viewport()->repaint();
+    road.go(w);
+    ASSERT_EQ(selStart(w), road.at);
+    w->ListEF->viewport()->repaint();
+    // The selection's row, counted in rows of the area from its top.
+    const QTextBlock block = w->ListEF->document()->findBlock(road.at);
+    const qreal row = block.layout()->lineAt(0).height();
+    QTextCursor at(w->ListEF->document());
+    at.setPosition(road.at);
+    const QRect shown = w->ListEF->cursorRect(at);
+    EXPECT_TRUE(w->ListEF->viewport()->rect().contains(shown)) << "shown at y " << shown.y();
+    EXPECT_NEAR(shown.top() / row, 3.0, 0.5) << "three rows above it";
+    closeAll();
+  }
+}
+
+// The rows of the token and variable lists are taller than the board font's glyphs: every glyph
+// shows whole, with blank pixels between it and the rows above and below ("00001" must not read
+// "0000i").
+TEST_F(EditToolsTest, ListRowsShowTheBoardFontsGlyphsWhole) {
+  CharModule::registerBoardFonts();
+  for (int kind : {1, 3}) {
+    SCOPED_TRACE(kind);
+    EditWin* w = newEditor(kind);
+    if (kind == 3) w->ChangeTovDataType(0);
+    w->setListingText(QStringLiteral("10 A=1:B=A+[A]\n20 GOTO 10"));
+    w->show();
+    w->imSplitter1()->move(0, w->content()->height() - 150);
+    w->imSplitter1_SplitterMoved(0, 0);
+    analyse(w);
+    QCoreApplication::processEvents();
+    for (QTreeWidget* list : {w->clb(), w->vlb()}) {
+      SCOPED_TRACE(list->objectName().toStdString());
+      ASSERT_GT(list->topLevelItemCount(), 1);
+      list->clearSelection();
+      list->setCurrentItem(nullptr);
+      const QImage shot = list->viewport()->grab().toImage();
+      const QRgb paper = list->viewport()->palette().color(QPalette::Base).rgb();
+      for (int row = 0; row < 2; ++row) {
+        const QRect r = list->visualItemRect(list->topLevelItem(row)).intersected(shot.rect());
+        auto inked = [&](int y) {
+          for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(shot.pixel(x, y)) < qGray(paper) - 60) return true;
+          return false;
+        };
+        bool any = false;
+        for (int y = r.top(); y <= r.bottom(); ++y) any = any || inked(y);
+        EXPECT_TRUE(any) << "row " << row << " shows its text";
+        EXPECT_FALSE(inked(r.top())) << "row " << row << ": a glyph reaches its top edge";
+        EXPECT_FALSE(inked(r.bottom())) << "row " << row << ": a glyph reaches its bottom edge";
+      }
+    }
+    closeAll();
+  }
+}
+
+// A program far longer than any board holds (the loader takes 16 MB) is analysed only as far as
+// its first lines up to the analysis limit, so a pause in typing never freezes the window: the
+// lists and the variable search cover that part.
+TEST_F(EditToolsTest, TheAnalysisOfAVeryLongProgramCoversItsFirstLines) {
+  QString program;
+  for (int k = 1; program.size() < 4 * EditLogic::kAnalysedChars; ++k) program += QStringLiteral("%1 A=A+1:B=%1\n").arg(k);
+  program += QStringLiteral("99999 Z=1\n");
+  EditWin* w = newEditor(1);
+  w->setListingText(program);
+  analyse(w);
+  const qsizetype covered = EditLogic::analysedLength(program);
+  ASSERT_LT(covered, program.size());
+  const QTreeWidgetItem* last = w->clb()->topLevelItem(w->clb()->topLevelItemCount() - 1);
+  EXPECT_LE(last->text(1).toLongLong(), covered) << "no row past the analysed lines";
+  EXPECT_EQ(w->tokens().back().start + w->tokens().back().text.size(), covered);
+  EXPECT_TRUE(w->vlb()->findItems(QStringLiteral("Z"), Qt::MatchExactly).isEmpty()) << "Z stands past them";
+  choose(w, QStringLiteral("B"));
+  EXPECT_EQ(selection(w), QStringLiteral("B"));
+  // Shorter than the limit: the whole program.
+  w->setListingText(program.left(1000) + QStringLiteral("99999 Z=1\n"));
+  analyse(w);
+  EXPECT_EQ(w->vlb()->findItems(QStringLiteral("Z"), Qt::MatchExactly).size(), 1);
 }
 
 TEST_F(EditToolsTest, TypingClearsTheChoiceAndTheTimerChoosesItAgainAfterAnArrowKey) {
@@ -554,6 +692,36 @@ TEST_F(EditToolsTest, TheMicroBitCopyUsesCurrentListsAndTheClipboard) {
   EXPECT_EQ(w->analyses(), analyses + 1) << "no edit: nothing tokenised again";
   EXPECT_EQ(QGuiApplication::clipboard()->text(), port.result);
   EXPECT_EQ(port.shown.last(), port.result);
+}
+
+// A text far longer than any board program is analysed only as far as its first lines. The two
+// tools that act on the whole program from that analysis must not act on a part of it.
+TEST_F(EditToolsTest, WholeProgramToolsRefuseATextLongerThanTheAnalysis) {
+  RecordingMicroBit port;
+  port.result = QStringLiteral("basic.forever(() => {})");
+  kw::setMicroBitPort(&port);
+  QString program;
+  for (int k = 1; program.size() < 2 * EditLogic::kAnalysedChars; ++k) program += QStringLiteral("%1 A=A+1\n").arg(k);
+  EditWin* w = newEditor(1);
+  w->setListingText(program);
+  analyse(w);
+  caret(w, 0);
+  choose(w, QStringLiteral("A"));
+  w->ReplaceCharPM()->setCurrentIndex(2);  // C
+  w->ReplaceTypePM()->setCurrentIndex(2);  // R.All
+  services->fake.clear();
+  w->ReplaceCharPB()->click();
+  EXPECT_EQ(text(w), program) << "no variable renamed in a part of the program only";
+  ASSERT_EQ(services->fake.messages().size(), 1);
+
+  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+  w->ListEF->setFocus();
+  ASSERT_TRUE(kw::menu::dispatch(QStringLiteral("EditCopyAsMicroBitJS"), w->ListEF));
+  EXPECT_EQ(port.calls, 0) << "no export of a part of the program";
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+  EXPECT_EQ(services->fake.messages().size(), 2);
+  EXPECT_EQ(services->fake.messages()[0], services->fake.messages()[1]);
+  kw::setMicroBitPort(nullptr);
 }
 
 }  // namespace

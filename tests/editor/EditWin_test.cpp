@@ -3,6 +3,8 @@
 #include "EditorFixture.h"
 
 #include "charset/BoardFonts.h"
+#include "editor/CheckModule.h"
+#include "editor/EditLogic.h"
 #include "controls/Anchors.h"
 #include "controls/imSplitter.h"
 #include "panels/ComFenFunkCC.h"
@@ -31,7 +33,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace editortest;
 
@@ -50,7 +55,7 @@ struct ControlRow {
 // Every visible control of the window as an Orvane BASIC editor opens.
 const ControlRow kControls[] = {
     {"ListEFw", 0, {0, 203, 580, 361}, L | T | R | B, true},
-    {"SendProgBar", -1, {256, 567, 270, 20}, L | R | B, false},
+    {"SendProgBar", -1, {288, 567, 238, 20}, L | R | B, false},
     {"SendProgST", -1, {537, 568, 59, 20}, R | B, true},
     {"SSpeedPU", -1, {-43, -124, 21, 20}, L | T, true},
     {"SaveBB", -1, {3, 4, 65, 24}, L | T, true},
@@ -58,13 +63,13 @@ const ControlRow kControls[] = {
     {"ImportBB", -1, {277, 4, 24, 24}, L | T, true},
     {"SendBB", 0, {410, 4, 80, 24}, L | T, true},
     {"SendBB", 1, {492, 4, 85, 24}, L | T, true},
-    {"SaveTypePU", -1, {70, 6, 80, 20}, L | T, true},
-    {"FreeLV", -1, {10, 568, 92, 20}, L | B, true},
+    {"SaveTypePU", -1, {70, 6, 95, 20}, L | T, true},
+    {"FreeLV", -1, {10, 568, 124, 20}, L | B, true},
     {"PrintEF", -1, {0, -139, 470, 48}, L | T, true},
-    {"BwBB", -1, {153, 569, 40, 18}, L | B, true},
-    {"WrapBB", -1, {106, 569, 45, 18}, L | B, true},
+    {"BwBB", -1, {185, 569, 40, 18}, L | B, true},
+    {"WrapBB", -1, {138, 569, 45, 18}, L | B, true},
     {"Navi", -1, {0, 32, 470, 114}, L | T, true},
-    {"SyntaxBB", -1, {193, 569, 22, 18}, L | B, true},
+    {"SyntaxBB", -1, {225, 569, 22, 18}, L | B, true},
     {"DelnumBB", -1, {1, 149, 60, 22}, L | T, true},
     {"RenumBB", -1, {62, 149, 60, 22}, L | T, true},
     {"RenumDelLabelCB", -1, {354, 150, 76, 20}, L | T, true},
@@ -84,11 +89,11 @@ const ControlRow kControls[] = {
     {"ReplaceCharPM", -1, {472, 130, 38, 20}, L | T, true},
     {"ReplaceTypePM", -1, {554, 130, 22, 20}, L | T, true},
     {"ReplaceCharPB", -1, {510, 130, 44, 20}, L | T, true},
-    {"OnlineCB", -1, {197, 6, 80, 20}, L | T, true},
+    {"OnlineCB", -1, {214, 6, 63, 20}, L | T, true},
     {"QPrgEF", -1, {0, -403, 580, 45}, L | T | R | B, false},
     {"QHexEF", -1, {0, -460, 580, 45}, L | T | R | B, false},
-    {"StackPM", -1, {152, 6, 45, 20}, L | T, false},
-    {"StackBB", -1, {221, 569, 28, 18}, L | B, false},
+    {"StackPM", -1, {167, 6, 45, 20}, L | T, false},
+    {"StackBB", -1, {253, 569, 28, 18}, L | B, false},
     {"OVwBB", -1, {358, 4, 50, 24}, L | T, true},
     {"ErrLB", -1, {0, 450, 580, 85}, L | R | B, false},
     {"CheckBB", -1, {3, 175, 54, 20}, L | T, true},
@@ -96,9 +101,9 @@ const ControlRow kControls[] = {
     {"StepBB", -1, {119, 175, 48, 20}, L | T, true},
     {"ContBB", -1, {171, 175, 48, 20}, L | T, true},
     {"BpBB", -1, {223, 175, 76, 20}, L | T, true},
-    {"CheckMsgST", -1, {305, 176, 156, 18}, L | R | T, true},
-    {"AICheckBB", -1, {466, 175, 56, 20}, R | T, true},
-    {"AIBB", -1, {526, 175, 48, 20}, R | T, true},
+    {"CheckMsgST", -1, {305, 176, 181, 18}, L | R | T, true},
+    {"AICheckBB", -1, {490, 175, 50, 20}, R | T, true},
+    {"AIBB", -1, {544, 175, 30, 20}, R | T, true},
     {"aiSelectPM", -1, {586, 8, 220, 20}, R | T, false},
     {"aiClearBtn", -1, {812, 7, 80, 22}, R | T, false},
     {"aiChatEF", -1, {586, 36, 306, 360}, T | R | B, false},
@@ -183,19 +188,87 @@ TEST_F(EditWinTest, LayoutOfAllControls) {
   EXPECT_EQ(w->Navi()->CmdQtFnCC()->mEw(), static_cast<kw::TileViewHost*>(w));
 }
 
+// Whether text shows whole in control: inside the content area, and wide enough for it (a label's
+// text, a button's icon and text, a popup's longest row).
+bool showsWhole(EditWin* w, QWidget* control, const QString& text) {
+  const QRect inside = QRect(control->mapTo(w->content(), QPoint(0, 0)), control->size());
+  if (!w->content()->rect().contains(inside)) return false;
+  const QFontMetrics fm(control->font());
+  if (auto* label = qobject_cast<QLabel*>(control)) return fm.horizontalAdvance(text) <= label->contentsRect().width();
+  if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->sizeHint().width() <= combo->width();
+  if (auto* button = qobject_cast<QToolButton*>(control)) {
+    const bool icon = !button->icon().isNull() && button->toolButtonStyle() != Qt::ToolButtonTextOnly;
+    return (icon ? button->iconSize().width() + 4 : 0) + fm.horizontalAdvance(text.trimmed()) <= button->width() - 4;
+  }
+  return false;
+}
+
+// Captions and values that must show whole at the window's default and minimum sizes.
+TEST_F(EditWinTest, CaptionsAndValuesShowWhole) {
+  struct Case {
+    const char* name;
+    int kind;
+    bool smallest;
+    std::function<QWidget*(EditWin*)> control;
+    QString text;  // set into the control first, when not empty
+  } cases[] = {
+      {"check passed", 1, false, [](EditWin* w) { return w->CheckMsgST(); }, CheckModule::summarise(0, 0, QStringLiteral("1000")).text},
+      {"check failed", 1, false, [](EditWin* w) { return w->CheckMsgST(); }, CheckModule::kCheckFailed},
+      {"check passed, smallest", 1, true, [](EditWin* w) { return w->CheckMsgST(); }, CheckModule::summarise(0, 0, QStringLiteral("1000")).text},
+      {"free memory of a 16 MB program", 1, false, [](EditWin* w) { return w->FreeLV(); }, EditLogic::freeText(1024, 25165824)},
+      {"free memory, smallest", 2, true, [](EditWin* w) { return w->FreeLV(); }, EditLogic::freeText(1024, 16777216)},
+      {"Tovrik Recieve", 3, false, [](EditWin* w) { return w->ImportBB(); }, {}},
+      {"Tovrik Send", 3, true, [](EditWin* w) { return w->SendBB(1); }, {}},
+      {"Send All, smallest", 1, true, [](EditWin* w) { return w->SendBB(0); }, {}},
+      {"Send Sel., smallest", 1, true, [](EditWin* w) { return w->SendBB(1); }, {}},
+      {"Fennick Send All, smallest", 2, true, [](EditWin* w) { return w->SendBB(0); }, {}},
+      {"save form ASCII (CRLF)", 1, false, [](EditWin* w) { return w->SaveTypePU(); }, QStringLiteral("ASCII (CRLF)")},
+      {"save form, smallest", 2, true, [](EditWin* w) { return w->SaveTypePU(); }, QStringLiteral("ASCII (CRLF)")},
+  };
+  CharModule::registerBoardFonts();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditWin* w = newEditor(c.kind);
+    w->show();
+    if (c.smallest) w->setContentSize(0, 0);
+    ASSERT_EQ(c.smallest ? w->content()->minimumSize() : QSize(EditWin::kWidth, EditWin::kHeight), w->content()->size());
+    QWidget* control = c.control(w);
+    QString text = c.text;
+    if (auto* label = qobject_cast<QLabel*>(control); label && !text.isEmpty()) label->setText(text);
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && !text.isEmpty()) combo->setCurrentText(text);
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) text = button->text();
+    EXPECT_TRUE(showsWhole(w, control, text)) << control->objectName().toStdString() << " " << control->geometry().x()
+                                               << "+" << control->width() << " of " << w->content()->width();
+    closeAll();
+  }
+}
+
+// The check status keeps its room when the assistant panel opens and closes.
+TEST_F(EditWinTest, TheCheckStatusKeepsItsRoomWithTheAssistantPanel) {
+  EditWin* w = newEditor(1);
+  w->show();
+  const QString passed = CheckModule::summarise(0, 0, QStringLiteral("1000")).text;
+  for (int i = 0; i < 2; ++i) {
+    w->AIBB()->click();
+    w->CheckMsgST()->setText(passed);
+    EXPECT_TRUE(showsWhole(w, w->CheckMsgST(), passed)) << (i == 0 ? "panel open" : "panel closed");
+  }
+}
+
 TEST_F(EditWinTest, ABareWindowIsTitledAsLaidOutAndShrinksByItsAnchors) {
   auto* w = new EditWin(1);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitiled"));
   w->show();
-  w->setContentSize(470, 418);
-  ASSERT_EQ(w->content()->size(), QSize(470, 418));
-  EXPECT_EQ(w->ListEFw(0)->size(), QSize(470, 191));
-  EXPECT_EQ(w->SendProgBar()->width(), 160);
-  EXPECT_EQ(w->SendProgST()->x(), 427);
-  EXPECT_EQ(w->imSplitter1()->geometry(), QRect(0, 393, 470, 5));
-  EXPECT_EQ(w->AIBB()->x(), 416);
+  w->setContentSize(700, 418);
+  ASSERT_EQ(w->content()->size(), QSize(700, 418));
+  EXPECT_EQ(w->ListEFw(0)->size(), QSize(700, 191));
+  EXPECT_EQ(w->SendProgBar()->width(), 358);
+  EXPECT_EQ(w->SendProgST()->x(), 657);
+  EXPECT_EQ(w->imSplitter1()->geometry(), QRect(0, 393, 700, 5));
+  EXPECT_EQ(w->AIBB()->x(), 664);
   EXPECT_EQ(w->FreeLV()->pos(), QPoint(10, 398));
-  EXPECT_EQ(w->content()->minimumSize(), QSize(470, 418));
+  // No narrower than laid out: the toolbar's send buttons would be cut by the window's edge.
+  EXPECT_EQ(w->content()->minimumSize(), QSize(580, 418));
   delete w;
 }
 
@@ -222,7 +295,8 @@ TEST_F(EditWinTest, TovrikEditorShowsItsCodeView) {
   EditWin* w = newEditor(3);
   EXPECT_EQ(w->SendBB(1)->text(), QStringLiteral("Send"));
   EXPECT_EQ(w->ImportBB()->text(), QStringLiteral("Recieve"));
-  EXPECT_EQ(w->ImportBB()->width(), 44);
+  EXPECT_EQ(w->ImportBB()->width(), w->ImportBB()->sizeHint().width()) << "as wide as its caption needs";
+  EXPECT_GE(w->ImportBB()->width(), 44);
   EXPECT_EQ(w->RenumStepEF()->text(), QStringLiteral("1"));
   EXPECT_EQ(w->RenumStartEF()->text(), QStringLiteral("1"));
   for (QWidget* hidden : std::initializer_list<QWidget*>{w->OVwBB(), w->AcquirePU(), w->SendBB(0), w->OnlineCB()})
@@ -263,10 +337,17 @@ TEST_F(EditWinTest, AVoicedKanaTypedLeavesTheCaretAfterItsMark) {
   EXPECT_EQ(text(w).left(3), t);
 }
 
-TEST_F(EditWinTest, ALoadedTextIsNotRewritten) {
+TEST_F(EditWinTest, ALoadedTextIsNotRewrittenUntilTypedIn) {
   EditWin* w = newEditor(1);
   w->setListingText(QStringLiteral("10 PRINT \"\uFF21\""));
   EXPECT_EQ(text(w), QStringLiteral("10 PRINT \"\uFF21\""));
+  // The first key folds the whole text, though the key itself has nothing to fold.
+  w->ListEF->setFocus();
+  w->ListEF->moveCursor(QTextCursor::End);
+  typeText(w->ListEF, QStringLiteral("x"));
+  EXPECT_EQ(text(w), QStringLiteral("10 PRINT \"A\"x"));
+  typeText(w->ListEF, QStringLiteral("\uFF22y"));
+  EXPECT_EQ(text(w), QStringLiteral("10 PRINT \"A\"xBy"));
 }
 
 TEST_F(EditWinTest, ChangesArmTheTimersAndColouringOnlyWhenOn) {
@@ -301,7 +382,7 @@ TEST_F(EditWinTest, APasteRecoloursTheLinesItCovers) {
   w->setListingText(line + QLatin1Char('\n') + line + QLatin1Char('\n') + line);
   w->SyntaxBB()->click();  // full pass
   // Clear the colours to see which lines the paste paints again.
-  for (QTextBlock b = w->ListEF->document()->begin(); b.isValid(); b = b.next()) b.layout()->clearFormats();
+  clearColours(w->ListEF);
   QTextCursor c = w->ListEF->textCursor();
   c.setPosition(14);  // inside line 2
   w->ListEF->setTextCursor(c);
@@ -325,21 +406,52 @@ TEST_F(EditWinTest, TheCaretLabelShowsLineAndColumn) {
 
 // ---- Colouring -------------------------------------------------------------------------------
 
-TEST_F(EditWinTest, TheRecolourTimerColoursOnlyTheCaretsLine) {
+// The recolour timer's pass paints the lines changed since the last pass, or the caret's line when
+// none changed; the other lines keep what they have.
+TEST_F(EditWinTest, TheRecolourTimerColoursTheChangedLinesOrTheCaretsLine) {
   EditWin* w = newEditor(1);
   w->SyntaxBB()->setChecked(true);
-  w->setListingText(QStringLiteral("10 PRINT 1\n20 PRINT 2"));
-  for (QTextBlock b = w->ListEF->document()->begin(); b.isValid(); b = b.next()) b.layout()->clearFormats();
+  w->setListingText(QStringLiteral("10 PRINT 1\n20 PRINT 2\n30 PRINT 3"));
+  fire(w->SyntaxTimer());
+  EXPECT_TRUE(anyColour(w->ListEF, 22, 32)) << "the whole new text changed";
+  clearColours(w->ListEF);
   QTextCursor c = w->ListEF->textCursor();
   c.setPosition(3);
   w->ListEF->setTextCursor(c);
   fire(w->SyntaxTimer());
   EXPECT_TRUE(anyColour(w->ListEF, 0, 10));
-  EXPECT_FALSE(anyColour(w->ListEF, 11, 21));
+  EXPECT_FALSE(anyColour(w->ListEF, 11, 32));
   c.setPosition(11);
   w->ListEF->setTextCursor(c);
   fire(w->SyntaxTimer());
   EXPECT_TRUE(anyColour(w->ListEF, 11, 21));
+  EXPECT_FALSE(anyColour(w->ListEF, 22, 32));
+}
+
+// Lines typed at normal speed, each ended by Return before the pass came, are all coloured by it;
+// so is a line changed before the caret moved on to another.
+TEST_F(EditWinTest, LinesTypedBeforeThePassAreAllColoured) {
+  EditWin* w = newEditor(1);
+  w->SyntaxBB()->click();
+  w->ListEF->setFocus();
+  for (const char* line : {"10 A=1", "20 B=2", "30 C=3"}) {
+    if (!text(w).isEmpty()) QTest::keyClick(w->ListEF, Qt::Key_Return);
+    typeText(w->ListEF, QString::fromLatin1(line));
+  }
+  ASSERT_EQ(text(w), QStringLiteral("10 A=1\n20 B=2\n30 C=3"));
+  ASSERT_TRUE(w->SyntaxTimer()->isActive());
+  fire(w->SyntaxTimer());
+  for (int line : {0, 1, 2}) EXPECT_TRUE(anyColour(w->ListEF, 7 * line, 7 * line + 6)) << "line " << line + 1;
+  clearColours(w->ListEF);
+  QTextCursor c = w->ListEF->textCursor();
+  c.setPosition(5);
+  w->ListEF->setTextCursor(c);
+  typeText(w->ListEF, QStringLiteral("2"));
+  c.setPosition(20);
+  w->ListEF->setTextCursor(c);
+  fire(w->SyntaxTimer());
+  EXPECT_TRUE(anyColour(w->ListEF, 0, 7)) << "the changed line";
+  EXPECT_FALSE(anyColour(w->ListEF, 8, 21)) << "untouched, the caret's line among them";
 }
 
 TEST_F(EditWinTest, ARangePastTheEndClampsAndMakesNoReset) {
@@ -653,6 +765,39 @@ TEST_F(EditWinTest, MenuStatesWhileAnEditorIsInFront) {
   EXPECT_FALSE(w->OptionKestrixItem()->isVisible());
 }
 
+// The after-edit check that finds the program changed enables Save at once, so its key works
+// without a menu having been opened since; the history and Undo follow the same check.
+TEST_F(EditWinTest, CtrlSSavesAfterTheAfterEditCheckWithoutAMenuOpened) {
+  int saves = 0;
+  EditorHooks::gDoSave = [&saves](EditWin& e) {
+    ++saves;
+    e.mSavedData = e.listingText();
+    e.mDirty = false;
+    return EditorHooks::SaveOutcome::Saved;
+  };
+  EditWin* w = newEditor(1);
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  w->ListEF->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), w->ListEF);
+  // Typing, then the pause: the after-edit check runs alone, after the typing's own menu refresh.
+  auto typeAndPause = [w](const char* typed) {
+    typeText(w->ListEF, QString::fromLatin1(typed));
+    QCoreApplication::processEvents();
+    fire(w->CheckDataTimer());
+    QCoreApplication::processEvents();
+  };
+  typeAndPause("10 A=1");
+  EXPECT_TRUE(w->FileSave()->isEnabled());
+  QTest::keyClick(w->ListEF, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saves, 1);
+  typeAndPause("0");
+  EXPECT_TRUE(w->EditHistology()->isEnabled()) << "two versions to look at";
+  QTest::keyClick(w->ListEF, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saves, 2);
+}
+
 TEST_F(EditWinTest, WithoutTheSaveWorkSaveAndFindAreOff) {
   EditWin* w = newEditor(1);
   w->setListingText(QStringLiteral("10 A"));
@@ -735,36 +880,78 @@ TEST_F(EditWinTest, ScreenshotsOfEachMachine) {
 
 namespace {
 
-// Quitting asks each changed editor; Cancel keeps the program running and the editor open.
-TEST_F(EditWinTest, QuittingWithAChangedEditorAsksAndCancelKeepsTheRun) {
+// Quitting asks every changed editor before it closes anything: a Cancel keeps the whole run as
+// it was (the terminal and unchanged editors too), an editor already answered closes without a
+// second question, and one answered Don't Save in a quit that was cancelled asks again at its own
+// close.
+TEST_F(EditWinTest, QuittingAsksEveryChangedEditorBeforeClosingAnything) {
+  using kw::MsgResult;
   struct Case {
     const char* name;
-    bool closeBox;  // the tool window's close box, else the menu's Quit
-  } cases[] = {{"menu Quit", false}, {"close box", true}};
+    std::vector<bool> changed;  // one editor each, changed or not
+    QList<MsgResult> answers;   // to the save questions, in window order
+    std::optional<EditorHooks::SaveOutcome> save;
+    bool ends;  // the run ends
+  } cases[] = {
+      {"Cancel on the changed editor", {false, true}, {MsgResult::Cancel}, std::nullopt, false},
+      {"Don't Save, then Cancel", {true, false, true}, {MsgResult::Alternate, MsgResult::Cancel}, std::nullopt, false},
+      {"Save cancelled in its dialog", {true}, {MsgResult::Action}, EditorHooks::SaveOutcome::Cancelled, false},
+      {"Don't Save to each", {true, false, true}, {MsgResult::Alternate, MsgResult::Alternate}, std::nullopt, true},
+      {"Save, saved", {true}, {MsgResult::Action}, EditorHooks::SaveOutcome::Saved, true},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    toolwin* tool = toolwin::instance();
-    tool->show();
-    EditWin* w = newEditor(1);
-    QPointer<EditWin> held(w);
-    w->setListingText(QStringLiteral("10 PRINT 1"));
-    services->fake.clear();
-    if (c.closeBox) {
-      services->fake.askAnswers = {kw::MsgResult::Action /* quit? Yes */, kw::MsgResult::Cancel};
-      EXPECT_FALSE(tool->close());
-    } else {
-      services->fake.askAnswers = {kw::MsgResult::Cancel};
-      ASSERT_TRUE(kw::menu::dispatch(QStringLiteral("FileQuit"), w->ListEF));
+    for (const bool closeBox : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (closeBox ? ", close box" : ", menu Quit"));
+      kw::setQuitting(false);
+      if (c.save) {
+        EditorHooks::gDoSave = [outcome = *c.save](EditWin& e) {
+          if (outcome == EditorHooks::SaveOutcome::Saved) e.mSavedData = e.listingText();
+          return outcome;
+        };
+      }
+      toolwin* tool = toolwin::instance();
+      tool->show();
+      QWidget terminal;  // stands in for the terminal: any window the quit would close
+      terminal.show();
+      QList<QPointer<EditWin>> editors;
+      for (const bool changed : c.changed) {
+        EditWin* e = newEditor(1);
+        e->show();
+        if (changed) e->setListingText(QStringLiteral("10 PRINT 1"));
+        editors << e;
+      }
+      services->fake.clear();
+      services->fake.askAnswers.assign(c.answers.begin(), c.answers.end());
+      if (closeBox) services->fake.askAnswers.push_front(MsgResult::Action);  // quit? Yes
+      // The quit runs in the application's loop, as in a run: 0 when it ended the run, 7 when the
+      // run went on.
+      QTimer::singleShot(0, qApp, [&] {
+        if (closeBox)
+          tool->close();
+        else
+          kw::menu::dispatch(QStringLiteral("FileQuit"), editors.first()->ListEF);
+        if (!kw::quitting()) QCoreApplication::exit(7);
+      });
+      EXPECT_EQ(QCoreApplication::exec(), c.ends ? 0 : 7);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      const int questions = services->fake.messages().count(QStringLiteral("Do you want to save changes to this document before closing?"));
+      EXPECT_EQ(questions, c.answers.size()) << "each changed editor asked once";
+      EXPECT_TRUE(services->fake.askAnswers.empty()) << "every answer used";
+      EXPECT_EQ(terminal.isVisible(), !c.ends);
+      EXPECT_EQ(tool->isVisible(), !c.ends);
+      EXPECT_EQ(kw::quitting(), c.ends);
+      for (const QPointer<EditWin>& e : editors) EXPECT_EQ(e.isNull(), c.ends);
+      if (!c.ends && c.answers.first() == MsgResult::Alternate) {
+        // The earlier Don't Save belonged to the cancelled quit: its own close asks again.
+        services->fake.clear();
+        services->fake.askAnswers = {MsgResult::Cancel};
+        EXPECT_FALSE(editors.first()->close());
+        EXPECT_EQ(services->fake.messages().size(), 1);
+      }
+      closeAll();
+      delete toolwin::existing();
+      EditorHooks::gDoSave = {};
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(held) << "the editor stays";
-    EXPECT_TRUE(tool->isVisible()) << "the run goes on";
-    EXPECT_FALSE(kw::quitting());
-    QStringList asked = services->fake.messages();
-    ASSERT_FALSE(asked.isEmpty());
-    EXPECT_EQ(asked.last(), QStringLiteral("Do you want to save changes to this document before closing?"));
-    closeAll();
-    delete toolwin::existing();
   }
 }
 

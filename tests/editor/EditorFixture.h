@@ -88,6 +88,14 @@ inline QColor colourAt(const QPlainTextEdit* area, int offset) {
   return found;
 }
 
+// Takes every rule colour off area, as a colouring pass does: the block formats cleared, then the
+// document told, so the next edit reports only itself.
+inline void clearColours(QPlainTextEdit* area) {
+  QTextDocument* doc = area->document();
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) b.layout()->clearFormats();
+  doc->markContentsDirty(0, doc->characterCount());
+}
+
 // Whether any character of [from, to) carries a rule colour.
 inline bool anyColour(const QPlainTextEdit* area, int from, int to) {
   for (int i = from; i < to; ++i)

@@ -46,16 +46,25 @@ TEST_F(SendOnABoard, SendAllDeliversPacedChunksThenIdles) {
   EXPECT_FALSE(e.SendProgBar()->isVisibleTo(&e));
   EXPECT_EQ(e.SendProgST()->text(), QStringLiteral("100%"));
   EXPECT_TRUE(e.SendBB(0)->isEnabled());
-  EXPECT_TRUE(e.SendBB(1)->isEnabled());
+  EXPECT_FALSE(e.SendBB(1)->isEnabled()) << "nothing is selected";
   EXPECT_FALSE(e.ListEF->isReadOnly());
 }
 
-TEST_F(SendOnABoard, EmptySelectionSendsPreambleAndLineEnd) {
+// With nothing selected the board gets nothing at all; a selected line goes after ESC and 20.
+TEST_F(SendOnABoard, SendSelSendsTheSelectionAndNothingWithoutOne) {
   EditWin e(1);
   new EditDocs(e);
+  e.ListEF->setPlainText(QStringLiteral("10 A\n20 B"));
   e.SSpeedPU()->setCurrentText(QStringLiteral("50"));
   e.SendBB(1)->click();
-  const QByteArray expected = hex("1B 14 0A");
+  kwtest::spin(300);
+  EXPECT_TRUE(board->received().isEmpty());
+  QTextCursor c = e.ListEF->textCursor();
+  c.setPosition(5);
+  c.setPosition(9, QTextCursor::KeepAnchor);
+  e.ListEF->setTextCursor(c);
+  e.SendBB(1)->click();
+  const QByteArray expected = hex("1B 14 32 30 20 42 0A");
   ASSERT_TRUE(board->waitForCount(int(expected.size()), 5000));
   kwtest::spin(100);
   EXPECT_EQ(board->received(), expected);

@@ -9,8 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using firmware::FirmCatalogue;
 using fwtest::Scratch;
@@ -108,7 +113,7 @@ TEST(Catalogue, FirstLayoutValuesAndCommands) {
   c.LoadFirmJsonFile(file, false);
   ASSERT_EQ(c.mFirm.size(), 2);
   EXPECT_EQ(c.mFirm[0]->mName, QStringLiteral("Foo"));
-  EXPECT_EQ(c.mFirm[0]->mVersion, QStringLiteral("Bar\""));  // no comma: the quote stays
+  EXPECT_EQ(c.mFirm[0]->mVersion, QStringLiteral("Bar"));  // the last member: its closing quote goes too
   EXPECT_EQ(c.mFirm[0]->mPath, QStringLiteral("p"));
   EXPECT_EQ(c.mFirm[0]->mCommand, (QStringList{" a", "b "}));
   EXPECT_EQ(c.mFirm[1]->mCommand, QStringList{QStringLiteral(" x %PATH y \\\\\\ z ")});
@@ -148,10 +153,10 @@ TEST(Catalogue, SecondLayoutCarriedValuesAndFlashScript) {
   ASSERT_EQ(names(c), (QStringList{"Kit", "Kit Core"}));
   const FirmClass& first = *c.mFirm[0];
   EXPECT_EQ(first.mType, 1);
-  EXPECT_EQ(first.mBaud, QStringLiteral("921600,"));
+  EXPECT_EQ(first.mBaud, QStringLiteral("921600"));
   EXPECT_EQ(first.mDevice, QStringLiteral("M5Stack"));
   EXPECT_EQ(first.mVersion, QStringLiteral("2.0"));  // given after the records
-  EXPECT_EQ(c.mFirm[1]->mBaud, QStringLiteral("\"115200\""));
+  EXPECT_EQ(c.mFirm[1]->mBaud, QStringLiteral("115200"));
   ASSERT_EQ(first.mCommand.size(), 2);
   EXPECT_EQ(first.mCommand[0],
             QStringLiteral(" --chip esp32 --port %port --baud %baud write_flash  0x1000 %PATH\\\\boot.bin 0x10000 %PATH\\\\my "
@@ -269,4 +274,129 @@ TEST(Catalogue, NothingReachesOutsideItsFolder) {
     EXPECT_TRUE(d.mFirm.isEmpty());
     EXPECT_EQ(QDir(s.at(QStringLiteral("cat"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
   }
+}
+
+TEST(Catalogue, ValuesAreReadAsJsonValues) {
+  // Each member stands in a record of the second layout; what reaches the record is the value
+  // itself: a number without the comma after it, a string without its quotes, escapes as written.
+  struct Case {
+    const char* name;
+    QByteArray member;  // the member's lines
+    QString FirmClass::*field;
+    const char* value;
+  } cases[] = {
+      {"number and comma", "\"default_baud\": 460800,", &FirmClass::mBaud, "460800"},
+      {"number, last member", "\"default_baud\": 460800", &FirmClass::mBaud, "460800"},
+      {"quoted number and comma", "\"default_baud\": \"115200\",", &FirmClass::mBaud, "115200"},
+      {"quoted number, last member", "\"default_baud\": \"115200\"", &FirmClass::mBaud, "115200"},
+      {"number, blanks after", "\"default_baud\": 921600 ,", &FirmClass::mBaud, "921600"},
+      {"string, last member", "\"name\": \"Quoted\"", &FirmClass::mName, "Quoted"},
+      {"version, last member", "\"version\": \"v1\"", &FirmClass::mVersion, "v1"},
+      {"framework and comma", "\"framework\": \"arduino\",", &FirmClass::mFramework, "arduino"},
+      {"escaped quote and comma inside", "\"name\": \"a \\\"b\\\", c\",", &FirmClass::mName, "a \\\"b\\\", c"},
+      {"device element and comma", "\"device\": [\n\"M5Stack\",\n]", &FirmClass::mDevice, "M5Stack"},
+  };
+  Scratch s;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = s.write(QStringLiteral("d.json"), "{\n\"description\": \"d\",\n\"repository\": \"r\",\n"
+                                                           "\"firmware_category\": {\n" + c.member + "\n}\n");
+    FirmCatalogue catalogue;
+    catalogue.LoadFirmJsonFile(file, false);
+    ASSERT_EQ(catalogue.mFirm.size(), 1);
+    EXPECT_EQ((*catalogue.mFirm[0]).*c.field, QString::fromUtf8(c.value));
+  }
+}
+
+TEST(Catalogue, FilesPastTheLargestSizeAreSkippedAndNamed) {
+  // A description of n bytes: one record whose commands list pads it out.
+  auto description = [](const QByteArray& name, qint64 n) {
+    QByteArray text = "[\n{\n\"name\": \"" + name + "\",\n\"commands\": [\n";
+    const QByteArray tail = "\"x\"\n]\n}\n]\n";
+    while (text.size() + tail.size() + 24 <= n) text += "\"--chip esp32 erase\",\n";
+    text += QByteArray(n - text.size() - tail.size(), ' ');
+    return text + tail;
+  };
+  const qint64 largest = FirmCatalogue::kLargestFile;
+  struct Case {
+    const char* name;
+    qint64 description;  // bytes of the description
+    qint64 script;       // bytes of a second description's flash script
+    bool descriptionRead;
+    bool scriptRead;
+  } cases[] = {
+      {"both at the largest size", largest, largest, true, true},
+      {"description one byte over", largest + 1, 100, false, true},
+      {"script one byte over", 100, largest + 1, true, false},
+      {"both far over", 20 * largest, 20 * largest, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s;
+    const QString big = s.write(QStringLiteral("app/firmwares/big.json"), description("Big", c.description));
+    ASSERT_EQ(QFileInfo(big).size(), c.description);
+    QByteArray script = "esptool.py --chip esp32 --port /dev/${port} erase_flash\n";
+    script += QByteArray(c.script - script.size(), '#');
+    const QString flash = s.write(QStringLiteral("app/firmwares/fw/flash.sh"), script);
+    s.write(QStringLiteral("app/firmwares/kit.json"),
+            "{\n\"name\": \"Kit\",\n\"description\": \"d\",\n\"repository\": \"r\",\n"
+            "\"firmware_category\": {\n\"path\": \"fw\",\n}\n");
+    FirmCatalogue catalogue;
+    catalogue.appDir = s.at(QStringLiteral("app"));
+    ASSERT_TRUE(catalogue.LoadFirmJson({}));
+    QStringList expected;
+    if (c.descriptionRead) expected << QStringLiteral("Big");
+    expected << QStringLiteral("Kit");
+    EXPECT_EQ(names(catalogue).filter(QRegularExpression(QStringLiteral("^[A-Z]"))), expected);
+    const FirmRef kit = catalogue.mFirm.last();
+    EXPECT_EQ(kit->mCommand.isEmpty(), !c.scriptRead);
+    const QStringList problems = catalogue.takeProblems();
+    QStringList skipped;
+    if (!c.descriptionRead) skipped << big;
+    if (!c.scriptRead) skipped << flash;
+    ASSERT_EQ(problems.size(), skipped.size());
+    for (qsizetype i = 0; i < skipped.size(); ++i) {
+      EXPECT_TRUE(problems[i].contains(skipped[i])) << problems[i].toStdString();
+      EXPECT_TRUE(problems[i].contains(QStringLiteral("larger than 256 KB"))) << problems[i].toStdString();
+    }
+    EXPECT_TRUE(catalogue.takeProblems().isEmpty()) << "each problem is told once";
+  }
+}
+
+TEST(Catalogue, AFailedReimportKeepsTheEarlierCopyAndSaysSo) {
+  Scratch s;
+  QDir().mkpath(s.at(QStringLiteral("firmwares")));
+  const QByteArray first(1000, 'a');
+  const QString image = s.write(QStringLiteral("drop/fw.bin"), first);
+  FirmCatalogue c;
+  c.mFirmFolderX = s.at(QStringLiteral("firmwares"));
+  c.LoadFirmJsonFile(image, true);
+  ASSERT_EQ(c.mFirm.size(), 1);
+  EXPECT_TRUE(c.takeProblems().isEmpty());
+  const QString copy = s.at(QStringLiteral("firmwares/fw/fw.bin"));
+  const QByteArray description = fwtest::readText(s.at(QStringLiteral("firmwares/fw.json"))).toUtf8();
+
+  // The image grows past what the disk still takes: a limit on the size of written files stands
+  // in for a full disk.
+  s.write(QStringLiteral("drop/fw.bin"), QByteArray(256 * 1024, 'b'));
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  c.LoadFirmJsonFile(image, true);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  QFile kept(copy);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the earlier copy is still there";
+  EXPECT_EQ(kept.readAll(), first);
+  EXPECT_EQ(QDir(s.at(QStringLiteral("firmwares/fw"))).entryList(QDir::Files | QDir::Hidden), QStringList{"fw.bin"})
+      << "no half-written file is left beside it";
+  EXPECT_EQ(fwtest::readText(s.at(QStringLiteral("firmwares/fw.json"))).toUtf8(), description);
+  EXPECT_EQ(c.mFirm.size(), 1) << "no entry for an image that was not imported";
+  const QStringList problems = c.takeProblems();
+  ASSERT_EQ(problems.size(), 1);
+  EXPECT_TRUE(problems[0].contains(image)) << problems[0].toStdString();
 }

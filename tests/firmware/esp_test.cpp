@@ -62,6 +62,11 @@ protected:
     win->show();
     return *win;
   }
+  // The stub as the tool, and a catalogue of one entry that runs it with the port.
+  void stubToolWithOneEntry() {
+    prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
+    s.write(QStringLiteral("Tools/firmwares/d.json"), description({QStringLiteral("d")}, {}, {QStringLiteral("--port %port")}));
+  }
   QString install() const { return win->InstallEF->toPlainText(); }
   QString out() const { return win->rEF->toPlainText(); }
   bool runDone() { return kwtest::waitUntil([this] { return !win->isRunning(); }, 15000); }
@@ -185,8 +190,7 @@ TEST_F(EspTest, PresetCommandsRunAsTheTool) {
 TEST_F(EspTest, TheMonitorClosesForARunAndComesBack) {
   kwtest::FakeBoard board;
   ports = {board.portName()};
-  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
-  s.write(QStringLiteral("Tools/firmwares/d.json"), description({QStringLiteral("d")}, {}, {QStringLiteral("--port %port")}));
+  stubToolWithOneEntry();
   s.setEnv("STUB_CHUNKS", "3");
   EspWin& w = open();
   w.ConnectPB->click();
@@ -338,4 +342,141 @@ TEST_F(EspTest, UploadRowsAreStriped) {
     EXPECT_EQ(QColor(shot.pixel(shot.width() - 3, row * band + band / 2)),
               row % 2 == 0 ? QColor(210, 255, 243) : QColor(210, 237, 245));
   }
+}
+
+TEST_F(EspTest, TheMonitorReadsUtf8AndShowsWhatIsNot) {
+  kwtest::FakeBoard board;
+  ports = {board.portName()};
+  EspWin& w = open();
+  w.ConnectPB->click();
+  ASSERT_TRUE(w.mConnected);
+  // A character cut between two reads, a byte that is no UTF-8, then plain text.
+  board.send("temp 21\xC2");
+  kwtest::spin(100);
+  board.send("\xB0" "C \xFF ok");
+  ASSERT_TRUE(kwtest::waitUntil([&] { return out().contains(QStringLiteral("ok")); }));
+  EXPECT_EQ(out(), QString::fromUtf8("temp 21\xC2\xB0" "C \xEF\xBF\xBD ok"));
+  // A character the board left unfinished when the monitor closes is shown, byte by byte.
+  board.send("\xE2\x82");
+  kwtest::spin(100);
+  w.ConnectPB->click();
+  EXPECT_EQ(out().right(5), QStringLiteral(" ok\uFFFD\uFFFD"));
+
+  // The same holds for a tool's output that ends inside a character.
+  stubToolWithOneEntry();
+  s.setEnv("STUB_TAIL", "done \xE2\x82");
+  EspWin& again = open();
+  again.StartPB->click();
+  ASSERT_TRUE(runDone());
+  EXPECT_EQ(out().right(7), QStringLiteral("done \uFFFD\uFFFD"));
+}
+
+TEST_F(EspTest, ThePortIsTheToolsForTheRunAndComesBackAsItWas) {
+  kwtest::FakeBoard board;
+  ports = {board.portName()};
+  stubToolWithOneEntry();
+  s.setEnv("STUB_CHUNKS", "6");
+  s.setEnv("STUB_DELAY", "0.1");
+  struct Case {
+    const char* name;
+    bool openBefore;
+    bool autoConnect;
+    bool openAfter;
+  } cases[] = {
+      {"open before", true, false, true},
+      {"closed before", false, false, false},
+      {"closed before, auto connection", false, true, true},
+  };
+  EspWin& w = open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (w.mConnected != c.openBefore) w.ConnectPB->click();
+    ASSERT_EQ(w.mConnected, c.openBefore);
+    w.AutoConnectCB->setChecked(c.autoConnect);
+    w.StartPB->click();
+    ASSERT_TRUE(w.isRunning());
+    EXPECT_FALSE(w.mConnected);
+    // Nothing takes the port while the tool has it: not the monitor, not another link.
+    EXPECT_FALSE(w.ConnectPB->isEnabled());
+    w.DoConnect({});
+    EXPECT_FALSE(w.mConnected);
+    std::unique_ptr<kw::SerialLink> other(kw::makeSerialLink(nullptr));
+    EXPECT_FALSE(other->open(board.portName(), kw::SerialSettings{}));
+    EXPECT_FALSE(other->errorString().isEmpty());
+    ASSERT_TRUE(runDone());
+    EXPECT_EQ(w.mConnected, c.openAfter);
+    EXPECT_TRUE(w.ConnectPB->isEnabled());
+    if (!c.openAfter) {
+      EXPECT_TRUE(other->open(board.portName(), kw::SerialSettings{})) << "free again once the tool is done";
+    }
+  }
+}
+
+TEST_F(EspTest, StopAndSilenceEndTheToolAndItsChildren) {
+  stubToolWithOneEntry();
+  ports = {QStringLiteral("ttyUSB0")};
+  const QString pids = s.at(QStringLiteral("pids"));
+  s.setEnv("STUB_HANG", pids.toUtf8());
+  enum class End { Stop, Silence, Close };
+  struct Case {
+    const char* name;
+    End end;
+    const char* last;  // the output's last line, empty when the window went
+  } cases[] = {
+      {"Stop", End::Stop, "Failed: stopped"},
+      {"silence", End::Silence, "Failed: the tool wrote nothing for 1 s and was stopped"},
+      {"closed window", End::Close, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(pids);
+    EspWin& w = open();
+    w.setFlashQuietLimit(c.end == End::Silence ? 1000 : 60000);
+    EXPECT_FALSE(w.StopPB->isEnabled());
+    w.StartPB->click();
+    ASSERT_TRUE(kwtest::waitUntil([&] { return fwtest::linesOf(fwtest::readText(pids)).size() == 2; }));
+    const QStringList family = fwtest::linesOf(fwtest::readText(pids));
+    EXPECT_TRUE(kwtest::processRuns(family[0].toLongLong()) && kwtest::processRuns(family[1].toLongLong()));
+    EXPECT_TRUE(w.StopPB->isEnabled());
+    if (c.end == End::Stop) w.StopPB->click();
+    if (c.end == End::Close) w.close();
+    if (c.end != End::Close) {
+      ASSERT_TRUE(kwtest::waitUntil([&] { return !w.isRunning(); }, 10000));
+      EXPECT_EQ(fwtest::linesOf(out()).last(), QString::fromUtf8(c.last));
+      EXPECT_FALSE(w.StopPB->isEnabled());
+      EXPECT_TRUE(w.StartPB->isEnabled());
+    }
+    EXPECT_TRUE(kwtest::waitUntil([&] { return !kwtest::processRuns(family[0].toLongLong()) && !kwtest::processRuns(family[1].toLongLong()); }))
+        << "neither the tool nor its child survives";
+  }
+}
+
+TEST_F(EspTest, ALargeCatalogueFileIsSkippedWithOneMessage) {
+  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
+  QByteArray big = description({QStringLiteral("Big")}, {}, {QStringLiteral("--chip esp32 erase_flash")});
+  big.insert(big.indexOf("\"commands\""), QByteArray(firmware::FirmCatalogue::kLargestFile, ' '));
+  const QString file = s.write(QStringLiteral("Tools/firmwares/big.json"), big);
+  s.write(QStringLiteral("Tools/firmwares/small.json"), description({QStringLiteral("Small")}, {}, {QStringLiteral("x")}));
+  EspWin& w = open();
+  ASSERT_EQ(w.PrisetPM->count(), 1);
+  EXPECT_EQ(w.PrisetPM->itemText(0), QStringLiteral("Small (v1.0)"));
+  ASSERT_EQ(fake.messages().size(), 1);
+  EXPECT_TRUE(fake.messages()[0].contains(file)) << fake.messages()[0].toStdString();
+  // Dropped again: said again, once.
+  w.Event_DropObject({file});
+  EXPECT_EQ(fake.messages().size(), 2);
+  EXPECT_EQ(w.PrisetPM->count(), 1);
+}
+
+TEST_F(EspTest, ACatalogueSpeedReachesTheToolAsANumber) {
+  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
+  s.write(QStringLiteral("Tools/firmwares/fw/flash.sh"), "esptool.py --chip esp32 --port /dev/${port} --baud 921600 erase_flash\n");
+  s.write(QStringLiteral("Tools/firmwares/kit.json"),
+          "{\n\"name\": \"Kit\",\n\"description\": \"d\",\n\"repository\": \"r\",\n"
+          "\"firmware_category\": {\n\"path\": \"fw\",\n\"default_baud\": 460800,\n}\n");
+  ports = {QStringLiteral("ttyUSB0")};
+  EspWin& w = open();
+  EXPECT_EQ(w.BaudPM->count(), 16);
+  EXPECT_EQ(w.BaudPM->currentText(), QStringLiteral("460800"));
+  EXPECT_TRUE(install().contains(QStringLiteral(" --baud 460800 erase_flash"))) << install().toStdString();
 }

@@ -7,6 +7,7 @@
 #include "platform/SecretStore.h"
 #include "platform/SerialLink.h"
 #include "platform/TermSendPort.h"
+#include "platform/WindowPorts.h"
 #include "prefs/PreferClass.h"
 #include "support/FakeBoard.h"
 #include "support/FakePlatformServices.h"
@@ -339,5 +340,92 @@ TEST_F(IspTest, PicturedWithEveryCaptionWhole) {
     if (cpu == 1) w.FirmFilePM->setCurrentIndex(5);
     rebuild();
     kwtest::lookAt(&w, QStringLiteral("IspWin-%1.png").arg(cpu), allow);
+  }
+}
+
+TEST_F(IspTest, WithoutAToolThePreferencesAreAskedOnceWhenTheToolRuns) {
+  prefs->mlpc21ispFile.clear();
+  int asked = 0;
+  const auto previous = kw::gWindowPorts.PrefWinNeedSetting;
+  kw::gWindowPorts.PrefWinNeedSetting = [&](int page) {
+    ++asked;
+    EXPECT_EQ(page, 5);
+    if (asked == 2) prefs->mlpc21ispFile = tool("lpc21isp");  // the user sets it the second time
+  };
+  IspWin& w = open();
+  QTest::keyClicks(w.OptionEF, QStringLiteral("-wipe"));
+  rebuild();
+  w.BaudCB->setCurrentText(QStringLiteral("115200"));
+  rebuild();
+  EXPECT_EQ(asked, 0) << "building the line asks nothing";
+  EXPECT_EQ(fake.beeps(), 0);
+  EXPECT_EQ(line(), QStringLiteral(" -wipe  /dev/ttyUSB0 115200 1200"));
+
+  w.StartPB->click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(fake.beeps(), 1);
+  EXPECT_FALSE(w.isRunning());
+  EXPECT_TRUE(fwtest::linesOf(log()).last().startsWith(QStringLiteral("Not run: ")));
+
+  w.StartPB->click();  // set this time: the line is made whole, for the user to run
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(w.isRunning());
+  EXPECT_EQ(line(), tool("lpc21isp") + QStringLiteral(" -wipe  /dev/ttyUSB0 115200 1200"));
+  w.StartPB->click();
+  EXPECT_TRUE(w.isRunning());
+  ASSERT_TRUE(runDone());
+  EXPECT_EQ(asked, 2);
+  kw::gWindowPorts.PrefWinNeedSetting = previous;
+}
+
+TEST_F(IspTest, TheTerminalCannotTakeThePortDuringARunAndGetsBackWhatItHad) {
+  kwtest::FakeBoard board;
+  ports = {board.portName()};
+  kw::TermSendPort* term = kw::termSendPort();
+  term->TermWin();
+  s.setEnv("STUB_CHUNKS", "6");
+  s.setEnv("STUB_DELAY", "0.1");
+  IspWin& w = open();
+  for (const bool connectedBefore : {true, false}) {
+    SCOPED_TRACE(connectedBefore ? "connected before" : "not connected before");
+    if (term->mConnected() != connectedBefore) term->DoConnect({});
+    ASSERT_EQ(term->mConnected(), connectedBefore);
+    w.StartPB->click();
+    ASSERT_TRUE(w.isRunning());
+    EXPECT_FALSE(term->mConnected());
+    term->DoConnect({});  // connecting by hand meanwhile is refused
+    EXPECT_FALSE(term->mConnected());
+    ASSERT_TRUE(runDone());
+    EXPECT_EQ(term->mConnected(), connectedBefore);
+  }
+}
+
+TEST_F(IspTest, StopEndsTheToolAndItsChildren) {
+  kwtest::FakeBoard board;
+  ports = {board.portName()};
+  kw::termSendPort()->TermWin();
+  kw::termSendPort()->DoConnect({});
+  const QString pids = s.at(QStringLiteral("pids"));
+  s.setEnv("STUB_HANG", pids.toUtf8());
+  for (const bool close : {false, true}) {
+    SCOPED_TRACE(close ? "window closed" : "Stop");
+    QFile::remove(pids);
+    IspWin& w = open();
+    EXPECT_FALSE(w.StopPB->isEnabled());
+    w.StartPB->click();
+    ASSERT_TRUE(kwtest::waitUntil([&] { return fwtest::linesOf(fwtest::readText(pids)).size() == 2; }));
+    const QStringList family = fwtest::linesOf(fwtest::readText(pids));
+    EXPECT_TRUE(w.StopPB->isEnabled());
+    EXPECT_FALSE(kw::termSendPort()->mConnected());
+    if (close) {
+      w.close();
+    } else {
+      w.StopPB->click();
+      ASSERT_TRUE(runDone());
+      EXPECT_EQ(fwtest::linesOf(log()).last(), QStringLiteral("Failed: stopped"));
+    }
+    EXPECT_TRUE(kw::termSendPort()->mConnected());
+    EXPECT_TRUE(kwtest::waitUntil([&] { return !kwtest::processRuns(family[0].toLongLong()) && !kwtest::processRuns(family[1].toLongLong()); }))
+        << "neither the tool nor its child survives";
   }
 }

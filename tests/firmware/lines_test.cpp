@@ -50,9 +50,9 @@ TEST(ShellForm, EscapesWhatTheShellWouldRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(shellForm(QString::fromUtf8(c.text)), QString::fromUtf8(c.form));
+    EXPECT_EQ(kw::shellForm(QString::fromUtf8(c.text)), QString::fromUtf8(c.form));
     // One word again, whatever it holds.
-    const SplitResult back = splitCommandLine(QStringLiteral("tool ") + shellForm(QString::fromUtf8(c.text)));
+    const SplitResult back = splitCommandLine(QStringLiteral("tool ") + kw::shellForm(QString::fromUtf8(c.text)));
     ASSERT_TRUE(back.ok()) << back.error.toStdString();
     ASSERT_EQ(back.runs.size(), 1);
     EXPECT_EQ(back.runs[0].arguments, QStringList{QString::fromUtf8(c.text)});

@@ -1,6 +1,11 @@
 // The memory image: text to image, slots back to text, the problem status, line ends.
 #include "formats/MemoryImage.h"
 
+#include "support/OvProcess.h"
+
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -28,11 +33,11 @@ TEST(MemoryImage, RecordsAreLaidOutAsTheBoardHoldsThem) {
   };
   check("10 PRINT 1", hex("0a0008" "5052494e542031" "00" "00"));
   check("20 AB", hex("140002" "4142" "00"));
-  check("20 AB\n10 C\n", hex("1400024142" "00" "0a000243" "0000"));
+  check("20 AB\n10 C\n", hex("0a000243" "0000" "1400024142" "00"));
   check("40  Y", hex("280002" "2059" "00"));
   check("10 A\r\n", hex("0a0002" "410d" "00"));
   check(" 30 X\n\n \t\n", hex("1e0002580000"));
-  check("65535 A\n7.9 B\n12X C", hex("ffff02410000" "0700042e39204200" "0c000458204300" "00"));
+  check("32767 A\n7.9 B\n12X C", hex("0700042e39204200" "0c000458204300" "00" "ff7f02410000"));
 }
 
 TEST(MemoryImage, EmptyProgramIsAllFF) {
@@ -86,14 +91,16 @@ TEST(MemoryImage, LinesAreTakenAsTheBoardsLineEditorTakesThem) {
       {"-1 X", "", Reason::NoLineNumber},
       {"PRINT 1", "", Reason::NoLineNumber},
       {"0 X", "", Reason::LineNumberOutOfRange},
+      {"32768 X", "", Reason::LineNumberOutOfRange},
+      {"65535 X", "", Reason::LineNumberOutOfRange},
       {"65536 X", "", Reason::LineNumberOutOfRange},
       {"99999999999999999999999 X", "", Reason::LineNumberOutOfRange},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    const auto image = ConvertBasicToMem(QByteArray("5 A\n") + c.line + "\n7 B");
+    const auto image = ConvertBasicToMem(QByteArray("1 A\n") + c.line + "\n32767 B");
     const QByteArray stored(c.stored);
-    EXPECT_EQ(ConvertMemToBasic(image.bytes, 0), "5 A\n" + stored + "7 B\n");
+    EXPECT_EQ(ConvertMemToBasic(image.bytes, 0), "1 A\n" + stored + "32767 B\n");
     if (stored.isEmpty()) {
       ASSERT_EQ(image.status.problems.size(), 1);
       EXPECT_EQ(image.status.problems[0].textLine, 2);
@@ -105,6 +112,68 @@ TEST(MemoryImage, LinesAreTakenAsTheBoardsLineEditorTakesThem) {
   EXPECT_EQ(ConvertBasicToMem("10 A\n20").status.message(),
             QStringLiteral("The program cannot be stored as a memory image: line 2 of the text has a line "
                            "number but no text."));
+}
+
+// The board keeps its lines as its line editor stores typed ones, and its LOAD takes nothing
+// from an image whose numbers do not ascend: the image holds what typing the text would leave.
+struct TypedProgram {
+  const char* name;
+  QByteArray text;
+  QByteArray kept;  // the program read back, one "number text" line each
+};
+
+const QList<TypedProgram>& typedPrograms() {
+  const QByteArray a254(254, 'A');
+  static const QList<TypedProgram> cases = {
+      {"descending", "20 PRINT 2\n10 PRINT 1", "10 PRINT 1\n20 PRINT 2\n"},
+      {"same number twice", "10 A\n10 B", "10 B\n"},
+      {"mixed, one replaced", "30 C\n10 A\n20 B\n10 D\n", "10 D\n20 B\n30 C\n"},
+      {"whole range", "32767 Z\n1 A\n", "1 A\n32767 Z\n"},
+      // A replaced line gives its bytes back: the last line shrinks a full image.
+      {"replacing in a full image",
+       "1 " + a254 + "\n2 " + a254 + "\n3 " + a254 + "\n4 " + QByteArray(246, 'B') + "\n4 C\n",
+       "1 " + a254 + "\n2 " + a254 + "\n3 " + a254 + "\n4 C\n"},
+  };
+  return cases;
+}
+
+TEST(MemoryImage, LinesAreKeptAsTheBoardsLineEditorKeepsThem) {
+  for (const TypedProgram& c : typedPrograms()) {
+    SCOPED_TRACE(c.name);
+    const auto image = ConvertBasicToMem(c.text);
+    EXPECT_TRUE(image.status.ok()) << image.status.message().toStdString();
+    ASSERT_EQ(image.bytes.size(), 1024);
+    EXPECT_EQ(ConvertMemToBasic(image.bytes, 0), c.kept);
+  }
+}
+
+// The board's own judgement: Orvane_App LOADs each image from a slot file and LISTs it back.
+TEST(MemoryImage, TheBoardLoadsWhatIsSaved) {
+  const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Pellion Utilities/OrvaneSim");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const TypedProgram& c : typedPrograms()) {
+    SCOPED_TRACE(c.name);
+    QFile slot(folder + QStringLiteral("/5.bin"));
+    ASSERT_TRUE(slot.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(slot.write(ConvertBasicToMem(c.text).bytes), 1024);
+    slot.close();
+    kwtest::OvProcess board;
+    ASSERT_TRUE(board.readUntil("OK\n"));
+    board.take();
+    board.write("LOAD 5\n");
+    ASSERT_TRUE(board.readUntil("OK\n"));
+    qsizetype length = 0;  // of the records the kept lines make
+    for (const QByteArray& line : c.kept.split('\n')) {
+      const qsizetype text = line.size() - line.indexOf(' ') - 1;
+      if (!line.isEmpty()) length += text + text % 2 + 4;
+    }
+    EXPECT_EQ(board.take(), "Loaded " + std::to_string(length) + "byte\nOK\n");
+    board.write("LIST 1,32767\n");  // a bare LIST stops at 16384
+    ASSERT_TRUE(board.readUntil("OK\n", 10000)) << board.output();
+    EXPECT_EQ(QByteArray::fromStdString(board.take()), c.kept + "OK\n");
+    board.closeInput();
+    EXPECT_EQ(board.wait(), 0);
+  }
 }
 
 TEST(MemoryImage, FullImageFitsExactlyAndOneMoreByteDoesNot) {

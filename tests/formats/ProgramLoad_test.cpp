@@ -109,6 +109,67 @@ TEST_F(ProgramLoad, FailuresGiveTheEmptyString) {
   }
 }
 
+TEST_F(ProgramLoad, ARefusedFileSaysWhyAndTheMessageNamesIt) {
+  const QString big = write(QStringLiteral("big.txt"), "10 REM\n");
+  {
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(kMaxProgramFileSize + 1));
+  }
+  const QString atLimit = write(QStringLiteral("full.txt"), "10 REM\n");
+  {
+    QFile f(atLimit);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(kMaxProgramFileSize));
+  }
+  const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+  const QString dangling = dir.filePath(QStringLiteral("dangling.txt"));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere.txt")), dangling));
+  const QString folder = dir.filePath(QStringLiteral("folder.txt"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  struct Case {
+    const char* name;
+    QString path;
+    LoadRefusal refusal;
+    const char* reasonHolds;
+  };
+  const Case cases[] = {
+      {"over the limit", big, LoadRefusal::TooLarge, "16 MB"},
+      {"at the limit", atLimit, LoadRefusal::None, ""},
+      {"missing", missing, LoadRefusal::Missing, "no such file"},
+      {"a link to nothing", dangling, LoadRefusal::Missing, "no such file"},
+      {"a folder", folder, LoadRefusal::NotAFile, "not a file"},
+      {"/dev/zero", QStringLiteral("/dev/zero"), LoadRefusal::NotAFile, "not a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramBytes read = ReadProgramFile(c.path);
+    EXPECT_EQ(read.status.refusal, c.refusal);
+    const ProgramText loaded = LoadProgram(c.path, 0);
+    EXPECT_EQ(loaded.status.refusal, c.refusal);
+    if (c.refusal == LoadRefusal::None) {
+      EXPECT_EQ(read.bytes.size(), kMaxProgramFileSize);
+      EXPECT_TRUE(loaded.text.startsWith(QStringLiteral(u"\uFEFF10 REM\n")));
+      continue;
+    }
+    EXPECT_TRUE(read.bytes.isEmpty());
+    EXPECT_TRUE(loaded.text.isEmpty());
+    const QString message = refusedMessage(c.path, loaded.status);
+    EXPECT_TRUE(message.contains(QFileInfo(c.path).fileName())) << message.toStdString();
+    EXPECT_TRUE(message.contains(QLatin1String(c.reasonHolds))) << message.toStdString();
+  }
+  if (geteuid() != 0) {
+    const QString locked = write(QStringLiteral("locked.txt"), "10 A");
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    EXPECT_EQ(LoadProgram(locked, 0).status.refusal, LoadRefusal::Unreadable);
+  }
+  // A memory image is read by slot once it is let through (slot 0 is the last image).
+  const QByteArray image = ConvertBasicToMem("10 A").bytes + ConvertBasicToMem("20 B").bytes;
+  const ProgramText slot = LoadProgram(write(QStringLiteral("two.bin"), image), 1);
+  EXPECT_TRUE(slot.status.ok());
+  EXPECT_EQ(slot.text, QStringLiteral(u"\uFEFF10 A\n"));
+}
+
 TEST_F(ProgramLoad, WithoutAFileTheUserPicksOne) {
   kwtest::FakePlatformServices fake;
   EXPECT_TRUE(LoadOVFD(QString(), 0).isEmpty()) << "cancelled";

@@ -5,6 +5,8 @@
 #include "formats/MemoryImage.h"
 #include "formats/RAZarLink.h"
 #include "prefs/PreferClass.h"
+#include "platform/SafeSave.h"
+#include "support/FailingDisk.h"
 #include "support/FakePlatformServices.h"
 
 #include <QDir>
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace {
@@ -123,8 +126,10 @@ TEST_F(ProgramSave, MemoryImageSlotPastTheLastIsRefusedWithAMessage) {
 TEST_F(ProgramSave, MemoryImageThatCannotHoldTheProgramWritesNothing) {
   const QByteArray a(1024, 'a');
   const QString file = write(QStringLiteral("old.bin"), a);
-  const QString line254 = QStringLiteral("1 ") + QString(254, u'X');
-  const QString tooLarge = QStringList{line254, line254, line254, line254}.join(u'\n');
+  const QString text254(254, u'X');
+  QStringList lines254;
+  for (int number = 1; number <= 4; ++number) lines254 << QString::number(number) + u' ' + text254;
+  const QString tooLarge = lines254.join(u'\n');
   const QString noNumber = QStringLiteral("10 A\nPRINT 1\n");
   struct Case {
     const char* name;
@@ -157,7 +162,7 @@ TEST_F(ProgramSave, HtmlPageShowsTheProgramAsTyped) {
   const QString fennick = QString::fromUtf8(save(QStringLiteral("1 A"), kSaveHtml, QStringLiteral("f.html"), false, 2));
   EXPECT_TRUE(fennick.contains(QStringLiteral("font-family: 'Fennick-for-Display';")));
   EXPECT_TRUE(fennick.contains(QStringLiteral("\t\t\tfont-family: Fennick-for-Display;")));
-  EXPECT_TRUE(fennick.contains(QStringLiteral("/ov/font/Fennick-for-Display.woff') format('woff'),")));
+  EXPECT_TRUE(fennick.contains(QStringLiteral("/ov/font/Fennick-for-Display.woff') format('woff');")));
   const QString tovrik = QString::fromUtf8(save(QStringLiteral("1 A"), kSaveHtml, QStringLiteral("t.html"), false, 3));
   EXPECT_TRUE(tovrik.contains(QStringLiteral("font-family: 'Tovrik-for-Display';")));
 
@@ -258,6 +263,63 @@ TEST_F(ProgramSave, FailedWritesKeepTheOldFileAndSaySo) {
   EXPECT_FALSE(SaveOVFD(QString(), QStringLiteral("1 A"), QString(), kSaveMemImage, true, 1, false, -1));
   EXPECT_TRUE(fake.calls.isEmpty());
   EXPECT_FALSE(QFile::exists(path(QStringLiteral("k.txt"))));
+}
+
+// A disk that is full, read-only or closed to the user: the message names which, and the
+// program saved before stays as it was.
+TEST_F(ProgramSave, ATroubledDiskIsNamedInTheMessage) {
+  struct Case {
+    const char* name;
+    kwtest::DiskTrouble trouble;
+    const char* reason;
+  };
+  constexpr Case kCases[] = {
+      {"full", kwtest::DiskTrouble::Full, "No space left on device"},
+      {"read-only", kwtest::DiskTrouble::ReadOnly, "Read-only file system"},
+      {"no permission", kwtest::DiskTrouble::NoPermission, "Permission denied"},
+  };
+  QByteArray program;
+  for (int line = 1; program.size() < 64 * 1024; ++line) program += QByteArray::number(line) + " PRINT 1234567890\n";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = path(QString::fromLatin1(c.name));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::optional<std::string> outcome = kwtest::onTroubledDisk(folder, c.trouble, [&] {
+      const QString file = folder + QStringLiteral("/prog.txt");
+      // Where a file can be made at all, an earlier save of a short program is there.
+      const bool earlier = c.trouble == kwtest::DiskTrouble::Full &&
+                           SaveOVFD(file, QStringLiteral("10 A"), QString(), kSaveBoardLF, true, 1, false, 0);
+      fake.clear();
+      const bool saved = bool(SaveOVFD(file, QString::fromLatin1(program), QString(), kSaveBoardLF, true, 1, false, 0));
+      std::string out = (saved ? "saved|" : "refused|") + fake.messages().join(u'|').toStdString();
+      if (earlier) out += "|kept:" + read(file).toStdString();
+      return out;
+    });
+    if (!outcome) GTEST_SKIP() << "no user namespaces here";
+    std::string expected = std::string("refused|ファイルへの書き込みに失敗しました: ") + c.reason;
+    if (c.trouble == kwtest::DiskTrouble::Full) expected += "|kept:10 A";
+    EXPECT_EQ(*outcome, expected);
+  }
+}
+
+TEST(SafeSave, ReasonsComeFromTheSystemsError) {
+  struct Case {
+    int systemError;
+    const char* deviceError;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {ENOSPC, "Unknown error", "No space left on device"},
+      {ENOSPC, "", "No space left on device"},
+      {EACCES, "", "Permission denied"},
+      {EISDIR, "Filename refers to a directory", "Filename refers to a directory"},
+      {0, "Unknown error", "the file could not be written"},
+      {0, "", "the file could not be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.systemError);
+    EXPECT_EQ(kw::writeFailureReason(c.systemError, QString::fromUtf8(c.deviceError)), QString::fromUtf8(c.reason));
+  }
 }
 
 TEST_F(ProgramSave, ReadOnlyFileIsNotReplaced) {

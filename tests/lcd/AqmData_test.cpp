@@ -77,3 +77,19 @@ TEST(AqmData, InitialRowsMakeTheInitialBytes) {
     EXPECT_EQ(AqmData::composeByte(row.code, selected, weights), expected[i++]) << row.fields;
   }
 }
+
+TEST(AqmData, PresetStripRunsOnInLines) {
+  // Slots that fit stay in one line; a slot that would pass the right edge starts the next one.
+  EXPECT_EQ(AqmData::presetStrip({75, 75, 75}, {15, 9}, 625, 20, 22),
+            (QList<QRect>{{15, 9, 75, 20}, {90, 9, 75, 20}, {165, 9, 75, 20}}));
+  EXPECT_EQ(AqmData::presetStrip({300, 300, 300, 700}, {15, 9}, 625, 20, 22),
+            (QList<QRect>{{15, 9, 300, 20}, {315, 9, 300, 20}, {15, 31, 300, 20}, {15, 53, 700, 20}}));
+}
+
+TEST(AqmData, FittedPlacesWidenAndMoveOnlyTheirOwnLine) {
+  // Given out of order: a pop-up that needs more room pushes the next one on its line; the line
+  // below and a control with room to spare stay.
+  const QList<QRect> places{{120, 10, 50, 20}, {10, 10, 100, 20}, {10, 40, 100, 20}, {300, 10, 40, 20}};
+  const QList<QRect> fit = AqmData::fitted(places, {50, 130, 90, 40}, 6);
+  EXPECT_EQ(fit, (QList<QRect>{{146, 10, 50, 20}, {10, 10, 130, 20}, {10, 40, 100, 20}, {300, 10, 40, 20}}));
+}

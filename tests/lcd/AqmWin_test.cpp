@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,12 +34,16 @@ const QString kNewLine = QStringLiteral("POKE #700,#40,#0,#2,#C0,#39,#14,#70,#56
 
 }  // namespace
 
+// The places of the tables, where the preset strip runs on in as many lines as its slots need
+// to show their rows whole (below), and everything under it moves down by as much.
 TEST(AqmWin, LayoutFromTheTables) {
   auto shown = shownWindow();
   AqmWin& w = *shown;
   EXPECT_EQ(w.windowTitle(), QStringLiteral("AQM0802A Utilities"));
-  EXPECT_EQ(w.centralWidget()->size(), QSize(640, 550));
   ASSERT_EQ(w.controls().size(), 86);
+  const int down = w.PrisetPM(7)->geometry().bottom() - 28;
+  EXPECT_GE(down, 0);
+  EXPECT_EQ(w.centralWidget()->size(), QSize(640, 550 + down));
 
   QStringList expected;
   for (const AqmData::InstructionRow& row : AqmData::instructionRows()) {
@@ -46,7 +52,7 @@ TEST(AqmWin, LayoutFromTheTables) {
     QLabel* label = w.FncLV(row.fnc);
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), row.caption);
-    EXPECT_EQ(label->pos(), QPoint(row.captionLeft, row.captionTop));
+    EXPECT_EQ(label->pos(), QPoint(row.captionLeft, row.captionTop + down));
     EXPECT_EQ(label->height(), 20);
     // At least the layout's width, and the whole caption.
     EXPECT_GE(label->width(), row.captionWidth);
@@ -55,7 +61,7 @@ TEST(AqmWin, LayoutFromTheTables) {
       expected << QStringLiteral("%1(%2)").arg(QLatin1String(row.fields)).arg(i);
       QLineEdit* f = w.field(row.fields, i);
       ASSERT_TRUE(f);
-      EXPECT_EQ(f->geometry(), QRect(row.fieldLefts[std::size_t(i)], row.captionTop + 22, i == 0 ? 80 : 40, 22));
+      EXPECT_EQ(f->geometry(), QRect(row.fieldLefts[std::size_t(i)], row.captionTop + 22 + down, i == 0 ? 80 : 40, 22));
       EXPECT_TRUE(f->alignment() & Qt::AlignRight);
       EXPECT_EQ(f->font().pixelSize(), 11);
     }
@@ -82,25 +88,75 @@ TEST(AqmWin, LayoutFromTheTables) {
   for (const AqmData::OptionPopup& p : AqmData::optionPopups()) {
     QComboBox* c = w.popup(p.set, p.index);
     ASSERT_TRUE(c) << p.set;
-    EXPECT_EQ(c->geometry(), QRect(p.left, p.top, p.width, 20)) << p.set << p.index;
+    // As wide as the table says, or as its widest row needs, and moved right past a widened
+    // neighbour only.
+    EXPECT_EQ(c->y(), p.top + down) << p.set << p.index;
+    EXPECT_EQ(c->height(), 20);
+    EXPECT_GE(c->x(), p.left) << p.set << p.index;
+    EXPECT_GE(c->width(), p.width) << p.set << p.index;
     EXPECT_EQ(c->currentIndex(), p.initial);
     QStringList rows;
     for (int i = 0; i < c->count(); ++i) rows << c->itemText(i);
     EXPECT_EQ(rows, p.rows);
   }
   EXPECT_EQ(w.d16epm(0)->count(), 2);
+  // The slots in reading order, from the strip's corner on.
+  EXPECT_EQ(w.PrisetPM(0)->pos(), QPoint(15, 9));
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(w.PrisetPM(i)->geometry(), QRect(15 + 75 * i, 9, 75, 20));
+    const QRect r = w.PrisetPM(i)->geometry();
+    EXPECT_EQ(r.height(), 20);
+    EXPECT_GE(r.width(), 75);
+    EXPECT_LE(r.right(), 640 - 15);
+    if (i > 0) {
+      const QRect before = w.PrisetPM(i - 1)->geometry();
+      EXPECT_TRUE(r.topLeft() == before.topRight() + QPoint(1, 0) || r.topLeft() == QPoint(15, before.top() + 22)) << i;
+    }
     EXPECT_EQ(w.PrisetPM(i)->currentIndex(), AqmData::kPresetInitial[std::size_t(i)]);
     EXPECT_EQ(w.PrisetPM(i)->count(), 15);
   }
-  EXPECT_EQ(w.CgramEF()->geometry(), QRect(203, 372, 80, 22));
+  EXPECT_EQ(w.CgramEF()->geometry(), QRect(203, 372 + down, 80, 22));
   EXPECT_EQ(w.CgramEF()->text(), QStringLiteral("0"));
-  EXPECT_EQ(w.TypePM()->geometry(), QRect(15, 40, 75, 20));
-  EXPECT_EQ(w.AqmEF()->geometry(), QRect(96, 40, 430, 22));
-  EXPECT_EQ(w.PushButton1()->geometry(), QRect(540, 39, 80, 20));
+  EXPECT_EQ(w.TypePM()->geometry(), QRect(15, 40 + down, 75, 20));
+  EXPECT_EQ(w.AqmEF()->geometry(), QRect(96, 40 + down, 430, 22));
+  EXPECT_EQ(w.PushButton1()->geometry(), QRect(540, 39 + down, 80, 20));
   EXPECT_EQ(w.PushButton1()->text(), QStringLiteral("Update"));
   EXPECT_FALSE(w.PushButton1()->autoDefault());
+}
+
+// The room a closed pop-up gives the text of its selected row.
+int textRoom(QComboBox* c) {
+  QStyleOptionComboBox option;
+  option.initFrom(c);
+  option.editable = false;
+  option.frame = true;
+  option.subControls = QStyle::SC_All;
+  // The label is drawn one point in from each side of the edit field.
+  return c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c).width() - 2;
+}
+
+// Every closed pop-up shows whichever row is selected whole, and no control covers another or
+// leaves the window.
+TEST(AqmWin, ClosedPopUpsShowTheirSelectedRowWhole) {
+  auto shown = shownWindow();
+  AqmWin& w = *shown;
+  QList<QWidget*> controls;
+  for (QWidget* c : w.controls()) {
+    SCOPED_TRACE(c->objectName().toStdString());
+    EXPECT_TRUE(w.centralWidget()->rect().contains(c->geometry()));
+    if (auto* pop = qobject_cast<QComboBox*>(c)) {
+      for (int i = 0; i < pop->count(); ++i)
+        EXPECT_LE(pop->fontMetrics().horizontalAdvance(pop->itemText(i)), textRoom(pop)) << pop->itemText(i).toStdString();
+    }
+    if (!qobject_cast<QLabel*>(c)) controls << c;
+  }
+  for (qsizetype i = 0; i < controls.size(); ++i)
+    for (qsizetype j = i + 1; j < controls.size(); ++j)
+      EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+          << controls[i]->objectName().toStdString() << " and " << controls[j]->objectName().toStdString();
+  // The labels' lines hold nothing else.
+  for (const AqmData::InstructionRow& row : AqmData::instructionRows())
+    for (QWidget* c : controls)
+      EXPECT_FALSE(w.FncLV(row.fnc)->geometry().intersects(c->geometry())) << row.fields << " " << c->objectName().toStdString();
 }
 
 TEST(AqmWin, TabFollowsCreationAndKeysLeaveUpdateAlone) {

@@ -12,7 +12,8 @@ using kwtest::js;
 
 namespace {
 
-QString program(const char* text) { return QString::fromUtf8(text).replace(QStringLiteral(" / "), QStringLiteral("\n")) + u'\n'; }
+// A program as typed, without a final line end.
+QString program(const char* text) { return QString::fromUtf8(text).replace(QStringLiteral(" / "), QStringLiteral("\n")); }
 
 QString lines(const char* text) {
   const QString t = QString::fromUtf8(text);
@@ -21,10 +22,13 @@ QString lines(const char* text) {
 
 template <std::size_t N>
 void runTable(const kwtest::ConvertCase (&cases)[N]) {
-  for (const kwtest::ConvertCase& c : cases) {
-    SCOPED_TRACE(c.program);
-    EXPECT_EQ(js(program(c.program)).toStdString(), lines(c.output).toStdString());
-  }
+  // The end of the program ends its last line: typed with a final line end or without one, a
+  // program converts the same.
+  for (const kwtest::ConvertCase& c : cases)
+    for (const QString& text : {program(c.program) + u'\n', program(c.program)}) {
+      SCOPED_TRACE(text.toStdString());
+      EXPECT_EQ(js(text).toStdString(), lines(c.output).toStdString());
+    }
 }
 
 }  // namespace

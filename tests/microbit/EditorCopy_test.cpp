@@ -52,7 +52,14 @@ TEST_F(MicroBitCopy, FromAnEditorToTheClipboardAndTheWindow) {
   EXPECT_EQ(first->OptionFontCharctorItem(1), nullptr);
   EXPECT_NE(first->OptOrvaneAppItem(), nullptr);
 
-  // A second copy replaces the text in the same window.
+  // Typed without a final Return: the end of the program closes the IF, and the last name is
+  // declared and kept.
+  copy(w, QStringLiteral("10 IF A=1 THEN LED 1"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("let A=0\nif(A==1\n) {\nled.plot(0,0)}\n"));
+  copy(w, QStringLiteral("10 C=A/B"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("let A=0\nlet B=0\nlet C=0\nC=Math.idiv(A,B)\n"));
+
+  // A later copy replaces the text in the same window.
   copy(w, QStringLiteral("10 CLS"));
   EXPECT_EQ(microbitWin::existing(), first.data());
   EXPECT_EQ(first->JsEF()->toPlainText(), QStringLiteral("basic.clearScreen()\n"));

@@ -1,15 +1,18 @@
-// The exported JavaScript checked for real: every whole case and four programs of ours pass node's
-// syntax check and one TypeScript check against the block editor's API declarations (its core and
-// radio packages); known-bad outputs fail it; and the FOR program runs under node with a mock of
-// the API that records the calls. The tools and declarations are fetched into the build tree by
-// the CTest set-up test microbit_js_fetch.
+// The exported JavaScript checked for real: every whole case (typed with a final line end and
+// without one) and four programs of ours pass node's syntax check and one TypeScript check against
+// the block editor's API declarations (its core and radio packages); known-bad outputs fail it;
+// the FOR program runs under node with a mock of the API that records the calls; and programs
+// that both can run print under node what the board's interpreter, the real Orvane_App, prints.
+// The tools and declarations are fetched into the build tree by the CTest set-up test
+// microbit_js_fetch.
 #include "MicroBitCases.h"
 #include "MicroBitTestUtil.h"
 
-#include "support/TestEnv.h"
+#include "support/OvProcess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -49,8 +52,10 @@ bool write(const QString& path, const QString& text) {
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0;
 }
 
-QString programText(const char* text) {
-  return QString::fromUtf8(text).replace(QStringLiteral(" / "), QStringLiteral("\n")) + u'\n';
+// A program typed with a final line end, or without one.
+QString programText(const char* text, bool finalLineEnd = true) {
+  return QString::fromUtf8(text).replace(QStringLiteral(" / "), QStringLiteral("\n")) +
+         (finalLineEnd ? QStringLiteral("\n") : QString());
 }
 
 // Programs of ours, the way a user writes for the micro:bit.
@@ -83,7 +88,23 @@ const [DigitalPin, AnalogPin, Button, Gesture, TouchPin, PulseValue, Dimension, 
        ArrowNames, BeatFraction, Melodies, MelodyOptions, MusicEvent, Delimiters, PinPullMode] =
   Array.from({ length: 16 }, (_, i) => new Proxy({}, { get: (_, m) => 'enum' + i + '.' + String(m) }));
 process.on('exit', () => console.log(JSON.stringify(calls)));
+// The block editor's integer division: signed 32-bit, the quotient cut toward zero.
+Math.idiv = (x, y) => Math.trunc(x / y) | 0;
 )js";
+
+// Programs that the board's interpreter and the exported JavaScript can both run: what they
+// print, line by line.
+const char* const kPrintingPrograms[][2] = {
+    {"division",
+     "10 A=7:B=-7 / 20 C=A/2:PRINT C / 30 PRINT B/2 / 40 PRINT A*3/2 / 50 PRINT A/2*2 / 60 PRINT (A+1)/3 / "
+     "70 PRINT A-B/2 / 80 PRINT 100/A/2 / 90 PRINT -A/2"},
+    {"nested ifs",
+     "10 A=2:B=5:C=9 / 20 IF A=1 THEN PRINT 1 ELSE IF A=2 THEN PRINT 2 / 30 IF B>1 THEN IF C>5 THEN PRINT 9 / "
+     "40 IF A=1 THEN PRINT 5 ELSE PRINT 6 / 50 IF B>1 THEN IF C>10 THEN PRINT 7 ELSE PRINT 8"},
+    {"loop", "10 FOR I=1 TO 5 / 20 PRINT I/2 / 30 NEXT"},
+    {"last if", "10 A=1 / 20 IF A=1 THEN PRINT 42"},
+    {"remainder", "10 A=17:B=5 / 20 PRINT A-A/B*B / 30 IF A/B=3 THEN PRINT A/B"},
+};
 
 class JsCheck : public testing::Test {
 protected:
@@ -134,7 +155,10 @@ TEST_F(JsCheck, OutputsPassNodeAndTheApiDeclarations) {
   int n = 0;
   auto addCases = [&](const auto& cases) {
     for (const kwtest::ConvertCase& c : cases)
-      if (c.whole) outputs.append({QStringLiteral("case%1").arg(++n), kwtest::js(programText(c.program))});
+      if (c.whole) {
+        outputs.append({QStringLiteral("case%1").arg(++n), kwtest::js(programText(c.program))});
+        outputs.append({QStringLiteral("case%1end").arg(n), kwtest::js(programText(c.program, false))});
+      }
   };
   addCases(kwtest::kProgramCases);
   addCases(kwtest::kStatementCases);
@@ -194,5 +218,44 @@ TEST_F(JsCheck, ForProgramRunsUnderAMockOfTheApi) {
     ASSERT_TRUE(write(work.filePath(QStringLiteral("ours.js")), QString::fromUtf8(kMock) + kwtest::js(programText(p[1]))));
     const Ran ours = run(node, {QStringLiteral("ours.js")}, work.path());
     EXPECT_EQ(ours.status, 0) << p[0] << "\n" << ours.output.toStdString();
+  }
+}
+
+// What the board prints, one line per PRINT, from a program given as its lines.
+QStringList boardPrints(const QString& program) {
+  QTemporaryDir home;
+  const std::string h = home.path().toStdString();
+  kwtest::OvProcess board({}, {"HOME=" + h, "XDG_DATA_HOME=" + h});
+  EXPECT_TRUE(board.readUntil("OK\n"));
+  board.take();
+  board.write(program.toStdString() + "\nRUN\n");
+  EXPECT_TRUE(board.readUntil("OK\n")) << board.output();
+  QStringList lines = QString::fromStdString(board.take()).split(u'\n', Qt::SkipEmptyParts);
+  if (!lines.isEmpty() && lines.last() == QStringLiteral("OK")) lines.removeLast();
+  board.closeInput();
+  board.wait();
+  return lines;
+}
+
+TEST_F(JsCheck, ProgramsPrintWhatTheBoardPrints) {
+  for (const auto& p : kPrintingPrograms) {
+    const QStringList expected = boardPrints(programText(p[1], false));
+    EXPECT_FALSE(expected.isEmpty()) << p[0];
+    for (const bool finalLineEnd : {true, false}) {
+      const QString js = kwtest::js(programText(p[1], finalLineEnd));
+      SCOPED_TRACE(std::string(p[0]) + (finalLineEnd ? "" : ", no final line end") + "\n" + js.toStdString());
+      ASSERT_TRUE(write(work.filePath(QStringLiteral("prints.js")), QString::fromUtf8(kMock) + js));
+      const Ran ran = run(node, {QStringLiteral("prints.js")}, work.path());
+      ASSERT_EQ(ran.status, 0) << ran.output.toStdString();
+      QStringList printed;
+      const QJsonArray calls = QJsonDocument::fromJson(ran.output.trimmed().toUtf8()).array();
+      for (const QJsonValue& call : calls) {
+        const QString c = call.toString();
+        for (const QString& show : {QStringLiteral("basic.showNumber("), QStringLiteral("basic.showString(")})
+          if (c.startsWith(show)) printed << c.mid(show.size()).chopped(1);
+      }
+      EXPECT_EQ(printed, expected) << "printed " << printed.join(u' ').toStdString() << ", the board "
+                                   << expected.join(u' ').toStdString();
+    }
   }
 }

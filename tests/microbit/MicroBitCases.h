@@ -96,6 +96,29 @@ inline constexpr ConvertCase kMendCases[] = {
       {"10 IF A=1 & B=1 THEN LED 1", "let A=0 / let B=0 / if(A==1&&B==1 / ) { / led.plot(0,0)}"},
       {"10 A=[1]+1", "let A=0"},
       {"10 BEEP 10", "music.ringTone(523)"},
+      // Every block a line opens is closed at its end, one-line IFs inside one another too.
+      {"20 IF A=1 THEN LED 1 ELSE IF A=2 THEN LED 0",
+       "let A=0 / if(A==1 / ) { / led.plot(0,0) / } else { / if(A==2 / ) { / led.unplot(0,0)}}"},
+      {"20 IF B>1 THEN IF C>5 THEN LED 1", "let B=0 / let C=0 / if(B>1 / ) { / if(C>5 / ) { / led.plot(0,0)}}"},
+      {"20 IF A=1 THEN IF B=1 THEN LED 1 ELSE LED 0",
+       "let A=0 / let B=0 / if(A==1 / ) { / if(B==1 / ) { / led.plot(0,0) / } else { / led.unplot(0,0)}}"},
+      {"20 IF A=1 THEN IF B=1 THEN LED 1 / 30 LED 0", "let A=0 / let B=0 / if(A==1 / ) { / if(B==1 / ) { / led.plot(0,0)}} / led.unplot(0,0)"},
+      {"10 IF A=1", "let A=0 / if(A==1 / ) { / }"},
+      // The board divides whole numbers.
+      {"10 C=A/2", "let A=0 / let C=0 / C=Math.idiv(A,2)"},
+      {"10 PRINT A*B/2-C/(D+1)", "let A=0 / let B=0 / let C=0 / let D=0 / basic.showNumber(Math.idiv(A*B,2)-Math.idiv(C,(D+1)))"},
+      {"10 C=A/2/3", "let A=0 / let C=0 / C=Math.idiv(Math.idiv(A,2),3)"},
+      {"10 C=-A/ABS(B)%3", "let A=0 / let B=0 / let C=0 / C=Math.idiv(-A,Math.abs(B))%3"},
+      {"10 C=(A+1)/B", "let A=0 / let B=0 / let C=0 / C=Math.idiv((A+1),B)"},
+      {"10 PRINT \"A/B\"", "basic.showString(\"A/B\")"},
+      {"10 IF A/2=3 THEN LED 1", "let A=0 / if(Math.idiv(A,2)==3 / ) { / led.plot(0,0)}"},
+      {"10 FOR I=A/2 TO B/2 STEP C/2", "let A=0 / let B=0 / let C=0 / for(let I=Math.idiv(A,2); I<=Math.idiv(B,2); I+=Math.idiv(C,2)) {", false},
+      {"10 WAIT A/2", "let A=0 / basic.pause(1000*(Math.idiv(A,2))/60)"},
+      {"10 PlayTone A/2,4", "let A=0 / music.playTone(Math.idiv(A,2),music.beat(BeatFraction.Quarter))"},
+      // Characters the colouring leaves unmarked are no line ends: a last letter, a tab, ENTER.
+      {"10 C=A-B", "let A=0 / let B=0 / let C=0 / C=A-B"},
+      {"10 PRINT A\t+1", "let A=0 / basic.showNumber(A+1)"},
+      {"10 A=BTN(ENTER) / 20 LED 1", "let A=0 / led.plot(0,0)"},
 };
 
 }  // namespace kwtest

@@ -2,6 +2,7 @@
 // and the real Orvane_App's output drawn through it.
 #include "monitor/MonModel.h"
 #include "monitor/ScreenModes.h"
+#include "TerminalLineEnds.h"
 #include "support/OvProcess.h"
 
 #include <gtest/gtest.h>
@@ -77,11 +78,14 @@ TEST(ScreenModel, CursorCodesAndPositioning) {
       {"21 40 10", bytes({21, 40, 10}), 0, 0, 8, 0},
       {"CR LF", bytes({13, 10}), 4, 2, 0, 4},
       {"tab at 31", bytes({9}), 31, 2, 1, 3},
-      {"18 home column", bytes({18}), 9, 9, 0, 9},
+      {"18 off any text stays", bytes({18}), 9, 9, 9, 9},
       {"19 home", bytes({19}), 9, 9, 0, 0},
       {"20 last row", bytes({20}), 9, 9, 0, 23},
-      {"28 at 0", bytes({28}), 0, 5, 0, 5},
-      {"29 on empty", bytes({29}), 3, 5, 3, 5},
+      {"28 at 0 goes up to the row's end", bytes({28}), 0, 5, 31, 4},
+      {"28 at the home position", bytes({28}), 0, 0, 0, 0},
+      {"29 on empty", bytes({29}), 3, 5, 4, 5},
+      {"29 at the last column", bytes({29}), 31, 5, 0, 6},
+      {"29 at the last cell", bytes({29}), 31, 23, 31, 23},
       {"8 at 0", bytes({8}), 0, 5, 0, 5},
       {"ignored 15 17 27", bytes({15, 17, 27}), 4, 4, 4, 4},
   };
@@ -154,12 +158,23 @@ TEST(ScreenModel, EditCodes) {
     rig.m.DrawString(bytes({16}));
     EXPECT_EQ(row(rig.m, 0), "AB");
     EXPECT_EQ(row(rig.m, 1), "CDE");
-    EXPECT_EQ(rig.m.mXcp, 2);
+    EXPECT_EQ(rig.m.mXcp, 0);  // at the start of the new row
+    EXPECT_EQ(rig.m.mYcp, 1);
     rig.at(0, 23);
     rig.m.DrawString("Z");
     rig.at(0, 23);
     rig.m.DrawString(bytes({16}));
-    EXPECT_EQ(row(rig.m, 23), "Z");  // 16 on the last row changes nothing
+    EXPECT_EQ(row(rig.m, 0), "CDE");  // the screen scrolled up to open the row
+    EXPECT_EQ(row(rig.m, 22), "");
+    EXPECT_EQ(row(rig.m, 23), "Z");
+    Rig lcd;
+    lcd.mode(7);  // no scrolling: 16 on the last row changes nothing
+    lcd.m.DrawString("ab\nZY");
+    lcd.at(1, 1);
+    lcd.m.DrawString(bytes({16}));
+    EXPECT_EQ(row(lcd.m, 0), "ab");
+    EXPECT_EQ(row(lcd.m, 1), "ZY");
+    EXPECT_EQ(lcd.m.mXcp, 1);
   }
   {
     Rig rig;
@@ -174,13 +189,18 @@ TEST(ScreenModel, EditCodes) {
     EXPECT_EQ(row(rig.m, 0), "");
   }
   {
-    Rig rig;  // 30 onto a shorter row pulls the cursor back
+    Rig rig;  // typed in insert mode, 30 onto a shorter row pulls the cursor back
+    rig.m.mInsert = true;
     rig.m.DrawString("AB\nABCDEFG");
+    rig.m.mKeyDw = true;
     rig.m.DrawString(bytes({30}));
     EXPECT_EQ(rig.m.mXcp, 2);
     EXPECT_EQ(rig.m.mYcp, 0);
+    rig.m.mKeyDw = true;
     rig.m.DrawString(bytes({29}));
     EXPECT_EQ(rig.m.mXcp, 2);  // at the end of the written text
+    rig.m.DrawString(bytes({31, 30}));  // program output keeps its column
+    EXPECT_EQ(rig.m.mXcp, 2);
   }
   {
     Rig rig;
@@ -310,18 +330,7 @@ TEST(ScreenModel, OrvaneAppOutputLandsWhereTheBoardPutsIt) {
   m.DrawString(app.take());
   app.write("CLS:LOCATE 3,4:PRINT \"HI\"\n");
   ASSERT_TRUE(app.readUntil("OK"));
-  // The terminal hands every line end (CR LF, CR, LF) over as one LF.
-  const std::string out = app.take();
-  std::string once;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\r') {
-      once.push_back('\n');
-      if (i + 1 < out.size() && out[i + 1] == '\n') ++i;
-    } else {
-      once.push_back(out[i]);
-    }
-  }
-  m.DrawString(once);
+  m.DrawString(montest::asTerminalHandsIt(app.take()));
   EXPECT_EQ(m.vram(3, 4), 'H');
   EXPECT_EQ(m.vram(4, 4), 'I');
   EXPECT_EQ(row(m, 5), "OK");

@@ -4,14 +4,20 @@
 
 #include "charset/BoardFonts.h"
 #include "charset/CharModule.h"
+#include "monitor/ChrWin.h"
 #include "monitor/MonCC.h"
 #include "monitor/MonWin.h"
 #include "monitor/MonitorLink.h"
 #include "platform/WindowPorts.h"
+#include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
 #include "terminal/TermCore.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWindow>
 
 using namespace termtest;
 
@@ -27,6 +33,7 @@ protected:
     monitor::installMonitorLink();  // the real monitor in place of the fixture's recording one
   }
   void TearDown() override {
+    delete ChrWin::existingShared();
     delete MonWin::existing();
     monitor::link().flag = false;
     kw::gWindowPorts = {};
@@ -61,4 +68,67 @@ TEST_F(MonitorOnABoard, TheBoardsOutputAndTypedKeysAppearOnTheScreen) {
   board->send("MORE\n");
   kwtest::spin(100);  // no monitor: nothing made, nothing drawn
   EXPECT_EQ(MonWin::existing(), nullptr);
+}
+
+// Which window has the keyboard is the display's business: this runs on a private X display
+// (the child below), where showing a window and taking the keyboard are two things.
+TEST(MonitorOnADisplay, KeysTypedAfterAClickOnTheScreenReachTheBoardUnchanged) {
+  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run types the keys";
+  const QString skip = kwtest::runScreenshotChild(QStringLiteral("MonitorOnABoard.TypedAfterAClickChild"),
+                                                  {QStringLiteral("monitor-with-palette.png")});
+  if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+}
+
+TEST_F(MonitorOnABoard, TypedAfterAClickChild) {
+  const QString out = kwtest::screenshotChildFolder();
+  if (out.isEmpty()) GTEST_SKIP() << "runs only as the child on a display";
+  MonWin* window = MonWin::instance();
+  window->move(40, 40);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  // The click that a user makes to type into the monitor shows the palette beside it.
+  QTest::mouseClick(window->mcc()->ovc(), Qt::LeftButton, {}, QPoint(20, 20));
+  ChrWin* palette = ChrWin::existingShared();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(palette));
+  kwtest::spin(300);
+  // Typed where the keyboard is, as a user types.
+  QWindow* keyboard = QGuiApplication::focusWindow();
+  ASSERT_NE(keyboard, nullptr);
+  EXPECT_EQ(keyboard, window->windowHandle());
+  for (const char ch : std::string("print 1")) QTest::keyClick(keyboard, ch);
+  ASSERT_TRUE(board->waitForCount(7));
+  kwtest::spin(50);
+  EXPECT_EQ(board->received(), QByteArray("print 1"));
+  EXPECT_TRUE(kwtest::shootWindow(window).save(out + QStringLiteral("/monitor-with-palette.png")));
+}
+
+TEST_F(MonitorOnABoard, AltWithADigitOrAInTheMonitorTypesTheBoardsOwnCodes) {
+  MonWin* window = MonWin::instance();
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    QByteArray wire;
+  };
+  const Case cases[] = {
+      {"Alt+0", Qt::Key_0, Qt::AltModifier, "0", hex("E0")},
+      {"Alt+9", Qt::Key_9, Qt::AltModifier, "9", hex("E9")},
+      {"Alt+A", Qt::Key_A, Qt::AltModifier, "a", hex("EA")},
+      {"Alt+Shift+1", Qt::Key_Exclam, Qt::AltModifier | Qt::ShiftModifier, "!", {}},
+      {"plain 1", Qt::Key_1, Qt::NoModifier, "1", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    board->takeReceived();
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
+    QApplication::sendEvent(window, &press);
+    if (!c.wire.isEmpty()) {
+      ASSERT_TRUE(board->waitForCount(int(c.wire.size())));
+    }
+    kwtest::spin(50);
+    EXPECT_EQ(board->takeReceived(), c.wire);
+  }
 }

@@ -14,11 +14,24 @@
 #include "platform/WindowPorts.h"
 #include "support/FakePlatformServices.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTest>
+
 namespace montest {
 
 using namespace padtest;
 
 inline void loadFont(const char* family) { CharModule::InitChar(*CharModule::builtInFontText(QString::fromLatin1(family))); }
+
+// Chooses a row of a popup as a user does: opens it and clicks the row.
+inline void choose(QComboBox* popup, int row) {
+  popup->showPopup();
+  QAbstractItemView* view = popup->view();
+  const QRect place = view->visualRect(view->model()->index(row, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());
+  if (view->isVisible()) popup->hidePopup();
+}
 
 struct MonitorRig : PanelRig {
   kwtest::FakePlatformServices services;

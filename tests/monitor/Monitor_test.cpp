@@ -2,10 +2,14 @@
 // fit, typed keys and the link to the terminal.
 #include "MonitorRig.h"
 
+#include "controls/EditMenuFixture.h"
 #include "monitor/ScreenModes.h"
+#include "support/ScreenshotRun.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,9 +40,10 @@ TEST(MonitorPicture, GlyphSetsFollowTheScreenMode) {
     QRgb ink0, ground0;
   };
   const Case cases[] = {{1, 0xFF000000, 0xFFFFFFFF}, {7, 0xFF000000, 0xFF6D8550}, {6, 0xFF000000, 0xFF6D8550}};
+  mcc.show();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
-    mcc.MSizePM()->setCurrentIndex(c.row);
+    choose(mcc.MSizePM(), c.row);
     const QImage& a0 = mcc.screen.mChr[0][65];
     const QImage& a1 = mcc.screen.mChr[1][65];
     EXPECT_EQ(colours(a0), (QSet<QRgb>{c.ink0, c.ground0}));
@@ -48,7 +53,7 @@ TEST(MonitorPicture, GlyphSetsFollowTheScreenMode) {
     EXPECT_EQ(a0.pixel(0, 0), c.ground0);
     EXPECT_EQ(a1.pixel(0, 0), c.ink0);
   }
-  mcc.MSizePM()->setCurrentIndex(7);
+  choose(mcc.MSizePM(), 7);
   EXPECT_EQ(mcc.screen.current().size(), QSize(128, 16));
   EXPECT_FALSE(mcc.mShift);
 }
@@ -188,7 +193,7 @@ TEST(MonitorModes, CaptionsAndFitsAtWidth514) {
                       {8, 384, 24, 64, 436}, {10, 128, 24, 64, 180}, {11, 384, 48, 128, 436}};
   for (const Fit& f : fits) {
     SCOPED_TRACE(f.row);
-    mcc.MSizePM()->setCurrentIndex(f.row);
+    choose(mcc.MSizePM(), f.row);
     mcc.resize(514, mcc.height());
     mcc.resize(514, 1);  // any height: the container takes its own
     EXPECT_EQ(mcc.ovc()->size(), QSize(512, f.ovcHeight));
@@ -196,10 +201,70 @@ TEST(MonitorModes, CaptionsAndFitsAtWidth514) {
     EXPECT_EQ(mcc.height(), f.height);
     EXPECT_EQ(mcc.mXcp, 0);
   }
-  mcc.MSizePM()->setCurrentIndex(7);
+  choose(mcc.MSizePM(), 7);
   EXPECT_EQ(mcc.mMx, 16);
   EXPECT_EQ(mcc.mMy, 2);
   EXPECT_FALSE(mcc.mShift);
+}
+
+TEST(MonitorModes, ChoosingTheShownModeAgainClearsAndHomes) {
+  MonitorRig rig;
+  MonCC mcc;
+  mcc.show();
+  for (int row : {0, 7}) {
+    SCOPED_TRACE(row);
+    choose(mcc.MSizePM(), row);
+    mcc.DrawString("HELLO\nWORLD");
+    ASSERT_EQ(mcc.vram(0, 1), 'W');
+    choose(mcc.MSizePM(), row);  // the row already shown
+    EXPECT_EQ(mcc.vram(0, 0), 0);
+    EXPECT_EQ(mcc.vram(0, 1), 0);
+    EXPECT_EQ(mcc.mXcp, 0);
+    EXPECT_EQ(mcc.mYcp, 0);
+    EXPECT_EQ(mcc.MSizePM()->currentIndex(), row);
+  }
+}
+
+TEST(MonitorWindow, OpensWithItsMenuBarAndKeepsItsSizeAtTheFirstZoom) {
+  kwtest::EditMenuFixture menus;
+  MonitorRig rig;
+  MonWin* window = rig.openMonitor();
+  QMenuBar* bar = window->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  const int top = bar->sizeHint().height();
+  EXPECT_EQ(window->content()->geometry(), QRect(0, top, 514, 436));
+  EXPECT_EQ(window->size(), QSize(514, 436 + top));
+  window->SizeBB(1)->click();  // x2, the zoom it opened at: nothing moves
+  EXPECT_EQ(window->content()->geometry(), QRect(0, top, 514, 436));
+  EXPECT_EQ(window->size(), QSize(514, 436 + top));
+}
+
+TEST(MonitorWindow, EveryControlIsWholeAndApartAtEveryZoom) {
+  kwtest::EditMenuFixture menus;
+  MonitorRig rig;
+  MonWin* window = rig.openMonitor();
+  MonCC* mcc = window->mcc();
+  const QList<QWidget*> controls = {mcc->ResetBB(), mcc->CursorBB(), mcc->InsBB(),    mcc->BtnModeCB(),
+                                    mcc->RunBB(),   mcc->RunPU(),    mcc->MSizePM(), window->Label1(),
+                                    window->SizeBB(0), window->SizeBB(1), window->SizeBB(2), window->SizeBB(3),
+                                    window->SizeBB(4)};
+  for (int zoom = 0; zoom < 5; ++zoom) {
+    SCOPED_TRACE(zoom + 1);
+    window->SizeBB(zoom)->click();
+    QList<QRect> places;
+    for (QWidget* c : controls) {
+      SCOPED_TRACE(c->objectName().toStdString());
+      EXPECT_TRUE(c->isVisible());
+      const QRect place(c->mapTo(window->content(), QPoint(0, 0)), c->size());
+      EXPECT_TRUE(window->content()->rect().contains(place)) << place.x() << "," << place.y() << " " << place.width();
+      const QRect screen(mcc->ovc()->mapTo(window->content(), QPoint(0, 0)), mcc->ovc()->size());
+      EXPECT_FALSE(place.intersects(screen));
+      // Neighbouring buttons may share a border line, no more.
+      for (const QRect& other : places) EXPECT_LE(place.intersected(other).width(), 1);
+      places << place;
+    }
+  }
 }
 
 TEST(MonitorWindow, ZoomButtonsOnATallScreen) {
@@ -339,4 +404,31 @@ TEST(MonitorWindow, APressOnTheCanvasShowsThePaletteBesideIt) {
   EXPECT_TRUE(palette->isVisible());
   EXPECT_EQ(palette->x(), window->x() + window->width() + 10);
   EXPECT_EQ(palette->OVCharPcc()->mMw, window);
+}
+
+// Pictures for a person to look at: the monitor at every zoom on a real display, as the window
+// system shows it.
+TEST(MonitorScreens, EveryZoomOnAVirtualDisplay) {
+  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
+  QStringList names;
+  for (int n = 1; n <= 5; ++n) names << QStringLiteral("monitor-zoom-x%1.png").arg(n);
+  const QString skip = kwtest::runScreenshotChild(QStringLiteral("MonitorScreensChild.*"), names);
+  if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+}
+
+TEST(MonitorScreensChild, TakeThePictures) {
+  const QString out = kwtest::screenshotChildFolder();
+  if (out.isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
+  kwtest::EditMenuFixture menus;
+  MonitorRig rig;
+  rig.services.screenList = {QRect(0, 0, 1280, 1024)};
+  MonWin* window = rig.openMonitor();
+  window->move(0, 0);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->mcc()->DrawString("10 PRINT \"HELLO\"\nRUN\nHELLO\nOK\n");
+  for (int n = 1; n <= 5; ++n) {
+    window->SizeBB(n - 1)->click();
+    kwtest::spin(200);
+    EXPECT_TRUE(kwtest::shootWindow(window).save(out + QStringLiteral("/monitor-zoom-x%1.png").arg(n)));
+  }
 }

@@ -248,7 +248,7 @@ TEST(PaletteWindow, Screenshots) {
   monitor->mcc()->DrawString("10 PRINT \"HELLO\"\n20 GOTO 10\nRUN\nHELLO\n\xB1\xB2\xB3 \xE0\xE1\n");
   monitor->mcc()->BlinkingTimer_Action();
   kwtest::lookAt(monitor, QStringLiteral("monitor-x2.png"), allow);
-  monitor->mcc()->MSizePM()->setCurrentIndex(7);
+  choose(monitor->mcc()->MSizePM(), 7);
   monitor->mcc()->DrawString("LCD 16x2\nOK");
   kwtest::lookAt(monitor, QStringLiteral("monitor-lcd.png"), allow);
   ChrWin* palette = ChrWin::shared();

@@ -184,3 +184,32 @@ TEST(SequenceRunner, RunsOnRealTimersWithoutAVirtualClock) {
   EXPECT_TRUE(kwtest::waitUntil([] { return !kw::sequenceRunner().busy(); }, 5000));
   EXPECT_EQ(line.wire(), QByteArray("ABC"));
 }
+
+// A feed pulls its chunks when each tick comes, so its owner may change the queue meanwhile;
+// what the runner holds for a line end waits for the chunk that ends the line in flight.
+TEST(SequenceRunner, FeedsPullTheirChunksAndHeldWritesWaitForTheLineEnd) {
+  PortRig rig;
+  auto& runner = kw::sequenceRunner();
+  QList<QByteArray> queue{"10 PRI", "NT\n", "20 END\n"};
+  runner.enqueue(SendSequence().Feed(200, [&]() -> std::optional<QByteArray> {
+    if (queue.isEmpty()) return std::nullopt;
+    const QByteArray chunk = queue.takeFirst();
+    rig.term.SendData(chunk, 0);
+    return chunk;
+  }));
+  runner.enqueue(SendSequence(&rig.term).Key(b({0x11})));
+  EXPECT_TRUE(rig.line.calls.isEmpty());  // the first chunk after one period
+  rig.clock.advance(200);
+  ASSERT_EQ(rig.line.wire(), QByteArray("10 PRI"));
+  runner.betweenLines([&] { rig.term.SendData("K", 0); });  // inside a line: held
+  queue.append("30 NEW\n");                                  // the owner's queue grows
+  rig.clock.advance(200);
+  EXPECT_EQ(rig.line.wire(), QByteArray("10 PRINT\nK"));
+  runner.betweenLines([&] { rig.term.SendData("L", 0); });  // between lines: at once
+  EXPECT_EQ(rig.line.wire(), QByteArray("10 PRINT\nKL"));
+  rig.clock.runUntilIdle();
+  EXPECT_EQ(rig.line.wire(), QByteArray("10 PRINT\nKL20 END\n30 NEW\n\x11"));
+  EXPECT_EQ(rig.line.only("DoSendHex").value(0).at, 1000);  // the feed's last, empty tick ends it
+  runner.betweenLines([&] { rig.term.SendData("M", 0); });  // idle: at once
+  EXPECT_TRUE(rig.line.wire().endsWith('M'));
+}

@@ -7,6 +7,7 @@
 #include "prefs/RegModuleColors.h"
 #include "prefs/ShellHooks.h"
 #include "prefs/TovLanguageIndex.h"
+#include "support/FailingDisk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -564,6 +565,25 @@ TEST_F(PrefsTest, AFailedSaveKeepsEverythingAndIsReportedOnce) {
   EXPECT_TRUE(QFileInfo(prefsFile()).isDir());
   EXPECT_EQ(QDir(configFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList({QStringLiteral("kwk.txt"), QStringLiteral("kwkchrfk.txt")}));
+}
+
+TEST_F(PrefsTest, AFullDiskIsNamedAndTheEarlierFileKept) {
+  ASSERT_TRUE(QDir().mkpath(configFolder()));
+  const std::optional<std::string> outcome =
+      kwtest::onTroubledDisk(configFolder(), kwtest::DiskTrouble::Full, [&] {
+        PreferClass prefs;
+        if (!prefs.WriteData()) return std::string("no first save");
+        const QByteArray earlier = readBytes(prefsFile());
+        prefs.mLinkURL[0] = QStringLiteral("http://example.org/") + QString(32 * 1024, u'x');
+        const bool saved = prefs.WriteData();
+        return std::string(saved ? "saved|" : "refused|") + platform.messages().join(u'|').toStdString() +
+               (readBytes(prefsFile()) == earlier ? "|kept" : "|changed");
+      });
+  if (!outcome) GTEST_SKIP() << "no user namespaces here";
+  EXPECT_EQ(*outcome, QStringLiteral("refused|Kiltwick could not save \u201C%1\u201D (No space left on device). "
+                                     "The earlier file was kept.|kept")
+                          .arg(prefsFile())
+                          .toStdString());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "charset/BoardFonts.h"
 #include "charset/RbtModule.h"
 #include "platform/AIProfilePopupHolder.h"
+#include "platform/CaptureSinks.h"
 #include "platform/SecretStore.h"
 #include "platform/TermSendPort.h"
 #include "platform/ToolWinPort.h"
@@ -79,7 +80,7 @@ protected:
     delete PrefWin::existing();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PrefWin::gShowModal = nullptr;
-    kw::gCharDumpProgress = nullptr;
+    kw::setCharDumpProgress(nullptr);
     kw::setToolWinPort(nullptr);
     kw::setTermSendPort(nullptr);
     AppModule::gPref = nullptr;

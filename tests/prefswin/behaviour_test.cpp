@@ -429,11 +429,11 @@ TEST_F(PrefWinBehaviour, ExportAsksBeforeTheBoardsProgramIsErasedAndTheWaitEndsT
   w->PCGExportPB()->click();
   EXPECT_EQ(term.dumps, 1);
   EXPECT_FALSE(w->ProgBar()->isHidden());
-  ASSERT_TRUE(kw::gCharDumpProgress);
-  kw::gCharDumpProgress(false);
+  ASSERT_NE(kw::charDumpProgress(), nullptr);
+  kw::charDumpProgress()->hideProgress();
   EXPECT_TRUE(w->ProgBar()->isHidden());
   cancel(w);
-  if (kw::gCharDumpProgress) kw::gCharDumpProgress(false);
+  if (kw::CharDumpProgress* progress = kw::charDumpProgress()) progress->hideProgress();
   EXPECT_EQ(PrefWin::existing(), nullptr);  // a closed window is not made again
 }
 

@@ -155,9 +155,13 @@ TEST(Slots, CorruptSlotsLoadAsEmptyPrograms) {
   for (const auto& [name, bytes] : rows) {
     SCOPED_TRACE(name);
     std::ofstream(dir + "/5.bin", std::ios::binary) << bytes;
-    EXPECT_EQ(b.line("LOAD 5", "OK\n"), "Loaded 0byte\nOK\n");
+    // Such a slot loads as an empty program without a message.
+    EXPECT_EQ(b.line("LOAD 5", "OK\n"), "OK\n");
     EXPECT_EQ(b.line("LIST:PRINT FREE()", "OK\n"), "1024\nOK\n");
   }
+  // An empty slot file is a slot holding an empty program: that load is told.
+  std::ofstream(dir + "/5.bin", std::ios::binary).flush();
+  EXPECT_EQ(b.line("LOAD 5", "OK\n"), "Loaded 0byte\nOK\n");
 }
 
 TEST(Slots, HomeOnlyAndNoHome) {

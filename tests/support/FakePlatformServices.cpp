@@ -66,7 +66,10 @@ std::optional<kw::SaveChoice> FakePlatformServices::saveFileChoice(const kw::Sav
   if (!path) return std::nullopt;
   const QString fallback =
       spec.selectedFilter.isEmpty() ? spec.filter.section(QStringLiteral(";;"), 0, 0) : spec.selectedFilter;
-  return kw::SaveChoice{*path, takeFront(saveFilterAnswers, fallback)};
+  // The answer is the name as typed: the dialog adds the chosen filter's extension as the real
+  // one does.
+  const QString filter = takeFront(saveFilterAnswers, fallback);
+  return kw::SaveChoice{kw::withFilterSuffix(*path, filter), filter};
 }
 
 QStringList FakePlatformServices::openFiles(const kw::OpenDialogSpec& spec) {

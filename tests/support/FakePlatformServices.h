@@ -33,7 +33,8 @@ public:
   FakePlatformServices();
   ~FakePlatformServices() override;
 
-  // Answers, consumed in order. An empty queue answers cancel.
+  // Answers, consumed in order. An empty queue answers cancel. A save answer is the path as the
+  // user typed it: a name without an extension gets the chosen filter's, as in the real dialog.
   std::deque<std::optional<QString>> saveAnswers;
   std::deque<QStringList> openAnswers;
   std::deque<std::optional<QString>> folderAnswers;

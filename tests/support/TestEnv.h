@@ -44,6 +44,10 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // Runs the event loop for ms milliseconds.
 void spin(int ms);
 
+// Whether the process of that id still runs; one that was killed but not yet reaped by its parent
+// (a zombie) counts as gone.
+bool processRuns(qint64 pid);
+
 // Folder of the built programs (Kiltwick, Orvane_App).
 QString binDir();
 // Root of the source tree (for fixtures under tests/).

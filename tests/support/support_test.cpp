@@ -169,6 +169,11 @@ TEST(FakePlatformServices, AnswersFolderSaveColourAndPrintDialogsAndRecordsTheir
   EXPECT_EQ(chosen->filter, QStringLiteral("PNG (*.png)"));
   EXPECT_EQ(kw::platform().saveFileChoice(save)->filter, QStringLiteral("JPEG (*.jpg)")) << "none queued: the first";
   EXPECT_FALSE(kw::platform().saveFileChoice(save).has_value());
+  // A name typed without an extension gets the chosen filter's, as in the real dialog.
+  fake.saveAnswers = {QStringLiteral("/tmp/shot"), QStringLiteral("/tmp/shot")};
+  fake.saveFilterAnswers = {QStringLiteral("PNG (*.png)")};
+  EXPECT_EQ(kw::platform().saveFileChoice(save)->path, QStringLiteral("/tmp/shot.png"));
+  EXPECT_EQ(kw::platform().saveFile(save), QStringLiteral("/tmp/shot.jpg"));
 
   fake.colorAnswers = {QColor(255, 0, 0), std::nullopt};
   EXPECT_EQ(kw::platform().pickColor(Qt::blue, QStringLiteral("Colour")), QColor(255, 0, 0));
@@ -192,7 +197,9 @@ TEST(PlatformServices, ServicesWithoutTheNewerDialogsFallBack) {
   struct Minimal final : kw::PlatformServices {
     QStringList asked;
     bool openUrl(const QUrl&) override { return true; }
-    std::optional<QString> saveFile(const kw::SaveDialogSpec&) override { return QStringLiteral("/tmp/x.jpg"); }
+    std::optional<QString> saveFile(const kw::SaveDialogSpec& spec) override {
+      return spec.suggestedName.isEmpty() ? QStringLiteral("/tmp/x.jpg") : spec.suggestedName;
+    }
     QStringList openFiles(const kw::OpenDialogSpec&) override { return {}; }
     std::optional<QString> selectFolder(const QString& start, const QString&) override {
       asked << start;
@@ -212,6 +219,8 @@ TEST(PlatformServices, ServicesWithoutTheNewerDialogsFallBack) {
   EXPECT_EQ(minimal.saveFileChoice(save)->filter, QStringLiteral("JPEG (*.jpg)"));
   save.selectedFilter = QStringLiteral("PNG (*.png)");
   EXPECT_EQ(minimal.saveFileChoice(save)->filter, QStringLiteral("PNG (*.png)"));
+  save.suggestedName = QStringLiteral("/tmp/typed");
+  EXPECT_EQ(minimal.saveFileChoice(save)->path, QStringLiteral("/tmp/typed.png"));
   EXPECT_FALSE(minimal.pickColor(Qt::red).has_value());
   QPrinter printer;
   EXPECT_FALSE(minimal.printDialog(printer));

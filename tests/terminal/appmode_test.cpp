@@ -221,4 +221,25 @@ TEST_F(AppModeTest, CharacterDumpOfTheAppMatchesItsFont) {
   EXPECT_EQ(saved.readAll(), font.readAll());
 }
 
+
+TEST_F(AppModeTest, AnEndlessLineFromTheAppIsNeverHeldWhole) {
+  pref().mEchoBack = false;
+  core->DoDisconnect();  // the app alone
+  core->AppModeBB_Action(true);
+  ASSERT_TRUE(viewShows(QStringLiteral("Orvane BASIC")));
+  qint64 received = 0;
+  QObject counting;  // the count ends with the test, while the app may still talk
+  QObject::connect(&core->ovap(), &kw::ToolRunner::dataReceived, &counting, [&received](const QByteArray& c) { received += c.size(); });
+  core->DoSendPlain(QStringLiteral("10 PRINT \"A\";:GOTO 10"));
+  ASSERT_TRUE(kwtest::waitUntil([] { return !kw::sequenceRunner().busy(); }, 10000));
+  core->TermKeyDown("\r");
+  core->DoSendPlain(QStringLiteral("RUN"));
+  ASSERT_TRUE(kwtest::waitUntil([] { return !kw::sequenceRunner().busy(); }, 10000));
+  core->TermKeyDown("\r");
+  // A few megabytes of one line that never ends: the runner keeps at most one piece of it.
+  ASSERT_TRUE(kwtest::waitUntil([&received] { return received >= 4 * 1024 * 1024; }, 60000)) << received;
+  EXPECT_LE(core->ovap().pendingLineBytes(), kw::ToolRunner::kLongestLine);
+  core->TermKeyDown("\x1b");  // break the program
+}
+
 }  // namespace

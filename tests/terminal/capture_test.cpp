@@ -28,11 +28,23 @@ struct RecordingSinks final : kw::RomListSink, kw::CharDumpProgress {
     kw::setCharDumpProgress(nullptr);
   }
   void FinishSearchROM(const QByteArray& answer) override { lists << answer; }
-  void failed() override { ++failures; }
-  void hideProgress() override { ++progressHidden; }
+  void failed() override {
+    ++failures;
+    if (onEnd) onEnd();
+  }
+  void cancelled() override {
+    ++cancels;
+    if (onEnd) onEnd();
+  }
+  void hideProgress() override {
+    ++progressHidden;
+    if (onEnd) onEnd();
+  }
   QList<QByteArray> lists;
   int failures = 0;
+  int cancels = 0;
   int progressHidden = 0;
+  std::function<void()> onEnd;  // when the waiting window hears that the capture ended
 };
 
 class CaptureTest : public BoardTermTest {
@@ -125,18 +137,21 @@ TEST_F(CaptureTest, CapturesEndWithoutAnAnswer) {
     bool dump;
     std::function<void()> end;
     bool message;
+    bool cancelled;  // the slot window hears of a cancel, not of a failure
   } cases[] = {
       // The slot window behind the sink says so itself: the terminal adds no second message.
-      {"silent board, listing", false, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, false},
-      {"silent board, dump", true, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, true},
-      {"Escape typed", false, [this] { core->TermKeyDown("\x1b"); }, false},
-      {"port closed", true, [this] { core->DoDisconnect(); }, false},
+      {"silent board, listing", false, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, false, false},
+      {"silent board, dump", true, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, true, false},
+      {"Escape typed, listing", false, [this] { core->TermKeyDown("\x1b"); }, false, true},
+      {"Escape typed, dump", true, [this] { core->TermKeyDown("\x1b"); }, false, true},
+      {"port closed, listing", false, [this] { core->DoDisconnect(); }, false, true},
+      {"port closed, dump", true, [this] { core->DoDisconnect(); }, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (!core->mConnected) core->DoConnect();
     services.clear();
-    sinks.failures = sinks.progressHidden = 0;
+    sinks.failures = sinks.cancels = sinks.progressHidden = 0;
     if (c.dump)
       core->ExportCharData();
     else
@@ -146,7 +161,8 @@ TEST_F(CaptureTest, CapturesEndWithoutAnAnswer) {
     c.end();
     ASSERT_TRUE(ended());
     EXPECT_EQ(services.messages().size(), c.message ? 1 : 0);
-    EXPECT_EQ(sinks.failures, c.dump ? 0 : 1);
+    EXPECT_EQ(sinks.failures, !c.dump && !c.cancelled ? 1 : 0);
+    EXPECT_EQ(sinks.cancels, !c.dump && c.cancelled ? 1 : 0);
     EXPECT_EQ(sinks.progressHidden, c.dump ? 1 : 0);
     // A late answer finishes nothing.
     board->send("\nOK\n");
@@ -154,6 +170,55 @@ TEST_F(CaptureTest, CapturesEndWithoutAnAnswer) {
     EXPECT_TRUE(sinks.lists.isEmpty());
     EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 0);
   }
+}
+
+// Escape stops the board's job: the byte is on its way before the waiting window hears that
+// the capture ended, and nothing is shown that would hold it.
+TEST_F(CaptureTest, EscapeGoesOutBeforeTheWindowHearsOfTheCancel) {
+  for (const bool dump : {false, true}) {
+    SCOPED_TRACE(dump ? "dump" : "listing");
+    services.clear();
+    if (dump)
+      core->ExportCharData();
+    else
+      core->GetRomList();
+    typed();
+    ASSERT_TRUE(core->mRecOnly);
+    bool escFirst = false;
+    sinks.onEnd = [&] { escFirst = board->waitForReceived("\x1b", 500); };
+    core->TermKeyDown("\x1b");
+    sinks.onEnd = nullptr;
+    EXPECT_TRUE(escFirst);
+    EXPECT_FALSE(core->mRecOnly);
+    EXPECT_TRUE(services.messages().isEmpty());
+    EXPECT_EQ(typed(), hex("1B"));
+  }
+}
+
+// One dump at a time: asking again while one is typed or captured types nothing and keeps what
+// the first has collected.
+TEST_F(CaptureTest, ASecondDumpRequestLeavesTheRunningDumpAlone) {
+  pref().mDATAFolder = dir.path();
+  const QString file = dir.filePath(QStringLiteral("CharData.TXT"));
+  services.saveAnswers = {file};
+  EXPECT_TRUE(core->ExportCharData());
+  EXPECT_TRUE(core->ExportCharData());  // while the first is being typed
+  const QByteArray program = typed();
+  EXPECT_EQ(program.count("RUN\n"), 1);
+  ASSERT_TRUE(core->mRecOnly);
+  board->send("1\n2\n");
+  kwtest::spin(100);
+  EXPECT_TRUE(core->ExportCharData());  // while the first is captured
+  EXPECT_EQ(typed(), QByteArray());
+  board->send("3\nOK\n");
+  ASSERT_TRUE(ended());
+  EXPECT_EQ(sinks.progressHidden, 1);
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), QByteArray("1\n2\n3"));
+  // Over: the next request starts a new dump.
+  EXPECT_TRUE(core->ExportCharData());
+  EXPECT_TRUE(typed().endsWith("RUN\n"));
 }
 
 }  // namespace

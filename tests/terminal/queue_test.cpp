@@ -1,13 +1,18 @@
 // The terminal's queued sends on the shared runner, timed on a virtual clock: hidden and typed
 // sends with one return sequence per line end, the UART buttons, Send Hex, sends that reach
-// nothing, and a closing port that empties the queue.
+// nothing, a closing port that empties the queue, and paced program text sharing the one queue
+// with every other sender without a line ever being cut.
 #include "terminal/TermTestEnv.h"
 
+#include "charset/OVFDModule.h"
+#include "panels/ComFunkCC.h"
 #include "platform/SequenceRunner.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
 #include "support/VirtualClock.h"
 #include "terminal/TermCore.h"
+
+#include <QToolButton>
 
 using namespace termtest;
 
@@ -25,7 +30,31 @@ protected:
     kwtest::spin(50);
     return board->takeReceived();
   }
+  // Moves the virtual clock and real time on together, ms in all, so whatever paces on either
+  // goes on, then lets the board read what arrived.
+  void pace(int ms) {
+    for (int done = 0; done < ms; done += 10) {
+      clock->advance(10);
+      kwtest::spin(10);
+    }
+    kwtest::spin(30);
+  }
+  // Paces until the runner has nothing left (at most limitMs).
+  void paceToTheEnd(int limitMs = 20000) {
+    for (int done = 0; done < limitMs && (kw::sequenceRunner().busy() || clock->pending() > 0 || core->pacedBusy());
+         done += 100)
+      pace(100);
+    pace(300);
+  }
 };
+
+// Program text of n lines, "10 ?"ABCDEFGHIJ"" and on, each longer than one tick's bytes.
+QString program(int lines, int first = 10) {
+  QString text;
+  for (int n = 0; n < lines; ++n)
+    text += QString::number(first + 10 * n) + QStringLiteral(" ?\"ABCDEFGHIJ\"\n");
+  return text;
+}
 
 TEST_F(QueueTest, EachLineEndGoesOutAsOneReturnSequence) {
   struct Case {
@@ -100,6 +129,78 @@ TEST_F(QueueTest, ClosingThePortEmptiesTheQueue) {
   EXPECT_FALSE(kw::sequenceRunner().busy());
   EXPECT_EQ(wire(), QByteArray());
   EXPECT_EQ(services.beeps(), 0);
+}
+
+TEST_F(QueueTest, ASecondPacedSendWaitsForTheEndOfTheLineInFlight) {
+  const QByteArray first = program(20).toLatin1();
+  core->DoSend(QString::fromLatin1(first));
+  // Two lines whole, the third begun.
+  for (int waited = 0; waited < 5000 && (board->received().count('\n') < 2 || board->received().endsWith('\n'));
+       waited += 10) {
+    clock->advance(10);
+    kwtest::spin(10);
+  }
+  const QByteArray before = board->received();
+  ASSERT_EQ(before.count('\n'), 2);
+  ASSERT_FALSE(before.endsWith('\n'));
+  core->DoSend(QStringLiteral("999 REM SECOND"));
+  paceToTheEnd();
+  const QByteArray got = board->takeReceived();
+  ASSERT_TRUE(got.endsWith("999 REM SECOND\n")) << got.toStdString();
+  const QByteArray kept = got.chopped(qsizetype(strlen("999 REM SECOND\n")));
+  // Whole lines of the first text: the one in flight finished, the rest replaced.
+  EXPECT_TRUE(first.startsWith(kept)) << got.toStdString();
+  EXPECT_TRUE(kept.endsWith('\n'));
+  EXPECT_TRUE(kept.startsWith(before));
+  EXPECT_LT(kept.size(), first.size());
+  EXPECT_EQ(services.beeps(), 1);  // lines of the first text were dropped
+}
+
+TEST_F(QueueTest, EverySenderWaitsForThePacedLinesBeforeIt) {
+  ComFunkCC pad;
+  pad.mTw = kw::termSendPort();
+  core->naviTargetOS = [] { return 1; };
+  const QByteArray text = program(2).toLatin1();
+  core->DoSend(QString::fromLatin1(text));
+  pace(250);  // the first tick's nine bytes are out
+  ASSERT_EQ(board->received(), text.left(9));
+  core->UARTBB_Action(0);
+  core->HexSndEF_TextChange(QStringLiteral("41"));
+  core->HexSndBB_Action();
+  pad.findChild<QToolButton*>(QStringLiteral("CmdBB1"))->click();  // CLS
+  core->DoAcquireList(QStringLiteral("5"));
+  // Another window's paced tick, straight through the terminal's port.
+  port->DoSendHexAsc("XY\n", QStringLiteral("XY\n"), true);
+  paceToTheEnd();
+  EXPECT_EQ(board->takeReceived(), text + hex("1B 14") + "UART1\n" + "A" + hex("1B 14") + "CLS\n" +
+                                       hex("1B 0A 14 0A") + "CLS\nLOAD5\n" + "XY\n");
+  EXPECT_EQ(services.beeps(), 0);
+}
+
+TEST_F(QueueTest, AKeyTypedDuringALineGoesAtItsEnd) {
+  const QByteArray text = program(2).toLatin1();
+  core->DoSend(QString::fromLatin1(text));
+  pace(250);
+  core->TermKeyDown("Z");
+  paceToTheEnd();
+  const qsizetype lineEnd = text.indexOf('\n') + 1;
+  EXPECT_EQ(board->takeReceived(), text.left(lineEnd) + "Z" + text.mid(lineEnd));
+}
+
+// The echo of a paced send is what the receive view would show for the same bytes read in one
+// piece, so copying it gives the program back.
+TEST_F(QueueTest, EchoedPacedTextCopiesAsTheProgram) {
+  pref().mEchoBack = true;
+  const QString text = QStringLiteral("10 A=A+1\n20 ?\"ABCDEFGH") + QChar(0x101) + QStringLiteral("\"\n");
+  core->DoSend(text);
+  paceToTheEnd();
+  const QByteArray sent = board->takeReceived();
+  ASSERT_EQ(sent, QByteArray("10 A=A+1\n20 ?\"ABCDEFGH\x01\"\n"));
+  const QString echo = views.res;
+  EXPECT_EQ(OVFDModule::U8toClip(echo), text);
+  core->ClearBB_Action();
+  core->SetReceiveData(sent, 0);
+  EXPECT_EQ(views.res, echo);
 }
 
 }  // namespace

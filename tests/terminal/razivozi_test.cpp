@@ -7,11 +7,55 @@
 #include "support/TestEnv.h"
 #include "terminal/RazIvozi.h"
 
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 using namespace termtest;
 
 namespace {
+
+// An HTTP server whose answer to every request is a body of `total` bytes, written only as fast
+// as the client takes it: how much it got out is how much the client read (give or take the
+// sockets' buffers).
+class EndlessServer : public QObject {
+public:
+  explicit EndlessServer(qint64 total) : mTotal(total) {
+    mServer.listen(QHostAddress::LocalHost);
+    connect(&mServer, &QTcpServer::newConnection, this, [this] {
+      QTcpSocket* socket = mServer.nextPendingConnection();
+      connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        mRequest += socket->readAll();
+        if (mAnswering || !mRequest.contains("\r\n\r\n")) return;
+        mAnswering = true;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(mTotal) +
+                      "\r\nConnection: close\r\n\r\n");
+        pump(socket);
+      });
+      connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { pump(socket); });
+      connect(socket, &QTcpSocket::disconnected, this, [this] { closedByClient = sent < mTotal; });
+    });
+  }
+  quint16 port() const { return mServer.serverPort(); }
+  qint64 sent = 0;
+  bool closedByClient = false;
+
+private:
+  void pump(QTcpSocket* socket) {
+    const QByteArray chunk(64 * 1024, 'y');
+    while (mAnswering && sent < mTotal && socket->bytesToWrite() < 2 * chunk.size() &&
+           socket->state() == QAbstractSocket::ConnectedState) {
+      const qint64 n = std::min<qint64>(chunk.size(), mTotal - sent);
+      socket->write(chunk.constData(), n);
+      sent += n;
+    }
+  }
+  QTcpServer mServer;
+  qint64 mTotal;
+  QByteArray mRequest;
+  bool mAnswering = false;
+};
 
 class RazIvoziTest : public BoardTermTest {
 protected:
@@ -177,6 +221,35 @@ TEST_F(RazIvoziTest, LongAnswersAreCut) {
   ASSERT_TRUE(board->waitForCount(int(kw::RazIvozi::kAnswerLimit)));
   kwtest::spin(200);
   EXPECT_EQ(board->received(), QByteArray(kw::RazIvozi::kAnswerLimit, 'x'));
+}
+
+TEST_F(RazIvoziTest, AHugeAnswerIsNotReadPastWhatTheBoardIsGiven) {
+  constexpr qint64 kTotal = 128 * 1024 * 1024;
+  EndlessServer endless(kTotal);
+  read(QStringLiteral("MJ GET 127.0.0.1:%1/huge\n").arg(endless.port()));
+  ASSERT_TRUE(board->waitForCount(int(kw::RazIvozi::kAnswerLimit), 20000));
+  ASSERT_TRUE(kwtest::waitUntil([&] { return !core->MJ().busy(); }, 20000));
+  kwtest::spin(300);
+  EXPECT_EQ(board->received(), QByteArray(kw::RazIvozi::kAnswerLimit, 'y'));
+  // The call ended at the limit: the server got out no more than the sockets could buffer.
+  EXPECT_TRUE(endless.closedByClient);
+  EXPECT_LT(endless.sent, 32 * 1024 * 1024);
+}
+
+TEST_F(RazIvoziTest, APostBodyIsCutAtItsLimit) {
+  const QByteArray line(99, 'b');
+  QByteArray lines;
+  for (int i = 0; i < 1000; ++i) lines += line + '\n';  // 100 000 bytes of body
+  read(QStringLiteral("MJ POST START %1/p\n").arg(host()));
+  core->SetReceiveData(lines);
+  read(QStringLiteral("MJ POST END\n"));
+  ASSERT_TRUE(server.waitForRequests(1));
+  QByteArray expected;
+  for (int i = 0; i < 1000; ++i) expected += line + "\r\n";
+  expected.truncate(kw::RazIvozi::kBodyLimit);
+  EXPECT_EQ(server.requests[0].body.size(), expected.size());
+  EXPECT_TRUE(server.requests[0].body == expected);
+  EXPECT_EQ(server.requests[0].headers.value("content-length"), QByteArray::number(kw::RazIvozi::kBodyLimit));
 }
 
 }  // namespace

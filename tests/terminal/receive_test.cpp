@@ -49,6 +49,26 @@ TEST_F(ReceiveTest, ChunksShowAsBoardTextAndHex) {
   }
 }
 
+// A listing shows the same however the reads split it: a control code inside a string or after
+// REM keeps its board glyph when the string (or the word REM) began in an earlier read.
+TEST_F(ReceiveTest, WhereReadsSplitChangesNothingShown) {
+  const QByteArray listing =
+      QByteArrayLiteral("10 ?\"A\x01" "B\":' C\x02\n20 REM \x03\n30 X=1\x04\n40 ?\"\x05\"\x06\n");
+  core.SetReceiveData(listing, 0);
+  const QString whole = views.res;
+  ASSERT_TRUE(whole.contains(QChar(0x101)));
+  for (qsizetype cut = 1; cut < listing.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    core.ClearBB_Action();
+    core.SetReceiveData(listing.left(cut), 0);
+    core.SetReceiveData(listing.mid(cut), 0);
+    EXPECT_EQ(views.res, whole);
+  }
+  core.ClearBB_Action();
+  for (const char byte : listing) core.SetReceiveData(QByteArray(1, byte), 0);
+  EXPECT_EQ(views.res, whole);
+}
+
 TEST_F(ReceiveTest, ViewsKeepTheirTailOnceOverTheLimit) {
   views.res = QString(20001, QLatin1Char('a'));
   views.res[20000 - 10000 + 1] = QLatin1Char('b');  // the first character kept

@@ -116,12 +116,13 @@ TEST_F(SendTest, PacedSendFoldsFullWidthAndANewTextReplacesTheRest) {
   ASSERT_TRUE(board->waitForReceived("\n", 2000));
   EXPECT_EQ(board->takeReceived(), QByteArray("10 PRINT\n"));
 
+  // The line in flight is finished first: only what lies beyond it is replaced (nothing here).
   core->DoSend(QStringLiteral("AAAAAAAAAAAAAAAAAAAA"));
   ASSERT_TRUE(board->waitForCount(9, 2000));
   core->DoSend(QStringLiteral("B"));
-  EXPECT_EQ(services.beeps(), 1);
-  ASSERT_TRUE(board->waitForReceived("B\n", 2000));
-  EXPECT_EQ(sentAfter(300), QByteArray("AAAAAAAAAB\n"));
+  ASSERT_TRUE(board->waitForReceived("B\n", 3000));
+  EXPECT_EQ(sentAfter(300), QByteArray(20, 'A') + "\nB\n");
+  EXPECT_EQ(services.beeps(), 0);
 }
 
 TEST_F(SendTest, PacedSendWithNowhereToGoBeepsOnceAndStops) {

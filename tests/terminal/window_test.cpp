@@ -3,6 +3,9 @@
 #include "terminal/TermTestEnv.h"
 
 #include "controls/TextAreaEx.h"
+#include "monitor/ChrWin.h"
+#include "monitor/MonCC.h"
+#include "panels/ComFunkCC.h"
 #include "controls/TxBBB.h"
 #include "panels/NaviCC.h"
 #include "prefs/PreferClass.h"
@@ -39,6 +42,7 @@ QRect anchored(QRect r, unsigned anchors, int dw, int dh) {
 class WindowTest : public TermTest {
 protected:
   void TearDown() override {
+    delete ChrWin::existingShared();
     delete TermWin::existing();
     TermTest::TearDown();
   }
@@ -132,6 +136,34 @@ TEST_F(WindowTest, NewWindowStartsQuiet) {
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(timer->interval(), QByteArray(row.caption).toInt());
   }
+}
+
+TEST_F(WindowTest, TheCharacterButtonShowsThePaletteBoundToTheTerminal) {
+  TermWin& w = *TermWin::instance();
+  w.CharSndBB->click();
+  ChrWin* palette = ChrWin::existingShared();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_TRUE(palette->isVisible());
+  EXPECT_EQ(palette->OVCharPcc()->mTw, &w);
+  w.CharSndBB->click();  // again: the same palette, moved and raised
+  EXPECT_EQ(ChrWin::existingShared(), palette);
+}
+
+TEST_F(WindowTest, PadsAndTheMonitorLookAsInTheTerminalWhereverTheyStand) {
+  TermWin& w = *TermWin::instance();
+  auto* inTerminal = w.findChild<ComFunkCC*>();
+  ASSERT_NE(inTerminal, nullptr);
+  QWidget plain;  // a window of no look of its own, as an editor's side panel is
+  auto* elsewhere = new ComFunkCC(&plain);
+  MonCC monitor;
+  plain.show();
+  monitor.show();
+  const QImage shown = inTerminal->findChild<QComboBox*>(QStringLiteral("RunPU"))->grab().toImage();
+  for (const char* name : {"RunPU", "LoadPU", "SavePU"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(elsewhere->findChild<QComboBox*>(QString::fromLatin1(name))->grab().toImage(), shown);
+  }
+  EXPECT_EQ(monitor.RunPU()->grab().toImage(), shown);
 }
 
 TEST_F(WindowTest, Screenshot) {

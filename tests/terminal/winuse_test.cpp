@@ -3,6 +3,7 @@
 #include "terminal/TermTestEnv.h"
 
 #include "controls/TextAreaEx.h"
+#include "formats/ProgramLoad.h"
 #include "controls/TxBBB.h"
 #include "panels/ComFunkCC.h"
 #include "panels/KeyTypeA.h"
@@ -16,6 +17,7 @@
 #include "support/TestEnv.h"
 #include "terminal/TermPort.h"
 #include "terminal/HexView.h"
+#include "formats/ProgramLoad.h"
 #include "terminal/TermWin.h"
 
 #include <QApplication>
@@ -243,6 +245,27 @@ TEST_F(WinUseTest, DropsOnTheReceiveViewTypeProgramsAndText) {
   picture.setImageData(QImage(4, 4, QImage::Format_RGB32));
   EXPECT_FALSE(dropOnResEF(picture));
   EXPECT_EQ(sentAfter(200), QByteArray());
+}
+
+// A dropped program the loader refuses (here: over 16 MB) is named in one message and sends
+// nothing, not even the break before it; the files beside it still go.
+TEST_F(WinUseTest, ADroppedFileTheLoaderRefusesSendsNothingAndSaysWhy) {
+  connect();
+  QTemporaryDir dir;
+  const QString big = dir.filePath(QStringLiteral("big.txt")), small = dir.filePath(QStringLiteral("small.txt"));
+  {
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(OVFDModule::kMaxProgramFileSize + 1));
+    QFile g(small);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("10 A=1\n");
+  }
+  w->ResEF_DropObject({big, small}, {});
+  ASSERT_TRUE(board->waitForReceived("A=1\n", 3000));
+  EXPECT_EQ(sentAfter(100), hex("1B 14") + "10 A=1\n");
+  ASSERT_EQ(services.messages().size(), 1);
+  EXPECT_TRUE(services.messages()[0].contains(QStringLiteral("big.txt"))) << services.messages()[0].toStdString();
 }
 
 TEST_F(WinUseTest, HexFieldCleansWhatIsTypedAndSendHexSendsIt) {

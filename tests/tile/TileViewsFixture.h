@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <deque>
+#include <functional>
 
 namespace tiletest {
 
@@ -33,6 +34,7 @@ public:
   }
   int ModifyDoCmd(QWidget*, QPoint) override {
     ++modifyCalls;
+    if (whileModifyOpen) whileModifyOpen();
     if (operations.empty()) return -1;
     const int next = operations.front();
     operations.pop_front();
@@ -40,6 +42,7 @@ public:
   }
   std::deque<QString> commands;
   std::deque<int> operations;
+  std::function<void()> whileModifyOpen;  // runs as the line's operation picker opens
   int spelCalls = 0, modifyCalls = 0;
   QStringList programs;
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -225,6 +226,28 @@ TEST_F(TileViewsTest, CancelsAndShortAnswersChangeNothing) {
   QTest::mouseClick(editor->QPrgEF()->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
   EXPECT_EQ(pickers.modifyCalls + pickers.spelCalls, calls);
   EXPECT_EQ(hexView(), before);
+}
+
+// A click on a line wider than the view highlights it without scrolling sideways: the line
+// numbers and phrases stay in sight while the picker is open and after a cancel.
+TEST_F(TileViewsTest, AClickedLongLineKeepsTheViewsHorizontalPosition) {
+  // IF ... GOTO lines are the widest phrases.
+  load(image(repeated(QStringLiteral("1000010003003412"), 3)));
+  QPlainTextEdit* view = editor->QPrgEF();
+  editor->ChangeTovDataType(1);
+  view->resize(160, view->height());
+  QScrollBar* bar = view->horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the lines must be wider than the view";
+  for (const int answer : {-1, 0}) {
+    SCOPED_TRACE(answer);
+    bar->setValue(0);
+    int whileOpen = -1;
+    pickers.whileModifyOpen = [&] { whileOpen = bar->value(); };
+    pickers.operations = {answer};  // a cancel, or MODIFY with its command cancelled
+    EXPECT_FALSE(clickLine(1));
+    EXPECT_EQ(whileOpen, 0);
+    EXPECT_EQ(bar->value(), 0);
+  }
 }
 
 TEST_F(TileViewsTest, APressInTheCodeViewReachesTheEdit) {

@@ -118,6 +118,11 @@ TEST(TovEncode, NotesTellWhatTheBoardWillNotDo) {
       {"IF A > 5 GOTO 10", 1}, {"IF [0] > 5 GOTO 10", 0}, {"IF # > 5 GOTO 10", 0}, {"LED H", 1},
       {"LED G", 0},            {"H = 1", 1},             {"A = H", 1},          {"PRINT Q", 1},
       {"LED 1", 0},            {"LC H , Z", 2},
+      // Comparisons the board lacks; "<>" is its "!=".
+      {"IF [0] >= 5 GOTO 3", 1}, {"IF [0] <= 5 GOTO 3", 1}, {"IF [0] <> 5 GOTO 3", 0}, {"IF A => 5 GOTO 3", 2},
+      // A text that names no button tests every button.
+      {"BTN SPACE", 1},        {"BTN &h0A", 1},          {"BTN 0", 0},          {"BTN &h1E", 0},
+      {"BTN", 0},
   };
   for (const Case& c : cases) {
     QStringList notes;
@@ -142,9 +147,13 @@ TEST(TovEncode, ParsersReadTheirTokenKinds) {
   EXPECT_EQ(ConvHakoToNum(QStringLiteral("5")), 0);
   EXPECT_EQ(TovStrRange(QStringLiteral("\"ｱ\""), isBox), 0xB1);
   EXPECT_FALSE(isBox);
+  EXPECT_EQ(TovStrRange(QStringLiteral("\"\"\""), isBox), 34);  // the quote itself, as the BASIC writer writes it
+  EXPECT_FALSE(isBox);
+  EXPECT_EQ(TovStrRange(QStringLiteral("\"'\""), isBox), 39);
   EXPECT_EQ(TovStrRange(QStringLiteral("C"), isBox), 3);
   EXPECT_TRUE(isBox);
-  EXPECT_EQ(TovCompRange(QStringLiteral("<>")), 0);
+  EXPECT_EQ(TovCompRange(QStringLiteral("<>")), 3);  // not equal, as "!="
+  EXPECT_EQ(TovCompRange(QStringLiteral(">=")), 0);
   EXPECT_EQ(TovLineRange(QStringLiteral("2.5")), 1);
   EXPECT_EQ(TovLineRange(QStringLiteral("x")), 0);
   EXPECT_EQ(TovLineRange(QStringLiteral("70000")), 69999);

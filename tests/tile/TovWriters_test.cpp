@@ -84,8 +84,9 @@ TEST_F(TovWriters, OneCharacterStringsStayOnTheirLine) {
   EXPECT_EQ(ConvTovToStr(13, false), QStringLiteral("\"") + QChar(0x10D) + QStringLiteral("\""));
   EXPECT_EQ(ConvTovToStr(0x141, false), QStringLiteral("\"A\""));
   EXPECT_EQ(ConvTovToStr(2, true), QStringLiteral("B"));
-  EXPECT_EQ(ConvHextoOrv(image(QStringLiteral("13000A0000000000"))),
-            QStringLiteral("1 ?\"") + QChar(0x10A) + QStringLiteral("\"\n"));
+  // The line-end codes are written as numbers: a saved text file would take them as line ends.
+  EXPECT_EQ(ConvHextoOrv(image(QStringLiteral("13000A000000000013000D0000000000"))),
+            QStringLiteral("1 ?CHR$(10)\n2 ?CHR$(13)\n"));
 }
 
 TEST_F(TovWriters, WalkingTheHexText) {

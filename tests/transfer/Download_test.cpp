@@ -5,6 +5,8 @@
 #include "platform/AppPlaces.h"
 #include "platform/ToolRunner.h"
 #include "transfer/DwnWin.h"
+#include "transfer/TransferLogic.h"
+#include "transfer/UpWin.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -115,6 +117,79 @@ TEST_F(DownloadTest, FailedTransfersShowTheClientsCodeAndOpenNothing) {
   }
 }
 
+// The file asked for is the one named, however the name is spelt; the user's own curl
+// configuration changes nothing.
+TEST_F(DownloadTest, NamesReachTheServerAsTyped) {
+  ASSERT_TRUE(writeBytes(QDir::home().filePath(QStringLiteral(".curlrc")), "header = \"X-From-Curlrc: yes\"\n"));
+  server.handler = [](const kwtest::HttpRequest& request, kwtest::HttpResponse& response) {
+    response.body = "10 REM " + request.target + "\n";
+    return true;
+  };
+  pref().mDwnURL[0] = site();
+  for (const char* typed : {"my prog.txt", "a#b.txt", "a?b.txt", "%41.txt", "x%2Fy.txt"}) {
+    SCOPED_TRACE(typed);
+    const QString name = QString::fromUtf8(typed);
+    server.requests.clear();
+    openWindow();
+    download(name);
+    EXPECT_NE(win->ErrLV()->text(), TransferLogic::errorText(3));
+    ASSERT_EQ(server.requests.size(), 1);
+    const QByteArray target = server.requests[0].target;
+    EXPECT_TRUE(target.startsWith("/d/")) << target.toStdString();
+    EXPECT_EQ(QUrl::fromPercentEncoding(target.mid(3)), name) << target.toStdString();
+    EXPECT_FALSE(target.mid(3).contains('/') || target.contains('?') || target.contains('#'));
+    EXPECT_FALSE(server.requests[0].headers.contains("x-from-curlrc"));
+    EXPECT_EQ(QFileInfo(win->mFile).fileName(), name);
+    EXPECT_EQ(readFile(win->mFile), "10 REM " + target + "\n");
+    delete win.data();
+  }
+}
+
+// Show-URL of either window opens web addresses only, as every link does.
+TEST_F(DownloadTest, ShowUrlOpensWebAddressesOnly) {
+  struct Case {
+    const char *site, *name;
+    const char* opened;  // nullptr: refused with one message naming it
+  } const cases[] = {
+      {"http://h/d/", "my prog.txt", "http://h/d/my%20prog.txt"},
+      {"https://h/d", "5.bin", "https://h/d/5.bin"},
+      {"file:///etc", "passwd", nullptr},
+      {"javascript:alert(1)//", "5.txt", nullptr},
+      {"ftp://h/d", "5.bin", nullptr},
+  };
+  for (bool upload : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (upload ? "upload: " : "download: ") << c.site);
+      fake().clear();
+      QPointer<QDialog> window;
+      QComboBox *siteBox = nullptr, *nameBox = nullptr;
+      QPushButton* show = nullptr;
+      if (upload) {
+        UpWin* up = UpWin::Prepare(nullptr, QString());
+        window = up;
+        siteBox = up->SiteCB(), nameBox = up->NameCB(), show = up->ShowURLPB();
+      } else {
+        openWindow();
+        window = win.data();
+        siteBox = win->SiteCB(), nameBox = win->NameCB(), show = win->ShowURLPB();
+      }
+      siteBox->setEditText(QString::fromUtf8(c.site));
+      nameBox->setEditText(QString::fromUtf8(c.name));
+      ASSERT_TRUE(show->isEnabled());
+      show->click();
+      if (c.opened) {
+        EXPECT_EQ(fake().openedUrls(), QList<QUrl>{QUrl(QString::fromUtf8(c.opened))});
+        EXPECT_TRUE(fake().messages().isEmpty());
+      } else {
+        EXPECT_TRUE(fake().openedUrls().isEmpty());
+        ASSERT_EQ(fake().messages().size(), 1);
+        EXPECT_TRUE(fake().messages()[0].contains(QString::fromUtf8(c.site)));
+      }
+      delete window.data();
+    }
+  }
+}
+
 TEST_F(DownloadTest, NamesLeadingOutOfTheScratchFolderAreRefused) {
   const std::optional<QString> scratch = kw::places::GetWritableTempFolder();
   ASSERT_TRUE(scratch);
@@ -161,7 +236,7 @@ TEST_F(DownloadTest, EmptyBoxesKeepStartOffAndEnterStartsNothing) {
   EXPECT_FALSE(win->StartPB()->isEnabled());
   win->NameCB()->setEditText(QStringLiteral("5.txt"));
   win->ShowURLPB()->click();
-  EXPECT_EQ(fake().openedUrls(), (QList<QUrl>{QUrl(QStringLiteral("h/5.txt"))}));
+  EXPECT_EQ(fake().openedUrls(), (QList<QUrl>{QUrl(QStringLiteral("http://h/5.txt"))}));
   QTest::keyClick(win->NameCB(), Qt::Key_Return);
   QTest::keyClick(win, Qt::Key_Return);
   EXPECT_FALSE(win->UpdwnSH()->isRunning());

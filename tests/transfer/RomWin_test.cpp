@@ -248,11 +248,13 @@ TEST_F(RomWinTest, LoadAndImportAndRefusals) {
   win->ImportBB()->click();
   EXPECT_EQ(fetched, QStringList{QStringLiteral("5")});
 
+  // A row whose slot is more than digits sends nothing: "LOAD3:NEW" would erase the program.
   select(QStringLiteral("3:NEW"));
   const int beeps = services.beeps();
-  for (QToolButton* b : {win->SaveBB(), win->LoadBB(), win->LrunBB()}) b->click();
+  for (QToolButton* b : {win->SaveBB(), win->LoadBB(), win->LrunBB(), win->ImportBB()}) b->click();
   EXPECT_EQ(wire(), QByteArray());
-  EXPECT_EQ(services.beeps(), beeps + 3);
+  EXPECT_EQ(fetched, QStringList{QStringLiteral("5")});
+  EXPECT_EQ(services.beeps(), beeps + 4);
 
   core->DoConnect();  // closes the port
   ASSERT_FALSE(core->mConnected);

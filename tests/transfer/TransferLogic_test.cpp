@@ -5,11 +5,14 @@
 #include "platform/ToolRunner.h"
 #include "prefs/PreferClass.h"
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* out) { *out << list.join(u' ').toStdString(); }
 
 using namespace TransferLogic;
 
@@ -25,6 +28,21 @@ TEST(TransferLogic, SlotFileNames) {
 TEST(TransferLogic, AddressesAndKeys) {
   EXPECT_EQ(joinAddress(QStringLiteral("http://h/d"), QStringLiteral("5.txt")), QStringLiteral("http://h/d/5.txt"));
   EXPECT_EQ(joinAddress(QStringLiteral("http://h/d/"), QStringLiteral("5.txt")), QStringLiteral("http://h/d/5.txt"));
+  // The name is one file name however it is spelt: its URL syntax is encoded, and the last part
+  // of the address decodes to it.
+  struct Name {
+    const char *name, *address;
+  } const names[] = {
+      {"my prog.txt", "http://h/d/my%20prog.txt"}, {"a#b.txt", "http://h/d/a%23b.txt"},
+      {"a?b.txt", "http://h/d/a%3Fb.txt"},         {"%41.txt", "http://h/d/%2541.txt"},
+      {"x%2Fy.txt", "http://h/d/x%252Fy.txt"},     {"5.bin", "http://h/d/5.bin"},
+  };
+  for (const Name& n : names) {
+    const QString name = QString::fromUtf8(n.name);
+    const QString address = joinAddress(QStringLiteral("http://h/d"), name);
+    EXPECT_EQ(address, QString::fromUtf8(n.address));
+    EXPECT_EQ(QUrl::fromPercentEncoding(address.section(u'/', -1).toUtf8()), name);
+  }
   EXPECT_EQ(joinAddress(QString(), QStringLiteral("5.txt")), QString());
   EXPECT_EQ(joinAddress(QStringLiteral("h"), QString()), QString());
   struct Key {
@@ -51,10 +69,12 @@ TEST(TransferLogic, ProgressIsTheMetersFirstColumn) {
 
 TEST(TransferLogic, DownloadArguments) {
   const QString out = QStringLiteral("/s/5.txt");
+  // "-q" first, or curl would read the user's own configuration file before it.
   EXPECT_EQ(downloadArgs(QStringLiteral("p"), QStringLiteral("8080"), QStringLiteral("http://h/d/5.txt"), out),
-            (QStringList{"-x", "p:8080", "-G", "--fail", "--url", "http://h/d/5.txt", "-o", out}));
+            (QStringList{"-q", "--connect-timeout", "30", "-x", "p:8080", "-G", "--fail", "--url",
+                         "http://h/d/5.txt", "-o", out}));
   EXPECT_EQ(downloadArgs(QStringLiteral("p"), QString(), QStringLiteral("-K/x"), out),
-            (QStringList{"-G", "--fail", "--url", "-K/x", "-o", out}));
+            (QStringList{"-q", "--connect-timeout", "30", "-G", "--fail", "--url", "-K/x", "-o", out}));
 }
 
 TEST(TransferLogic, ScratchNamesStayInTheirFolder) {
@@ -64,23 +84,45 @@ TEST(TransferLogic, ScratchNamesStayInTheirFolder) {
 
 TEST(TransferLogic, FtpTargetsKeepProtectedSchemes) {
   struct Case {
-    const char *address, *target;
+    const char *address, *target;  // target nullptr: refused
   } const cases[] = {
       {"http://h/d/5.bin", "ftp://h/d/5.bin"},
+      {"HTTPS://h/d/5.bin", "ftp://h/d/5.bin"},
       {"ftp://h/5.bin", "ftp://h/5.bin"},
       {"FTPS://h/5.bin", "FTPS://h/5.bin"},
+      {"sftp://h/d/5.bin", "sftp://h/d/5.bin"},
+      {"scp://h/d/5.bin", "scp://h/d/5.bin"},
       {"h/d/5.bin", "ftp://h/d/5.bin"},
+      {"file:///tmp/5.bin", nullptr},
+      {"smb://h/d/5.bin", nullptr},
+      {"telnet://h/5.bin", nullptr},
+      {"://h/5.bin", nullptr},
   };
-  for (const Case& c : cases) EXPECT_EQ(ftpTarget(QString::fromUtf8(c.address)), QString::fromUtf8(c.target));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    const std::optional<QString> target = ftpTarget(QString::fromUtf8(c.address));
+    EXPECT_EQ(target, c.target ? std::optional<QString>(QString::fromUtf8(c.target)) : std::nullopt);
+    EXPECT_EQ(ftpUploadArgs(QString(), QString(), false, QStringLiteral("/f"), QString::fromUtf8(c.address)).has_value(),
+              target.has_value());
+  }
 }
 
 TEST(TransferLogic, CredentialsGoToTheClientsInputQuoted) {
   EXPECT_EQ(credentialConfig(QStringLiteral("u:p w;x\"")), QByteArray("user = \"u:p w;x\\\"\"\n"));
   EXPECT_EQ(credentialConfig(QStringLiteral("u")), QByteArray("user = \"u:\"\n"));
   EXPECT_EQ(credentialConfig(QStringLiteral("u:a\\b")), QByteArray("user = \"u:a\\\\b\"\n"));
-  const QStringList args = ftpUploadArgs(QString(), QString(), true, QStringLiteral("/f/5.bin"), QStringLiteral("http://h/d/5.bin"));
-  EXPECT_EQ(args, (QStringList{"--config", "-", "--fail", "-T", "/f/5.bin", "--ftp-create-dirs", "--url", "ftp://h/d/5.bin"}));
-  EXPECT_FALSE(ftpUploadArgs(QString(), QString(), false, QStringLiteral("/f"), QStringLiteral("ftp://h/f")).contains(QStringLiteral("--config")));
+  const std::optional<QStringList> args =
+      ftpUploadArgs(QString(), QString(), true, QStringLiteral("/f/5.bin"), QStringLiteral("http://h/d/5.bin"));
+  EXPECT_EQ(args, (QStringList{"-q", "--connect-timeout", "30", "--config", "-", "--fail", "-T", "/f/5.bin",
+                               "--ftp-create-dirs", "--url", "ftp://h/d/5.bin"}));
+  EXPECT_FALSE(ftpUploadArgs(QString(), QString(), false, QStringLiteral("/f"), QStringLiteral("ftp://h/f"))
+                   ->contains(QStringLiteral("--config")));
+  // A site typed as https asked for a protected line: its FTP upload must not send the password
+  // in clear, so it insists on TLS (and fails on a server without it) where http does not.
+  const auto https = ftpUploadArgs(QString(), QString(), true, QStringLiteral("/f"), QStringLiteral("HTTPS://h/5.bin"));
+  ASSERT_TRUE(https.has_value());
+  EXPECT_TRUE(https->contains(QStringLiteral("--ssl-reqd")));
+  EXPECT_FALSE(args->contains(QStringLiteral("--ssl-reqd")));
 }
 
 TEST(TransferLogic, CardCalls) {
@@ -95,11 +137,13 @@ TEST(TransferLogic, CardCalls) {
   const QList<QStringList> calls =
       cardCalls(card, QStringLiteral("http://card/my dir&x/"), QStringLiteral("/t/a\"b.bin"), QStringLiteral("5.bin"));
   ASSERT_EQ(calls.size(), 4);
-  EXPECT_EQ(calls[0], (QStringList{"-G", "--fail", "--url", "http://card/upload.cgi?WRITEPROTECT=ON"}));
+  EXPECT_EQ(calls[0], (QStringList{"-q", "--connect-timeout", "30", "-G", "--fail", "--url",
+                                   "http://card/upload.cgi?WRITEPROTECT=ON"}));
   EXPECT_EQ(calls[1].last(), QStringLiteral("http://card/upload.cgi?FTIME=0x00210000"));
   EXPECT_EQ(calls[2].last(), QStringLiteral("http://card/upload.cgi?UPDIR=/my%20dir%26x"));
-  EXPECT_EQ(calls[3], (QStringList{"--fail", "-F", "file=@\"/t/a\\\"b.bin\";filename=\"5.bin\"", "--url",
-                                   "http://card/upload.cgi"}));
+  EXPECT_EQ(calls[3], (QStringList{"-q", "--connect-timeout", "30", "--fail", "-F",
+                                   "file=@\"/t/a\\\"b.bin\";filename=\"5.bin\"", "--url", "http://card/upload.cgi"}));
+  for (const QStringList& call : calls) EXPECT_EQ(call.first(), QStringLiteral("-q"));
 }
 
 TEST(TransferLogic, ExitCodes) {

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +135,74 @@ TEST_F(UploadTest, SchemesAndFailures) {
       kwtest::spin(1200);
       EXPECT_FALSE(win.isNull());  // a failed upload leaves the window open
     }
+    delete win.data();
+  }
+}
+
+// An ssh site is reached by ssh or not at all: the FTP server at its address never sees the
+// account (curl, speaking ssh to a server that does not, waits until Cancel).
+TEST_F(UploadTest, AnSshSiteIsNeverReachedByFtp) {
+  FtpServer ftp(kUser, kPassword);
+  ASSERT_NE(ftp.port(), 0);
+  prepare(QStringLiteral("sftp://127.0.0.1:%1/sec").arg(ftp.port()), QStringLiteral("6.bin"), kUser, kPassword);
+  win->StartPB()->click();
+  EXPECT_FALSE(kwtest::waitUntil([&] { return ftp.output().contains("LOGIN"); }, 2000));
+  EXPECT_NE(win->ErrLV()->text(), QStringLiteral("Success!!!"));
+  win->CancelPB()->click();
+  EXPECT_TRUE(kwtest::waitUntil([&] { return win.isNull(); }));
+  EXPECT_FALSE(ftp.output().contains("LOGIN"));
+}
+
+// Whatever the typed name holds, the file lands under that name in the site's folder, and
+// nowhere else; the user's own curl configuration changes nothing.
+TEST_F(UploadTest, NamesLandAsTyped) {
+  ASSERT_TRUE(writeBytes(QDir::home().filePath(QStringLiteral(".curlrc")), "quote = \"MKD curlrc\"\n"));
+  FtpServer ftp(kUser, kPassword);
+  ASSERT_NE(ftp.port(), 0);
+  const QString site = QStringLiteral("ftp://127.0.0.1:%1/dir").arg(ftp.port());
+  QStringList landed;
+  for (const char* typed : {"my prog.txt", "a#b.txt", "a?b.txt", "%41.txt", "x%2Fy.txt"}) {
+    SCOPED_TRACE(typed);
+    const QString name = QString::fromUtf8(typed);
+    prepare(site, name, kUser, kPassword);
+    EXPECT_EQ(QUrl::fromPercentEncoding(win->GetUpURL().section(u'/', -1).toUtf8()), name);
+    win->StartPB()->click();
+    ASSERT_TRUE(kwtest::waitUntil([&] { return win.isNull() || !win->UpdwnSH()->isRunning(); }, 15000));
+    ASSERT_FALSE(win.isNull());
+    EXPECT_EQ(win->ErrLV()->text(), QStringLiteral("Success!!!"));
+    landed << name;
+    landed.sort();
+    EXPECT_EQ(QDir(ftp.root() + QStringLiteral("/dir")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              landed);
+    EXPECT_EQ(readFile(ftp.root() + QStringLiteral("/dir/") + name), bytes);
+    delete win.data();
+  }
+  EXPECT_EQ(QDir(ftp.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("dir")});
+}
+
+// Nothing goes out, and nothing is kept, for a site the upload cannot reach as given or a name
+// that is more than one file.
+TEST_F(UploadTest, UnreachableSitesAndFolderNamesAreRefused) {
+  struct Case {
+    QString site, name;
+  } const cases[] = {
+      {QStringLiteral("file:///tmp/up"), QStringLiteral("5.bin")},
+      {QStringLiteral("smb://127.0.0.1/share"), QStringLiteral("5.bin")},
+      {QStringLiteral("ftp://127.0.0.1:%1/dir").arg(closedPort()), QStringLiteral("sub/5.bin")},
+      {QStringLiteral("ftp://127.0.0.1:%1/dir").arg(closedPort()), QStringLiteral("..")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.site + u' ' + c.name).toStdString());
+    fake().clear();
+    prepare(c.site, c.name, kUser, kPassword);
+    win->StartPB()->click();
+    EXPECT_FALSE(win->UpdwnSH()->isRunning());
+    EXPECT_EQ(win->ErrLV()->text(), QStringLiteral("ーーー"));
+    EXPECT_TRUE(win->StartPB()->isEnabled());
+    EXPECT_EQ(fake().beeps(), 1);
+    ASSERT_EQ(fake().messages().size(), 1);
+    EXPECT_TRUE(fake().messages()[0].contains(c.name == QLatin1String("5.bin") ? c.site : c.name));
+    EXPECT_TRUE(pref().mLastFtpURL.isEmpty());
     delete win.data();
   }
 }

@@ -98,13 +98,26 @@ TEST_F(WebBoardTest, ToBoardTypesThePreambleAndTheProgramAtItsPace) {
   EXPECT_EQ(services.messages(), QStringList());
 }
 
+// The program goes to the board through the terminal's one send queue: a command pressed while
+// a line is half sent waits for the program, and never lands inside its lines.
+TEST_F(WebBoardTest, ACommandPressedDuringTheSendWaitsForTheProgram) {
+  sendFrom(B0 + "/#10%20PRINT%20%2212345678901234567890%22%0A20%20END");
+  clock->advance(240);  // ESC DC4, NEW and the first chunk of line 10 are out
+  ASSERT_EQ(arrived(), QByteArray("\x1b\x14NEW\r\n10 PRINT "));
+  core->UARTBB_Action(0);
+  ASSERT_TRUE(clock->runUntilIdle(20000));
+  EXPECT_EQ(arrived(200), QByteArray("\"12345678901234567890\"\r\n20 END\r\n\x1b\x14UART1\r\n"));
+  EXPECT_TRUE(window->SendBB()->isEnabled());
+}
+
 TEST_F(WebBoardTest, EmptyLinesGoAndTheEchoShowsBoardForms) {
   pref().mEchoBack = true;
   sendFrom(B0 + "/#10%20A%0A%0A20%20B");
   ASSERT_TRUE(clock->runUntilIdle(10000));
   EXPECT_EQ(arrived(), QByteArray("\x1b\x14NEW\r\n10 A\r\n20 B\r\n"));
-  // The echo of the chunk "A B" LF shape: board forms, spaces plain, the return sequence.
-  EXPECT_TRUE(views.res.contains(QStringLiteral("\u0131\u0130 \u0141\r\n"))) << views.res.toStdString();
+  // The echo shows the chunk as the receive view shows the same bytes (a copy of it gives the
+  // program), each line end as the return sequence.
+  EXPECT_TRUE(views.res.contains(QStringLiteral("10 A\r\n20 B\r\n"))) << views.res.toStdString();
 }
 
 TEST_F(WebBoardTest, NothingGoesOutWithoutAProgramOrAConnection) {
@@ -409,6 +422,84 @@ TEST_F(WebFilesTest, SaveReusesTheFileAndAFailedWriteKeepsIt) {
   EXPECT_TRUE(services.messages().first().startsWith(OVFDModule::writeFailedMessage(QString()).left(10)));
   EXPECT_TRUE(readAll(path).contains("30%20STOP"));
   EXPECT_EQ(window->mFile, QFileInfo(path).absoluteFilePath());
+}
+
+TEST_F(WebFilesTest, ATypedExtensionDecidesTheFormElseTheFiltersIsAdded) {
+  bridge->complete(address);
+  // The dialog's first filter, the memory image, left chosen each time.
+  const struct {
+    const char* typed;
+    const char* saved;
+    RAZarLogic::FileKind kind;
+  } cases[] = {
+      {"prog1.url", "prog1.url", RAZarLogic::FileKind::Url},
+      {"Untitles", "Untitles.bin", RAZarLogic::FileKind::Memory},
+      {"prog2.webloc", "prog2.webloc", RAZarLogic::FileKind::Webloc},
+      {"prog3.txt", "prog3.txt", RAZarLogic::FileKind::Basic},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    services.saveAnswers.push_back(dir.filePath(QString::fromLatin1(c.typed)));
+    save(true);
+    const QString path = dir.filePath(QString::fromLatin1(c.saved));
+    EXPECT_EQ(readAll(path), RAZarLogic::fileContent(c.kind, address, B0));
+    EXPECT_EQ(window->windowTitle(), QString::fromLatin1(c.saved));
+    EXPECT_EQ(window->mFileKind, c.kind);
+    EXPECT_EQ(reopened(path), (QStringList{address, address}));
+  }
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Untitles"))));
+}
+
+TEST_F(WebFilesTest, AnOpenedFileIsTakenOnlyOnceThePageShowsIt) {
+  const QString path = dir.filePath(QStringLiteral("keep.url"));
+  const QByteArray original = "[InternetShortcut]\nURL=" + B1.toUtf8() + "/#20%20END%0A\n";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(original);
+  }
+  ASSERT_TRUE(window->DoOpenRAZar(path));
+  ASSERT_EQ(bridge->loads, (QStringList{B1 + "/#20%20END%0A", B1 + "/#20%20END%0A"}));
+  EXPECT_TRUE(window->mFile.isEmpty());
+  EXPECT_EQ(window->mRAZarURL, B0);
+
+  // Saved while the page still shows another program: Save asks where (cancelled here) and
+  // the file keeps its own program.
+  save(false);
+  EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 1);
+  EXPECT_EQ(readAll(path), original);
+  EXPECT_TRUE(window->mFile.isEmpty());
+  EXPECT_TRUE(window->windowTitle().isEmpty());
+
+  // The page shows it (in its own coding): now it is the window's file, on the file's base.
+  bridge->complete(B1 + "/#20 END%0a");
+  EXPECT_EQ(window->mFile, QFileInfo(path).absoluteFilePath());
+  EXPECT_EQ(window->mFileKind, RAZarLogic::FileKind::Url);
+  EXPECT_EQ(window->mRAZarURL, B1);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("keep.url"));
+}
+
+TEST_F(WebFilesTest, AProgramThePageCannotCarryIsRefusedWithAMessage) {
+  // 3.7 MB of BASIC text: its link would be over twice the engine's longest address.
+  QByteArray text;
+  while (text.size() < 3'700'000)
+    text += "1 PRINT \"THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG\"\n";
+  const QString path = dir.filePath(QStringLiteral("long.txt"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  EXPECT_FALSE(window->DoOpenRAZar(path));
+  EXPECT_EQ(services.messages(), QStringList{RAZarLogic::tooLongMessage(QStringLiteral("long.txt"))});
+  EXPECT_TRUE(bridge->loads.isEmpty());
+  EXPECT_TRUE(window->mFile.isEmpty());
+  EXPECT_TRUE(window->windowTitle().isEmpty());
+
+  // Save asks where instead of writing the page's program over the file.
+  save(false);
+  EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 1);
+  EXPECT_EQ(readAll(path), text);
 }
 
 }  // namespace

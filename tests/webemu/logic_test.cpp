@@ -121,9 +121,8 @@ TEST(WebEmuSend, ChunksNeverHoldTwoLines) {
 }
 
 TEST(WebEmuSend, EchoesShowBoardCodesInTheirDisplayForm) {
-  EXPECT_EQ(echoText(QByteArray("\x41\x20\x42\x0A"), QStringLiteral("\r\n")),
-            QString(QChar(0x0141)) + u' ' + QChar(0x0142) + QStringLiteral("\r\n"));
-  EXPECT_EQ(echoText(QByteArray("\xB1\x22"), QStringLiteral("\r")), QString(QChar(0x01B1)) + QChar(0x0122));
+  EXPECT_EQ(echoText(QByteArray("\x41\x20\x42\x0A"), QStringLiteral("\r\n")), QStringLiteral("A B\r\n"));
+  EXPECT_EQ(echoText(QByteArray("\xB1\x22"), QStringLiteral("\r")), QString(QChar(0x01B1)) + u'"');
 }
 
 TEST_F(Bases, TheFiveFormsHoldTheAddress) {
@@ -175,14 +174,52 @@ TEST_F(Bases, FilesReadBackToTheirLinks) {
   }
 }
 
-TEST(WebEmuSave, TheChosenFilterElseTheNameTellsTheKind) {
+TEST(WebEmuSave, ATypedExtensionOfTheFiveFormsDecidesElseTheFilter) {
   for (const FileTypes1::FileType* t : FileTypes1::resolve(saveTypes())) {
     SCOPED_TRACE(t->Identifier.toStdString());
     EXPECT_EQ(kindOfSave(t->nameFilter(), QStringLiteral("no-extension")), kindOfType(t->Identifier));
   }
-  EXPECT_EQ(kindOfSave(QString(), QStringLiteral("prog.webloc")), kindOfSave(QString(), QStringLiteral("x.webloc")));
-  EXPECT_NE(kindOfSave(QString(), QStringLiteral("prog.webloc")), FileKind::None);
-  EXPECT_EQ(kindOfSave(QString(), QStringLiteral("prog.zzz")), FileKind::None);
+  const QString memory = FileTypes1::MEMTYPE().nameFilter();
+  const struct {
+    QString filter;
+    const char* name;
+    FileKind kind;
+  } cases[] = {
+      {memory, "prog1.url", FileKind::Url},
+      {memory, "prog.webloc", FileKind::Webloc},
+      {memory, "prog.txt", FileKind::Basic},
+      {memory, "prog.bin", FileKind::Memory},
+      {memory, "prog.bas", FileKind::Memory},  // both claim .bas: the filter tells
+      {FileTypes1::TXTBASIC().nameFilter(), "prog.bas", FileKind::Basic},
+      {FileTypes1::OVWEBTXTTYPE().nameFilter(), "prog.txt", FileKind::WebText},
+      {FileTypes1::TXTBASIC().nameFilter(), "prog.TXT", FileKind::Basic},
+      {FileTypes1::URLTYPE().nameFilter(), "prog.BIN", FileKind::Memory},
+      {FileTypes1::WEBLOCTYPE().nameFilter(), "prog.zzz", FileKind::Webloc},  // not one of the five
+      {QString(), "prog.webloc", FileKind::Webloc},
+      {QString(), "prog.zzz", FileKind::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(kindOfSave(c.filter, QString::fromLatin1(c.name)), c.kind) << c.filter.toStdString();
+  }
+}
+
+TEST(WebEmuOpen, ThePageCarriesAddressesUpToTheEnginesLimitCountedEncoded) {
+  const QString head = B0 + QStringLiteral("/#");
+  EXPECT_TRUE(pageCanCarry(head + QString(kMaxAddressLength - head.size(), u'A')));
+  EXPECT_FALSE(pageCanCarry(head + QString(kMaxAddressLength - head.size() + 1, u'A')));
+  // A character the engine sends percent-coded counts as its coded form (ア: nine characters).
+  EXPECT_FALSE(pageCanCarry(head + QString(kMaxAddressLength - head.size() - 8, u'A') + QChar(0x30A2)));
+  EXPECT_TRUE(pageCanCarry(head + QString(kMaxAddressLength - head.size() - 9, u'A') + QChar(0x30A2)));
+  EXPECT_TRUE(tooLongMessage(QStringLiteral("big.txt")).contains(QStringLiteral("big.txt")));
+}
+
+TEST(WebEmuOpen, TheShownAddressIsTheLoadedOneHoweverItIsCoded) {
+  const QString link = B0 + QStringLiteral("/#10%20PRINT%20%22%C6%80%22%0A");
+  EXPECT_TRUE(sameAddress(link, link));
+  EXPECT_TRUE(sameAddress(B0 + QStringLiteral("/#A B\x7F"), B0 + QStringLiteral("/#A%20B%7F")));
+  EXPECT_FALSE(sameAddress(link, B0 + QStringLiteral("/#20%20END%0A")));
+  EXPECT_FALSE(sameAddress(link, B1 + QStringLiteral("/#10%20PRINT%20%22%C6%80%22%0A")));
 }
 
 TEST(WebEmuLayout, TheTableHoldsEighteenControlsAndFiveTimers) {

@@ -172,8 +172,9 @@ TEST_F(WebWinTest, FilesFromTheShellOpenInNewWindowsOnBaseZero) {
   EXPECT_EQ(dispatcher().DoFileOpen(url), nullptr);
   ASSERT_TRUE(waitFor([] { return windows().size() == 1; }));
   RAZarWin* fromShortcut = windows().first();
-  EXPECT_EQ(fromShortcut->mRAZarURL, B1);
   EXPECT_TRUE(waitFor([&] { return fromShortcut->UrlEF()->text() == B1 + "/#" + C; }));
+  EXPECT_EQ(fromShortcut->mRAZarURL, B1);
+  EXPECT_EQ(fromShortcut->windowTitle(), QStringLiteral("prog.url"));
 
   // The tool window's Open... row: a BASIC text runs on base 0.
   services->fake.openAnswers.push_back(QStringList{basic});
@@ -193,6 +194,23 @@ TEST_F(WebWinTest, FilesFromTheShellOpenInNewWindowsOnBaseZero) {
   EXPECT_EQ(dispatcher().DoFileOpen(basic), nullptr);
   EXPECT_FALSE(dispatcher().mRAZarBool);
   EXPECT_TRUE(waitFor([] { return windows().size() == 3; }));
+}
+
+TEST_F(WebWinTest, AFileIsTakenOnceTheEngineShowsItsProgramWhateverItsCodes) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("codes.txt"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("10 PRINT \"\xB1\xDF\x7F'<>&#%\"\n20 ' \xE0\xFF\n");
+  }
+  auto* w = static_cast<RAZarWin*>(kw::webEmulatorPort()->newWindow());
+  w->setEmulatorBase(B0);
+  ASSERT_TRUE(w->DoOpenRAZar(path));
+  EXPECT_TRUE(waitFor([&] { return w->windowTitle() == QStringLiteral("codes.txt"); }))
+      << w->UrlEF()->text().toStdString();
+  EXPECT_EQ(w->mFile, QFileInfo(path).absoluteFilePath());
+  EXPECT_EQ(w->mFileKind, RAZarLogic::FileKind::Basic);
 }
 
 TEST_F(WebWinTest, AnEditorsWebButtonLinksOneWindowUntilItCloses) {
@@ -379,9 +397,10 @@ TEST_F(WebWinTest, PalettesDropsNewWindowsAndThePagesOwnEditing) {
   recording(w)->loads.clear();
   w->Event_DropObject(paths);
   EXPECT_EQ(recording(w)->loads, (QStringList{B0 + "/#10%20A", B0 + "/#10%20A"}));
+  // The file is the window's once the page shows its program.
+  ASSERT_TRUE(waitFor([&] { return w->UrlEF()->text() == B0 + "/#10%20A"; }));
   EXPECT_EQ(w->mRAZarURL, B0);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("10%20A.url"));
-  ASSERT_TRUE(waitFor([&] { return w->UrlEF()->text() == B0 + "/#10%20A"; }));
 
   // File > New on base 1: an empty window on base 1.
   w->mRAZarURL = B1;

@@ -1,0 +1,74 @@
+// The editor window as the display shows it: pictures on a private virtual display for a person
+// to look at (build/screenshots/editor-*.png), and the captions and values that must show whole.
+#include "EditorFixture.h"
+
+#include "charset/BoardFonts.h"
+#include "controls/imSplitter.h"
+#include "editor/CheckModule.h"
+#include "support/ScreenshotRun.h"
+#include "support/TestEnv.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTreeWidget>
+
+using namespace editortest;
+
+namespace {
+
+class EditorScreens : public EditorTest {};
+
+struct Shot {
+  const char* name;
+  int kind;
+  bool smallest;  // at the window's minimum size, else at its default size
+};
+const Shot kShots[] = {
+    {"editor-orvane.png", 1, false},
+    {"editor-orvane-smallest.png", 1, true},
+    {"editor-fennick.png", 2, false},
+    {"editor-tovrik.png", 3, false},
+};
+
+QStringList shotNames() {
+  QStringList names;
+  for (const Shot& s : kShots) names << QString::fromLatin1(s.name);
+  return names;
+}
+
+TEST_F(EditorScreens, EachMachineOnAVirtualDisplay) {
+  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
+  const QString skip = kwtest::runScreenshotChild(QStringLiteral("EditorScreens.TakeThePictures"), shotNames());
+  if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+}
+
+TEST_F(EditorScreens, TakeThePictures) {
+  const QString out = kwtest::screenshotChildFolder();
+  if (out.isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
+  CharModule::registerBoardFonts();
+  for (const Shot& s : kShots) {
+    SCOPED_TRACE(s.name);
+    EditWin* w = newEditor(s.kind);
+    if (s.kind == 3) w->ChangeTovDataType(0);
+    QString program;
+    for (int k = 1; k <= 30; ++k) program += QStringLiteral("%1 A=A+%1:B[%1]=#1F 'note\n").arg(k * 10);
+    w->setListingText(program);
+    w->SyntaxBB()->click();
+    fire(w->CheckDataTimer());
+    fire(w->SyntaxAnalizeTimer());
+    w->FreeLV()->setText(EditLogic::freeText(1024, 25165824));
+    w->CheckMsgST()->setText(CheckModule::summarise(0, 0, QStringLiteral("1000")).text);
+    if (s.smallest) w->setContentSize(EditWin::kMinWidth, EditWin::kMinHeight);
+    // The token list shown below the text.
+    w->imSplitter1_SplitterMoved(0, 0);
+    w->imSplitter1()->move(0, w->content()->height() - 150);
+    w->imSplitter1_SplitterMoved(0, 0);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QImage shot = kwtest::shootWindow(w);
+    EXPECT_TRUE(shot.save(out + QLatin1Char('/') + QLatin1String(s.name)));
+    closeAll();
+  }
+}
+
+}  // namespace
