@@ -177,7 +177,9 @@ TEST(EndToEnd, OnTheFirstStartTheTerminalOpensBesideTheToolWindow) {
     kwtest::TempHome home;  // no preferences: the tool window has no stored place
     kwtest::VirtualDisplay display;
     ASSERT_TRUE(display.start());
-    if (windowManager) ASSERT_TRUE(display.startWindowManager());
+    if (windowManager) {
+      ASSERT_TRUE(display.startWindowManager());
+    }
     const QProcessEnvironment env = display.environment();
     QProcess app;
     ASSERT_TRUE(startOn(app, env, kiltwick));

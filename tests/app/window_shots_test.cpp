@@ -221,8 +221,8 @@ TEST_P(WindowShots, ShowsEveryCaptionWholeAtItsDefaultSize) {
   kwtest::lookAt(window, QString::fromLatin1(c.name) + QStringLiteral(".png"), c.allow);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllWindows, WindowShots, testing::ValuesIn(kWindows), [](const auto& info) {
-  std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(AllWindows, WindowShots, testing::ValuesIn(kWindows), [](const auto& shot) {
+  std::string name = shot.param.name;
   for (char& ch : name)
     if (ch == '-') ch = '_';
   return name;

@@ -271,7 +271,9 @@ TEST_F(DataWinTest, TheDirectoryButtonShortensALongFolderNameWithAnEllipsis) {
     w->imSplitter1()->MoveSplitter(120, 0);
     opt.rect = button->rect();
     EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), room());
-    if (!row.whole) EXPECT_GT(button->text().size(), before.size()) << button->text().toStdString();
+    if (!row.whole) {
+      EXPECT_GT(button->text().size(), before.size()) << button->text().toStdString();
+    }
     delete w;
   }
 }

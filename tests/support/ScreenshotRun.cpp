@@ -26,7 +26,9 @@ void runChildOnce(const QString& program, const QString& childFilter, const QStr
   SCOPED_TRACE(windowManager ? "under a window manager" : "without a window manager");
   VirtualDisplay display;
   ASSERT_TRUE(display.start());
-  if (windowManager) ASSERT_TRUE(display.startWindowManager());
+  if (windowManager) {
+    ASSERT_TRUE(display.startWindowManager());
+  }
   ASSERT_TRUE(QDir().mkpath(out));
   // The child saves into a folder of this run's own; the checked pictures then go to out, so two
   // runs at once never see each other's half-written files.
