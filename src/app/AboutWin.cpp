@@ -52,8 +52,9 @@ AboutWin::AboutWin(QWidget* parent) : QDialog(parent) {
   Canvas1 = canvas(this, "Canvas1", QRect(6, 7, 128, 128), kw::_x_AppIcon128());
   Label2 = text(this, "Label2", QRect(161, 93, 163, 20), QStringLiteral("Pellion Utilities"), 12);
   Label3 = text(this, "Label3", QRect(161, 116, 257, 20), QStringLiteral("support@kiltwick.example.org"), 12, right);
-  // As wide as the line above it, right edges aligned: the whole address shows.
-  Label4 = text(this, "Label4", QRect(161, 131, 257, 20), AppLinks::kHomePage, 12, right);
+  // As wide as the line above it, right edges aligned: the whole address shows. Three pixels
+  // lower than laid out at first, so the letters of the two lines do not touch.
+  Label4 = text(this, "Label4", QRect(161, 134, 257, 20), AppLinks::kHomePage, 12, right);
   Label4->setFocusPolicy(Qt::StrongFocus);
   Label4->installEventFilter(this);
   Label5 = text(this, "Label5", QRect(264, 72, 163, 20), QString(), 16, right);

@@ -41,6 +41,8 @@
 #include <QToolButton>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -126,6 +128,32 @@ QComboBox* popup(QWidget* parent, const char* name, const QRect& place, const QS
   return combo;
 }
 
+// The menus in as many bars as the narrow window needs, each bar filled from the left: a single
+// bar would hide its last menus behind an overflow button, and the Help menu holds the only way
+// to the pin viewer.
+QWidget* menuRows(QWidget* parent, int width) {
+  auto* rows = new QWidget(parent);
+  rows->setObjectName(QStringLiteral("MenuRows"));
+  auto* column = new QVBoxLayout(rows);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  QMenuBar measure;  // unparented: it lays out every menu it holds in one row
+  QMenuBar* bar = nullptr;
+  for (QMenu* menu : kw::menu::topMenus()) {
+    measure.addMenu(menu);
+    if (!bar || measure.sizeHint().width() > width) {
+      bar = new QMenuBar(rows);
+      bar->setObjectName(column->count() == 0 ? QStringLiteral("MainMenuBar")
+                                              : QStringLiteral("MainMenuBar%1").arg(column->count() + 1));
+      column->addWidget(bar);
+      measure.clear();
+      measure.addMenu(menu);
+    }
+    bar->addMenu(menu);
+  }
+  return rows;
+}
+
 QFrame* separator(QWidget* parent, const char* name, int top) {
   auto* line = new QFrame(parent);
   line->setObjectName(QString::fromLatin1(name));
@@ -161,7 +189,7 @@ toolwin::toolwin() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowMinimizeButtonHint);
   setFocusPolicy(Qt::StrongFocus);
-  setMenuBar(kw::menu::makeMenuBar(this));
+  setMenuWidget(menuRows(this, kContentWidth));
   content = new QWidget(this);
   content->setObjectName(QStringLiteral("content"));
   content->setFixedSize(kContentWidth, kContentHeight);
@@ -354,11 +382,33 @@ void toolwin::Event_Open() {
   if (kw::TermSendPort* term = kw::termSendPort()) {
     if (QWidget* terminal = term->TermWin()) {
       terminal->show();
-      terminal->move(pos().x() + width() + 8, terminal->pos().y());
+      placeTerminal(terminal);
+      // A window manager places a new window only when it maps it, after show() has returned:
+      // the terminal goes beside the tool window again once the tool window is on the screen.
+      if (QWindow* window = windowHandle(); window && !window->isExposed()) {
+        mTerminalToPlace = terminal;
+        window->installEventFilter(this);
+      }
     }
   }
   mOpened = true;
   refreshLaunchers();
+}
+
+void toolwin::placeTerminal(QWidget* terminal) {
+  terminal->move(pos().x() + width() + 8, terminal->pos().y());
+}
+
+bool toolwin::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    watched->removeEventFilter(this);
+    // The terminal opened with its top level with this window's top where it was asked to be;
+    // it follows to where this window is.
+    if (mTerminalToPlace) mTerminalToPlace->move(mTerminalToPlace->x(), frameGeometry().y());
+    if (mTerminalToPlace) placeTerminal(mTerminalToPlace);
+    mTerminalToPlace = nullptr;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void toolwin::Event_Moved() {

@@ -8,6 +8,7 @@
 #include "platform/ToolWinPort.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 
@@ -113,12 +114,16 @@ protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   toolwin();
   void CreateControls();
+  // The terminal's left edge 8 pixels right of this window's.
+  void placeTerminal(QWidget* terminal);
   QStringList droppedPaths(const QMimeData* data) const;
 
   bool mOpened = false;  // Event_Open has run
   bool mClosed = false;  // Event_Close has run: the run is ending
+  QPointer<QWidget> mTerminalToPlace;  // placed again once this window shows where it ends up
 };

@@ -32,6 +32,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -89,6 +91,42 @@ QStringList selectedTags(const QListWidget* list) {
   for (int r : rows) tags << list->item(r)->data(kTagRole).toString();
   return tags;
 }
+
+// The Directory button: the folder's name, shortened in the middle with an ellipsis when the
+// button is too narrow for it (the whole name then in its tip), again whenever its width changes.
+class FolderButton : public QPushButton {
+public:
+  using QPushButton::QPushButton;
+
+  void setFolderName(const QString& name) {
+    mName = name;
+    fit();
+  }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QPushButton::resizeEvent(event);
+    fit();
+  }
+  void changeEvent(QEvent* event) override {
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fit();
+  }
+
+private:
+  QString mName;
+
+  void fit() {
+    QStyleOptionButton opt;
+    opt.initFrom(this);
+    // The style's button margin on each side keeps the name off the frame.
+    const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).width() -
+                     style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, this);
+    const QString shown = fontMetrics().elidedText(mName, Qt::ElideMiddle, room);
+    setText(shown);
+    setToolTip(shown == mName ? QString() : mName);
+  }
+};
 
 // The text preview's context menu carries Copy as ASCII.
 class PreviewText : public QTextEdit {
@@ -152,14 +190,22 @@ DataWin::DataWin() : QWidget(nullptr, Qt::Window) {
   mOpenBB->setEnabled(false);
   mListHV = new LocalPageView(true, this);
   mListHV->setObjectName(QStringLiteral("ListHV"));
+  // A web view makes its drawing surface with its first page. Made now, before the window, the
+  // window starts with the surface it needs; made at the first page preview, the window would be
+  // made again then (it flickers, and without a window manager jumps to the screen's corner).
+  mListHV->setUrl(QUrl(QStringLiteral("about:blank")));
   mListHV->hide();
   mListCC = new ImageCC(this);
   mListCC->setObjectName(QStringLiteral("ListCC"));
   mListCC->setFocusPolicy(Qt::NoFocus);
-  mDirectoryBB = makeButton(this, "DirectoryBB", QRect(0, 3, 185, 22), QStringLiteral("Directory"));
+  auto* directory = new FolderButton(this);
+  directory->setObjectName(QStringLiteral("DirectoryBB"));
+  directory->setGeometry(0, 3, 185, 22);
+  mDirectoryBB = directory;
   QFont small = mDirectoryBB->font();
   small.setPointSize(11);
   mDirectoryBB->setFont(small);
+  directory->setFolderName(QStringLiteral("Directory"));
   mSaveConvPM = new QComboBox(this);
   mSaveConvPM->setObjectName(QStringLiteral("SaveConvPM"));
   mSaveConvPM->addItems({"ASCII (CRLF)", "UTF-16", "UTF-8", "ASCII (LF)", "Memory", "HTML", "JPEG", "PNG", "TIFF"});
@@ -187,6 +233,7 @@ DataWin::DataWin() : QWidget(nullptr, Qt::Window) {
   mListEF->setFont(QFont(fontFamily(0)));
   mListHV->setGeometry(mListEF->geometry());
   mListCC->setGeometry(mListEF->geometry());
+  showPane(mListEF);  // the three previews share one place: one shows at a time
 
   auto* anchors = new Anchors(this);
   anchors->anchor(mRlb, Anchors::Left | Anchors::Top);
@@ -221,7 +268,7 @@ DataWin::DataWin() : QWidget(nullptr, Qt::Window) {
   mSplitter2->AddControl(mSlb, false);
 
   // DirectoryBB_Open.
-  if (pref() && !pref()->mDATAFolder.isEmpty()) mDirectoryBB->setText(QFileInfo(pref()->mDATAFolder).fileName());
+  if (pref() && !pref()->mDATAFolder.isEmpty()) directory->setFolderName(QFileInfo(pref()->mDATAFolder).fileName());
 
   connect(mRlb, &QListWidget::itemSelectionChanged, this, [this] { rlb_Change(); });
   connect(mSlb, &QListWidget::itemSelectionChanged, this, [this] { slb_Change(); });
@@ -274,7 +321,7 @@ void DataWin::clearPreviews() {
 void DataWin::LoadDATA(const QString& folder) {
   const QString target = folder.isEmpty() && pref() ? pref()->mDATAFolder : folder;
   mTrgFldr = target;
-  mDirectoryBB->setText(QFileInfo(target).fileName());
+  static_cast<FolderButton*>(mDirectoryBB)->setFolderName(QFileInfo(target).fileName());
   const QSignalBlocker block(mRlb);
   mRlb->clear();
   for (const browsers::ListRow& row : browsers::listDataFolder(target)) addRow(mRlb, row);

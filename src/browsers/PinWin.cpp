@@ -113,6 +113,9 @@ PinWin::PinWin() : QWidget(nullptr, Qt::Window) {
   QFont cells = mPlb->font();
   cells.setPointSize(12);
   mPlb->setFont(cells);
+  // The leads' columns are 10 px wide, less than a header's least section: without this the
+  // header widens them and the last columns fall beyond the table.
+  mPlb->horizontalHeader()->setMinimumSectionSize(1);
   mPlb->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   mPlb->verticalHeader()->setMinimumSectionSize(kRowHeight);
   mPlb->verticalHeader()->setDefaultSectionSize(kRowHeight);

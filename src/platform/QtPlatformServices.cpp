@@ -7,6 +7,8 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -15,6 +17,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+
+#include <vector>
 
 namespace kw {
 
@@ -35,12 +39,41 @@ QString documentsFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+// Puts widget on a new top row of the dialog's grid, across every column, the rows below it
+// moved down by one.
+void addTopRow(QFileDialog& dialog, QWidget* widget) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (!grid) return;
+  struct Placed {
+    QLayoutItem* item;
+    int row, column, rows, columns;
+  };
+  std::vector<Placed> items;
+  for (int i = grid->count() - 1; i >= 0; --i) {
+    Placed p{nullptr, 0, 0, 0, 0};
+    grid->getItemPosition(i, &p.row, &p.column, &p.rows, &p.columns);
+    p.item = grid->takeAt(i);
+    items.push_back(p);
+  }
+  const int columns = grid->columnCount();
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    grid->addItem(it->item, it->row + 1, it->column, it->rows, it->columns, it->item->alignment());
+  grid->addWidget(widget, 0, 0, 1, columns);
+}
+
 // A prompt above the list and the accept button's caption; the desktop's own dialog cannot show
-// them, so a dialog that has them is Qt's.
+// them, so a dialog that has them is Qt's. The prompt has a line of its own: beside the folder
+// box it would squeeze the box to a few letters.
 void labelDialog(QFileDialog& dialog, const QString& prompt, const QString& buttonCaption) {
   if (prompt.isEmpty() && buttonCaption.isEmpty()) return;
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  if (!prompt.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, prompt);
+  if (!prompt.isEmpty()) {
+    auto* line = new QLabel(prompt, &dialog);
+    line->setObjectName(QStringLiteral("promptLabel"));
+    line->setWordWrap(true);
+    line->setTextFormat(Qt::PlainText);
+    addTopRow(dialog, line);
+  }
   if (!buttonCaption.isEmpty()) dialog.setLabelText(QFileDialog::Accept, buttonCaption);
 }
 

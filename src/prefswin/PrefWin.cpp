@@ -205,6 +205,8 @@ void setUpList(Listbox* list, const ControlRow& row) {
   list->setColumnCount(int(headings.size()));
   list->setHorizontalHeaderLabels(headings);
   QHeaderView* header = list->horizontalHeader();
+  // A selected row would turn every heading bold, and a bold heading no longer fits its column.
+  header->setHighlightSections(false);
   const bool single = headings.size() == 1;
   header->setSectionResizeMode(single ? QHeaderView::Stretch : QHeaderView::Interactive);
   // The profile list shows names that the name field edits.
@@ -216,8 +218,10 @@ void setUpList(Listbox* list, const ControlRow& row) {
     const int fixed = numbered ? 30 : 0;
     const int shared = int(headings.size()) - (numbered ? 1 : 0);
     if (numbered) list->setColumnWidth(0, fixed);
-    for (int c = numbered ? 1 : 0; c < headings.size(); ++c) list->setColumnWidth(c, (inner - fixed) / shared);
-    // The last column takes what the vertical scroll bar leaves: there is no horizontal one.
+    // The last column takes what the others and the vertical scroll bar leave: there is no
+    // horizontal scroll bar. Given a width of its own it would keep that much when the scroll bar
+    // comes and run under it.
+    for (int c = numbered ? 1 : 0; c + 1 < headings.size(); ++c) list->setColumnWidth(c, (inner - fixed) / shared);
     header->setStretchLastSection(true);
     list->verticalHeader()->setMinimumSectionSize(1);
     list->verticalHeader()->setDefaultSectionSize(16);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -34,6 +35,39 @@ std::optional<QString> runTool(const QString& program, const QStringList& args, 
   }
   if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
   return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// Where the display shows a window (its inside, frame left out), by xdotool's window id.
+std::optional<QRect> windowRect(const QString& id, const QProcessEnvironment& env) {
+  const auto geometry = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, env);
+  if (!geometry) return std::nullopt;
+  int x = 0, y = 0, w = 0, h = 0;
+  for (const QString& line : geometry->split(QLatin1Char('\n'))) {
+    const int value = line.section(QLatin1Char('='), 1).toInt();
+    if (line.startsWith(QStringLiteral("X="))) x = value;
+    if (line.startsWith(QStringLiteral("Y="))) y = value;
+    if (line.startsWith(QStringLiteral("WIDTH="))) w = value;
+    if (line.startsWith(QStringLiteral("HEIGHT="))) h = value;
+  }
+  if (w <= 0 || h <= 0) return std::nullopt;
+  return QRect(x, y, w, h);
+}
+
+// Starts program with args in the environment env (a display's), its output on ours.
+bool startOn(QProcess& app, const QProcessEnvironment& env, const QString& program, const QStringList& args = {}) {
+  app.setProcessEnvironment(env);
+  app.setProcessChannelMode(QProcess::ForwardedChannels);
+  app.start(program, args);
+  return app.waitForStarted(5000);
+}
+
+// The id of the first visible window whose title matches the pattern, once one shows.
+QString findWindow(const QString& title, const QProcessEnvironment& env) {
+  const auto found = runTool(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--name"), title},
+                             env, 30000);
+  return found ? found->split(QLatin1Char('\n')).first() : QString();
 }
 
 // Ctrl+Q typed into the window. On a loaded machine the window may not have the keyboard yet
@@ -62,17 +96,10 @@ TEST(EndToEnd, KiltwickStartsShowsTheToolWindowAndQuitsWithCtrlQ) {
   const QProcessEnvironment env = display.environment();
 
   QProcess app;
-  app.setProcessEnvironment(env);
-  app.setProcessChannelMode(QProcess::ForwardedChannels);
-  app.start(kiltwick, {});
-  ASSERT_TRUE(app.waitForStarted(5000));
+  ASSERT_TRUE(startOn(app, env, kiltwick));
 
-  const auto window = runTool(QStringLiteral("xdotool"),
-                              {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                               QStringLiteral("--name"), QStringLiteral("^Tool$")},
-                              env, 30000);
-  ASSERT_TRUE(window.has_value() && !window->isEmpty()) << "no window titled Tool appeared";
-  const QString id = window->split(QLatin1Char('\n')).first();
+  const QString id = findWindow(QStringLiteral("^Tool$"), env);
+  ASSERT_FALSE(id.isEmpty()) << "no window titled Tool appeared";
   EXPECT_TRUE(kwtest::waitUntil([&prefs] { return QFile::exists(prefs); }, 10000)) << "kwk.txt was not written";
 
   // The screenshot: the tool window as the display shows it.
@@ -80,17 +107,7 @@ TEST(EndToEnd, KiltwickStartsShowsTheToolWindowAndQuitsWithCtrlQ) {
   const QImage screen = display.screen();
   ASSERT_FALSE(screen.isNull());
   QRect area(0, 0, 400, 760);
-  if (const auto geometry = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, env)) {
-    int x = 0, y = 0, w = 0, h = 0;
-    for (const QString& line : geometry->split(QLatin1Char('\n'))) {
-      const QString value = line.section(QLatin1Char('='), 1);
-      if (line.startsWith(QStringLiteral("X="))) x = value.toInt();
-      if (line.startsWith(QStringLiteral("Y="))) y = value.toInt();
-      if (line.startsWith(QStringLiteral("WIDTH="))) w = value.toInt();
-      if (line.startsWith(QStringLiteral("HEIGHT="))) h = value.toInt();
-    }
-    if (w > 0 && h > 0) area = QRect(x, y, w, h);
-  }
+  if (const auto geometry = windowRect(id, env)) area = *geometry;
   const QImage shot = screen.copy(area.intersected(screen.rect()));
   QDir().mkpath(QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots"));
   const QString shotPath = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots/tool-window.png");
@@ -132,16 +149,9 @@ TEST(EndToEnd, AProgramNamedOnTheCommandLineOpensInAnEditor) {
   const QProcessEnvironment env = display.environment();
 
   QProcess app;
-  app.setProcessEnvironment(env);
-  app.setProcessChannelMode(QProcess::ForwardedChannels);
-  app.start(kiltwick, {program});
-  ASSERT_TRUE(app.waitForStarted(5000));
-  const auto window = runTool(QStringLiteral("xdotool"),
-                              {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                               QStringLiteral("--name"), QStringLiteral("^prog\\.bas \\(1\\)$")},
-                              env, 30000);
-  ASSERT_TRUE(window.has_value() && !window->isEmpty()) << "no editor titled prog.bas (1) appeared";
-  const QString id = window->split(QLatin1Char('\n')).first();
+  ASSERT_TRUE(startOn(app, env, kiltwick, {program}));
+  const QString id = findWindow(QStringLiteral("^prog\\.bas \\(1\\)$"), env);
+  ASSERT_FALSE(id.isEmpty()) << "no editor titled prog.bas (1) appeared";
 
   kwtest::spin(800);
   const QImage screen = display.screen();
@@ -152,6 +162,51 @@ TEST(EndToEnd, AProgramNamedOnTheCommandLineOpensInAnEditor) {
 
   ASSERT_TRUE(quitWithCtrlQ(app, id, env)) << "Kiltwick did not end after Ctrl+Q";
   EXPECT_EQ(app.exitCode(), 0);
+}
+
+// On the first start the terminal opens beside the tool window, as the display shows them: 8
+// pixels right of the tool window's right edge, top edges level, also where a window manager
+// places the tool window after the program asked for its place.
+TEST(EndToEnd, OnTheFirstStartTheTerminalOpensBesideTheToolWindow) {
+  if (!kwtest::VirtualDisplay::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup installs them)";
+  const QString kiltwick = kwtest::binDir() + QStringLiteral("/Kiltwick");
+  for (const bool windowManager : {false, true}) {
+    SCOPED_TRACE(windowManager ? "under a window manager" : "without a window manager");
+    if (windowManager && !kwtest::VirtualDisplay::windowManagerAvailable()) continue;
+    kwtest::TempHome home;  // no preferences: the tool window has no stored place
+    kwtest::VirtualDisplay display;
+    ASSERT_TRUE(display.start());
+    if (windowManager) {
+      ASSERT_TRUE(display.startWindowManager());
+    }
+    const QProcessEnvironment env = display.environment();
+    QProcess app;
+    ASSERT_TRUE(startOn(app, env, kiltwick));
+    const QString tool = findWindow(QStringLiteral("^Tool$"), env);
+    const QString terminal = findWindow(QStringLiteral("^Terminal Center$"), env);
+    ASSERT_FALSE(tool.isEmpty()) << "no window titled Tool appeared";
+    ASSERT_FALSE(terminal.isEmpty()) << "no terminal window appeared";
+    std::optional<QRect> toolPlace, terminalPlace;
+    const bool beside = kwtest::waitUntil(
+        [&] {
+          toolPlace = windowRect(tool, env);
+          terminalPlace = windowRect(terminal, env);
+          return toolPlace && terminalPlace && std::abs(terminalPlace->x() - (toolPlace->right() + 1 + 8)) <= 2 &&
+                 std::abs(terminalPlace->y() - toolPlace->y()) <= 2;
+        },
+        10000);
+    ASSERT_TRUE(toolPlace && terminalPlace);
+    EXPECT_TRUE(beside) << "tool window at " << toolPlace->x() << "," << toolPlace->y() << ", " << toolPlace->width()
+                        << " wide; terminal at " << terminalPlace->x() << "," << terminalPlace->y();
+    const QString folder = QStringLiteral(KW_BINARY_DIR) + (windowManager ? QStringLiteral("/screenshots/x11-wm")
+                                                                          : QStringLiteral("/screenshots/x11"));
+    QDir().mkpath(folder);
+    EXPECT_TRUE(display.screen().save(folder + QStringLiteral("/first-start.png")));
+    app.terminate();
+    if (!app.waitForFinished(10000)) app.kill();
+    app.waitForFinished(3000);
+  }
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // finds the open dialog, checks what it shows and answers it), so no test blocks.
 #include "platform/QtPlatformServices.h"
 
+#include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -39,6 +42,12 @@ void whenOpen(std::function<void(Dialog*)> answer) {
   poll->start(10);
 }
 
+// The prompt a dialog shows on its own line above the folder list; empty when it has none.
+QString shownPrompt(QWidget* dialog) {
+  const auto* line = dialog->findChild<QLabel*>(QStringLiteral("promptLabel"));
+  return line && line->isVisible() ? line->text() : QString();
+}
+
 QStringList buttonCaptions(QWidget* dialog) {
   QStringList captions;
   for (QPushButton* b : dialog->findChildren<QPushButton*>()) captions << b->text();
@@ -50,9 +59,9 @@ TEST(QtPlatformServices, OpenAndFolderDialogsShowTheirPromptAndButtonCaption) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("progs")));
 
-  QString lookIn, accept;
+  QString prompt, accept;
   whenOpen<QFileDialog>([&](QFileDialog* d) {
-    lookIn = d->labelText(QFileDialog::LookIn);
+    prompt = shownPrompt(d);
     accept = d->labelText(QFileDialog::Accept);
     EXPECT_TRUE(buttonCaptions(d).contains(QStringLiteral("Take it")));
     d->reject();
@@ -62,11 +71,11 @@ TEST(QtPlatformServices, OpenAndFolderDialogsShowTheirPromptAndButtonCaption) {
   open.prompt = QStringLiteral("Select a program");
   open.buttonCaption = QStringLiteral("Take it");
   EXPECT_TRUE(services.openFiles(open).isEmpty());
-  EXPECT_EQ(lookIn, open.prompt);
+  EXPECT_EQ(prompt, open.prompt);
   EXPECT_EQ(accept, open.buttonCaption);
 
   whenOpen<QFileDialog>([&](QFileDialog* d) {
-    lookIn = d->labelText(QFileDialog::LookIn);
+    prompt = shownPrompt(d);
     accept = d->labelText(QFileDialog::Accept);
     // As a user would: the folder's name typed into the name field, then the accept button.
     auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -79,10 +88,42 @@ TEST(QtPlatformServices, OpenAndFolderDialogsShowTheirPromptAndButtonCaption) {
   folder.prompt = QStringLiteral("The folder of the programs");
   folder.buttonCaption = QStringLiteral("Use");
   const auto chosen = services.chooseFolder(folder);
-  EXPECT_EQ(lookIn, folder.prompt);
+  EXPECT_EQ(prompt, folder.prompt);
   EXPECT_EQ(accept, folder.buttonCaption);
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(QDir(*chosen).dirName(), QStringLiteral("progs"));
+}
+
+// A long prompt has a line of its own above the folder list: it shows whole and leaves the path
+// box at least as wide as a dialog without a prompt has it.
+TEST(QtPlatformServices, AFolderDialogsLongPromptHasItsOwnLine) {
+  kw::QtPlatformServices services;
+  QTemporaryDir dir;
+  const QString prompt = QStringLiteral("プログラムリストファイルが入ったフォルダを選択して下さい...");
+  std::map<bool, int> pathWidth;
+  for (const bool prompted : {false, true}) {
+    SCOPED_TRACE(prompted ? "with a prompt" : "without a prompt");
+    whenOpen<QFileDialog>([&](QFileDialog* d) {
+      auto* path = d->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+      EXPECT_NE(path, nullptr);
+      if (path) pathWidth[prompted] = path->width();
+      EXPECT_EQ(d->labelText(QFileDialog::LookIn).toStdString(),
+                QFileDialog(nullptr).labelText(QFileDialog::LookIn).toStdString());
+      EXPECT_EQ(shownPrompt(d), prompted ? prompt : QString());
+      // The path box shortens a long path on purpose.
+      kwtest::LayoutAllowance allow;
+      allow.captions << QStringLiteral("lookInCombo");
+      kwtest::lookAt(d, prompted ? QStringLiteral("folder-dialog-prompt.png") : QStringLiteral("folder-dialog.png"), allow);
+      d->reject();
+    });
+    kw::FolderDialogSpec spec;
+    spec.startFolder = dir.path();
+    spec.title = QStringLiteral("Select Program List folder");
+    if (prompted) spec.prompt = prompt;
+    spec.buttonCaption = QStringLiteral("Select");
+    EXPECT_FALSE(services.chooseFolder(spec).has_value());
+  }
+  EXPECT_GE(pathWidth[true], pathWidth[false]);
 }
 
 TEST(QtPlatformServices, SaveDialogReportsTheFilterTheUserLeftChosen) {

@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -242,6 +244,38 @@ TEST_F(DataWinTest, CopyAsAsciiPutsOneCharacterPerBoardByte) {
   w->ListEF()->selectAll();
   EXPECT_TRUE(w->EditCopyAsASCII_Action());
   EXPECT_EQ(QApplication::clipboard()->text(), QString(QChar(0x00B1)) + QStringLiteral("A\nB"));
+}
+
+// The Directory button names the folder: whole when it fits, else shortened with an ellipsis
+// (the whole name in its tip), and more of it once the splitter widens the button.
+TEST_F(DataWinTest, TheDirectoryButtonShortensALongFolderNameWithAnEllipsis) {
+  const struct {
+    const char* name;
+    bool whole;
+  } rows[] = {{"Games", true}, {"Programs for the classroom board, second term", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString name = QString::fromUtf8(row.name);
+    AppModule::gPref->mDATAFolder = folder(name);
+    DataWin* w = open();
+    QPushButton* button = w->DirectoryBB();
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    const auto room = [&] { return button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button).width(); };
+    opt.rect = button->rect();
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), room());
+    EXPECT_EQ(button->text() == name, row.whole) << button->text().toStdString();
+    EXPECT_EQ(button->text().contains(QChar(0x2026)), !row.whole) << button->text().toStdString();
+    EXPECT_EQ(button->toolTip(), row.whole ? QString() : name);
+    const QString before = button->text();
+    w->imSplitter1()->MoveSplitter(120, 0);
+    opt.rect = button->rect();
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), room());
+    if (!row.whole) {
+      EXPECT_GT(button->text().size(), before.size()) << button->text().toStdString();
+    }
+    delete w;
+  }
 }
 
 TEST_F(DataWinTest, TheVerticalSplitterWidensTheLeftColumnAndMovesTheButtons) {

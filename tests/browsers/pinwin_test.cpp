@@ -67,6 +67,22 @@ TEST_F(PinWinTest, ListsVisibleFilesAndShowsTheLastOne) {
   EXPECT_FALSE(host.openFlags[kw::Browser::Pin]);
 }
 
+// The narrow columns keep their widths (the leads' 10 px, the body's 30) and the last column
+// ends inside the table, which has no scroll bar, at the window's default width and others.
+TEST_F(PinWinTest, EveryColumnShowsInsideTheTable) {
+  PinWin* w = PinWin::instance();
+  QTableWidget* table = w->plb();
+  for (const int width : {0, 400, 900}) {
+    SCOPED_TRACE(width);
+    if (width > 0) w->resize(width, w->height());
+    QApplication::processEvents();
+    for (const int c : {0, 10}) EXPECT_EQ(table->columnWidth(c), 10) << c;
+    for (const int c : {5, 6}) EXPECT_EQ(table->columnWidth(c), 30) << c;
+    const int lastEnd = table->columnViewportPosition(10) + table->columnWidth(10);
+    EXPECT_LE(lastEnd, table->viewport()->width());
+  }
+}
+
 TEST_F(PinWinTest, AMissingFolderShowsUntitledWithTheBodyAndLeadsPainted) {
   AppModule::gPref->mPINFolder = dir.filePath("gone");
   PinWin* w = PinWin::instance();

@@ -1,9 +1,10 @@
-// Screenshots of the browsers on a private virtual display, for a person to look at in the
-// build's screenshots/ folder.
+// Pictures of the browsers for a person to look at in the build's screenshots/ folder, each
+// window checked by the layout check: offscreen, then on a private virtual display.
 #include "BrowserFixture.h"
 
 #include "browsers/DataWin.h"
 #include "browsers/HtmlWin.h"
+#include "browsers/LocalPageView.h"
 #include "browsers/PinWin.h"
 #include "browsers/RefWin.h"
 #include "support/ScreenshotRun.h"
@@ -11,8 +12,11 @@
 
 #include <QImage>
 #include <QListWidget>
+#include <QPlatformSurfaceEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWebEngineView>
 
 namespace {
 
@@ -23,16 +27,13 @@ const QStringList kShots{QStringLiteral("browsers-ref.png"), QStringLiteral("bro
                          QStringLiteral("browsers-html.png")};
 
 TEST(BrowserScreens, WindowsOnAVirtualDisplay) {
-  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
-  const QString skip = kwtest::runScreenshotChild(QStringLiteral("BrowserScreensChild.*"), kShots);
+  const QString skip = kwtest::runScreenshotChild(QStringLiteral("BrowserScreensChild.*"));
   if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
 }
 
 class BrowserScreensChild : public BrowserTest {};
 
 TEST_F(BrowserScreensChild, TakeThePictures) {
-  const QString out = kwtest::screenshotChildFolder();
-  if (out.isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
 
   put("ref/PRINT.TXT", "PRINT [expression]\n\nWrites the value of the expression to the screen.\n");
   put("ref/LED.TXT", "LED n\n\nTurns the board's LED on (1) or off (0).\n");
@@ -41,8 +42,7 @@ TEST_F(BrowserScreensChild, TakeThePictures) {
   RefWin* ref = RefWin::instance();
   ref->LoadRefer();
   ref->rlb()->setCurrentItem(ref->rlb()->topLevelItem(1));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(ref));
-  EXPECT_TRUE(kwtest::shootWindow(ref).save(out + QLatin1Char('/') + kShots[0]));
+  kwtest::lookAt(ref, kShots[0]);
   ref->close();
 
   put("pins/Board 1.TXT",
@@ -54,25 +54,25 @@ TEST_F(BrowserScreensChild, TakeThePictures) {
   AppModule::gPref->mPINFolder = dir.filePath("pins");
   PinWin* pin = PinWin::instance();
   pin->LoadPin();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(pin));
-  EXPECT_TRUE(kwtest::shootWindow(pin).save(out + QLatin1Char('/') + kShots[1]));
+  kwtest::lookAt(pin, kShots[1]);
   pin->close();
 
-  put("data/HELLO.TXT", "10 PRINT \"HELLO\"\n20 GOTO 10\n");
-  put("data/Games/RACE.TXT", "10 CLS\n");
-  put("data/LOADER.c", "int main(void) { return 0; }\n");
+  // A folder name longer than the Directory button.
+  const QString data = QStringLiteral("Programs for the classroom board, second term");
+  put(data + QStringLiteral("/HELLO.TXT"), "10 PRINT \"HELLO\"\n20 GOTO 10\n");
+  put(data + QStringLiteral("/Games/RACE.TXT"), "10 CLS\n");
+  put(data + QStringLiteral("/LOADER.c"), "int main(void) { return 0; }\n");
   QImage picture(120, 80, QImage::Format_RGB32);
   picture.fill(QColor(0x40, 0x80, 0xC0));
-  picture.save(dir.filePath("data/photo.png"));
-  AppModule::gPref->mDATAFolder = dir.filePath("data");
-  DataWin* data = DataWin::instance();
-  data->LoadDATA();
-  data->rlb()->setCurrentRow(data->rlb()->count() - 2);  // HELLO.TXT
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(data));
-  EXPECT_TRUE(kwtest::shootWindow(data).save(out + QLatin1Char('/') + kShots[2]));
-  data->rlb()->setCurrentRow(data->rlb()->count() - 1);  // photo.png
-  EXPECT_TRUE(kwtest::shootWindow(data).save(out + QLatin1Char('/') + kShots[3]));
-  data->close();
+  picture.save(dir.filePath(data + QStringLiteral("/photo.png")));
+  AppModule::gPref->mDATAFolder = dir.filePath(data);
+  DataWin* list = DataWin::instance();
+  list->LoadDATA();
+  list->rlb()->setCurrentRow(list->rlb()->count() - 2);  // LOADER.c
+  kwtest::lookAt(list, kShots[2]);
+  list->rlb()->setCurrentRow(list->rlb()->count() - 1);  // photo.png
+  kwtest::lookAt(list, kShots[3]);
+  list->close();
 
   put("html/index.html", "<html><body><h1>Reference</h1><p>Pages of the board's commands.</p></body></html>");
   put("html/LED.HTM", "<p>LED</p>");
@@ -82,9 +82,41 @@ TEST_F(BrowserScreensChild, TakeThePictures) {
   html->rlb()->setCurrentRow(1);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(html));
   kwtest::spin(1500);
-  EXPECT_TRUE(kwtest::shootWindow(html).save(out + QLatin1Char('/') + kShots[4]));
+  kwtest::lookAt(html, kShots[4]);
   html->close();
   kwtest::spin(50);
 }
+
+// The first page preview shows in the window as it is: the window is not made again (which
+// flickers, and without a window manager puts it at the screen's corner).
+TEST_F(BrowserScreensChild, TheFirstPagePreviewKeepsTheWindow) {
+  put("page.html", "<html><body><p>A page</p></body></html>");
+  AppModule::gPref->mDATAFolder = dir.path();
+  DataWin* w = DataWin::instance();
+  w->LoadDATA();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  struct SurfaceWatch : QObject {
+    int destroyed = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::PlatformSurface &&
+          static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+        ++destroyed;
+      return false;
+    }
+  } watch;
+  w->installEventFilter(&watch);
+  const WId before = w->winId();
+  w->rlb()->setCurrentItem(w->rlb()->findItems(QStringLiteral("page.html"), Qt::MatchExactly).value(0));
+  ASSERT_TRUE(w->ListHV()->isVisible());
+  QSignalSpy loaded(w->ListHV(), &QWebEngineView::loadFinished);
+  EXPECT_TRUE(loaded.wait(10000));
+  kwtest::lookAt(w, QStringLiteral("browsers-data-page.png"));
+  EXPECT_EQ(watch.destroyed, 0);
+  EXPECT_EQ(w->winId(), before);
+  w->removeEventFilter(&watch);
+  w->close();
+  kwtest::spin(50);
+}
+
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "prefs/PreferClass.h"
 #include "support/FakeBoard.h"
 #include "support/FakePlatformServices.h"
+#include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -276,16 +276,7 @@ TEST_F(EspTest, PicturedWithEveryCaptionWhole) {
   s.write(QStringLiteral("Tools/firmwares/d.json"), description({QStringLiteral("Demo")}, {}, {QStringLiteral("--chip %chip --port %port erase_flash")}));
   ports = {QStringLiteral("ttyUSB0"), QStringLiteral("SLAB_USBtoUART")};
   EspWin& w = open();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  for (QWidget* c : w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (c->isHidden()) continue;
-    EXPECT_TRUE(QRect(QPoint(0, 0), w.centralWidget()->size()).adjusted(0, 0, 0, 1).contains(c->geometry()))
-        << c->objectName().toStdString();
-    if (auto* l = qobject_cast<QLabel*>(c)) EXPECT_GE(l->width(), l->sizeHint().width() - 4) << l->objectName().toStdString();
-  }
-  const QString folder = QStringLiteral(KW_BINARY_DIR "/screenshots");
-  QDir().mkpath(folder);
-  EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/EspWin.png")));
+  kwtest::lookAt(&w, QStringLiteral("EspWin.png"));
 }
 
 TEST_F(EspTest, UploadListKeepsItsLastRow) {

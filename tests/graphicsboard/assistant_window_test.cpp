@@ -8,11 +8,11 @@
 #include "graphicsboard/StampBWWin.h"
 #include "graphicsboard/GridLockIndexColor.h"
 #include "platform/MenuPort.h"
+#include "support/ScreenshotRun.h"
 #include "support/FakePlatformServices.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -396,25 +396,24 @@ TEST_F(AssistantWindow, FileCloseClosesTheWindow) {
   EXPECT_TRUE(QTest::qWaitFor([] { return PanEditWin::existing() == nullptr; }, 2000));
 }
 
-// Pictures of the window and its dialogs for a person to look at.
+// Pictures of the window and its dialogs for a person to look at, through the layout check.
 TEST_F(AssistantWindow, Screenshots) {
   PanEditWin* w = open();
-  const QString dir = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots");
-  QDir().mkpath(dir);
   for (int row : {0, 5, 9, 13, 14}) {
     w->CommandPM()->setCurrentIndex(row);
-    EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/assistant-built-%1.png").arg(row)));
+    kwtest::lookAt(w, QStringLiteral("assistant-built-%1.png").arg(row));
   }
   SprWin sprites;
+  sprites.show();
   sprites.sprcan_MouseMove(60, 40);
-  EXPECT_TRUE(sprites.grab().save(dir + "/assistant-sprwin.png"));
+  kwtest::lookAt(&sprites, QStringLiteral("assistant-sprwin.png"));
   StampBWWin bw;
   bw.show();
-  EXPECT_TRUE(bw.grab().save(dir + "/assistant-bwstamp.png"));
+  kwtest::lookAt(&bw, QStringLiteral("assistant-bwstamp.png"));
   StampColWin col;
   col.show();
   col.sprcan()->SetText2IndexData("2282828222288822222282222202222020222022222202222202222022222022");
-  EXPECT_TRUE(col.grab().save(dir + "/assistant-colstamp.png"));
+  kwtest::lookAt(&col, QStringLiteral("assistant-colstamp.png"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Screenshots of every page of the command assistant on a private virtual display, for a person
-// to look at in the build's screenshots/ folder.
+// Pictures of every page of the command assistant through the layout check, offscreen and on a
+// private virtual display, for a person to look at in the build's screenshots/ folder.
 #include "graphicsboard/PanEditWin.h"
 #include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
@@ -20,14 +20,12 @@ QStringList pageShots() {
 }
 
 TEST(AssistantScreens, EveryPageOnAVirtualDisplay) {
-  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
   const QString skip = kwtest::runScreenshotChild(QStringLiteral("AssistantScreensChild.*"), pageShots());
   if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
 }
 
 TEST(AssistantScreensChild, TakeThePictures) {
-  const QString out = kwtest::screenshotChildFolder();
-  if (out.isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
+  const QString out = kwtest::shotFolder();
   PanEditWin win;
   win.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
@@ -35,7 +33,8 @@ TEST(AssistantScreensChild, TakeThePictures) {
   const QStringList names = pageShots();
   for (int n = 0; n < paneditwin::kPageCount; ++n) {
     win.CmdPP()->setCurrentIndex(n);
-    QImage shot = kwtest::shootWindow(&win);
+    kwtest::expectWholeLayout(&win, names[n]);
+    QImage shot = kwtest::picture(&win);
     // The content area alone: the window's menu bar (when it has one) stays out.
     const QRect content(win.content()->mapTo(&win, QPoint(0, 0)), win.content()->size());
     if (shot.size() != content.size()) shot = shot.copy(content);

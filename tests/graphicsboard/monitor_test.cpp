@@ -8,13 +8,13 @@
 #include "graphicsboard/RevIdozFeed.h"
 #include "graphicsboard/RevIdozMonitorLink.h"
 #include "platform/RevIdozMonitorPort.h"
+#include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
 #include "terminal/TermPort.h"
 #include "terminal/TermTestEnv.h"
 #include "terminal/TermWin.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -92,8 +92,7 @@ TEST_F(MonitorTest, PcButtonOpensOneMonitor) {
   // A screenshot for a person to look at.
   PanMonWin& again = *PanMonWin::instance();
   again.pcv->Execute("PC OUT 05");
-  QDir().mkpath(QStringLiteral(KW_BINARY_DIR "/screenshots"));
-  again.grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/revidoz-monitor.png"));
+  kwtest::lookAt(&again, QStringLiteral("revidoz-monitor.png"));
 }
 
 TEST_F(MonitorTest, BoardLinesDrawAndLightLamps) {

@@ -10,20 +10,15 @@
 #include <gtest/gtest.h>
 
 TEST(B2PWinScreens, ConverterWindowOnAVirtualDisplay) {
-  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
-  const QString skip = kwtest::runScreenshotChild(QStringLiteral("B2PWinScreensChild.*"),
-                                                  {QStringLiteral("converter.png")});
+  const QString skip = kwtest::runScreenshotChild(QStringLiteral("B2PWinScreensChild.*"));
   if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
 }
 
 TEST(B2PWinScreensChild, TakeThePicture) {
-  const QString out = kwtest::screenshotChildFolder();
-  if (out.isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
   kwtest::FakePlatformServices platform;
   auto* w = new B2PWin;
   w->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-  EXPECT_TRUE(kwtest::shootWindow(w).save(out + QStringLiteral("/converter.png")));
+  kwtest::lookAt(w, QStringLiteral("converter.png"));
   delete w;
   kwtest::spin(50);
 }

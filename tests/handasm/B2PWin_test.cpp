@@ -25,6 +25,7 @@
 #include "platform/WindowPorts.h"
 #include "prefs/PreferClass.h"
 #include "prefswin/PrefWin.h"
+#include "support/ScreenshotRun.h"
 #include "support/FakePlatformServices.h"
 
 namespace {
@@ -296,9 +297,7 @@ TEST(B2PWin, ShellPortOpensASource) {
 TEST(B2PWin, ScreenshotOfTheWindow) {
   Rig r;
   r.win->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(r.win));
-  const QString out = QStringLiteral(KW_BINARY_DIR "/handasm_b2pwin.png");
-  EXPECT_TRUE(r.win->grab().save(out));
+  kwtest::lookAt(r.win, QStringLiteral("handasm_b2pwin.png"));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include "MonitorRig.h"
 
 #include "platform/RAZarWinPort.h"
+#include "support/ScreenshotRun.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -238,16 +238,21 @@ TEST(PaletteWindow, ClosingAWebPaletteClearsTheEmulatorsFlag) {
 // palette with a marked cell.
 TEST(PaletteWindow, Screenshots) {
   MonitorRig rig;
-  QDir().mkpath(QStringLiteral(KW_BINARY_DIR "/screenshots"));
   MonWin* monitor = rig.openMonitor();
+  // The screen's box reaches under the size row and paints only the screen above it; the
+  // cursor's canvas lies over the screen's.
+  kwtest::LayoutAllowance allow;
+  allow.overlaps = {{QStringLiteral("mcc"), QStringLiteral("Label1")},
+                    {QStringLiteral("mcc"), QStringLiteral("SizeBB*")},
+                    {QStringLiteral("ovc"), QStringLiteral("bcc")}};
   monitor->mcc()->DrawString("10 PRINT \"HELLO\"\n20 GOTO 10\nRUN\nHELLO\n\xB1\xB2\xB3 \xE0\xE1\n");
   monitor->mcc()->BlinkingTimer_Action();
-  EXPECT_TRUE(monitor->grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/monitor-x2.png")));
+  kwtest::lookAt(monitor, QStringLiteral("monitor-x2.png"), allow);
   choose(monitor->mcc()->MSizePM(), 7);
   monitor->mcc()->DrawString("LCD 16x2\nOK");
-  EXPECT_TRUE(monitor->grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/monitor-lcd.png")));
+  kwtest::lookAt(monitor, QStringLiteral("monitor-lcd.png"), allow);
   ChrWin* palette = ChrWin::shared();
   palette->ChrWinShow(monitor);
   palette->OVCharPcc()->CharCV_MouseMove(30, 80);
-  EXPECT_TRUE(palette->grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/palette.png")));
+  kwtest::lookAt(palette, QStringLiteral("palette.png"));
 }

@@ -9,9 +9,9 @@
 #include "panels/KeyTypeA.h"
 #include "panels/NaviCC.h"
 #include "platform/TileLanguagePort.h"
+#include "support/ScreenshotRun.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -453,20 +453,19 @@ TEST(TilePad, EnableTableByView) {
   }
 }
 
-// Pictures of the panel for a person to look at: every page, and page 0 of each machine.
+// Pictures of the panel for a person to look at, each through the layout check: every page, and
+// page 0 of each machine.
 TEST(SidePanel, ScreenshotsOfEveryPage) {
   NaviRig rig;
   CharModule::registerBoardFonts();
-  QDir().mkpath(QStringLiteral(KW_BINARY_DIR "/screenshots"));
   for (qint64 machine = 1; machine <= 3; ++machine) {
     rig.open(machine, true);
     rig.navi->show();
     for (int page = 0; page < 5; ++page) {
       if (machine != 1 && page > 0) break;
       rig.navi->ChrPPBB_Action(page);
-      const QImage shot = rig.navi->grab().toImage();
-      EXPECT_EQ(shot.size(), QSize(470, 114) * shot.devicePixelRatio());
-      EXPECT_TRUE(shot.save(QStringLiteral(KW_BINARY_DIR "/screenshots/sidepanel-m%1-p%2.png").arg(machine).arg(page)));
+      EXPECT_EQ(rig.navi->size(), QSize(470, 114));
+      kwtest::lookAt(rig.navi.get(), QStringLiteral("sidepanel-m%1-p%2.png").arg(machine).arg(page));
     }
   }
 }

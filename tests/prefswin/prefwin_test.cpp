@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QSet>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -233,6 +234,26 @@ TEST_F(PrefWinTest, EveryControlHasTheStyleOfItsRowAndShowsItsCaptionWhole) {
       EXPECT_EQ(l->wordWrap(), r.has(MultiLine));
     }
     EXPECT_LE(PrefWin::captionWidth(w), r.width);
+  }
+}
+
+// The lists' headings show whole inside their list, which has no horizontal scroll bar, and keep
+// their plain font when a row is selected.
+TEST_F(PrefWinTest, ListHeadingsShowWholeAndStayPlainWhenARowIsSelected) {
+  showActive();
+  for (const Name name : {Name::olb, Name::dlb, Name::aiProfileLB}) {
+    auto* list = dynamic_cast<QTableWidget*>(win->entry(name));
+    ASSERT_NE(list, nullptr);
+    SCOPED_TRACE(list->objectName().toStdString());
+    win->FncLV_MouseDown(win->FncLV(name == Name::aiProfileLB ? 6 : 4), 0, 0);
+    list->setRowCount(20);  // more rows than show: the vertical scroll bar takes its width
+    list->clearSelection();
+    QTest::qWait(20);
+    EXPECT_LE(list->horizontalHeader()->length(), list->viewport()->width());
+    const QImage plain = list->horizontalHeader()->grab().toImage();
+    list->selectRow(0);
+    QTest::qWait(20);
+    EXPECT_TRUE(list->horizontalHeader()->grab().toImage() == plain) << "the headings changed with the selection";
   }
 }
 

@@ -1,16 +1,17 @@
 // Pictures of the seven pages of the preferences window, saved in the build folder for a person
-// to look at: every page differs, and each page's heading shows in its colour.
+// to look at, each page checked by the layout check: every page differs, and each page's heading
+// shows in its colour. The e2e test runs this on a virtual display.
 #include "charset/BoardFonts.h"
 #include "platform/SecretStore.h"
 #include "prefs/PreferClass.h"
 #include "prefswin/PrefWin.h"
+#include "support/ScreenshotRun.h"
 
-#include <QDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <map>
 
 namespace {
 
@@ -37,10 +38,6 @@ TEST(PrefWinShots, EveryPageIsPicturedAndShowsItsHeading) {
   PrefWin& win = *PrefWin::shared();
   win.setWindowModality(Qt::NonModal);
   win.show();
-  // The build folder's screenshots; the run on a virtual display names its own folder.
-  const QString folder = qEnvironmentVariableIsSet("KW_SHOTS_DIR") ? qEnvironmentVariable("KW_SHOTS_DIR")
-                                                                   : QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots");
-  QDir().mkpath(folder);
   struct Heading {
     Name label;
     QRgb colour;
@@ -52,11 +49,10 @@ TEST(PrefWinShots, EveryPageIsPicturedAndShowsItsHeading) {
   std::vector<QImage> shots;
   for (int page = 0; page < PrefWinLayout::kPageCount; ++page) {
     win.FncLV_MouseDown(win.FncLV(page), 0, 0);  // as a click on the page's tab
-    const QImage shot = win.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString name = QStringLiteral("prefwin-page-%1.png").arg(page);
+    kwtest::lookAt(&win, name);
+    const QImage shot = QImage(kwtest::shotFolder() + u'/' + name).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shot.size(), QSize(480, 434));
-    const QString path = folder + QStringLiteral("/prefwin-page-%1.png").arg(page);
-    EXPECT_TRUE(shot.save(path)) << path.toStdString();
-    std::cout << "Page " << page << ": " << path.toStdString() << std::endl;
     if (const auto h = headings.find(page); h != headings.end()) {
       QWidget* label = win.entry(h->second.label);
       const QRect rect(label->mapTo(&win, QPoint(0, 0)), label->size());

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -17,9 +19,54 @@
 namespace kwtest {
 namespace {
 const char* const kChildVar = "KW_SCREENSHOT_DIR";
+
+// One run of the child on a fresh display; its pictures are checked and kept in out.
+void runChildOnce(const QString& program, const QString& childFilter, const QStringList& names, bool windowManager,
+                  const QString& out) {
+  SCOPED_TRACE(windowManager ? "under a window manager" : "without a window manager");
+  VirtualDisplay display;
+  ASSERT_TRUE(display.start());
+  if (windowManager) {
+    ASSERT_TRUE(display.startWindowManager());
+  }
+  ASSERT_TRUE(QDir().mkpath(out));
+  // The child saves into a folder of this run's own; the checked pictures then go to out, so two
+  // runs at once never see each other's half-written files.
+  QTemporaryDir own;
+
+  QProcessEnvironment env = display.environment();
+  env.insert(QString::fromLatin1(kChildVar), own.path());
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::ForwardedChannels);
+  child.start(program, {QStringLiteral("--gtest_filter=") + childFilter});
+  EXPECT_TRUE(child.waitForFinished(120000)) << "the screenshot run did not end";
+  EXPECT_EQ(child.exitCode(), 0);
+  const QStringList saved = names.isEmpty() ? QDir(own.path()).entryList({QStringLiteral("*.png")}, QDir::Files) : names;
+  EXPECT_FALSE(saved.isEmpty()) << "the child saved no picture";
+  for (const QString& name : saved) {
+    const QImage shot(own.filePath(name));
+    EXPECT_TRUE(showsSomething(shot)) << name.toStdString();
+    const QString path = out + u'/' + name;
+    EXPECT_TRUE(shot.save(path)) << path.toStdString();
+    std::cout << "Screenshot: " << path.toStdString() << std::endl;
+  }
 }
 
+}  // namespace
+
 QString screenshotChildFolder() { return qEnvironmentVariable(kChildVar); }
+
+QString shotFolder() {
+  QString folder = screenshotChildFolder();
+  if (folder.isEmpty()) folder = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots");
+  QDir().mkpath(folder);
+  return folder;
+}
+
+QString testProgram(const QString& target) {
+  return QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/tests/test_") + target;
+}
 
 bool showsSomething(const QImage& shot) {
   if (shot.isNull()) return false;
@@ -38,31 +85,27 @@ QImage shootWindow(QWidget* w) {
   return shot;
 }
 
-QString runScreenshotChild(const QString& childFilter, const QStringList& names) {
-  if (!VirtualDisplay::available()) return QStringLiteral("Xvfb is not installed (scripts/setup installs it)");
-  VirtualDisplay display;
-  EXPECT_TRUE(display.start());
-  const QString out = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots");
-  EXPECT_TRUE(QDir().mkpath(out));
-  // The child saves into a folder of this run's own; the checked pictures then go to out, so two
-  // runs at once never see each other's half-written files.
-  QTemporaryDir own;
+QImage picture(QWidget* window) {
+  if (!screenshotChildFolder().isEmpty()) return shootWindow(window);
+  spin(50);
+  return window->grab().toImage();
+}
 
-  QProcessEnvironment env = display.environment();
-  env.insert(QString::fromLatin1(kChildVar), own.path());
-  QProcess child;
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::ForwardedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + childFilter});
-  EXPECT_TRUE(child.waitForFinished(60000)) << "the screenshot run did not end";
-  EXPECT_EQ(child.exitCode(), 0);
-  for (const QString& name : names) {
-    const QImage shot(own.filePath(name));
-    EXPECT_TRUE(showsSomething(shot)) << name.toStdString();
-    const QString path = out + u'/' + name;
-    EXPECT_TRUE(shot.save(path)) << path.toStdString();
-    std::cout << "Screenshot: " << path.toStdString() << std::endl;
-  }
+void lookAt(QWidget* window, const QString& name, const LayoutAllowance& allow) {
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << name.toStdString();
+  const QImage shot = picture(window);
+  expectWholeLayout(window, name, allow);
+  const QString path = shotFolder() + u'/' + name;
+  EXPECT_TRUE(shot.save(path)) << path.toStdString();
+}
+
+QString runScreenshotChild(const QString& childFilter, const QStringList& names, const QString& program) {
+  if (!screenshotChildFolder().isEmpty()) return QStringLiteral("the child run takes the pictures");
+  if (!VirtualDisplay::available()) return QStringLiteral("Xvfb is not installed (scripts/setup installs it)");
+  const QString run = program.isEmpty() ? QCoreApplication::applicationFilePath() : program;
+  const QString out = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots/x11");
+  runChildOnce(run, childFilter, names, false, out);
+  if (VirtualDisplay::windowManagerAvailable()) runChildOnce(run, childFilter, names, true, out + QStringLiteral("-wm"));
   return {};
 }
 

@@ -14,6 +14,11 @@ bool VirtualDisplay::available() {
 }
 
 VirtualDisplay::~VirtualDisplay() {
+  if (mWindowManager.state() != QProcess::NotRunning) {
+    mWindowManager.terminate();
+    if (!mWindowManager.waitForFinished(3000)) mWindowManager.kill();
+    mWindowManager.waitForFinished(1000);
+  }
   if (mServer.state() == QProcess::NotRunning) return;
   mServer.terminate();
   if (!mServer.waitForFinished(3000)) mServer.kill();
@@ -41,6 +46,34 @@ bool VirtualDisplay::start(QSize screen) {
   if (!told || !ok) return false;
   mNumber = n;
   return true;
+}
+
+bool VirtualDisplay::windowManagerAvailable() {
+  return !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty();
+}
+
+bool VirtualDisplay::startWindowManager() {
+  if (mNumber < 0 || mWindowManager.state() != QProcess::NotRunning) return false;
+  const QProcessEnvironment env = environment();
+  mWindowManager.setProcessEnvironment(env);
+  mWindowManager.setStandardOutputFile(QProcess::nullDevice());
+  mWindowManager.setStandardErrorFile(QProcess::nullDevice());
+  mWindowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+  if (!mWindowManager.waitForStarted(5000)) return false;
+  // A window manager announces itself on the root window once it manages the screen; windows
+  // mapped before that would be placed by nobody.
+  const auto announced = [&env] {
+    QProcess xprop;
+    xprop.setProcessEnvironment(env);
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    return xprop.waitForFinished(3000) && xprop.readAllStandardOutput().contains("window id");
+  };
+  if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()) {
+    spin(1500);
+    return mWindowManager.state() == QProcess::Running;
+  }
+  return waitUntil([&] { return announced() || mWindowManager.state() == QProcess::NotRunning; }, 10000) &&
+         mWindowManager.state() == QProcess::Running;
 }
 
 QString VirtualDisplay::name() const {

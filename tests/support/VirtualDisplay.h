@@ -18,7 +18,7 @@ public:
   static bool available();
 
   VirtualDisplay() = default;
-  // Ends the server.
+  // Ends the window manager and the server.
   ~VirtualDisplay();
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -26,6 +26,11 @@ public:
   // Starts a server with one screen of the given size at 24 bits on a display number nobody
   // uses (the server picks it, so parallel tests never collide). False when it does not come up.
   bool start(QSize screen = QSize(1280, 1024));
+  // Whether the window manager the display can run (openbox) is installed.
+  static bool windowManagerAvailable();
+  // Starts the window manager on the started display, so windows get frames and are placed as on
+  // a desktop. False when it does not come up.
+  bool startWindowManager();
   // ":N" while started, else empty.
   QString name() const;
   // env with DISPLAY set to this display and Qt told to use it.
@@ -36,6 +41,7 @@ public:
 private:
   QTemporaryDir mFrameBuffers;
   QProcess mServer;
+  QProcess mWindowManager;
   int mNumber = -1;
 };
 

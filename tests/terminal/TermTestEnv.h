@@ -5,6 +5,7 @@
 #include "platform/MonitorModePort.h"
 #include "support/FakeBoard.h"
 #include "support/FakePlatformServices.h"
+#include "support/LayoutCheck.h"
 #include "support/VirtualClock.h"
 #include "terminal/TermCore.h"
 #include "terminal/TermCorePort.h"
@@ -31,6 +32,15 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
 }
 
 namespace termtest {
+
+// What the terminal window places on purpose where the layout check objects: the tab panel's page
+// lies under the receive views, and its frame runs past the window's sides; only its tabs show.
+inline kwtest::LayoutAllowance tabPanelAllowance() {
+  kwtest::LayoutAllowance allow;
+  allow.outside = {QStringLiteral("TabPanel1")};
+  allow.overlaps = {{QStringLiteral("TabPanel1"), QStringLiteral("ResEF")}, {QStringLiteral("TabPanel1"), QStringLiteral("HexEF")}};
+  return allow;
+}
 
 // The monitor: records what it is asked, mirrors while `mirrors` is set. Installed while it lives.
 class RecordingMonitor final : public kw::MonitorModePort {

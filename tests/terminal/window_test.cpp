@@ -9,6 +9,7 @@
 #include "controls/TxBBB.h"
 #include "panels/NaviCC.h"
 #include "prefs/PreferClass.h"
+#include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
 #include "terminal/TermLayout.h"
 #include "terminal/HexView.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QComboBox>
-#include <QDir>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -170,15 +170,16 @@ TEST_F(WindowTest, Screenshot) {
   TermWin& w = *TermWin::instance();
   w.core().SetReceiveData("Orvane BASIC ver 1.4\r\nOK\r\n", 0);
   w.flushViews();
-  QDir().mkpath(QStringLiteral(KW_BINARY_DIR "/screenshots"));
-  EXPECT_TRUE(w.grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/terminal.png")));
+  const kwtest::LayoutAllowance allow = termtest::tabPanelAllowance();
+  w.show();
+  kwtest::lookAt(&w, QStringLiteral("terminal-window.png"), allow);
   w.TabPanel1->setCurrentIndex(1);
   for (int i = 0; i < 20; ++i) w.core().SetReceiveData("0123456789ABCDEF\xB1\xFF", 0);
   w.flushViews();
-  EXPECT_TRUE(w.grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/terminal-hex.png")));
+  kwtest::lookAt(&w, QStringLiteral("terminal-hex.png"), allow);
   w.TabPanel1->setCurrentIndex(0);
   resizeContent(w, 470, 300);
-  EXPECT_TRUE(w.grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/terminal-small.png")));
+  kwtest::lookAt(&w, QStringLiteral("terminal-small.png"), allow);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/ToolWinPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/PreferClass.h"
+#include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
 #include "terminal/TermPort.h"
 #include "terminal/HexView.h"
@@ -320,8 +321,7 @@ TEST_F(WinUseTest, AppButtonRunsTheAppAndColoursTheView) {
   }));
   w->AppLinkBB->click();
   EXPECT_TRUE(w->core().mAppLink);
-  QDir().mkpath(QStringLiteral(KW_BINARY_DIR "/screenshots"));
-  EXPECT_TRUE(w->grab().save(QStringLiteral(KW_BINARY_DIR "/screenshots/terminal-app.png")));
+  kwtest::lookAt(w, QStringLiteral("terminal-app.png"), termtest::tabPanelAllowance());
 
   w->AppModeBB->click();  // routing off: white, the app still runs
   EXPECT_EQ(background(), QColor(Qt::white));

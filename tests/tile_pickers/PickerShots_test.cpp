@@ -1,5 +1,5 @@
-// Every picker as it shows, in English and in kana, saved under the build's screenshots folder
-// for a person to look at: nothing cut, nothing overlapping.
+// Every picker as it shows, in English and in kana, through the layout check and saved under the
+// build's screenshots folder for a person to look at: nothing cut, nothing overlapping.
 #include "PickerTestUtil.h"
 
 #include "support/ScreenshotRun.h"
@@ -7,7 +7,6 @@
 
 #include <QTest>
 
-#include <QDir>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -16,8 +15,7 @@ using namespace pickertest;
 
 TEST(PickerShots, EveryPickerInTwoVocabularies) {
   boardFonts();
-  const QString folder = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots/tile_pickers");
-  QDir().mkpath(folder);
+  const QString folder = kwtest::shotFolder();
   const PickerCall calls[] = {
       {"QSpelItemWin", {}},
       {"QSpelIWin", {"1 LED ON\n2 END"}},
@@ -55,6 +53,7 @@ TEST(PickerShots, EveryPickerInTwoVocabularies) {
           for (const char* name : {"qd0", "qd6", "qd12", "qd18", "qd24"})
             QTest::mouseClick(w->findChild<QWidget*>(QLatin1String(name)), Qt::LeftButton, {}, QPoint(10, 10));
         }
+        kwtest::expectWholeLayout(w, QStringLiteral("%1 in vocabulary %2").arg(call.picker).arg(vocabulary));
         shot = w->grab().toImage();
         key(w, Qt::Key_Escape);
       }});
@@ -69,7 +68,7 @@ TEST(PickerShots, EveryPickerInTwoVocabularies) {
       }
       ASSERT_FALSE(shot.isNull());
       EXPECT_TRUE(kwtest::showsSomething(shot));
-      shot.save(QStringLiteral("%1/%2_%3.png").arg(folder, call.picker).arg(vocabulary));
+      shot.save(QStringLiteral("%1/picker-%2-%3.png").arg(folder, call.picker).arg(vocabulary));
       shots.push_back(shot);
     }
     // All of one vocabulary on one sheet, in rows of eight.
@@ -93,6 +92,6 @@ TEST(PickerShots, EveryPickerInTwoVocabularies) {
       rowHeight = std::max(rowHeight, shots[i].height());
     }
     painter.end();
-    sheet.save(QStringLiteral("%1/all_%2.png").arg(folder).arg(vocabulary));
+    sheet.save(QStringLiteral("%1/pickers-all-%2.png").arg(folder).arg(vocabulary));
   }
 }

@@ -12,11 +12,11 @@
 #include "webemu/ClockTimer.h"
 #include "webemu/RAZarWin.h"
 #include "webemu/WebEmuInstall.h"
+#include "support/ScreenshotRun.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,10 +114,8 @@ TEST_F(WebWinTest, TheControlsLieAsTheTableSaysAndFollowAWiderWindow) {
   EXPECT_TRUE(w->windowTitle().isEmpty());
 
   // Screenshot to look at.
-  const QString folder = QStringLiteral(KW_BINARY_DIR "/screenshots");
-  QDir().mkpath(folder);
   webtest::spin(300);
-  w->grab().save(folder + "/webemu_window.png");
+  kwtest::lookAt(w, QStringLiteral("webemu_window.png"));
 
   const QRect url = w->UrlEF()->geometry(), send = w->SendBB()->geometry(), newBB = w->NewBB()->geometry();
   w->resize(w->width() + 100, w->height());
