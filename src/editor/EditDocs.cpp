@@ -19,6 +19,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/SafeSave.h"
 #include "platform/SaveAsDialog.h"
+#include "platform/SendSequence.h"
 #include "platform/SequenceRunner.h"
 #include "platform/TermSendPort.h"
 #include "platform/TileViewPort.h"
@@ -157,22 +158,7 @@ void EditDocs::SendBB_Action(int button) {
   ++mRun;
   enableSends(false);
   const QString text = button == 1 ? selectedPlainText(mEw.ListEF) : mEw.ListEF->toPlainText();
-
-  auto begin = [this, text] {
-    mEw.ListEF->setReadOnly(true);
-    mEw.SendProgBar()->setRange(0, 0);
-    mEw.SendProgBar()->setValue(0);
-    mEw.SendProgBar()->show();
-    mEw.SendProgST()->setText(QStringLiteral("0%"));
-    mEw.SendProgST()->show();
-    mInterval = DocLogic::tickInterval(mEw.SSpeedPU()->currentText());
-    mBuffer = DocLogic::sendBuffer(text);
-    mSent = 0;
-    mTotal = mBuffer.size();
-    mEw.SendProgBar()->setRange(0, int(mTotal));
-    after(mInterval, [this] { SendProgTimer_Action(); });
-  };
-  auto preamble = [this, button, begin] {
+  auto start = [this, button, text] {
     kw::TermSendPort* term = portOf(mEw);
     if (!term || (!term->mConnected() && !term->mAppTerm())) {
       // Nothing reaches a board that is not there: say so instead of running to 100 %.
@@ -182,27 +168,70 @@ void EditDocs::SendBB_Action(int button) {
       enableSends(true);
       return;
     }
-    const QByteArray lf("\n");
-    if (mEw.mTargetOS == 1) {
-      term->SendData(QByteArray("\x1B\x14"), 0);
-      after(20, [this, button, begin, lf] {
-        if (button != 0) return begin();
-        if (kw::TermSendPort* p = portOf(mEw)) p->SendData(QByteArray("NEW") + lf, 0);
-        after(20, begin);
-      });
-    } else if (mEw.mTargetOS == 2) {
-      term->SendData(QByteArray("cat uart > .") + lf, 0);
-      after(500, begin);
-    } else {
-      begin();
-    }
+    sendSequence(term, button, text);
   };
   if (!port->mConnected() && !port->mAppTerm()) {
     port->DoConnect({});
-    after(1000, preamble);
+    after(1000, start);
   } else {
-    preamble();
+    start();
   }
+}
+
+void EditDocs::sendSequence(kw::TermSendPort* term, int button, const QString& text) {
+  // The whole send is one sequence of the terminal's send queue: whatever else goes to the board
+  // (a pad, another window's send) waits for it instead of cutting into a line the board is
+  // storing. The send is over when the sequence is gone, run to its end or dropped with the queue
+  // (the port closed).
+  QPointer<EditDocs> self(this);
+  const quint64 run = mRun;
+  const auto current = [self, run] { return self && self->mRun == run; };
+  const std::shared_ptr<void> done(nullptr, [self, run](void*) {
+    if (self && self->mRun == run) self->endSend();
+  });
+  const int interval = DocLogic::tickInterval(mEw.SSpeedPU()->currentText());
+  const QByteArray lf("\n");
+  kw::SendSequence s(term);
+  if (mEw.mTargetOS == 2) {
+    s.Send(QByteArray("cat uart > .") + lf).Pause(500);
+  } else {
+    s.Send(QByteArray("\x1B\x14")).Pause(20);
+    if (button == 0) s.Send(QByteArray("NEW") + lf).Pause(20);
+  }
+  s.CallWhile([self, current, text] {
+    if (!current()) return false;
+    self->beginSend(text);
+    return true;
+  });
+  s.Feed(
+      interval,
+      [self, current, done]() -> std::optional<QByteArray> {
+        if (!current()) return std::nullopt;
+        return self->SendProgTimer_Action();
+      },
+      [self, current] { return current() && !self->mBuffer.isEmpty(); });
+  if (mEw.mTargetOS == 2) {
+    // The text is in; byte 4 ends the input the board began to store after "cat uart > .".
+    s.CallWhile([self, current] {
+      if (!current()) return false;
+      self->showSendEnded();
+      return true;
+    });
+    s.Pause(500).Key(QByteArray(1, '\x04'));
+  }
+  kw::sequenceRunner().enqueue(std::move(s));
+}
+
+void EditDocs::beginSend(const QString& text) {
+  mEw.ListEF->setReadOnly(true);
+  mBuffer = DocLogic::sendBuffer(text);
+  mSent = 0;
+  mTotal = mBuffer.size();
+  mEw.SendProgBar()->setRange(0, int(mTotal));
+  mEw.SendProgBar()->setValue(0);
+  mEw.SendProgBar()->show();
+  mEw.SendProgST()->setText(QStringLiteral("0%"));
+  mEw.SendProgST()->show();
 }
 
 void EditDocs::SendTov() {
@@ -226,30 +255,28 @@ void EditDocs::SendTov() {
   }
 }
 
-void EditDocs::SendProgTimer_Action() {
+std::optional<QByteArray> EditDocs::SendProgTimer_Action() {
+  if (mBuffer.isEmpty()) return std::nullopt;
   kw::TermSendPort* port = portOf(mEw);
   const QByteArray chunk = DocLogic::nextChunk(mBuffer, RbtModule::gSSize);
   mBuffer.remove(0, chunk.size());
   mSent += chunk.size();
   mEw.SendProgBar()->setValue(int(mSent));
   mEw.SendProgST()->setText(DocLogic::percentText(mSent, mTotal));
-  if (port) port->DoSendHexAsc(chunk, DocLogic::echoText(chunk, AppModule::gRTR), true);
-  if (!mBuffer.isEmpty()) after(mInterval, [this] { SendProgTimer_Action(); });
-  else endSend();
+  if (!port || !port->DoSendHexAsc(chunk, DocLogic::echoText(chunk, AppModule::gRTR), true)) return std::nullopt;
+  return chunk;
+}
+
+void EditDocs::showSendEnded() {
+  mEw.ListEF->setReadOnly(false);
+  mEw.SendProgBar()->hide();
 }
 
 void EditDocs::endSend() {
-  mEw.ListEF->setReadOnly(false);
-  mEw.SendProgBar()->hide();
-  auto idle = [this] {
-    mSending = false;
-    enableSends(true);
-  };
-  if (mEw.mTargetOS != 2) return idle();
-  after(500, [this, idle] {
-    if (kw::TermSendPort* p = portOf(mEw)) p->DoSendHex(QByteArray(1, '\x04'), true);
-    idle();
-  });
+  showSendEnded();
+  mBuffer.clear();
+  mSending = false;
+  enableSends(true);
 }
 
 // ---- Import -------------------------------------------------------------------------------------

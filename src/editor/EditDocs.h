@@ -10,8 +10,12 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class EditWin;
+namespace kw {
+class TermSendPort;
+}
 
 class EditDocs : public QObject {
   Q_OBJECT
@@ -26,7 +30,8 @@ public:
 
   // ---- Sending
   void SendBB_Action(int button);
-  void SendProgTimer_Action();
+  // Sends the next chunk and gives its bytes; nullopt once all is sent or nothing took it.
+  std::optional<QByteArray> SendProgTimer_Action();
   // A Tovrik editor's Send: connects when needed, then sends the code image.
   void SendTov();
   bool sending() const { return mSending; }
@@ -56,6 +61,12 @@ private:
   void after(int ms, std::function<void()> step);
   // The send buttons on (idle) or off (a send runs).
   void enableSends(bool on);
+  // The send of text (button 0: the whole program) as one sequence of the send queue.
+  void sendSequence(kw::TermSendPort* term, int button, const QString& text);
+  void beginSend(const QString& text);
+  // The text editable again and the progress bar hidden.
+  void showSendEnded();
+  // The send is over: the buttons on again.
   void endSend();
   void selectStackRow(qint64 row);
   void loadSlot(qint64 slot);
@@ -65,7 +76,6 @@ private:
   EditWin& mEw;
   QByteArray mBuffer;
   qint64 mSent = 0, mTotal = 0;
-  int mInterval = 200;
   bool mSending = false;
   quint64 mRun = 0;  // a pause or tick of an older run finds this changed and does nothing
 };

@@ -75,9 +75,9 @@ SendSequence& SendSequence::CallWhile(std::function<bool()> run) {
   return *this;
 }
 
-SendSequence& SendSequence::Feed(int ms, std::function<std::optional<QByteArray>()> next) {
+SendSequence& SendSequence::Feed(int ms, std::function<std::optional<QByteArray>()> next, std::function<bool()> more) {
   mSteps.emplace_back(step::Pause{ms});
-  mSteps.emplace_back(step::Feed{ms, std::move(next)});
+  mSteps.emplace_back(step::Feed{ms, std::move(next), std::move(more)});
   return *this;
 }
 

@@ -59,6 +59,7 @@ struct CallWhile {   // as Call; false ends the sequence (its owner has gone)
 struct Feed {        // next() every ms milliseconds: it sends a chunk and gives its bytes, or nullopt
   int ms = 0;
   std::function<std::optional<QByteArray>()> next;
+  std::function<bool()> more;  // when set, asked after each chunk: false ends the feed there
 };
 }  // namespace step
 
@@ -99,8 +100,10 @@ public:
   // Text paced from a queue its owner keeps (and may change meanwhile): every ms milliseconds,
   // the first after ms, next() sends the next chunk and gives the bytes it sent; the feed ends
   // at the first nullopt (the queue empty, or nothing took the chunk), and the sequence goes on.
-  // The target plays no part: the owner writes.
-  SendSequence& Feed(int ms, std::function<std::optional<QByteArray>()> next);
+  // The target plays no part: the owner writes. With more, asked after each chunk, a false
+  // answer ends the feed at once, so the next step follows the last chunk without waiting a
+  // period more.
+  SendSequence& Feed(int ms, std::function<std::optional<QByteArray>()> next, std::function<bool()> more = {});
   // Appends the steps of another sequence.
   SendSequence& Append(const SendSequence& more);
 

@@ -185,6 +185,7 @@ bool SequenceRunner::runStep(Running& run, const SendStep& current) {
               const std::optional<QByteArray> chunk = s.next ? s.next() : std::nullopt;
               if (!chunk) return true;  // the feed is over; the sequence goes on
               noteSent(*chunk);
+              if (s.more && !s.more()) return true;
               run.remaining.push_front(current);
               run.remaining.push_front(step::Pause{s.ms});
               return true;

@@ -9,6 +9,7 @@
 #include "editor/FindWin.h"
 #include "platform/OnlineUploadPort.h"
 #include "platform/PageLayoutText.h"
+#include "platform/SequenceRunner.h"
 #include "support/VirtualClock.h"
 
 #include <QCheckBox>
@@ -185,6 +186,32 @@ TEST_F(EditDocsTest, SendSelFollowsTheSelection) {
   EXPECT_FALSE(e->SendBB(1)->isEnabled());
   select(0, 2);
   EXPECT_TRUE(e->SendBB(1)->isEnabled());
+}
+
+// Everything else that goes to the board (a pad's command, another window's send) waits for the
+// editor's send in the one queue: a line the board is storing is never cut. A send closed off by
+// the port (the queue emptied) leaves the editor ready to send again.
+TEST_F(EditDocsTest, OtherSendsWaitForTheEditorsSendToEnd) {
+  EditWin* e = editor(1, QStringLiteral("10 PRINT 1234567890\n20 END"));
+  e->SSpeedPU()->setCurrentText(QStringLiteral("50"));
+  e->SendBB(0)->click();
+  clock.advance(100);  // the first chunk is out: line 10 is open on the wire
+  ASSERT_EQ(term.wire(), QByteArray("\x1B\x14" "NEW\n" "10 PRINT "));
+  kw::sequenceRunner().enqueue(std::move(kw::SendSequence(&term).Send(QByteArrayLiteral("\x1B\x14UART1\n"))));
+  ASSERT_TRUE(clock.runUntilIdle());
+  EXPECT_EQ(term.wire(), QByteArray("\x1B\x14" "NEW\n" "10 PRINT 1234567890\n20 END\n" "\x1B\x14UART1\n"));
+  EXPECT_TRUE(e->SendBB(0)->isEnabled());
+
+  term.sent.clear();
+  e->SendBB(0)->click();
+  clock.advance(100);
+  kw::sequenceRunner().clear();  // as when the port closes
+  EXPECT_TRUE(e->SendBB(0)->isEnabled());
+  EXPECT_FALSE(e->ListEF->isReadOnly());
+  EXPECT_FALSE(e->SendProgBar()->isVisibleTo(e));
+  const QByteArray before = term.wire();
+  ASSERT_TRUE(clock.runUntilIdle());
+  EXPECT_EQ(term.wire(), before) << "nothing more of the dropped send";
 }
 
 TEST_F(EditDocsTest, FennickSendWrapsTheTextInCatAndByteFour) {

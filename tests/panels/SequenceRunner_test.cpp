@@ -213,3 +213,24 @@ TEST(SequenceRunner, FeedsPullTheirChunksAndHeldWritesWaitForTheLineEnd) {
   runner.betweenLines([&] { rig.term.SendData("M", 0); });  // idle: at once
   EXPECT_TRUE(rig.line.wire().endsWith('M'));
 }
+
+// A feed that knows its last chunk ends there: the next step follows it at once, not a period
+// later.
+TEST(SequenceRunner, AFeedWithAnEndTestEndsAtItsLastChunk) {
+  PortRig rig;
+  auto& runner = kw::sequenceRunner();
+  QList<QByteArray> queue{"10 A\n", "20 B\n"};
+  runner.enqueue(SendSequence(&rig.term)
+                     .Feed(
+                         200,
+                         [&]() -> std::optional<QByteArray> {
+                           const QByteArray chunk = queue.takeFirst();
+                           rig.term.SendData(chunk, 0);
+                           return chunk;
+                         },
+                         [&] { return !queue.isEmpty(); })
+                     .Key(b({0x04})));
+  rig.clock.runUntilIdle();
+  EXPECT_EQ(rig.line.wire(), QByteArray("10 A\n20 B\n\x04"));
+  EXPECT_EQ(rig.line.only("DoSendHex").value(0).at, 400);
+}
