@@ -382,32 +382,46 @@ void toolwin::Event_Open() {
   if (kw::TermSendPort* term = kw::termSendPort()) {
     if (QWidget* terminal = term->TermWin()) {
       terminal->show();
-      placeTerminal(terminal);
-      // A window manager places a new window only when it maps it, after show() has returned:
-      // the terminal goes beside the tool window again once the tool window is on the screen.
-      if (QWindow* window = windowHandle(); window && !window->isExposed()) {
-        mTerminalToPlace = terminal;
-        window->installEventFilter(this);
-      }
+      placeTerminal(terminal, false);
+      // A window manager places a new window only when it maps it, after show() has returned,
+      // and on a busy machine the two windows reach the screen in either order: the terminal
+      // goes beside the tool window again once both are there.
+      mTerminalToPlace = terminal;
+      for (QWindow* window : {windowHandle(), terminal->windowHandle()})
+        if (window) window->installEventFilter(this);
+      placeTerminalOnceShown();
     }
   }
   mOpened = true;
   refreshLaunchers();
 }
 
-void toolwin::placeTerminal(QWidget* terminal) {
-  terminal->move(pos().x() + width() + 8, terminal->pos().y());
+void toolwin::placeTerminal(QWidget* terminal, bool levelTops) {
+  const int frameLeft = pos().x() + width() + 8;
+  QWindow* handle = terminal->windowHandle();
+  if (!levelTops || !handle) {
+    terminal->move(frameLeft, terminal->pos().y());
+    return;
+  }
+  // The inside's place, not the frame's: it holds whether or not the window manager has told
+  // the frame sizes yet, so the tops of the two insides come level.
+  handle->setPosition(frameLeft + handle->frameMargins().left(), geometry().y());
+}
+
+void toolwin::placeTerminalOnceShown() {
+  if (!mTerminalToPlace) return;
+  QWindow* own = windowHandle();
+  QWindow* other = mTerminalToPlace->windowHandle();
+  if (own && !own->isExposed()) return;
+  if (other && !other->isExposed()) return;
+  for (QWindow* window : {own, other})
+    if (window) window->removeEventFilter(this);
+  placeTerminal(mTerminalToPlace, true);
+  mTerminalToPlace = nullptr;
 }
 
 bool toolwin::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-    watched->removeEventFilter(this);
-    // The terminal opened with its top level with this window's top where it was asked to be;
-    // it follows to where this window is.
-    if (mTerminalToPlace) mTerminalToPlace->move(mTerminalToPlace->x(), frameGeometry().y());
-    if (mTerminalToPlace) placeTerminal(mTerminalToPlace);
-    mTerminalToPlace = nullptr;
-  }
+  if (event->type() == QEvent::Expose && mTerminalToPlace) placeTerminalOnceShown();
   return QMainWindow::eventFilter(watched, event);
 }
 

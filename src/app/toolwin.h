@@ -119,11 +119,14 @@ protected:
 private:
   toolwin();
   void CreateControls();
-  // The terminal's left edge 8 pixels right of this window's.
-  void placeTerminal(QWidget* terminal);
+  // The terminal's left edge 8 pixels right of this window's; with levelTops the tops of the two
+  // windows' insides level too.
+  void placeTerminal(QWidget* terminal, bool levelTops);
+  // Once both windows are on the screen: the terminal placed beside this one, for good.
+  void placeTerminalOnceShown();
   QStringList droppedPaths(const QMimeData* data) const;
 
   bool mOpened = false;  // Event_Open has run
   bool mClosed = false;  // Event_Close has run: the run is ending
-  QPointer<QWidget> mTerminalToPlace;  // placed again once this window shows where it ends up
+  QPointer<QWidget> mTerminalToPlace;  // placed again once both windows show where they end up
 };

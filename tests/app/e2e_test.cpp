@@ -5,6 +5,7 @@
 #include "support/VirtualDisplay.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -61,13 +62,20 @@ bool startOn(QProcess& app, const QProcessEnvironment& env, const QString& progr
   return app.waitForStarted(5000);
 }
 
-// The id of the first visible window whose title matches the pattern, once one shows.
+// The id of the first visible window whose title matches the pattern, once one shows (within
+// 30 s). A search can fail on its own while a window manager is taking windows in, so it is
+// asked again until the time is up.
 QString findWindow(const QString& title, const QProcessEnvironment& env) {
-  const auto found = runTool(QStringLiteral("xdotool"),
-                             {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--name"), title},
-                             env, 30000);
-  return found ? found->split(QLatin1Char('\n')).first() : QString();
+  QElapsedTimer clock;
+  clock.start();
+  do {
+    const auto found = runTool(QStringLiteral("xdotool"),
+                               {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title},
+                               env, 10000);
+    if (found && !found->isEmpty()) return found->split(QLatin1Char('\n')).first();
+    kwtest::spin(200);
+  } while (clock.elapsed() < 30000);
+  return {};
 }
 
 // Ctrl+Q typed into the window. On a loaded machine the window may not have the keyboard yet

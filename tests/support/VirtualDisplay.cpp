@@ -28,9 +28,11 @@ VirtualDisplay::~VirtualDisplay() {
 bool VirtualDisplay::start(QSize screen) {
   if (mNumber >= 0 || !mFrameBuffers.isValid()) return false;
   // -displayfd 1: the server takes the first free display number and writes it to its standard
-  // output once it listens.
+  // output once it listens. -noreset: a server resets itself whenever its last client leaves,
+  // and a program connecting during a reset (a helper tool having just left) is turned away.
   mServer.start(QStringLiteral("Xvfb"),
-                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                 QStringLiteral("0"),
                  QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-fbdir"),
                  mFrameBuffers.path(), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
   if (!mServer.waitForStarted(5000)) return false;
