@@ -205,7 +205,7 @@ void EditDocs::sendSequence(kw::TermSendPort* term, int button, const QString& t
   });
   s.Feed(
       interval,
-      [self, current, done]() -> std::optional<QByteArray> {
+      [self, current]() -> std::optional<QByteArray> {
         if (!current()) return std::nullopt;
         return self->SendProgTimer_Action();
       },
@@ -219,6 +219,8 @@ void EditDocs::sendSequence(kw::TermSendPort* term, int button, const QString& t
     });
     s.Pause(500).Key(QByteArray(1, '\x04'));
   }
+  // The last step holds the end: it goes when that step has run, or with the dropped queue.
+  s.Call([done] {});
   kw::sequenceRunner().enqueue(std::move(s));
 }
 

@@ -218,6 +218,10 @@ TEST_F(EditDocsTest, FennickSendWrapsTheTextInCatAndByteFour) {
   EditWin* e = editor(2, QStringLiteral("a=1"));
   e->SSpeedPU()->setCurrentText(QStringLiteral("200"));
   e->SendBB(0)->click();
+  clock.advance(1100);  // the text is out, byte 4 not yet
+  ASSERT_EQ(term.sent.size(), 2);
+  EXPECT_FALSE(e->ListEF->isReadOnly());
+  EXPECT_FALSE(e->SendBB(0)->isEnabled()) << "the send ends with byte 4";
   ASSERT_TRUE(clock.runUntilIdle());
   ASSERT_EQ(term.sent.size(), 3);
   EXPECT_EQ(term.sent[0].bytes, QByteArray("cat uart > .\n"));
