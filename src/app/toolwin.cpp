@@ -412,11 +412,12 @@ void toolwin::placeTerminalOnceShown() {
   if (!mTerminalToPlace) return;
   QWindow* own = windowHandle();
   QWindow* other = mTerminalToPlace->windowHandle();
-  if (own && !own->isExposed()) return;
-  if (other && !other->isExposed()) return;
+  // A terminal closed before it was ever on the screen keeps the place it has.
+  const bool closed = mTerminalToPlace->isHidden();
+  if (!closed && ((own && !own->isExposed()) || (other && !other->isExposed()))) return;
   for (QWindow* window : {own, other})
     if (window) window->removeEventFilter(this);
-  placeTerminal(mTerminalToPlace, true);
+  if (!closed) placeTerminal(mTerminalToPlace, true);
   mTerminalToPlace = nullptr;
 }
 
