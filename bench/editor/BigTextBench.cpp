@@ -50,6 +50,13 @@ void stopTimers(EditWin& editor) {
   for (QTimer* t : {editor.SyntaxTimer(), editor.SyntaxAnalizeTimer(), editor.CheckDataTimer()}) t->stop();
 }
 
+// A key typed outside the measured time: its events done, the timers it started stopped.
+void typeAside(EditWin& editor, int code, const QString& text) {
+  key(editor.ListEF, code, text);
+  stopTimers(editor);
+  QCoreApplication::processEvents();
+}
+
 // One key typed mid-text and the events it posts (menu states, caret label, repaint).
 void BM_KeystrokeBigText(benchmark::State& state) {
   const auto editor = loadedEditor(state.range(0));
@@ -57,9 +64,7 @@ void BM_KeystrokeBigText(benchmark::State& state) {
     key(editor->ListEF, Qt::Key_A, QStringLiteral("A"));
     QCoreApplication::processEvents();
     state.PauseTiming();
-    key(editor->ListEF, Qt::Key_Backspace, {});
-    stopTimers(*editor);
-    QCoreApplication::processEvents();
+    typeAside(*editor, Qt::Key_Backspace, {});
     state.ResumeTiming();
   }
   stopTimers(*editor);
@@ -94,9 +99,7 @@ void BM_AfterEditCheckBigText(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const int letter = n++ % 26;
-    key(editor->ListEF, Qt::Key_A + letter, QString(QChar(u'A' + letter)));
-    stopTimers(*editor);
-    QCoreApplication::processEvents();
+    typeAside(*editor, Qt::Key_A + letter, QString(QChar(u'A' + letter)));
     state.ResumeTiming();
     editor->CheckDataTimer_Action();
     QCoreApplication::processEvents();
@@ -111,9 +114,7 @@ void BM_AnalysisAtAPauseBigText(benchmark::State& state) {
   const auto editor = loadedEditor(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    key(editor->ListEF, Qt::Key_A, QStringLiteral("A"));
-    stopTimers(*editor);
-    QCoreApplication::processEvents();
+    typeAside(*editor, Qt::Key_A, QStringLiteral("A"));
     state.ResumeTiming();
     editor->SyntaxAnalizeTimer_Action();
     QCoreApplication::processEvents();

@@ -186,9 +186,6 @@ void EditDocs::sendSequence(kw::TermSendPort* term, int button, const QString& t
   QPointer<EditDocs> self(this);
   const quint64 run = mRun;
   const auto current = [self, run] { return self && self->mRun == run; };
-  const std::shared_ptr<void> done(nullptr, [self, run](void*) {
-    if (self && self->mRun == run) self->endSend();
-  });
   const int interval = DocLogic::tickInterval(mEw.SSpeedPU()->currentText());
   const QByteArray lf("\n");
   kw::SendSequence s(term);
@@ -219,8 +216,9 @@ void EditDocs::sendSequence(kw::TermSendPort* term, int button, const QString& t
     });
     s.Pause(500).Key(QByteArray(1, '\x04'));
   }
-  // The last step holds the end: it goes when that step has run, or with the dropped queue.
-  s.Call([done] {});
+  s.OnEnd([self, current] {
+    if (current()) self->endSend();
+  });
   kw::sequenceRunner().enqueue(std::move(s));
 }
 

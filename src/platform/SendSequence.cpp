@@ -91,4 +91,13 @@ SendSequence& SendSequence::OnUnsent(std::function<void()> unsent) {
   return *this;
 }
 
+SendSequence& SendSequence::OnEnd(std::function<void()> ended) {
+  // A guard whose last owner's release makes the call: the queue's copy and the running
+  // sequence's share it, so it does not matter which of them goes last, or how.
+  mEnd = std::shared_ptr<void>(nullptr, [ended = std::move(ended)](void*) {
+    if (ended) ended();
+  });
+  return *this;
+}
+
 }  // namespace kw

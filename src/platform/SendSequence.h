@@ -110,16 +110,23 @@ public:
   // Called once, at the first send the target reports as taken by nothing; the sequence then
   // ends. Without it the sequence goes on (the pads: the monitor still follows the command).
   SendSequence& OnUnsent(std::function<void()> unsent);
+  // Called once when the sequence is over, however: its last step has run, a step ended it, or
+  // it was dropped, started or still waiting (a closed port empties the queue). For the owner
+  // of a send to know it may send again. It must not throw.
+  SendSequence& OnEnd(std::function<void()> ended);
 
   TermSendPort* target() const { return mTarget; }
   const std::vector<SendStep>& steps() const { return mSteps; }
   const std::function<void()>& unsent() const { return mUnsent; }
+  // Held by the queue and the running sequence: OnEnd's call comes when the last holder lets go.
+  const std::shared_ptr<void>& endGuard() const { return mEnd; }
   bool empty() const { return mSteps.empty(); }
 
 private:
   TermSendPort* mTarget = nullptr;
   std::vector<SendStep> mSteps;
   std::function<void()> mUnsent;
+  std::shared_ptr<void> mEnd;
 };
 
 // bytes cut into what a paced send hands the terminal one call at a time: each byte alone, and

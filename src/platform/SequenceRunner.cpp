@@ -42,6 +42,7 @@ struct SequenceRunner::Running {
   TermSendPort* target = nullptr;
   std::deque<SendStep> remaining;
   std::function<void()> unsent;
+  std::shared_ptr<void> end;  // the sequence's OnEnd guard: released with the running sequence
 };
 
 SequenceClock& qtSequenceClock() {
@@ -71,11 +72,17 @@ bool SequenceRunner::busy() const { return mRunning || !mQueue.empty(); }
 
 void SequenceRunner::clear() {
   ++mGeneration;
-  mQueue.clear();
-  mRunning.reset();
+  // The dropped sequences tell their owners as they go (OnEnd), and an owner may queue anew: the
+  // runner is empty and idle before the first of them goes, the running one first.
+  std::deque<SendSequence> waiting;
+  waiting.swap(mQueue);
+  std::shared_ptr<Running> running = std::move(mRunning);
+  std::deque<std::function<void()>> held;
+  held.swap(mHeld);
   mWaitingOnTimer = false;
   mLineOpen = false;
-  mHeld.clear();
+  running.reset();
+  waiting.clear();
 }
 
 void SequenceRunner::betweenLines(std::function<void()> write) {
@@ -125,6 +132,7 @@ void SequenceRunner::pump() {
       mRunning->target = next.target();
       mRunning->remaining.assign(next.steps().begin(), next.steps().end());
       mRunning->unsent = next.unsent();
+      mRunning->end = next.endGuard();
     }
     if (mRunning->remaining.empty()) {
       mRunning.reset();

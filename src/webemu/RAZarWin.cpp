@@ -682,19 +682,20 @@ void RAZarWin::sendProgram(const QByteArray& data) {
   // queue (the port closed).
   QPointer<RAZarWin> self(this);
   const quint64 run = ++mSendRun;
-  const std::shared_ptr<void> done(nullptr, [self, run](void*) {
-    if (self && self->mSendRun == run) self->endSend();
-  });
+  const auto current = [self, run] { return self && self->mSendRun == run; };
   kw::sequenceRunner().enqueue(std::move(kw::SendSequence(term)
                                              .Send(QByteArrayLiteral("\x1b\x14"))
                                              .Pause(20)
                                              .Send(QByteArrayLiteral("NEW") + AppModule::gLF.toLatin1())
                                              .Pause(20)
                                              .Feed(int(mSSpeedPU->currentText().toDouble()),
-                                                   [self, run, done]() -> std::optional<QByteArray> {
-                                                     if (!self || self->mSendRun != run) return std::nullopt;
+                                                   [self, current]() -> std::optional<QByteArray> {
+                                                     if (!current()) return std::nullopt;
                                                      return self->SendProgTimer_Action();
-                                                   })));
+                                                   })
+                                             .OnEnd([self, current] {
+                                               if (current()) self->endSend();
+                                             })));
 }
 
 std::optional<QByteArray> RAZarWin::SendProgTimer_Action() {

@@ -234,3 +234,32 @@ TEST(SequenceRunner, AFeedWithAnEndTestEndsAtItsLastChunk) {
   EXPECT_EQ(rig.line.wire(), QByteArray("10 A\n20 B\n\x04"));
   EXPECT_EQ(rig.line.only("DoSendHex").value(0).at, 400);
 }
+
+// A sequence's end is told once, however it ends: run through, ended by a step, or dropped
+// while running or waiting; an owner told of a dropped send may queue anew at once.
+TEST(SequenceRunner, OnEndIsToldOnceHoweverASequenceEnds) {
+  PortRig rig;
+  auto& runner = kw::sequenceRunner();
+  QStringList ended;
+  const auto tell = [&ended](const char* name) { return [&ended, name] { ended << QString::fromLatin1(name); }; };
+  runner.enqueue(SendSequence(&rig.term).Key(b({0x01})).Pause(10).Key(b({0x02})).OnEnd(tell("through")));
+  EXPECT_TRUE(ended.isEmpty()) << "not while it pauses";
+  rig.clock.runUntilIdle();
+  EXPECT_EQ(ended, QStringList{"through"});
+
+  ended.clear();
+  runner.enqueue(SendSequence(&rig.term).CallWhile([] { return false; }).Key(b({0x03})).OnEnd(tell("stopped")));
+  EXPECT_EQ(ended, QStringList{"stopped"});
+
+  ended.clear();
+  runner.enqueue(SendSequence(&rig.term).Pause(50).OnEnd(tell("running")));
+  runner.enqueue(SendSequence(&rig.term).Key(b({0x04})).OnEnd([&] {
+    ended << QStringLiteral("waiting");
+    runner.enqueue(SendSequence(&rig.term).Key(b({0x05})));
+  }));
+  runner.clear();
+  EXPECT_EQ(ended, (QStringList{"running", "waiting"}));
+  rig.clock.runUntilIdle();
+  EXPECT_EQ(ended.size(), 2);
+  EXPECT_EQ(rig.line.wire(), b({0x01, 0x02, 0x05}));
+}
