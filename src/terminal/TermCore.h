@@ -16,7 +16,6 @@
 
 #include <array>
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QTimer;
@@ -280,7 +279,7 @@ private:
   QHostAddress mUdpAddress;  // the datagram's address and port (mMjUdpDG)
   quint16 mUdpPort = 0;
   bool mUdpMade = false;
-  std::weak_ptr<bool> mPacedFeed;  // alive while the paced text's feed is on the send runner
+  bool mPacedBusy = false;  // the paced text's feed is on the send runner, running or waiting
   bool mPacedMidLine = false;     // the last paced chunk ended inside a line
   QTimer* mRecOnlyTimer = nullptr;
   qint64 mCaptureStart = 0;  // on the send runner's clock

@@ -165,18 +165,19 @@ void TermCore::DoSend(const QString& text) {
   mDataX = queued;
   mPacedMidLine = false;
   mEchoState = {};
-  auto feed = std::make_shared<bool>(true);
-  mPacedFeed = feed;
+  mPacedBusy = true;
   QPointer<TermCore> self(this);
-  const auto tick = [self, feed]() -> std::optional<QByteArray> {
+  const auto tick = [self]() -> std::optional<QByteArray> {
     return self ? self->SendProgTimer_Action() : std::nullopt;
   };
   // SSpeedPU's row: the send period in milliseconds.
-  kw::sequenceRunner().enqueue(std::move(kw::SendSequence().Feed(200, tick)));
+  kw::sequenceRunner().enqueue(std::move(kw::SendSequence().Feed(200, tick).OnEnd([self] {
+    if (self) self->mPacedBusy = false;
+  })));
 }
 
 bool TermCore::pacedBusy() const {
-  return !mPacedFeed.expired();
+  return mPacedBusy;
 }
 
 void TermCore::cancelPaced() {
