@@ -1,5 +1,6 @@
 #include "handasm/Loaders.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -302,10 +303,15 @@ ConversionResult ConvertAssemble(const std::string& source, const LoaderOptions&
   HandAssembleClass ha(source);
   std::vector<LoaderWord> words;
   for (const auto& w : ha.words()) words.push_back({w.bits, ha.hac[w.element].orgdata});
-  const LoaderOptions o = index == 1 ? forcedForScriptMachine(options) : options;
-  ConversionResult r = loadersFrom(loaderLines(words, o), o, index);
+  const bool faulty = std::any_of(ha.hac.begin(), ha.hac.end(), [](const HACodeClass& h) { return !h.ErrStr.empty(); });
+  ConversionResult r;
+  if (!faulty) {
+    const LoaderOptions o = index == 1 ? forcedForScriptMachine(options) : options;
+    r = loadersFrom(loaderLines(words, o), o, index);
+  }
   r.report = ha.err;
   if (words.empty()) r.report += kNoCode;
+  else if (faulty) r.report += kFaulty;
   return r;
 }
 

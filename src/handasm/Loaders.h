@@ -58,6 +58,10 @@ struct ConversionResult {
 // The report's note when a conversion gives no machine code; no loader is made then.
 inline constexpr const char* kNoCode = "No machine code, no loader...\n";
 
+// The report's note when a line of the source has an error; no loader is made then, since the
+// faulty line's word, or the words it shifts, would run as something the source does not say.
+inline constexpr const char* kFaulty = "The source has errors: no loader...\n";
+
 // Whether loader lines hold any value (text after a line's first comma).
 bool loaderHoldsValues(const std::string& loaderText);
 

@@ -80,9 +80,9 @@ TEST(Loaders, ScriptMachineTarget) {
 }
 
 // With one word per LET line each comment stays with the instruction that made the word, also
-// past a line that made none and beside a DATA line of two words.
+// beside a DATA line of two words.
 TEST(Loaders, CommentsStayOnTheirWords) {
-  const ConversionResult r = ConvertAssemble("R0=1\nRET 1\nDATA 1,2,3\nRET 'back", opts("0", kHex, "1"), 0);
+  const ConversionResult r = ConvertAssemble("R0=1\nDATA 1,2,3\nRET 'back", opts("0", kHex, "1"), 0);
   EXPECT_EQ(r.basic,
             "10 LET[0],#2001:'R0=1\n20 LET[1],#201:'DATA 1,2,3\n30 LET[2],#3:'DATA 1,2,3\n"
             "40 LET[3],#4770:'RET 'back");
@@ -116,6 +116,74 @@ TEST(Loaders, NoCodeGivesANoteAndNoLoader) {
       const ConversionResult r = loadersFrom(lines, LoaderOptions{}, index);
       EXPECT_EQ(r.basic + r.letters, "") << lines << index;
     }
+}
+
+// Whole programs and what the converter makes of them with the layout's options: the POKE line's
+// bytes, or no loader and the errors the report names.
+TEST(Loaders, ExpectedBytesOrErrors) {
+  struct Case {
+    const char* source;
+    const char* loader;  // "": no loader
+    std::vector<std::string> errors;  // the report lines after the totals
+  };
+  const std::vector<Case> cases = {
+      // A faulty line leaves no word to trust: no loader at all, only the report.
+      {"GOSUB R15", "", {"Line1: R15 is the program counter: no jump or call target..."}},
+      {"R0=1\nGOTO R15\nRET", "", {"Line2: R15 is the program counter: no jump or call target..."}},
+      {"[R2+#3]W=R5\nRET", "", {"Line1: Offset is not a multiple of 2..."}},
+      {"PUSH {R7,R8}\nPOP {R7,PC}", "", {"Line1: Register number is out of range..."}},
+      {"R0=1\nRET 1\nRET", "", {"Line2: Syntax error..."}},
+      {"GOTO @nowhere\nRET", "", {"Line1: Label not found..."}},
+      {"R0=300\nR1=R1+R8\nRET", "", {"Line1: Number is out of range..."}},
+      // Negative data in two's complement, the sign read with its number in every notation.
+      {"DATA L -1", "10 POKE#700,#FF,#FF,#FF,#FF", {}},
+      {"data w -2, 3", "10 POKE#700,#FE,#FF,#3,#0", {}},
+      {"DATA -1,-128,+5", "10 POKE#700,#FF,#80,#5,#0", {}},
+      {"DATA L -#10", "10 POKE#700,#F0,#FF,#FF,#FF", {}},
+      {"DATA W -`11", "10 POKE#700,#FD,#FF", {}},
+      {"DATA L -2147483648", "10 POKE#700,#0,#0,#0,#80", {}},
+      {"DATA 1-2", "", {"Line1: 1-2is wrong parameter..."}},
+      {"DATA L -", "", {"Line1: -is wrong parameter..."}},
+      // A numeric distance counts lines, whatever words a DATA line between takes.
+      {"GOTO 3\nDATA L 1\nNOP\nRET", "10 POKE#700,#2,#E0,#1,#0,#0,#0,#0,#0,#70,#47", {}},
+      {"DATA L 1\nNOP\nIF 0 GOTO -2", "10 POKE#700,#1,#0,#0,#0,#0,#0,#FB,#D0", {}},
+      {"IF !0 GOTO X(2)\nDATA W 1,2\nRET", "10 POKE#700,#1,#D1,#1,#0,#2,#0,#70,#47", {}},
+      {"GOTO @A\nDATA 1,2,3\n@A\nRET", "10 POKE#700,#1,#E0,#1,#2,#3,#0,#70,#47", {}},
+      // Past the ends of the listing a line counts as one word.
+      {"GOTO 3\nDATA L 1", "10 POKE#700,#2,#E0,#1,#0,#0,#0", {}},
+      {"DATA L 1\nGOTO -3", "10 POKE#700,#1,#0,#0,#0,#FA,#E7", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    for (int index : {0, 1}) {
+      const ConversionResult r = ConvertAssemble(c.source, LoaderOptions{}, index);
+      std::vector<std::string> lines;
+      std::size_t from = r.report.find("bytes\n");
+      ASSERT_NE(from, std::string::npos) << r.report;
+      from += 6;
+      while (from < r.report.size()) {
+        const std::size_t end = r.report.find('\n', from);
+        lines.push_back(r.report.substr(from, end - from));
+        from = end + 1;
+      }
+      if (std::string(c.loader).empty()) {
+        EXPECT_EQ(r.basic, "");
+        EXPECT_EQ(r.letters, "");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back() + "\n", kFaulty);
+        lines.pop_back();
+        EXPECT_EQ(lines, c.errors);
+      } else {
+        EXPECT_TRUE(lines.empty()) << r.report;
+        if (index == 0) {
+          EXPECT_EQ(r.basic, c.loader);
+          EXPECT_FALSE(r.letters.empty());
+        } else {
+          EXPECT_EQ(r.basic.rfind("function asm(){\n", 0), 0u) << r.basic;
+        }
+      }
+    }
+  }
 }
 
 TEST(Loaders, MendedDataJumpLoaderEqualsTheAssembledBytes) {
