@@ -227,7 +227,7 @@ TEST(B2PWin, CConversionRunsAsynchronouslyAndCloseEndsIt) {
   EXPECT_TRUE(r.win->job()->isRunning());
   EXPECT_FALSE(r.win->ConvBB(0)->isEnabled());
   EXPECT_FALSE(r.win->ConvBB(1)->isEnabled());
-  EXPECT_EQ(QDir(work).entryList(QDir::Files).size(), 1);
+  EXPECT_EQ(QDir(work).entryList(QDir::Files).size(), 2);  // the source and the linker script
   QTest::qWait(100);
   r.win->close();  // deletes itself
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
