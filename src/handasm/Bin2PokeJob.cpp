@@ -199,6 +199,10 @@ void Bin2PokeJob::stepEnded(const kw::ToolResult& result) {
     return;
   }
   const ConversionResult r = loadersFrom(text, mOptions, mIndex);
+  if (!r.report.empty()) {
+    mReport += QString::fromStdString(r.report);
+    emit reportChanged(mReport);
+  }
   finish(true, QString::fromStdString(r.basic), QString::fromStdString(r.letters));
 }
 

@@ -117,6 +117,22 @@ TEST(Bin2PokeJob, ScriptMachineOptionsAndHostileOptionText) {
   EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("pwned")));
 }
 
+// A script's loader that the board cannot take whole gets the same warnings as an assembled one.
+TEST(Bin2PokeJob, LoaderTooBigForTheBoardIsReported) {
+  FakeTools t;
+  writeScript(t.tools + "/python",
+              "for l; do :; done; i=10; while [ $i -le 800 ]; do printf '%s POKE#700,`00000001\\n' $i; i=$((i+10)); done "
+              "> \"$l\"\n");
+  Bin2PokeJob job;
+  QSignalSpy done(&job, &Bin2PokeJob::finished);
+  job.start(kCSample, LoaderOptions{}, 0, t.settings());
+  ASSERT_TRUE(waitFinished(done));
+  EXPECT_TRUE(done[0][0].toBool());
+  EXPECT_TRUE(job.report().endsWith("Warning: The BASIC loader takes 1760 bytes of program memory; the board holds 1024 "
+                                    "and answers \"Out of memory\"...\n"))
+      << job.report().toStdString();
+}
+
 TEST(Bin2PokeJob, FailuresStopAndRemoveTheFiles) {
   FakeTools t("echo boom; exit 1\n");
   Bin2PokeJob job;

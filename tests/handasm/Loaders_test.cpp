@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <random>
 
 #include "handasm/HandAssemble.h"
 #include "support/OvProcess.h"
@@ -189,6 +190,88 @@ TEST(Loaders, ExpectedBytesOrErrors) {
 TEST(Loaders, MendedDataJumpLoaderEqualsTheAssembledBytes) {
   EXPECT_EQ(ConvertAssemble("GOTO @end\ndata L #50013ffc\n@end\nRET", LoaderOptions{}, 0).basic,
             "10 POKE#700,#1,#E0,#FC,#3F,#1,#50,#70,#47");
+}
+
+// What the real interpreter says of a program sent to it: whether it refuses a line as too
+// long or for want of memory, and the free bytes it reports at the end.
+struct BoardCheck {
+  bool tooLong = false;
+  bool outOfMemory = false;
+  long long free = -1;
+};
+
+BoardCheck checkOnBoard(const std::string& program) {
+  kwtest::OvProcess p({"--check"}, {"HOME=" + std::string(::testing::TempDir())});
+  BoardCheck c;
+  if (!p.started()) return c;
+  p.write(program + "\n");
+  p.closeInput();
+  p.readToEnd(20000);
+  const std::string out = p.output();
+  c.tooLong = out.find(":Too long\n") != std::string::npos;
+  c.outOfMemory = out.find(":Out of memory\n") != std::string::npos;
+  const std::size_t done = out.rfind("CHECK_DONE:");
+  if (done != std::string::npos) c.free = std::stoll(out.substr(out.find(':', done + 11) + 1));
+  return c;
+}
+
+// The converter warns of a loader the board cannot take exactly when the real interpreter
+// refuses one of its lines, and counts the bytes the interpreter stores.
+TEST(Loaders, WarnsWhenTheBoardCannotTakeTheLoader) {
+  struct Case {
+    std::string source;
+    LoaderOptions options;
+  };
+  std::vector<Case> cases;
+  // Forty words, binary, one value per line: far more than the board's program memory.
+  std::string forty;
+  for (int i = 0; i < 40; ++i) forty += "R" + std::to_string(i % 8) + "=" + std::to_string(i) + "\n";
+  cases.push_back({forty, opts("0x700", kBin, "1")});
+  cases.push_back({forty, opts("0", kBin, "1")});
+  cases.push_back({forty, opts("0x700", kHex, "16")});
+  cases.push_back({forty, opts("0x700", kBin, "64")});  // lines too long
+  // Programs of growing size around the limit, in every notation and many line widths.
+  std::mt19937 rng(53);
+  const char* counts[] = {"1", "2", "3", "4", "8", "10", "16", "20", "24", "32", "40"};
+  for (int round = 0; round < 60; ++round) {
+    std::string source;
+    const int words = 1 + static_cast<int>(rng() % 90);
+    for (int i = 0; i < words; ++i) source += "DATA W " + std::to_string(rng() % 65536) + "\n";
+    LoaderOptions o = opts(rng() % 4 == 0 ? "0" : "0x700", static_cast<int>(rng() % 3), counts[rng() % 11]);
+    o.useRem = rng() % 3 == 0;
+    o.step = rng() % 5 == 0 ? "0" : "10";
+    cases.push_back({source, o});
+  }
+  int warned = 0, fit = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source.substr(0, 40) + " " + c.options.address + " " + std::to_string(c.options.notation) + " " +
+                 c.options.count);
+    const ConversionResult r = ConvertAssemble(c.source, c.options, 0);
+    ASSERT_FALSE(r.basic.empty()) << r.report;
+    for (const auto& [loader, what] : {std::pair{r.basic, std::string("The BASIC loader")},
+                                       std::pair{r.letters, std::string("The letter loader")}}) {
+      if (loader.empty() || !std::isdigit(static_cast<unsigned char>(loader[0]))) continue;
+      const BoardCheck board = checkOnBoard(loader);
+      ASSERT_GE(board.free, 0) << loader;
+      const bool longWarned = r.report.find("Warning: " + what + " has a line of") != std::string::npos;
+      const bool memoryWarned = r.report.find("Warning: " + what + " takes") != std::string::npos;
+      EXPECT_EQ(longWarned, board.tooLong) << what << "\n" << r.report;
+      EXPECT_EQ(memoryWarned, board.outOfMemory) << what << "\n" << r.report;
+      if (!board.outOfMemory) EXPECT_EQ(programBytes(loader), kProgramMemory - board.free) << loader;
+      (memoryWarned || longWarned ? warned : fit)++;
+    }
+  }
+  // Both sides of the limit were met.
+  EXPECT_GT(warned, 10);
+  EXPECT_GT(fit, 10);
+  // Forty words one to a line in binary: eighty lines of 22 bytes.
+  const ConversionResult one = ConvertAssemble(forty, opts("0x700", kBin, "1"), 0);
+  EXPECT_NE(one.report.find("Warning: The BASIC loader takes 1760 bytes of program memory; the board holds 1024 and "
+                            "answers \"Out of memory\"...\n"),
+            std::string::npos)
+      << one.report;
+  // A loader that fits says nothing more than the assembler's report.
+  EXPECT_EQ(ConvertAssemble(kRet, LoaderOptions{}, 0).report, "Total Cycle: 4\nTotal Size Dec: 9 / Hex: 10 bytes\n");
 }
 
 std::string pokeLines(int bytes) {
