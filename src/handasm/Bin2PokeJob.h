@@ -1,8 +1,8 @@
 // The C conversion: a C function compiled by the Arm cross toolchain, linked for the address
 // where it will run, copied to a raw image and turned into loader lines by the user's
-// bin2poke.py. Each tool runs as a program with an
-// argument list (never a shell line), one after another without blocking the window, with a
-// time limit per command; the report shows each command as a shell would read it.
+// bin2poke.py. Each tool runs as a program with an argument list (never a shell line), one after
+// another without blocking the window, with a time limit per command; the report shows each
+// command as a shell would read it, and what the tool printed.
 #pragma once
 
 #include <QObject>

@@ -543,6 +543,8 @@ void HACodeClass::encodePushPop() {
   cycleA = cycleB = count;  // the completion adds the form's own cycles
 }
 
+namespace {
+
 // The values of a DATA line, read from its code text rather than from the tokens: the tokeniser
 // splits a sign off its number, and "1,-2" and "1-2" become the same tokens. Blanks mean nothing,
 // commas part the values, and an empty place between two commas holds none.
@@ -561,6 +563,8 @@ std::vector<std::string> dataValues(const std::string& code, bool sizeMark) {
   }
   return values;
 }
+
+}  // namespace
 
 void HACodeClass::encodeData(const std::string& code) {
   const int bytes = type == 602 ? 1 : type == 603 ? 2 : 4;

@@ -322,10 +322,16 @@ long long programBytes(const std::string& text) {
 
 std::string fitWarnings(const std::string& loader, const std::string& what) {
   std::string out;
+  std::size_t longLines = 0, longest = 0;
   for (const std::string& line : splitLines(loader))
-    if (line.size() > kLongestBoardLine && !line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
-      out += "Warning: " + what + " has a line of " + std::to_string(line.size()) + " characters; the board takes " +
-             std::to_string(kLongestBoardLine) + " at most and answers \"Too long\"...\n";
+    if (line.size() > kLongestBoardLine && std::isdigit(static_cast<unsigned char>(line[0]))) {
+      ++longLines;
+      longest = std::max(longest, line.size());
+    }
+  if (longLines)
+    out += "Warning: " + what + " has " + std::to_string(longLines) + (longLines == 1 ? " line" : " lines") +
+           " of more than " + std::to_string(kLongestBoardLine) + " characters (up to " + std::to_string(longest) +
+           "); the board answers \"Too long\" and leaves them out...\n";
   const long long bytes = programBytes(loader);
   if (bytes > kProgramMemory)
     out += "Warning: " + what + " takes " + std::to_string(bytes) + " bytes of program memory; the board holds " +

@@ -253,7 +253,7 @@ TEST(Loaders, WarnsWhenTheBoardCannotTakeTheLoader) {
       if (loader.empty() || !std::isdigit(static_cast<unsigned char>(loader[0]))) continue;
       const BoardCheck board = checkOnBoard(loader);
       ASSERT_GE(board.free, 0) << loader;
-      const bool longWarned = r.report.find("Warning: " + what + " has a line of") != std::string::npos;
+      const bool longWarned = r.report.find("Warning: " + what + " has ") != std::string::npos;
       const bool memoryWarned = r.report.find("Warning: " + what + " takes") != std::string::npos;
       EXPECT_EQ(longWarned, board.tooLong) << what << "\n" << r.report;
       EXPECT_EQ(memoryWarned, board.outOfMemory) << what << "\n" << r.report;
@@ -270,6 +270,11 @@ TEST(Loaders, WarnsWhenTheBoardCannotTakeTheLoader) {
                             "answers \"Out of memory\"...\n"),
             std::string::npos)
       << one.report;
+  const ConversionResult wide = ConvertAssemble(forty, opts("0x700", kBin, "64"), 0);
+  EXPECT_NE(wide.report.find("Warning: The BASIC loader has 1 line of more than 200 characters (up to 651); the "
+                             "board answers \"Too long\" and leaves them out...\n"),
+            std::string::npos)
+      << wide.report;
   // A loader that fits says nothing more than the assembler's report.
   EXPECT_EQ(ConvertAssemble(kRet, LoaderOptions{}, 0).report, "Total Cycle: 4\nTotal Size Dec: 9 / Hex: 10 bytes\n");
 }
