@@ -86,6 +86,13 @@ Bin2PokeJob::Start Bin2PokeJob::start(const QString& source, const LoaderOptions
     mBase = seconds + QLatin1Char('_') + QString::number(n);
   }
   mReport.clear();
+  if (codeAddress(mOptions) % 4 != 0) {
+    mReport = QLatin1String(kUnalignedStart);
+    emit reportChanged(mReport);
+    mStep = 0;
+    emit finished(false, {}, {});
+    return Start::Started;
+  }
   QFile c(path(".c"));
   if (!c.open(QIODevice::WriteOnly) || c.write(source.toUtf8()) < 0) {
     mReport = QStringLiteral("Error...cannot write %1: %2\n").arg(c.fileName(), c.errorString());

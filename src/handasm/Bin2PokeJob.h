@@ -31,6 +31,13 @@ inline constexpr const char* kNotLinked =
     "Not converted: the code needs functions or data it does not define (undefined above), such as "
     "the compiler's division or floating-point routines...\n";
 
+// The report when the start address is not a multiple of 4: compiled code keeps its constants in
+// words beside its functions, and the linker would move the code off the start address to align
+// them.
+inline constexpr const char* kUnalignedStart =
+    "Not converted: C code starts at a multiple of 4; choose such a start address (#700, #800, 0 for LET "
+    "lines)...\n";
+
 // Where the code runs on the board: at the start address of POKE lines, or at the board's array
 // of 16-bit values, where LET lines store it.
 long long codeAddress(const LoaderOptions& options);

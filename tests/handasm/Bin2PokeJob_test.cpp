@@ -133,6 +133,33 @@ TEST(Bin2PokeJob, LoaderTooBigForTheBoardIsReported) {
       << job.report().toStdString();
 }
 
+// Compiled code keeps its constants in words beside the functions: a start address off a word
+// boundary would move the code away from it, so such a conversion is refused before any tool runs.
+TEST(Bin2PokeJob, StartAddressOffAWordBoundaryIsRefused) {
+  for (const char* address : {"0x701", "0x702", "#703", "1794"}) {
+    SCOPED_TRACE(address);
+    FakeTools t;
+    Bin2PokeJob job;
+    QSignalSpy done(&job, &Bin2PokeJob::finished);
+    LoaderOptions o;
+    o.address = address;
+    EXPECT_EQ(job.start(kCSample, o, 0, t.settings()), Bin2PokeJob::Start::Started);
+    ASSERT_TRUE(waitFinished(done));
+    EXPECT_FALSE(done[0][0].toBool());
+    EXPECT_EQ(job.report().toStdString(), std::string(handasm::kUnalignedStart));
+    EXPECT_TRUE(t.argv().isEmpty());
+    EXPECT_TRUE(t.files().isEmpty());
+  }
+  FakeTools t;
+  Bin2PokeJob job;
+  QSignalSpy done(&job, &Bin2PokeJob::finished);
+  LoaderOptions o;
+  o.address = "0x704";
+  job.start(kCSample, o, 0, t.settings());
+  ASSERT_TRUE(waitFinished(done));
+  EXPECT_TRUE(done[0][0].toBool()) << job.report().toStdString();
+}
+
 TEST(Bin2PokeJob, FailuresStopAndRemoveTheFiles) {
   FakeTools t("echo boom; exit 1\n");
   Bin2PokeJob job;
