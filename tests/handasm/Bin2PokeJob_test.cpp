@@ -292,6 +292,47 @@ QByteArray loaderBytes(const QString& loader, long long& first) {
   return out;
 }
 
+// Converts source with start address and judges the loader: the bytes the toolchain gives when
+// it links the code at the load address, or, for a source the toolchain cannot link alone, no
+// loader and a report that says why. warning must stand in the report either way.
+void convertAndJudge(const QString& work, const QString& judgeFolder, const QString& source, const char* address,
+                     bool links, const std::string& warning = {}) {
+  LoaderOptions o;
+  o.address = address;
+  o.count = "8";
+  Bin2PokeJob job;
+  QSignalSpy done(&job, &Bin2PokeJob::finished);
+  job.start(source, o, 0, {work, {}, {}, 60000});
+  ASSERT_TRUE(waitFinished(done, 60000));
+  const std::string report = job.report().toStdString();
+  EXPECT_NE(report.find(warning), std::string::npos) << report;
+  const long long load = handasm::ConvOVStr(address) > 0 ? handasm::ConvOVStr(address) : 0x800;
+  QString why;
+  const QByteArray judged = judgeImage(judgeFolder, source, load, why);
+  EXPECT_EQ(!judged.isEmpty(), links) << why.toStdString();
+  if (!links) {
+    EXPECT_FALSE(done[0][0].toBool());
+    EXPECT_EQ(done[0][1].toString(), "");
+    EXPECT_EQ(done[0][2].toString(), "");
+    EXPECT_NE(report.find("undefined reference to"), std::string::npos) << report;
+    EXPECT_NE(report.find(handasm::kNotLinked), std::string::npos) << report;
+    EXPECT_EQ(report.find(">arm-none-eabi-objcopy"), std::string::npos) << report;
+    return;
+  }
+  ASSERT_TRUE(done[0][0].toBool()) << report;
+  EXPECT_EQ(job.report().count('>'), 4) << report;
+  long long first = 0;
+  QByteArray ours = loaderBytes(done[0][1].toString(), first);
+  EXPECT_EQ(first, load);
+  // Either may end with a few zero bytes of alignment the other leaves out.
+  QByteArray theirs = judged;
+  EXPECT_LT(std::abs(ours.size() - theirs.size()), 4) << ours.toHex().toStdString();
+  const auto size = std::max(ours.size(), theirs.size());
+  ours.append(QByteArray(size - ours.size(), '\0'));
+  theirs.append(QByteArray(size - theirs.size(), '\0'));
+  EXPECT_EQ(ours.toHex().toStdString(), theirs.toHex().toStdString());
+}
+
 // C sources with string constants, tables, static data and calls between functions: the loader
 // holds the bytes the toolchain gives when it links the code at the load address; a source that
 // still needs code from elsewhere is refused with a message that says so. The compiler's
@@ -326,42 +367,43 @@ TEST(Bin2PokeJob, LinkedAtTheLoadAddressLikeTheToolchain) {
   for (const Case& c : cases)
     for (const char* address : {"0x700", "0x900", "0"}) {
       SCOPED_TRACE(std::string(c.name) + " at " + address);
-      LoaderOptions o;
-      o.address = address;
-      o.count = "8";
-      Bin2PokeJob job;
-      QSignalSpy done(&job, &Bin2PokeJob::finished);
-      job.start(c.source, o, 0, {work, {}, {}, 60000});
-      ASSERT_TRUE(waitFinished(done, 60000));
-      const std::string report = job.report().toStdString();
-      EXPECT_NE(report.find(c.warning), std::string::npos) << report;
-      const long long load = handasm::ConvOVStr(address) > 0 ? handasm::ConvOVStr(address) : 0x800;
-      QString why;
-      const QByteArray judged = judgeImage(dir.path(), c.source, load, why);
-      EXPECT_EQ(!judged.isEmpty(), c.links) << why.toStdString();
-      if (!c.links) {
-        EXPECT_FALSE(done[0][0].toBool());
-        EXPECT_EQ(done[0][1].toString(), "");
-        EXPECT_EQ(done[0][2].toString(), "");
-        EXPECT_NE(report.find("undefined reference to"), std::string::npos) << report;
-        EXPECT_NE(report.find(handasm::kNotLinked), std::string::npos) << report;
-        EXPECT_EQ(report.find(">arm-none-eabi-objcopy"), std::string::npos) << report;
-        continue;
-      }
-      ASSERT_TRUE(done[0][0].toBool()) << report;
-      EXPECT_EQ(job.report().count('>'), 4) << report;
-      long long first = 0;
-      QByteArray ours = loaderBytes(done[0][1].toString(), first);
-      EXPECT_EQ(first, load);
-      // Either may end with a few zero bytes of alignment the other leaves out.
-      QByteArray theirs = judged;
-      EXPECT_LT(std::abs(ours.size() - theirs.size()), 4) << ours.toHex().toStdString();
-      const auto size = std::max(ours.size(), theirs.size());
-      ours.append(QByteArray(size - ours.size(), '\0'));
-      theirs.append(QByteArray(size - theirs.size(), '\0'));
-      EXPECT_EQ(ours.toHex().toStdString(), theirs.toHex().toStdString());
+      convertAndJudge(work, dir.path(), c.source, address, c.links, c.warning);
     }
   EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList{"bin2poke.py"});
+}
+
+// Generated sources: functions that call one another forward and back, read string constants,
+// tables of several widths and pointer tables, and keep state in data and zeroed data.
+TEST(Bin2PokeJob, GeneratedSourcesLinkLikeTheToolchain) {
+  QTemporaryDir dir;
+  const QString work = dir.filePath("work");
+  QDir().mkpath(work);
+  ASSERT_TRUE(QFile::copy(QStringLiteral(KW_SOURCE_DIR "/tests/handasm/bin2poke.py"), work + "/bin2poke.py"));
+  std::mt19937 rng(1105);
+  auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const char* types[] = {"int8_t", "uint8_t", "int16_t", "uint16_t", "int32_t"};
+  for (int round = 0; round < 8; ++round) {
+    std::string src = "#include <stdint.h>\n";
+    const int functions = 1 + below(4), tables = 1 + below(3), strings = below(3);
+    for (int t = 0; t < tables; ++t) {
+      src += std::string(below(2) ? "static const " : "") + types[below(5)] + " t" + std::to_string(t) + "[4]={";
+      for (int k = 0; k < 4; ++k) src += (k ? "," : "") + std::to_string(below(200) - 100);
+      src += "};\n";
+    }
+    for (int k = 0; k < strings; ++k) src += "static const char s" + std::to_string(k) + "[]=\"S" + std::to_string(below(1000)) + "\";\n";
+    if (strings) src += "static const char *const names[]={s0};\n";
+    src += "static int counter;\nint32_t total=" + std::to_string(below(50)) + ";\n";
+    for (int f = 0; f < functions; ++f) src += "int f" + std::to_string(f) + "(int x);\n";
+    for (int f = 0; f < functions; ++f) {
+      src += "int f" + std::to_string(f) + "(int x){int r=x+t" + std::to_string(below(tables)) + "[x&3];";
+      if (strings) src += "r+=s" + std::to_string(below(strings)) + "[x&1]+names[0][1];";
+      if (f + 1 < functions && below(2)) src += "if(x>0)r+=f" + std::to_string(f + 1) + "(x-1);";
+      if (f > 0 && below(2)) src += "r^=f" + std::to_string(below(f)) + "(x>>1);";
+      src += "counter+=r;total-=counter;return r+total;}\n";
+    }
+    SCOPED_TRACE(src);
+    convertAndJudge(work, dir.path(), QString::fromStdString(src), below(2) ? "0x700" : "0", true);
+  }
 }
 
 // A C source that compiles to no code: the report says so and no loader is written.
