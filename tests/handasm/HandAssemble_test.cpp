@@ -671,9 +671,9 @@ TEST(HandAssembleOracle, RandomLinesOfEveryFormEqualTheArmAssembler) {
       return line < 0 ? line : line > last ? position.back() + line - last : position[static_cast<std::size_t>(line)];
     };
     for (const auto& [j, lines] : numeric) {
-      const long long words = wordAt(static_cast<long long>(j) + lines) - wordAt(static_cast<long long>(j));
+      const long long distance = wordAt(static_cast<long long>(j) + lines) - wordAt(static_cast<long long>(j));
       std::string& a = armLines[lineAt[j]];
-      a = a.substr(0, a.find(" .")) + " ." + (words >= 0 ? "+" : "-") + std::to_string(2 * std::llabs(words));
+      a = a.substr(0, a.find(" .")) + " ." + (distance >= 0 ? "+" : "-") + std::to_string(2 * std::llabs(distance));
     }
     std::string armText;
     for (const std::string& l : armLines) armText += l + "\n";

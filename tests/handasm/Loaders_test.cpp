@@ -257,7 +257,9 @@ TEST(Loaders, WarnsWhenTheBoardCannotTakeTheLoader) {
       const bool memoryWarned = r.report.find("Warning: " + what + " takes") != std::string::npos;
       EXPECT_EQ(longWarned, board.tooLong) << what << "\n" << r.report;
       EXPECT_EQ(memoryWarned, board.outOfMemory) << what << "\n" << r.report;
-      if (!board.outOfMemory) EXPECT_EQ(programBytes(loader), kProgramMemory - board.free) << loader;
+      if (!board.outOfMemory) {
+        EXPECT_EQ(programBytes(loader), kProgramMemory - board.free) << loader;
+      }
       (memoryWarned || longWarned ? warned : fit)++;
     }
   }
