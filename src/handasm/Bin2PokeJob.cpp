@@ -25,7 +25,31 @@ QString toolShown(const QString& folder, const QString& name) {
   return folder.isEmpty() ? name : shellForm(folder) + QLatin1Char('/') + name;
 }
 
+// One section at the load address holds everything the board must have: the code (main first,
+// when there is one, so that it is the entry; then the functions in their order in the source),
+// the read-only data, the data and the zeroed data, written out as zeros so that the loader
+// stores them too. The image ends on a whole 16-bit word for LET lines.
+QByteArray linkerScript(long long address) {
+  return QStringLiteral("SECTIONS\n{\n  .text 0x%1 : {\n"
+                        "    *(.text.startup .text.startup.*)\n"
+                        "    *(.text .text.* .glue_7 .glue_7t .vfp11_veneer .v4_bx)\n"
+                        "    *(.rodata .rodata.*)\n"
+                        "    *(.data .data.*)\n"
+                        "    *(.bss .bss.* COMMON)\n"
+                        "    . = ALIGN(2);\n"
+                        "  }\n"
+                        "  /DISCARD/ : { *(.ARM.exidx* .ARM.extab* .comment .note*) }\n}\n")
+      .arg(address, 0, 16)
+      .toUtf8();
+}
+
 }  // namespace
+
+long long codeAddress(const LoaderOptions& options) {
+  constexpr long long kArray = 0x800;  // element [0] of the board's array
+  const long long address = ConvOVStr(options.address);
+  return address > 0 ? address : kArray;
+}
 
 Bin2PokeJob::Bin2PokeJob(QObject* parent) : QObject(parent), mRunner(new kw::ToolRunner(this)) {
   connect(mRunner, &kw::ToolRunner::finished, this, &Bin2PokeJob::stepEnded);
@@ -39,7 +63,7 @@ QString Bin2PokeJob::path(const char* extension) const {
 
 QStringList Bin2PokeJob::workFiles() const {
   if (mBase.isEmpty()) return {};
-  return {path(".c"), path(".o"), path(".bin"), path(".bas")};
+  return {path(".c"), path(".ld"), path(".o"), path(".elf"), path(".bin"), path(".bas")};
 }
 
 Bin2PokeJob::Start Bin2PokeJob::start(const QString& source, const LoaderOptions& options, int index,
@@ -62,6 +86,13 @@ Bin2PokeJob::Start Bin2PokeJob::start(const QString& source, const LoaderOptions
     mBase = seconds + QLatin1Char('_') + QString::number(n);
   }
   mReport.clear();
+  if (codeAddress(mOptions) % 4 != 0) {
+    mReport = QLatin1String(kUnalignedStart);
+    emit reportChanged(mReport);
+    mStep = 0;
+    emit finished(false, {}, {});
+    return Start::Started;
+  }
   QFile c(path(".c"));
   if (!c.open(QIODevice::WriteOnly) || c.write(source.toUtf8()) < 0) {
     mReport = QStringLiteral("Error...cannot write %1: %2\n").arg(c.fileName(), c.errorString());
@@ -71,6 +102,16 @@ Bin2PokeJob::Start Bin2PokeJob::start(const QString& source, const LoaderOptions
     return Start::Started;
   }
   c.close();
+  QFile ld(path(".ld"));
+  if (!ld.open(QIODevice::WriteOnly) || ld.write(linkerScript(codeAddress(mOptions))) < 0) {
+    mReport = QStringLiteral("Error...cannot write %1: %2\n").arg(ld.fileName(), ld.errorString());
+    emit reportChanged(mReport);
+    removeFiles();
+    mStep = 0;
+    emit finished(false, {}, {});
+    return Start::Started;
+  }
+  ld.close();
   emit reportChanged(mReport);
   mStep = 1;
   runStep();
@@ -90,10 +131,19 @@ void Bin2PokeJob::runStep() {
                  QStringLiteral(" -c -mthumb -mlittle-endian -mno-unaligned-access -Os -o ") + folder + mBase +
                  QStringLiteral(".o -c ") + folder + mBase + QStringLiteral(".c");
   } else if (mStep == 2) {
+    // An object alone has every address still open: the code is placed where it will run, and a
+    // name it uses but does not define stops the conversion here.
+    const QString entry = QStringLiteral("0x") + QString::number(codeAddress(mOptions), 16);
+    run.program = toolProgram(mSettings.armNoneFolder, QStringLiteral("arm-none-eabi-ld"));
+    run.arguments = {"-T", path(".ld"), "-e", entry, "-o", path(".elf"), path(".o")};
+    mShownLine = toolShown(mSettings.armNoneFolder, QStringLiteral("arm-none-eabi-ld")) + QStringLiteral(" -T ") +
+                 folder + mBase + QStringLiteral(".ld -e ") + entry + QStringLiteral(" -o ") + folder + mBase +
+                 QStringLiteral(".elf ") + folder + mBase + QStringLiteral(".o");
+  } else if (mStep == 3) {
     run.program = toolProgram(mSettings.armNoneFolder, QStringLiteral("arm-none-eabi-objcopy"));
-    run.arguments = {"-O", "binary", path(".o"), path(".bin")};
+    run.arguments = {"-O", "binary", path(".elf"), path(".bin")};
     mShownLine = toolShown(mSettings.armNoneFolder, QStringLiteral("arm-none-eabi-objcopy")) +
-                 QStringLiteral(" -O binary ") + folder + mBase + QStringLiteral(".o ") + folder + mBase +
+                 QStringLiteral(" -O binary ") + folder + mBase + QStringLiteral(".elf ") + folder + mBase +
                  QStringLiteral(".bin");
   } else {
     const QString a = QString::fromStdString(mOptions.address), s = QString::fromStdString(mOptions.start),
@@ -115,19 +165,22 @@ void Bin2PokeJob::runStep() {
 void Bin2PokeJob::stepEnded(const kw::ToolResult& result) {
   if (mStep == 0) return;
   mReport += QLatin1Char('>') + mShownLine + QLatin1Char('\n');
+  const QString output = QString::fromUtf8(result.output);
   if (!result.succeeded()) {
     int status = -1;
     if (result.end == kw::ToolResult::End::Finished) status = result.exitStatus;
     else if (result.end == kw::ToolResult::End::FailedToStart) status = 127;
-    mReport += QStringLiteral("Error...") + QString::number(status) + QLatin1Char(':') +
-               QString::fromUtf8(result.output) + QLatin1Char('\n');
+    mReport += QStringLiteral("Error...") + QString::number(status) + QLatin1Char(':') + output + QLatin1Char('\n');
+    if (mStep == 2 && output.contains(QLatin1String("undefined reference"))) mReport += QLatin1String(kNotLinked);
     emit reportChanged(mReport);
     removeFiles();
     finish(false);
     return;
   }
+  // What a tool says while it succeeds (the compiler's warnings above all) is shown as well.
+  if (!output.trimmed().isEmpty()) mReport += output.endsWith(QLatin1Char('\n')) ? output : output + QLatin1Char('\n');
   emit reportChanged(mReport);
-  if (mStep < 3) {
+  if (mStep < 4) {
     ++mStep;
     runStep();
     return;
@@ -153,6 +206,10 @@ void Bin2PokeJob::stepEnded(const kw::ToolResult& result) {
     return;
   }
   const ConversionResult r = loadersFrom(text, mOptions, mIndex);
+  if (!r.report.empty()) {
+    mReport += QString::fromStdString(r.report);
+    emit reportChanged(mReport);
+  }
   finish(true, QString::fromStdString(r.basic), QString::fromStdString(r.letters));
 }
 

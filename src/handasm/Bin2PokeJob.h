@@ -1,7 +1,8 @@
-// The C conversion: a C function compiled by the Arm cross toolchain, copied to a raw image and
-// turned into loader lines by the user's bin2poke.py. Each tool runs as a program with an
-// argument list (never a shell line), one after another without blocking the window, with a
-// time limit per command; the report shows each command as a shell would read it.
+// The C conversion: a C function compiled by the Arm cross toolchain, linked for the address
+// where it will run, copied to a raw image and turned into loader lines by the user's
+// bin2poke.py. Each tool runs as a program with an argument list (never a shell line), one after
+// another without blocking the window, with a time limit per command; the report shows each
+// command as a shell would read it, and what the tool printed.
 #pragma once
 
 #include <QObject>
@@ -24,6 +25,23 @@ struct Bin2PokeSettings {
   int timeLimitMs = 60000;  // per command
 };
 
+// The report's note when the linker finds names the source uses but does not define: the board
+// holds nothing but the converted code, so such a program is not converted.
+inline constexpr const char* kNotLinked =
+    "Not converted: the code needs functions or data it does not define (undefined above), such as "
+    "the compiler's division or floating-point routines...\n";
+
+// The report when the start address is not a multiple of 4: compiled code keeps its constants in
+// words beside its functions, and the linker would move the code off the start address to align
+// them.
+inline constexpr const char* kUnalignedStart =
+    "Not converted: C code starts at a multiple of 4; choose such a start address (#700, #800, 0 for LET "
+    "lines)...\n";
+
+// Where the code runs on the board: at the start address of POKE lines, or at the board's array
+// of 16-bit values, where LET lines store it.
+long long codeAddress(const LoaderOptions& options);
+
 class Bin2PokeJob : public QObject {
   Q_OBJECT
 public:
@@ -39,7 +57,7 @@ public:
   bool isRunning() const { return mStep != 0; }
 
   const QString& report() const { return mReport; }
-  // The four work files of the current (or last) run.
+  // The work files of the current (or last) run.
   QStringList workFiles() const;
 
 signals:
@@ -58,7 +76,7 @@ private:
   Bin2PokeSettings mSettings;
   LoaderOptions mOptions;
   int mIndex = 0;
-  int mStep = 0;  // 0 idle, 1 compile, 2 copy, 3 script
+  int mStep = 0;  // 0 idle, 1 compile, 2 link, 3 copy, 4 script
   QString mBase;
   QString mShownLine;
   QString mReport;

@@ -259,7 +259,7 @@ HACodeClass::HACodeClass(const std::string& code, const std::string& whole, int 
   }
   CheckType();
   if (type == 0) return;
-  encode();
+  encode(code);
 }
 
 bool HACodeClass::IsReg(int token) const {
@@ -454,8 +454,11 @@ std::string HACodeClass::field(int token, int width, bool registerField, int div
     }
     // BX PC leaves Thumb state (a fault on these cores) and BLX PC is unpredictable: R15 is no
     // jump or call target.
-    const long long top = (type == 514 || type == 515) ? 14 : (1LL << width) - 1;
-    return FillZero(toBinary(static_cast<unsigned long long>(r)), width, 0, top);
+    if ((type == 514 || type == 515) && r == 15) {
+      SetErr("R15 is the program counter: no jump or call target...");
+      return toBinary(15);
+    }
+    return FillZero(toBinary(static_cast<unsigned long long>(r)), width, 0, (1LL << width) - 1);
   }
   if (isJump()) {
     long long n = 0;
@@ -540,17 +543,43 @@ void HACodeClass::encodePushPop() {
   cycleA = cycleB = count;  // the completion adds the form's own cycles
 }
 
-void HACodeClass::encodeData() {
-  const std::size_t first = type == 602 ? 1 : 2;
+namespace {
+
+// The values of a DATA line, read from its code text rather than from the tokens: the tokeniser
+// splits a sign off its number, and "1,-2" and "1-2" become the same tokens. Blanks mean nothing,
+// commas part the values, and an empty place between two commas holds none.
+std::vector<std::string> dataValues(const std::string& code, bool sizeMark) {
+  std::string t = upper(code);
+  t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == ' ' || c == '{' || c == '}'; }), t.end());
+  t.erase(0, 4);  // DATA
+  if (sizeMark) t.erase(0, 1);
+  std::vector<std::string> values;
+  std::size_t from = 0;
+  while (from <= t.size()) {
+    std::size_t comma = t.find(',', from);
+    if (comma == std::string::npos) comma = t.size();
+    if (comma > from) values.push_back(t.substr(from, comma - from));
+    from = comma + 1;
+  }
+  return values;
+}
+
+}  // namespace
+
+void HACodeClass::encodeData(const std::string& code) {
   const int bytes = type == 602 ? 1 : type == 603 ? 2 : 4;
-  for (std::size_t k = first; k < param.size(); ++k) {
-    const std::string& tok = param[k];
+  for (const std::string& tok : dataValues(code, type != 602)) {
     long long v = 0;
     bool ok;
-    const std::size_t hash = tok.find('#'), grave = tok.find('`');
-    if (hash != std::string::npos) ok = readBase(tok.substr(hash + 1), 16, v);
-    else if (grave != std::string::npos) ok = readBase(tok.substr(grave + 1), 2, v);
-    else ok = readDecimal(tok, v);
+    // A sign stands before the number in any notation; a negative value is written in two's
+    // complement, as many bytes as the size takes.
+    const bool negative = tok[0] == '-';
+    const std::string number = tok[0] == '-' || tok[0] == '+' ? tok.substr(1) : tok;
+    const std::size_t hash = number.find('#'), grave = number.find('`');
+    if (hash != std::string::npos) ok = readBase(number.substr(hash + 1), 16, v);
+    else if (grave != std::string::npos) ok = readBase(number.substr(grave + 1), 2, v);
+    else ok = readBase(number, 10, v);
+    if (negative) v = -v;
     if (!ok) {
       SetErr(tok + "is wrong parameter...");
       v = 0;
@@ -566,7 +595,7 @@ void HACodeClass::encodeData() {
   if (datacode.size() % 2) datacode.push_back("00000000");
 }
 
-void HACodeClass::encode() {
+void HACodeClass::encode(const std::string& code) {
   int registers = 0;
   if (type == 102 || type == 317) {
     const std::string four = field(gHAPara1[typeA][typeB], 4, true, 1);
@@ -580,7 +609,7 @@ void HACodeClass::encode() {
     encodePushPop();
     registers = cycleA;
   } else if (isData()) {
-    encodeData();
+    encodeData(code);
   } else {
     MakeMachineCode();
   }
@@ -680,13 +709,8 @@ HandAssembleClass::HandAssembleClass(const std::string& source) {
     if (end == lf.size()) break;
   }
 
-  // Jump pass: distances count the words of the listing, so DATA lines of several words and
-  // lines without code keep the branch fields right.
-  std::vector<int> position(hac.size() + 1, 0);
-  for (std::size_t i = 0; i < hac.size(); ++i)
-    position[i + 1] = position[i] + static_cast<int>(hac[i].words().size());
-  // The first line bearing each label, letter case ignored.
-  std::unordered_map<std::string, std::size_t> labelled;
+  // Jump pass: a label's distance in lines, as a number written in the source gives one.
+  std::unordered_map<std::string, std::size_t> labelled;  // the first line bearing each label
   for (std::size_t i = 0; i < hac.size(); ++i)
     if (!hac[i].label.empty()) labelled.emplace(upper(hac[i].label), i);
   for (std::size_t j = 0; j < hac.size(); ++j) {
@@ -697,8 +721,33 @@ HandAssembleClass::HandAssembleClass(const std::string& source) {
       h.SetErr("Label not found...");
       continue;
     }
-    h.param[1] = std::to_string(position[target->second] - position[j]);
+    h.param[1] = std::to_string(static_cast<long long>(target->second) - static_cast<long long>(j));
+  }
+  // The branch field counts words, and a DATA line may take several: each distance in lines
+  // becomes the words between the two lines. Past either end of the listing a line counts as one.
+  std::vector<long long> position(hac.size() + 1, 0);
+  for (std::size_t i = 0; i < hac.size(); ++i)
+    position[i + 1] = position[i] + static_cast<long long>(hac[i].words().size());
+  const long long last = static_cast<long long>(hac.size());
+  auto wordAt = [&](long long line) {
+    if (line < 0) return line;
+    if (line > last) return position.back() + (line - last);
+    return position[static_cast<std::size_t>(line)];
+  };
+  for (std::size_t j = 0; j < hac.size(); ++j) {
+    HACodeClass& h = hac[j];
+    long long lines = 0;
+    if (!h.isJump() || h.param.size() < 2 || !readDecimal(h.param[1], lines)) continue;
+    const long long at = static_cast<long long>(j);
+    // Distances beyond any listing stay as they are; the field reports them out of range.
+    const bool far = lines < -(1LL << 40) || lines > (1LL << 40);
+    const long long words = far ? lines : wordAt(at + lines) - wordAt(at);
+    // The line's only error can come from its branch field, which is made again here.
+    const std::string written = h.param[1];
+    h.ErrStr.clear();
+    h.param[1] = std::to_string(words);
     h.MakeMachineCode();
+    h.param[1] = written;
   }
 
   for (const HACodeClass& h : hac) {

@@ -81,9 +81,9 @@ public:
 private:
   // The form of a store (true) or load line, 0 when its tokens are not one.
   int memoryForm(bool store);
-  void encode();
+  void encode(const std::string& code);
   void encodePushPop();
-  void encodeData();
+  void encodeData(const std::string& code);
   std::string field(int token, int width, bool registerField, int divisor);
 };
 

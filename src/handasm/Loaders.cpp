@@ -1,8 +1,10 @@
 #include "handasm/Loaders.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <map>
 
 #include "handasm/HandAssemble.h"
 
@@ -286,6 +288,57 @@ bool loaderHoldsValues(const std::string& loaderText) {
   return false;
 }
 
+namespace {
+
+// A board program line: its number and its text, as the board reads them; false for a line
+// the board does not store.
+bool boardLine(const std::string& line, long long& number, std::string& text) {
+  std::size_t i = 0;
+  number = 0;
+  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) {
+    number = std::min<long long>(number * 10 + (line[i] - '0'), 1LL << 40);
+    ++i;
+  }
+  if (i == 0 || number < 1 || number > 32767 || line.size() > kLongestBoardLine) return false;
+  text = line.substr(i < line.size() && line[i] == ' ' ? i + 1 : i);
+  return true;
+}
+
+}  // namespace
+
+long long programBytes(const std::string& text) {
+  std::map<long long, long long> records;
+  for (const std::string& line : splitLines(text)) {
+    long long number;
+    std::string body;
+    if (!boardLine(line, number, body)) continue;
+    if (body.empty()) records.erase(number);  // a number alone deletes its line
+    else records[number] = static_cast<long long>(body.size() + body.size() % 2) + 4;
+  }
+  long long total = 0;
+  for (const auto& [number, bytes] : records) total += bytes;
+  return total;
+}
+
+std::string fitWarnings(const std::string& loader, const std::string& what) {
+  std::string out;
+  std::size_t longLines = 0, longest = 0;
+  for (const std::string& line : splitLines(loader))
+    if (line.size() > kLongestBoardLine && std::isdigit(static_cast<unsigned char>(line[0]))) {
+      ++longLines;
+      longest = std::max(longest, line.size());
+    }
+  if (longLines)
+    out += "Warning: " + what + " has " + std::to_string(longLines) + (longLines == 1 ? " line" : " lines") +
+           " of more than " + std::to_string(kLongestBoardLine) + " characters (up to " + std::to_string(longest) +
+           "); the board answers \"Too long\" and leaves them out...\n";
+  const long long bytes = programBytes(loader);
+  if (bytes > kProgramMemory)
+    out += "Warning: " + what + " takes " + std::to_string(bytes) + " bytes of program memory; the board holds " +
+           std::to_string(kProgramMemory) + " and answers \"Out of memory\"...\n";
+  return out;
+}
+
 ConversionResult loadersFrom(const std::string& loaderText, const LoaderOptions& options, int index) {
   ConversionResult r;
   if (!loaderHoldsValues(loaderText)) return r;
@@ -294,6 +347,7 @@ ConversionResult loadersFrom(const std::string& loaderText, const LoaderOptions&
   } else {
     r.basic = loaderText;
     r.letters = ConvBASE16(loaderText, options.notation, options.address, options.useRem);
+    r.report = fitWarnings(r.basic, "The BASIC loader") + fitWarnings(r.letters, "The letter loader");
   }
   return r;
 }
@@ -302,10 +356,15 @@ ConversionResult ConvertAssemble(const std::string& source, const LoaderOptions&
   HandAssembleClass ha(source);
   std::vector<LoaderWord> words;
   for (const auto& w : ha.words()) words.push_back({w.bits, ha.hac[w.element].orgdata});
-  const LoaderOptions o = index == 1 ? forcedForScriptMachine(options) : options;
-  ConversionResult r = loadersFrom(loaderLines(words, o), o, index);
-  r.report = ha.err;
+  const bool faulty = std::any_of(ha.hac.begin(), ha.hac.end(), [](const HACodeClass& h) { return !h.ErrStr.empty(); });
+  ConversionResult r;
+  if (!faulty) {
+    const LoaderOptions o = index == 1 ? forcedForScriptMachine(options) : options;
+    r = loadersFrom(loaderLines(words, o), o, index);
+  }
+  r.report = ha.err + r.report;
   if (words.empty()) r.report += kNoCode;
+  else if (faulty) r.report += kFaulty;
   return r;
 }
 

@@ -55,16 +55,36 @@ struct ConversionResult {
   std::string letters;  // b16EF
 };
 
+// The board's memory for program lines, and the longest line its line editor takes.
+inline constexpr long long kProgramMemory = 1024;
+inline constexpr std::size_t kLongestBoardLine = 200;
+
+// What the numbered lines of a text take in the board's program memory, as the board stores
+// them: per line its number, a length byte, the text after the number (one blank there dropped),
+// a zero byte and a pad byte after a text of odd length. A later line of the same number
+// replaces the earlier; lines the board refuses (no number, number out of 1..32767, longer than
+// the line editor takes) take nothing.
+long long programBytes(const std::string& text);
+
+// The report's warnings for a loader the board cannot take whole: longer lines than its line
+// editor takes, and more than its program memory holds. what names the loader ("The BASIC
+// loader"); empty when it fits.
+std::string fitWarnings(const std::string& loader, const std::string& what);
+
 // The report's note when a conversion gives no machine code; no loader is made then.
 inline constexpr const char* kNoCode = "No machine code, no loader...\n";
+
+// The report's note when a line of the source has an error; no loader is made then, since the
+// faulty line's word, or the words it shifts, would run as something the source does not say.
+inline constexpr const char* kFaulty = "The source has errors: no loader...\n";
 
 // Whether loader lines hold any value (text after a line's first comma).
 bool loaderHoldsValues(const std::string& loaderText);
 
 // What the result areas show for loader lines made with options already chosen for Convert
-// member index: member 0 the lines in basic and the letter loader, member 1 the script
-// machine's asm() in basic. Lines that hold no value give neither: a loader of nothing would
-// write below its start address.
+// member index: member 0 the lines in basic and the letter loader, with warnings in report for a
+// loader the board cannot take; member 1 the script machine's asm() in basic. Lines that hold no
+// value give neither: a loader of nothing would write below its start address.
 ConversionResult loadersFrom(const std::string& loaderText, const LoaderOptions& options, int index);
 
 // The hand-assembly conversion for Convert member index (0: classic board, 1: script machine).

@@ -191,6 +191,15 @@ TEST(B2PWin, ConvertHandAssemblyAndEmptySource) {
   EXPECT_EQ(w.bEF()->toPlainText(), "");
   EXPECT_EQ(w.b16EF()->toPlainText(), "");
   EXPECT_TRUE(w.rEF()->toPlainText().endsWith(QString::fromLatin1(handasm::kNoCode)));
+  // A faulty line, in a source with CR LF line ends: the report names it and no loader is made.
+  for (int index : {0, 1}) {
+    w.cEF()->setPlainText("R0=1\r\nGOSUB R15\r\nRET\r\n");
+    w.ConvBB_Action(index);
+    EXPECT_EQ(w.bEF()->toPlainText(), "");
+    EXPECT_EQ(w.b16EF()->toPlainText(), "");
+    EXPECT_TRUE(w.rEF()->toPlainText().endsWith(
+        QString("Line2: R15 is the program counter: no jump or call target...\n") + handasm::kFaulty));
+  }
   w.cEF()->clear();
   w.ConvBB_Action(0);
   EXPECT_EQ(r.platform.beeps(), 1);
@@ -227,7 +236,7 @@ TEST(B2PWin, CConversionRunsAsynchronouslyAndCloseEndsIt) {
   EXPECT_TRUE(r.win->job()->isRunning());
   EXPECT_FALSE(r.win->ConvBB(0)->isEnabled());
   EXPECT_FALSE(r.win->ConvBB(1)->isEnabled());
-  EXPECT_EQ(QDir(work).entryList(QDir::Files).size(), 1);
+  EXPECT_EQ(QDir(work).entryList(QDir::Files).size(), 2);  // the source and the linker script
   QTest::qWait(100);
   r.win->close();  // deletes itself
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

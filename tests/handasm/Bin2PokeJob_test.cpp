@@ -46,6 +46,7 @@ struct FakeTools {
     const QString record = "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log + "'; done; echo -- >> '" + log + "'\n";
     writeScript(tools + "/arm-none-eabi-gcc",
                 record + (gccBody.isEmpty() ? QString("while [ \"$1\" != -o ]; do shift; done; : > \"$2\"\n") : gccBody));
+    writeScript(tools + "/arm-none-eabi-ld", record + "while [ \"$1\" != -o ]; do shift; done; : > \"$2\"\n");
     writeScript(tools + "/arm-none-eabi-objcopy", record + "for l; do :; done; : > \"$l\"\n");
     writeScript(tools + "/python", record + "for l; do :; done; printf '10 POKE#700,#1,#20,#70,#47' > \"$l\"\n");
   }
@@ -74,15 +75,18 @@ TEST(Bin2PokeJob, CommandsReportAndArgumentLists) {
   const QString T = handasm::shellForm(t.tools);
   EXPECT_TRUE(P.endsWith("w\\ s\\;x"));
   const QStringList lines = job.report().split('\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 3);
+  ASSERT_EQ(lines.size(), 4);
   EXPECT_EQ(lines[0], ">" + T + "/arm-none-eabi-gcc -c -mthumb -mlittle-endian -mno-unaligned-access -Os -o " + P + "/" +
                           base + ".o -c " + P + "/" + base + ".c");
-  EXPECT_EQ(lines[1], ">" + T + "/arm-none-eabi-objcopy -O binary " + P + "/" + base + ".o " + P + "/" + base + ".bin");
-  EXPECT_EQ(lines[2], ">" + T + "/python " + P + "/bin2poke.py -a 0x700 -s 10 -d 10 -o hex -c 16 " + P + "/" + base +
+  EXPECT_EQ(lines[1], ">" + T + "/arm-none-eabi-ld -T " + P + "/" + base + ".ld -e 0x700 -o " + P + "/" + base +
+                          ".elf " + P + "/" + base + ".o");
+  EXPECT_EQ(lines[2], ">" + T + "/arm-none-eabi-objcopy -O binary " + P + "/" + base + ".elf " + P + "/" + base + ".bin");
+  EXPECT_EQ(lines[3], ">" + T + "/python " + P + "/bin2poke.py -a 0x700 -s 10 -d 10 -o hex -c 16 " + P + "/" + base +
                           ".bin " + P + "/" + base + ".bas");
   const QString W = t.work + "/";
   EXPECT_EQ(t.argv(), (QStringList{"-c", "-mthumb", "-mlittle-endian", "-mno-unaligned-access", "-Os", "-o",
-                                   W + base + ".o", "-c", W + base + ".c", "--", "-O", "binary", W + base + ".o",
+                                   W + base + ".o", "-c", W + base + ".c", "--", "-T", W + base + ".ld", "-e", "0x700",
+                                   "-o", W + base + ".elf", W + base + ".o", "--", "-O", "binary", W + base + ".elf",
                                    W + base + ".bin", "--", W + "bin2poke.py", "-a", "0x700", "-s", "10", "-d", "10",
                                    "-o", "hex", "-c", "16", W + base + ".bin", W + base + ".bas", "--"}));
   EXPECT_TRUE(t.files().isEmpty()) << t.files().join(",").toStdString();
@@ -111,6 +115,49 @@ TEST(Bin2PokeJob, ScriptMachineOptionsAndHostileOptionText) {
   EXPECT_TRUE(h.argv().contains("0x700; touch pwned"));
   EXPECT_FALSE(QFileInfo::exists(h.work + "/pwned"));
   EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("pwned")));
+}
+
+// A script's loader that the board cannot take whole gets the same warnings as an assembled one.
+TEST(Bin2PokeJob, LoaderTooBigForTheBoardIsReported) {
+  FakeTools t;
+  writeScript(t.tools + "/python",
+              "for l; do :; done; i=10; while [ $i -le 800 ]; do printf '%s POKE#700,`00000001\\n' $i; i=$((i+10)); done "
+              "> \"$l\"\n");
+  Bin2PokeJob job;
+  QSignalSpy done(&job, &Bin2PokeJob::finished);
+  job.start(kCSample, LoaderOptions{}, 0, t.settings());
+  ASSERT_TRUE(waitFinished(done));
+  EXPECT_TRUE(done[0][0].toBool());
+  EXPECT_TRUE(job.report().endsWith("Warning: The BASIC loader takes 1760 bytes of program memory; the board holds 1024 "
+                                    "and answers \"Out of memory\"...\n"))
+      << job.report().toStdString();
+}
+
+// Compiled code keeps its constants in words beside the functions: a start address off a word
+// boundary would move the code away from it, so such a conversion is refused before any tool runs.
+TEST(Bin2PokeJob, StartAddressOffAWordBoundaryIsRefused) {
+  for (const char* address : {"0x701", "0x702", "#703", "1794"}) {
+    SCOPED_TRACE(address);
+    FakeTools t;
+    Bin2PokeJob job;
+    QSignalSpy done(&job, &Bin2PokeJob::finished);
+    LoaderOptions o;
+    o.address = address;
+    EXPECT_EQ(job.start(kCSample, o, 0, t.settings()), Bin2PokeJob::Start::Started);
+    ASSERT_TRUE(waitFinished(done));
+    EXPECT_FALSE(done[0][0].toBool());
+    EXPECT_EQ(job.report().toStdString(), std::string(handasm::kUnalignedStart));
+    EXPECT_TRUE(t.argv().isEmpty());
+    EXPECT_TRUE(t.files().isEmpty());
+  }
+  FakeTools t;
+  Bin2PokeJob job;
+  QSignalSpy done(&job, &Bin2PokeJob::finished);
+  LoaderOptions o;
+  o.address = "0x704";
+  job.start(kCSample, o, 0, t.settings());
+  ASSERT_TRUE(waitFinished(done));
+  EXPECT_TRUE(done[0][0].toBool()) << job.report().toStdString();
 }
 
 TEST(Bin2PokeJob, FailuresStopAndRemoveTheFiles) {
@@ -195,39 +242,168 @@ TEST(Bin2PokeJob, CloseMidRunLeavesNoChildNorFile) {
   }
 }
 
-TEST(Bin2PokeJob, RealToolchainAndTheStandInScript) {
+// The judge of a C conversion: the source compiled with the converter's own compile line, linked
+// here by the compiler driver at the load address with its default layout (code, read-only data
+// and data one after another), and copied out with the zero data included. Empty, with the
+// driver's messages in why, when it cannot be linked.
+QByteArray judgeImage(const QString& folder, const QString& source, long long address, QString& why) {
+  QFile c(folder + "/judge.c");
+  if (!c.open(QIODevice::WriteOnly)) return {};
+  c.write(source.toUtf8());
+  c.close();
+  auto run = [&](const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    p.waitForFinished(60000);
+    why += QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  };
+  const QString at = "0x" + QString::number(address, 16);
+  if (!run("arm-none-eabi-gcc", {"-c", "-mthumb", "-mlittle-endian", "-mno-unaligned-access", "-Os", "-o",
+                                 folder + "/judge.o", "-c", folder + "/judge.c"}) ||
+      !run("arm-none-eabi-gcc", {"-mthumb", "-nostdlib", "-nostartfiles", "-Wl,-N", "-Wl,-Ttext=" + at, "-Wl,-e," + at,
+                                 "-o", folder + "/judge.elf", folder + "/judge.o"}) ||
+      !run("arm-none-eabi-objcopy", {"-O", "binary", "--set-section-flags", ".bss=alloc,load,contents",
+                                     folder + "/judge.elf", folder + "/judge.bin"}))
+    return {};
+  QFile bin(folder + "/judge.bin");
+  return bin.open(QIODevice::ReadOnly) ? bin.readAll() : QByteArray();
+}
+
+// The bytes that hexadecimal POKE lines store from their first address on, or LET lines from
+// the array's first element on; first is that address.
+QByteArray loaderBytes(const QString& loader, long long& first) {
+  QByteArray out;
+  first = -1;
+  for (const QString& line : loader.split('\n', Qt::SkipEmptyParts)) {
+    const QStringList values = line.section(' ', 1).split(',');
+    const bool let = values[0].startsWith("LET[");
+    const long long at = let ? 0x800 + 2 * values[0].mid(4, values[0].size() - 5).toLongLong()
+                             : values[0].mid(5).toLongLong(nullptr, 16);
+    if (first < 0) first = at;
+    if (at != first + out.size()) return "<gap>";
+    for (int k = 1; k < values.size(); ++k) {
+      const unsigned v = values[k].mid(1).toUInt(nullptr, 16);
+      out.append(static_cast<char>(v & 0xFF));
+      if (let) out.append(static_cast<char>(v >> 8));
+    }
+  }
+  return out;
+}
+
+// Converts source with start address and judges the loader: the bytes the toolchain gives when
+// it links the code at the load address, or, for a source the toolchain cannot link alone, no
+// loader and a report that says why. warning must stand in the report either way.
+void convertAndJudge(const QString& work, const QString& judgeFolder, const QString& source, const char* address,
+                     bool links, const std::string& warning = {}) {
+  LoaderOptions o;
+  o.address = address;
+  o.count = "8";
+  Bin2PokeJob job;
+  QSignalSpy done(&job, &Bin2PokeJob::finished);
+  job.start(source, o, 0, {work, {}, {}, 60000});
+  ASSERT_TRUE(waitFinished(done, 60000));
+  const std::string report = job.report().toStdString();
+  EXPECT_NE(report.find(warning), std::string::npos) << report;
+  const long long load = handasm::ConvOVStr(address) > 0 ? handasm::ConvOVStr(address) : 0x800;
+  QString why;
+  const QByteArray judged = judgeImage(judgeFolder, source, load, why);
+  EXPECT_EQ(!judged.isEmpty(), links) << why.toStdString();
+  if (!links) {
+    EXPECT_FALSE(done[0][0].toBool());
+    EXPECT_EQ(done[0][1].toString(), "");
+    EXPECT_EQ(done[0][2].toString(), "");
+    EXPECT_NE(report.find("undefined reference to"), std::string::npos) << report;
+    EXPECT_NE(report.find(handasm::kNotLinked), std::string::npos) << report;
+    EXPECT_EQ(report.find(">arm-none-eabi-objcopy"), std::string::npos) << report;
+    return;
+  }
+  ASSERT_TRUE(done[0][0].toBool()) << report;
+  EXPECT_EQ(job.report().count('>'), 4) << report;
+  long long first = 0;
+  QByteArray ours = loaderBytes(done[0][1].toString(), first);
+  EXPECT_EQ(first, load);
+  // Either may end with a few zero bytes of alignment the other leaves out.
+  QByteArray theirs = judged;
+  EXPECT_LT(std::abs(ours.size() - theirs.size()), 4) << ours.toHex().toStdString();
+  const auto size = std::max(ours.size(), theirs.size());
+  ours.append(QByteArray(size - ours.size(), '\0'));
+  theirs.append(QByteArray(size - theirs.size(), '\0'));
+  EXPECT_EQ(ours.toHex().toStdString(), theirs.toHex().toStdString());
+}
+
+// C sources with string constants, tables, static data and calls between functions: the loader
+// holds the bytes the toolchain gives when it links the code at the load address; a source that
+// still needs code from elsewhere is refused with a message that says so. The compiler's
+// warnings show also when the conversion succeeds.
+TEST(Bin2PokeJob, LinkedAtTheLoadAddressLikeTheToolchain) {
   QTemporaryDir dir;
   const QString work = dir.filePath("work dir");
   QDir().mkpath(work);
   ASSERT_TRUE(QFile::copy(QStringLiteral(KW_SOURCE_DIR "/tests/handasm/bin2poke.py"), work + "/bin2poke.py"));
-  Bin2PokeJob job;
-  QSignalSpy done(&job, &Bin2PokeJob::finished);
-  job.start(kCSample, LoaderOptions{}, 0, {work, {}, {}, 60000});
-  ASSERT_TRUE(waitFinished(done, 60000));
-  ASSERT_TRUE(done[0][0].toBool()) << job.report().toStdString();
-  EXPECT_EQ(job.report().count('\n'), 3);
-  EXPECT_EQ(job.report().count('>'), 3);
-  // The same source compiled here gives the bytes the POKE lines hold.
-  QFile c(dir.filePath("t.c"));
-  ASSERT_TRUE(c.open(QIODevice::WriteOnly));
-  c.write(kCSample.toUtf8());
-  c.close();
-  ASSERT_EQ(QProcess::execute("arm-none-eabi-gcc", {"-c", "-mthumb", "-mlittle-endian", "-mno-unaligned-access", "-Os",
-                                                    "-o", dir.filePath("t.o"), "-c", dir.filePath("t.c")}), 0);
-  ASSERT_EQ(QProcess::execute("arm-none-eabi-objcopy", {"-O", "binary", dir.filePath("t.o"), dir.filePath("t.bin")}), 0);
-  QFile bin(dir.filePath("t.bin"));
-  ASSERT_TRUE(bin.open(QIODevice::ReadOnly));
-  const QByteArray bytes = bin.readAll();
-  EXPECT_EQ(bytes.size(), 10);
-  std::vector<handasm::LoaderWord> words;
-  for (int i = 0; i + 1 < bytes.size(); i += 2) {
-    const unsigned v = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
-    std::string bits;
-    for (int b = 15; b >= 0; --b) bits += (v >> b) & 1 ? '1' : '0';
-    words.push_back({bits, ""});
+  struct Case {
+    const char* name;
+    QString source;
+    const char* warning;  // in the report, also on success
+    bool links;
+  };
+  const std::vector<Case> cases = {
+      {"sample", kCSample, "", true},
+      {"string", "#include <stdint.h>\nstatic const char msg[]=\"HI\";\nchar f(int i){return msg[i];}\n", "", true},
+      {"table, data and calls",
+       "#include <stdint.h>\nstatic const int16_t table[5]={1,-2,300,-400,5};\nstatic int counter;\n"
+       "int base=7;\nstatic const char *names[]={\"one\",\"two\"};\nint helper(int x);\n"
+       "int f(int i){counter++;return table[i&3]+table[4]+helper(i)+names[i&1][0]+base+counter;}\n"
+       "int helper(int x){return x*3+table[x&3];}\n",
+       "", true},
+      {"call before its definition", "#include <stdint.h>\nint f(int x){return twice(x)+1;}\nint twice(int x){return x*2;}\n",
+       "implicit declaration of function 'twice'", true},
+      {"undefined function", "#include <stdint.h>\nint f(int x){return g(x)+1;}\n",
+       "implicit declaration of function 'g'", false},
+      {"library division", "#include <stdint.h>\nint f(int a,int b){return a/b;}\n", "", false},
+      {"undefined data", "#include <stdint.h>\nextern int outside;\nint f(void){return outside;}\n", "", false},
+  };
+  for (const Case& c : cases)
+    for (const char* address : {"0x700", "0x900", "0"}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + address);
+      convertAndJudge(work, dir.path(), c.source, address, c.links, c.warning);
+    }
+  EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList{"bin2poke.py"});
+}
+
+// Generated sources: functions that call one another forward and back, read string constants,
+// tables of several widths and pointer tables, and keep state in data and zeroed data.
+TEST(Bin2PokeJob, GeneratedSourcesLinkLikeTheToolchain) {
+  QTemporaryDir dir;
+  const QString work = dir.filePath("work");
+  QDir().mkpath(work);
+  ASSERT_TRUE(QFile::copy(QStringLiteral(KW_SOURCE_DIR "/tests/handasm/bin2poke.py"), work + "/bin2poke.py"));
+  std::mt19937 rng(1105);
+  auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const char* types[] = {"int8_t", "uint8_t", "int16_t", "uint16_t", "int32_t"};
+  for (int round = 0; round < 8; ++round) {
+    std::string src = "#include <stdint.h>\n";
+    const int functions = 1 + below(4), tables = 1 + below(3), strings = below(3);
+    for (int t = 0; t < tables; ++t) {
+      src += std::string(below(2) ? "static const " : "") + types[below(5)] + " t" + std::to_string(t) + "[4]={";
+      for (int k = 0; k < 4; ++k) src += (k ? "," : "") + std::to_string(below(200) - 100);
+      src += "};\n";
+    }
+    for (int k = 0; k < strings; ++k) src += "static const char s" + std::to_string(k) + "[]=\"S" + std::to_string(below(1000)) + "\";\n";
+    if (strings) src += "static const char *const names[]={s0};\n";
+    src += "static int counter;\nint32_t total=" + std::to_string(below(50)) + ";\n";
+    for (int f = 0; f < functions; ++f) src += "int f" + std::to_string(f) + "(int x);\n";
+    for (int f = 0; f < functions; ++f) {
+      src += "int f" + std::to_string(f) + "(int x){int r=x+t" + std::to_string(below(tables)) + "[x&3];";
+      if (strings) src += "r+=s" + std::to_string(below(strings)) + "[x&1]+names[0][1];";
+      if (f + 1 < functions && below(2)) src += "if(x>0)r+=f" + std::to_string(f + 1) + "(x-1);";
+      if (f > 0 && below(2)) src += "r^=f" + std::to_string(below(f)) + "(x>>1);";
+      src += "counter+=r;total-=counter;return r+total;}\n";
+    }
+    SCOPED_TRACE(src);
+    convertAndJudge(work, dir.path(), QString::fromStdString(src), below(2) ? "0x700" : "0", true);
   }
-  EXPECT_EQ(done[0][1].toString().toStdString(), handasm::loaderLines(words, LoaderOptions{}));
-  EXPECT_TRUE(done[0][1].toString().endsWith("#70,#47"));
 }
 
 // A C source that compiles to no code: the report says so and no loader is written.
@@ -244,7 +420,7 @@ TEST(Bin2PokeJob, SourceWithoutCodeWritesNoLoader) {
     EXPECT_FALSE(done[0][0].toBool());
     EXPECT_EQ(done[0][1].toString(), "");
     EXPECT_EQ(done[0][2].toString(), "");
-    EXPECT_EQ(job.report().count('>'), 3) << job.report().toStdString();
+    EXPECT_EQ(job.report().count('>'), 4) << job.report().toStdString();
     EXPECT_TRUE(job.report().endsWith(QString::fromLatin1(handasm::kNoCode))) << job.report().toStdString();
   }
   EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList{"bin2poke.py"});

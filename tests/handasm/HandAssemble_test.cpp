@@ -466,6 +466,14 @@ public:
         const long long top = bytes == 4 ? 0xFFFFFFFFLL : (1LL << (8 * bytes)) - 1;
         std::string values, arm;
         for (int k = 0; k < count; ++k) {
+          // Negative values down to the lowest the size holds, in two's complement; the sign
+          // stands before the number in any of its notations.
+          if (chance(30)) {
+            const long long v = -1 - static_cast<long long>(rng() % static_cast<unsigned long long>((top + 1) / 2));
+            values += std::string(k ? "," : "") + (chance(50) ? " -" : "-") + num(-v);
+            arm += (k ? "," : "") + std::to_string(v);
+            continue;
+          }
           const long long v = pick(0, top, true);
           values += (k ? "," : "") + num(v);
           arm += (k ? "," : "") + std::to_string(v);
@@ -622,7 +630,13 @@ TEST(HandAssembleOracle, RandomLinesOfEveryFormEqualTheArmAssembler) {
       if (labelAt[at] >= 0) targets.push_back(labelAt[at]);
     // A label is "@name" on its line and in its jumps, or "name:" on its line and "name" in them.
     const bool at[3] = {rng() % 2 == 0, rng() % 2 == 0, rng() % 2 == 0};
-    std::string source, armText;
+    std::string source;
+    std::vector<std::string> armLines;
+    // Per instruction line: its place in armLines and its words; a jump written with a number
+    // counts lines, so its word distance is known only once the program stands.
+    std::vector<std::size_t> lineAt;
+    std::vector<long long> wordsOf;
+    std::vector<std::pair<std::size_t, long long>> numeric;
     for (int k = 0; k <= 10; ++k) {
       if (rng() % 3 == 0) {
         static const char* kinds[3][2] = {{"IF 0 GOTO ", "beq "}, {"IF !0 GOTO ", "bne "}, {"GOTO ", "b "}};
@@ -630,17 +644,39 @@ TEST(HandAssembleOracle, RandomLinesOfEveryFormEqualTheArmAssembler) {
         const int target = targets[rng() % targets.size()];
         const std::string name = prefix + std::to_string(target);
         source += std::string(kind[0]) + (at[target] ? "@" : "") + name + "\n";
-        armText += std::string(kind[1]) + name + "\n";
+        lineAt.push_back(armLines.size());
+        wordsOf.push_back(1);
+        armLines.push_back(std::string(kind[1]) + name);
       }
       if (k == 10) break;
       if (labelAt[k] >= 0) {
         const std::string name = prefix + std::to_string(labelAt[k]);
         source += at[labelAt[k]] ? "@" + name + "\n" : name + ":\n";
-        armText += name + ":\n";
+        armLines.push_back(name + ":");
       }
-      source += cases[pool[from + k]].source + "\n";
-      armText += cases[pool[from + k]].armAsm + "\n";
+      const Generated& c = cases[pool[from + k]];
+      source += c.source + "\n";
+      if (c.row >= 510 && c.row <= 512) {
+        const std::size_t dot = c.armAsm.find(" .");
+        numeric.push_back({lineAt.size(), std::stoll(c.armAsm.substr(dot + 2)) / 2});
+      }
+      lineAt.push_back(armLines.size());
+      wordsOf.push_back(static_cast<long long>(arm.words[pool[from + k]].size()));
+      armLines.push_back(c.armAsm);
     }
+    std::vector<long long> position(wordsOf.size() + 1, 0);
+    for (std::size_t i = 0; i < wordsOf.size(); ++i) position[i + 1] = position[i] + wordsOf[i];
+    const long long last = static_cast<long long>(wordsOf.size());
+    auto wordAt = [&](long long line) {  // past either end a line is one word
+      return line < 0 ? line : line > last ? position.back() + line - last : position[static_cast<std::size_t>(line)];
+    };
+    for (const auto& [j, lines] : numeric) {
+      const long long distance = wordAt(static_cast<long long>(j) + lines) - wordAt(static_cast<long long>(j));
+      std::string& a = armLines[lineAt[j]];
+      a = a.substr(0, a.find(" .")) + " ." + (distance >= 0 ? "+" : "-") + std::to_string(2 * std::llabs(distance));
+    }
+    std::string armText;
+    for (const std::string& l : armLines) armText += l + "\n";
     programs.push_back(source);
     armPrograms.push_back(armText);
   }
@@ -811,9 +847,10 @@ TEST(HandAssembleLine, OperandsThumbCannotTakeAreRefusedNotGuessed) {
       {"R0=[R1]B", {"7808"}, ""},
       {"R3=[R1+R2]B", {"5C8B"}, ""},
       // The program counter is no jump or call target.
-      {"GOSUB R15", {"47F8"}, "Number is out of range..."},
-      {"CALL R15", {"47F8"}, "Number is out of range..."},
-      {"GOTO R15", {"4778"}, "Number is out of range..."},
+      {"GOSUB R15", {"47F8"}, "R15 is the program counter: no jump or call target..."},
+      {"CALL R15", {"47F8"}, "R15 is the program counter: no jump or call target..."},
+      {"GOTO R15", {"4778"}, "R15 is the program counter: no jump or call target..."},
+      {"GOTO R16", {"4700"}, "Number is out of range..."},
       {"GOSUB R14", {"47F0"}, ""},
       {"GOTO R13", {"4768"}, ""},
   };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <random>
 
 #include "handasm/HandAssemble.h"
 #include "support/OvProcess.h"
@@ -80,9 +81,9 @@ TEST(Loaders, ScriptMachineTarget) {
 }
 
 // With one word per LET line each comment stays with the instruction that made the word, also
-// past a line that made none and beside a DATA line of two words.
+// beside a DATA line of two words.
 TEST(Loaders, CommentsStayOnTheirWords) {
-  const ConversionResult r = ConvertAssemble("R0=1\nRET 1\nDATA 1,2,3\nRET 'back", opts("0", kHex, "1"), 0);
+  const ConversionResult r = ConvertAssemble("R0=1\nDATA 1,2,3\nRET 'back", opts("0", kHex, "1"), 0);
   EXPECT_EQ(r.basic,
             "10 LET[0],#2001:'R0=1\n20 LET[1],#201:'DATA 1,2,3\n30 LET[2],#3:'DATA 1,2,3\n"
             "40 LET[3],#4770:'RET 'back");
@@ -118,9 +119,166 @@ TEST(Loaders, NoCodeGivesANoteAndNoLoader) {
     }
 }
 
+// Whole programs and what the converter makes of them with the layout's options: the POKE line's
+// bytes, or no loader and the errors the report names.
+TEST(Loaders, ExpectedBytesOrErrors) {
+  struct Case {
+    const char* source;
+    const char* loader;  // "": no loader
+    std::vector<std::string> errors;  // the report lines after the totals
+  };
+  const std::vector<Case> cases = {
+      // A faulty line leaves no word to trust: no loader at all, only the report.
+      {"GOSUB R15", "", {"Line1: R15 is the program counter: no jump or call target..."}},
+      {"R0=1\nGOTO R15\nRET", "", {"Line2: R15 is the program counter: no jump or call target..."}},
+      {"[R2+#3]W=R5\nRET", "", {"Line1: Offset is not a multiple of 2..."}},
+      {"PUSH {R7,R8}\nPOP {R7,PC}", "", {"Line1: Register number is out of range..."}},
+      {"R0=1\nRET 1\nRET", "", {"Line2: Syntax error..."}},
+      {"GOTO @nowhere\nRET", "", {"Line1: Label not found..."}},
+      {"R0=300\nR1=R1+R8\nRET", "", {"Line1: Number is out of range..."}},
+      // Negative data in two's complement, the sign read with its number in every notation.
+      {"DATA L -1", "10 POKE#700,#FF,#FF,#FF,#FF", {}},
+      {"data w -2, 3", "10 POKE#700,#FE,#FF,#3,#0", {}},
+      {"DATA -1,-128,+5", "10 POKE#700,#FF,#80,#5,#0", {}},
+      {"DATA L -#10", "10 POKE#700,#F0,#FF,#FF,#FF", {}},
+      {"DATA W -`11", "10 POKE#700,#FD,#FF", {}},
+      {"DATA L -2147483648", "10 POKE#700,#0,#0,#0,#80", {}},
+      {"DATA 1-2", "", {"Line1: 1-2is wrong parameter..."}},
+      {"DATA L -", "", {"Line1: -is wrong parameter..."}},
+      // A numeric distance counts lines, whatever words a DATA line between takes.
+      {"GOTO 3\nDATA L 1\nNOP\nRET", "10 POKE#700,#2,#E0,#1,#0,#0,#0,#0,#0,#70,#47", {}},
+      {"DATA L 1\nNOP\nIF 0 GOTO -2", "10 POKE#700,#1,#0,#0,#0,#0,#0,#FB,#D0", {}},
+      {"IF !0 GOTO X(2)\nDATA W 1,2\nRET", "10 POKE#700,#1,#D1,#1,#0,#2,#0,#70,#47", {}},
+      {"GOTO @A\nDATA 1,2,3\n@A\nRET", "10 POKE#700,#1,#E0,#1,#2,#3,#0,#70,#47", {}},
+      // Past the ends of the listing a line counts as one word.
+      {"GOTO 3\nDATA L 1", "10 POKE#700,#2,#E0,#1,#0,#0,#0", {}},
+      {"DATA L 1\nGOTO -3", "10 POKE#700,#1,#0,#0,#0,#FA,#E7", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    for (int index : {0, 1}) {
+      const ConversionResult r = ConvertAssemble(c.source, LoaderOptions{}, index);
+      std::vector<std::string> lines;
+      std::size_t from = r.report.find("bytes\n");
+      ASSERT_NE(from, std::string::npos) << r.report;
+      from += 6;
+      while (from < r.report.size()) {
+        const std::size_t end = r.report.find('\n', from);
+        lines.push_back(r.report.substr(from, end - from));
+        from = end + 1;
+      }
+      if (std::string(c.loader).empty()) {
+        EXPECT_EQ(r.basic, "");
+        EXPECT_EQ(r.letters, "");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back() + "\n", kFaulty);
+        lines.pop_back();
+        EXPECT_EQ(lines, c.errors);
+      } else {
+        EXPECT_TRUE(lines.empty()) << r.report;
+        if (index == 0) {
+          EXPECT_EQ(r.basic, c.loader);
+          EXPECT_FALSE(r.letters.empty());
+        } else {
+          EXPECT_EQ(r.basic.rfind("function asm(){\n", 0), 0u) << r.basic;
+        }
+      }
+    }
+  }
+}
+
 TEST(Loaders, MendedDataJumpLoaderEqualsTheAssembledBytes) {
   EXPECT_EQ(ConvertAssemble("GOTO @end\ndata L #50013ffc\n@end\nRET", LoaderOptions{}, 0).basic,
             "10 POKE#700,#1,#E0,#FC,#3F,#1,#50,#70,#47");
+}
+
+// What the real interpreter says of a program sent to it: whether it refuses a line as too
+// long or for want of memory, and the free bytes it reports at the end.
+struct BoardCheck {
+  bool tooLong = false;
+  bool outOfMemory = false;
+  long long free = -1;
+};
+
+BoardCheck checkOnBoard(const std::string& program) {
+  kwtest::OvProcess p({"--check"}, {"HOME=" + std::string(::testing::TempDir())});
+  BoardCheck c;
+  if (!p.started()) return c;
+  p.write(program + "\n");
+  p.closeInput();
+  p.readToEnd(20000);
+  const std::string out = p.output();
+  c.tooLong = out.find(":Too long\n") != std::string::npos;
+  c.outOfMemory = out.find(":Out of memory\n") != std::string::npos;
+  const std::size_t done = out.rfind("CHECK_DONE:");
+  if (done != std::string::npos) c.free = std::stoll(out.substr(out.find(':', done + 11) + 1));
+  return c;
+}
+
+// The converter warns of a loader the board cannot take exactly when the real interpreter
+// refuses one of its lines, and counts the bytes the interpreter stores.
+TEST(Loaders, WarnsWhenTheBoardCannotTakeTheLoader) {
+  struct Case {
+    std::string source;
+    LoaderOptions options;
+  };
+  std::vector<Case> cases;
+  // Forty words, binary, one value per line: far more than the board's program memory.
+  std::string forty;
+  for (int i = 0; i < 40; ++i) forty += "R" + std::to_string(i % 8) + "=" + std::to_string(i) + "\n";
+  cases.push_back({forty, opts("0x700", kBin, "1")});
+  cases.push_back({forty, opts("0", kBin, "1")});
+  cases.push_back({forty, opts("0x700", kHex, "16")});
+  cases.push_back({forty, opts("0x700", kBin, "64")});  // lines too long
+  // Programs of growing size around the limit, in every notation and many line widths.
+  std::mt19937 rng(53);
+  const char* counts[] = {"1", "2", "3", "4", "8", "10", "16", "20", "24", "32", "40"};
+  for (int round = 0; round < 60; ++round) {
+    std::string source;
+    const int words = 1 + static_cast<int>(rng() % 90);
+    for (int i = 0; i < words; ++i) source += "DATA W " + std::to_string(rng() % 65536) + "\n";
+    LoaderOptions o = opts(rng() % 4 == 0 ? "0" : "0x700", static_cast<int>(rng() % 3), counts[rng() % 11]);
+    o.useRem = rng() % 3 == 0;
+    o.step = rng() % 5 == 0 ? "0" : "10";
+    cases.push_back({source, o});
+  }
+  int warned = 0, fit = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source.substr(0, 40) + " " + c.options.address + " " + std::to_string(c.options.notation) + " " +
+                 c.options.count);
+    const ConversionResult r = ConvertAssemble(c.source, c.options, 0);
+    ASSERT_FALSE(r.basic.empty()) << r.report;
+    for (const auto& [loader, what] : {std::pair{r.basic, std::string("The BASIC loader")},
+                                       std::pair{r.letters, std::string("The letter loader")}}) {
+      if (loader.empty() || !std::isdigit(static_cast<unsigned char>(loader[0]))) continue;
+      const BoardCheck board = checkOnBoard(loader);
+      ASSERT_GE(board.free, 0) << loader;
+      const bool longWarned = r.report.find("Warning: " + what + " has ") != std::string::npos;
+      const bool memoryWarned = r.report.find("Warning: " + what + " takes") != std::string::npos;
+      EXPECT_EQ(longWarned, board.tooLong) << what << "\n" << r.report;
+      EXPECT_EQ(memoryWarned, board.outOfMemory) << what << "\n" << r.report;
+      if (!board.outOfMemory) {
+        EXPECT_EQ(programBytes(loader), kProgramMemory - board.free) << loader;
+      }
+      (memoryWarned || longWarned ? warned : fit)++;
+    }
+  }
+  // Both sides of the limit were met.
+  EXPECT_GT(warned, 10);
+  EXPECT_GT(fit, 10);
+  // Forty words one to a line in binary: eighty lines of 22 bytes.
+  const ConversionResult one = ConvertAssemble(forty, opts("0x700", kBin, "1"), 0);
+  EXPECT_NE(one.report.find("Warning: The BASIC loader takes 1760 bytes of program memory; the board holds 1024 and "
+                            "answers \"Out of memory\"...\n"),
+            std::string::npos)
+      << one.report;
+  const ConversionResult wide = ConvertAssemble(forty, opts("0x700", kBin, "64"), 0);
+  EXPECT_NE(wide.report.find("Warning: The BASIC loader has 1 line of more than 200 characters (up to 651); the "
+                             "board answers \"Too long\" and leaves them out...\n"),
+            std::string::npos)
+      << wide.report;
+  // A loader that fits says nothing more than the assembler's report.
+  EXPECT_EQ(ConvertAssemble(kRet, LoaderOptions{}, 0).report, "Total Cycle: 4\nTotal Size Dec: 9 / Hex: 10 bytes\n");
 }
 
 std::string pokeLines(int bytes) {
