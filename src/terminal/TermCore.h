@@ -208,7 +208,8 @@ public:
   // ---- RazIvozi add-on emulation ----
   // The MJ button: while on, received lines beginning "MJ " are carried out as the add-on's
   // commands.
-  void RazIvoziBB_Action(bool pressed) { mMJSim = pressed; }
+  // Switched off, the running call ends and the waiting lines go.
+  void RazIvoziBB_Action(bool pressed);
   // A received text (line ends LF) for the emulation.
   void DoRazIvoziData(const QByteArray& text);
   kw::RazIvozi& MJ() { return *mMJ; }
