@@ -263,9 +263,9 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
   if (mMJSim && hooks.DoRazIvoziData) hooks.DoRazIvoziData(text);
   if (!mTermTreat) return;
 
-  // DC3 FF clears the board's screen: nothing to show for it in the text view.
-  text.replace(QByteArrayLiteral("\x13\x0C"), QByteArray());
-  mViews.resAppend(RbtModule::viewText(text, mReceiveState));
+  // The board's screen-clear and cursor pairs show nothing in the text view, however the reads
+  // cut them.
+  mViews.resAppend(RbtModule::viewText(mPairReader.read(text), mReceiveState));
 
   if (mViews.hexLength() > kHexLimit) mViews.hexCutFront(mViews.hexLength() - kHexKeep);
   mViews.hexAppend(RbtModule::StrToHex(chunk));

@@ -5,6 +5,7 @@
 
 #include "charset/OVFDModule.h"
 #include "platform/SendSequence.h"
+#include "platform/WireText.h"
 #include "terminal/TermViews.h"
 
 #include <QByteArray>
@@ -314,6 +315,7 @@ private:
   int mEolRow = 2;
   qint64 mReceivedTotal = 0;
   bool mPendingCR = false;  // the last chunk ended in CR: a leading LF of the next belongs to it
+  kw::ControlPairReader mPairReader;    // a control pair cut between two reads of the view
   OVFDModule::ReadState mReceiveState;  // an open string or comment of the received text
   OVFDModule::ReadState mEchoState;     // the same for the paced sender's echo
 };
