@@ -31,7 +31,6 @@ Text rewriteLineEnds(const Text& in, const Text& lineEnd, bool* pendingCR) {
   return out;
 }
 
-// The pairs' bytes: what closes an opening byte.
 template <class Unit>
 int code(Unit u) {
   if constexpr (std::is_same_v<Unit, QChar>)
@@ -39,6 +38,7 @@ int code(Unit u) {
   else
     return int(uchar(u));
 }
+// The pairs' bytes, and what opens the pair a closing byte ends.
 constexpr int kCursor = 0x15, kCursorEnd = 0x1E, kClear = 0x13, kClearEnd = 0x0C;
 constexpr bool opens(int c) { return c == kCursor || c == kClear; }
 constexpr int openerOf(int c) { return c == kCursorEnd ? kCursor : c == kClearEnd ? kClear : -1; }
@@ -73,6 +73,7 @@ bool removePairs(Text& text) {
   text = std::move(out);
   return true;
 }
+
 }  // namespace
 
 QByteArray withLineEnds(const QByteArray& bytes, const QByteArray& lineEnd, bool* pendingCR) {
