@@ -53,11 +53,14 @@ bool OrvaneBoard::waitForPrinted(const QByteArray& needle, qsizetype from, int t
 }
 
 QByteArray OrvaneBoard::list() {
+  // A mark printed first: an answer to something typed earlier cannot pass for the listing.
+  static const QByteArray kMark("LISTING FOLLOWS\nOK\n");
   const qsizetype from = mPrinted.size();
-  typeDirect("LIST\n");
-  if (!waitForPrinted("OK\n", from)) return {};
-  const QByteArray answer = mPrinted.mid(from);
-  return answer.left(answer.indexOf("OK\n"));
+  typeDirect("?\"LISTING FOLLOWS\"\nLIST\n");
+  if (!waitForPrinted(kMark, from)) return {};
+  const qsizetype start = mPrinted.indexOf(kMark, from) + kMark.size();
+  if (!waitForPrinted("OK\n", start)) return {};
+  return mPrinted.mid(start, mPrinted.indexOf("OK\n", start) - start);
 }
 
 }  // namespace termtest

@@ -178,31 +178,40 @@ TEST_F(OrvaneTermTest, AnImportWaitingBehindALongSendHasItsWholeTimeToAnswer) {
 // A port closed in the middle of a line leaves its start on the board's screen: the next line
 // after reconnecting still arrives whole, and no line of the two run together is stored.
 TEST_F(OrvaneTermTest, ALineCutByAClosedPortIsNotGluedToTheNext) {
-  boardProgram("");
-  board->takeReceived();
-  core->DoSend(sixLines());
-  ASSERT_TRUE(paceUntil([&] { return wireHas("50 ?\"L0"); }));
-  ASSERT_FALSE(board->received().endsWith('\n'));
-  core->DoDisconnect();
-  paceToTheEnd();
-  core->DoConnect();
-  ASSERT_TRUE(core->mConnected);
-  const qsizetype before = board->received().size();
-  core->DoSend(QStringLiteral("5 ?\"AFTER\"\n"));
-  paceToTheEnd();
-  EXPECT_EQ(board->received().mid(before), QByteArray("\x18" "5 ?\"AFTER\"\n"));
-  EXPECT_EQ(orvane->list(), QByteArray("5 ?\"AFTER\"\n"
-                                       "10 ?\"L000:ABCDEFGHIJ\"\n"
-                                       "20 ?\"L001:ABCDEFGHIJ\"\n"
-                                       "30 ?\"L002:ABCDEFGHIJ\"\n"
-                                       "40 ?\"L003:ABCDEFGHIJ\"\n"));
-  // A line that ended goes on as it is.
-  core->DoDisconnect();
-  core->DoConnect();
-  const qsizetype later = board->received().size();
-  core->DoSend(QStringLiteral("6 ?\"NEXT\"\n"));
-  paceToTheEnd();
-  EXPECT_EQ(board->received().mid(later), QByteArray("6 ?\"NEXT\"\n"));
+  struct Case {
+    const char* name;
+    int eolRow;
+    QByteArray lineEnd;
+  } const cases[] = {{"LF", 2, "\n"}, {"CR", 1, "\r"}, {"CR+LF", 0, "\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core->EOLCodePM_Change(c.eolRow);
+    boardProgram("");
+    board->takeReceived();
+    core->DoSend(sixLines());
+    ASSERT_TRUE(paceUntil([&] { return wireHas("50 ?\"L0"); }));
+    ASSERT_FALSE(board->received().endsWith(c.lineEnd));
+    core->DoDisconnect();
+    paceToTheEnd();
+    core->DoConnect();
+    ASSERT_TRUE(core->mConnected);
+    const qsizetype before = board->received().size();
+    core->DoSend(QStringLiteral("5 ?\"AFTER\"\n"));
+    paceToTheEnd();
+    EXPECT_EQ(board->received().mid(before), "\x18" "5 ?\"AFTER\"" + c.lineEnd);
+    EXPECT_EQ(orvane->list(), QByteArray("5 ?\"AFTER\"\n"
+                                         "10 ?\"L000:ABCDEFGHIJ\"\n"
+                                         "20 ?\"L001:ABCDEFGHIJ\"\n"
+                                         "30 ?\"L002:ABCDEFGHIJ\"\n"
+                                         "40 ?\"L003:ABCDEFGHIJ\"\n"));
+    // A line that ended goes on as it is.
+    core->DoDisconnect();
+    core->DoConnect();
+    const qsizetype later = board->received().size();
+    core->DoSend(QStringLiteral("6 ?\"NEXT\"\n"));
+    paceToTheEnd();
+    EXPECT_EQ(board->received().mid(later), "6 ?\"NEXT\"" + c.lineEnd);
+  }
 }
 
 }  // namespace
