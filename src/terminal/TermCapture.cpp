@@ -75,18 +75,14 @@ bool TermCore::ExportCharData() {
 
 void TermCore::GetRomList() {
   const quint64 run = ++mCaptureRun;
+  mListWaiting = true;
   kw::SendSequence s = hidden();
-  s.OnUnsent([] {
+  s.OnUnsent([this, run] {
     kw::platform().beep();
+    if (run == mCaptureRun) mListWaiting = false;
     if (kw::RomListSink* sink = kw::romListSink()) sink->failed();
   });
-  // A job cancelled while it waits or is typed stops at its next line; the slot window stops
-  // waiting then.
-  const auto current = [this, run] {
-    if (run == mCaptureRun) return true;
-    if (kw::RomListSink* sink = kw::romListSink()) sink->cancelled();
-    return false;
-  };
+  const auto current = [this, run] { return run == mCaptureRun; };
   jobLine(s, current, kEscDc4);
   s.Pause(10);
   jobLine(s, current, "VIDEO0\n", true);
@@ -95,6 +91,7 @@ void TermCore::GetRomList() {
   s.Pause(10);
   s.CallWhile([this, current] {
     if (!current()) return false;
+    mListWaiting = false;
     startCapture(3);
     return true;
   });
@@ -201,6 +198,9 @@ void TermCore::CancelCapture() {
     endCapture(false);
   else if (mDumpRunning)
     dumpEnded();
+  // A listing still waiting or being typed stops at its next line; its window stops waiting now.
+  if (std::exchange(mListWaiting, false))
+    if (kw::RomListSink* sink = kw::romListSink()) sink->cancelled();
   // A job stopped while it was typed has turned the screen off already.
   giveScreenBack();
   CancelImport();

@@ -294,6 +294,7 @@ private:
   qint64 mCaptureStart = 0;  // on the send runner's clock
   quint64 mCaptureRun = 0;   // counts capture jobs; a cancel moves it on, so a job still typed stops
   bool mDumpRunning = false; // from ExportCharData until the dump's end, time-out or cancel
+  bool mListWaiting = false; // from GetRomList until its capture starts, or it is cancelled
   bool mScreenOwed = false;  // a job has typed VIDEO0 and no VIDEO1 has followed yet
   // Adds line to a job's sequence behind a check: once current() is false (the job was
   // cancelled) the rest of the job is dropped. screenOff: the line is VIDEO0.

@@ -43,9 +43,10 @@ struct QuietSinks final : kw::RomListSink, kw::CharDumpProgress {
   }
   void FinishSearchROM(const QByteArray&) override { ++lists; }
   void failed() override {}
-  void cancelled() override {}
+  void cancelled() override { ++cancels; }
   void hideProgress() override {}
   int lists = 0;
+  int cancels = 0;
 };
 
 class OrvaneTermTest : public BoardTermTest {
@@ -121,6 +122,12 @@ TEST_F(OrvaneTermTest, EscapeStopsEveryJobWhereverItStands) {
        [this] { return wireHas("CLS\n"); }, "10 ?\"MINE\""},
       {"import listing", [this] { core->DoAcquireList(QStringLiteral("3")); },
        [this] { return wireHas("LIST\n"); }, "10 ?\"SLOT\""},
+      {"slot listing waiting behind a send",
+       [this] {
+         core->DoSend(sixLines());
+         core->GetRomList();
+       },
+       [this] { return wireHas("10 ?\"L000"); }, "10 ?\"L000:ABCDEFGHIJ\""},
       {"slot listing being typed", [this] { core->GetRomList(); },
        [this] { return wireHas("VIDEO0\n"); }, "10 ?\"MINE\""},
       {"slot listing running", [this] { core->GetRomList(); },
@@ -130,12 +137,17 @@ TEST_F(OrvaneTermTest, EscapeStopsEveryJobWhereverItStands) {
     SCOPED_TRACE(c.name);
     boardProgram("10 ?\"SLOT\"\nSAVE3\nNEW\n10 ?\"MINE\"\n");
     board->takeReceived();
-    files.made = sinks.lists = 0;
+    files.made = sinks.lists = sinks.cancels = 0;
     c.start();
     ASSERT_TRUE(paceUntil([&] { return c.escapeWhen(); }));
     const qsizetype before = board->received().size();
     core->TermKeyDown("\x1b");
+    // The slot window stops waiting at the Escape, not when the job's turn would have come.
+    ASSERT_TRUE(paceUntil([&] { return board->received().indexOf('\x1b', before) >= 0; }));
+    const bool listing = QByteArray(c.name).startsWith("slot listing");
+    EXPECT_EQ(sinks.cancels, listing ? 1 : 0);
     paceToTheEnd();
+    EXPECT_EQ(sinks.cancels, listing ? 1 : 0);
     const QByteArray wire = board->received();
     const QByteArray after = wire.mid(before);
     EXPECT_TRUE(after.contains('\x1b'));
