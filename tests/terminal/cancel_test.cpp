@@ -172,7 +172,8 @@ TEST_F(OrvaneTermTest, AnImportWaitingBehindALongSendHasItsWholeTimeToAnswer) {
   boardProgram("10 ?\"SLOT\"\nSAVE3\nNEW\n");
   board->takeReceived();
   QString text;
-  for (int n = 1; n <= 80; ++n) text += QStringLiteral("%1 ?\"L%2:ABCDEFGHIJ\"\n").arg(100 + n).arg(n, 3, 10, QLatin1Char('0'));
+  for (int n = 1; n <= 80; ++n)
+    text += QStringLiteral("%1 ?\"L%2:ABCDEFGHIJ\"\n").arg(100 + n).arg(n, 3, 10, QLatin1Char('0'));
   core->DoSend(text);  // over 35 s of pacing
   core->DoAcquireList(QStringLiteral("3"));
   ASSERT_TRUE(paceUntil([&] { return wireHas("CLS\n"); }, 80000));
