@@ -9,6 +9,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <utility>
+
 namespace kw {
 
 namespace {
@@ -32,11 +34,21 @@ RazIvozi::RazIvozi(QObject* parent) : QObject(parent) {}
 
 RazIvozi::~RazIvozi() {
   // Nothing more is handled or answered once the module goes: the running call is dropped.
+  stop();
+}
+
+void RazIvozi::stop() {
   mLines.clear();
-  if (mReply) {
-    mReply->disconnect(this);
-    mReply->abort();
+  mTail.clear();
+  mCutLine = false;
+  if (QNetworkReply* reply = mReply) {
+    mReply = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
   }
+  mBody.clear();
+  mBodyCut = false;
 }
 
 const QList<QByteArray>& RazIvozi::noOpWords() {
@@ -83,15 +95,20 @@ void RazIvozi::DoRazIvoziData(const QByteArray& text) {
     // The line feed that ends a line already taken at the limit adds no empty line.
     const bool endOfCutLine = mCutLine && line.isEmpty();
     mCutLine = false;
-    if (!endOfCutLine) mLines.push_back(std::move(line));
+    if (!endOfCutLine) takeLine(std::move(line));
   }
   mTail += text.mid(from);
   // A line that never ends must not grow without bound: past the limit it counts as complete.
   if (mTail.size() > kTailLimit) {
-    mLines.push_back(mTail);
-    mTail.clear();
+    takeLine(std::exchange(mTail, QByteArray()));
     mCutLine = true;
   }
+}
+
+void RazIvozi::takeLine(QByteArray line) {
+  // Handled at once unless a call runs; then it waits, while there is room.
+  if (mReply && waiting() >= kWaitLimit) return;
+  mLines.push_back(std::move(line));
   runLines();
 }
 

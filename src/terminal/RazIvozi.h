@@ -33,6 +33,10 @@ public:
   static constexpr qsizetype kAnswerLimit = 65536;
   // A POST collects at most this much body; what a board prints past it is dropped.
   static constexpr qsizetype kBodyLimit = 65536;
+  // Lines kept waiting behind a running call; what a board prints past them meanwhile is
+  // dropped. A board that made a call waits for its answer, so only a program that does not
+  // (one printing calls in a loop) gets this far.
+  static constexpr qsizetype kWaitLimit = 256;
 
   struct Interface {
     QString name;
@@ -61,6 +65,11 @@ public:
   void DoRazIvoziData(const QByteArray& text);
   // True while a call runs or lines wait for one.
   bool busy() const { return mReply || !mLines.empty(); }
+  // Lines waiting behind the running call.
+  qsizetype waiting() const { return qsizetype(mLines.size()); }
+  // The emulation is switched off or the line it serves changes: the running call ends
+  // unanswered and the waiting lines and an unfinished one go. An open POST collection stays.
+  void stop();
 
   // The collection of a POST (survives switching the emulation off and on).
   bool mPostStart = false;
@@ -74,6 +83,7 @@ public:
   static QUrl callUrl(const QString& address, bool secure);
 
 private:
+  void takeLine(QByteArray line);
   void runLines();
   void handleLine(const QByteArray& line);
   void get(const QString& address, bool secure);

@@ -31,6 +31,7 @@ void TermCore::ChangeAppTermMode(bool routed) {
 
 void TermCore::appIdle(const QString& message) {
   mAppWork = false;
+  if (mAppTerm) mMJ->stop();  // the add-on's calls were the app's: nobody waits for them now
   mAppTerm = false;
   emit appButtonChanged(false);
   ChangeAppTermMode(false);
@@ -58,6 +59,9 @@ void TermCore::AppModeBB_Action(bool pressed) {
       return;
     }
   }
+  // The add-on's answers go on the default route: a call made for one side must not answer
+  // the other.
+  if (mAppTerm != pressed) mMJ->stop();
   mAppTerm = pressed;
   ChangeAppTermMode(pressed);
   if (!mAppWork) {
@@ -70,6 +74,7 @@ bool TermCore::_OptOrvaneAppItem_Action() {
   if (mAppWork) return true;
   emit appButtonChanged(true);
   mAppWork = true;
+  if (!mAppTerm) mMJ->stop();
   mAppTerm = true;
   ChangeAppTermMode(true);
   if (hooks.LaunchOVApp) hooks.LaunchOVApp();
@@ -114,6 +119,11 @@ void TermCore::ovap_Completed(const kw::ToolResult& result) {
 
 void TermCore::releaseApp() {
   if (mOvap->isRunning()) mOvap->release(500);
+}
+
+void TermCore::RazIvoziBB_Action(bool pressed) {
+  mMJSim = pressed;
+  if (!pressed) mMJ->stop();
 }
 
 void TermCore::DoRazIvoziData(const QByteArray& text) {

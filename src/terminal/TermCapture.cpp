@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QByteArray kEndMarker = QByteArrayLiteral("\nOK\n");
@@ -54,14 +56,15 @@ bool TermCore::ExportCharData() {
     kw::platform().beep();
     if (run == mCaptureRun) dumpEnded();
   });
-  for (const char* line : {"VIDEO0\n"}) s.Hide(QByteArray(line));
-  s.Hide(kEscDc4);
+  const auto current = [this, run] { return run == mCaptureRun; };
+  jobLine(s, current, "VIDEO0\n", true);
+  jobLine(s, current, kEscDc4);
   for (const char* line : {"NEW\n", "5 CLS\n", "10 FOR I=0 TO #7FF\n", "20 ?PEEK(I)\n", "30 NEXT\n",
                            "40 WAIT(60)\n", "50 END\n"})
-    s.Hide(QByteArray(line));
-  // An Escape while the program is typed ends the dump before it runs.
-  s.CallWhile([this, run] {
-    if (run != mCaptureRun) return false;
+    jobLine(s, current, line);
+  // The capture starts just before the program runs.
+  s.CallWhile([this, current] {
+    if (!current()) return false;
     startCapture(0);
     return true;
   });
@@ -72,23 +75,48 @@ bool TermCore::ExportCharData() {
 
 void TermCore::GetRomList() {
   const quint64 run = ++mCaptureRun;
+  mListWaiting = true;
   kw::SendSequence s = hidden();
-  s.OnUnsent([] {
+  s.OnUnsent([this, run] {
     kw::platform().beep();
+    if (run == mCaptureRun) mListWaiting = false;
     if (kw::RomListSink* sink = kw::romListSink()) sink->failed();
   });
-  s.Hide(kEscDc4).Pause(10).Hide("VIDEO0\n").Pause(10).Hide("CLS\n").Pause(10);
-  // An Escape while the job is typed ends the listing before it starts.
-  s.CallWhile([this, run] {
-    if (run != mCaptureRun) {
-      if (kw::RomListSink* sink = kw::romListSink()) sink->cancelled();
-      return false;
-    }
+  const auto current = [this, run] { return run == mCaptureRun; };
+  jobLine(s, current, kEscDc4);
+  s.Pause(10);
+  jobLine(s, current, "VIDEO0\n", true);
+  s.Pause(10);
+  jobLine(s, current, "CLS\n");
+  s.Pause(10);
+  s.CallWhile([this, current] {
+    if (!current()) return false;
+    mListWaiting = false;
     startCapture(3);
     return true;
   });
   s.Hide("FILES0\n");
   kw::sequenceRunner().enqueue(std::move(s));
+}
+
+void TermCore::jobLine(kw::SendSequence& s, const std::function<bool()>& current, const QByteArray& line,
+                       bool screenOff) {
+  // Checked before every line, not once per job: an Escape typed while the job waits behind
+  // another send, or between two of its lines, must keep the rest of it (NEW and the program
+  // among it) off the board.
+  s.CallWhile([this, current, screenOff] {
+    if (!current()) return false;
+    // Owed from the moment the first byte of VIDEO0 may reach the board.
+    if (screenOff) mScreenOwed = true;
+    return true;
+  });
+  s.Hide(line);
+}
+
+void TermCore::giveScreenBack() {
+  if (!std::exchange(mScreenOwed, false)) return;
+  if (!mConnected && !mAppTerm && !udpConnected()) return;
+  kw::sequenceRunner().enqueue(hidden().Hide("VIDEO1\n"));
 }
 
 void TermCore::dumpEnded() {
@@ -113,6 +141,7 @@ void TermCore::RecOnlyTimer_Action() {
   mRecOnlyTimer->stop();
   kw::removeControlPairs(mRec);
   mRec.remove(mRec.indexOf(kEndMarker), kEndMarker.size());
+  mScreenOwed = false;  // given back below
   if (mRecType == 3) {
     kw::sequenceRunner().enqueue(hidden().Hide("VIDEO1\n"));
     if (kw::RomListSink* sink = kw::romListSink()) sink->FinishSearchROM(mRec);
@@ -142,6 +171,8 @@ void TermCore::endCapture(bool timedOut) {
   if (!mRecOnly) return;
   mRecOnly = false;
   mRecOnlyTimer->stop();
+  // Whatever ended the job, the board must not be left with its screen off.
+  giveScreenBack();
   if (mRecType == 3) {
     // The slot window that asked tells the user itself; one message is enough. A cancel is the
     // user's own doing: nothing to tell.
@@ -162,10 +193,15 @@ void TermCore::endCapture(bool timedOut) {
 }
 
 void TermCore::CancelCapture() {
-  ++mCaptureRun;  // a job still being typed stops before it starts its capture
+  ++mCaptureRun;  // a job waiting or being typed stops at its next line
   if (mRecOnly)
     endCapture(false);
   else if (mDumpRunning)
     dumpEnded();
+  // A listing still waiting or being typed stops at its next line; its window stops waiting now.
+  if (std::exchange(mListWaiting, false))
+    if (kw::RomListSink* sink = kw::romListSink()) sink->cancelled();
+  // A job stopped while it was typed has turned the screen off already.
+  giveScreenBack();
   CancelImport();
 }

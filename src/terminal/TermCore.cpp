@@ -185,6 +185,7 @@ void TermCore::setConnected(bool connected) {
 
 void TermCore::DoConnect(const QString& portName) {
   if (mConnected) {
+    noteLineCut();
     RbPortClose();
     setConnected(false);
     cancelSends();
@@ -207,12 +208,32 @@ void TermCore::DoDisconnect() {
 void TermCore::onLost() {
   // The board went away (cable pulled, device gone): the link is closed once, said once.
   if (!mConnected) return;
+  noteLineCut();
   setConnected(false);
   cancelSends();
   kw::platform().beep();
 }
 
+void TermCore::noteLineCut() {
+  mLineCut = mLineCut || mWireLineOpen;
+  mWireLineOpen = false;
+}
+
+bool TermCore::serialWrite(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return mSerial->write(bytes);
+  // The start of a cut line is still on the board's screen, where the board would read the next
+  // line as its continuation: byte 24 deletes the line the board's cursor is on.
+  static const QByteArray kDeleteLine(1, '\x18');
+  const bool took = mSerial->write(mLineCut ? kDeleteLine + bytes : bytes);
+  if (took) {
+    mLineCut = false;
+    mWireLineOpen = !bytes.endsWith('\n') && !bytes.endsWith('\r');
+  }
+  return took;
+}
+
 void TermCore::cancelSends() {
+  mScreenOwed = false;  // the board that had its screen turned off is gone
   CancelCapture();
   cancelPaced();
   kw::sequenceRunner().clear();
@@ -263,9 +284,9 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
   if (mMJSim && hooks.DoRazIvoziData) hooks.DoRazIvoziData(text);
   if (!mTermTreat) return;
 
-  // DC3 FF clears the board's screen: nothing to show for it in the text view.
-  text.replace(QByteArrayLiteral("\x13\x0C"), QByteArray());
-  mViews.resAppend(RbtModule::viewText(text, mReceiveState));
+  // The board's screen-clear and cursor pairs show nothing in the text view, however the reads
+  // cut them.
+  mViews.resAppend(RbtModule::viewText(mPairReader.read(text), mReceiveState));
 
   if (mViews.hexLength() > kHexLimit) mViews.hexCutFront(mViews.hexLength() - kHexKeep);
   mViews.hexAppend(RbtModule::StrToHex(chunk));

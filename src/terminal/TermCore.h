@@ -5,6 +5,7 @@
 
 #include "charset/OVFDModule.h"
 #include "platform/SendSequence.h"
+#include "platform/WireText.h"
 #include "terminal/TermViews.h"
 
 #include <QByteArray>
@@ -208,7 +209,8 @@ public:
   // ---- RazIvozi add-on emulation ----
   // The MJ button: while on, received lines beginning "MJ " are carried out as the add-on's
   // commands.
-  void RazIvoziBB_Action(bool pressed) { mMJSim = pressed; }
+  // Switched off, the running call ends and the waiting lines go.
+  void RazIvoziBB_Action(bool pressed);
   // A received text (line ends LF) for the emulation.
   void DoRazIvoziData(const QByteArray& text);
   kw::RazIvozi& MJ() { return *mMJ; }
@@ -264,6 +266,11 @@ private:
   void resAppend(const QString& text);
   // The one write to the port, the local app and the UDP link, the bytes as given.
   bool writeOut(const QByteArray& bytes, int kind);
+  // The write to the serial port: after a line cut by a closed port, the board's screen line is
+  // cleared first.
+  bool serialWrite(const QByteArray& bytes);
+  // The port closes: a line it cuts is remembered for the next connection.
+  void noteLineCut();
   // SendData's write, now: line ends as the return sequence, then writeOut.
   bool sendNow(const QByteArray& bytes, int kind);
   // Runs write now or queues it on the send runner (see SendData); its result, or true.
@@ -279,12 +286,22 @@ private:
   QHostAddress mUdpAddress;  // the datagram's address and port (mMjUdpDG)
   quint16 mUdpPort = 0;
   bool mUdpMade = false;
+  bool mWireLineOpen = false;  // the last bytes written to the port ended inside a line
+  bool mLineCut = false;       // a closed port cut a line: the board still holds its start
   bool mPacedBusy = false;  // the paced text's feed is on the send runner, running or waiting
   bool mPacedMidLine = false;     // the last paced chunk ended inside a line
   QTimer* mRecOnlyTimer = nullptr;
   qint64 mCaptureStart = 0;  // on the send runner's clock
   quint64 mCaptureRun = 0;   // counts capture jobs; a cancel moves it on, so a job still typed stops
   bool mDumpRunning = false; // from ExportCharData until the dump's end, time-out or cancel
+  bool mListWaiting = false; // from GetRomList until its capture starts, or it is cancelled
+  bool mScreenOwed = false;  // a job has typed VIDEO0 and no VIDEO1 has followed yet
+  // Adds line to a job's sequence behind a check: once current() is false (the job was
+  // cancelled) the rest of the job is dropped. screenOff: the line is VIDEO0.
+  void jobLine(kw::SendSequence& s, const std::function<bool()>& current, const QByteArray& line,
+               bool screenOff = false);
+  // VIDEO1 typed when a job left the board's screen off and something can take it.
+  void giveScreenBack();
   void startCapture(int kind);
   // Timed out: the waiting window hears of a failure; else of a cancel (nothing to tell).
   void endCapture(bool timedOut);
@@ -293,13 +310,15 @@ private:
   enum class ImportStage { Idle, Load, List, Fennick };
   ImportStage mImportStage = ImportStage::Idle;
   quint64 mImportRun = 0;      // counts imports: a step of an ended one does nothing
-  qint64 mImportStart = 0;     // on the send runner's clock
+  qint64 mImportStart = 0;     // on the send runner's clock, when the stage's command was typed
   bool mImportToWeb = false;   // the running import delivers to mRAZarWin
   QString mFenBefore;          // the view when the Fennick command was typed
   QTimer* mLoadAcqTimer = nullptr;
   QTimer* mListAcqTimer = nullptr;
   QTimer* mFenListAcqTimer = nullptr;
   void endImport(bool timedOut);
+  // The command of stage has been typed: its poll starts, and the clock of its answer.
+  void startPoll(quint64 run, ImportStage stage, QTimer* poll);
   bool importTimedOut();
   void deliverListing(const QString& listing);
   kw::RazIvozi* mMJ = nullptr;
@@ -313,6 +332,7 @@ private:
   int mEolRow = 2;
   qint64 mReceivedTotal = 0;
   bool mPendingCR = false;  // the last chunk ended in CR: a leading LF of the next belongs to it
+  kw::ControlPairReader mPairReader;    // a control pair cut between two reads of the view
   OVFDModule::ReadState mReceiveState;  // an open string or comment of the received text
   OVFDModule::ReadState mEchoState;     // the same for the paced sender's echo
 };

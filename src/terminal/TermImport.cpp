@@ -35,7 +35,6 @@ void TermCore::DoAcquireList(const QString& number, QObject* editor) {
   CancelImport();
   const quint64 run = ++mImportRun;
   mImportToWeb = toWeb;
-  mImportStart = kw::sequenceRunner().clock().nowMs();
   if (toWeb) {
     mTargetListEditor = nullptr;
     mLoadTargetOS = 1;
@@ -53,13 +52,16 @@ void TermCore::DoAcquireList(const QString& number, QObject* editor) {
     kw::platform().beep();
     if (run == mImportRun) endImport(false);
   });
+  // Every line goes only while the import stands: an Escape typed meanwhile keeps the rest of
+  // it, the load command among it, off the board.
+  const auto current = [this, run] { return run == mImportRun; };
   if (mLoadTargetOS == 1 || mLoadTargetOS == 3) {
     mLOAD = QStringLiteral("LOAD") + number;
-    s.Hide("\x1b\n").Pause(10).Hide("\x14\n").Pause(10).Hide("CLS\n").Pause(10);
-    s.Type(PadCommands::typedText(mLOAD + QLatin1Char('\n'))).Pause(10);
-    s.Call([this, run] {
-      if (run == mImportRun && mImportStage == ImportStage::Load) mLoadAcqTimer->start();
-    });
+    s.CallWhile(current).Hide("\x1b\n").Pause(10);
+    s.CallWhile(current).Hide("\x14\n").Pause(10);
+    s.CallWhile(current).Hide("CLS\n").Pause(10);
+    s.CallWhile(current).Type(PadCommands::typedText(mLOAD + QLatin1Char('\n'))).Pause(10);
+    s.Call([this, run] { startPoll(run, ImportStage::Load, mLoadAcqTimer); });
     mImportStage = ImportStage::Load;
   } else if (mLoadTargetOS == 2) {
     mLoadFenCmd = (number == QLatin1String(".") ? QStringLiteral("cat ") : QStringLiteral("cat @")) + number +
@@ -67,15 +69,21 @@ void TermCore::DoAcquireList(const QString& number, QObject* editor) {
     // What the view shows now is an older printout: only a change after the command counts.
     mFenBefore = mViews.resText();
     mLoadFenData = mFenBefore;
-    s.Type(PadCommands::typedText(mLoadFenCmd));
-    s.Call([this, run] {
-      if (run == mImportRun && mImportStage == ImportStage::Fennick) mFenListAcqTimer->start();
-    });
+    s.CallWhile(current).Type(PadCommands::typedText(mLoadFenCmd));
+    s.Call([this, run] { startPoll(run, ImportStage::Fennick, mFenListAcqTimer); });
     mImportStage = ImportStage::Fennick;
   } else {
     return;
   }
   kw::sequenceRunner().enqueue(std::move(s));
+}
+
+void TermCore::startPoll(quint64 run, ImportStage stage, QTimer* poll) {
+  if (run != mImportRun || mImportStage != stage) return;
+  // The board's time to answer counts from its command: an import asked during a long send
+  // waits for its turn without a clock running.
+  mImportStart = kw::sequenceRunner().clock().nowMs();
+  poll->start();
 }
 
 bool TermCore::importTimedOut() {
@@ -96,10 +104,9 @@ void TermCore::LoadAcqTimer_Action() {
         if (run == mImportRun) endImport(false);
       });
       // The listing starts arriving during the pause.
+      s.CallWhile([this, run] { return run == mImportRun; });
       s.Type(PadCommands::typedText(QStringLiteral("LIST\n"))).Pause(800);
-      s.Call([this, run] {
-        if (run == mImportRun && mImportStage == ImportStage::List) mListAcqTimer->start();
-      });
+      s.Call([this, run] { startPoll(run, ImportStage::List, mListAcqTimer); });
       kw::sequenceRunner().enqueue(std::move(s));
       return;
     }

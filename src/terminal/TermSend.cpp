@@ -65,13 +65,13 @@ bool TermCore::writeOut(const QByteArray& s, int kind) {
     }
   };
   if (kind == 1) {
-    if (mConnected) took = mSerial->write(s);
+    if (mConnected) took = serialWrite(s);
   } else if (kind == 2) {
     toApp();
   } else if (mAppTerm) {
     toApp();
   } else if (mConnected) {
-    took = mSerial->write(s);
+    took = serialWrite(s);
   }
   if (udpConnected() && mUdp->writeDatagram(s, mUdpAddress, mUdpPort) == s.size()) took = true;
   return took;

@@ -301,7 +301,9 @@ void Ports::SendToTov(QWidget* editor) {
     });
     sequence.Pause(kBytePauseMs);
   }
-  sequence.Call([guard] {
+  // However the send ends (sent whole, cut by a closed port or a gone terminal), the editor is
+  // given back.
+  sequence.OnEnd([guard] {
     if (!guard) return;
     guard->SendBB(1)->setEnabled(true);
     guard->ListEF->setReadOnly(false);

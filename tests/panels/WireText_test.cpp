@@ -69,4 +69,28 @@ TEST(WireText, ControlPairsGoTheSameFromBytesAndText) {
   }
 }
 
+// Read in pieces, the pairs go as from the whole, wherever the pieces are cut.
+TEST(WireText, ControlPairsGoTheSameFromAStreamCutAnywhere) {
+  const QByteArray stream("A\x13\x0c" "B\x15\x13\x0c\x1e" "C\x13\x15\x1e\x0c\x13" "D\x0c\x15");
+  QByteArray whole = stream;
+  kw::removeControlPairs(whole);
+  ASSERT_EQ(whole, QByteArray("ABC\x13" "D\x0c\x15"));
+  for (qsizetype cut = 0; cut <= stream.size(); ++cut) {
+    for (qsizetype cut2 = cut; cut2 <= stream.size(); ++cut2) {
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(cut).arg(cut2).toStdString());
+      kw::ControlPairReader reader;
+      QByteArray out = reader.read(stream.left(cut));
+      out += reader.read(stream.mid(cut, cut2 - cut));
+      out += reader.read(stream.mid(cut2));
+      // The last opening byte waits for a piece that may close it.
+      EXPECT_EQ(out, whole.chopped(1));
+      EXPECT_EQ(reader.read("x"), QByteArray("\x15x"));
+    }
+  }
+  // A run of opening bytes is held only so far.
+  kw::ControlPairReader reader;
+  const QByteArray run(1000, '\x13');
+  EXPECT_EQ(reader.read(run).size(), run.size() - kw::ControlPairReader::kHeldLimit);
+}
+
 }  // namespace

@@ -138,14 +138,17 @@ TEST_F(CaptureTest, CapturesEndWithoutAnAnswer) {
     std::function<void()> end;
     bool message;
     bool cancelled;  // the slot window hears of a cancel, not of a failure
+    QByteArray after;  // what the board gets after the end: its screen back, where it can
   } cases[] = {
       // The slot window behind the sink says so itself: the terminal adds no second message.
-      {"silent board, listing", false, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, false, false},
-      {"silent board, dump", true, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, true, false},
-      {"Escape typed, listing", false, [this] { core->TermKeyDown("\x1b"); }, false, true},
-      {"Escape typed, dump", true, [this] { core->TermKeyDown("\x1b"); }, false, true},
-      {"port closed, listing", false, [this] { core->DoDisconnect(); }, false, true},
-      {"port closed, dump", true, [this] { core->DoDisconnect(); }, false, true},
+      {"silent board, listing", false, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, false, false,
+       "VIDEO1\n"},
+      {"silent board, dump", true, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, true, false,
+       "VIDEO1\n"},
+      {"Escape typed, listing", false, [this] { core->TermKeyDown("\x1b"); }, false, true, "\x1bVIDEO1\n"},
+      {"Escape typed, dump", true, [this] { core->TermKeyDown("\x1b"); }, false, true, "\x1bVIDEO1\n"},
+      {"port closed, listing", false, [this] { core->DoDisconnect(); }, false, true, ""},
+      {"port closed, dump", true, [this] { core->DoDisconnect(); }, false, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,6 +167,8 @@ TEST_F(CaptureTest, CapturesEndWithoutAnAnswer) {
     EXPECT_EQ(sinks.failures, !c.dump && !c.cancelled ? 1 : 0);
     EXPECT_EQ(sinks.cancels, !c.dump && c.cancelled ? 1 : 0);
     EXPECT_EQ(sinks.progressHidden, c.dump ? 1 : 0);
+    EXPECT_EQ(typed(), c.after);
+    EXPECT_EQ(services.beeps(), 0);
     // A late answer finishes nothing.
     board->send("\nOK\n");
     kwtest::spin(1200);
@@ -191,7 +196,7 @@ TEST_F(CaptureTest, EscapeGoesOutBeforeTheWindowHearsOfTheCancel) {
     EXPECT_TRUE(escFirst);
     EXPECT_FALSE(core->mRecOnly);
     EXPECT_TRUE(services.messages().isEmpty());
-    EXPECT_EQ(typed(), hex("1B"));
+    EXPECT_EQ(typed(), hex("1B") + "VIDEO1\n");  // the board's screen back on
   }
 }
 

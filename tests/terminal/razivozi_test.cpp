@@ -2,6 +2,7 @@
 // loopback HTTP server answers its calls, and the answers come back on the board's line.
 #include "terminal/TermTestEnv.h"
 
+#include "platform/ToolRunner.h"
 #include "prefs/PreferClass.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
@@ -11,6 +12,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <memory>
 
 using namespace termtest;
 
@@ -55,6 +58,31 @@ private:
   qint64 mTotal;
   QByteArray mRequest;
   bool mAnswering = false;
+};
+
+// An HTTP server that takes every request and never answers. It counts the requests it got and
+// the connections the client closed.
+class SilentServer : public QObject {
+public:
+  SilentServer() {
+    mServer.listen(QHostAddress::LocalHost);
+    connect(&mServer, &QTcpServer::newConnection, this, [this] {
+      QTcpSocket* socket = mServer.nextPendingConnection();
+      auto request = std::make_shared<QByteArray>();
+      connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
+        const bool had = request->contains("\r\n\r\n");
+        *request += socket->readAll();
+        if (!had && request->contains("\r\n\r\n")) ++requests;
+      });
+      connect(socket, &QTcpSocket::disconnected, this, [this] { ++closed; });
+    });
+  }
+  quint16 port() const { return mServer.serverPort(); }
+  int requests = 0;
+  int closed = 0;
+
+private:
+  QTcpServer mServer;
 };
 
 class RazIvoziTest : public BoardTermTest {
@@ -250,6 +278,41 @@ TEST_F(RazIvoziTest, APostBodyIsCutAtItsLimit) {
   EXPECT_EQ(server.requests[0].body.size(), expected.size());
   EXPECT_TRUE(server.requests[0].body == expected);
   EXPECT_EQ(server.requests[0].headers.value("content-length"), QByteArray::number(kw::RazIvozi::kBodyLimit));
+}
+
+// A board program printing calls in a loop while one waits for a server that never answers:
+// the lines kept for later stay few, and switching the add-on off or leaving app mode ends the
+// call and lets no kept line start another.
+TEST_F(RazIvoziTest, LinesKeptBehindASilentServerStayFewAndGoWithTheCall) {
+  struct Case {
+    const char* name;
+    bool appMode;
+    std::function<void()> leave;
+  } const cases[] = {
+      {"add-on switched off", false, [this] { core->RazIvoziBB_Action(false); }},
+      {"app mode left", true, [this] { core->ovap_Completed(kw::ToolResult{}); }},
+      {"routing back to the board", true, [this] { core->AppModeBB_Action(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SilentServer silent;
+    core->RazIvoziBB_Action(true);
+    core->mAppTerm = c.appMode;
+    core->mAppWork = c.appMode;
+    const QByteArray line = "MJ GET 127.0.0.1:" + QByteArray::number(silent.port()) + "/wait\n";
+    for (int read = 0; read < 200; ++read) {
+      core->SetReceiveData(line.repeated(50));
+      EXPECT_LE(core->MJ().waiting(), kw::RazIvozi::kWaitLimit);
+    }
+    ASSERT_TRUE(kwtest::waitUntil([&] { return silent.requests == 1; }, 5000));
+    EXPECT_TRUE(core->MJ().busy());
+    c.leave();
+    EXPECT_FALSE(core->MJ().busy());
+    EXPECT_EQ(core->MJ().waiting(), 0);
+    ASSERT_TRUE(kwtest::waitUntil([&] { return silent.closed == 1; }, 5000));  // the call was ended
+    kwtest::spin(300);
+    EXPECT_EQ(silent.requests, 1);
+  }
 }
 
 }  // namespace

@@ -69,6 +69,35 @@ TEST_F(ReceiveTest, WhereReadsSplitChangesNothingShown) {
   EXPECT_EQ(views.res, whole);
 }
 
+// The board's screen-clear and cursor pairs show nothing, wherever the reads cut them.
+TEST_F(ReceiveTest, ControlPairsShowNothingWhereverTheReadsCutThem) {
+  struct Case {
+    const char* name;
+    QByteArray stream;
+    QString shown;
+  } const cases[] = {
+      {"LIST ending in a screen clear", "LIST\r\n10 REM\x13\x0c" "OK\r\n", QStringLiteral("LIST\n10 REMOK\n")},
+      {"screen clear first", "\x13\x0c" "OK\n", QStringLiteral("OK\n")},
+      {"cursor pair", "A\x15\x1e" "B\n", QStringLiteral("AB\n")},
+      {"pair around a pair", "A\x13\x15\x1e\x0c" "B\n", QStringLiteral("AB\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString hexDigits = QString::fromLatin1(c.stream.toHex().toUpper());
+    for (qsizetype cut = 0; cut <= c.stream.size(); ++cut) {
+      SCOPED_TRACE(cut);
+      core.ClearBB_Action();
+      core.SetReceiveData(c.stream.left(cut), 0);
+      core.SetReceiveData(c.stream.mid(cut), 0);
+      EXPECT_EQ(views.res, c.shown);
+      EXPECT_EQ(views.hex, hexDigits);  // the hex view shows every byte as it came
+    }
+    core.ClearBB_Action();
+    for (const char byte : c.stream) core.SetReceiveData(QByteArray(1, byte), 0);
+    EXPECT_EQ(views.res, c.shown);
+  }
+}
+
 TEST_F(ReceiveTest, ViewsKeepTheirTailOnceOverTheLimit) {
   views.res = QString(20001, QLatin1Char('a'));
   views.res[20000 - 10000 + 1] = QLatin1Char('b');  // the first character kept

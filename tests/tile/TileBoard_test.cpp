@@ -201,6 +201,39 @@ TEST_F(TileSendTest, ClosingTheEditorStopsTheWrites) {
   EXPECT_EQ(clock->pending(), 0);
 }
 
+// A send cut short gives the editor back: Send and editing come on again, the progress goes.
+TEST_F(TileSendTest, ACutSendGivesTheEditorBack) {
+  struct Case {
+    const char* name;
+    std::function<void()> cut;
+  } const cases[] = {
+      {"port closed", [this] { core->DoDisconnect(); }},
+      {"cable pulled", [this] {
+         board->unplug();
+         ASSERT_TRUE(kwtest::waitUntil([&] { return !core->mConnected; }, 5000));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!core->mConnected) {
+      if (!board->isOpen()) board = &addBoard();
+      core->MakeSerialPortPopupMenu();
+      core->DoConnect();
+      ASSERT_TRUE(core->mConnected);
+    }
+    editor->ListEF->setPlainText(QStringLiteral("10 LED 1\n"));
+    editor->SendBB(1)->click();
+    clock->advance(100);
+    ASSERT_FALSE(editor->SendBB(1)->isEnabled());
+    c.cut();
+    clock->runUntilIdle();
+    EXPECT_TRUE(editor->SendBB(1)->isEnabled());
+    EXPECT_FALSE(editor->ListEF->isReadOnly());
+    EXPECT_FALSE(editor->SendProgBar()->isVisibleTo(editor));
+    EXPECT_FALSE(editor->SendProgST()->isVisibleTo(editor));
+  }
+}
+
 namespace {
 
 // The real terminal window on a fake board.

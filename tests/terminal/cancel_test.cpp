@@ -1,0 +1,230 @@
+// Cancels, time-outs and cut lines against a board played by the real Orvane_App on a
+// pseudo-terminal: judged by the bytes on the wire and by the board's own LIST.
+#include "terminal/TermTestEnv.h"
+
+#include "platform/CaptureSinks.h"
+#include "platform/FileDispatchPort.h"
+#include "platform/SequenceRunner.h"
+#include "prefs/PreferClass.h"
+#include "support/TestEnv.h"
+#include "support/VirtualClock.h"
+#include "terminal/OrvaneBoard.h"
+#include "terminal/TermCore.h"
+
+#include <memory>
+
+using namespace termtest;
+
+namespace {
+
+// New editors asked for by an import: counted, never made.
+class CountingFiles final : public kw::FileDispatchPort {
+public:
+  CountingFiles() { kw::setFileDispatchPort(this); }
+  ~CountingFiles() override { kw::setFileDispatchPort(nullptr); }
+  QWidget* DoFileNew(int) override {
+    ++made;
+    return nullptr;
+  }
+  QWidget* DoFileOpen(const QString&) override { return nullptr; }
+  void ToolDropObject(const QStringList&) override {}
+  int made = 0;
+};
+
+// The slot window and the export's progress, silent.
+struct QuietSinks final : kw::RomListSink, kw::CharDumpProgress {
+  QuietSinks() {
+    kw::setRomListSink(this);
+    kw::setCharDumpProgress(this);
+  }
+  ~QuietSinks() override {
+    kw::setRomListSink(nullptr);
+    kw::setCharDumpProgress(nullptr);
+  }
+  void FinishSearchROM(const QByteArray&) override { ++lists; }
+  void failed() override {}
+  void cancelled() override { ++cancels; }
+  void hideProgress() override {}
+  int lists = 0;
+  int cancels = 0;
+};
+
+class OrvaneTermTest : public BoardTermTest {
+protected:
+  std::unique_ptr<OrvaneBoard> orvane;
+  CountingFiles files;
+  QuietSinks sinks;
+  void SetUp() override {
+    virtualClock = true;
+    BoardTermTest::SetUp();
+    core->naviTargetOS = [] { return 1; };
+    orvane = std::make_unique<OrvaneBoard>(*board);
+    ASSERT_TRUE(orvane->ready());
+  }
+  void TearDown() override {
+    orvane.reset();
+    BoardTermTest::TearDown();
+  }
+  // Moves the runner's clock on 10 ms at a time, letting the board read and answer, until done()
+  // holds (at most limitMs of the clock).
+  bool paceUntil(const std::function<bool()>& done, int limitMs = 30000) {
+    for (int ms = 0; ms < limitMs; ms += 10) {
+      if (done()) return true;
+      clock->advance(10);
+      kwtest::spin(2);
+    }
+    return done();
+  }
+  // Paces until nothing is left to send, then lets the board answer.
+  void paceToTheEnd() {
+    paceUntil([] { return !kw::sequenceRunner().busy(); }, 60000);
+    paceUntil([] { return false; }, 1000);
+    kwtest::spin(200);
+  }
+  bool wireHas(const QByteArray& bytes) const { return board->received().contains(bytes); }
+  // A program typed straight to the board, stored as slot 3 when asked.
+  void boardProgram(const QByteArray& lines) {
+    const qsizetype from = orvane->printed().size();
+    orvane->typeDirect("NEW\n" + lines + "?\"SET\"\n");
+    ASSERT_TRUE(orvane->waitForPrinted("SET\n", from));
+  }
+};
+
+// Program text of six lines, each longer than one tick's bytes.
+QString sixLines() {
+  QString text;
+  for (int n = 0; n < 6; ++n)
+    text += QStringLiteral("%1 ?\"L%2:ABCDEFGHIJ\"\n").arg(10 * (n + 1)).arg(n, 3, 10, QLatin1Char('0'));
+  return text;
+}
+
+// Escape stops a dump, a slot listing or an import wherever it stands: nothing of the job that
+// would change the board's program (NEW, LOAD) follows the Escape, and the board's screen is on
+// at the end.
+TEST_F(OrvaneTermTest, EscapeStopsEveryJobWhereverItStands) {
+  struct Case {
+    const char* name;
+    std::function<void()> start;
+    std::function<bool()> escapeWhen;
+    QByteArray listed;  // the board's program afterwards (contains)
+  } const cases[] = {
+      {"dump waiting behind a send",
+       [this] {
+         core->DoSend(sixLines());
+         EXPECT_TRUE(core->ExportCharData());
+       },
+       [this] { return wireHas("10 ?\"L000"); }, "10 ?\"L000:ABCDEFGHIJ\""},
+      {"dump being typed", [this] { EXPECT_TRUE(core->ExportCharData()); },
+       [this] { return wireHas("VIDEO0\n"); }, "10 ?\"MINE\""},
+      {"dump running", [this] { EXPECT_TRUE(core->ExportCharData()); },
+       [this] { return core->mRecOnly && wireHas("RUN\n"); }, "20 ?PEEK(I)"},
+      {"import being typed", [this] { core->DoAcquireList(QStringLiteral("3")); },
+       [this] { return wireHas("CLS\n"); }, "10 ?\"MINE\""},
+      {"import listing", [this] { core->DoAcquireList(QStringLiteral("3")); },
+       [this] { return wireHas("LIST\n"); }, "10 ?\"SLOT\""},
+      {"slot listing waiting behind a send",
+       [this] {
+         core->DoSend(sixLines());
+         core->GetRomList();
+       },
+       [this] { return wireHas("10 ?\"L000"); }, "10 ?\"L000:ABCDEFGHIJ\""},
+      {"slot listing being typed", [this] { core->GetRomList(); },
+       [this] { return wireHas("VIDEO0\n"); }, "10 ?\"MINE\""},
+      {"slot listing running", [this] { core->GetRomList(); },
+       [this] { return core->mRecOnly && wireHas("FILES0\n"); }, "10 ?\"MINE\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boardProgram("10 ?\"SLOT\"\nSAVE3\nNEW\n10 ?\"MINE\"\n");
+    board->takeReceived();
+    files.made = sinks.lists = sinks.cancels = 0;
+    c.start();
+    ASSERT_TRUE(paceUntil([&] { return c.escapeWhen(); }));
+    const qsizetype before = board->received().size();
+    core->TermKeyDown("\x1b");
+    // The slot window stops waiting at the Escape, not when the job's turn would have come.
+    ASSERT_TRUE(paceUntil([&] { return board->received().indexOf('\x1b', before) >= 0; }));
+    const bool listing = QByteArray(c.name).startsWith("slot listing");
+    EXPECT_EQ(sinks.cancels, listing ? 1 : 0);
+    paceToTheEnd();
+    EXPECT_EQ(sinks.cancels, listing ? 1 : 0);
+    const QByteArray wire = board->received();
+    const QByteArray after = wire.mid(before);
+    EXPECT_TRUE(after.contains('\x1b'));
+    EXPECT_FALSE(after.contains("NEW")) << after.toStdString();
+    EXPECT_FALSE(after.contains("LOAD")) << after.toStdString();
+    EXPECT_FALSE(after.contains("RUN")) << after.toStdString();
+    if (wire.contains("VIDEO0")) {
+      EXPECT_GT(wire.lastIndexOf("VIDEO1\n"), wire.lastIndexOf("VIDEO0")) << wire.toStdString();
+    }
+    EXPECT_FALSE(core->mRecOnly);
+    EXPECT_FALSE(core->importRunning());
+    EXPECT_EQ(files.made, 0);
+    EXPECT_EQ(sinks.lists, 0);
+    EXPECT_TRUE(orvane->list().contains(c.listed)) << orvane->list().toStdString();
+    EXPECT_FALSE(kw::sequenceRunner().busy());
+  }
+}
+
+// An import asked while a long send runs waits its turn: the board's time to answer counts from
+// the load command, so a send longer than that time-out fails nothing.
+TEST_F(OrvaneTermTest, AnImportWaitingBehindALongSendHasItsWholeTimeToAnswer) {
+  boardProgram("10 ?\"SLOT\"\nSAVE3\nNEW\n");
+  board->takeReceived();
+  QString text;
+  for (int n = 1; n <= 80; ++n)
+    text += QStringLiteral("%1 ?\"L%2:ABCDEFGHIJ\"\n").arg(100 + n).arg(n, 3, 10, QLatin1Char('0'));
+  core->DoSend(text);  // over 35 s of pacing
+  core->DoAcquireList(QStringLiteral("3"));
+  ASSERT_TRUE(paceUntil([&] { return wireHas("CLS\n"); }, 80000));
+  orvane->holdOutput(true);  // a board a little slow to answer its load command
+  ASSERT_TRUE(paceUntil([&] { return wireHas("LOAD3\n"); }));
+  paceUntil([] { return false; }, 100);
+  kwtest::spin(500);  // the import polls meanwhile and finds no answer yet
+  orvane->holdOutput(false);
+  ASSERT_TRUE(paceUntil([&] { return files.made > 0 || !services.messages().isEmpty(); }));
+  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(files.made, 1);
+  EXPECT_GT(clock->nowMs(), TermCore::kImportTimeoutMs);
+}
+
+// A port closed in the middle of a line leaves its start on the board's screen: the next line
+// after reconnecting still arrives whole, and no line of the two run together is stored.
+TEST_F(OrvaneTermTest, ALineCutByAClosedPortIsNotGluedToTheNext) {
+  struct Case {
+    const char* name;
+    int eolRow;
+    QByteArray lineEnd;
+  } const cases[] = {{"LF", 2, "\n"}, {"CR", 1, "\r"}, {"CR+LF", 0, "\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core->EOLCodePM_Change(c.eolRow);
+    boardProgram("");
+    board->takeReceived();
+    core->DoSend(sixLines());
+    ASSERT_TRUE(paceUntil([&] { return wireHas("50 ?\"L0"); }));
+    ASSERT_FALSE(board->received().endsWith(c.lineEnd));
+    core->DoDisconnect();
+    paceToTheEnd();
+    core->DoConnect();
+    ASSERT_TRUE(core->mConnected);
+    const qsizetype before = board->received().size();
+    core->DoSend(QStringLiteral("5 ?\"AFTER\"\n"));
+    paceToTheEnd();
+    EXPECT_EQ(board->received().mid(before), "\x18" "5 ?\"AFTER\"" + c.lineEnd);
+    EXPECT_EQ(orvane->list(), QByteArray("5 ?\"AFTER\"\n"
+                                         "10 ?\"L000:ABCDEFGHIJ\"\n"
+                                         "20 ?\"L001:ABCDEFGHIJ\"\n"
+                                         "30 ?\"L002:ABCDEFGHIJ\"\n"
+                                         "40 ?\"L003:ABCDEFGHIJ\"\n"));
+    // A line that ended goes on as it is.
+    core->DoDisconnect();
+    core->DoConnect();
+    const qsizetype later = board->received().size();
+    core->DoSend(QStringLiteral("6 ?\"NEXT\"\n"));
+    paceToTheEnd();
+    EXPECT_EQ(board->received().mid(later), "6 ?\"NEXT\"" + c.lineEnd);
+  }
+}
+
+}  // namespace
