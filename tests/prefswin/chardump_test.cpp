@@ -105,6 +105,8 @@ TEST_F(CharDumpThroughTheTerminal, EscapeReachesTheBoardWhileTheWindowWaits) {
   platform.clear();
   press(w, Qt::Key_Escape);
   EXPECT_TRUE(board.waitForReceived("\x1b", 1000));
+  // The dump turned the board's screen off: the cancel turns it on again.
+  EXPECT_EQ(typed(), QByteArray("\x1bVIDEO1\n"));
   EXPECT_FALSE(core->mRecOnly);
   EXPECT_TRUE(w->ProgBar()->isHidden());
   EXPECT_TRUE(w->PCGExportPB()->isEnabled());
@@ -114,8 +116,7 @@ TEST_F(CharDumpThroughTheTerminal, EscapeReachesTheBoardWhileTheWindowWaits) {
   press(w, Qt::Key_Escape);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(PrefWin::existing(), nullptr);
-  kwtest::spin(50);
-  EXPECT_EQ(board.takeReceived(), QByteArray("\x1b"));
+  EXPECT_EQ(typed(), QByteArray());  // a closed window's Escape reaches no board
 }
 
 }  // namespace
