@@ -37,6 +37,15 @@ inline bool mGoto = false;  // a GOTO's target follows: a label there is skipped
 inline bool mAfterNext = false;  // names after NEXT are not written
 inline QString mLabelEnd;   // the closing text of the open label block
 inline QString mLastPos = QStringLiteral("0,0");  // position of the last LOCATE or LC
+inline QString mLine;       // the BASIC line number of the line being converted
+inline QStringList mPrintItems;  // PRINT: the items before the current one, each with its separator
+// The FOR loops open: the line each began on, and whether it began inside a one-line IF.
+struct OpenFor {
+  QString line;
+  bool inIf = false;
+};
+inline std::vector<OpenFor> mFors;
+inline QString mRefusal;    // why the last conversion gave no JavaScript; empty when it gave some
 inline const TokenList* mClb = nullptr;           // the token list of this conversion
 inline qsizetype mTarget = 0;                     // row of the token being handled
 // The closer stack: commas expected, closing text and kind (0 inside an expression, 1 a
@@ -47,8 +56,16 @@ inline std::vector<qint64> mTojiT;
 inline qint64 mTojiC = -1;
 
 // The JavaScript of a program from its variable list (names, ascending) and token list, every
-// line ended by a line feed; the empty text when nothing converts or the conversion fails.
+// line ended by a line feed; the empty text when nothing converts or the conversion fails. A
+// program whose blocks the JavaScript cannot nest as the board runs them (a FOR without its
+// NEXT, a NEXT without its FOR, a loop across a one-line IF, a label or RETURN) is refused: the
+// empty text, and mRefusal says why, naming the line.
 QString ConvertMicroBitJS(const QStringList& variables, const TokenList& tokens);
+
+// The refusal texts.
+QString refusalForWithoutNext(const QString& line);
+QString refusalNextWithoutFor(const QString& line);
+QString refusalLoopAcrossBlock(const QString& line);
 
 // ---- Pipeline operations ----
 void Append(const QString& text);
@@ -70,6 +87,10 @@ void DoTojiDel();
 // ---- Statement words and labels ----
 void SetCommandStart(const QString& word);
 void SetCommandEnd(const QString& endKind);
+// PRINT: ends the item collected so far at a ";" or "," outside parentheses.
+void EndPrintItem(const QString& separator);
+// Whether the open statement is a PRINT.
+bool inPrint();
 void SetJumpLabel(const QString& label);
 
 // ---- Extension words and their arguments ----
@@ -83,6 +104,9 @@ QString ConvMBPlayTone(const QString& arg);
 QString ConvMBBuiltInMelody(const QString& arg);
 QString ConvMBMelodyOption(const QString& arg);
 QString ConvMBBeginMelody(const QString& arg);
+
+// How many parentheses are open at the text's end (quoted texts left out); never below 0.
+qsizetype parenthesisDepth(const QString& text);
 
 // A text that reads as a decimal number as a whole: optional sign, digits, optional fraction.
 bool isNumeric(const QString& text);
