@@ -82,6 +82,8 @@ void resetState(const TokenList& tokens) {
   mCmd.clear();
   mComp.clear();
   mCompOpen = 0;
+  mElseTaken.clear();
+  mDeadRest = false;
   mLoop.clear();
   mLoopVar.clear();
   mParam.clear();
@@ -216,6 +218,10 @@ QString withoutByteOrderMark(QString text) {
 
 void handleToken(const QString& type, const QString& text) {
   const QString& LF = AppModule::gLF;
+  if (mDeadRest) {
+    if (!RegModule::isLineEnd(type, text)) return;
+    mDeadRest = false;
+  }
   // A GOTO's label target is no block start; a GOSUB whose target is no label has no call.
   if (type != u"SPACE") {
     if (mGoto) {
@@ -261,16 +267,27 @@ void handleToken(const QString& type, const QString& text) {
       mParam = CompCompParam(mParam);
       SetCommandEnd(QStringLiteral("COMP"));
       Append(QStringLiteral(") {") + LF);
-      ++mCompOpen;
+      OpenIfBlock();
     } else if (eq(text, u"ELSE")) {
       SetCommandEnd(QStringLiteral("COMP"));
-      if (currentLineMarked()) Append(LF);
-      Append(QStringLiteral("} else {") + LF);
+      if (mElseTaken.empty() || mElseTaken.back()) {
+        // A false IF goes on after the first ELSE behind it, or past the line when another IF
+        // comes first, so an ELSE belongs to the innermost IF; one more ELSE, or one without an
+        // IF, only ends what runs before it.
+        mDeadRest = true;
+      } else {
+        mElseTaken.back() = true;
+        if (currentLineMarked()) Append(LF);
+        Append(QStringLiteral("} else {") + LF);
+      }
     } else if (eq(text, u"ELIF")) {
       SetCommandEnd(QStringLiteral("COMP"));
       if (currentLineMarked()) Append(LF);
       Append(QStringLiteral("} else if("));
-      if (mCompOpen > 0) --mCompOpen;  // its THEN opens the next one
+      if (mCompOpen > 0) {  // its THEN opens the next one
+        --mCompOpen;
+        mElseTaken.pop_back();
+      }
     }
     mComp = text;
     return;
@@ -426,7 +443,7 @@ void CheckCompThen(const QString& type) {
   mParam = CompCompParam(mParam);
   SetCommandEnd(type);
   Append(QStringLiteral(") {") + AppModule::gLF);
-  ++mCompOpen;
+  OpenIfBlock();
   mComp = QStringLiteral("THEN");
 }
 
@@ -497,11 +514,16 @@ void EndLine() {
     SetCommandEnd(QStringLiteral("COMP"));
     if (!dropped) {
       Append(QStringLiteral(") {") + AppModule::gLF);
-      ++mCompOpen;
+      OpenIfBlock();
     }
     mComp = QStringLiteral("THEN");
   }
   SetCommandEnd(QStringLiteral("EOL"));
+}
+
+void OpenIfBlock() {
+  ++mCompOpen;
+  mElseTaken.push_back(false);
 }
 
 void SetToji(qint64 count, qint64 kind) {

@@ -29,6 +29,8 @@ inline QString mParam;      // the argument text collected since the open statem
 inline QString mCmd;        // the statement word of the open statement
 inline QString mComp;       // IF state: last of IF, THEN, ELSE, ELIF on this line
 inline qint64 mCompOpen = 0;  // IF blocks opened on this line, all closed at its end
+inline std::vector<bool> mElseTaken;  // per open IF block, innermost last: its ELSE has come
+inline bool mDeadRest = false;  // the rest of the line is never run by the board: nothing is written
 inline QString mLoop;       // FOR state: last of FOR, TO, STEP, NEXT
 inline QString mLoopVar;    // the loop variable of the FOR header being built
 inline bool mFunc = false;  // a label block is open
@@ -78,6 +80,8 @@ QString CompCompParam(const QString& text);
 QString integerDivision(const QString& text);
 // Ends the line: a condition still open gets its block, and every block the line opened closes.
 void EndLine();
+// Opens the block of a one-line IF whose condition is complete.
+void OpenIfBlock();
 void SetToji(qint64 count, qint64 kind);
 void SetTojiC(qint64 count);
 void DoToji();

@@ -214,7 +214,10 @@ void SetCommandEnd(const QString& endKind) {
     if (QStringView(mRes).mid(lf + 1).contains(kDelete, Qt::CaseInsensitive)) Append(LF);
     Append(QString(mCompOpen, u'}'));
   }
-  if (eq(endKind, u"EOL")) mCompOpen = 0;
+  if (eq(endKind, u"EOL")) {
+    mCompOpen = 0;
+    mElseTaken.clear();
+  }
   if (eq(endKind, u"EOL")) mComp.clear();
   if (eq(mLoop, u"TO")) {
     Append(QStringLiteral("; ") + mLoopVar + QStringLiteral("++) {"));

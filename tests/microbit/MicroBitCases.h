@@ -145,6 +145,10 @@ inline constexpr ConvertCase kMendCases[] = {
       {"10 ?", "basic.showString(\"\")"},
       {"10 PRINT CHR$(65,66)", "basic.showString(String.fromCharCode(65,66))"},
       {"10 IF A=1 THEN PRINT A;B ELSE PRINT", "let A=0 / let B=0 / if(A==1 / ) { / basic.showString(\"\"+(A)+(B)) / } else { / basic.showString(\"\")}"},
+      // An ELSE belongs to the innermost IF; a further one is never reached on the board.
+      {"20 IF A=1 THEN IF B=1 LED 1 ELSE LED 0 ELSE PRINT 9", "let A=0 / let B=0 / if(A==1 / ) { / if(B==1 / ) { / led.plot(0,0) / } else { / led.unplot(0,0) / }}"},
+      {"20 IF A=1 THEN LED 1 ELSE LED 0 ELSE PRINT 9 / 30 CLS", "let A=0 / if(A==1 / ) { / led.plot(0,0) / } else { / led.unplot(0,0) / } / basic.clearScreen()"},
+      {"20 LED 1 ELSE LED 0", "led.plot(0,0)"},
       // A loop inside a one-line IF that closes on its line.
       {"10 IF A=1 THEN FOR I=1 TO 3:LED 1:NEXT", "let A=0 / if(A==1 / ) { / for(let I=1; I<=3; I++) { / led.plot(0,0) / } / }"},
 };
