@@ -23,9 +23,10 @@ QString lines(const char* text) {
 template <std::size_t N>
 void runTable(const kwtest::ConvertCase (&cases)[N]) {
   // The end of the program ends its last line: typed with a final line end or without one, a
-  // program converts the same.
+  // program converts the same; so does one with CR LF line ends.
   for (const kwtest::ConvertCase& c : cases)
-    for (const QString& text : {program(c.program) + u'\n', program(c.program)}) {
+    for (const QString& text : {program(c.program) + u'\n', program(c.program),
+                                QString(program(c.program) + u'\n').replace(QStringLiteral("\n"), QStringLiteral("\r\n"))}) {
       SCOPED_TRACE(text.toStdString());
       EXPECT_EQ(js(text).toStdString(), lines(c.output).toStdString());
     }

@@ -422,18 +422,25 @@ OracleLine Oracle::statement() {
   };
   int k = 0;
   switch (rng.bounded(26)) {
-    case 0: {
-      const Operand v = value(0, 1);
-      put({word("LED"), v.text});
-      const qint64 a = operand(v, 0, 1, 1, k);
-      l.command = command(0x01, k, a);
-      break;
-    }
-    case 1: {
-      const Operand v = value(0, 1024);
-      put({word("OUT"), v.text});
-      const qint64 a = operand(v, 0, 1024, 1, k);
-      l.command = command(0x02, k, a);
+    case 0:
+    case 1:
+    case 5:
+    case 20:
+    case 21: {
+      // A word and one value: its range, and the second operand it always writes.
+      struct One {
+        const char* word;
+        int op;
+        qint64 low, high, b;
+      };
+      static const One kOnes[] = {{"LED", 0x01, 0, 1, 0},         {"OUT", 0x02, 0, 1024, 0},
+                                  {"WAITMS", 0x04, 0, 32767, 0},  {"RadioT", 0x1E, 0, 32767, 0},
+                                  {"CHANNEL", 0x20, 0, 24, 0}};
+      const One& one = kOnes[rng.bounded(int(std::size(kOnes)))];
+      const Operand v = value(one.low, one.high);
+      put({word(one.word), v.text});
+      const qint64 a = operand(v, one.low, one.high, 1, k);
+      l.command = command(one.op, k, a, one.b);
       break;
     }
     case 2: {
@@ -458,13 +465,6 @@ OracleLine Oracle::statement() {
       else put({word("WAIT"), v.text, QStringLiteral(","), units[unit]});
       const qint64 a = operand(v, 0, 32767, 1, k);
       l.command = command(0x04, k, a, unit <= 1 ? 1 : 0);
-      break;
-    }
-    case 5: {
-      const Operand v = value(0, 32767);
-      put({word("WAITMS"), v.text});
-      const qint64 a = operand(v, 0, 32767, 1, k);
-      l.command = command(0x04, k, a, 0);
       break;
     }
     case 6: {
@@ -575,20 +575,6 @@ OracleLine Oracle::statement() {
       const auto& r = kReads[rng.bounded(int(std::size(kReads)))];
       put({box(false).text, QStringLiteral("="), word(r[0]), QStringLiteral("("), QStringLiteral(")")});
       l.command = command(QString::fromLatin1(r[1]).toInt(nullptr, 16), 0, QString::fromLatin1(r[2]).toInt());
-      break;
-    }
-    case 20: {
-      const Operand v = value(0, 32767);
-      put({word("RadioT"), v.text});
-      const qint64 a = operand(v, 0, 32767, 1, k);
-      l.command = command(0x1E, k, a);
-      break;
-    }
-    case 21: {
-      const Operand v = value(0, 24);
-      put({word("CHANNEL"), v.text});
-      const qint64 a = operand(v, 0, 24, 1, k);
-      l.command = command(0x20, k, a);
       break;
     }
     case 22: {
