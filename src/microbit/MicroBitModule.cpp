@@ -95,7 +95,8 @@ void resetState(const TokenList& tokens) {
   mAfterNext = false;
   mLastPos = QStringLiteral("0,0");
   mTarget = 0;
-  mLine.clear();
+  mLine = QStringLiteral("1");
+  mTextLine = 1;
   mPrintItems.clear();
   mFors.clear();
   mRefusal.clear();
@@ -326,6 +327,8 @@ void handleToken(const QString& type, const QString& text) {
       SetCommandEnd(type);
     } else if (RegModule::isLineEnd(type, text)) {
       EndLine();
+      // A line without a number is named by its place in the text.
+      mLine = QString::number(++mTextLine);
     } else if (!mAfterNext) {
       // A run no colouring rule marks: a name at the very end of the program, a fraction's point,
       // the word ENTER; blanks, such as a tab, are not collected.

@@ -39,7 +39,8 @@ inline bool mGoto = false;  // a GOTO's target follows: a label there is skipped
 inline bool mAfterNext = false;  // names after NEXT are not written
 inline QString mLabelEnd;   // the closing text of the open label block
 inline QString mLastPos = QStringLiteral("0,0");  // position of the last LOCATE or LC
-inline QString mLine;       // the BASIC line number of the line being converted
+inline QString mLine;       // the BASIC line number of the line being converted, or its place
+inline qint64 mTextLine = 1;  // the 1-based line of the text being converted
 inline QStringList mPrintItems;  // PRINT: the items before the current one, each with its separator
 // The FOR loops open: the line each began on, and whether it began inside a one-line IF.
 struct OpenFor {

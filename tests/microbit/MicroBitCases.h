@@ -169,6 +169,7 @@ inline constexpr RefusedCase kRefusedCases[] = {
       {"10 FOR I=1 TO 3 / 20 IF A=1 THEN NEXT", 2, "10"},
       {"10 FOR I=1 TO 3 / 20 @ButtonA / 30 NEXT", 2, "10"},
       {"10 @S / 20 FOR I=1 TO 3 / 30 RETURN / 40 NEXT", 2, "20"},
+      {"LED 1 / NEXT", 1, "2"},
 };
 
 }  // namespace kwtest
