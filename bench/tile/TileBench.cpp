@@ -49,7 +49,7 @@ void prepare() {
 void BM_CompileRows(benchmark::State& state) {
   prepare();
   const QString text = program();
-  const auto statements = TileCompile::statements(TileCompile::tokenise(text), text);
+  const auto statements = TileCompile::statements(text);
   for (auto _ : state) benchmark::DoNotOptimize(TileCompile::compile(statements));
 }
 BENCHMARK(BM_CompileRows)->Unit(benchmark::kMicrosecond);

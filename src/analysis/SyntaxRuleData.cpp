@@ -1,8 +1,12 @@
 // Data file (long lines on purpose): the colouring rules of the classic, script and tile-board
-// dialects, byte for byte. Every pattern and keyword list is exact, duplicates and the order of
-// alternatives included: an alternation takes the first alternative that matches, so "WAITMS"
-// ahead of "WAIT" makes the whole word one match. The script rule of "function" and "return"
-// ends at "return": a closing brace after it would colour "return" only where a brace follows.
+// dialects. Duplicates and the order of alternatives are kept as they are: an alternation takes
+// the first alternative that matches, so "WAITMS" ahead of "WAIT" makes the whole word one match,
+// and a longer word that begins with a shorter one always stands before it (CHR$ before CH).
+// A comment begins only outside quotes: the comment rules skip whole strings from the line's
+// start and paint from the first comment sign after them, so "it's" stays a string. The script
+// dialect writes its names whole, so its word rules take whole words only (else is no "ls").
+// The script rule of "function" and "return" ends at "return": a closing brace after it would
+// colour "return" only where a brace follows.
 #include "analysis/SyntaxRuleData.h"
 
 #include <iterator>
@@ -42,28 +46,28 @@ constexpr RuleRow kOrvRules[] = {
     {R"re(\[.+?\])re", Ctx::None, "", kTokARRAY, Paint::Setting, 0, 0, 0},  // 24
     {R"re(@\w+)re", Ctx::None, "", kTokDEC, Paint::Setting, 0, 0, 0},  // 25
     {R"re(".*?("|$))re", Ctx::None, "", kTokSTRING, Paint::Setting, 0, 0, 0},  // 26
-    {R"re(('|REM).*$)re", Ctx::None, "", kTokREM, Paint::Setting, 0, 0, 0},  // 27
+    {R"re(^(?:[^"\n]|"[^"\n]*")*?(('|REM).*)$)re", Ctx::None, "", kTokREM, Paint::Setting, 0, 0, 1},  // 27
 };
 
 constexpr RuleRow kFenRules[] = {
     {R"re([0-9]\d*)re", Ctx::None, "", kTokDEC, Paint::Setting, 0, 0, 0},  // 1
-    {R"re(var|multiple|Array)re", Ctx::None, "", kTokVAR, Paint::Setting, 0, 0, 0},  // 2
+    {R"re(\b(?:var|multiple|Array)\b)re", Ctx::None, "", kTokVAR, Paint::Setting, 0, 0, 0},  // 2
     {R"re(0x[0-9A-F]*)re", Ctx::None, "", kTokHEX, Paint::Setting, 0, 0, 0},  // 3
     {R"re([\=\+\-\*\/\%\^\&\~\|\<\>\!])re", Ctx::None, "", kTokOPCODE, Paint::Setting, 0, 0, 0},  // 4
     {R"re(\>\>|\<\<|\<\=|\>\=|\<\>|\!\=)re", Ctx::None, "", kTokOPCODE, Paint::Setting, 0, 0, 0},  // 5
-    {R"re(new|this)re", Ctx::None, "", kTokOPCODE, Paint::Setting, 0, 0, 0},  // 6
+    {R"re(\b(?:new|this)\b)re", Ctx::None, "", kTokOPCODE, Paint::Setting, 0, 0, 0},  // 6
     {R"re((?<=)re", Ctx::Fen, R"re()\s*(\-[0-9]\d*))re", kTokDEC, Paint::Setting, 0, 0, 1},  // 7
     {R"re((?<=[\=\+\,\*\/\%\^\&\~\!])\s*(\-[0-9]\d*))re", Ctx::None, "", kTokDEC, Paint::Setting, 0, 0, 1},  // 8
-    {R"re(if|else)re", Ctx::None, "", kTokCOMP, Paint::Setting, 0, 0, 0},  // 9
-    {R"re(try|catch|throw)re", Ctx::None, "", kTokLOOP, Paint::Setting, 0, 0, 0},  // 10
-    {R"re(function|return)re", Ctx::None, "", kTokJUMP, Paint::Setting, 0, 0, 0},  // 11
-    {R"re(while|break)re", Ctx::None, "", kTokLOOP, Paint::Setting, 0, 0, 0},  // 12
-    {R"re(IN)re", Ctx::None, "", kTokCMD, Paint::Fixed, 0x000000, 0xFFFFFF, 0},  // 13
-    {R"re(log|led|btn|gpin|out|ana|pwm|pwmt|cls|lc|scr|scroll|video|input|inkey|rnd|chr|sin8|tick|sleep|setTout|setTout|setKprs|setBprs|bps|uart|i2cw|i2cr|exit|lrun|env|mem|ver|main|lash|ms|ls|vi|echo)re", Ctx::None, "", kTokCMD, Paint::Fixed, 0x0F0F0F, 0xF0F0F0, 0},  // 14
+    {R"re(\b(?:if|else)\b)re", Ctx::None, "", kTokCOMP, Paint::Setting, 0, 0, 0},  // 9
+    {R"re(\b(?:try|catch|throw)\b)re", Ctx::None, "", kTokLOOP, Paint::Setting, 0, 0, 0},  // 10
+    {R"re(\b(?:function|return)\b)re", Ctx::None, "", kTokJUMP, Paint::Setting, 0, 0, 0},  // 11
+    {R"re(\b(?:while|break)\b)re", Ctx::None, "", kTokLOOP, Paint::Setting, 0, 0, 0},  // 12
+    {R"re(\bIN\b)re", Ctx::None, "", kTokCMD, Paint::Fixed, 0x000000, 0xFFFFFF, 0},  // 13
+    {R"re(\b(?:log|led|btn|gpin|out|ana|pwm|pwmt|cls|lc|scr|scroll|video|input|inkey|rnd|chr|sin8|tick|sleep|setTout|setTout|setKprs|setBprs|bps|uart|i2cw|i2cr|exit|lrun|env|mem|ver|main|lash|ms|ls|vi|echo)\b)re", Ctx::None, "", kTokCMD, Paint::Fixed, 0x0F0F0F, 0xF0F0F0, 0},  // 14
     {R"re(:|;|,)re", Ctx::None, "", kTokDELIM, Paint::Fixed, 0x050505, 0xFAFAFA, 0},  // 15
     {R"re(\s)re", Ctx::None, "", kTokEOL, Paint::Fixed, 0x000000, 0xFFFFFF, 0},  // 16
     {R"re(".*?("|$))re", Ctx::None, "", kTokSTRING, Paint::Setting, 0, 0, 0},  // 17
-    {R"re((//).*$)re", Ctx::None, "", kTokREM, Paint::Setting, 0, 0, 0},  // 18
+    {R"re(^(?:[^"\n]|"[^"\n]*")*?(//.*)$)re", Ctx::None, "", kTokREM, Paint::Setting, 0, 0, 1},  // 18
 };
 
 constexpr RuleRow kTovRules[] = {
@@ -86,13 +90,13 @@ constexpr RuleRow kTovRules[] = {
     {R"re(GO\s*TO|GO\s*SUB|GSB|RETURN|RTN)re", Ctx::None, "", kTokJUMP, Paint::Setting, 0, 0, 0},  // 17
     {R"re(IN)re", Ctx::None, "", kTokCMD, Paint::Fixed, 0x000000, 0xFFFFFF, 0},  // 18
     {R"re(FILES)re", Ctx::None, "", kTokCMD, Paint::Fixed, 0x000000, 0xFFFFFF, 0},  // 19
-    {R"re(UP|DOWN|LEFT|RIGHT|SPACE|BTN|ANA|LED|OUTP|OUT|PWM|CONT|END|FILE|FREE|INKEY|INPUT|LANG|LET|LINE|LOCATE|LC|PRINT|\?|RESET|SCROLL|SLEEP|TICK|WAITMS|WAIT|BPS|I2CR|I2CW|UART|HELP|LIST|LOAD|LRUN|NEW|RENUM|RUN|SAVE|STOP|PEEK|POKE|USR|VER|VIDEO|VPEEK|SCR|BEEP|PLAY|SOUND|TEMPO|AccelX|AccelY|AccelZ|Accel|MagnetX|MagnetY|MagnetZ|Magnet|TEMP|RadioT|RadioR|Channel|CH|DRAW|ABS|ASC|BIN\$|CHR\$|DEC\$|HEX\$|RND|SRND|COPY|LEN|STR\$|WS.LED|IoT.IN|IoT.OUT|CLK|CLP|CLS|CLV|CLT|CLO|CLEAR)re", Ctx::None, "", kTokCMD, Paint::Fixed, 0x0F0F0F, 0xF0F0F0, 0},  // 20
+    {R"re(UP|DOWN|LEFT|RIGHT|SPACE|BTN|ANA|LED|OUTP|OUT|PWM|CONT|END|FILE|FREE|INKEY|INPUT|LANG|LET|LINE|LOCATE|LC|PRINT|\?|RESET|SCROLL|SLEEP|TICK|WAITMS|WAIT|BPS|I2CR|I2CW|UART|HELP|LIST|LOAD|LRUN|NEW|RENUM|RUN|SAVE|STOP|PEEK|POKE|USR|VER|VIDEO|VPEEK|SCR|BEEP|PLAY|SOUND|TEMPO|AccelX|AccelY|AccelZ|Accel|MagnetX|MagnetY|MagnetZ|Magnet|TEMP|RadioT|RadioR|Channel|CHR\$|CH|DRAW|ABS|ASC|BIN\$|DEC\$|HEX\$|RND|SRND|COPY|LEN|STR\$|WS.LED|IoT.IN|IoT.OUT|CLK|CLP|CLS|CLV|CLT|CLO|CLEAR)re", Ctx::None, "", kTokCMD, Paint::Fixed, 0x0F0F0F, 0xF0F0F0, 0},  // 20
     {R"re(:|;|,)re", Ctx::None, "", kTokDELIM, Paint::Fixed, 0x050505, 0xFAFAFA, 0},  // 21
     {R"re(\s)re", Ctx::None, "", kTokEOL, Paint::Fixed, 0x000000, 0xFFFFFF, 0},  // 22
     {R"re(\[.+?\])re", Ctx::None, "", kTokARRAY, Paint::Setting, 0, 0, 0},  // 23
     {R"re(@\w+)re", Ctx::None, "", kTokDEC, Paint::Setting, 0, 0, 0},  // 24
     {R"re(".*?("|$))re", Ctx::None, "", kTokSTRING, Paint::Setting, 0, 0, 0},  // 25
-    {R"re(('|REM).*$)re", Ctx::None, "", kTokREM, Paint::Setting, 0, 0, 0},  // 26
+    {R"re(^(?:[^"\n]|"[^"\n]*")*?(('|REM).*)$)re", Ctx::None, "", kTokREM, Paint::Setting, 0, 0, 1},  // 26
 };
 
 // clang-format on

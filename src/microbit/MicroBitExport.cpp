@@ -2,6 +2,7 @@
 
 #include "microbit/MicroBitModule.h"
 #include "microbit/microbitWin.h"
+#include "platform/PlatformServices.h"
 
 #include <QPlainTextEdit>
 #include <QTreeWidget>
@@ -17,10 +18,17 @@ QString Port::ConvertMicroBitJS(const QTreeWidget& vlb, const QTreeWidget& clb) 
     const QTreeWidgetItem* row = clb.topLevelItem(i);
     tokens.push_back({row->text(0), row->text(2)});
   }
-  return MicroBitModule::ConvertMicroBitJS(variables, tokens);
+  const QString js = MicroBitModule::ConvertMicroBitJS(variables, tokens);
+  mRefusal = MicroBitModule::mRefusal;
+  return js;
 }
 
 void Port::ShowMicroBitWin(const QString& text) {
+  // A refused program gets its reason, not an empty window.
+  if (text.isEmpty() && !mRefusal.isEmpty()) {
+    kw::platform().message(mRefusal, kw::MsgIcon::Caution);
+    return;
+  }
   microbitWin* w = microbitWin::instance();
   w->JsEF()->setPlainText(text);
   w->show();

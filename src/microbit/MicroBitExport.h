@@ -1,5 +1,5 @@
 // The micro:bit export installed for the editor: its conversion reads the editor's two list
-// boxes, and its window is the one micro:bit window.
+// boxes, and its window is the one micro:bit window; a refused program is told in a message.
 #pragma once
 
 #include "platform/MicroBitPort.h"
@@ -10,6 +10,9 @@ class Port final : public kw::MicroBitPort {
 public:
   QString ConvertMicroBitJS(const QTreeWidget& vlb, const QTreeWidget& clb) override;
   void ShowMicroBitWin(const QString& text) override;
+
+private:
+  QString mRefusal;  // why the last conversion was refused, or empty
 };
 
 // The one instance, installed with kw::setMicroBitPort at start-up.

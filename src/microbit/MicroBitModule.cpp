@@ -7,6 +7,7 @@
 #include "microbit/MicroBitTables.h"
 #include "platform/AppGlobals.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -16,6 +17,39 @@ namespace MicroBitModule {
 namespace {
 
 bool eq(const QString& a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// A program the JavaScript cannot hold as the board runs it.
+struct Refused {
+  QString message;
+};
+
+// Appends a collected text. Two signs in a row are an operator and a sign (A--3 is A-(-3));
+// JavaScript reads two equal ones so only with a blank between them ("--" and "++" step).
+void collect(const QString& text) {
+  if (!text.isEmpty() && (text.front() == u'-' || text.front() == u'+') && mParam.endsWith(text.front())) mParam += u' ';
+  mParam += text;
+}
+
+// A string literal as JavaScript writes it: closed, with its backslashes doubled.
+QString jsString(const QString& text) {
+  QString body = text.mid(1);
+  if (body.endsWith(u'"')) body.chop(1);
+  body.replace(u'\\', QStringLiteral("\\\\"));
+  return u'"' + body + u'"';
+}
+
+// The FOR loop that NEXT closes; a refusal when none is open, or when the IF line it stands in
+// did not open it.
+void closeFor() {
+  if (mFors.empty()) throw Refused{refusalNextWithoutFor(mLine)};
+  if (mCompOpen > 0 && !mFors.back().inIf) throw Refused{refusalLoopAcrossBlock(mFors.back().line)};
+  mFors.pop_back();
+}
+
+// A label block begins or ends: no loop may stay open across it.
+void crossBlock() {
+  if (!mFors.empty()) throw Refused{refusalLoopAcrossBlock(mFors.back().line)};
+}
 
 // The output line being written holds the deletion marker.
 bool currentLineMarked() {
@@ -40,7 +74,7 @@ void collectOperator(const QString& text) {
     mParam += QStringLiteral("!=");
     return;
   }
-  mParam += operatorText(text);
+  collect(operatorText(text));
 }
 
 void resetState(const TokenList& tokens) {
@@ -48,6 +82,8 @@ void resetState(const TokenList& tokens) {
   mCmd.clear();
   mComp.clear();
   mCompOpen = 0;
+  mElseTaken.clear();
+  mDeadRest = false;
   mLoop.clear();
   mLoopVar.clear();
   mParam.clear();
@@ -59,6 +95,11 @@ void resetState(const TokenList& tokens) {
   mAfterNext = false;
   mLastPos = QStringLiteral("0,0");
   mTarget = 0;
+  mLine = QStringLiteral("1");
+  mTextLine = 1;
+  mPrintItems.clear();
+  mFors.clear();
+  mRefusal.clear();
   DoTojiClear();
 }
 
@@ -178,6 +219,10 @@ QString withoutByteOrderMark(QString text) {
 
 void handleToken(const QString& type, const QString& text) {
   const QString& LF = AppModule::gLF;
+  if (mDeadRest) {
+    if (!RegModule::isLineEnd(type, text)) return;
+    mDeadRest = false;
+  }
   // A GOTO's label target is no block start; a GOSUB whose target is no label has no call.
   if (type != u"SPACE") {
     if (mGoto) {
@@ -190,11 +235,13 @@ void handleToken(const QString& type, const QString& text) {
     }
   }
 
+  if (eq(type, u"LINE")) mLine = text.trimmed();
   if (eq(type, u"REM") || eq(type, u"LINE") || eq(type, u"SPACE")) return;
   if (eq(type, u"JUMP")) {
     if (eq(text, u"GOSUB") || eq(text, u"GSB")) {
       mJump = true;
     } else if (eq(text, u"RETURN") || eq(text, u"RTN")) {
+      crossBlock();
       if (currentLineMarked()) Append(LF);
       Append(mLabelEnd + LF);
       mFunc = false;
@@ -209,6 +256,7 @@ void handleToken(const QString& type, const QString& text) {
       Append(text.mid(1) + QStringLiteral("()") + LF);
       mJump = false;
     } else {
+      crossBlock();
       SetJumpLabel(text);
     }
     return;
@@ -220,22 +268,34 @@ void handleToken(const QString& type, const QString& text) {
       mParam = CompCompParam(mParam);
       SetCommandEnd(QStringLiteral("COMP"));
       Append(QStringLiteral(") {") + LF);
-      ++mCompOpen;
+      OpenIfBlock();
     } else if (eq(text, u"ELSE")) {
       SetCommandEnd(QStringLiteral("COMP"));
-      if (currentLineMarked()) Append(LF);
-      Append(QStringLiteral("} else {") + LF);
+      if (mElseTaken.empty() || mElseTaken.back()) {
+        // A false IF goes on after the first ELSE behind it, or past the line when another IF
+        // comes first, so an ELSE belongs to the innermost IF; one more ELSE, or one without an
+        // IF, only ends what runs before it.
+        mDeadRest = true;
+      } else {
+        mElseTaken.back() = true;
+        if (currentLineMarked()) Append(LF);
+        Append(QStringLiteral("} else {") + LF);
+      }
     } else if (eq(text, u"ELIF")) {
       SetCommandEnd(QStringLiteral("COMP"));
       if (currentLineMarked()) Append(LF);
       Append(QStringLiteral("} else if("));
-      if (mCompOpen > 0) --mCompOpen;  // its THEN opens the next one
+      if (mCompOpen > 0) {  // its THEN opens the next one
+        --mCompOpen;
+        mElseTaken.pop_back();
+      }
     }
     mComp = text;
     return;
   }
   if (eq(type, u"LOOP")) {
     if (eq(text, u"FOR")) {
+      mFors.push_back({mLine, mCompOpen > 0});
       Append(QStringLiteral("for(let "));
     } else if (eq(text, u"TO")) {
       Append(integerDivision(mParam));
@@ -246,6 +306,7 @@ void handleToken(const QString& type, const QString& text) {
       Append(integerDivision(mParam) + QStringLiteral("; ") + mLoopVar + QStringLiteral("+="));
       mParam.clear();
     } else if (eq(text, u"NEXT")) {
+      closeFor();
       if (!mParam.isEmpty()) Append(integerDivision(mParam) + LF);
       mParam.clear();
       if (currentLineMarked()) Append(LF);
@@ -256,16 +317,22 @@ void handleToken(const QString& type, const QString& text) {
     return;
   }
   if (eq(type, u"EOL") || eq(type, u"DELIM")) {
-    if (text == u",") {
+    // Between PRINT's items "," and ";" separate them; inside an item's parentheses a comma
+    // separates a function's arguments.
+    if ((text == u"," || text == u";") && inPrint() && parenthesisDepth(mParam) == 0) {
+      EndPrintItem(text);
+    } else if (text == u",") {
       if (!mAfterNext) DoComma();
     } else if (eq(type, u"DELIM")) {
       SetCommandEnd(type);
     } else if (RegModule::isLineEnd(type, text)) {
       EndLine();
+      // A line without a number is named by its place in the text.
+      mLine = QString::number(++mTextLine);
     } else if (!mAfterNext) {
       // A run no colouring rule marks: a name at the very end of the program, a fraction's point,
       // the word ENTER; blanks, such as a tab, are not collected.
-      mParam += QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+      collect(QString(text).remove(QRegularExpression(QStringLiteral("\\s"))));
     }
     return;
   }
@@ -278,15 +345,19 @@ void handleToken(const QString& type, const QString& text) {
     return;
   }
   if (eq(type, u"BIN") || eq(type, u"HEX")) {
-    mParam += QString::fromLatin1(OVFDModule::ConvertNumType(text, OVFDModule::kNumToDec));
+    collect(QString::fromLatin1(OVFDModule::ConvertNumType(text, OVFDModule::kNumToDec)));
     return;
   }
   if (eq(type, u"VAR")) {
     if (!mAfterNext) mParam += text;
     return;
   }
-  if (eq(type, u"STRING") || eq(type, u"DEC")) {
-    mParam += text;
+  if (eq(type, u"STRING")) {
+    mParam += jsString(text);
+    return;
+  }
+  if (eq(type, u"DEC")) {
+    collect(text);
     return;
   }
   if (eq(type, u"OPCODE")) {
@@ -318,6 +389,7 @@ QString ConvertMicroBitJS(const QStringList& variables, const TokenList& tokens)
     }
     // The end of the program ends its last line.
     EndLine();
+    if (!mFors.empty()) throw Refused{refusalForWithoutNext(mFors.back().line)};
     // A label block still open at the end is closed there.
     if (mFunc) {
       if (currentLineMarked()) Append(LF);
@@ -338,9 +410,27 @@ QString ConvertMicroBitJS(const QStringList& variables, const TokenList& tokens)
       if (name.size() == 1 && !body.contains(QStringLiteral("for(let ") + name, Qt::CaseInsensitive))
         header += QStringLiteral("let ") + name + QStringLiteral("=0") + LF;
     return header + body;
+  } catch (const Refused& r) {
+    mRefusal = r.message;
+    return {};
   } catch (const std::exception&) {
     return {};
   }
+}
+
+QString refusalForWithoutNext(const QString& line) {
+  return QCoreApplication::translate("MicroBitModule", "Line %1: FOR has no NEXT, so its loop cannot be closed.").arg(line);
+}
+
+QString refusalNextWithoutFor(const QString& line) {
+  return QCoreApplication::translate("MicroBitModule", "Line %1: NEXT has no FOR to close.").arg(line);
+}
+
+QString refusalLoopAcrossBlock(const QString& line) {
+  return QCoreApplication::translate("MicroBitModule",
+                                     "Line %1: the FOR loop that begins here reaches across the end of a one-line IF, "
+                                     "a label or a RETURN, which JavaScript cannot nest.")
+      .arg(line);
 }
 
 void DoComma() {
@@ -356,13 +446,15 @@ void CheckCompThen(const QString& type) {
   mParam = CompCompParam(mParam);
   SetCommandEnd(type);
   Append(QStringLiteral(") {") + AppModule::gLF);
-  ++mCompOpen;
+  OpenIfBlock();
   mComp = QStringLiteral("THEN");
 }
 
 bool CheckPrevOpe(const QString& text) {
   if (text.isEmpty()) return true;
-  static const QString kOps = QStringLiteral("+-*/&=^|<>%!");
+  // An open parenthesis, or a comma inside one, still waits for what closes it.
+  if (parenthesisDepth(text) > 0) return true;
+  static const QString kOps = QStringLiteral("+-*/&=^|<>%!(");
   if (kOps.contains(text.back())) return true;
   if (text.right(2).compare(u"OR", Qt::CaseInsensitive) == 0) return true;
   const QString last3 = text.right(3);
@@ -415,6 +507,8 @@ QString integerDivision(const QString& text) {
 }
 
 void EndLine() {
+  // A loop begun inside a one-line IF must end on that line: the IF's block closes here.
+  if (!mFors.empty() && mFors.back().inIf) throw Refused{refusalLoopAcrossBlock(mFors.back().line)};
   if (eq(mComp, u"IF") || eq(mComp, u"ELIF")) {
     // A condition with nothing after it still opens its block, unless its line is dropped (a GOTO
     // after it), which takes the condition with it.
@@ -423,11 +517,16 @@ void EndLine() {
     SetCommandEnd(QStringLiteral("COMP"));
     if (!dropped) {
       Append(QStringLiteral(") {") + AppModule::gLF);
-      ++mCompOpen;
+      OpenIfBlock();
     }
     mComp = QStringLiteral("THEN");
   }
   SetCommandEnd(QStringLiteral("EOL"));
+}
+
+void OpenIfBlock() {
+  ++mCompOpen;
+  mElseTaken.push_back(false);
 }
 
 void SetToji(qint64 count, qint64 kind) {
@@ -457,6 +556,17 @@ void DoTojiDel() {
   mTojiS.removeLast();
   mTojiT.pop_back();
   mTojiC = qint64(mTojiN.size()) - 1;
+}
+
+qsizetype parenthesisDepth(const QString& text) {
+  const std::vector<bool> quoted = quotedMask(text);
+  qsizetype depth = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (quoted[std::size_t(i)]) continue;
+    if (text[i] == u'(') ++depth;
+    if (text[i] == u')' && depth > 0) --depth;
+  }
+  return depth;
 }
 
 bool isNumeric(const QString& text) {

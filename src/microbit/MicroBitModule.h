@@ -29,6 +29,8 @@ inline QString mParam;      // the argument text collected since the open statem
 inline QString mCmd;        // the statement word of the open statement
 inline QString mComp;       // IF state: last of IF, THEN, ELSE, ELIF on this line
 inline qint64 mCompOpen = 0;  // IF blocks opened on this line, all closed at its end
+inline std::vector<bool> mElseTaken;  // per open IF block, innermost last: its ELSE has come
+inline bool mDeadRest = false;  // the rest of the line is never run by the board: nothing is written
 inline QString mLoop;       // FOR state: last of FOR, TO, STEP, NEXT
 inline QString mLoopVar;    // the loop variable of the FOR header being built
 inline bool mFunc = false;  // a label block is open
@@ -37,6 +39,16 @@ inline bool mGoto = false;  // a GOTO's target follows: a label there is skipped
 inline bool mAfterNext = false;  // names after NEXT are not written
 inline QString mLabelEnd;   // the closing text of the open label block
 inline QString mLastPos = QStringLiteral("0,0");  // position of the last LOCATE or LC
+inline QString mLine;       // the BASIC line number of the line being converted, or its place
+inline qint64 mTextLine = 1;  // the 1-based line of the text being converted
+inline QStringList mPrintItems;  // PRINT: the items before the current one, each with its separator
+// The FOR loops open: the line each began on, and whether it began inside a one-line IF.
+struct OpenFor {
+  QString line;
+  bool inIf = false;
+};
+inline std::vector<OpenFor> mFors;
+inline QString mRefusal;    // why the last conversion gave no JavaScript; empty when it gave some
 inline const TokenList* mClb = nullptr;           // the token list of this conversion
 inline qsizetype mTarget = 0;                     // row of the token being handled
 // The closer stack: commas expected, closing text and kind (0 inside an expression, 1 a
@@ -47,8 +59,16 @@ inline std::vector<qint64> mTojiT;
 inline qint64 mTojiC = -1;
 
 // The JavaScript of a program from its variable list (names, ascending) and token list, every
-// line ended by a line feed; the empty text when nothing converts or the conversion fails.
+// line ended by a line feed; the empty text when nothing converts or the conversion fails. A
+// program whose blocks the JavaScript cannot nest as the board runs them (a FOR without its
+// NEXT, a NEXT without its FOR, a loop across a one-line IF, a label or RETURN) is refused: the
+// empty text, and mRefusal says why, naming the line.
 QString ConvertMicroBitJS(const QStringList& variables, const TokenList& tokens);
+
+// The refusal texts.
+QString refusalForWithoutNext(const QString& line);
+QString refusalNextWithoutFor(const QString& line);
+QString refusalLoopAcrossBlock(const QString& line);
 
 // ---- Pipeline operations ----
 void Append(const QString& text);
@@ -61,6 +81,8 @@ QString CompCompParam(const QString& text);
 QString integerDivision(const QString& text);
 // Ends the line: a condition still open gets its block, and every block the line opened closes.
 void EndLine();
+// Opens the block of a one-line IF whose condition is complete.
+void OpenIfBlock();
 void SetToji(qint64 count, qint64 kind);
 void SetTojiC(qint64 count);
 void DoToji();
@@ -70,6 +92,10 @@ void DoTojiDel();
 // ---- Statement words and labels ----
 void SetCommandStart(const QString& word);
 void SetCommandEnd(const QString& endKind);
+// PRINT: ends the item collected so far at a ";" or "," outside parentheses.
+void EndPrintItem(const QString& separator);
+// Whether the open statement is a PRINT.
+bool inPrint();
 void SetJumpLabel(const QString& label);
 
 // ---- Extension words and their arguments ----
@@ -83,6 +109,9 @@ QString ConvMBPlayTone(const QString& arg);
 QString ConvMBBuiltInMelody(const QString& arg);
 QString ConvMBMelodyOption(const QString& arg);
 QString ConvMBBeginMelody(const QString& arg);
+
+// How many parentheses are open at the text's end (quoted texts left out); never below 0.
+qsizetype parenthesisDepth(const QString& text);
 
 // A text that reads as a decimal number as a whole: optional sign, digits, optional fraction.
 bool isNumeric(const QString& text);

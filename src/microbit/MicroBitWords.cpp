@@ -111,15 +111,8 @@ void SetCommandStart(const QString& word) {
     Append(QStringLiteral("pins.digitalWritePin("));
     SetTojiC(2);
   } else if (eqAny(word, {u"PRINT", u"?"})) {
-    const auto typeAt = [](qsizetype i) {
-      return (mClb && i < qsizetype(mClb->size())) ? (*mClb)[std::size_t(i)].type : QString();
-    };
-    const QString next = typeAt(mTarget + 1);
-    const QString after = typeAt(mTarget + 2);
-    if (eq(next, u"STRING") || (eq(next, u"SPACE") && eq(after, u"STRING")))
-      Append(QStringLiteral("basic.showString("));
-    else if (!next.isEmpty() && !(eq(next, u"SPACE") && after.isEmpty()))
-      Append(QStringLiteral("basic.showNumber("));
+    // Written at the statement's end, when all its items are known.
+    mPrintItems.clear();
   } else if (eq(word, u"PWM")) {
     Append(QStringLiteral("pins.servoWritePin("));
     SetTojiC(2);
@@ -135,10 +128,47 @@ void SetCommandStart(const QString& word) {
   if (mRes.endsWith(u'(')) SetTojiC(1);
 }
 
+bool inPrint() { return eqAny(mCmd, {u"PRINT", u"?"}); }
+
+void EndPrintItem(const QString& separator) {
+  mPrintItems.append(integerDivision(mParam));
+  mPrintItems.append(separator);
+  mParam.clear();
+}
+
+namespace {
+
+bool isStringLiteral(const QString& item) { return item.size() >= 2 && item.startsWith(u'"') && item.count(u'"') == 2 && item.endsWith(u'"'); }
+
+// What PRINT writes: one number or one text as it is; several items, or a separator, as one
+// text the way the board prints them (";" joins, "," puts a blank between); no item at all as an
+// empty line.
+QString printStatement(const QStringList& items) {
+  const auto text = [](const QString& item) {
+    return isStringLiteral(item) || item.contains(QStringLiteral("String.fromCharCode"));
+  };
+  if (items.size() == 1 && !items[0].isEmpty())
+    return (text(items[0]) ? QStringLiteral("basic.showString(") : QStringLiteral("basic.showNumber(")) + items[0] + u')';
+  QStringList parts;
+  for (qsizetype i = 0; i < items.size(); i += 2) {
+    const QString& item = items[i];
+    if (!item.isEmpty()) parts << (isStringLiteral(item) ? item : u'(' + item + u')');
+    if (i + 1 < items.size() && items[i + 1] == u",") parts << QStringLiteral("\" \"");
+  }
+  if (parts.isEmpty() || !isStringLiteral(parts.front())) parts.prepend(QStringLiteral("\"\""));
+  return QStringLiteral("basic.showString(") + parts.join(u'+') + u')';
+}
+
+}  // namespace
+
 void SetCommandEnd(const QString& endKind) {
   const QString& LF = AppModule::gLF;
   mParam = integerDivision(mParam);
-  if (eq(mCmd, u"LED")) {
+  if (inPrint()) {
+    mPrintItems.append(mParam);
+    Append(printStatement(mPrintItems));
+    mPrintItems.clear();
+  } else if (eq(mCmd, u"LED")) {
     Append((mParam == u"1" ? QStringLiteral("led.plot(") : QStringLiteral("led.unplot(")) + mLastPos + u')');
   } else if (eqAny(mCmd, {u"LOCATE", u"LC"})) {
     mLastPos = mParam;
@@ -184,7 +214,10 @@ void SetCommandEnd(const QString& endKind) {
     if (QStringView(mRes).mid(lf + 1).contains(kDelete, Qt::CaseInsensitive)) Append(LF);
     Append(QString(mCompOpen, u'}'));
   }
-  if (eq(endKind, u"EOL")) mCompOpen = 0;
+  if (eq(endKind, u"EOL")) {
+    mCompOpen = 0;
+    mElseTaken.clear();
+  }
   if (eq(endKind, u"EOL")) mComp.clear();
   if (eq(mLoop, u"TO")) {
     Append(QStringLiteral("; ") + mLoopVar + QStringLiteral("++) {"));

@@ -1,9 +1,7 @@
-// A Tovrik program's BASIC text compiled into the 512-byte code image: the text is tokenised
-// (dialect 3), cut into one statement per line, each statement encoded into one tile command.
-// The compile also says what the board will not take as written (notes). Widget-free.
+// A Tovrik program's BASIC text compiled into the 512-byte code image: the text is read into one
+// statement per line, each statement encoded into one tile command. The compile also says what
+// the board will not take as written (notes). Widget-free.
 #pragma once
-
-#include "analysis/Tokeniser.h"
 
 #include <QByteArray>
 #include <QList>
@@ -35,17 +33,17 @@ struct Image {
   bool tooLong() const;
 };
 
-// The statements of tokenised text: line numbers, blanks, "(", ")" and THEN dropped; only a
-// line end closes a statement; lines left without tokens give none. Pieces the colouring cuts
-// apart are one token again: a number with its fraction, a hex number, a two-sign comparison.
-// text is the text that was tokenised (quoted texts are taken from it as written, up to their
-// closing quote).
-std::vector<Statement> statements(const RegModule::TokenAnalysis& analysis, const QString& text);
-// Tokenises text as the editor does for a Tovrik program. Throws what the tokeniser throws.
-RegModule::TokenAnalysis tokenise(const QString& text);
+// The statements of a program text, one per line that holds any token (TileCompileReader.cpp).
+// A line is its number (the digits it starts with, blanks before and after them or not), then
+// tokens: words of the language (LEDA is LED and A), box names, numbers with their sign where a
+// value is awaited (-1 in IF [0]>-1, but A=A -4 subtracts 4), with a fraction (1.5, .5, 1.) or
+// in hex (&h1E), quoted texts whole, a comment (' or REM) to the line's end, two-sign
+// comparisons, and single characters. Blanks separate tokens; "(", ")" and THEN are dropped; only
+// a line end (LF, CR LF or CR) closes a statement.
+std::vector<Statement> statements(const QString& text);
 // The image of the statements: their commands, "FF", "0" digits up to 1024.
 Image compile(const std::vector<Statement>& statements);
-// tokenise, statements, compile.
+// statements, compile.
 Image compileText(const QString& text);
 
 // The bytes that the digit pairs of hex stand for.

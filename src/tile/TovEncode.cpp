@@ -225,6 +225,19 @@ struct Encoder {
 
 }  // namespace
 
+const QStringList& basicWords() {
+  static const QStringList kWords = [] {
+    QStringList words;
+    for (const char* w : {"LED", "OUT", "OUTP", "PWM", "WAIT", "WAITMS", "GOTO", "IF", "THEN", "RND", "BTN", "IN", "ANA",
+                          "PRINT", "?", "LOCATE", "LC", "SCR", "LRUN", "CLS", "BEEP", "CLT", "TICK", "END", "AccelX",
+                          "AccelY", "AccelZ", "Accel", "MagnetX", "MagnetY", "MagnetZ", "Magnet", "TEMP", "RadioT",
+                          "RadioR", "CHANNEL", "DRAW", "CHR$", "UP", "DOWN", "LEFT", "RIGHT", "RETURN", "ENTER"})
+      words << QLatin1String(w);
+    return words;
+  }();
+  return kWords;
+}
+
 std::optional<OperandRange> operandRange(int opcode, int slot) {
   for (const RangeRow& row : kRanges)
     if (row.opcode == opcode && row.slot == slot) return row.range;

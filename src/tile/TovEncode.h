@@ -19,6 +19,10 @@ namespace TovModule {
 // a BTN text that names no button, a box above G (the board has boxes # and A to G).
 Command OrvToTov(const QStringList& tokens, QStringList* notes = nullptr);
 
+// The words a statement of the tile language is written with: the statement and function words
+// the encoder reads, CHR$, THEN and the button names. Compared without regard to letter case.
+const QStringList& basicWords();
+
 // A number token's value truncated toward zero and clamped to low-high; any other text gives low.
 qint64 TovNumRange(const QString& text, qint64 low, qint64 high);
 // As above for a number token (isBox false); any other text is a box (isBox true) and gives its

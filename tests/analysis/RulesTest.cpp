@@ -66,12 +66,13 @@ QByteArray sha256(const QString& text) {
 
 }  // namespace
 
-// The published table lists runningTime before runningTimeMicros and IsBtnA before IsBtnAB, so
-// the longer words could never match whole; ours puts each longer word first. The classic rules
-// that carry those words (the micro:bit rule and the three built on the classic context list)
-// are pinned with that one reordering. The script rule of function and return ends at "return":
-// with a closing brace after it, "return" alone was never coloured. Every other byte is the
-// published one.
+// The published table lists runningTime before runningTimeMicros, IsBtnA before IsBtnAB and, in
+// the tile-board command rule, CH before CHR$, so the longer words could never match whole; ours
+// puts each longer word first. The script dialect's word rules take whole words only (else holds
+// no "ls", pwmt and scroll are not cut short). The comment rules of all three dialects begin
+// outside quotes only and paint their group 1. The script rule of function and return ends at
+// "return": with a closing brace after it, "return" alone was never coloured. Every other byte
+// is the published one.
 TEST(RuleTables, RuleDataIsByteExact) {
   const ExpectedRule kClassic[] = {
       {R"~([0-9]\d*)~", 8, kTokDEC, &gNumcolor, 0, 0, 0},  // 1
@@ -100,27 +101,27 @@ TEST(RuleTables, RuleDataIsByteExact) {
       {R"~(\[.+?\])~", 7, kTokARRAY, &gArraycolor, 0, 0, 0},  // 24
       {R"~(@\w+)~", 4, kTokDEC, &gNumcolor, 0, 0, 0},  // 25
       {R"~(".*?("|$))~", 9, kTokSTRING, &gStringcolor, 0, 0, 0},  // 26
-      {R"~(('|REM).*$)~", 10, kTokREM, &gRemcolor, 0, 0, 0},  // 27
+      {R"~(^(?:[^"\n]|"[^"\n]*")*?(('|REM).*)$)~", 35, kTokREM, &gRemcolor, 0, 0, 1},  // 27
   };
   const ExpectedRule kScript[] = {
       {R"~([0-9]\d*)~", 8, kTokDEC, &gNumcolor, 0, 0, 0},  // 1
-      {R"~(var|multiple|Array)~", 18, kTokVAR, &gVarcolor, 0, 0, 0},  // 2
+      {R"~(\b(?:var|multiple|Array)\b)~", 26, kTokVAR, &gVarcolor, 0, 0, 0},  // 2
       {R"~(0x[0-9A-F]*)~", 11, kTokHEX, &gHexcolor, 0, 0, 0},  // 3
       {R"~([\=\+\-\*\/\%\^\&\~\|\<\>\!])~", 28, kTokOPCODE, &gOpcolor, 0, 0, 0},  // 4
       {R"~(\>\>|\<\<|\<\=|\>\=|\<\>|\!\=)~", 29, kTokOPCODE, &gOpcolor, 0, 0, 0},  // 5
-      {R"~(new|this)~", 8, kTokOPCODE, &gOpcolor, 0, 0, 0},  // 6
+      {R"~(\b(?:new|this)\b)~", 16, kTokOPCODE, &gOpcolor, 0, 0, 0},  // 6
       {"sha256:901b825b036d897f07c5ba400faf1593607b84c679b742a29bb43746e0e4efd6", 223, kTokDEC, &gNumcolor, 0, 0, 1},  // 7
       {R"~((?<=[\=\+\,\*\/\%\^\&\~\!])\s*(\-[0-9]\d*))~", 42, kTokDEC, &gNumcolor, 0, 0, 1},  // 8
-      {R"~(if|else)~", 7, kTokCOMP, &gCompcolor, 0, 0, 0},  // 9
-      {R"~(try|catch|throw)~", 15, kTokLOOP, &gLoopcolor, 0, 0, 0},  // 10
-      {R"~(function|return)~", 15, kTokJUMP, &gJumpcolor, 0, 0, 0},  // 11
-      {R"~(while|break)~", 11, kTokLOOP, &gLoopcolor, 0, 0, 0},  // 12
-      {R"~(IN)~", 2, kTokCMD, nullptr, 0x000000, 0xFFFFFF, 0},  // 13
-      {"sha256:38fbdd3022f47f4d608800d0daac1b6228c9e7850d7d63c857e9ef680abcc3a6", 190, kTokCMD, nullptr, 0x0F0F0F, 0xF0F0F0, 0},  // 14
+      {R"~(\b(?:if|else)\b)~", 15, kTokCOMP, &gCompcolor, 0, 0, 0},  // 9
+      {R"~(\b(?:try|catch|throw)\b)~", 23, kTokLOOP, &gLoopcolor, 0, 0, 0},  // 10
+      {R"~(\b(?:function|return)\b)~", 23, kTokJUMP, &gJumpcolor, 0, 0, 0},  // 11
+      {R"~(\b(?:while|break)\b)~", 19, kTokLOOP, &gLoopcolor, 0, 0, 0},  // 12
+      {R"~(\bIN\b)~", 6, kTokCMD, nullptr, 0x000000, 0xFFFFFF, 0},  // 13
+      {"sha256:4f8855b36ec5311e90e189ea4483347d52d7f2f1dede1d59a331bef962dcb89c", 198, kTokCMD, nullptr, 0x0F0F0F, 0xF0F0F0, 0},  // 14
       {R"~(:|;|,)~", 5, kTokDELIM, nullptr, 0x050505, 0xFAFAFA, 0},  // 15
       {R"~(\s)~", 2, kTokEOL, nullptr, 0x000000, 0xFFFFFF, 0},  // 16
       {R"~(".*?("|$))~", 9, kTokSTRING, &gStringcolor, 0, 0, 0},  // 17
-      {R"~((//).*$)~", 7, kTokREM, &gRemcolor, 0, 0, 0},  // 18
+      {R"~(^(?:[^"\n]|"[^"\n]*")*?(//.*)$)~", 30, kTokREM, &gRemcolor, 0, 0, 1},  // 18
   };
   const ExpectedRule kTile[] = {
       {R"~([0-9]\d*)~", 8, kTokDEC, &gNumcolor, 0, 0, 0},  // 1
@@ -142,13 +143,13 @@ TEST(RuleTables, RuleDataIsByteExact) {
       {R"~(GO\s*TO|GO\s*SUB|GSB|RETURN|RTN)~", 31, kTokJUMP, &gJumpcolor, 0, 0, 0},  // 17
       {R"~(IN)~", 2, kTokCMD, nullptr, 0x000000, 0xFFFFFF, 0},  // 18
       {R"~(FILES)~", 5, kTokCMD, nullptr, 0x000000, 0xFFFFFF, 0},  // 19
-      {"sha256:215ae543594af45405c406754c83c638bb2a7e8f3a975b956271a6dd6efe921a", 469, kTokCMD, nullptr, 0x0F0F0F, 0xF0F0F0, 0},  // 20
+      {"sha256:3f6237f0b14d11d8b9cfd6e7e994fefa8d2c5590d287afce5f752adc11622e58", 469, kTokCMD, nullptr, 0x0F0F0F, 0xF0F0F0, 0},  // 20
       {R"~(:|;|,)~", 5, kTokDELIM, nullptr, 0x050505, 0xFAFAFA, 0},  // 21
       {R"~(\s)~", 2, kTokEOL, nullptr, 0x000000, 0xFFFFFF, 0},  // 22
       {R"~(\[.+?\])~", 7, kTokARRAY, &gArraycolor, 0, 0, 0},  // 23
       {R"~(@\w+)~", 4, kTokDEC, &gNumcolor, 0, 0, 0},  // 24
       {R"~(".*?("|$))~", 9, kTokSTRING, &gStringcolor, 0, 0, 0},  // 25
-      {R"~(('|REM).*$)~", 10, kTokREM, &gRemcolor, 0, 0, 0},  // 26
+      {R"~(^(?:[^"\n]|"[^"\n]*")*?(('|REM).*)$)~", 35, kTokREM, &gRemcolor, 0, 0, 1},  // 26
   };
 
   // Twelve settings told apart by their colours, so each rule shows which one it reads.

@@ -4,6 +4,7 @@
 #include "analysis/SyntaxForFind.h"
 #include "analysis/Tokeniser.h"
 
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -239,5 +240,104 @@ TEST_F(Tokeniser, LongerExtensionWordsAreNotSplit) {
     for (const TokenRow& r : tokensOf(1, c.program))
       if (r.type == QStringLiteral("M:Bit") || r.type == QStringLiteral("VAR")) words << r.type + u' ' + r.text;
     EXPECT_EQ(words, (QStringList{QStringLiteral("VAR A"), QStringLiteral("M:Bit ") + QLatin1String(c.word)}));
+  }
+}
+
+// The words of every command rule come whole: a shorter word standing before a longer one that
+// begins with it (CH before CHR$, pwm before pwmt) never takes its start.
+TEST_F(Tokeniser, EveryWordOfAWordRuleMatchesWhole) {
+  // The alternatives of a rule made of plain words, its word boundaries taken off; none for a
+  // rule with any other pattern.
+  const auto wordsOf = [](QString pattern) {
+    static const QString kOpen = QStringLiteral("\\b(?:"), kClose = QStringLiteral(")\\b");
+    if (pattern.startsWith(kOpen) && pattern.endsWith(kClose))
+      pattern = pattern.mid(kOpen.size(), pattern.size() - kOpen.size() - kClose.size());
+    else if (pattern.startsWith(QStringLiteral("\\b")) && pattern.endsWith(QStringLiteral("\\b")))
+      pattern = pattern.mid(2, pattern.size() - 4);
+    QStringList words;
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.]+\\\\?[$?]?$|^\\\\\\?$"));
+    for (const QString& w : pattern.split(QLatin1Char('|'))) {
+      if (!plain.match(w).hasMatch()) return QStringList{};
+      words << QString(w).remove(QLatin1Char('\\'));
+    }
+    return words;
+  };
+  int checked = 0;
+  for (int dialect = 1; dialect <= 3; ++dialect) {
+    for (qint64 c = 0; c <= gSyncCount[std::size_t(dialect)]; c += 2) {
+      const MyRegStyle& rule = *gSyc[std::size_t(dialect)][std::size_t(c)];
+      for (const QString& word : wordsOf(rule.mPattern)) {
+        SCOPED_TRACE(testing::Message() << "dialect " << dialect << " rule " << c / 2 + 1 << " " << word.toStdString());
+        const QRegularExpressionMatch m = rule.regex().match(word);
+        ASSERT_TRUE(m.hasMatch());
+        EXPECT_EQ(m.capturedStart(), 0);
+        EXPECT_EQ(m.capturedLength(), word.size());
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 300);
+}
+
+// Where words of the script dialect stand inside longer names they are no words, and where they
+// stand whole they are coloured whole; in the tile-board dialect CHR$ is one command.
+TEST_F(Tokeniser, WordsAreColouredWhereTheDialectSeesThem) {
+  const auto typed = [](int dialect, const QByteArray& program) {
+    QStringList out;
+    for (const TokenRow& r : tokensOf(dialect, program))
+      if (r.type != QLatin1String("SPACE") && r.type != QLatin1String("EOL")) out << r.type + u' ' + r.text;
+    return out;
+  };
+  struct Case {
+    int dialect;
+    const char* program;
+    QStringList tokens;
+  } const cases[] = {
+      {2, "else", {"COMP else"}},
+      {2, "if(a) x=1; else x=false", {"COMP if", "OPCODE =", "DEC 1", "DELIM ;", "COMP else", "OPCODE ="}},
+      {2, "pwmt(1)", {"CMD pwmt", "DEC 1"}},
+      {2, "scroll 2", {"CMD scroll", "DEC 2"}},
+      {2, "scr 2", {"CMD scr", "DEC 2"}},
+      {2, "variable=newline", {"OPCODE ="}},
+      {2, "var a = new Array", {"VAR var", "OPCODE =", "OPCODE new", "VAR Array"}},
+      {2, "println(ms)", {"CMD ms"}},
+      {3, "10 ?CHR$(10)", {"LINE 10", "CMD ?", "CMD CHR$", "OPCODE (", "DEC 10", "OPCODE )"}},
+      {3, "10 CHANNEL 3", {"LINE 10", "CMD CHANNEL", "DEC 3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    EXPECT_EQ(typed(c.dialect, c.program).join(QStringLiteral(" | ")).toStdString(),
+              c.tokens.join(QStringLiteral(" | ")).toStdString());
+  }
+  EXPECT_EQ(symbolsOf(3, "10 ?CHR$(10)").join(u' ').toStdString(), "");
+}
+
+// A quote opens a string that a comment sign inside it does not end; after the string, and
+// outside quotes, the comment runs to the line end.
+TEST_F(Tokeniser, CommentsBeginOutsideQuotesOnly) {
+  struct Case {
+    int dialect;
+    const char* program;
+    QStringList strings, comments;
+  } const cases[] = {
+      {1, "10 PRINT \"it's\"", {"\"it's\""}, {}},
+      {1, "10 PRINT \"REM\":PRINT 1", {"\"REM\""}, {}},
+      {1, "10 PRINT \"A'B\";\"C\":REM \"D\" 'E", {"\"A'B\"", "\"C\""}, {"REM \"D\" 'E"}},
+      {1, "10 A=1 ' say \"hi\"", {}, {"' say \"hi\""}},
+      {1, "10 PRINT \"OPEN'", {"\"OPEN'"}, {}},
+      {1, "10 ' A \"B\"\n20 PRINT \"C'D\"", {"\"C'D\""}, {"' A \"B\""}},
+      {3, "10 ?\"'\"", {"\"'\""}, {}},
+      {3, "10 PRINT \"rem\":LED 1 'x", {"\"rem\""}, {"'x"}},
+      {2, "print(\"http://a\") // note", {"\"http://a\""}, {"// note"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    QStringList strings, comments;
+    for (const TokenRow& r : tokensOf(c.dialect, c.program)) {
+      if (r.type == QLatin1String("STRING")) strings << r.text;
+      if (r.type == QLatin1String("REM")) comments << r.text;
+    }
+    EXPECT_EQ(strings.join(QStringLiteral(" | ")).toStdString(), c.strings.join(QStringLiteral(" | ")).toStdString());
+    EXPECT_EQ(comments.join(QStringLiteral(" | ")).toStdString(), c.comments.join(QStringLiteral(" | ")).toStdString());
   }
 }

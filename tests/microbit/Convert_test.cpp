@@ -23,9 +23,10 @@ QString lines(const char* text) {
 template <std::size_t N>
 void runTable(const kwtest::ConvertCase (&cases)[N]) {
   // The end of the program ends its last line: typed with a final line end or without one, a
-  // program converts the same.
+  // program converts the same; so does one with CR LF line ends.
   for (const kwtest::ConvertCase& c : cases)
-    for (const QString& text : {program(c.program) + u'\n', program(c.program)}) {
+    for (const QString& text : {program(c.program) + u'\n', program(c.program),
+                                QString(program(c.program) + u'\n').replace(QStringLiteral("\n"), QStringLiteral("\r\n"))}) {
       SCOPED_TRACE(text.toStdString());
       EXPECT_EQ(js(text).toStdString(), lines(c.output).toStdString());
     }
@@ -80,11 +81,28 @@ TEST(MicroBitConvert, LabelOpenersTable) {
 // Cases where the plain walk loses or garbles the program; each now converts as the board means it.
 TEST(MicroBitConvert, Mends) { runTable(kwtest::kMendCases); }
 
+// Unbalanced loops are refused with a message that names the line; a converted program leaves
+// no refusal behind.
+TEST(MicroBitConvert, LoopsJavaScriptCannotNestAreRefused) {
+  using namespace MicroBitModule;
+  QString (*const reasons[])(const QString&) = {refusalForWithoutNext, refusalNextWithoutFor, refusalLoopAcrossBlock};
+  for (const kwtest::RefusedCase& c : kwtest::kRefusedCases)
+    for (const QString& text : {program(c.program) + u'\n', program(c.program)}) {
+      SCOPED_TRACE(text.toStdString());
+      EXPECT_EQ(js(text).toStdString(), "");
+      EXPECT_EQ(mRefusal.toStdString(), reasons[c.reason](QLatin1String(c.line)).toStdString());
+      EXPECT_TRUE(mRefusal.startsWith(QStringLiteral("Line ") + QLatin1String(c.line) + u':'));
+    }
+  EXPECT_FALSE(js(QStringLiteral("10 FOR I=1 TO 2\n20 NEXT\n")).isEmpty());
+  EXPECT_TRUE(mRefusal.isEmpty());
+}
+
 TEST(MicroBitConvert, OperationsOnTheirOwn) {
   using namespace MicroBitModule;
   EXPECT_TRUE(CheckPrevOpe(QString()));
-  for (const char* t : {"A+", "A=", "A<", "A!", "A%", "A OR", "A and", "A MOD", "NOT"}) EXPECT_TRUE(CheckPrevOpe(QLatin1String(t))) << t;
-  for (const char* t : {"A", "A=1", "B)"}) EXPECT_FALSE(CheckPrevOpe(QLatin1String(t))) << t;
+  for (const char* t : {"A+", "A=", "A<", "A!", "A%", "A OR", "A and", "A MOD", "NOT", "(", "A=(", "(A+1", "F(A,"})
+    EXPECT_TRUE(CheckPrevOpe(QLatin1String(t))) << t;
+  for (const char* t : {"A", "A=1", "B)", "(A+1)>5", "A=\"(\""}) EXPECT_FALSE(CheckPrevOpe(QLatin1String(t))) << t;
   EXPECT_EQ(CompCompParam(QStringLiteral("A<=B")), QStringLiteral("A<=B"));
   EXPECT_EQ(CompCompParam(QStringLiteral("A>=B")), QStringLiteral("A>=B"));
   EXPECT_EQ(CompCompParam(QStringLiteral("A!=B")), QStringLiteral("A!==B"));

@@ -16,10 +16,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -258,4 +262,246 @@ TEST_F(JsCheck, ProgramsPrintWhatTheBoardPrints) {
                                    << expected.join(u' ').toStdString();
     }
   }
+}
+
+// ---- Generated programs ------------------------------------------------------------------------
+//
+// Programs of assignments with parentheses and unary minus, PRINTs of numbers and strings (with
+// apostrophes, REM and colons in them) joined by ";" and ",", nested one-line IFs with and
+// without THEN and ELSE, FOR loops on one line or several, comments. Every program that the
+// board's interpreter accepts (--check) exports to JavaScript that node compiles, or is refused
+// with a message; where the loops balance, the JavaScript prints what the board prints.
+namespace {
+
+class ProgramMaker {
+public:
+  explicit ProgramMaker(quint32 seed) : rng(seed) {}
+
+  QString program(bool& balanced) {
+    balanced = true;
+    QStringList lines;
+    const int n = rng.bounded(2, 9);
+    for (int i = 0; i < n; ++i) lines << statements(2).split(u'\n');
+    lines << QStringLiteral("PRINT ") + expression(2);
+    // Now and then a loop left open, or a NEXT too many: the export must refuse those.
+    if (rng.bounded(10) == 0) {
+      lines.insert(rng.bounded(int(lines.size()) + 1), QStringLiteral("FOR K=1 TO 2"));
+      balanced = false;
+    } else if (rng.bounded(12) == 0) {
+      lines.insert(rng.bounded(int(lines.size()) + 1), QStringLiteral("NEXT"));
+      balanced = false;
+    }
+    QString text;
+    for (int i = 0; i < lines.size(); ++i) text += QString::number(10 * (i + 1)) + u' ' + lines[i] + u'\n';
+    return text;
+  }
+
+private:
+  QRandomGenerator rng;
+  int loopDepth = 0;
+  static constexpr const char* kLoopVars = "IJ";
+
+  QString variable() { return QString(QChar(char16_t(u'A' + rng.bounded(5)))); }
+  QString operand() {
+    if (loopDepth > 0 && rng.bounded(4) == 0) return QString(QChar(char16_t(kLoopVars[rng.bounded(loopDepth)])));
+    return rng.bounded(2) ? variable() : QString::number(rng.bounded(10));
+  }
+  // Small values only: the board counts in 16 bits.
+  QString expression(int depth) {
+    if (depth == 0) return operand();
+    switch (rng.bounded(7)) {
+      case 0: return u'-' + operand();
+      case 1: return u'(' + expression(depth - 1) + u')';
+      case 2: return expression(depth - 1) + QStringLiteral("--") + QString::number(rng.bounded(1, 10));
+      case 3: return expression(depth - 1) + QStringLiteral("/") + QString::number(rng.bounded(1, 6));
+      case 4: return operand() + QStringLiteral("*") + QString::number(rng.bounded(0, 4));
+      case 5: return QStringLiteral("-(") + expression(depth - 1) + u')';
+      default: return expression(depth - 1) + (rng.bounded(2) ? u'+' : u'-') + expression(depth - 1);
+    }
+  }
+  QString string() {
+    static const char* const kTexts[] = {"it's", "REM", "A:B", "say 'hi'", "x ' y", "REM:'", "", " ", "N="};
+    return u'"' + QLatin1String(kTexts[rng.bounded(int(std::size(kTexts)))]) + u'"';
+  }
+  QString condition() {
+    static const char* const kSigns[] = {"=", "<>", "<", ">", "<=", ">=", "!="};
+    return (rng.bounded(3) == 0 ? u'(' + expression(1) + u')' : expression(1)) + QLatin1String(kSigns[rng.bounded(7)]) +
+           expression(1);
+  }
+  QString print() {
+    switch (rng.bounded(6)) {
+      case 0: return QStringLiteral("PRINT");
+      case 1: return QStringLiteral("PRINT ") + string();
+      case 2: return QStringLiteral("PRINT ") + string() + u';' + expression(1);
+      case 3: return QStringLiteral("PRINT ") + expression(1) + u',' + expression(1);
+      case 4: return QStringLiteral("? ") + expression(1) + u';' + string() + u';' + expression(0);
+      default: return QStringLiteral("PRINT ") + expression(2);
+    }
+  }
+  QString simple() {
+    return rng.bounded(2) ? variable() + u'=' + expression(2) : print();
+  }
+  QString statement(int depth) {
+    switch (depth > 0 ? rng.bounded(8) : rng.bounded(3)) {
+      case 3:
+      case 4: {
+        const bool then = rng.bounded(3) != 0;
+        QString s = QStringLiteral("IF ") + condition() + (then ? QStringLiteral(" THEN ") : QStringLiteral(" ")) +
+                    (then ? statement(depth - 1) : print());
+        if (rng.bounded(3) == 0) s += QStringLiteral(" ELSE ") + statement(depth - 1);
+        return s;
+      }
+      case 5: {
+        if (loopDepth >= 2) return simple();
+        const QString var = QString(QChar(char16_t(kLoopVars[loopDepth])));
+        ++loopDepth;
+        const QString body = simple();
+        --loopDepth;
+        return QStringLiteral("FOR %1=1 TO %2:%3:NEXT").arg(var).arg(rng.bounded(1, 4)).arg(body);
+      }
+      default: return simple();
+    }
+  }
+  // One line: statements joined by ":", or a loop over several lines, and now and then a comment.
+  QString statements(int depth) {
+    if (loopDepth == 0 && rng.bounded(8) == 0) {
+      ++loopDepth;
+      const QString body = statement(depth);
+      --loopDepth;
+      return QStringLiteral("FOR I=1 TO %1\n%2\nNEXT").arg(rng.bounded(1, 4)).arg(body);
+    }
+    QStringList parts;
+    for (int k = rng.bounded(1, 3); k > 0; --k) parts << statement(depth);
+    QString line = parts.join(u':');
+    // The board takes a comment after a statement only behind a ":".
+    if (rng.bounded(6) == 0) line += rng.bounded(2) ? QStringLiteral(":' note: it's \"done\"") : QStringLiteral(":REM it's");
+    if (rng.bounded(10) == 0) line = QStringLiteral("REM it's a \"note\"");
+    return line;
+  }
+};
+
+// Orvane_App's check: the number of lines it rejects.
+int boardRejects(const QString& program) {
+  QTemporaryDir home;
+  const std::string h = home.path().toStdString();
+  kwtest::OvProcess check({"--check"}, {"HOME=" + h, "XDG_DATA_HOME=" + h});
+  check.write(program.toStdString());
+  check.closeInput();
+  EXPECT_TRUE(check.readUntil("CHECK_DONE:")) << check.output();
+  check.readToEnd();
+  const std::string out = check.output();
+  const std::size_t at = out.rfind("CHECK_DONE:");
+  check.wait();
+  return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 11);
+}
+
+// What the board prints when it runs the program: every line, empty ones too; none when the run
+// ends in an error report.
+std::optional<QStringList> boardRun(const QString& program) {
+  QTemporaryDir home;
+  const std::string h = home.path().toStdString();
+  kwtest::OvProcess board({}, {"HOME=" + h, "XDG_DATA_HOME=" + h});
+  EXPECT_TRUE(board.readUntil("OK\n"));
+  board.take();
+  // The board's key ring holds 255 keys and drops the rest: each line is typed after the board
+  // has answered a direct command sent behind the one before.
+  for (const QString& line : program.split(u'\n', Qt::SkipEmptyParts)) {
+    board.write(line.toStdString() + "\n?\"#SYNC\"\n");
+    EXPECT_TRUE(board.readUntil("#SYNC\nOK\n")) << board.output();
+    board.take();
+  }
+  board.write("RUN\n");
+  // A run that ends in an error report lists its line and waits without "OK".
+  const bool ended = board.readUntil("OK\n", 3000);
+  QStringList lines = QString::fromStdString(board.take()).split(u'\n');
+  board.closeInput();
+  board.wait();
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  if (!lines.isEmpty() && lines.last() == QStringLiteral("OK")) lines.removeLast();
+  static const QRegularExpression report(QStringLiteral(" in \\d+$"));
+  for (const QString& l : lines)
+    if (report.match(l).hasMatch()) return std::nullopt;
+  EXPECT_TRUE(ended) << lines.join(u'\n').toStdString();
+  return lines;
+}
+
+// Compiles every file as node does for --check, and runs each with a stand-in for the block
+// editor's API that prints what basic.showNumber and basic.showString show, one line each.
+const char* const kRunner = R"js(
+const fs = require('fs'), vm = require('vm');
+const results = {};
+for (const file of process.argv.slice(2)) {
+  const code = fs.readFileSync(file, 'utf8');
+  try { new vm.Script(code, { filename: file }); } catch (e) { results[file] = { syntax: String(e) }; continue; }
+  const printed = [];
+  const any = new Proxy(function () {}, { get: () => any, apply: () => 0 });
+  const sandbox = { Math: Object.assign(Object.create(Math), { idiv: (x, y) => Math.trunc(x / y) | 0 }), String,
+    basic: new Proxy({}, { get: (_, m) => m === 'showNumber' || m === 'showString' ? (v) => printed.push(String(v)) : any }),
+    led: any, pins: any, input: any, music: any, DigitalPin: any, AnalogPin: any };
+  try { vm.runInNewContext(code, sandbox, { timeout: 2000 }); results[file] = { printed }; }
+  catch (e) { results[file] = { error: String(e), printed }; }
+}
+console.log(JSON.stringify(results));
+)js";
+
+}  // namespace
+
+TEST_F(JsCheck, GeneratedProgramsTheBoardAcceptsExportToJavaScriptThatRunsAlike) {
+  ProgramMaker maker(53);
+  struct Made {
+    QString program, file;
+    bool balanced;
+  };
+  std::vector<Made> made;
+  int rejected = 0, refused = 0;
+  for (int i = 0; i < 250; ++i) {
+    bool balanced = true;
+    const QString program = maker.program(balanced);
+    if (boardRejects(program) != 0) {
+      ++rejected;
+      continue;
+    }
+    SCOPED_TRACE(program.toStdString());
+    const QString js = kwtest::js(program);
+    if (js.isEmpty()) {
+      // Refused, with the reason; a program whose loops balance is never refused.
+      EXPECT_FALSE(MicroBitModule::mRefusal.isEmpty());
+      EXPECT_FALSE(balanced) << MicroBitModule::mRefusal.toStdString();
+      ++refused;
+      continue;
+    }
+    EXPECT_TRUE(balanced) << js.toStdString();
+    const QString file = work.filePath(QStringLiteral("gen%1.js").arg(i));
+    ASSERT_TRUE(write(file, js));
+    made.push_back({program, file, balanced});
+  }
+  EXPECT_LT(rejected, 50) << "the board should accept most generated programs";
+  EXPECT_GT(refused, 0);
+  ASSERT_GT(made.size(), 150u);
+
+  // A few through node --check itself, all through the runner's compile.
+  for (std::size_t i = 0; i < made.size(); i += 40) {
+    const Ran checked = run(node, {QStringLiteral("--check"), made[i].file}, work.path());
+    EXPECT_EQ(checked.status, 0) << made[i].program.toStdString() << checked.output.toStdString();
+  }
+  ASSERT_TRUE(write(work.filePath(QStringLiteral("runner.js")), QString::fromUtf8(kRunner)));
+  QStringList args{work.filePath(QStringLiteral("runner.js"))};
+  for (const Made& m : made) args << m.file;
+  const Ran ran = run(node, args, work.path());
+  ASSERT_EQ(ran.status, 0) << ran.output.toStdString();
+  const QJsonObject results = QJsonDocument::fromJson(ran.output.trimmed().toUtf8()).object();
+  int compared = 0;
+  for (const Made& m : made) {
+    SCOPED_TRACE(m.program.toStdString() + "--\n" + kwtest::js(m.program).toStdString());
+    const QJsonObject r = results.value(m.file).toObject();
+    ASSERT_FALSE(r.contains(QStringLiteral("syntax"))) << r.value(QStringLiteral("syntax")).toString().toStdString();
+    ASSERT_FALSE(r.contains(QStringLiteral("error"))) << r.value(QStringLiteral("error")).toString().toStdString();
+    const std::optional<QStringList> board = boardRun(m.program);
+    if (!board) continue;  // the board stopped with an error: nothing to compare
+    QStringList printed;
+    for (const QJsonValue& v : r.value(QStringLiteral("printed")).toArray()) printed << v.toString();
+    EXPECT_EQ(printed.join(u'\n').toStdString(), board->join(u'\n').toStdString());
+    ++compared;
+  }
+  EXPECT_GT(compared, 120);
 }

@@ -15,7 +15,7 @@ struct ConvertCase {
 inline constexpr ConvertCase kProgramCases[] = {
       {"10 A=1", "let A=0 / A=1"},
       {"10 FOR I=1 TO 5 / 20 LED 1:WAIT 30 / 30 NEXT", "for(let I=1; I<=5; I++) { / led.plot(0,0) / basic.pause(500) / }"},
-      {"10 FOR I=0 TO 10 STEP 2", "for(let I=0; I<=10; I+=2) {", false},
+      {"10 FOR I=0 TO 10 STEP 2 / 20 NEXT", "for(let I=0; I<=10; I+=2) { / }"},
       {"10 IF A=1 THEN LED 1 ELSE LED 0", "let A=0 / if(A==1 / ) { / led.plot(0,0) / } else { / led.unplot(0,0)}"},
       {"10 IF A=1 LED 1", "let A=0 / if(A==1 / ) { / led.plot(0,0)}"},
       {"10 IF A<B THEN LED 1", "let A=0 / let B=0 / if(A<B / ) { / led.plot(0,0)}"},
@@ -89,7 +89,7 @@ inline constexpr ConvertCase kMendCases[] = {
       {"10 GOSUB 100 / 20 @ButtonA / 30 LED 1 / 40 RETURN", "input.onButtonPressed(Button.A, () => { / led.plot(0,0) / })"},
       {"10 @ButtonA / 20 LED 1", "input.onButtonPressed(Button.A, () => { / led.plot(0,0) / })"},
       {"10 FOR I=1 TO 2 / 30 NEXT I", "for(let I=1; I<=2; I++) { / }"},
-      {"30 NEXT I,J", "let I=0 / let J=0 / }", false},
+      {"10 FOR I=1 TO 2 / 30 NEXT I,J", "let J=0 / for(let I=1; I<=2; I++) { / }"},
       {"10 IF A<>B AND A>0 LED 1", "let A=0 / let B=0 / if(A!==B&&A>0 / ) { / led.plot(0,0)}"},
       {"10 IF A><B OR NOT A THEN LED 1", "let A=0 / let B=0 / if(A!==B||!A / ) { / led.plot(0,0)}"},
       {"10 A=B MOD 3", "let A=0 / let B=0 / A=B%3"},
@@ -112,13 +112,64 @@ inline constexpr ConvertCase kMendCases[] = {
       {"10 C=(A+1)/B", "let A=0 / let B=0 / let C=0 / C=Math.idiv((A+1),B)"},
       {"10 PRINT \"A/B\"", "basic.showString(\"A/B\")"},
       {"10 IF A/2=3 THEN LED 1", "let A=0 / if(Math.idiv(A,2)==3 / ) { / led.plot(0,0)}"},
-      {"10 FOR I=A/2 TO B/2 STEP C/2", "let A=0 / let B=0 / let C=0 / for(let I=Math.idiv(A,2); I<=Math.idiv(B,2); I+=Math.idiv(C,2)) {", false},
+      {"10 FOR I=A/2 TO B/2 STEP C/2 / 20 NEXT", "let A=0 / let B=0 / let C=0 / for(let I=Math.idiv(A,2); I<=Math.idiv(B,2); I+=Math.idiv(C,2)) { / }"},
       {"10 WAIT A/2", "let A=0 / basic.pause(1000*(Math.idiv(A,2))/60)"},
       {"10 PlayTone A/2,4", "let A=0 / music.playTone(Math.idiv(A,2),music.beat(BeatFraction.Quarter))"},
       // Characters the colouring leaves unmarked are no line ends: a last letter, a tab, ENTER.
       {"10 C=A-B", "let A=0 / let B=0 / let C=0 / C=A-B"},
       {"10 PRINT A\t+1", "let A=0 / basic.showNumber(A+1)"},
       {"10 A=BTN(ENTER) / 20 LED 1", "let A=0 / led.plot(0,0)"},
+      // A parenthesis in a condition waits for its closing one before a statement can begin.
+      {"10 IF (A+1)>5 THEN LED 1", "let A=0 / if((A+1)>5 / ) { / led.plot(0,0)}"},
+      {"10 IF (A+1)>5 LED 1", "let A=0 / if((A+1)>5 / ) { / led.plot(0,0)}"},
+      {"10 IF A=(B) THEN LED 1", "let A=0 / let B=0 / if(A==(B) / ) { / led.plot(0,0)}"},
+      {"10 IF A>-(B) THEN LED 1", "let A=0 / let B=0 / if(A>-(B) / ) { / led.plot(0,0)}"},
+      {"10 IF ABS(A-B)>1 LED 1", "let A=0 / let B=0 / if(Math.abs(A-B)>1 / ) { / led.plot(0,0)}"},
+      // Strings are whole, whatever they hold, and written as JavaScript reads them.
+      {"10 PRINT \"it's\"", "basic.showString(\"it's\")"},
+      {"10 PRINT \"REM\":LED 1", "basic.showString(\"REM\") / led.plot(0,0)"},
+      {"10 PRINT \"A:B'C\" ' note", "basic.showString(\"A:B'C\")"},
+      {"10 PRINT \"A\\B\"", "basic.showString(\"A\\\\B\")"},
+      {"10 PRINT \"OPEN", "basic.showString(\"OPEN\")"},
+      // Two signs in a row: an operator and a sign.
+      {"10 A=A--3", "let A=0 / A=A- -3"},
+      {"10 A=A- -3", "let A=0 / A=A- -3"},
+      {"10 A=A+-3", "let A=0 / A=A+-3"},
+      {"10 A=--3", "let A=0 / A=- -3"},
+      // PRINT's items, its separators, and PRINT alone.
+      {"10 PRINT A;B", "let A=0 / let B=0 / basic.showString(\"\"+(A)+(B))"},
+      {"10 PRINT A,B", "let A=0 / let B=0 / basic.showString(\"\"+(A)+\" \"+(B))"},
+      {"10 PRINT \"A=\";A+1", "let A=0 / basic.showString(\"A=\"+(A+1))"},
+      {"10 PRINT A;", "let A=0 / basic.showString(\"\"+(A))"},
+      {"10 PRINT", "basic.showString(\"\")"},
+      {"10 ?", "basic.showString(\"\")"},
+      {"10 PRINT CHR$(65,66)", "basic.showString(String.fromCharCode(65,66))"},
+      {"10 IF A=1 THEN PRINT A;B ELSE PRINT", "let A=0 / let B=0 / if(A==1 / ) { / basic.showString(\"\"+(A)+(B)) / } else { / basic.showString(\"\")}"},
+      // An ELSE belongs to the innermost IF; a further one is never reached on the board.
+      {"20 IF A=1 THEN IF B=1 LED 1 ELSE LED 0 ELSE PRINT 9", "let A=0 / let B=0 / if(A==1 / ) { / if(B==1 / ) { / led.plot(0,0) / } else { / led.unplot(0,0) / }}"},
+      {"20 IF A=1 THEN LED 1 ELSE LED 0 ELSE PRINT 9 / 30 CLS", "let A=0 / if(A==1 / ) { / led.plot(0,0) / } else { / led.unplot(0,0) / } / basic.clearScreen()"},
+      {"20 LED 1 ELSE LED 0", "led.plot(0,0)"},
+      // A loop inside a one-line IF that closes on its line.
+      {"10 IF A=1 THEN FOR I=1 TO 3:LED 1:NEXT", "let A=0 / if(A==1 / ) { / for(let I=1; I<=3; I++) { / led.plot(0,0) / } / }"},
+};
+
+// Programs whose blocks JavaScript cannot nest as the board runs them, and the line each names.
+struct RefusedCase {
+  const char* program;
+  int reason;  // 0 FOR without NEXT, 1 NEXT without FOR, 2 a loop across a block
+  const char* line;
+};
+
+inline constexpr RefusedCase kRefusedCases[] = {
+      {"10 FOR I=1 TO 10", 0, "10"},
+      {"10 FOR I=1 TO 10 / 20 FOR J=1 TO 2 / 30 NEXT J", 0, "10"},
+      {"30 NEXT I,J", 1, "30"},
+      {"10 FOR I=1 TO 2 / 20 NEXT / 30 NEXT", 1, "30"},
+      {"10 IF A=1 THEN FOR I=1 TO 3 / 20 NEXT", 2, "10"},
+      {"10 FOR I=1 TO 3 / 20 IF A=1 THEN NEXT", 2, "10"},
+      {"10 FOR I=1 TO 3 / 20 @ButtonA / 30 NEXT", 2, "10"},
+      {"10 @S / 20 FOR I=1 TO 3 / 30 RETURN / 40 NEXT", 2, "20"},
+      {"LED 1 / NEXT", 1, "2"},
 };
 
 }  // namespace kwtest

@@ -86,6 +86,19 @@ TEST(microbitWin, CopyShowsTheTextAndCopiesIt) {
   EXPECT_EQ(w->Label1()->text(), QStringLiteral("Copied this data as micro;bit java script."));
 }
 
+TEST(microbitWin, ARefusedProgramIsToldWhyAndCopiesNothing) {
+  Rig rig;
+  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+  EXPECT_EQ(rig.editor.copyAsMicroBit(QStringLiteral("10 FOR I=1 TO 10\n20 LED 1\n")), QString());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+  EXPECT_EQ(rig.platform.messages(), QStringList{MicroBitModule::refusalForWithoutNext(QStringLiteral("10"))});
+  EXPECT_EQ(microbitWin::existing(), nullptr);
+  // The next program that converts shows as usual, with no message.
+  EXPECT_FALSE(rig.editor.copyAsMicroBit(QStringLiteral("10 FOR I=1 TO 10\n20 NEXT\n")).isEmpty());
+  EXPECT_EQ(rig.platform.messages().size(), 1);
+  ASSERT_TRUE(microbitWin::existing());
+}
+
 TEST(microbitWin, ButtonOpensTheStartPageOnce) {
   Rig rig;
   rig.editor.copyAsMicroBit(QStringLiteral("10 LED 1\n"));
