@@ -394,6 +394,26 @@ TEST(MonitorWindow, ThePortReachesTheModelOnlyWhileMirroring) {
   EXPECT_TRUE(port->mTermMonitor());
 }
 
+// The terminal echoes what it sends only while its echo is on: with it off, the text after a key
+// is the board's answer, drawn as output, not typed over the line.
+TEST(MonitorWindow, WithTheEchoOffTheBoardsAnswerIsNotTakenForTypedKeys) {
+  MonitorRig rig;
+  MonWin* window = rig.openMonitor();
+  kw::MonitorModePort* port = kw::monitorModePort();
+  MonCC* mcc = window->mcc();
+  for (const bool echo : {true, false}) {
+    SCOPED_TRACE(echo);
+    AppModule::gPref->mEchoBack = echo;
+    mcc->ResetDisplay();
+    port->DrawString("ABC");
+    mcc->mXcp = 1;
+    mcc->mKeyDw = true;  // a key typed in the monitor
+    port->DrawString("X");
+    EXPECT_EQ(mcc->vram(2, 0), echo ? 'B' : 'C');  // typed: inserted; the board's: over B
+    EXPECT_FALSE(mcc->mKeyDw);
+  }
+}
+
 TEST(MonitorWindow, APressOnTheCanvasShowsThePaletteBesideIt) {
   MonitorRig rig;
   MonWin* window = rig.openMonitor();
