@@ -357,6 +357,14 @@ void readChr(Command& cmd, const QByteArray& line) {
 
 }  // namespace
 
+bool isPacketForm(int code, int length) {
+  const CommandSpec* spec = commandByCode(code);
+  if (!spec) return false;
+  if (code == 0x14) return length == 6 || length == 8;
+  if (code == 0x0B) return length >= spec->length && length <= spec->length + 64;
+  return length == spec->length;
+}
+
 Command read(const QByteArray& line) {
   Command cmd;
   if (line.isEmpty()) return cmd;

@@ -155,6 +155,29 @@ TEST(FormsWrite, EdgeCases) {
 }
 
 // Each written form reads back to its code and values.
+// A packet is told by its form: every command's written packet has it, and other lengths or
+// codes have not.
+TEST(FormsRead, PacketFormsAreTheWrittenOnes) {
+  for (int code = 0; code <= 0x15; ++code) {
+    SCOPED_TRACE(code);
+    std::vector<QByteArray> args;
+    for (const ArgKind kind : commandByCode(code)->args)
+      args.push_back(kind == ArgKind::Data ? QByteArray(64, '1') : QByteArray(kind == ArgKind::Rate ? "0960" : "01"));
+    const QByteArray raw = write(code, args).RawPacket;
+    EXPECT_TRUE(isPacketForm(code, int(raw.size())));
+    EXPECT_FALSE(isPacketForm(code, int(raw.size()) + (code == 0x0B ? 70 : 1)));
+    EXPECT_FALSE(isPacketForm(code, 2));
+  }
+  EXPECT_TRUE(isPacketForm(0x14, 6));
+  EXPECT_TRUE(isPacketForm(0x14, 8));
+  EXPECT_FALSE(isPacketForm(0x14, 7));
+  EXPECT_TRUE(isPacketForm(0x0B, 6 + 64));
+  EXPECT_FALSE(isPacketForm(0x0B, 6 + 65));
+  EXPECT_FALSE(isPacketForm(0x16, 4));
+  EXPECT_FALSE(isPacketForm(-1, 4));
+  EXPECT_FALSE(isPacketForm(0x00, 16));  // CHR$(#80,#10,0,2)
+}
+
 TEST(FormsRead, WrittenFormsReadBack) {
   for (const Example& e : kExamples) {
     const Written w = write(e.code, e.args);
