@@ -215,24 +215,21 @@ void MonModel::key(std::uint8_t k) {
 // ---- Painting
 
 void MonModel::paintChanges() {
-  if (!sink) {
-    mShown = mVram;
-    return;
-  }
-  std::size_t changed = 0;
-  for (std::size_t i = 0; i < mVram.size(); ++i) changed += mVram[i] != mShown[i];
-  if (changed == 0) return;
+  // The cells that changed lie between the first and the last that differ from those shown.
+  const auto first = std::mismatch(mVram.begin(), mVram.end(), mShown.begin()).first;
+  if (first == mVram.end()) return;
+  const auto last = std::mismatch(mVram.rbegin(), mVram.rend(), mShown.rbegin()).first.base();
+  const auto from = std::size_t(first - mVram.begin()), to = std::size_t(last - mVram.begin());
+  std::copy(mVram.begin() + std::ptrdiff_t(from), mVram.begin() + std::ptrdiff_t(to),
+            mShown.begin() + std::ptrdiff_t(from));
+  if (!sink) return;
   // Rows moved (a scroll, a row opened): one rebuild is cheaper than painting every cell.
-  if (changed > std::size_t(mMx)) {
-    mShown = mVram;
+  if (to - from > std::size_t(mMx)) {
     sink->rebuildAll();
     return;
   }
-  for (std::size_t i = 0; i < mVram.size(); ++i) {
-    if (mVram[i] == mShown[i]) continue;
-    mShown[i] = mVram[i];
+  for (std::size_t i = from; i < to; ++i)
     sink->paintCell(std::int64_t(i) % mMx, std::int64_t(i) / mMx, mVram[i]);
-  }
   sink->repaintScreen();
 }
 

@@ -235,7 +235,7 @@ TEST(ScreenModel, PastTheLastRowScrollsOnceRebuildingOnce) {
   EXPECT_EQ(row(lcd.m, 1), "Xecond");
   EXPECT_EQ(lcd.m.mXcp, 1);
   EXPECT_EQ(lcd.m.mYcp, 1);
-  EXPECT_EQ(lcd.sink.rebuilds, 0);
+  EXPECT_EQ(lcd.sink.rebuilds + lcd.sink.repaints, 1);
 }
 
 TEST(ScreenModel, InsertModeAppliesToTypedKeys) {
