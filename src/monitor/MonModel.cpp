@@ -143,8 +143,9 @@ void MonModel::output(std::uint8_t c) {
 void MonModel::endOfLine() {
   // The board ends a command with its prompt or an error report; either brings a hidden
   // cursor back to row 0 first, where what the hidden cursor dropped of that line is drawn.
-  if (endsWith(mLine, "OK")) {
-    if (mState.cy < 0) replay("OK");
+  const std::string_view prompt(ov::kPromptLine, sizeof ov::kPromptLine - 2);  // without its line feed
+  if (endsWith(mLine, prompt)) {
+    if (mState.cy < 0) replay(prompt);
     commandEnded(false);
     return;
   }
@@ -176,7 +177,7 @@ void MonModel::commandEnded(bool withError) {
 // ---- Keys typed to the board
 
 void MonModel::key(std::uint8_t k) {
-  if (k == 13) k = 10;  // the board's keyboard reads CR as a Return
+  k = ov::keyboard_key(k);
   if (mBusy) {
     // A Return while a command runs, and all after it, wait their turn; an INPUT takes them as
     // they come.
@@ -185,11 +186,9 @@ void MonModel::key(std::uint8_t k) {
       if (k == 10 && mHeld.size() == 1) mHeldFresh = true;
       return;
     }
-    // What the INPUT reading them draws: no escape and no row change, and nothing left of
-    // where its answer began.
-    if (k == 27 || k == 30 || k == 31) return;
+    // What the INPUT reading them draws.
     if (mInputColumn < 0) mInputColumn = mState.cx;
-    if ((k == 8 || k == 28) && mState.cx == mInputColumn) return;
+    if (!ov::input_takes(k, mState.cx, mInputColumn)) return;
     mState.overwrite = mInsert ? 0 : 1;
     board().putc(k);
     return;

@@ -30,6 +30,19 @@ inline constexpr char kBoardMessages[] =
     "\0Index out of range\0File error\0Segmentation Fault\0Complex expression"
     "\0Illegal argument\0Break";
 
+// The prompt the line editor writes when a command has ended, line end included.
+inline constexpr char kPromptLine[] = "OK\n";
+
+// The key the board's keyboard reads for a byte of its serial input: CR is a Return.
+inline uint8_t keyboard_key(uint8_t c) { return c == 13 ? 10 : c; }
+
+// Whether INPUT puts a typed key (other than the Return that ends the answer) on the screen:
+// no escape and no row change, and nothing that would move left of where the answer began.
+inline bool input_takes(uint8_t k, int column, int start_column) {
+  if (k == 27 || k == 30 || k == 31) return false;
+  return !((k == 8 || k == 28) && column == start_column);
+}
+
 class BoardScreen {
 public:
   // Codes 15 and 17 switch the line editor's modes, which the caller keeps.

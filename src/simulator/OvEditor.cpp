@@ -42,7 +42,7 @@ void exec(uint8_t* text) {
   if (r == 0)
     key_clear();
   else if (r == 1 && !(g.key_flg & KF_QUIET) && !(g_brk.load() & BRK_EOF))
-    put_str("OK\n");
+    put_str(kPromptLine);
   g.key_flg = uint16_t((g.key_flg & ~KF_OVERWRITE) | ((g.key_flg & KF_SAVEDMODE) ? KF_OVERWRITE : 0));
   out_flush();
 }
@@ -75,7 +75,7 @@ void ov_startup(Mode mode) {
   state_reset(mode);
   proto_reset();
   put_str(BANNER);
-  put_str("OK\n");
+  put_str(kPromptLine);
   out_flush();
 }
 

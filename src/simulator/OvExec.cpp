@@ -374,9 +374,9 @@ void cmd_input() {
   for (;;) {
     if (ov_should_stop()) return;
     const int k = key_getKey_idle();
-    if (k < 0 || k == 27 || k == 30 || k == 31) continue;
+    if (k < 0) continue;
     if (k == 10) break;
-    if ((k == 8 || k == 28) && g.scr.cx == startcol) continue;
+    if (!input_takes(uint8_t(k), g.scr.cx, startcol)) continue;
     screen_putc(uint8_t(k));
   }
   int n = 0;
