@@ -21,24 +21,18 @@ namespace {
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-enum class Chain { Packets, NotPackets, Unfinished };
+// What the bytes at i hold when they start with the packet mark.
+enum class Packet { Whole, NotPacket, Unfinished };
 
-// Whether the piece at i is one or more packets with a line end after the last. The end of the
-// data right after a packet is unfinished too: the line end may come with the next block.
-Chain packetChain(const QByteArray& buf, qsizetype i, qsizetype* end) {
+// A packet is judged by its command's form: the code after the length byte must be a command's
+// and the length the one that command's packet has. Text that merely starts with board code
+// 0x80, or a length byte no command has, is text.
+Packet packetAt(const QByteArray& buf, qsizetype i, int* length) {
   const qsizetype n = buf.size();
-  while (i < n && quint8(buf[i]) == 0x80) {
-    if (i + 1 >= n) return Chain::Unfinished;
-    const int length = quint8(buf[i + 1]);
-    if (length < 3) return Chain::NotPackets;
-    if (i + length >= n) return Chain::Unfinished;
-    i += length;
-  }
-  if (i < n && isLineEnd(buf[i])) {
-    *end = i;
-    return Chain::Packets;
-  }
-  return Chain::NotPackets;
+  if (i + 2 >= n) return Packet::Unfinished;
+  *length = quint8(buf[i + 1]);
+  if (!revidozforms::isPacketForm(quint8(buf[i + 2]), *length)) return Packet::NotPacket;
+  return i + *length > n ? Packet::Unfinished : Packet::Whole;
 }
 
 }  // namespace
@@ -64,32 +58,37 @@ void RevIdozFeed::cut(QByteArray buf, bool packetsComplete) {
   const qsizetype n = buf.size();
   if (mSkipLF && n > 0 && buf[0] == '\n') i = 1;
   mSkipLF = false;
+  // The line end after a packet belongs to it; CR LF is one, even split between blocks.
+  const auto skipLineEnd = [&] {
+    if (i < n && buf[i] == '\n') {
+      ++i;
+    } else if (i < n && buf[i] == '\r') {
+      ++i;
+      if (i < n && buf[i] == '\n') ++i;
+      else if (i == n) mSkipLF = true;
+    }
+  };
   while (i < n) {
     if (quint8(buf[i]) == 0x80) {
-      qsizetype end = 0;
-      const Chain chain = packetChain(buf, i, &end);
-      if (chain == Chain::Unfinished && !packetsComplete) {
+      int length = 0;
+      const Packet packet = packetAt(buf, i, &length);
+      if (packet == Packet::Unfinished && !packetsComplete) {
         mPacketWait.start();
         break;
       }
-      if (chain == Chain::Packets) {
-        while (i < end) {
-          const int length = quint8(buf[i + 1]);
-          enqueue(buf.mid(i, length));
-          i += length;
-        }
-        continue;  // the line end after them ends an empty piece
+      if (packet == Packet::Whole) {
+        enqueue(buf.mid(i, length));
+        i += length;
+        skipLineEnd();
+        continue;
       }
     }
     qsizetype end = i;
     while (end < n && !isLineEnd(buf[end])) ++end;
     if (end == n) break;  // no line end yet
     enqueue(buf.mid(i, end - i));
-    if (buf[end] == '\r') {
-      if (end + 1 < n && buf[end + 1] == '\n') ++end;
-      else if (end + 1 == n) mSkipLF = true;
-    }
-    i = end + 1;
+    i = end;
+    skipLineEnd();
   }
   mTail = buf.mid(i);
   if (mTail.size() > kTailLimit) {

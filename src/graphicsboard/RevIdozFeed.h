@@ -2,14 +2,14 @@
 // into command lines and carried out on the monitor's canvas, oldest first.
 //
 // Cutting works on the raw bytes, before any line-end conversion. A piece that starts with the
-// packet mark 0x80 and a length byte L >= 3 is the next L bytes whatever they hold (a packet may
-// carry 0x0A or 0x0D), but only when a line end follows them, or another such packet that is
-// itself followed so: a board prints its packets with a line end after them, and a length byte
-// that does not land on one belongs to text, which must not swallow the lines after it. Any
-// other piece runs to CR, LF or CR LF. A packet the data stops short of waits for the rest, up
-// to kPacketWaitMs after the last block; then what is there is cut at its line ends. An
-// unfinished piece waits for the next block, up to kTailLimit bytes: a longer one is no command
-// and goes as it is rather than grow. Pieces of 2 bytes or fewer are dropped.
+// packet mark 0x80 is a packet when its code and length byte are a command's packet form (see
+// revidozforms::isPacketForm): it is the next length bytes whatever they hold (a packet may
+// carry 0x0A or 0x0D), and a line end right after it belongs to it. Any other piece, a length
+// byte no command has included, is text and runs to CR, LF or CR LF. A packet the data stops
+// short of waits for the rest, up to kPacketWaitMs after the last block; then what is there is
+// cut at its line ends. An unfinished text piece waits for the next block, up to kTailLimit
+// bytes: a longer one is no command and goes as it is rather than grow. Pieces of 2 bytes or
+// fewer are dropped.
 //
 // Draining runs lines until the queue is empty or 4 ms have passed, then re-arms a 2 ms one-shot
 // timer, so a board streaming at line rate never builds a growing backlog.

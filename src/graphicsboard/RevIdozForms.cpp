@@ -137,16 +137,19 @@ Written write(int code, const std::vector<QByteArray>& args) {
         items << QByteArray::number(readHex(arg)).rightJustified(2, '0');
         bytes += char(readHex(arg) & 0xFF);
         break;
-      case K::Data:
+      case K::Data: {
         out.TextForm += ' ' + arg;
-        // One item per pair of digits, as many items as the command carries bytes, even when
-        // the text is short: the missing digits are simply absent.
+        // One item per pair of digits, as many items as the command carries bytes. A short
+        // text's missing digits are 0 pixels, as the grid editor fills them: an item of "#"
+        // alone is no number, and the board stops the line with a syntax error.
+        const QByteArray digits = arg.leftJustified(spec->dataBytes * 2, '0');
         for (int b = 0; b < spec->dataBytes; ++b) {
-          const QByteArray pair = arg.mid(b * 2, 2);
+          const QByteArray pair = digits.mid(b * 2, 2);
           items << "#" + pair;
           bytes += char(readHex(pair) & 0xFF);
         }
         break;
+      }
       case K::Rate: {
         out.TextForm += ' ' + arg;
         items << "#" + arg.mid(2, 2) << "#" + arg.left(2);
@@ -353,6 +356,14 @@ void readChr(Command& cmd, const QByteArray& line) {
 }
 
 }  // namespace
+
+bool isPacketForm(int code, int length) {
+  const CommandSpec* spec = commandByCode(code);
+  if (!spec) return false;
+  if (code == 0x14) return length == 6 || length == 8;
+  if (code == 0x0B) return length >= spec->length && length <= spec->length + 64;
+  return length == spec->length;
+}
 
 Command read(const QByteArray& line) {
   Command cmd;

@@ -84,6 +84,10 @@ struct Command {
   QByteArray data;                   // pixel text of STAMP, STAMP1, SPRITE USER
 };
 
+// Whether a raw packet with this code and length byte has that command's form: a known code
+// and the length its form gives (STAMPS 6 or 8 bytes, MUSIC SCORE 6 and up to 64 score bytes).
+bool isPacketForm(int code, int length);
+
 // Recognises one line (no line-end characters) in any of the three forms. For STAMPS the values
 // are always five (flip and turn 0 when the short form was given). OUT keeps the low 8 bits.
 Command read(const QByteArray& line);

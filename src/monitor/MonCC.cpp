@@ -9,6 +9,7 @@
 #include "platform/SequenceRunner.h"
 #include "platform/TermSendPort.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -25,6 +26,12 @@ PaintCanvas::PaintCanvas(Painter paint, QWidget* parent) : QWidget(parent), mPai
 void PaintCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (mPaint) mPaint(painter, rect());
+}
+
+void WholeCaptionDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  const QString whole = index.data(Qt::UserRole).toString();
+  if (!whole.isEmpty()) option->text = whole;
 }
 
 }  // namespace monitor
@@ -88,7 +95,16 @@ MonCC::MonCC(QWidget* parent) : QWidget(parent) {
   mMSizePM->setGeometry(kModePopup);
   mMSizePM->setFont(pixelFont(11));
   mMSizePM->setFocusPolicy(Qt::NoFocus);
-  for (const monitor::ScreenMode& mode : monitor::kScreenModes) mMSizePM->addItem(QString::fromLatin1(mode.caption));
+  for (const monitor::ScreenMode& mode : monitor::kScreenModes) {
+    const QString caption = QString::fromLatin1(mode.caption);
+    mMSizePM->addItem(caption, caption);
+  }
+  // The open list always shows the whole captions, however short the closed box is.
+  mMSizePM->view()->setItemDelegate(new monitor::WholeCaptionDelegate(mMSizePM->view()));
+  int widest = 0;
+  for (const monitor::ScreenMode& mode : monitor::kScreenModes)
+    widest = std::max(widest, mMSizePM->fontMetrics().horizontalAdvance(QString::fromLatin1(mode.caption)));
+  mMSizePM->view()->setMinimumWidth(widest + 24);
   mMSizePM->setCurrentIndex(0);
   mBtnModeCB = new QCheckBox(this);
   mBtnModeCB->setObjectName(QStringLiteral("BtnModeCB"));
@@ -263,9 +279,15 @@ void MonCC::resizeEvent(QResizeEvent*) {
 
 void MonCC::placeModePopup() {
   // Where the bar has no room for it (zoom x1), the popup takes the rest of the strip below the
-  // screen, right of the zoom buttons, so it can always be reached.
-  if (width() >= kModePopup.right() + 3) mMSizePM->setGeometry(kModePopup);
+  // screen, right of the zoom buttons, so it can always be reached; there its closed box shows
+  // the mode's short caption, which fits, and its list the whole captions.
+  const bool roomy = width() >= kModePopup.right() + 3;
+  if (roomy) mMSizePM->setGeometry(kModePopup);
   else mMSizePM->setGeometry(kStripFree, height() - 20, std::max(width() - 2 - kStripFree, 21), 18);
+  for (int row = 0; row < mMSizePM->count() && row < int(monitor::kScreenModes.size()); ++row) {
+    const monitor::ScreenMode& mode = monitor::kScreenModes[std::size_t(row)];
+    mMSizePM->setItemText(row, QString::fromLatin1(roomy ? mode.caption : mode.shortCaption));
+  }
 }
 
 void MonCC::paintEvent(QPaintEvent*) {

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,6 +32,15 @@ protected:
 
 private:
   Painter mPaint;
+};
+// The mode popup's rows as the open list shows them: the whole caption kept with each row,
+// whatever the closed box shows.
+class WholeCaptionDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 }  // namespace monitor
 

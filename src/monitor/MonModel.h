@@ -1,10 +1,19 @@
-// The board's text screen as the monitor mirrors it: a character memory of one board code per
-// cell, a cursor, insert mode and the board's direct and program-running modes, and the
-// interpreter of the board screen's control codes. Plain C++: what it paints, rebuilds and
-// switches goes to a sink (the monitor's picture and bar), so tests drive it directly.
+// The board's text screen as the monitor mirrors it: the cells, the cursor, the line editor's
+// typing mode and the board's direct and program-running modes. The screen and line-editor
+// rules are the board's own (the simulator's screen library); this model feeds them what the
+// serial line carries: the board's output, and the keys typed to the board. Plain C++: what it
+// paints, rebuilds and switches goes to a sink (the monitor's picture and bar), so tests drive
+// it directly.
+//
+// The serial line does not say when a command typed to the board has ended. The model reads
+// it from the output as the board writes it: the "OK" prompt, or one of the board's error
+// reports. Until then keys typed after a Return wait, as they wait in the board's key ring, and
+// a cursor the command hid stays hidden.
 //
 // Nothing here throws: every index is bounded, so the end-of-call steps always run.
 #pragma once
+
+#include "simulator/BoardScreen.h"
 
 #include <cstdint>
 #include <string>
@@ -37,90 +46,67 @@ public:
   std::int64_t mMx = 32, mMy = 24;    // columns and rows
   std::int64_t mMxx = 31, mMyy = 23;  // last column and row
   double mMxd = 32.0, mMyd = 24.0;
-  std::int64_t mXcp = 0, mYcp = 0;    // cursor column and row
+  std::int64_t mXcp = 0, mYcp = 0;    // cursor column and row (row 0 while hidden)
   bool mCursor = true;                // direct mode
-  bool mInsert = false;               // insert mode of the board's line editor
-  bool mKeyDw = false;                // a key was typed since the last text
+  bool mInsert = false;               // typing mode of the board's line editor: insert
+  bool mKeyDw = false;                // the next text is the echo of keys typed to the board
   bool mShift = true;                 // the screen scrolls (false: character-LCD modes)
-  std::string mRemain;                // an unfinished code-21 sequence
   bool mTermMonitor = false;          // the monitor mirrors the terminal
-  // The board's cursor row is off the screen (a position with a row below 0): it draws nothing
-  // until a position on the screen or a home (19) brings its cursor back.
+  // The board's cursor row is off the screen: it draws nothing until a position on the screen
+  // or the end of the command brings its cursor back.
   bool mHidden = false;
 
   ScreenSink* sink = nullptr;
 
-  // The cell's code; 0 outside the memory.
+  // The cell's code; 0 off the screen.
   std::uint8_t vram(std::int64_t column, std::int64_t row) const;
-  // The memory's bounds: mMx + 2 columns by mMy + 2 rows (two spare cells each way).
-  std::int64_t memoryColumns() const { return mMx + 2; }
-  std::int64_t memoryRows() const { return mMy + 2; }
+  // The cells row by row, mMx x mMy.
   const std::vector<std::uint8_t>& memory() const { return mVram; }
 
-  // Interprets board bytes (line ends as LF) as the board's screen does.
-  void DrawString(std::string_view bytes) { MakeVramPic(bytes); }
-  void MakeVramPic(std::string_view text);
+  // Board bytes (line ends as LF): keys typed to the board when mKeyDw is set (which it then
+  // clears), else the board's output.
+  void DrawString(std::string_view bytes);
+  void MakeVramPic(std::string_view text) { DrawString(text); }
+  // Keys the board reads from the serial line, as its keyboard does (CR is a Return).
+  void TypeKeys(std::string_view keys);
   // Stores one cell and has it painted; cells off the screen are ignored.
   void MakeVramPic(std::int64_t column, std::int64_t row, std::uint8_t code);
 
-  // Edit operations: 1 (true) when they painted (changed the memory). Those that delete, clear
-  // or insert work on the cursor's logical line, as the board does.
-  std::int64_t BackspaceVram();
-  std::int64_t DeleteVram();
-  std::int64_t HolizontalTab();
-  std::int64_t DeleteAfter();
-  std::int64_t ShiftSpace();
-  bool ShiftEnter();
-  std::int64_t DeleteLine();
-  std::int64_t InsertChar(std::uint8_t code);
-  bool ScrollVram();
-  bool ScrollView(std::int64_t direction);
-
+  // Direct mode: ESC went to the board, which ends whatever it ran and drops its waiting keys.
   void DoESC();
+  // Program-running mode: a run command goes to the board.
   void DoRUN();
+  // The board's typing mode toggles (whoever sends it the insert key says so here).
   void DoINS() { mInsert = !mInsert; }
   void ResetDisplay();
 
-  // A new screen size (the screen-mode change): sizes, scrolling, cursor home, memory
-  // re-dimensioned and cleared (without painting; the caller resets the display).
+  // A new screen size (the screen-mode change): sizes, scrolling, cursor home, cells cleared
+  // (without painting; the caller resets the display).
   void setScreenSize(std::int64_t columns, std::int64_t rows, bool scrolls);
 
+  // A command typed to the board runs and its end has not been seen yet.
+  bool busy() const { return mBusy; }
+
 private:
-  std::uint8_t& at(std::int64_t column, std::int64_t row) {
-    return mVram[static_cast<std::size_t>(row * (mMx + 2) + column)];
-  }
-  std::uint8_t get(std::int64_t column, std::int64_t row) const {
-    return mVram[static_cast<std::size_t>(row * (mMx + 2) + column)];
-  }
-  void copyRow(std::int64_t from, std::int64_t to);
-  void clearRow(std::int64_t row);
-  bool cursorOnScreen() const { return mXcp >= 0 && mXcp <= mMxx && mYcp >= 0 && mYcp <= mMyy; }
+  ov::BoardScreen board();
+  void pullCursor();
+  void pushCursor();
+  void output(std::uint8_t c);
+  void key(std::uint8_t k);
+  void endOfLine();
+  void commandEnded(bool withError);
+  void replay(std::string_view text);
+  void paintChanges();
 
-  // Cells numbered through the screen row by row (the board's logical lines run this way).
-  std::int64_t cells() const { return mMx * mMy; }
-  std::int64_t cursorCell() const { return mYcp * mMx + mXcp; }
-  std::uint8_t cell(std::int64_t p) const;
-  std::uint8_t& flat(std::int64_t p) { return at(p % mMx, p / mMx); }
-  void paintCellAt(std::int64_t p, std::uint8_t code);
-  void setCursorCell(std::int64_t p);
-  // The first cell of the logical line through p, and the first empty cell from p on (cells()
-  // when the rest of the screen is full).
-  std::int64_t lineStart(std::int64_t p) const;
-  std::int64_t lineEnd(std::int64_t p) const;
-
-  // One call's state.
-  struct Call {
-    bool rebuild = false;
-    bool repaint = false;
-  };
-  void put(Call& call, std::uint8_t code);
-  void nextRow(Call& call);
-  void lineFeed(Call& call);
-  void advance(Call& call);
-  // Codes 30 and 31: a row up or down within the screen; typing keeps to the row's text.
-  void upDown(std::int64_t step, bool typing);
-
-  std::vector<std::uint8_t> mVram;
+  std::vector<std::uint8_t> mVram;   // the cells the board's rules work on
+  std::vector<std::uint8_t> mShown;  // the cells as last handed to the sink
+  ov::ScreenState mState{};
+  bool mBusy = false;
+  std::string mHeld;         // keys typed after a Return while a command runs
+  bool mHeldFresh = false;   // no output has come since the held Return
+  int mInputColumn = -1;     // where keys typed while a command runs began (its INPUT's start)
+  std::string mLine;         // the output since its last line feed
+  bool mAfter19 = false;     // the last output byte was a home (19)
 };
 
 }  // namespace monitor

@@ -5,6 +5,7 @@
 #include "monitor/MonCC.h"
 #include "monitor/MonWin.h"
 #include "platform/WindowPorts.h"
+#include "prefs/PreferClass.h"
 
 namespace monitor {
 
@@ -31,7 +32,11 @@ void MonitorLink::DoINS() {
 }
 
 void MonitorLink::DrawString(const QByteArray& bytes) {
-  if (MonCC* model = mirroringModel()) model->DrawString(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  MonCC* model = mirroringModel();
+  if (!model) return;
+  // Without the terminal's echo no typed key comes this way: the text is the board's.
+  if (!AppModule::gPref || !AppModule::gPref->mEchoBack) model->mKeyDw = false;
+  model->DrawString(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 void MonitorLink::SetPCG() {

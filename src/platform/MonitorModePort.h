@@ -25,7 +25,7 @@ public:
   virtual void DoRUN() = 0;
   // Toggles the screen model's insert flag.
   virtual void DoINS() = 0;
-  // Board bytes sent to or received from the board (line ends as LF), drawn on the screen.
+  // Board bytes sent to or received from the board, as they pass, drawn on the screen.
   virtual void DrawString(const QByteArray& bytes) = 0;
 };
 

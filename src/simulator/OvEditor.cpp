@@ -14,20 +14,16 @@ constexpr char BANNER[] = "Orvane BASIC 1.4 desktop\n";
 
 // The logical line above the cursor after a line feed: copied to the command buffer and run.
 void run_line() {
-  const uint8_t* v = vram();
-  if (g.cy < 0) g.cy = 0;
-  const int row = g.cy;
-  int p = (row > 0 ? row - 1 : 0) * SCREEN_W;
-  if (v[p] == 0 && p > 0 && v[p - 1] != 0) p -= SCREEN_W;
-  while (p > 0 && v[p - 1]) --p;
-  int n = 0;
-  while (p + n < SCREEN_CELLS && v[p + n]) ++n;
-  if (n == 0 || v[p] == '\'') return;
+  BoardScreen board = screen();
+  board.show_cursor();
+  int p = 0;
+  const int n = board.entered_line(&p);
+  if (n == 0) return;
   if (n > CMD_MAX) {
     put_str("Too long\n");
     return;
   }
-  std::memcpy(cmdbuf(), v + p, size_t(n));
+  std::memcpy(cmdbuf(), vram() + p, size_t(n));
   cmdbuf()[n] = 0;
   exec(cmdbuf());
 }
@@ -38,15 +34,15 @@ void exec(uint8_t* text) {
   const bool typing_overwrite = (g.key_flg & KF_OVERWRITE) != 0;
   g.key_flg = uint16_t((g.key_flg & ~KF_SAVEDMODE) | (typing_overwrite ? KF_SAVEDMODE : 0));
   g.key_flg |= KF_OVERWRITE;
-  g.overwrite = 1;
+  g.scr.overwrite = 1;
   g_brk.fetch_and(uint8_t(~BRK_KEY));
   const int r = basic_execute(text);
-  if (g.cy < 0) g.cy = 0;
+  screen().show_cursor();
   proto_command_done(r);
   if (r == 0)
     key_clear();
   else if (r == 1 && !(g.key_flg & KF_QUIET) && !(g_brk.load() & BRK_EOF))
-    put_str("OK\n");
+    put_str(kPromptLine);
   g.key_flg = uint16_t((g.key_flg & ~KF_OVERWRITE) | ((g.key_flg & KF_SAVEDMODE) ? KF_OVERWRITE : 0));
   out_flush();
 }
@@ -63,7 +59,7 @@ void main_loop() {
       continue;
     }
     if (k == 27) continue;  // the reader has already raised the break flag
-    g.overwrite = (g.key_flg & KF_OVERWRITE) ? 1 : 0;
+    g.scr.overwrite = (g.key_flg & KF_OVERWRITE) ? 1 : 0;
     screen_putc(uint8_t(k));
     if (k == 10) {
       run_line();
@@ -79,7 +75,7 @@ void ov_startup(Mode mode) {
   state_reset(mode);
   proto_reset();
   put_str(BANNER);
-  put_str("OK\n");
+  put_str(kPromptLine);
   out_flush();
 }
 

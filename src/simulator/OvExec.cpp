@@ -334,8 +334,8 @@ void cmd_locate() {
   }
   x = x < 0 ? 0 : x > SCREEN_W - 1 ? SCREEN_W - 1 : x;
   y = y < 0 ? -1 : y > SCREEN_H - 1 ? SCREEN_H - 1 : y;
-  g.cx = int8_t(x);
-  g.cy = int8_t(y);
+  g.scr.cx = int8_t(x);
+  g.scr.cy = int8_t(y);
   if (g.mode == Mode::Interactive) {
     uart_putc(21);
     uart_putc(uint8_t(32 + x));
@@ -359,7 +359,7 @@ void cmd_input() {
   }
   const int idx = target();
   if (idx < 0 || (token_end(), g.err)) return;
-  if (g.cy < 0) {
+  if (g.scr.cy < 0) {
     raise(E_NOTMATCH);
     return;
   }
@@ -368,22 +368,22 @@ void cmd_input() {
     g.err = E_BREAK;
     return;
   }
-  g.overwrite = (g.key_flg & KF_SAVEDMODE) ? 1 : 0;
-  const int start = g.cy * SCREEN_W + g.cx;
-  const int startcol = g.cx;
+  g.scr.overwrite = (g.key_flg & KF_SAVEDMODE) ? 1 : 0;
+  const int start = g.scr.cy * SCREEN_W + g.scr.cx;
+  const int startcol = g.scr.cx;
   for (;;) {
     if (ov_should_stop()) return;
     const int k = key_getKey_idle();
-    if (k < 0 || k == 27 || k == 30 || k == 31) continue;
+    if (k < 0) continue;
     if (k == 10) break;
-    if ((k == 8 || k == 28) && g.cx == startcol) continue;
+    if (!input_takes(uint8_t(k), g.scr.cx, startcol)) continue;
     screen_putc(uint8_t(k));
   }
   int n = 0;
   for (const uint8_t* v = vram(); start + n < SCREEN_CELLS && v[start + n] && n < 256; ++n)
     g.inputtext[n] = v[start + n];
   g.inputtext[n] = 0;
-  g.overwrite = 1;
+  g.scr.overwrite = 1;
   uint8_t* const saved = g.pc;
   g.pc = g.inputtext;
   g.key_flg |= KF_QUIETERR;
@@ -617,7 +617,7 @@ int extension_command(int tok) {
 void basic_printError() {
   if (g.key_flg & KF_QUIET) return;
   g.reporting = 1;
-  if (g.cy < 0) g.cy = 0;
+  screen().show_cursor();
   put_str(error_message(g.err));
   if (const uint8_t* r = list_record_of(g.pc)) {
     put_str(" in ");

@@ -257,18 +257,18 @@ int16_t fn_value(int t, const int16_t* v, int n) {
       return int16_t(k < 0 ? 0 : k == 0 ? 256 : k);
     }
     case K_TICK: return int16_t((n && v[0] ? g.second : g.tick) & 0x7FFF);
-    case K_SCR: return int16_t(n == 0 ? screen_cell(g.cx, g.cy) : screen_cell(v[0], v[1]));
+    case K_SCR: return int16_t(n == 0 ? screen_cell(g.scr.cx, g.scr.cy) : screen_cell(v[0], v[1]));
     case K_VPEEK: return int16_t(screen_cell(v[0], v[1]));
     case K_POINT: return int16_t(screen_pset(v[0], v[1], 3));
     case K_I2CR:
     case K_I2CW: return 1;
     case K_POS: {
       const int k = n ? v[0] : 0;
-      if (k == 1) return g.cx;
-      if (k == 2) return g.cy;
+      if (k == 1) return g.scr.cx;
+      if (k == 2) return g.scr.cy;
       if (k == 3) return SCREEN_W;
       if (k == 4) return SCREEN_H;
-      return int16_t(g.cx + g.cy * SCREEN_W);
+      return int16_t(g.scr.cx + g.scr.cy * SCREEN_W);
     }
     case K_SOUND: return g.playtext != 0 ? 1 : 0;
     case K_LEN: return int16_t(text_len(uint16_t(v[0])));

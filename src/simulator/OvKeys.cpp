@@ -2,6 +2,8 @@
 // interpreter.
 #include "simulator/OvKeys.h"
 
+#include "simulator/BoardScreen.h"
+
 #include "simulator/OvProtocol.h"
 #include "simulator/OvState.h"
 
@@ -38,7 +40,7 @@ void ov_stdin_thread() {
       return;
     }
     if (c == 27) g_brk.fetch_or(BRK_KEY);
-    key_push(c == 13 ? 10 : c);
+    key_push(keyboard_key(c));
   }
 }
 

@@ -2,9 +2,14 @@
 // path that sends every printed character to the serial output and the screen.
 #pragma once
 
+#include "simulator/BoardScreen.h"
+
 #include <cstdint>
 
 namespace ov {
+
+// The screen rules over the board memory's cells and cursor.
+BoardScreen screen();
 
 // Prints a character: the serial output (unless the output mode is 0), then the screen.
 void put_c(uint8_t c);

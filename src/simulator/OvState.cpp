@@ -19,12 +19,9 @@ Hooks g_hooks;
 
 namespace {
 
-// One block of NUL-terminated messages; an error code is the offset of its message, so the
-// report needs no table. Keep the enum in OvState.h in step with it.
-constexpr char MESSAGES[] =
-    "\0Syntax error\0Out of memory\0Stack overflow\0Not match\0Line error\0Divide by 0"
-    "\0Index out of range\0File error\0Segmentation Fault\0Complex expression"
-    "\0Illegal argument\0Break";
+// An error code is the offset of its message in the board's message block, so the report
+// needs no table. Keep the enum in OvState.h in step with it.
+constexpr const char* MESSAGES = kBoardMessages;
 
 constexpr bool message_at(int off, const char* text) {
   for (int i = 0;; ++i) {
@@ -74,7 +71,7 @@ void default_sleep(unsigned us) {
 }  // namespace
 
 const char* error_message(uint8_t code) {
-  if (code >= sizeof(MESSAGES) - 1) return "";
+  if (code >= sizeof(kBoardMessages) - 1) return "";
   return MESSAGES + code;
 }
 

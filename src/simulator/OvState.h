@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "simulator/BoardScreen.h"
+
 namespace ov {
 
 static_assert(std::endian::native == std::endian::little, "variables are read as host int16");
@@ -24,7 +26,7 @@ constexpr int A_RAM_END = 0x1180;
 
 constexpr int RAM_SIZE = A_RAM_END - A_PCG;  // 2688
 constexpr int LIST_SIZE = 1024;
-constexpr int CMD_MAX = 200;
+constexpr int CMD_MAX = kLineMax;
 constexpr int SCREEN_W = 32;
 constexpr int SCREEN_H = 24;
 constexpr int SCREEN_CELLS = SCREEN_W * SCREEN_H;
@@ -87,9 +89,7 @@ struct OvState {
   uint8_t reporting;  // an error report is being printed (the debug capture drops it)
 
   // Screen.
-  int8_t cx, cy;  // cursor column and row; row -1 hides the cursor
-  uint8_t seq;    // escape-sequence state: 0, 2 after byte 21, 1 after the column
-  uint8_t overwrite;
+  ScreenState scr;  // cursor (row -1 hides it), escape-sequence state, overwrite flag
   uint8_t videomode;
 
   // Random generator (xorshift128) and the silent board devices.

@@ -277,7 +277,8 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
   // Every line end becomes one LF; a CR LF split between two reads is one line end too.
   QByteArray text = kw::withLineEnds(chunk, QByteArrayLiteral("\n"), &mPendingCR);
 
-  if (mTermMonitor() && (source < 2 || !mAppLink)) kw::monitorModePort()->DrawString(text);
+  // The monitor reads line ends as the board does (a CR alone is no line end): the raw bytes.
+  if (mTermMonitor() && (source < 2 || !mAppLink)) kw::monitorModePort()->DrawString(chunk);
   // The RevIdoz monitor cuts its command lines from the raw bytes: a packet may hold 0x0A/0x0D.
   if (mPanMonitorOn)
     if (kw::RevIdozMonitorPort* pan = kw::revIdozMonitorPort()) pan->SetRevIdozData(chunk);

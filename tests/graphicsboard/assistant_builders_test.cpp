@@ -85,13 +85,13 @@ TEST(AssistantBuilders, DrawingAndSystemCommands) {
   });
 }
 
-// The packet form of a short data text: as many items as bytes, the tail bare.
+// The packet form of a short data text: as many items as bytes, the missing digits 0.
 TEST(AssistantBuilders, ShortDataTexts) {
   PanState s;
   s.DataCEF[0] = QString(62, u'0') + u'7';
-  EXPECT_TRUE(PCStamp(s).ChrForm.endsWith(",#7)")) << PCStamp(s).ChrForm.toStdString();
+  EXPECT_TRUE(PCStamp(s).ChrForm.endsWith(",#70)")) << PCStamp(s).ChrForm.toStdString();
   s.DataBEF = "FF00FF00";
-  EXPECT_TRUE(PCStamp1(s).ChrForm.endsWith(",#FF,#00,#FF,#00,#,#,#,#)")) << PCStamp1(s).ChrForm.toStdString();
+  EXPECT_TRUE(PCStamp1(s).ChrForm.endsWith(",#FF,#00,#FF,#00,#00,#00,#00,#00)")) << PCStamp1(s).ChrForm.toStdString();
 }
 
 TEST(AssistantBuilders, SpriteCommands) {

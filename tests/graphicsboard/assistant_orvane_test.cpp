@@ -47,4 +47,33 @@ TEST_F(AssistantOnOrvane, PrintedPacketDrawsTheTextForm) {
   EXPECT_NE(app.take().find("PC CLEAR 00\n"), std::string::npos);
 }
 
+// Pixel data shorter than a full picture: the board prints the whole packet, the missing
+// pixels 0, instead of stopping at a bare "#".
+TEST_F(AssistantOnOrvane, ShortPixelDataPrintsAWholePacket) {
+  QTemporaryDir home;
+  const std::string path = home.path().toStdString();
+  kwtest::OvProcess app({}, {"HOME=" + path, "XDG_DATA_HOME=" + path + "/data"});
+  ASSERT_TRUE(app.readUntil("OK\n"));
+  app.take();
+  struct Case {
+    const char* name;
+    revidozforms::Written written;
+  } const cases[] = {
+      {"SPRITE USER, 63 digits", revidozforms::write(0x12, {"FD", "05", QByteArray(62, '1') + "7"})},
+      {"STAMP, 10 digits", revidozforms::write(0x02, {"28", "16", "00", "0123456789"})},
+      {"STAMP1, 4 digits", revidozforms::write(0x03, {"28", "16", "01", "FF00"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.write("?" + c.written.ChrForm.toStdString() + "\n");
+    ASSERT_TRUE(app.readUntil("OK\n"));
+    const std::string out = app.take();
+    const QByteArray bytes(out.data(), qsizetype(out.size()));
+    EXPECT_EQ(bytes, c.written.RawPacket + "\nOK\n") << bytes.toHex(' ').toStdString();
+    RevIdozScreen screen;
+    screen.Open();
+    EXPECT_EQ(screen.Execute(c.written.RawPacket), revidozforms::Status::Done);
+  }
+}
+
 }  // namespace

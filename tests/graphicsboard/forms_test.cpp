@@ -118,10 +118,31 @@ TEST(FormsWrite, EdgeCases) {
   // SOUND1's lower-case pitch stays as copied.
   EXPECT_EQ(write(0x0A, {"03", "00", "0a"}).TextForm, "PC SOUND1 03 00 0a");
   EXPECT_EQ(write(0x0A, {"03", "00", "0a"}).ChrForm, "CHR$(#80,6,#A,#03,#00,#0a)");
-  // Ten STAMP digits: five full items and 27 bare "#".
-  const QByteArray chr = write(0x02, {"00", "00", "00", "0123456789"}).ChrForm;
-  EXPECT_TRUE(chr.contains("#01,#23,#45,#67,#89,#,")) << chr.toStdString();
-  EXPECT_EQ(chr.count("#,") + (chr.endsWith("#)") ? 1 : 0), 27);
+  // Short pixel data: the packet's items are padded with 0 digits (a bare "#" is no number to
+  // the board), the text form keeps the digits given.
+  struct Short {
+    const char* name;
+    int code;
+    std::vector<QByteArray> args;
+    QByteArray itemsFrom;  // the packet items from the first data item on
+    QByteArray raw;        // the packet's data bytes
+  } const shorts[] = {
+      {"ten STAMP digits", 0x02, {"00", "00", "00", "0123456789"},
+       ",#01,#23,#45,#67,#89" + QByteArray(",#00").repeated(27) + ")", hex("01 23 45 67 89") + QByteArray(27, 0)},
+      {"63 SPRITE USER digits", 0x12, {"FD", "05", QByteArray(62, '1') + "7"},
+       QByteArray(",#11").repeated(31) + ",#70)", QByteArray(31, 0x11) + char(0x70)},
+      {"no STAMP1 digits", 0x03, {"00", "00", "01", ""}, QByteArray(",#00").repeated(8) + ")", QByteArray(8, 0)},
+  };
+  for (const Short& c : shorts) {
+    SCOPED_TRACE(c.name);
+    const Written w = write(c.code, c.args);
+    EXPECT_TRUE(w.ChrForm.endsWith(c.itemsFrom)) << w.ChrForm.toStdString();
+    EXPECT_FALSE(w.ChrForm.contains("#,") || w.ChrForm.contains("#)")) << w.ChrForm.toStdString();
+    EXPECT_TRUE(w.RawPacket.endsWith(c.raw));
+    EXPECT_EQ(quint8(w.RawPacket[1]), w.RawPacket.size());
+    EXPECT_TRUE(w.TextForm.endsWith(" " + c.args.back()) || c.args.back().isEmpty()) << w.TextForm.toStdString();
+    EXPECT_EQ(read(w.ChrForm).status, Status::Done);
+  }
   // A score longer than 64 bytes: 64 written, length 70 = #46; a multi-byte character counts
   // as its bytes.
   const Written longScore = write(0x0B, {"00", "00", "00", QByteArray(70, 'A')});
@@ -134,6 +155,29 @@ TEST(FormsWrite, EdgeCases) {
 }
 
 // Each written form reads back to its code and values.
+// A packet is told by its form: every command's written packet has it, and other lengths or
+// codes have not.
+TEST(FormsRead, PacketFormsAreTheWrittenOnes) {
+  for (int code = 0; code <= 0x15; ++code) {
+    SCOPED_TRACE(code);
+    std::vector<QByteArray> args;
+    for (const ArgKind kind : commandByCode(code)->args)
+      args.push_back(kind == ArgKind::Data ? QByteArray(64, '1') : QByteArray(kind == ArgKind::Rate ? "0960" : "01"));
+    const QByteArray raw = write(code, args).RawPacket;
+    EXPECT_TRUE(isPacketForm(code, int(raw.size())));
+    EXPECT_FALSE(isPacketForm(code, int(raw.size()) + (code == 0x0B ? 70 : 1)));
+    EXPECT_FALSE(isPacketForm(code, 2));
+  }
+  EXPECT_TRUE(isPacketForm(0x14, 6));
+  EXPECT_TRUE(isPacketForm(0x14, 8));
+  EXPECT_FALSE(isPacketForm(0x14, 7));
+  EXPECT_TRUE(isPacketForm(0x0B, 6 + 64));
+  EXPECT_FALSE(isPacketForm(0x0B, 6 + 65));
+  EXPECT_FALSE(isPacketForm(0x16, 4));
+  EXPECT_FALSE(isPacketForm(-1, 4));
+  EXPECT_FALSE(isPacketForm(0x00, 16));  // CHR$(#80,#10,0,2)
+}
+
 TEST(FormsRead, WrittenFormsReadBack) {
   for (const Example& e : kExamples) {
     const Written w = write(e.code, e.args);

@@ -276,9 +276,9 @@ TEST_F(MonitorTest, FeedTakesAPacketOnlyWhenALineEndFollowsIt) {
       {"a packet that ends a read, its line end first in the next", {hex("80 04 00 0A"), "\r\n" + clear3},
        {hex("80 04 00 0A"), "PC CLEAR 03"}},
       {"a packet that ends a read, text first in the next", {hex("80 04 00 02"), "PC CLEAR 03\n"},
-       {hex("80 04 00 02") + "PC CLEAR 03"}},
+       {hex("80 04 00 02"), "PC CLEAR 03"}},
       {"two packets, then the line end", {hex("80 04 00 02 80 04 00 03 0D 0A")}, {hex("80 04 00 02"), hex("80 04 00 03")}},
-      {"a packet holding 0x0D 0x0A", {hex("80 06 00 0D 0A 05 0D 0A")}, {hex("80 06 00 0D 0A 05")}},
+      {"a packet holding 0x0D 0x0A", {hex("80 08 01 0D 0A 05 0D 0A 0D 0A")}, {hex("80 08 01 0D 0A 05 0D 0A")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -291,6 +291,57 @@ TEST_F(MonitorTest, FeedTakesAPacketOnlyWhenALineEndFollowsIt) {
     for (const QByteArray& r : c.reads) feed.SetRevIdozData(r);
     EXPECT_TRUE(kwtest::waitUntil([&] { return lines.size() >= c.executed.size(); }, 2000));
     EXPECT_EQ(lines, c.executed);
+  }
+}
+
+// What a board prints, as the feed cuts it, for boards that end lines with CR LF and with LF,
+// delivered whole and split into two blocks at every offset. A packet is judged by its
+// command's form (code and length): a length byte that is no command's is text, and a packet
+// of its command's length ends where its length says, line end or not.
+TEST_F(MonitorTest, FeedTableForEveryLineEndAndEverySplit) {
+  const QByteArray E = "\xEE";  // the line end, filled in per board
+  struct Case {
+    const char* name;
+    QByteArray printed;
+    QList<QByteArray> executed;
+  } const cases[] = {
+      {"CHR$(#80,#10,0,2) then a text command", hex("80 10 00 02") + E + "PC CLEAR 05" + E,
+       {hex("80 10 00 02"), "PC CLEAR 05"}},
+      {"a packet and its line end", hex("80 04 00 0A") + E + "PC CLEAR 03" + E, {hex("80 04 00 0A"), "PC CLEAR 03"}},
+      {"a packet with no line end, then text", hex("80 04 00 02") + "PC CLEAR 03" + E,
+       {hex("80 04 00 02"), "PC CLEAR 03"}},
+      {"two packets, then the line end", hex("80 04 00 02 80 04 00 03") + E, {hex("80 04 00 02"), hex("80 04 00 03")}},
+      {"a packet holding 0x0D and 0x0A", hex("80 08 01 0D 0A 05 0D 0A") + E + "PC CLEAR 01" + E,
+       {hex("80 08 01 0D 0A 05 0D 0A"), "PC CLEAR 01"}},
+      {"STAMPS short and long", hex("80 06 14 28 16 00 80 08 14 28 16 1A 01 02") + E,
+       {hex("80 06 14 28 16 00"), hex("80 08 14 28 16 1A 01 02")}},
+      {"a score of three bytes", hex("80 09 0B 00 00 00 41 42 43") + E, {hex("80 09 0B 00 00 00 41 42 43")}},
+      {"a length no command has (CHR$(#80,99,0,#A))", hex("80 63 00 0A") + E + "PC CLEAR 03" + E,
+       {hex("80 63 00"), "PC CLEAR 03"}},
+      {"text that starts with board code 0x80", "\x80" "ABCDEFGH" + E + "PC CLEAR 03" + E,
+       {"\x80" "ABCDEFGH", "PC CLEAR 03"}},
+      {"answers and short pieces", "OK" + E + E + "PC RESET" + E, {"PC RESET"}},
+  };
+  const QByteArray lineEnds[] = {"\r\n", "\n"};
+  for (const QByteArray& eol : lineEnds) {
+    for (const Case& c : cases) {
+      QByteArray bytes = c.printed;
+      bytes.replace(E, eol);
+      for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
+        SCOPED_TRACE(std::string(c.name) + (eol.size() == 2 ? ", CR LF" : ", LF") + ", split at " +
+                     std::to_string(cut));
+        RevIdozFeed feed;
+        QList<QByteArray> lines;
+        feed.execute = [&](const QByteArray& line) {
+          lines << line;
+          return revidozforms::Status::Done;
+        };
+        if (cut > 0) feed.SetRevIdozData(bytes.left(cut));
+        feed.SetRevIdozData(bytes.mid(cut));
+        EXPECT_TRUE(kwtest::waitUntil([&] { return feed.mPCData().empty(); }, 1000));
+        EXPECT_EQ(lines, c.executed);
+      }
+    }
   }
 }
 

@@ -2,12 +2,12 @@
 // bytes onto its own screen and down its serial output; the model is fed that output, as the
 // terminal hands it over, and both screens (cells and cursor) must agree.
 #include "monitor/MonModel.h"
-#include "TerminalLineEnds.h"
 #include "support/OvProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using monitor::MonModel;
 
@@ -37,7 +37,7 @@ std::string picture(const std::string& cells, int x, int y) {
 // Orvane_App with a routine at line 900 that reads its own screen and cursor back: it hides the
 // cursor first (LOCATE 0,-1, so the screen takes no more output), then prints a marker, the
 // cursor and every cell in hexadecimal down the serial output only. It clears the screen last,
-// so the next case is typed onto an empty one.
+// so the next case starts on an empty one with "OK" on its first row.
 class Board {
 public:
   bool start() {
@@ -45,13 +45,26 @@ public:
     mApp.take();
     mApp.write(
         "900 X=POS(1):Y=POS(2):LOCATE 0,-1:PRINT \"@@\";X;\",\";Y;\",\";"
-        ":FOR I=0 TO 767:PRINT HEX$(PEEK(#900+I),2);:NEXT:PRINT:CLS\n");
+        ":FOR I=0 TO 767:PRINT HEX$(PEEK(#900+I),2);:NEXT:PRINT:CLS\nCLS\n");
+    if (!mApp.readUntil("OK\n")) return false;
+    mApp.take();
     return true;
   }
   // Runs statements after a CLS; what the serial output carried up to the read-back, and the
   // screen the board then showed.
   bool run(const std::string& statements, std::string& output, BoardScreen& screen) {
     mApp.write("10 CLS:" + statements + ":GOTO 900\nRUN\n");
+    return readBack(output, screen);
+  }
+  // Types keys and waits until the output holds until (when given); the output.
+  bool type(const std::string& keys, const std::string& until, std::string& output) {
+    mApp.write(keys);
+    if (!until.empty() && !mApp.readUntil(until)) return false;
+    output = mApp.take();
+    return true;
+  }
+  // Reads the output up to the read-back, and the screen it reports.
+  bool readBack(std::string& output, BoardScreen& screen) {
     if (!mApp.readUntil("OK\n")) return false;
     const std::string all = mApp.take();
     const std::string marker = "\x15\x20\x1f@@";
@@ -78,6 +91,21 @@ public:
 private:
   kwtest::OvProcess mApp;
 };
+
+std::string modelPicture(const MonModel& model) {
+  std::string cells;
+  for (int r = 0; r < kRows; ++r)
+    for (int col = 0; col < kColumns; ++col) cells.push_back(static_cast<char>(model.vram(col, r)));
+  return picture(cells, int(model.mXcp), model.mHidden ? -1 : int(model.mYcp));
+}
+
+// What the terminal echoes of keys typed in the monitor: the model reads it as typed.
+void typed(MonModel& model, const std::string& keys) {
+  model.mKeyDw = true;
+  model.DrawString(keys);
+}
+
+std::string repeat(char c, int n) { return std::string(std::size_t(n), c); }
 
 }  // namespace
 
@@ -117,6 +145,13 @@ TEST(ScreenModelVersusBoard, ProgramOutputLandsAsOnTheBoard) {
       {"a later LOCATE shows output again", "LOCATE 0,-1:PRINT \"HIDDEN\":LOCATE 2,3:PRINT \"SHOWN\";"},
       {"CLS ends the hidden row", "LOCATE 4,-1:PRINT \"HIDDEN\":CLS:PRINT \"AFTER\";"},
       {"scrolling past the last row", "FOR I=1 TO 30:PRINT I:NEXT"},
+      {"5, 11, 13 and 27 are characters", "PRINT \"AB\";CHR$(5,11,13,27);\"CD\":PRINT \"E\";CHR$(13);\"F\""},
+      {"21 0 scrolls up", "PRINT \"AB\":PRINT \"CD\";:PRINT CHR$(21,0);\"E\";"},
+      {"21 1 scrolls right", "PRINT \"AB\":PRINT \"CD\";:PRINT CHR$(21,1);\"E\";"},
+      {"21 2 scrolls down", "PRINT \"AB\":PRINT \"CD\";:PRINT CHR$(21,2);\"E\";"},
+      {"21 3 scrolls left", "PRINT \"AB\":PRINT \"CD\";:PRINT CHR$(21,3);\"E\";"},
+      {"hidden to the end of the program", "LOCATE 5,-1:PRINT \"X\":PRINT \"Y\";:LOCATE 0,-1"},
+      {"CLS while hidden", "LOCATE 5,-1:PRINT \"X\":PRINT CHR$(19,12);:LOCATE 3,-1:CLS:PRINT \"Z\";"},
   };
   Board board;
   ASSERT_TRUE(board.start());
@@ -127,11 +162,74 @@ TEST(ScreenModelVersusBoard, ProgramOutputLandsAsOnTheBoard) {
     ASSERT_TRUE(board.run(c.statements, output, shown));
     MonModel model;
     model.mInsert = true;  // as the monitor window starts
-    model.DrawString(montest::asTerminalHandsIt(output));
-    std::string cells;
-    for (int r = 0; r < kRows; ++r)
-      for (int col = 0; col < kColumns; ++col) cells.push_back(static_cast<char>(model.vram(col, r)));
-    const int modelY = model.mHidden ? -1 : int(model.mYcp);
-    EXPECT_EQ(picture(cells, int(model.mXcp), modelY), picture(shown.cells, shown.x, shown.y));
+    model.DrawString(output);
+    EXPECT_EQ(modelPicture(model), picture(shown.cells, shown.x, shown.y));
+  }
+}
+
+// Keys typed in the monitor go to the board and, echoed by the terminal, to the model; the
+// board's answers follow them. Each step is typed once the last one's answer is in (until).
+TEST(ScreenModelVersusBoard, TypedKeysAndAnswersLandAsOnTheBoard) {
+  struct Step {
+    std::string keys;
+    std::string until;  // the answer to wait for; empty: none
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::string line40 = "?\"" + repeat('C', 37) + "\"";   // two rows
+  const std::string line80 = "?\"" + repeat('D', 77) + "\"";   // three rows
+  const std::string left5 = repeat('\x1c', 5);
+  const Case cases[] = {
+      {"a command ending hidden, then typed commands",
+       {{"locate 5,-1:?\"x\"\n", "OK\n"}, {"?123\n", "error\n"}, {"\x14list 900\n", "OK\n"}}},
+      {"a program ending hidden", {{"10 locate 5,-1:?\"x\":?\"y\"\nrun\n", "OK\n"}, {"\x14?4\n", "OK\n"}}},
+      {"an error while hidden", {{"locate 5,-1:?\"x\":?1/0\n", "Divide by 0\n"}, {"\x14?7\n", "OK\n"}}},
+      {"a program error while hidden",
+       {{"10 locate 3,-1:?\"a\";:?1/0\nrun\n", "?1/0\n"}, {"\x14?8\n", "OK\n"}}},
+      {"5 printed, then an insert typed",
+       {{"?chr$(5)\n", "OK\n"}, {"?\"12345\"" + repeat('\x1c', 3) + "X\n", "OK\n"}}},
+      {"27 printed, then typed", {{"?\"A\";chr$(27);\"B\"\n", "OK\n"}, {"?\"Q\"\n", "OK\n"}}},
+      {"an insert into a line of two rows", {{line40 + repeat('\x1c', 10) + "XYZ\n", "OK\n"}}},
+      {"an insert into a line of 80 characters", {{line80 + "\x12" + repeat('\x1d', 5) + "Q\n", "OK\n"}}},
+      {"an insert into a line of three rows at its second row",
+       {{line80 + "\x12" + repeat('\x1d', 40) + "RS\n", "OK\n"}}},
+      {"a row filled above empty rows",
+       {{"locate 0,20:?\"LOW\";:locate 0,3\n", "OK\n"}, {"?\"" + repeat('E', 28) + "\"" + repeat('\x1c', 3) + "Z\n", "OK\n"}}},
+      {"an INPUT answer", {{"input a:?a*2\n", "?"}, {"21\n", "OK\n"}, {"?5\n", "OK\n"}}},
+      {"an INPUT answer with CR", {{"input a:?a+1\r", "?"}, {"31\r", "OK\n"}, {"?6\r", "OK\n"}}},
+      {"an INPUT answer with CR LF", {{"input \"N\",a:?a+1\n", "N"}, {"31\r\n", "OK\n"}, {"?6\r\n", "OK\n"}}},
+      {"Return as CR LF", {{"?1\r\n", "OK\n"}, {"?2\r\n", "OK\n"}}},
+      {"Return as CR", {{"?1\r", "OK\n"}, {"?2\r", "OK\n"}}},
+      {"typed 8 on a long line", {{line40 + left5 + "\x08\x08\x08#\n", "\n"}}},
+      {"typed 14 on a long line", {{line40 + "\x12" + repeat('\x1d', 30) + "\x0e\x0e#\n", "OK\n"}}},
+      {"typed 16 on a long line", {{line40 + "\x12" + repeat('\x1d', 20) + "\x10#\n", "\n"}}},
+      {"typed 18 on a long line", {{line80 + "\x12#\n", "\n"}}},
+      {"typed 23 on a long line", {{line80 + "\x12\x17#\n", "\n"}}},
+      {"typed 24 on a long line", {{line80 + left5 + "\x18?5\n", "OK\n"}}},
+      {"typed 127 on a long line", {{line80 + "\x12" + repeat('\x1d', 31) + "\x7f\x7f#\n", "\n"}}},
+      {"typed 127 and 8 over row ends", {{line40 + "\x12" + repeat('\x1d', 32) + "\x7f\x08\x08\n", "\n"}}},
+  };
+  Board board;
+  ASSERT_TRUE(board.start());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MonModel model;
+    model.mInsert = true;  // as the monitor window starts, and as the board types
+    model.DrawString("OK\n");  // where the last read-back left the board
+    for (const Step& step : c.steps) {
+      std::string output;
+      ASSERT_TRUE(board.type(step.keys, step.until, output)) << step.keys;
+      typed(model, step.keys);
+      model.DrawString(output);
+    }
+    std::string output;
+    BoardScreen shown;
+    ASSERT_TRUE(board.type("GOTO900\n", "", output));
+    ASSERT_TRUE(board.readBack(output, shown));
+    typed(model, "GOTO900\n");
+    model.DrawString(output);
+    EXPECT_EQ(modelPicture(model), picture(shown.cells, shown.x, shown.y));
   }
 }

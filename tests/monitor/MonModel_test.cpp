@@ -2,7 +2,6 @@
 // and the real Orvane_App's output drawn through it.
 #include "monitor/MonModel.h"
 #include "monitor/ScreenModes.h"
-#include "TerminalLineEnds.h"
 #include "support/OvProcess.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +74,8 @@ TEST(ScreenModel, CursorCodesAndPositioning) {
   const Case cases[] = {
       {"21 40 35", bytes({21, 40, 35}), 0, 0, 8, 3},
       {"21 100 100", bytes({21, 100, 100}), 0, 0, 31, 23},
-      {"21 40 10", bytes({21, 40, 10}), 0, 0, 8, 0},
-      {"CR LF", bytes({13, 10}), 4, 2, 0, 4},
+      {"21 40 10 hides the cursor", bytes({21, 40, 10}), 0, 0, 8, 0},
+      {"CR is ignored, LF goes to the next row", bytes({13, 10}), 4, 2, 0, 3},
       {"tab at 31", bytes({9}), 31, 2, 1, 3},
       {"18 off any text stays", bytes({18}), 9, 9, 9, 9},
       {"19 home", bytes({19}), 9, 9, 0, 0},
@@ -87,7 +86,8 @@ TEST(ScreenModel, CursorCodesAndPositioning) {
       {"29 at the last column", bytes({29}), 31, 5, 0, 6},
       {"29 at the last cell", bytes({29}), 31, 23, 31, 23},
       {"8 at 0", bytes({8}), 0, 5, 0, 5},
-      {"ignored 15 17 27", bytes({15, 17, 27}), 4, 4, 4, 4},
+      {"15 and 17 change nothing", bytes({15, 17}), 4, 4, 4, 4},
+      {"27 is a character", bytes({27}), 4, 4, 5, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,11 +102,10 @@ TEST(ScreenModel, CursorCodesAndPositioning) {
 TEST(ScreenModel, CutPositioningSequencesCompleteLater) {
   Rig rig;
   rig.m.DrawString(bytes({21, 40}));
-  EXPECT_EQ(rig.m.mRemain, bytes({21, 40}));
-  rig.m.ResetDisplay();  // the cut sequence survives a reset
-  EXPECT_EQ(rig.m.mRemain, bytes({21, 40}));
-  rig.m.DrawString(bytes({35}));
   EXPECT_EQ(rig.m.mXcp, 8);
+  rig.m.ResetDisplay();  // the cut sequence survives a reset; the reset homed the column
+  rig.m.DrawString(bytes({35}));
+  EXPECT_EQ(rig.m.mXcp, 0);
   EXPECT_EQ(rig.m.mYcp, 3);
   EXPECT_EQ(rig.sink.painted, 0);
   EXPECT_EQ(rig.m.vram(8, 3), 0);
@@ -116,7 +115,7 @@ TEST(ScreenModel, CutPositioningSequencesCompleteLater) {
   shift.m.DrawString(bytes({21}));
   shift.m.DrawString(bytes({28}));
   EXPECT_EQ(row(shift.m, 0), "B");
-  EXPECT_EQ(shift.sink.rebuilds, 1);
+  EXPECT_EQ(shift.sink.rebuilds + shift.sink.repaints, 2);  // once per call that changed cells
 
   Rig lcd;
   lcd.mode(7);
@@ -203,9 +202,12 @@ TEST(ScreenModel, EditCodes) {
     EXPECT_EQ(rig.m.mXcp, 2);
   }
   {
-    Rig rig;
-    rig.m.DrawString(bytes({5}));
-    EXPECT_TRUE(rig.m.mInsert);
+    Rig rig;  // 5 is a character on the board's screen, not its insert key
+    rig.m.DrawString(bytes({5, 11}));
+    EXPECT_FALSE(rig.m.mInsert);
+    EXPECT_EQ(rig.m.vram(0, 0), 5);
+    EXPECT_EQ(rig.m.vram(1, 0), 11);
+    EXPECT_EQ(rig.m.mXcp, 2);
   }
 }
 
@@ -217,8 +219,14 @@ TEST(ScreenModel, PastTheLastRowScrollsOnceRebuildingOnce) {
   EXPECT_EQ(row(rig.m, 22), "B");
   EXPECT_EQ(row(rig.m, 23), "C");
   EXPECT_EQ(rig.m.mYcp, 23);
-  EXPECT_EQ(rig.sink.rebuilds, 1);
-  EXPECT_EQ(rig.sink.repaints, 0);
+  EXPECT_EQ(rig.sink.rebuilds + rig.sink.repaints, 1);
+  Rig many;  // a screenful moved: one rebuild, no cell painted
+  many.m.DrawString(std::string(40, '\n') + "END");
+  EXPECT_EQ(row(many.m, 23), "END");
+  EXPECT_EQ(many.sink.rebuilds, 0);
+  many.m.DrawString(std::string("\n") + std::string(31, 'x') + "\n" + std::string(31, 'y'));
+  EXPECT_EQ(many.sink.rebuilds, 1);
+  EXPECT_EQ(many.sink.painted, 3);
 
   Rig lcd;
   lcd.mode(7);  // 16 x 2, no scrolling: the last row is overwritten from column 0
@@ -227,25 +235,25 @@ TEST(ScreenModel, PastTheLastRowScrollsOnceRebuildingOnce) {
   EXPECT_EQ(row(lcd.m, 1), "Xecond");
   EXPECT_EQ(lcd.m.mXcp, 1);
   EXPECT_EQ(lcd.m.mYcp, 1);
-  EXPECT_EQ(lcd.sink.rebuilds, 0);
+  EXPECT_EQ(lcd.sink.rebuilds + lcd.sink.repaints, 1);
 }
 
-TEST(ScreenModel, InsertModeAppliesToTypedKeysInDirectMode) {
+TEST(ScreenModel, InsertModeAppliesToTypedKeys) {
   struct Case {
     const char* name;
     bool typed, direct;
     std::string result;
   };
-  const Case cases[] = {{"typed, direct", true, true, "AXBC"},
-                        {"untyped", false, true, "AXC"},
-                        {"running", true, false, "AXC"}};
+  const Case cases[] = {{"typed at the prompt", true, true, "AXBC"},
+                        {"printed", false, true, "AXC"},
+                        {"typed while a program runs (its INPUT reads it)", true, false, "AXBC"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
     rig.m.mInsert = true;
     rig.m.DrawString("ABC");
     rig.at(1, 0);
-    rig.m.mCursor = c.direct;
+    if (!c.direct) rig.m.DoRUN();
     rig.m.mKeyDw = c.typed;
     rig.m.DrawString("X");
     EXPECT_EQ(row(rig.m, 0), c.result);
@@ -264,7 +272,7 @@ TEST(ScreenModel, InsertModeAppliesToTypedKeysInDirectMode) {
   Rig fills;  // a row made full opens an empty row below it
   fills.m.mInsert = true;
   fills.m.DrawString(std::string(31, 'a'));
-  fills.m.DrawString(std::string("\r") + "next");  // CR goes to the next row: "next" on row 1
+  fills.m.DrawString("\nnext");
   fills.at(0, 0);
   fills.m.mKeyDw = true;
   fills.m.DrawString("X");
@@ -291,7 +299,6 @@ TEST(ScreenModel, AnyChunkingGivesTheSameScreen) {
     EXPECT_EQ(pieces.memory(), whole.memory());
     EXPECT_EQ(pieces.mXcp, whole.mXcp);
     EXPECT_EQ(pieces.mYcp, whole.mYcp);
-    EXPECT_EQ(pieces.mRemain, whole.mRemain);
     EXPECT_EQ(pieces.mInsert, whole.mInsert);
   }
 }
@@ -318,7 +325,6 @@ TEST(ScreenModel, FuzzKeepsTheCursorOnTheScreen) {
     ASSERT_LE(m.mXcp, m.mMxx);
     ASSERT_GE(m.mYcp, 0);
     ASSERT_LE(m.mYcp, m.mMyy);
-    ASSERT_LE(m.mRemain.size(), 2u);
   }
 }
 
@@ -330,7 +336,7 @@ TEST(ScreenModel, OrvaneAppOutputLandsWhereTheBoardPutsIt) {
   m.DrawString(app.take());
   app.write("CLS:LOCATE 3,4:PRINT \"HI\"\n");
   ASSERT_TRUE(app.readUntil("OK"));
-  m.DrawString(montest::asTerminalHandsIt(app.take()));
+  m.DrawString(app.take());
   EXPECT_EQ(m.vram(3, 4), 'H');
   EXPECT_EQ(m.vram(4, 4), 'I');
   EXPECT_EQ(row(m, 5), "OK");

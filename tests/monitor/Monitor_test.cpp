@@ -4,6 +4,7 @@
 
 #include "controls/EditMenuFixture.h"
 #include "monitor/ScreenModes.h"
+#include "support/LayoutCheck.h"
 #include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
 
@@ -267,6 +268,39 @@ TEST(MonitorWindow, EveryControlIsWholeAndApartAtEveryZoom) {
   }
 }
 
+// Every screen mode's caption shows whole in the popup at every zoom, with the bar as it is.
+TEST(MonitorWindow, EveryModeCaptionShowsWholeAtEveryZoom) {
+  kwtest::EditMenuFixture menus;
+  MonitorRig rig;
+  MonWin* window = rig.openMonitor();
+  MonCC* mcc = window->mcc();
+  for (int zoom = 0; zoom < 5; ++zoom) {
+    window->SizeBB(zoom)->click();
+    for (int row = 0; row < mcc->MSizePM()->count(); ++row) {
+      mcc->MSizePM()->setCurrentIndex(row);
+      mcc->MSizePM_Change(row);
+      QApplication::processEvents();
+      // The screen's container reaches down over the zoom strip by design (its height is the
+      // window's); at x1 its popup sits in the strip, right of the buttons.
+      kwtest::LayoutAllowance allow;
+      for (const char* below : {"Label1", "SizeBB*"}) allow.overlaps.push_back({QStringLiteral("mcc"), QString::fromLatin1(below)});
+      kwtest::expectWholeLayout(window, QStringLiteral("zoom x%1, mode %2").arg(zoom + 1).arg(row), allow);
+      EXPECT_EQ(mcc->MSizePM()->currentIndex(), row);
+      const QString whole = QString::fromLatin1(monitor::kScreenModes[std::size_t(row)].caption);
+      EXPECT_EQ(mcc->MSizePM()->currentData().toString(), whole);
+      // The open list shows every whole caption, wide enough for it.
+      mcc->MSizePM()->showPopup();
+      QAbstractItemView* list = mcc->MSizePM()->view();
+      QStyleOptionViewItem option;
+      option.initFrom(list);
+      const QModelIndex index = list->model()->index(row, 0);
+      EXPECT_GE(list->width(), list->fontMetrics().horizontalAdvance(whole));
+      EXPECT_GE(list->itemDelegate()->sizeHint(option, index).width(), list->fontMetrics().horizontalAdvance(whole));
+      mcc->MSizePM()->hidePopup();
+    }
+  }
+}
+
 TEST(MonitorWindow, ZoomButtonsOnATallScreen) {
   MonitorRig rig;
   MonWin* window = rig.openMonitor();
@@ -394,6 +428,26 @@ TEST(MonitorWindow, ThePortReachesTheModelOnlyWhileMirroring) {
   EXPECT_TRUE(port->mTermMonitor());
 }
 
+// The terminal echoes what it sends only while its echo is on: with it off, the text after a key
+// is the board's answer, drawn as output, not typed over the line.
+TEST(MonitorWindow, WithTheEchoOffTheBoardsAnswerIsNotTakenForTypedKeys) {
+  MonitorRig rig;
+  MonWin* window = rig.openMonitor();
+  kw::MonitorModePort* port = kw::monitorModePort();
+  MonCC* mcc = window->mcc();
+  for (const bool echo : {true, false}) {
+    SCOPED_TRACE(echo);
+    AppModule::gPref->mEchoBack = echo;
+    mcc->ResetDisplay();
+    port->DrawString("ABC");
+    mcc->mXcp = 1;
+    mcc->mKeyDw = true;  // a key typed in the monitor
+    port->DrawString("X");
+    EXPECT_EQ(mcc->vram(2, 0), echo ? 'B' : 'C');  // typed: inserted; the board's: over B
+    EXPECT_FALSE(mcc->mKeyDw);
+  }
+}
+
 TEST(MonitorWindow, APressOnTheCanvasShowsThePaletteBesideIt) {
   MonitorRig rig;
   MonWin* window = rig.openMonitor();
@@ -412,6 +466,7 @@ TEST(MonitorScreens, EveryZoomOnAVirtualDisplay) {
   if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
   QStringList names;
   for (int n = 1; n <= 5; ++n) names << QStringLiteral("monitor-zoom-x%1.png").arg(n);
+  names << QStringLiteral("monitor-zoom-x1-lcd.png");
   const QString skip = kwtest::runScreenshotChild(QStringLiteral("MonitorScreensChild.*"), names);
   if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
 }
@@ -426,9 +481,17 @@ TEST(MonitorScreensChild, TakeThePictures) {
   window->move(0, 0);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   window->mcc()->DrawString("10 PRINT \"HELLO\"\nRUN\nHELLO\nOK\n");
+  // The screen's container reaches down over the zoom strip by design (its height is the
+  // window's); at x1 its popup sits in the strip, right of the buttons.
+  kwtest::LayoutAllowance allow;
+  for (const char* below : {"Label1", "SizeBB*"}) allow.overlaps.push_back({QStringLiteral("mcc"), QString::fromLatin1(below)});
+  allow.overlaps.push_back({QStringLiteral("ovc"), QStringLiteral("bcc")});  // the cursor block blinks over the screen
   for (int n = 1; n <= 5; ++n) {
     window->SizeBB(n - 1)->click();
-    kwtest::spin(200);
-    EXPECT_TRUE(kwtest::shootWindow(window).save(out + QStringLiteral("/monitor-zoom-x%1.png").arg(n)));
+    kwtest::lookAt(window, QStringLiteral("monitor-zoom-x%1.png").arg(n), allow);
   }
+  window->SizeBB(0)->click();
+  window->mcc()->MSizePM()->setCurrentIndex(3);
+  window->mcc()->MSizePM_Change(3);
+  kwtest::lookAt(window, QStringLiteral("monitor-zoom-x1-lcd.png"), allow);
 }

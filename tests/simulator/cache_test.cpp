@@ -118,8 +118,8 @@ Outcome runOnce(const std::vector<std::string>& program, const std::string& extr
   Outcome o;
   o.output = sim.type(text + "RUN\n" + extra + "CONT\nLIST\n");
   o.ram.assign(ov::g.ram, ov::g.ram + ov::RAM_SIZE);
-  o.ram.push_back(uint8_t(ov::g.cx));
-  o.ram.push_back(uint8_t(ov::g.cy));
+  o.ram.push_back(uint8_t(ov::g.scr.cx));
+  o.ram.push_back(uint8_t(ov::g.scr.cy));
   return o;
 }
 

@@ -56,10 +56,10 @@ private:
 };
 
 void checkInvariants() {
-  ASSERT_GE(ov::g.cx, 0);
-  ASSERT_LT(ov::g.cx, ov::SCREEN_W);
-  ASSERT_GE(ov::g.cy, -1);
-  ASSERT_LT(ov::g.cy, ov::SCREEN_H);
+  ASSERT_GE(ov::g.scr.cx, 0);
+  ASSERT_LT(ov::g.scr.cx, ov::SCREEN_W);
+  ASSERT_GE(ov::g.scr.cy, -1);
+  ASSERT_LT(ov::g.scr.cy, ov::SCREEN_H);
   ASSERT_GE(ov::g.proglen, 0);
   ASSERT_LE(ov::g.proglen, ov::LIST_SIZE);
   ASSERT_LE(ov::g.gosubdepth, ov::GOSUB_MAX);
@@ -166,7 +166,7 @@ TEST(Fuzz, ScreenBytesInEveryTypingMode) {
   Fuzzer f(7);
   Sim sim;
   for (int round = 0; round < 3000; ++round) {
-    ov::g.overwrite = uint8_t(f.pick(2));
+    ov::g.scr.overwrite = uint8_t(f.pick(2));
     if (f.pick(10) == 0) ov::g.key_flg ^= ov::KF_OVERWRITE;
     for (int i = 0; i < 200; ++i) {
       const int kind = f.pick(10);
@@ -177,12 +177,12 @@ TEST(Fuzz, ScreenBytesInEveryTypingMode) {
       } else {
         ov::screen_putc(uint8_t(kind < 5 ? f.pick(32) + (f.pick(2) ? 0 : 96) : f.pick(256)));
       }
-      ASSERT_GE(ov::g.cx, 0);
-      ASSERT_LT(ov::g.cx, ov::SCREEN_W);
-      ASSERT_GE(ov::g.cy, -1);
-      ASSERT_LT(ov::g.cy, ov::SCREEN_H);
+      ASSERT_GE(ov::g.scr.cx, 0);
+      ASSERT_LT(ov::g.scr.cx, ov::SCREEN_W);
+      ASSERT_GE(ov::g.scr.cy, -1);
+      ASSERT_LT(ov::g.scr.cy, ov::SCREEN_H);
     }
-    if (f.pick(4) == 0) ov::g.cy = int8_t(f.pick(ov::SCREEN_H));
+    if (f.pick(4) == 0) ov::g.scr.cy = int8_t(f.pick(ov::SCREEN_H));
   }
 }
 

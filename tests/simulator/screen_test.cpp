@@ -27,7 +27,7 @@ std::string row(int y) {
 
 void clearScreen() {
   std::memset(ov::vram(), 0, ov::SCREEN_CELLS);
-  ov::g.cx = ov::g.cy = 0;
+  ov::g.scr.cx = ov::g.scr.cy = 0;
 }
 
 }  // namespace
@@ -54,8 +54,8 @@ TEST(Screen, EscapeSequencesAndCursor) {
     Sim sim;
     clearScreen();
     putBytes(c.bytes);
-    EXPECT_EQ(ov::g.cx, c.x);
-    EXPECT_EQ(ov::g.cy, c.y);
+    EXPECT_EQ(ov::g.scr.cx, c.x);
+    EXPECT_EQ(ov::g.scr.cy, c.y);
   }
 }
 
@@ -64,7 +64,7 @@ TEST(Screen, HiddenCursorIgnoresAllButEscape) {
   clearScreen();
   putBytes("\x15\x20\xc8" "ABC\n\x0c");
   EXPECT_EQ(row(0), "");
-  EXPECT_EQ(ov::g.cy, -1);
+  EXPECT_EQ(ov::g.scr.cy, -1);
   putBytes("\x15\x21\x22" "X");
   EXPECT_EQ(row(2), ".X");
 }
@@ -84,20 +84,20 @@ TEST(Screen, ScrollsAndLineFeeds) {
   putBytes("\x15\x1c\x15\x1c");  // left twice
   EXPECT_EQ(row(23), "OTTOM");
   // A line feed on the bottom row scrolls and stays on the bottom row, column 0.
-  ov::g.cx = 3;
-  ov::g.cy = 23;
+  ov::g.scr.cx = 3;
+  ov::g.scr.cy = 23;
   putBytes("\n");
   EXPECT_EQ(row(22), "OTTOM");
-  EXPECT_EQ(ov::g.cx, 0);
-  EXPECT_EQ(ov::g.cy, 23);
+  EXPECT_EQ(ov::g.scr.cx, 0);
+  EXPECT_EQ(ov::g.scr.cy, 23);
   // A line feed skips the continued rows of a logical line.
   clearScreen();
-  ov::g.overwrite = 1;
+  ov::g.scr.overwrite = 1;
   putBytes(std::string(40, 'X'));
-  ov::g.cx = 2;
-  ov::g.cy = 0;
+  ov::g.scr.cx = 2;
+  ov::g.scr.cy = 0;
   putBytes("\n");
-  EXPECT_EQ(ov::g.cy, 2);
+  EXPECT_EQ(ov::g.scr.cy, 2);
 }
 
 TEST(Screen, EditingCodesInInsertAndOverwrite) {
@@ -126,26 +126,26 @@ TEST(Screen, EditingCodesInInsertAndOverwrite) {
     SCOPED_TRACE(c.name);
     Sim sim;
     clearScreen();
-    ov::g.overwrite = c.overwrite ? 1 : 0;
+    ov::g.scr.overwrite = c.overwrite ? 1 : 0;
     putBytes(c.bytes);
     EXPECT_EQ(row(0), c.row0);
-    EXPECT_EQ(ov::g.cx, c.x);
-    EXPECT_EQ(ov::g.cy, 0);
+    EXPECT_EQ(ov::g.scr.cx, c.x);
+    EXPECT_EQ(ov::g.scr.cy, 0);
   }
 }
 
 TEST(Screen, InsertWrapsAndSplits) {
   Sim sim;
   clearScreen();
-  ov::g.overwrite = 0;
+  ov::g.scr.overwrite = 0;
   // Typing past the row's end continues on the next row: one logical line.
   putBytes(std::string(31, 'A') + "BC");
   EXPECT_EQ(row(0), std::string(31, 'A') + "B");
   EXPECT_EQ(row(1), "C");
-  EXPECT_EQ(ov::g.cy, 1);
+  EXPECT_EQ(ov::g.scr.cy, 1);
   // Inserting at the start pushes the text along both rows.
-  ov::g.cx = 0;
-  ov::g.cy = 0;
+  ov::g.scr.cx = 0;
+  ov::g.scr.cy = 0;
   putBytes("Z");
   EXPECT_EQ(row(0), "Z" + std::string(31, 'A'));
   EXPECT_EQ(row(1), "BC");
@@ -155,14 +155,14 @@ TEST(Screen, InsertWrapsAndSplits) {
   EXPECT_EQ(row(0), std::string(32, 'Q'));
   EXPECT_EQ(row(1), "");
   EXPECT_EQ(row(2), "NEXT");
-  EXPECT_EQ(ov::g.cy, 1);
+  EXPECT_EQ(ov::g.scr.cy, 1);
   // Code 16 splits the logical line at the cursor.
   clearScreen();
   putBytes("HELLOWORLD\x1c\x1c\x1c\x1c\x1c\x10");
   EXPECT_EQ(row(0), "HELLO");
   EXPECT_EQ(row(1), "WORLD");
-  EXPECT_EQ(ov::g.cx, 0);
-  EXPECT_EQ(ov::g.cy, 1);
+  EXPECT_EQ(ov::g.scr.cx, 0);
+  EXPECT_EQ(ov::g.scr.cy, 1);
   // Code 17 toggles the typing mode.
   const uint16_t before = ov::g.key_flg & ov::KF_OVERWRITE;
   putBytes("\x11");
@@ -172,14 +172,14 @@ TEST(Screen, InsertWrapsAndSplits) {
 TEST(Screen, UpAndDownInInsertModeLandAfterTheText) {
   Sim sim;
   clearScreen();
-  ov::g.overwrite = 0;
+  ov::g.scr.overwrite = 0;
   putBytes("AB\n" + std::string(10, 'C'));
   putBytes("\x1e");
-  EXPECT_EQ(ov::g.cy, 0);
-  EXPECT_EQ(ov::g.cx, 2);
+  EXPECT_EQ(ov::g.scr.cy, 0);
+  EXPECT_EQ(ov::g.scr.cx, 2);
   putBytes("\x1f");
-  EXPECT_EQ(ov::g.cy, 1);
-  EXPECT_EQ(ov::g.cx, 2);
+  EXPECT_EQ(ov::g.scr.cy, 1);
+  EXPECT_EQ(ov::g.scr.cx, 2);
 }
 
 TEST(Screen, PrintControlBytesThroughTheInterpreter) {

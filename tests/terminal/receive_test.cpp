@@ -28,15 +28,15 @@ TEST_F(ReceiveTest, ChunksShowAsBoardTextAndHex) {
     QList<QByteArray> chunks;
     QString res;
     QString hexDigits;
-    QList<QByteArray> monitor;
+    QList<QByteArray> monitor;  // as received: the monitor reads line ends as the board does
   } cases[] = {
-      {"CR LF is one line end", {"OK\r\n"}, QStringLiteral("OK\n"), QStringLiteral("4F4B0D0A"), {"OK\n"}},
+      {"CR LF is one line end", {"OK\r\n"}, QStringLiteral("OK\n"), QStringLiteral("4F4B0D0A"), {"OK\r\n"}},
       {"screen clear pair hidden", {QByteArray("A\x13\x0C" "B")}, QStringLiteral("AB"),
        QStringLiteral("41130C42"), {QByteArray("A\x13\x0C" "B")}},
       {"board code A1", {QByteArray("\xA1")}, QString(QChar(0x01A1)), QStringLiteral("A1"), {QByteArray("\xA1")}},
       {"CR LF split over two reads", {"OK\r", "\nNG\n"}, QStringLiteral("OK\nNG\n"),
-       QStringLiteral("4F4B0D0A4E470A"), {"OK\n", "NG\n"}},
-      {"lone CR and LF", {"A\rB\nC"}, QStringLiteral("A\nB\nC"), QStringLiteral("410D420A43"), {"A\nB\nC"}},
+       QStringLiteral("4F4B0D0A4E470A"), {"OK\r", "\nNG\n"}},
+      {"lone CR and LF", {"A\rB\nC"}, QStringLiteral("A\nB\nC"), QStringLiteral("410D420A43"), {"A\rB\nC"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,7 +120,7 @@ TEST_F(ReceiveTest, SwitchesDecideWhoSeesAChunk) {
   core.SetReceiveData("OK\r\n", 0);
   EXPECT_TRUE(views.res.isEmpty());
   EXPECT_TRUE(views.hex.isEmpty());
-  EXPECT_EQ(drawn, QList<QByteArray>{"OK\n"});
+  EXPECT_EQ(drawn, QList<QByteArray>{"OK\r\n"});
 
   core.mTermTreat = true;
   core.mRecOnly = true;
