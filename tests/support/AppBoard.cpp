@@ -36,13 +36,33 @@ bool AppBoard::waitForPrinted(const QByteArray& needle, qsizetype from, int time
   return waitUntil([&] { return mPrinted.indexOf(needle, from) >= 0; }, timeoutMs);
 }
 
+void AppBoard::waitQuiet() {
+  for (qsizetype seen = -1; seen != mPrinted.size();) {
+    seen = mPrinted.size();
+    spin(200);
+  }
+}
+
 QByteArray AppBoard::command(const QByteArray& line, int timeoutMs) {
   const qsizetype from = mPrinted.size();
   mApp.write(line + '\n');
   if (!waitForPrinted("OK\n", from, timeoutMs)) return {};
-  return mPrinted.mid(from, mPrinted.indexOf("OK\n", from) - from);
+  // A key typed earlier may have its own prompt still on the way: all of the answer is there once
+  // the app has been quiet for a while.
+  waitQuiet();
+  return mPrinted.mid(from);
 }
 
-QByteArray AppBoard::list() { return command("LIST"); }
+QByteArray AppBoard::list() {
+  // A Return first ends whatever a key left on the board's line (an error message at worst, after
+  // which the board drops what else it has read).
+  mApp.write("\n");
+  waitQuiet();
+  const QByteArray printed = command("LIST");
+  QByteArray program;
+  for (const QByteArray& line : printed.split('\n'))
+    if (!line.isEmpty() && line.front() >= '0' && line.front() <= '9') program += line + '\n';
+  return program;
+}
 
 }  // namespace kwtest

@@ -28,14 +28,17 @@ public:
   QByteArray printed() const { return mPrinted; }
 
   // Types text on the app's keyboard behind the desktop's back (LIST, NEW) and returns what the
-  // app printed up to its next "OK" prompt; empty when none came in time.
+  // app printed from then until it fell quiet after an "OK" prompt; a null array when no prompt
+  // came in time.
   QByteArray command(const QByteArray& line, int timeoutMs = 5000);
-  // The program in the app's memory as its LIST prints it, without the prompt.
+  // The program in the app's memory as its LIST prints it: its numbered lines.
   QByteArray list();
   // Waits until the app printed needle after what it had printed at from.
   bool waitForPrinted(const QByteArray& needle, qsizetype from = 0, int timeoutMs = 5000);
 
 private:
+  // Runs the event loop until the app has printed nothing for 200 ms.
+  void waitQuiet();
   FakeBoard mLine;
   QProcess mApp;
   QByteArray mPrinted;
