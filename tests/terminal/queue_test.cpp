@@ -7,6 +7,7 @@
 #include "charset/OVFDModule.h"
 #include "panels/ComFunkCC.h"
 #include "platform/SequenceRunner.h"
+#include "platform/TermSendPort.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
 #include "support/VirtualClock.h"
@@ -217,6 +218,24 @@ TEST_F(QueueTest, KeysTypedDuringAPacedSendNeverJoinAProgramLine) {
     EXPECT_TRUE(core->mDataX.isEmpty());
   }
   EXPECT_EQ(services.beeps(), 0);
+}
+
+// A code image written byte by byte through steps of its own (the tile board's send) has no
+// lines: its 0A bytes are data, so a typed key, Return too, waits for the image's end.
+TEST_F(QueueTest, KeysWaitForTheEndOfACodeImageWrittenByCalls) {
+  const QByteArray image = hex("01 0A 02 0D 03 FF 00 00");
+  kw::SendSequence sequence(kw::termSendPort());
+  for (const char b : image) {
+    sequence.CallWhile([b] { return kw::termSendPort()->DoSendRaw(QByteArray(1, b), QStringLiteral("x")); });
+    sequence.Pause(10);
+  }
+  kw::sequenceRunner().enqueue(std::move(sequence));
+  pace(20);  // 01 0A 02 out
+  ASSERT_EQ(board->received(), hex("01 0A 02"));
+  core->TermKeyDown("\r");
+  core->TermKeyDown("Z");
+  paceToTheEnd();
+  EXPECT_EQ(board->takeReceived(), image + "\nZ");
 }
 
 // The keys wait for the sends queued before them, not for those queued after them.
