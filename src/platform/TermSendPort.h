@@ -38,8 +38,8 @@ public:
   // True while the monitor window is open and mirrors the terminal.
   virtual bool mTermMonitor() const = 0;
   // Sends one typed key to the board as the terminal would; whether the key counts as handled.
-  // The text form is typed text (sent as UTF-8); the byte form is one raw board code (a
-  // monitor key, a palette pick).
+  // The text form is typed text (its characters go as their board codes); the byte form is a
+  // raw board code (a monitor key, a palette pick) or a few of them (the monitor bar's keys).
   virtual bool TermKeyDown(const QString& key) = 0;
   virtual bool TermKeyDown(const QByteArray& code) = 0;
   // A key typed in a window that types to the board, with its modifiers and place: the one key

@@ -4,16 +4,11 @@
 // a line end.
 #include "terminal/TermTestEnv.h"
 
-#include "charset/BoardFonts.h"
-#include "charset/CharModule.h"
-#include "monitor/ChrWin.h"
-#include "monitor/MonCC.h"
+#include "RealMonitor.h"
+
 #include "monitor/MonWin.h"
-#include "monitor/MonitorLink.h"
 #include "monitor/OVCharPanel.h"
 #include "platform/SequenceRunner.h"
-#include "platform/WindowPorts.h"
-#include "support/AppBoard.h"
 #include "support/TestEnv.h"
 #include "terminal/TermCore.h"
 
@@ -23,35 +18,16 @@ using namespace termtest;
 
 namespace {
 
-class KeysDuringASend : public TermTest {
+class KeysDuringASend : public BoardTermTest {
 protected:
   void SetUp() override {
-    TermTest::SetUp();
-    app = std::make_unique<kwtest::AppBoard>();
-    ASSERT_TRUE(app->started());
-    listedNames = {app->portName()};
-    core = std::make_unique<TermCore>(views);
-    port = std::make_unique<CorePort>(*core);
-    core->EOLCodePM_Open();
-    core->MakeSerialPortPopupMenu();
-    core->DoConnect();
-    ASSERT_TRUE(core->mConnected);
-    CharModule::InitChar(*CharModule::builtInFontText(QStringLiteral("Orvane-for-Display 1.4")));
-    recording = kw::monitorModePort();
-    monitor::installMonitorLink();
+    appBoard = true;
+    BoardTermTest::SetUp();
+    realMonitor = std::make_unique<montest::RealMonitor>();
   }
   void TearDown() override {
-    delete ChrWin::existingShared();
-    delete MonWin::existing();
-    monitor::link().flag = false;
-    kw::gWindowPorts = {};
-    CharModule::gTermMonitorHook = {};
-    CharModule::gSetPCGHook = {};
-    kw::setMonitorModePort(recording);
-    port.reset();
-    core.reset();
-    app.reset();
-    TermTest::TearDown();
+    realMonitor.reset();
+    BoardTermTest::TearDown();
   }
   // Waits until the paced send and everything queued behind it are over and the board is quiet.
   void sendEnds() {
@@ -59,11 +35,7 @@ protected:
     kwtest::spin(300);
   }
 
-  StringViews views;
-  std::unique_ptr<kwtest::AppBoard> app;
-  std::unique_ptr<TermCore> core;
-  std::unique_ptr<CorePort> port;
-  kw::MonitorModePort* recording = nullptr;
+  std::unique_ptr<montest::RealMonitor> realMonitor;
 };
 
 // Six lines of 21 characters, three ticks each.
