@@ -220,6 +220,20 @@ TEST_F(QueueTest, KeysTypedDuringAPacedSendNeverJoinAProgramLine) {
   EXPECT_EQ(services.beeps(), 0);
 }
 
+// With CR+LF as the line end, Return goes whole at the line end and the lines stay whole.
+TEST_F(QueueTest, ReturnDuringASendWithCrLfGoesWholeAtTheLineEnd) {
+  core->EOLCodePM_Change(0);
+  core->DoSend(program(2));
+  pace(250);
+  core->TermKeyDown("\r");
+  core->TermKeyDown("Z");
+  paceToTheEnd();
+  QByteArray lines = program(2).toLatin1();
+  lines.replace("\n", "\r\n");
+  const qsizetype lineEnd = lines.indexOf('\n') + 1;
+  EXPECT_EQ(board->takeReceived(), lines.left(lineEnd) + "\r\n" + lines.mid(lineEnd) + "Z");
+}
+
 // A code image written byte by byte through steps of its own (the tile board's send) has no
 // lines: its 0A bytes are data, so a typed key, Return too, waits for the image's end.
 TEST_F(QueueTest, KeysWaitForTheEndOfACodeImageWrittenByCalls) {
