@@ -131,10 +131,11 @@ void PanMonWin::closeEvent(QCloseEvent* event) {
 }
 
 bool PanMonWin::Event_KeyDown(QKeyEvent* key) {
-  const QByteArray text = kw::boardKeyText(key);
-  if (text.isEmpty()) return false;
+  // The terminal's key road with the key's modifiers and place (Option with a digit types E0-E9).
+  const kw::BoardKey typed = kw::boardKey(key);
+  if (!kw::typesToBoard(typed)) return false;
   kw::TermSendPort* term = kw::termSendPort();
-  return term && term->TermKeyDown(text);
+  return term && term->TermKeyDown(typed);
 }
 
 void PanMonWin::keyPressEvent(QKeyEvent* event) {
@@ -147,7 +148,8 @@ void PanMonWin::pcv_Out(std::array<bool, 8> bits) {
 
 void PanMonWin::EscBB_Action() {
   graphicsboard::monitorFeed().clear();
-  if (kw::TermSendPort* term = kw::termSendPort()) term->SendData(QByteArray(1, '\x1B'), 0);
+  // A key: it stops the board at the next line end of a send, not after it.
+  if (kw::TermSendPort* term = kw::termSendPort()) term->TermKeyDown(QByteArray(1, '\x1B'));
 }
 
 void PanMonWin::RunBB_Action() {

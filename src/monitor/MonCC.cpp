@@ -187,26 +187,41 @@ void MonCC::ResizeMonitor(double width, double height) {
   placeModePopup();
 }
 
+namespace {
+const QByteArray kRefresh("\x1B\x13\x1C\x1C\x1C\x1C\x0C", 7);  // ESC, clear, cursor home
+}  // namespace
+
 void MonCC::monitorRefresh() {
-  if (mTermMonitor) sendToBoard(QByteArray("\x1B\x13\x1C\x1C\x1C\x1C\x0C", 7));
+  // The monitor opening: queued behind what is being sent, which it must not stop.
+  if (mTermMonitor) {
+    kw::sequenceRunner().enqueue(kw::SendSequence().Call([] {
+      if (kw::TermSendPort* term = kw::termSendPort()) term->SendData(kRefresh, 0);
+    }));
+  }
   ResetDisplay();
 }
 
 void MonCC::sendToBoard(const QByteArray& bytes) {
   if (!mTermMonitor) return;
-  kw::sequenceRunner().enqueue(kw::SendSequence().Call([bytes] {
-    if (kw::TermSendPort* term = kw::termSendPort()) term->SendData(bytes, 0);
-  }));
+  // The bar's buttons are keys: they take the terminal's key road, so ESC stops the board at the
+  // next line end of a long send instead of waiting for its end.
+  if (kw::TermSendPort* term = kw::termSendPort()) term->TermKeyDown(bytes);
 }
 
 // ---- Bar
 
-void MonCC::ResetBB_Action() { monitorRefresh(); }
+void MonCC::ResetBB_Action() {
+  // The user's reset is a key: its ESC stops the board at the next line end of a send.
+  sendToBoard(kRefresh);
+  ResetDisplay();
+}
 
 void MonCC::CursorBB_Action() {
-  if (!mCursor) sendToBoard(QByteArray(1, '\x1B'));
+  // The mode first: the terminal puts the screen into direct mode itself when its ESC goes.
+  const bool wasDirect = mCursor;
   mCursor = !mCursor;
   showMode();
+  if (!wasDirect) sendToBoard(QByteArray(1, '\x1B'));
 }
 
 void MonCC::RunBB_Action() {

@@ -124,20 +124,27 @@ bool MonWin::Event_KeyDown(const kw::BoardKey& key) {
   if (!mMcc->mTermMonitor || !kw::typesToBoard(key)) return false;
   const auto first = key.text.isEmpty() ? 0 : static_cast<unsigned char>(key.text[0]);
   const bool twice = mMcc->BtnModeCB()->isChecked() && !mMcc->mCursor && first >= 28 && first <= 32;
-  QPointer<MonWin> self(this);
-  auto typed = [self, key] {
-    if (self) self->mcc()->mKeyDw = true;
-    if (kw::TermSendPort* term = kw::termSendPort()) term->TermKeyDown(key);
-  };
-  kw::SendSequence seq;
-  seq.Call(typed);
-  if (twice) seq.Pause(50).Call(typed);
-  // Queued: later keys, pads and palette picks wait for the second copy.
-  kw::sequenceRunner().enqueue(std::move(seq));
+  typeKey(key);
+  if (twice) {
+    QPointer<MonWin> self(this);
+    kw::sequenceRunner().clock().callAfter(50, [self, key] {
+      if (self) self->typeKey(key);
+    });
+  }
   return true;
 }
 
+void MonWin::typeKey(kw::BoardKey key) {
+  // The terminal's key road: during a send the key may go later; the model is marked when it goes.
+  QPointer<MonWin> self(this);
+  key.typed = [self] {
+    if (self) self->mcc()->mKeyDw = true;
+  };
+  if (kw::TermSendPort* term = kw::termSendPort()) term->TermKeyDown(key);
+}
+
 void MonWin::keyPressEvent(QKeyEvent* event) {
+  // Edit shortcuts (Copy, Paste, Select All) are no board keys: boardKey leaves them out.
   if (Event_KeyDown(kw::boardKey(event))) event->accept();
   else QWidget::keyPressEvent(event);
 }

@@ -173,15 +173,11 @@ void OVCharPanel::Event_KeyDown(const QByteArray& key) {
 void OVCharPanel::DoSend(qint64 code) {
   if (code < 0 || code > 255) return;  // nothing hovered yet, or no board code
   const QByteArray b(1, static_cast<char>(code));
+  // A pick is a key typed to its target: the terminal's key road, as a key typed there.
   if (mTw) {
-    if (kw::TermSendPort* term = kw::termSendPort()) term->DoSendPlain(b);
+    if (kw::TermSendPort* term = kw::termSendPort()) term->TermKeyDown(b);
   } else if (mMw) {
-    // The road of a key typed in the monitor, queued like one.
-    QPointer<MonWin> monitor = mMw;
-    kw::sequenceRunner().enqueue(kw::SendSequence().Call([monitor, b] {
-      if (monitor) monitor->mcc()->mKeyDw = true;
-      if (kw::TermSendPort* term = kw::termSendPort()) term->TermKeyDown(b);
-    }));
+    mMw->typeKey(kw::BoardKey{b});
   } else if (kw::RAZarWinPort* emulator = mOVw()) {
     emulator->DoImport(b);
   }
@@ -210,7 +206,7 @@ bool OVCharPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OVCharPanel::keyPressEvent(QKeyEvent* event) {
-  const QByteArray key = kw::boardKeyText(event);
+  const QByteArray key = kw::boardKey(event).text;
   if (key.isEmpty()) {
     QWidget::keyPressEvent(event);
     return;

@@ -24,9 +24,14 @@ QByteArray boardKeyText(const QKeyEvent* key) {
   return QByteArray(1, code);
 }
 
+bool isEditShortcut(const QKeyEvent* key) {
+  return key && (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) ||
+                 key->matches(QKeySequence::Paste) || key->matches(QKeySequence::SelectAll));
+}
+
 BoardKey boardKey(const QKeyEvent* key) {
   BoardKey out;
-  if (!key) return out;
+  if (!key || isEditShortcut(key)) return out;
   out.text = boardKeyText(key);
   out.alt = key->modifiers() & Qt::AltModifier;
   out.shift = key->modifiers() & Qt::ShiftModifier;

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 class QKeyEvent;
 
 namespace kw {
@@ -21,9 +23,16 @@ struct BoardKey {
   bool alt = false;   // Alt or Option held
   bool shift = false;
   char position = 0;  // '0'-'9' or 'A' for the main keyboard's key in that place, else 0
+  // Runs just before the key's bytes go to the board, which may be later than the press while a
+  // send holds it (a monitor marks its screen model: what it draws next was typed).
+  std::function<void()> typed;
 };
 
-// The key with its modifiers and place; an empty key for nullptr.
+// Copy, Cut, Paste and Select All: edit shortcuts, which reach the focused control through the
+// menus and are never typed to the board.
+bool isEditShortcut(const QKeyEvent* key);
+
+// The key with its modifiers and place; an empty key for nullptr and for an edit shortcut.
 BoardKey boardKey(const QKeyEvent* key);
 
 // Whether the key means anything to the board: it has text, or it is a digit or A with Alt held

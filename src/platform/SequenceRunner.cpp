@@ -77,33 +77,61 @@ void SequenceRunner::clear() {
   std::deque<SendSequence> waiting;
   waiting.swap(mQueue);
   std::shared_ptr<Running> running = std::move(mRunning);
-  std::deque<std::function<void()>> held;
+  std::deque<HeldKey> held;
   held.swap(mHeld);
+  mStarted = mQueued;
   mWaitingOnTimer = false;
   mLineOpen = false;
+  mRawOpen = false;
+  mEscapeHeld = false;
   running.reset();
   waiting.clear();
 }
 
-void SequenceRunner::betweenLines(std::function<void()> write) {
+void SequenceRunner::typeKey(KeyRoad road, std::function<void()> write) {
   if (!write) return;
-  if (!mRunning || !mLineOpen || insideStep()) {
+  const bool idle = !mRunning && mQueue.empty();
+  if (insideStep() || (idle && mHeld.empty())) {
     write();
     return;
   }
-  mHeld.push_back(std::move(write));
+  switch (road) {
+    case KeyRoad::Escape:
+      mHeld.push_back({road, 0, std::move(write)});
+      mEscapeHeld = true;
+      if (mRunning && mLineOpen) return;  // at the line's end
+      lineEnded();
+      pump();
+      return;
+    case KeyRoad::EndsLine:
+      if (mHeld.empty() && !mLineOpen) {
+        write();
+        return;
+      }
+      mHeld.push_back({road, mHeld.empty() ? 0 : mHeld.back().after, std::move(write)});
+      return;
+    case KeyRoad::Waits:
+      mHeld.push_back({road, mQueued, std::move(write)});
+      return;
+  }
+}
+
+void SequenceRunner::noteWritten(const QByteArray& bytes, bool raw) {
+  if (!insideStep() || bytes.isEmpty()) return;
+  if (raw) mRawOpen = true;
+  noteSent(bytes);
 }
 
 void SequenceRunner::noteSent(const QByteArray& bytes) {
   if (bytes.isEmpty()) return;
-  mLineOpen = !bytes.endsWith('\n') && !bytes.endsWith('\r');
+  mLineOpen = mRawOpen || (!bytes.endsWith('\n') && !bytes.endsWith('\r'));
 }
 
-void SequenceRunner::lineEnded() {
-  mLineOpen = false;
+template <class Keep>
+void SequenceRunner::releaseKeys(Keep keep) {
   const quint64 generation = mGeneration;
-  while (!mHeld.empty() && generation == mGeneration) {
-    const std::function<void()> write = std::move(mHeld.front());
+  while (!mHeld.empty() && generation == mGeneration && keep(mHeld.front())) {
+    const std::function<void()> write = std::move(mHeld.front().write);
     mHeld.pop_front();
     try {
       write();
@@ -113,7 +141,29 @@ void SequenceRunner::lineEnded() {
   }
 }
 
+void SequenceRunner::lineEnded() {
+  mLineOpen = false;
+  if (mEscapeHeld) {
+    // Escape ends the running sequence here; the keys typed up to it go first, then it.
+    mEscapeHeld = false;
+    std::shared_ptr<Running> ended = std::move(mRunning);
+    mRawOpen = false;
+    ended.reset();
+    std::size_t upTo = 0;
+    for (std::size_t i = 0; i < mHeld.size(); ++i)
+      if (mHeld[i].road == KeyRoad::Escape) upTo = i + 1;
+    releaseKeys([&upTo](const HeldKey&) {
+      if (upTo == 0) return false;
+      --upTo;
+      return true;
+    });
+  }
+  const quint64 done = sequencesDone();
+  releaseKeys([done](const HeldKey& key) { return key.after <= done; });
+}
+
 void SequenceRunner::enqueue(SendSequence sequence) {
+  ++mQueued;
   mQueue.push_back(std::move(sequence));
   pump();
 }
@@ -125,9 +175,15 @@ void SequenceRunner::pump() {
   for (;;) {
     if (generation != mGeneration) generation = mGeneration;  // cleared by a step: start afresh
     if (!mRunning) {
+      // Keys typed before the next sequence was queued go before it.
+      releaseKeys([this](const HeldKey& key) { return key.after <= mStarted; });
+      if (generation != mGeneration || mRunning) continue;
       if (mQueue.empty()) break;
       SendSequence next = std::move(mQueue.front());
       mQueue.pop_front();
+      ++mStarted;
+      mLineOpen = false;
+      mRawOpen = false;
       mRunning = std::make_shared<Running>();
       mRunning->target = next.target();
       mRunning->remaining.assign(next.steps().begin(), next.steps().end());
@@ -136,6 +192,7 @@ void SequenceRunner::pump() {
     }
     if (mRunning->remaining.empty()) {
       mRunning.reset();
+      mRawOpen = false;
       lineEnded();
       continue;
     }
@@ -153,7 +210,10 @@ void SequenceRunner::pump() {
     const std::shared_ptr<Running> keep = mRunning;
     const bool goOn = runStep(*keep, current);
     if (generation != mGeneration) continue;
-    if (!goOn) mRunning.reset();
+    if (!goOn) {
+      mRunning.reset();
+      mRawOpen = false;
+    }
     if (!mLineOpen || !mRunning) lineEnded();
   }
   mPumping = false;

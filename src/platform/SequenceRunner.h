@@ -40,17 +40,33 @@ public:
   bool busy() const;
   // Sequences waiting behind the running one.
   int waiting() const { return static_cast<int>(mQueue.size()); }
-  // Drops the running sequence and every waiting one, and the writes held by betweenLines (a
-  // closed port empties the queue).
+  // Drops the running sequence and every waiting one, and the keys held by typeKey (a closed
+  // port empties the queue).
   void clear();
 
   // True while a step runs: what it writes belongs to the running sequence.
   bool insideStep() const { return mStepDepth > 0; }
-  // For a write that must come at once but must not cut a line (a typed key): runs write now
-  // unless the running sequence has sent part of a line, else holds it until that line has
-  // ended (or its sequence has), and runs it there, before the sequence goes on. Held writes run
-  // in the order they came.
-  void betweenLines(std::function<void()> write);
+  // What a key typed to the board does to a send (the terminal tells which kind a key is).
+  enum class KeyRoad {
+    Waits,     // any key that does not end a line: it waits for the end of the send
+    EndsLine,  // Return: it goes at the next line end
+    Escape,    // it goes at the next line end and ends the send there
+  };
+  // The one road of typed keys (the terminal's, the monitor's and its bar's, palette picks):
+  // write runs now while nothing is sent; during a send a key never lands in front of or inside
+  // a line the send writes. A Waits key goes once the sequences queued before it are over,
+  // before those queued after it; an EndsLine key goes at the next line end of the running
+  // sequence, or with the key before it when that one waits; Escape goes at the next line end
+  // and ends the running sequence there (the rest of it is dropped, its owner hears OnEnd),
+  // the keys held before it going first. Held keys keep their order; a cleared runner drops them.
+  void typeKey(KeyRoad road, std::function<void()> write);
+  // Keys held by typeKey.
+  int heldKeys() const { return static_cast<int>(mHeld.size()); }
+  // What a step of the running sequence wrote, told by the writer (a step that writes through
+  // Call or CallWhile, whose bytes the runner does not see): whether a line is left open. Raw
+  // bytes (a code image) have no line ends: the line stays open until the sequence ends.
+  // Outside a step it does nothing.
+  void noteWritten(const QByteArray& bytes, bool raw = false);
 
   // Installs a clock (not owned; nullptr: the Qt clock) and returns the previous one. Clears
   // the runner, since pauses on the old clock would never end.
@@ -68,18 +84,34 @@ private:
   void report(std::exception_ptr error);
   // After a step sent bytes: whether they left a line open.
   void noteSent(const QByteArray& bytes);
-  // The running sequence has no line open (any more): the held writes go.
+  // The running sequence has no line open (any more): the keys that wait for a line end go, and
+  // a held Escape ends the sequence.
   void lineEnded();
+  // Runs the held keys from the front while keep(key) says so.
+  struct HeldKey;
+  template <class Keep>
+  void releaseKeys(Keep keep);
+  // Sequences over: started and no longer running.
+  quint64 sequencesDone() const { return mStarted - (mRunning ? 1 : 0); }
 
   SequenceClock* mClock = nullptr;
   std::deque<SendSequence> mQueue;
   std::shared_ptr<Running> mRunning;  // shared: a step that clears the runner must not free it under itself
   quint64 mGeneration = 0;  // bumped by clear(): stale timer steps do nothing
+  quint64 mQueued = 0;      // sequences queued so far (never started ones count as started once dropped)
+  quint64 mStarted = 0;     // sequences started (or dropped) so far
   bool mPumping = false;
   bool mWaitingOnTimer = false;
   int mStepDepth = 0;
   bool mLineOpen = false;  // the running sequence's last bytes ended inside a line
-  std::deque<std::function<void()>> mHeld;  // betweenLines writes waiting for the line end
+  bool mRawOpen = false;   // the running sequence writes raw bytes: no line end until it is over
+  struct HeldKey {
+    KeyRoad road;
+    quint64 after;  // goes once this many sequences are over (0: at a line end)
+    std::function<void()> write;
+  };
+  std::deque<HeldKey> mHeld;  // typed keys waiting for a line end or the end of the send
+  bool mEscapeHeld = false;   // an Escape among them: the running sequence ends at its line end
   ErrorSink mErrorSink;
 };
 

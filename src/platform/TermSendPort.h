@@ -38,14 +38,18 @@ public:
   // True while the monitor window is open and mirrors the terminal.
   virtual bool mTermMonitor() const = 0;
   // Sends one typed key to the board as the terminal would; whether the key counts as handled.
-  // The text form is typed text (sent as UTF-8); the byte form is one raw board code (a
-  // monitor key, a palette pick).
+  // The text form is typed text (its characters go as their board codes); the byte form is a
+  // raw board code (a monitor key, a palette pick) or a few of them (the monitor bar's keys).
   virtual bool TermKeyDown(const QString& key) = 0;
   virtual bool TermKeyDown(const QByteArray& code) = 0;
   // A key typed in a window that types to the board, with its modifiers and place: the one key
-  // path of the terminal, the monitor and the tool window. A stand-in without modifiers types
-  // the key's text.
-  virtual bool TermKeyDown(const BoardKey& key) { return TermKeyDown(key.text); }
+  // road of the terminal, the monitor and its bar, the palette, the graphics-board monitor and
+  // the tool window. During a send the key waits as the send runner's key road says
+  // (SequenceRunner::typeKey). A stand-in without modifiers types the key's text.
+  virtual bool TermKeyDown(const BoardKey& key) {
+    if (key.typed) key.typed();
+    return TermKeyDown(key.text);
+  }
 
   // The one write to the board (kind 0 default route, 1 serial port only, 2 local app only).
   // The terminal puts its return sequence in place of each line end of the call (CR LF, lone

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "charset/OVFDModule.h"
+#include "platform/BoardKeys.h"
 #include "platform/SendSequence.h"
 #include "platform/WireText.h"
 #include "terminal/TermViews.h"
@@ -142,10 +143,13 @@ public:
   // Empties the paced queue and the shared send queue (the port closed).
   void cancelSends();
 
-  // A key's bytes (Enter 3, Return 13). alt/shift and the key's position on the keyboard (0-9,
-  // 'A' for the position of A, else 0) come from the terminal's own key events. Whether the
-  // key counts as consumed (the view inserts nothing).
+  // A typed key (Enter 3, Return 13; one byte is a board code, longer text typed text turned into
+  // board codes). With alt held the key's position on the keyboard (0-9, 'A') chooses a code
+  // E0-EA. The key goes as the send runner's key road lets it (SequenceRunner::typeKey), its
+  // echo at the end of the receive view; true when it means something to the board (the
+  // window's view inserts nothing itself).
   bool TermKeyDown(const QByteArray& key, bool alt = false, bool shift = false, char position = 0);
+  bool TermKeyDown(const kw::BoardKey& key);
 
   // The hex field: the text left after removing disallowed characters (a beep when any went);
   // *enable tells whether Send Hex is enabled.
@@ -264,8 +268,9 @@ signals:
 private:
   void onLost();
   void resAppend(const QString& text);
-  // The one write to the port, the local app and the UDP link, the bytes as given.
-  bool writeOut(const QByteArray& bytes, int kind);
+  // The one write to the port, the local app and the UDP link, the bytes as given (raw: a code
+  // image, whose bytes end no line).
+  bool writeOut(const QByteArray& bytes, int kind, bool raw = false);
   // The write to the serial port: after a line cut by a closed port, the board's screen line is
   // cleared first.
   bool serialWrite(const QByteArray& bytes);

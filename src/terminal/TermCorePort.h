@@ -28,7 +28,7 @@ public:
   bool TermKeyDown(const QString& key) override { return core().TermKeyDown(key.toUtf8()); }
   bool TermKeyDown(const QByteArray& code) override { return core().TermKeyDown(code); }
   bool TermKeyDown(const kw::BoardKey& key) override {
-    return core().TermKeyDown(key.text, key.alt, key.shift, key.position);
+    return core().TermKeyDown(key);
   }
   bool SendData(const QByteArray& bytes, int kind) override { return core().SendData(bytes, kind); }
   bool DoSendHex(const QByteArray& bytes, bool asHex) override { return core().DoSendHex(bytes, asHex); }

@@ -1,4 +1,6 @@
-// The terminal window's control table. One row per control, in creation order.
+// The terminal window's control table. One row per control, in creation order. The character
+// button stands in the send row, between Send Clip and the hex field, where the user can reach
+// the palette; the hex field gives it the room.
 #include "terminal/TermLayout.h"
 
 #include <array>
@@ -34,13 +36,13 @@ constexpr std::array<Control, 50> kControls{{
   {18, "RecieveTimerX",  -1, K::Timer,       {},                  0,     "20",                   0, true,  false},
   {19, "EchoCh",         -1, K::CheckBox,    {324, 476,  55, 20}, RB,    "Echo",                11, true,  false},
   {20, "HexSndBB",       -1, K::TxBBB,       {406, 151,  60, 22}, R,     "Send Hex",            11, false, false},
-  {21, "HexSndEF",       -1, K::TextField,   {261, 151, 144, 22}, LTR,   nullptr,               12, true,  false},
+  {21, "HexSndEF",       -1, K::TextField,   {308, 151,  97, 22}, LTR,   nullptr,               12, true,  false},
   {22, "StaticText611",  -1, K::Label,       {142,-131,  60, 20}, 0,     "キャラ表示",           11, true,  false},
   {23, "ListAcqTimer",   -1, K::Timer,       {},                  0,     "100",                  0, true,  false},
   {24, "LoadAcqTimer",   -1, K::Timer,       {},                  0,     "100",                  0, true,  false},
   {25, "UARTBB",          0, K::TxBBB,       {121, 478,  22, 18}, LB,    "1",                   11, true,  false},
   {26, "UARTBB",          1, K::TxBBB,       {142, 478,  22, 18}, LB,    "2",                   11, true,  false},
-  {27, "CharSndBB",      -1, K::BevelButton, {27,  -97,  73, 22}, LT,    "Char.",               11, true,  false},
+  {27, "CharSndBB",      -1, K::BevelButton, {261, 151,  46, 22}, LT,    "Char.",               11, true,  false},
   {28, "PushButton1",    -1, K::PushButton,  {211,-131,  86, 20}, LT,    "Button",              11, true,  false},
   {29, "RecOnlyTimer",   -1, K::Timer,       {},                  0,     "1000",                 0, true,  false},
   {30, "Navi",           -1, K::Navi,        {0,    32, 470, 114}, LT,   nullptr,                0, true,  false},

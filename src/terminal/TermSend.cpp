@@ -51,11 +51,13 @@ bool TermCore::DoSendRaw(const QByteArray& bytes, const QString& shown) {
       resAppend(shown);
       hexAppend(RbtModule::StrToHex(bytes));
     }
-    return writeOut(bytes, 0);
+    return writeOut(bytes, 0, true);
   });
 }
 
-bool TermCore::writeOut(const QByteArray& s, int kind) {
+bool TermCore::writeOut(const QByteArray& s, int kind, bool raw) {
+  // A step that writes through a call of its own tells the runner here whether it left a line open.
+  if (kind != 2) kw::sequenceRunner().noteWritten(s, raw);
   if (mTermMonitor() && echoOn()) kw::monitorModePort()->DrawString(s);
   bool took = false;
   const auto toApp = [&] {
@@ -171,8 +173,11 @@ void TermCore::DoSend(const QString& text) {
     return self ? self->SendProgTimer_Action() : std::nullopt;
   };
   // SSpeedPU's row: the send period in milliseconds.
+  // Ended early (Escape, a closed port), the rest of the text is not sent later.
   kw::sequenceRunner().enqueue(std::move(kw::SendSequence().Feed(200, tick).OnEnd([self] {
-    if (self) self->mPacedBusy = false;
+    if (!self) return;
+    self->mPacedBusy = false;
+    self->cancelPaced();
   })));
 }
 
@@ -202,37 +207,80 @@ std::optional<QByteArray> TermCore::SendProgTimer_Action() {
 
 // ---- Keys ------------------------------------------------------------------------------------
 
-// A typed key goes at once, only never into the middle of a line the send runner is sending:
-// then it goes at that line's end.
+namespace {
+
+// A key's text as board bytes with what the receive view shows of it. One byte is a board code
+// already (a palette pick, a control key); longer text is typed text (UTF-8 from the keyboard or
+// an input method), whose characters go as their board codes where the board has one, as the
+// pads type them. Control codes show nothing: the board's answer shows what they did.
+std::pair<QByteArray, QString> keyBytes(const QByteArray& text) {
+  QList<kw::TypedChar> chars;
+  const QString unicode = QString::fromUtf8(text);
+  if (text.size() > 1 && unicode.toUtf8() == text) chars = PadCommands::typedText(unicode);
+  else
+    for (const char c : text) chars.append({QByteArray(1, c), RbtModule::HexToZenKana(qint64(uchar(c)))});
+  std::pair<QByteArray, QString> out;
+  for (const kw::TypedChar& c : chars) {
+    out.first += c.bytes;
+    const bool control = c.bytes.size() == 1 && (uchar(c.bytes[0]) < 0x20 || uchar(c.bytes[0]) == 0x7F);
+    if (!control) out.second += c.shown;
+  }
+  return out;
+}
+
+}  // namespace
+
 bool TermCore::TermKeyDown(const QByteArray& key, bool alt, bool shift, char position) {
-  QPointer<TermCore> self(this);
-  if (alt) {
-    if (shift) return true;
+  kw::BoardKey typed;
+  typed.text = key;
+  typed.alt = alt;
+  typed.shift = shift;
+  typed.position = position;
+  return TermKeyDown(typed);
+}
+
+// Every typed key takes the send runner's key road: at once while nothing is sent, and never
+// into or in front of a line that a send writes. Its echo goes to the end of the receive view,
+// where the bytes go on the wire, whatever the user clicked.
+bool TermCore::TermKeyDown(const kw::BoardKey& key) {
+  using Road = kw::SequenceRunner::KeyRoad;
+  QByteArray sent;
+  QString shown;
+  Road road = Road::Waits;
+  if (key.alt) {
+    if (key.shift) return true;
     // Option with 0-9 or A types the codes E0-EA, told by the key's place on the keyboard.
     int code = -1;
-    if (position >= '0' && position <= '9') code = 0xE0 + (position - '0');
-    if (position == 'A') code = 0xEA;
-    if (code >= 0)
-      kw::sequenceRunner().betweenLines([self, code] {
-        if (self && !self->sendNow(QByteArray(1, char(code)), 0)) kw::platform().beep();
-      });
-    return true;
-  }
-  QByteArray sent = key;
-  const bool escape = key == "\x1b";
-  if (key == "\x03" || key == "\n" || key == "\r" || key == "\r\n")
+    if (key.position >= '0' && key.position <= '9') code = 0xE0 + (key.position - '0');
+    if (key.position == 'A') code = 0xEA;
+    if (code < 0) return true;
+    sent = QByteArray(1, char(code));
+  } else if (key.text == "\x03" || key.text == "\n" || key.text == "\r" || key.text == "\r\n") {
     sent = mReturnCode.isEmpty() ? AppModule::gLF.toLatin1() : mReturnCode;
+    shown = QStringLiteral("\n");
+    road = Road::EndsLine;
+  } else {
+    std::tie(sent, shown) = keyBytes(key.text);
+    if (sent.startsWith('\x1b')) road = Road::Escape;
+  }
   if (sent.isEmpty()) return false;
-  kw::sequenceRunner().betweenLines([self, sent, escape] {
+  const bool escape = sent == "\x1b";
+  const bool echoed = !key.alt;  // the Option codes show no echo
+  QPointer<TermCore> self(this);
+  kw::sequenceRunner().typeKey(road, [self, sent, shown, escape, echoed, marked = key.typed] {
     if (!self) return;
     if (escape && mTermMonitor()) kw::monitorModePort()->DoESC();
+    if (marked) marked();
+    if (echoed && echoOn()) {
+      self->resAppend(shown);
+      self->hexAppend(RbtModule::StrToHex(sent));
+    }
     if (!self->sendNow(sent, 0)) kw::platform().beep();
-    if (echoOn()) self->hexAppend(RbtModule::StrToHex(sent));
     // Escape stops the board's job, and with it the capture of its answer; the byte goes first,
     // so nothing the waiting window does on hearing of it can hold the key back.
     if (escape) self->CancelCapture();
   });
-  return !echoOn();
+  return true;
 }
 
 // ---- Hex field -------------------------------------------------------------------------------

@@ -40,6 +40,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -604,6 +605,10 @@ bool TermWin::eventFilter(QObject* watched, QEvent* event) {
     mViews->flushRes();  // received text first, then what the view echoes of the key
     return viewKey(static_cast<QKeyEvent*>(event));
   }
+  if (event->type() == QEvent::InputMethod && (watched == ResEF || watched == HexEF)) {
+    mViews->flushRes();
+    return viewInput(static_cast<QInputMethodEvent*>(event));
+  }
   if (onRes && event->type() == QEvent::DragEnter) {
     auto* drag = static_cast<QDragEnterEvent*>(event);
     const QMimeData* data = drag->mimeData();
@@ -628,13 +633,18 @@ bool TermWin::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TermWin::viewKey(QKeyEvent* event) {
-  // Edit shortcuts go through the menu route, not to the board.
-  if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
-      event->matches(QKeySequence::Paste) || event->matches(QKeySequence::SelectAll))
-    return false;
+  // Edit shortcuts are no board keys: they go through the menu route.
   const kw::BoardKey key = kw::boardKey(event);
   if (!kw::typesToBoard(key)) return false;
-  return mCore->TermKeyDown(key.text, key.alt, key.shift, key.position);
+  return mCore->TermKeyDown(key);
+}
+
+bool TermWin::viewInput(QInputMethodEvent* event) {
+  // Text an input method commits (kana) is typed to the board like keys; the view shows its echo.
+  if (event->commitString().isEmpty()) return false;
+  kw::BoardKey key;
+  key.text = event->commitString().toUtf8();
+  return mCore->TermKeyDown(key);
 }
 
 // ---- Menus -------------------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class QInputMethodEvent;
+
 #include <memory>
 
 class QCheckBox;
@@ -119,6 +121,7 @@ private:
   void refreshPortList();
   void refreshConnection();
   bool viewKey(QKeyEvent* event);
+  bool viewInput(QInputMethodEvent* event);
 
   std::unique_ptr<Views> mViews;
   TermCore* mCore = nullptr;

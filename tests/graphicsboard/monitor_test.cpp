@@ -168,6 +168,33 @@ TEST_F(MonitorTest, TypedKeyReachesTheBoard) {
   EXPECT_EQ(board->received(), QByteArray("A"));
 }
 
+// Keys typed in this monitor take the terminal's road: Option with a digit types the board's own
+// code E0-E9, as in the terminal, not the digit.
+TEST_F(MonitorTest, AltWithADigitTypesTheBoardsCode) {
+  PanMonWin& w = openOnBoard();
+  QKeyEvent alt1(QEvent::KeyPress, Qt::Key_1, Qt::AltModifier, QStringLiteral("1"));
+  QApplication::sendEvent(&w, &alt1);
+  QKeyEvent plain2(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+  QApplication::sendEvent(&w, &plain2);
+  ASSERT_TRUE(board->waitForCount(2));
+  kwtest::spin(30);
+  EXPECT_EQ(board->received(), hex("E1") + "2");
+}
+
+// ESC stops the board at the next line end of a long send, not after it.
+TEST_F(MonitorTest, EscDuringASendGoesAtTheLineEndAndEndsTheSend) {
+  PanMonWin& w = openOnBoard();
+  TermWin& term = *TermWin::instance();
+  QString program;
+  for (int n = 10; n <= 60; n += 10) program += QString::number(n) + QStringLiteral(" ?\"ABCDEFGHIJKLMN\"\n");
+  term.core().DoSend(program);
+  ASSERT_TRUE(board->waitForCount(3));
+  w.EscBB->click();
+  ASSERT_TRUE(kwtest::waitUntil([&] { return !term.core().pacedBusy(); }, 5000));
+  kwtest::spin(300);
+  EXPECT_EQ(board->received(), QByteArray("10 ?\"ABCDEFGHIJKLMN\"\n\x1B"));
+}
+
 TEST_F(MonitorTest, LineSplitOverTwoBlocksDrawsOnce) {
   PanMonWin& w = openOnBoard();
   w.pcv->Execute("PC CLEAR 00");

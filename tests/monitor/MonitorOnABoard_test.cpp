@@ -2,6 +2,8 @@
 // typed in the monitor window, drawn on the screen model.
 #include "terminal/TermTestEnv.h"
 
+#include "RealMonitor.h"
+
 #include "charset/BoardFonts.h"
 #include "charset/CharModule.h"
 #include "monitor/ChrWin.h"
@@ -25,21 +27,13 @@ namespace {
 
 class MonitorOnABoard : public BoardTermTest {
 protected:
-  kw::MonitorModePort* recording = nullptr;
+  std::unique_ptr<montest::RealMonitor> realMonitor;
   void SetUp() override {
     BoardTermTest::SetUp();
-    CharModule::InitChar(*CharModule::builtInFontText(QStringLiteral("Orvane-for-Display 1.4")));
-    recording = kw::monitorModePort();
-    monitor::installMonitorLink();  // the real monitor in place of the fixture's recording one
+    realMonitor = std::make_unique<montest::RealMonitor>();
   }
   void TearDown() override {
-    delete ChrWin::existingShared();
-    delete MonWin::existing();
-    monitor::link().flag = false;
-    kw::gWindowPorts = {};
-    CharModule::gTermMonitorHook = {};
-    CharModule::gSetPCGHook = {};
-    kw::setMonitorModePort(recording);
+    realMonitor.reset();
     BoardTermTest::TearDown();
   }
   std::string row(MonCC* m, int r) {

@@ -146,14 +146,14 @@ TEST(MonitorBar, ModeButtonEscInsRunAndReset) {
   mcc.mTermMonitor = true;
   mcc.CursorBB()->click();  // running → direct, linked: ESC first
   rig.finish();
-  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "SendData", bytes({0x1B}))});
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "TermKeyDown", bytes({0x1B}))});
   EXPECT_TRUE(mcc.mCursor);
   EXPECT_EQ(mcc.CursorBB()->text(), QStringLiteral("Direct"));
   rig.line.calls.clear();
   mcc.EscBB_Action();  // direct already: nothing sent
   mcc.InsBB()->click();
   rig.finish();
-  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "SendData", bytes({0x11}))});
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "TermKeyDown", bytes({0x11}))});
 
   rig.line.calls.clear();
   ASSERT_EQ(mcc.RunPU()->count(), 133);
@@ -169,7 +169,7 @@ TEST(MonitorBar, ModeButtonEscInsRunAndReset) {
   mcc.DrawString("HELLO");
   mcc.ResetBB()->click();
   rig.finish();
-  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "SendData", bytes({0x1B, 0x13, 0x1C, 0x1C, 0x1C, 0x1C, 0x0C}))});
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "TermKeyDown", bytes({0x1B, 0x13, 0x1C, 0x1C, 0x1C, 0x1C, 0x0C}))});
   EXPECT_EQ(mcc.vram(0, 0), 0);
   EXPECT_EQ(mcc.mXcp, 0);
   EXPECT_FALSE(mcc.mCursor);  // still running
@@ -385,6 +385,30 @@ TEST(MonitorWindow, KeysGoToTheTerminalMarkedAsTyped) {
   rig.line.calls.clear();
   QApplication::sendEvent(window, &shift);
   EXPECT_TRUE(rig.line.calls.isEmpty());
+}
+
+// Copy, Paste and Select All are edit shortcuts in the monitor, as in the terminal: none of them
+// types its control code (Ctrl+C would run the line under the board's cursor).
+TEST(MonitorWindow, EditShortcutsAreNotTypedToTheBoard) {
+  MonitorRig rig;
+  MonWin* window = rig.openMonitor();
+  rig.finish();
+  const QKeySequence::StandardKey shortcuts[] = {QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll,
+                                                 QKeySequence::Cut};
+  for (const QKeySequence::StandardKey which : shortcuts) {
+    const QKeyCombination combination = QKeySequence(which)[0];
+    SCOPED_TRACE(QKeySequence(which).toString().toStdString());
+    rig.line.calls.clear();
+    const QString text(QChar(combination.key() - Qt::Key_A + 1));  // the control code a keyboard gives
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers(), text);
+    QApplication::sendEvent(window, &press);
+    rig.finish();
+    EXPECT_TRUE(rig.line.calls.isEmpty());
+  }
+  QKeyEvent letter(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+  QApplication::sendEvent(window, &letter);
+  rig.finish();
+  EXPECT_EQ(rig.line.only(QStringLiteral("TermKeyDown")), QList<Call>{at(rig.clock.nowMs(), "TermKeyDown", "c")});
 }
 
 TEST(MonitorWindow, OpeningRefreshesOnceClosingEndsTheMirroring) {

@@ -100,9 +100,9 @@ TEST(CharacterPalette, TargetsInTheirOrder) {
     QList<Call> calls;
   };
   const QList<Case> cases = {
-      {"terminal", true, false, false, {at(0, "DoSendPlain", "A")}},
+      {"terminal", true, false, false, {at(0, "TermKeyDown", "A")}},
       {"monitor", false, true, false, {at(0, "TermKeyDown", "A")}},
-      {"both", true, true, false, {at(0, "DoSendPlain", "A")}},
+      {"both", true, true, false, {at(0, "TermKeyDown", "A")}},
       {"web", false, false, true, {at(0, "DoImport", "A")}},
       {"none", false, false, false, {}},
   };
@@ -146,7 +146,7 @@ TEST(CharacterPalette, TypedKeysSwapLetterCase) {
     rig.line.calls.clear();
     QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier, c.text);
     QApplication::sendEvent(&panel, &key);
-    EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "DoSendPlain", c.sent)});
+    EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "TermKeyDown", c.sent)});
   }
   rig.line.calls.clear();
   panel.Event_KeyDown(QStringLiteral("€").toUtf8());  // no board code: nothing
@@ -207,10 +207,12 @@ TEST(PaletteWindow, MonitorThenTerminalSendsToTheTerminal) {
   palette->ChrWinShowTerminal(&terminal);
   palette->ChrWinShow(monitor);  // only moves it back beside the monitor
   rig.line.calls.clear();
+  monitor->mcc()->mKeyDw = false;
   palette->OVCharPcc()->CharCV_MouseMove(30, 80);
   palette->OVCharPcc()->CharCV_MouseDown();
   rig.finish();
-  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "DoSendPlain", "A")});
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "TermKeyDown", "A")});
+  EXPECT_FALSE(monitor->mcc()->mKeyDw);  // typed in the terminal, not in the monitor
   palette->OVCharPcc()->Close()->click();
   QApplication::processEvents();
   EXPECT_EQ(ChrWin::existingShared(), nullptr);

@@ -185,9 +185,11 @@ TEST(SequenceRunner, RunsOnRealTimersWithoutAVirtualClock) {
   EXPECT_EQ(line.wire(), QByteArray("ABC"));
 }
 
-// A feed pulls its chunks when each tick comes, so its owner may change the queue meanwhile;
-// what the runner holds for a line end waits for the chunk that ends the line in flight.
-TEST(SequenceRunner, FeedsPullTheirChunksAndHeldWritesWaitForTheLineEnd) {
+// A feed pulls its chunks when each tick comes, so its owner may change the queue meanwhile; a
+// typed key that ends no line waits for the end of the send, Return for the chunk that ends the
+// line in flight.
+TEST(SequenceRunner, FeedsPullTheirChunksAndTypedKeysWaitTheirPlace) {
+  using Road = kw::SequenceRunner::KeyRoad;
   PortRig rig;
   auto& runner = kw::sequenceRunner();
   QList<QByteArray> queue{"10 PRI", "NT\n", "20 END\n"};
@@ -201,17 +203,64 @@ TEST(SequenceRunner, FeedsPullTheirChunksAndHeldWritesWaitForTheLineEnd) {
   EXPECT_TRUE(rig.line.calls.isEmpty());  // the first chunk after one period
   rig.clock.advance(200);
   ASSERT_EQ(rig.line.wire(), QByteArray("10 PRI"));
-  runner.betweenLines([&] { rig.term.SendData("K", 0); });  // inside a line: held
-  queue.append("30 NEW\n");                                  // the owner's queue grows
+  runner.typeKey(Road::EndsLine, [&] { rig.term.SendData("\n", 0); });  // inside a line: held
+  queue.append("30 NEW\n");                                                // the owner's queue grows
   rig.clock.advance(200);
-  EXPECT_EQ(rig.line.wire(), QByteArray("10 PRINT\nK"));
-  runner.betweenLines([&] { rig.term.SendData("L", 0); });  // between lines: at once
-  EXPECT_EQ(rig.line.wire(), QByteArray("10 PRINT\nKL"));
+  EXPECT_EQ(rig.line.wire(), QByteArray("10 PRINT\n\n"));
+  runner.typeKey(Road::Waits, [&] { rig.term.SendData("K", 0); });  // between lines: after the send
+  runner.typeKey(Road::EndsLine, [&] { rig.term.SendData("\n", 0); });  // behind it
+  EXPECT_EQ(runner.heldKeys(), 2);
   rig.clock.runUntilIdle();
-  EXPECT_EQ(rig.line.wire(), QByteArray("10 PRINT\nKL20 END\n30 NEW\n\x11"));
+  // The key waits for the feed and the key step queued before it were typed.
+  EXPECT_EQ(rig.line.wire(), QByteArray("10 PRINT\n\n20 END\n30 NEW\n\x11K\n"));
   EXPECT_EQ(rig.line.only("DoSendHex").value(0).at, 1000);  // the feed's last, empty tick ends it
-  runner.betweenLines([&] { rig.term.SendData("M", 0); });  // idle: at once
+  runner.typeKey(Road::Waits, [&] { rig.term.SendData("M", 0); });  // idle: at once
   EXPECT_TRUE(rig.line.wire().endsWith('M'));
+}
+
+// Escape goes at the next line end and ends the running sequence there, the keys typed before
+// it going first; the sequences queued behind go on.
+TEST(SequenceRunner, EscapeEndsTheRunningSequenceAtItsLineEnd) {
+  using Road = kw::SequenceRunner::KeyRoad;
+  PortRig rig;
+  auto& runner = kw::sequenceRunner();
+  bool ended = false;
+  runner.enqueue(SendSequence(&rig.term).Hide("10 A\n20 B\n").OnEnd([&] { ended = true; }));
+  runner.enqueue(SendSequence(&rig.term).Hide("CLS\n"));
+  rig.clock.advance(30);
+  ASSERT_EQ(rig.line.wire(), QByteArray("10"));
+  runner.typeKey(Road::Waits, [&] { rig.term.SendData("Z", 0); });
+  runner.typeKey(Road::Escape, [&] { rig.term.SendData("\x1b", 0); });
+  runner.typeKey(Road::Waits, [&] { rig.term.SendData("Y", 0); });
+  rig.clock.runUntilIdle();
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(rig.line.wire(), QByteArray("10 A\nZ\x1b" "CLS\nY"));
+  EXPECT_EQ(runner.heldKeys(), 0);
+}
+
+// A step that writes through a call of its own tells the runner what it wrote: raw bytes (a code
+// image) keep the line open to the end of the sequence, whatever bytes they hold.
+TEST(SequenceRunner, RawBytesWrittenByACallKeepTheLineOpenToTheEnd) {
+  using Road = kw::SequenceRunner::KeyRoad;
+  PortRig rig;
+  auto& runner = kw::sequenceRunner();
+  SendSequence image(&rig.term);
+  for (const char c : QByteArray("ab\ncd")) {
+    image.Call([&rig, c] {
+      rig.term.SendData(QByteArray(1, c), 0);
+      kw::sequenceRunner().noteWritten(QByteArray(1, c), true);
+    });
+    image.Pause(10);
+  }
+  runner.enqueue(std::move(image));
+  rig.clock.advance(25);  // "abc" out: the line end among them is data
+  runner.typeKey(Road::EndsLine, [&] { rig.term.SendData("\r", 0); });
+  runner.typeKey(Road::Waits, [&] { rig.term.SendData("Z", 0); });
+  rig.clock.runUntilIdle();
+  EXPECT_EQ(rig.line.wire(), QByteArray("ab\ncd\rZ"));
+  runner.noteWritten("x", true);  // outside a step: nothing changes
+  runner.typeKey(Road::Waits, [&] { rig.term.SendData("Y", 0); });
+  EXPECT_TRUE(rig.line.wire().endsWith('Y'));
 }
 
 // A feed that knows its last chunk ends there: the next step follows it at once, not a period

@@ -36,7 +36,13 @@ void TermTest::TearDown() {
 void BoardTermTest::SetUp() {
   TermTest::SetUp();
   if (virtualClock) clock = std::make_unique<kwtest::VirtualClock>();
-  board = &addBoard();
+  if (appBoard) {
+    app = std::make_unique<kwtest::AppBoard>();
+    ASSERT_TRUE(app->started());
+    listedNames = {app->portName()};
+  } else {
+    board = &addBoard();
+  }
   core = std::make_unique<TermCore>(views);
   port = std::make_unique<CorePort>(*core);
   core->EOLCodePM_Open();
@@ -49,6 +55,7 @@ void BoardTermTest::TearDown() {
   clock.reset();
   port.reset();
   core.reset();
+  app.reset();
   TermTest::TearDown();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/MonitorModePort.h"
+#include "support/AppBoard.h"
 #include "support/FakeBoard.h"
 #include "support/FakePlatformServices.h"
 #include "support/LayoutCheck.h"
@@ -100,18 +101,21 @@ private:
 };
 
 // A terminal core of the test's own, connected to one fake board and reached through the
-// terminal port. A fixture that sets virtualClock before SetUp paces sends on a virtual clock.
+// terminal port. A fixture that sets virtualClock before SetUp paces sends on a virtual clock;
+// one that sets appBoard connects to a board played by the real Orvane_App (app) instead.
 class BoardTermTest : public TermTest {
 protected:
   void SetUp() override;
   void TearDown() override;
 
   bool virtualClock = false;
+  bool appBoard = false;
+  std::unique_ptr<kwtest::AppBoard> app;
   std::unique_ptr<kwtest::VirtualClock> clock;
   StringViews views;
   std::unique_ptr<TermCore> core;
   std::unique_ptr<CorePort> port;
-  kwtest::FakeBoard* board = nullptr;
+  kwtest::FakeBoard* board = nullptr;  // nullptr on the app's board
 };
 
 // Bytes written as space-separated hex pairs, for readable expectations: hex("0D 0A").

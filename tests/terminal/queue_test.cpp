@@ -7,6 +7,7 @@
 #include "charset/OVFDModule.h"
 #include "panels/ComFunkCC.h"
 #include "platform/SequenceRunner.h"
+#include "platform/TermSendPort.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
 #include "support/VirtualClock.h"
@@ -177,14 +178,89 @@ TEST_F(QueueTest, EverySenderWaitsForThePacedLinesBeforeIt) {
   EXPECT_EQ(services.beeps(), 0);
 }
 
-TEST_F(QueueTest, AKeyTypedDuringALineGoesAtItsEnd) {
-  const QByteArray text = program(2).toLatin1();
-  core->DoSend(QString::fromLatin1(text));
+// A key typed during a paced send never lands in front of or inside a program line: a key that
+// ends no line waits for the end of the send, Return goes at the line's end, and Escape goes
+// there too and ends the send.
+TEST_F(QueueTest, KeysTypedDuringAPacedSendNeverJoinAProgramLine) {
+  const QByteArray text = program(3).toLatin1();
+  const qsizetype lineEnd = text.indexOf('\n') + 1;
+  const QByteArray first = text.left(lineEnd);
+  struct Key {
+    QByteArray text;
+    bool alt = false;
+    char position = 0;
+  };
+  struct Case {
+    const char* name;
+    int typedAtMs;  // 250: inside line 10; 450: between lines 10 and 20
+    QList<Key> keys;
+    QByteArray wire;
+  } cases[] = {
+      {"printable key", 250, {{"Z"}}, text + "Z"},
+      {"printable key between lines", 450, {{"Z"}}, text + "Z"},
+      {"Alt+1", 250, {{"1", true, '1'}}, text + hex("E1")},
+      {"Return", 250, {{"\r"}}, first + "\n" + text.mid(lineEnd)},
+      {"Return between lines", 450, {{"\r"}}, first + "\n" + text.mid(lineEnd)},
+      {"a key, then Return", 250, {{"Z"}, {"\r"}}, text + "Z\n"},
+      {"Escape", 250, {{"\x1b"}}, first + hex("1B")},
+      {"Escape between lines", 450, {{"\x1b"}}, first + hex("1B")},
+      {"a key, then Escape", 250, {{"Z"}, {"\x1b"}}, first + "Z" + hex("1B")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core->DoSend(QString::fromLatin1(text));
+    pace(c.typedAtMs);
+    ASSERT_EQ(board->received(), text.left(c.typedAtMs == 250 ? 9 : lineEnd));
+    for (const Key& k : c.keys) EXPECT_TRUE(core->TermKeyDown(k.text, k.alt, false, k.position));
+    paceToTheEnd();
+    EXPECT_EQ(board->takeReceived(), c.wire);
+    EXPECT_FALSE(core->pacedBusy());
+    EXPECT_TRUE(core->mDataX.isEmpty());
+  }
+  EXPECT_EQ(services.beeps(), 0);
+}
+
+// With CR+LF as the line end, Return goes whole at the line end and the lines stay whole.
+TEST_F(QueueTest, ReturnDuringASendWithCrLfGoesWholeAtTheLineEnd) {
+  core->EOLCodePM_Change(0);
+  core->DoSend(program(2));
   pace(250);
+  core->TermKeyDown("\r");
   core->TermKeyDown("Z");
   paceToTheEnd();
-  const qsizetype lineEnd = text.indexOf('\n') + 1;
-  EXPECT_EQ(board->takeReceived(), text.left(lineEnd) + "Z" + text.mid(lineEnd));
+  QByteArray lines = program(2).toLatin1();
+  lines.replace("\n", "\r\n");
+  const qsizetype lineEnd = lines.indexOf('\n') + 1;
+  EXPECT_EQ(board->takeReceived(), lines.left(lineEnd) + "\r\n" + lines.mid(lineEnd) + "Z");
+}
+
+// A code image written byte by byte through steps of its own (the tile board's send) has no
+// lines: its 0A bytes are data, so a typed key, Return too, waits for the image's end.
+TEST_F(QueueTest, KeysWaitForTheEndOfACodeImageWrittenByCalls) {
+  const QByteArray image = hex("01 0A 02 0D 03 FF 00 00");
+  kw::SendSequence sequence(kw::termSendPort());
+  for (const char b : image) {
+    sequence.CallWhile([b] { return kw::termSendPort()->DoSendRaw(QByteArray(1, b), QStringLiteral("x")); });
+    sequence.Pause(10);
+  }
+  kw::sequenceRunner().enqueue(std::move(sequence));
+  pace(20);  // 01 0A 02 out
+  ASSERT_EQ(board->received(), hex("01 0A 02"));
+  core->TermKeyDown("\r");
+  core->TermKeyDown("Z");
+  paceToTheEnd();
+  EXPECT_EQ(board->takeReceived(), image + "\nZ");
+}
+
+// The keys wait for the sends queued before them, not for those queued after them.
+TEST_F(QueueTest, AWaitingKeyGoesBeforeTheSendsQueuedAfterIt) {
+  core->DoSend(QStringLiteral("10 REM ABCDEFGHIJ"));
+  pace(250);
+  core->DoSendHide("AB");
+  core->TermKeyDown("Z");
+  core->DoSendHide("CD");
+  paceToTheEnd();
+  EXPECT_EQ(board->takeReceived(), QByteArray("10 REM ABCDEFGHIJ\nABZCD"));
 }
 
 // The echo of a paced send is what the receive view would show for the same bytes read in one

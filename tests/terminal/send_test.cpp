@@ -66,22 +66,43 @@ TEST_F(SendTest, OptionKeysTypeCodesByKeyPosition) {
       {"Option+A", false, 'A', hex("EA")},       {"Option+Shift+1", true, '1', {}},
       {"Option+B", false, 0, {}},                {"Option+Return", false, 0, {}},
   };
+  pref().mEchoBack = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(core->TermKeyDown(c.position ? QByteArray(1, c.position) : QByteArray("\r"), true, c.shift, c.position));
     EXPECT_EQ(sentAfter(), c.wire);
   }
   EXPECT_TRUE(views.hex.isEmpty());
+  EXPECT_TRUE(views.res.isEmpty());
 }
 
-TEST_F(SendTest, EchoDecidesWhoShowsATypedKey) {
-  pref().mEchoBack = true;
-  EXPECT_FALSE(core->TermKeyDown("A"));
-  EXPECT_EQ(views.hex, QStringLiteral("41"));
-  pref().mEchoBack = false;
-  EXPECT_TRUE(core->TermKeyDown("B"));
-  EXPECT_EQ(views.hex, QStringLiteral("41"));
-  EXPECT_EQ(sentAfter(), QByteArray("AB"));
+// The terminal shows a typed key's echo itself, at the end of the receive text where the board's
+// output goes; the view inserts nothing where the user clicked.
+TEST_F(SendTest, TheEchoOfATypedKeyGoesToTheEndOfTheReceiveText) {
+  struct Case {
+    const char* name;
+    bool echo;
+    QByteArray key;
+    QString res, hex;
+    QByteArray wire;
+  } cases[] = {
+      {"letter", true, "A", QStringLiteral("A"), QStringLiteral("41"), "A"},
+      {"Return", true, "\r", QStringLiteral("\n"), QStringLiteral("0A"), "\n"},
+      {"kana", true, QStringLiteral("ｱ").toUtf8(), QStringLiteral("ア"), QStringLiteral("B1"), hex("B1")},
+      {"Escape shows no glyph", true, "\x1b", QString(), QStringLiteral("1B"), hex("1B")},
+      {"a palette's board code", true, hex("B1"), QStringLiteral("ア"), QStringLiteral("B1"), hex("B1")},
+      {"echo off", false, "B", QString(), QString(), "B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pref().mEchoBack = c.echo;
+    views.res = QStringLiteral("OK\n");
+    views.hex.clear();
+    EXPECT_TRUE(core->TermKeyDown(c.key));
+    EXPECT_EQ(views.res, QStringLiteral("OK\n") + c.res);
+    EXPECT_EQ(views.hex, c.hex);
+    EXPECT_EQ(sentAfter(), c.wire);
+  }
 }
 
 TEST_F(SendTest, EscapeSwitchesTheMonitorFirst) {

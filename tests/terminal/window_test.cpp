@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -138,9 +139,16 @@ TEST_F(WindowTest, NewWindowStartsQuiet) {
   }
 }
 
+// The character button stands where the user sees it, in the window at its smallest size too,
+// and a click on it shows the palette bound to the terminal.
 TEST_F(WindowTest, TheCharacterButtonShowsThePaletteBoundToTheTerminal) {
   TermWin& w = *TermWin::instance();
-  w.CharSndBB->click();
+  w.show();
+  resizeContent(w, 470, 300);
+  ASSERT_TRUE(w.CharSndBB->isVisible());
+  EXPECT_TRUE(w.centralWidget()->rect().contains(w.CharSndBB->geometry()));
+  kwtest::expectWholeLayout(&w, QStringLiteral("terminal"), termtest::tabPanelAllowance());
+  QTest::mouseClick(w.CharSndBB, Qt::LeftButton);
   ChrWin* palette = ChrWin::existingShared();
   ASSERT_NE(palette, nullptr);
   EXPECT_TRUE(palette->isVisible());

@@ -21,6 +21,8 @@
 #include "terminal/TermWin.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QTextCursor>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -205,9 +207,46 @@ TEST_F(WinUseTest, KeysInTheViewsGoToTheBoard) {
   pref().mEchoBack = true;
   key(w->ResEF, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"), 38);
   EXPECT_EQ(sentAfter(), hex("41"));
-  EXPECT_EQ(w->ResEF->toPlainText(), QStringLiteral("A"));  // the view's own echo
   w->flushViews();
+  EXPECT_EQ(w->ResEF->toPlainText(), QStringLiteral("A"));
   EXPECT_EQ(w->HexEF->toPlainText(), QStringLiteral("41"));
+}
+
+// Typed echo goes to the end of the receive text, where the board's answer follows it, whatever
+// the user clicked; the old output stays as it was.
+TEST_F(WinUseTest, TypedEchoGoesToTheEndOfTheReceiveText) {
+  connect();
+  pref().mEchoBack = true;
+  w->core().SetReceiveData("10 PRINT 1\nOK\n", 0);
+  w->flushViews();
+  QTextCursor inOldOutput = w->ResEF->textCursor();
+  inOldOutput.setPosition(2);  // a click in "10 PRINT 1"
+  w->ResEF->setTextCursor(inOldOutput);
+  for (const QChar ch : QStringLiteral("PRINT 9")) key(w->ResEF, ch.toUpper().unicode(), Qt::NoModifier, QString(ch), 0);
+  key(w->ResEF, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), 36);
+  EXPECT_EQ(sentAfter(), QByteArray("PRINT 9\n"));
+  board->send("9\nOK\n");
+  ASSERT_TRUE(kwtest::waitUntil([&] {
+    w->flushViews();
+    return w->ResEF->toPlainText().endsWith(QStringLiteral("OK\n"));
+  }));
+  EXPECT_EQ(w->ResEF->toPlainText(), QStringLiteral("10 PRINT 1\nOK\nPRINT 9\n9\nOK\n"));
+}
+
+// Text an input method commits (kana) goes to the board as board codes, as the pads type it, not
+// as its UTF-8 bytes; its echo shows the characters once.
+TEST_F(WinUseTest, InputMethodTextGoesAsBoardCodes) {
+  connect();
+  pref().mEchoBack = true;
+  QInputMethodEvent composing(QStringLiteral("ｱ"), {});
+  QApplication::sendEvent(w->ResEF, &composing);
+  EXPECT_EQ(sentAfter(), QByteArray());  // still being composed
+  QInputMethodEvent committed;
+  committed.setCommitString(QStringLiteral("ｱｲ"));
+  QApplication::sendEvent(w->ResEF, &committed);
+  EXPECT_EQ(sentAfter(), hex("B1 B2"));
+  w->flushViews();
+  EXPECT_EQ(w->ResEF->toPlainText(), QStringLiteral("アイ"));
 }
 
 TEST_F(WinUseTest, PasteInTheReceiveViewIsSentPaced) {

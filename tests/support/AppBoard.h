@@ -1,0 +1,48 @@
+// A board on a pseudo-terminal played by the real Orvane_App: what the desktop writes to the
+// port goes to the app's keyboard, what the app prints comes back on the line. The app keeps
+// its program in memory, so its LIST tells what a send left in the board.
+#pragma once
+
+#include "support/FakeBoard.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+
+namespace kwtest {
+
+class AppBoard : public QObject {
+  Q_OBJECT
+public:
+  // Starts the app of the build with its slot files in the test's HOME; started() tells.
+  AppBoard();
+  ~AppBoard() override;
+
+  bool started() const { return mStarted; }
+  // The port to open.
+  QString portName() const { return mLine.portName(); }
+  // What the desktop wrote to the port so far, and taking it.
+  QByteArray wire() const { return mLine.received(); }
+  QByteArray takeWire() { return mLine.takeReceived(); }
+  // What the app printed so far.
+  QByteArray printed() const { return mPrinted; }
+
+  // Types text on the app's keyboard behind the desktop's back (LIST, NEW) and returns what the
+  // app printed from then until it fell quiet after an "OK" prompt; a null array when no prompt
+  // came in time.
+  QByteArray command(const QByteArray& line, int timeoutMs = 5000);
+  // The program in the app's memory as its LIST prints it: its numbered lines.
+  QByteArray list();
+  // Waits until the app printed needle after what it had printed at from.
+  bool waitForPrinted(const QByteArray& needle, qsizetype from = 0, int timeoutMs = 5000);
+
+private:
+  // Runs the event loop until the app has printed nothing for 200 ms.
+  void waitQuiet();
+  FakeBoard mLine;
+  QProcess mApp;
+  QByteArray mPrinted;
+  bool mStarted = false;
+};
+
+}  // namespace kwtest
