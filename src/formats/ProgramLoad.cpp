@@ -22,6 +22,13 @@ bool isMemoryImageName(const QString& path) {
 
 bool basIsText() { return AppModule::gPref && AppModule::gPref->mBASisText; }
 
+// Whether bytes are a program text as the loader tells them apart: text marked as UTF-8 or
+// UTF-16, or board bytes, in which a program never holds a zero byte.
+bool isProgramText(const QByteArray& data) {
+  if (data.startsWith("\xEF\xBB") || data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) return true;
+  return !data.contains('\0');
+}
+
 }  // namespace
 
 QString Utf16LEToDisplayText(const QByteArray& bytes) {
@@ -99,8 +106,15 @@ ProgramBytes ReadProgramFile(const QString& path) {
 ProgramText LoadProgram(const QString& path, qint64 slot) {
   ProgramBytes read = ReadProgramFile(path);
   if (!read.status.ok()) return {QString(), read.status};
-  if (!basIsText() && isMemoryImageName(path)) read.bytes = ConvertMemToBasic(read.bytes, slot);
-  return {LoadOVFD(read.bytes), read.status};
+  if (basIsText() || !isMemoryImageName(path)) return {LoadOVFD(read.bytes), read.status};
+  // The text forms are saved under image names too: the bytes tell which it is.
+  if (isMemoryImageFile(read.bytes))
+    return {LoadOVFD(ConvertMemToBasic(read.bytes, slot)), read.status, ProgramForm::MemoryImage};
+  if (isProgramText(read.bytes)) {
+    // A text is one program, the one of slot 0.
+    return {slot == 0 ? LoadOVFD(read.bytes) : LoadOVFD(QByteArray()), read.status};
+  }
+  return {QString(), {LoadRefusal::NotAProgram, QString()}};
 }
 
 QString refusalReason(const LoadStatus& status) {
@@ -111,6 +125,8 @@ QString refusalReason(const LoadStatus& status) {
     case LoadRefusal::TooLarge:
       return QStringLiteral("it is larger than %1 MB, more than a program file can be")
           .arg(kMaxProgramFileSize / (1024 * 1024));
+    case LoadRefusal::NotAProgram:
+      return QStringLiteral("it is neither a program text nor a memory image");
     case LoadRefusal::Unreadable:
       return status.detail.isEmpty() ? QStringLiteral("it could not be read")
                                      : QStringLiteral("it could not be read (%1)").arg(status.detail);

@@ -11,7 +11,7 @@ namespace OVFDModule {
 enum SaveKind : qint64 {
   kSaveBoardCRLF = 0,  // board bytes, CR LF line ends
   kSaveUtf16 = 1,      // display-font text, UTF-16 with its mark
-  kSaveUtf8 = 2,       // display-font text, UTF-8
+  kSaveUtf8 = 2,       // display-font text, UTF-8 with its mark
   kSaveBoardLF = 3,    // board bytes, LF line ends
   kSaveMemImage = 4,   // memory image into a slot of the file
   kSaveHtml = 5,       // HTML page in the board's web font
@@ -24,6 +24,8 @@ enum SaveKind : qint64 {
 
 // The English texts of the two write failures.
 inline constexpr char kNotWriteableMessage[] = "This file is not writeable...";
+// kNotWriteableMessage followed by the system's reason in brackets.
+QString notWriteableMessage(const QString& reason);
 // Followed by the platform's error text.
 QString writeFailedMessage(const QString& error);
 // A memory image for a slot past kMaxSlot.

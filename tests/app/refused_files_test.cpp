@@ -5,6 +5,7 @@
 
 #include "app/StartUp.h"
 #include "browsers/DataWin.h"
+#include "formats/MemoryImage.h"
 #include "formats/ProgramLoad.h"
 #include "platform/WindowPorts.h"
 #include "support/LoopbackHttpServer.h"
@@ -136,6 +137,36 @@ TEST_F(RefusedFilesTest, AFileOverTheLimitOpensInNoWindowAndGetsOneMessage) {
     EXPECT_LE(webWindows().size(), webBefore + 1) << "only the window the case made itself";
     closeWebWindows();
   }
+}
+
+// Under a memory image's name the tool window's Open tells the two apart: a program text opens
+// as its text, to be saved back as text; an image opens as its program, to be saved back as an
+// image; bytes that are neither open nothing and say why.
+TEST_F(RefusedFilesTest, ImageNamesOpenAsWhatTheyHold) {
+  QByteArray text;
+  for (int line = 1; line <= 200; ++line) text += QByteArray::number(line) + " PRINT \"CDEFGHIJKLMNOPQRSTUVWXYZ\"\n";
+  const auto write = [&](const char* name, const QByteArray& bytes) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  };
+  EditWin* asText = openFile(write("long200.bas", text));
+  ASSERT_NE(asText, nullptr);
+  EXPECT_EQ(asText->listingText(), QString::fromLatin1(text));
+  EXPECT_EQ(asText->SaveTypePU()->currentText(), QStringLiteral("ASCII (LF)"));
+  EditWin* asImage = openFile(write("image.bas", OVFDModule::ConvertBasicToMem("10 PRINT 1").bytes));
+  ASSERT_NE(asImage, nullptr);
+  EXPECT_EQ(asImage->listingText(), QStringLiteral("10 PRINT 1\n"));
+  EXPECT_EQ(asImage->SaveTypePU()->currentText(), QStringLiteral("Memory"));
+  QByteArray neither(2048, '\0');
+  for (int i = 0; i < neither.size(); ++i) neither[i] = char(i * 7 + 3);
+  services->fake.clear();
+  EXPECT_EQ(openFile(write("firmware.bin", neither)), nullptr);
+  EXPECT_EQ(services->fake.messages(),
+            QStringList{OVFDModule::refusedMessage(QStringLiteral("firmware.bin"), {OVFDModule::LoadRefusal::NotAProgram, {}})});
+  EXPECT_EQ(editors(), 2);
 }
 
 }  // namespace

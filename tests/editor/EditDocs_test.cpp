@@ -322,14 +322,14 @@ TEST_F(EditDocsTest, NewProgramAsksThenWritesInPlace) {
   services->fake.saveAnswers = {p};
   EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Saved);
   EXPECT_EQ(services->fake.calls.back().saveSpec.suggestedName, QStringLiteral("Untitled.TXT"));
-  EXPECT_EQ(readAll(p), QByteArray("10 A"));
+  EXPECT_EQ(readAll(p), QByteArray("\xEF\xBB\xBF" "10 A"));
   EXPECT_EQ(e->windowTitle(), QStringLiteral("prog.TXT (%1)").arg(e->mWinCount));
   EXPECT_FALSE(e->mDirty);
   e->ListEF->setPlainText(QStringLiteral("10 B"));
   const int dialogs = services->fake.count(kwtest::FakePlatformServices::Call::SaveFile);
   EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Saved);
   EXPECT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::SaveFile), dialogs);
-  EXPECT_EQ(readAll(p), QByteArray("10 B"));
+  EXPECT_EQ(readAll(p), QByteArray("\xEF\xBB\xBF" "10 B"));
 }
 
 // Ctrl+S right after the after-edit check saves; the saved program leaves nothing to save, and

@@ -424,6 +424,24 @@ TEST_F(WebFilesTest, SaveReusesTheFileAndAFailedWriteKeepsIt) {
   EXPECT_EQ(window->mFile, QFileInfo(path).absoluteFilePath());
 }
 
+// A program the memory image cannot hold: the save says so with the image's message, like the
+// editor's, and writes nothing; the window keeps no file it did not write.
+TEST_F(WebFilesTest, AMemoryImageSaveThatWouldDropLinesIsRefused) {
+  QByteArray program;
+  for (int line = 10; line <= 300; line += 10) program += QByteArray::number(line) + " PRINT \"" + QByteArray(30, 'A') + "\"\n";
+  address2(B0 + "/#" + QString::fromLatin1(OVFDModule::MakeRAZarURL(program)));
+  bridge->complete(address);
+  const QString path = dir.filePath(QStringLiteral("over_mem.bin"));
+  services.saveAnswers.push_back(path);
+  services.saveFilterAnswers.push_back(FileTypes1::MEMTYPE().nameFilter());
+  const QString title = window->windowTitle();
+  save(true);
+  EXPECT_EQ(services.messages(), QStringList{OVFDModule::ConvertBasicToMem(program).status.message()});
+  EXPECT_FALSE(QFileInfo::exists(path));
+  EXPECT_TRUE(window->mFile.isEmpty());
+  EXPECT_EQ(window->windowTitle(), title);
+}
+
 TEST_F(WebFilesTest, ATypedExtensionDecidesTheFormElseTheFiltersIsAdded) {
   bridge->complete(address);
   // The dialog's first filter, the memory image, left chosen each time.
