@@ -37,7 +37,12 @@ struct ProgramText {
   ProgramForm form = ProgramForm::Text;
 };
 
+// Whether path names a file a program file may be read from, without opening it: a regular file
+// (links followed) of at most kMaxProgramFileSize. For windows that hand the file on (a page
+// view) after the same checks ReadProgramFile makes.
+LoadStatus checkProgramFile(const QString& path);
 // Reads a program file whole: a regular file (links followed) of at most kMaxProgramFileSize.
+// Never waits on a FIFO or device, even one put in the file's place after it was checked.
 ProgramBytes ReadProgramFile(const QString& path);
 // The display-font text of a program file, read as LoadOVFD reads a named file, and what it was
 // read as.
@@ -64,8 +69,10 @@ QString LoadOVFD(const QString& file, qint64 slot);
 // bytes. No memory-image step.
 QString LoadOVFD(const QByteArray& data);
 
+// Bytes as a text stream reads them: UTF-8, or UTF-16 by its mark.
+QString streamText(QByteArray bytes);
 // The whole text of a file as a text stream reads it (UTF-8, or UTF-16 by its mark); empty with
-// no file or an unreadable one.
+// no file or one ReadProgramFile refuses.
 QString LoadTextFile(const QString& file);
 
 // UTF-16 little-endian bytes as a string of units, the first unit included. An odd last byte is
