@@ -14,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -313,6 +315,25 @@ TEST_F(EditDocsTest, SaveFormRowsAndCaptions) {
   EXPECT_EQ(o->SaveBB()->text(), QStringLiteral("Save  "));
   EXPECT_EQ(editor(2)->SaveTypePU()->count(), 9);
   EXPECT_EQ(editor(3)->SaveTypePU()->count(), 9);
+}
+
+// Whatever form is chosen, the popup shows its caption whole, and its tooltip speaks of itself.
+TEST_F(EditDocsTest, TheChosenSaveFormShowsWholeAndThePopupHasItsOwnTooltip) {
+  for (const int kind : {1, 2, 3}) {
+    QComboBox* pu = editor(kind)->SaveTypePU();
+    EXPECT_FALSE(pu->toolTip().isEmpty());
+    EXPECT_NE(pu->toolTip(), editor(kind)->AcquirePU()->toolTip());
+    for (int row = 0; row < pu->count(); ++row) {
+      pu->setCurrentIndex(row);
+      SCOPED_TRACE(pu->currentText().toStdString());
+      QStyleOptionComboBox opt;
+      opt.initFrom(pu);
+      opt.rect = pu->rect();
+      opt.currentText = pu->currentText();
+      const QRect field = pu->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, pu);
+      EXPECT_GE(field.width(), pu->fontMetrics().horizontalAdvance(pu->currentText()));
+    }
+  }
 }
 
 TEST_F(EditDocsTest, NewProgramAsksThenWritesInPlace) {

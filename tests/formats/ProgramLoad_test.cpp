@@ -235,7 +235,7 @@ TEST_F(ProgramLoad, WithoutAFileTheUserPicksOne) {
   EXPECT_TRUE(LoadOVFD(QString(), 0).isEmpty()) << "cancelled";
   ASSERT_EQ(fake.calls.size(), 1);
   EXPECT_EQ(fake.calls[0].kind, kwtest::FakePlatformServices::Call::OpenFiles);
-  EXPECT_EQ(fake.calls[0].openSpec.filter, QStringLiteral("TXTBASIC (*.TXT *.BAS *.txt *.bas)"));
+  EXPECT_EQ(fake.calls[0].openSpec.filter, QStringLiteral("BASIC program text (*.TXT *.BAS *.txt *.bas)"));
   EXPECT_TRUE(fake.calls[0].openSpec.title.isEmpty());
   EXPECT_TRUE(fake.calls[0].openSpec.startFolder.isEmpty());
 

@@ -236,7 +236,7 @@ TEST_F(ProgramSave, WithoutAFileTheDialogAsks) {
   EXPECT_EQ(spec.prompt, QStringLiteral("Please select save directory and file name..."));
   EXPECT_EQ(spec.suggestedName, QStringLiteral("Sample.TXT"));
   EXPECT_EQ(spec.title, QStringLiteral("Save"));
-  EXPECT_EQ(spec.filter, QStringLiteral("Memoy TYPE (*.bin *.bas *.BIN *.BAS)"));
+  EXPECT_EQ(spec.filter, QStringLiteral("Memory image (*.bin *.bas *.BIN *.BAS)"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "cancel writes nothing";
 
   const QString chosen = path(QStringLiteral("Sample.TXT"));

@@ -369,9 +369,9 @@ TEST_F(WebFilesTest, EveryFormIsWrittenAndReopensToTheSameLink) {
   }
   const kw::SaveDialogSpec spec = services.calls.first().saveSpec;
   EXPECT_EQ(spec.suggestedName, QStringLiteral("Untitles"));
-  EXPECT_TRUE(spec.filter.startsWith(QStringLiteral("Memoy TYPE"))) << spec.filter.toStdString();
-  EXPECT_TRUE(spec.filter.contains(QStringLiteral("Webloc TYPE")));
-  EXPECT_FALSE(spec.filter.contains(QStringLiteral("BinHex")));
+  EXPECT_TRUE(spec.filter.startsWith(FileTypes1::MEMTYPE().nameFilter())) << spec.filter.toStdString();
+  EXPECT_TRUE(spec.filter.contains(FileTypes1::WEBLOCTYPE().nameFilter()));
+  EXPECT_FALSE(spec.filter.contains(FileTypes1::BinHex().nameFilter()));
 
   // A shortcut with CR LF, and the last slot of a program stack.
   const QString crlf = dir.filePath(QStringLiteral("crlf.url"));
