@@ -11,6 +11,7 @@
 #include "platform/FileDispatchPort.h"
 #include "platform/Pictures.h"
 #include "prefs/Localize.h"
+#include "support/FifoRescue.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,12 +25,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include <atomic>
-#include <thread>
-
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -234,35 +230,6 @@ TEST_F(DataWinTest, EachKindOfFilePreviewsInItsPaneAndFont) {
   EXPECT_FALSE(w->ListHV()->isHidden());
 }
 
-// Stands by while a preview is asked for: should anything open a FIFO for reading (which waits
-// for a writer), it opens the other end and lets go at once, so the test ends and says so.
-class FifoRescue {
-public:
-  explicit FifoRescue(QStringList fifos) : mFifos(std::move(fifos)), mThread([this] { run(); }) {}
-  ~FifoRescue() {
-    mStop = true;
-    mThread.join();
-  }
-  bool rescued() const { return mRescued; }
-
-private:
-  void run() {
-    while (!mStop) {
-      for (const QString& f : mFifos) {
-        const int fd = ::open(QFile::encodeName(f).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {  // only a waiting reader lets a writer in
-          mRescued = true;
-          ::close(fd);
-        }
-      }
-      std::this_thread::yield();
-    }
-  }
-  QStringList mFifos;
-  std::atomic<bool> mStop{false}, mRescued{false};
-  std::thread mThread;
-};
-
 // Files no preview may wait on or take whole: a FIFO, a folder with a file's name, a file over
 // 16 MB. Every preview answers at once with the reason in the text pane, and Open and Stack
 // stay off.
@@ -291,7 +258,7 @@ TEST_F(DataWinTest, SpecialFilesAreRefusedInEveryPreviewAtOnce) {
       w->DoOpenData(dir.filePath("shown.TXT"));
       ASSERT_TRUE(w->OpenBB()->isEnabled());
       {
-        FifoRescue rescue(what == "fifo" ? QStringList{path} : QStringList());
+        kwtest::FifoRescue rescue(what == "fifo" ? QStringList{path} : QStringList());
         w->DoOpenData(path);
         EXPECT_FALSE(rescue.rescued()) << "the preview waited on the FIFO";
       }
@@ -306,7 +273,7 @@ TEST_F(DataWinTest, SpecialFilesAreRefusedInEveryPreviewAtOnce) {
   }
   // A FIFO row clicked in the list answers at once too.
   w->LoadDATA();
-  FifoRescue rescue({dir.filePath("fifo-p.url"), dir.filePath("fifo-p.PNG")});
+  kwtest::FifoRescue rescue({dir.filePath("fifo-p.url"), dir.filePath("fifo-p.PNG")});
   for (const char* row : {"fifo-p.url", "fifo-p.PNG"}) {
     select(w->rlb(), QString::fromLatin1(row));
     EXPECT_TRUE(w->ListEF()->toPlainText().contains(QLatin1String(row)));
