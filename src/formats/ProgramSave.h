@@ -38,12 +38,12 @@ QString slotOutOfRangeMessage(qint64 slot);
 // 6-8 ignore it); `slot` is the slot kind 4 writes.
 //
 // Writes through QSaveFile, so a failed write keeps the old file. Returns the written file, or
-// nullopt when the dialog was cancelled, the file is not writeable (message; an existing item
-// that is no file, such as a folder, counts as not writeable, for every kind), writing failed
-// (message), a memory image cannot hold the program (message naming the first problem line), a
-// memory image's slot is past kMaxSlot (message, nothing asked), or the kind is outside 0-10 or
-// the slot negative (nothing asked, nothing written). A memory image into a new file is the
-// image alone, whatever the slot.
+// nullopt when the dialog was cancelled, the file is not writeable (message with the system's
+// reason; an existing item that is no file, such as a folder, counts as not writeable, for every
+// kind), writing failed (message), a memory image cannot hold the program (message naming the
+// first problem line), a memory image's slot is past kMaxSlot (message, nothing asked), or the
+// kind is outside 0-10 or the slot negative (nothing asked, nothing written). A memory image
+// into a new file is the image alone, whatever the slot.
 std::optional<QString> SaveOVFD(const QString& file, const QString& text, const QString& typeName,
                                 qint64 kind, bool spaceFold, qint64 target, bool readable,
                                 qint64 slot);
