@@ -62,6 +62,21 @@ protected:
     return n;
   }
 
+  // The program list on the test's folder with the file's row selected; null (and a failure)
+  // when it has no such row.
+  DataWin* selectInProgramList(const QString& path) {
+    AppModule::gPref->mDATAFolder = dir.path();
+    kw::gViewerPorts.DoData();
+    DataWin* list = DataWin::existing();
+    EXPECT_TRUE(list);
+    if (!list) return nullptr;
+    list->LoadDATA(dir.path());
+    const QList<QListWidgetItem*> rows = list->rlb()->findItems(QFileInfo(path).fileName(), Qt::MatchExactly);
+    EXPECT_EQ(rows.size(), 1);
+    if (rows.size() != 1) return nullptr;
+    rows.first()->setSelected(true);
+    return list;
+  }
   // Every window that opens program files, each with the file it is given (a text name or a
   // memory image's name) and the way a user hands it over.
   struct Opener {
@@ -79,15 +94,7 @@ protected:
         {"a drop on the tool window", image, [](const QString& path) { dispatcher().ToolDropObject({path}); }},
         {"the program list's Open", text,
          [this](const QString& path) {
-           AppModule::gPref->mDATAFolder = dir.path();
-           kw::gViewerPorts.DoData();
-           DataWin* list = DataWin::existing();
-           ASSERT_TRUE(list);
-           list->LoadDATA(dir.path());
-           const QList<QListWidgetItem*> rows = list->rlb()->findItems(QFileInfo(path).fileName(), Qt::MatchExactly);
-           ASSERT_EQ(rows.size(), 1);
-           rows.first()->setSelected(true);
-           list->OpenBB_Action();
+           if (DataWin* list = selectInProgramList(path)) list->OpenBB_Action();
          }},
         {"the web emulator's Open", text,
          [this](const QString& path) {
@@ -166,14 +173,8 @@ TEST_F(RefusedFilesTest, AFifoOrAFolderOpensInNoWindowAndHangsNothing) {
     QList<Opener> windows = openers(special.text, special.image);
     windows.append({"the program list's Stack", special.image,
          [this](const QString& path) {
-           AppModule::gPref->mDATAFolder = dir.path();
-           kw::gViewerPorts.DoData();
-           DataWin* list = DataWin::existing();
-           ASSERT_TRUE(list);
-           list->LoadDATA(dir.path());
-           const QList<QListWidgetItem*> rows = list->rlb()->findItems(QFileInfo(path).fileName(), Qt::MatchExactly);
-           ASSERT_EQ(rows.size(), 1);
-           rows.first()->setSelected(true);
+           DataWin* list = selectInProgramList(path);
+           if (!list) return;
            services->fake.askAnswers.push_back(kw::MsgResult::Action);
            services->fake.saveAnswers.push_back(dir.filePath(QStringLiteral("stack-out.bin")));
            list->StackBB()->click();
