@@ -2,8 +2,9 @@
 //
 // A type pairs an identifier (the accessor's name) with a display name, an extension list and a
 // classic Mac type code. Mac codes, ConformsTo and UTI are plain data here: dialogs filter by
-// extensions and show each type by what the file is (its description), not its code name. A list of types is their display names joined by ";";
-// callers may also write literal lists of identifiers, split at "," or ";".
+// extensions and show each type by what the file is (its description), not its code name. A
+// list of types is their display names joined by ";"; callers may also write literal lists of
+// identifiers, split at "," or ";".
 #pragma once
 
 #include <QList>

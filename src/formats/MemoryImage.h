@@ -57,8 +57,9 @@ struct MemImage {
 // board's line editor reads a typed one: spaces before the number are skipped, the line number
 // is the leading digits with any spaces between them, and the text is what follows the last
 // digit less one separating space, so "10PRINT 1" stores "PRINT 1", "40  Y" stores " Y" and
-// "35 1B:" is line 351 with "B:". Lines of nothing but spaces and tabs are skipped; lines that cannot be stored (no number, number outside 1-32767, no text, text
-// too long) are left out and listed in the status. The records are kept as the line editor keeps
+// "35 1B:" is line 351 with "B:"; a tab is text. Lines of nothing but spaces and tabs are
+// skipped; lines that cannot be stored (no number, number outside 1-32767, no text, text too
+// long) are left out and listed in the status. The records are kept as the line editor keeps
 // typed lines: in ascending order, a later line replacing an earlier one of the same number, so
 // the board's LOAD, which takes nothing from an image whose numbers do not ascend, loads the
 // program. When the records pass 1024 bytes, the image holds the lines that fitted before the
