@@ -121,8 +121,8 @@ QWidget* FileDispatcher::DoFileOpen(const QString& path) {
   editor->mNowData = shown;
   editor->mPastData = QStringList{shown};
   editor->mDirty = false;
-  if (!(AppModule::gPref && AppModule::gPref->mBASisText) && OpenRoute::isMemoryImageName(info.fileName()))
-    editor->SaveTypePU()->setCurrentIndex(4);  // "Memory": saved back as a memory image
+  // An image is saved back as one ("Memory"); a text under an image name stays a text.
+  if (program.form == OVFDModule::ProgramForm::MemoryImage) editor->SaveTypePU()->setCurrentIndex(4);
   applyDisplayPreferences(editor);
   WinModule::OpenOVEditorWin(editor);
   if (editor->mTargetOS == 3) {

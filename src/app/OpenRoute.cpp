@@ -41,9 +41,4 @@ EditorPlan planEditor(bool fennickFile, const QString& text) {
   return {1, Form::Plain, text};
 }
 
-bool isMemoryImageName(const QString& fileName) {
-  return fileName.endsWith(QLatin1String(".BAS"), Qt::CaseInsensitive) ||
-         fileName.endsWith(QLatin1String(".BIN"), Qt::CaseInsensitive);
-}
-
 }  // namespace OpenRoute

@@ -36,7 +36,4 @@ struct EditorPlan {
 // in a kind 1 editor.
 EditorPlan planEditor(bool fennickFile, const QString& text);
 
-// Whether a file name asks for the memory-image save form: it ends ".BAS" or ".BIN", any case.
-bool isMemoryImageName(const QString& fileName);
-
 }  // namespace OpenRoute

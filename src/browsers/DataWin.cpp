@@ -27,7 +27,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QImageReader>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
@@ -332,27 +331,33 @@ void DataWin::LoadDATA(const QString& folder) {
 void DataWin::DoOpenData(const QString& file) {
   using browsers::Preview;
   const Preview kind = browsers::previewOf(QFileInfo(file).fileName(), pref() && pref()->mBASisText);
+  if (kind == Preview::None) return;
+  const browsers::PreviewContent shown = browsers::loadPreview(file, kind);
+  if (!shown.refusal.isEmpty()) {
+    // Nothing of the file is shown, so nothing offers to act on it.
+    showPane(mListEF);
+    mListCC->SetPicture(QImage());
+    setText(shown.refusal, QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    setButtons(false, false);
+    return;
+  }
   switch (kind) {
-    case Preview::None:
-      return;
     case Preview::Html:
       showPane(mListHV);
       mListHV->showFile(file);
       setButtons(false, false);
       return;
-    case Preview::Picture: {
+    case Preview::Picture:
       showPane(mListCC);
-      QImageReader reader(file);
-      mListCC->SetPicture(reader.read());
+      mListCC->SetPicture(shown.picture);
       mOpenBB->setEnabled(false);
       return;
-    }
     default: {
       showPane(mListEF);
       const QString family = kind == Preview::SourceText ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()
                              : kind == Preview::Script   ? fontFamily(2)
                                                          : fontFamily(1);
-      setText(browsers::previewText(file, kind), family);
+      setText(shown.text, family);
       setButtons(true, true);
     }
   }

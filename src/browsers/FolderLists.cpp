@@ -114,22 +114,51 @@ Preview previewOf(const QString& name, bool basIsText) {
   return Preview::None;
 }
 
-QString previewText(const QString& path, Preview kind) {
+PreviewContent loadPreview(const QString& path, Preview kind) {
+  PreviewContent shown;
+  const auto refuse = [&](const OVFDModule::LoadStatus& status) {
+    shown.refusal = QStringLiteral("“%1” is not shown: %2.").arg(QFileInfo(path).fileName(),
+                                                                   OVFDModule::refusalReason(status));
+  };
   switch (kind) {
+    case Preview::None:
+      break;
     case Preview::ProgramText:
     case Preview::MemoryImage:
-    case Preview::Script:
-      return OVFDModule::U16toU8(OVFDModule::LoadOVFD(path, 0), true);
-    case Preview::SourceText:
-      return LoadText(path);
-    case Preview::Link: {
-      if (QFileInfo(path).size() > OVFDModule::kMaxProgramFileSize) return {};
-      return OVFDModule::LoadTextFile(path);
+    case Preview::Script: {
+      const OVFDModule::ProgramText program = OVFDModule::LoadProgram(path, 0);
+      if (program.status.ok())
+        shown.text = OVFDModule::U16toU8(program.text, true);
+      else
+        refuse(program.status);
+      break;
     }
-    default:
-      return {};
+    case Preview::SourceText:
+    case Preview::Link:
+    case Preview::Picture: {
+      const OVFDModule::ProgramBytes file = OVFDModule::ReadProgramFile(path);
+      if (!file.status.ok()) {
+        refuse(file.status);
+      } else if (kind == Preview::SourceText) {
+        shown.text = QString::fromUtf8(file.bytes);
+      } else if (kind == Preview::Link) {
+        shown.text = OVFDModule::streamText(file.bytes);
+      } else {
+        shown.picture = QImage::fromData(file.bytes);
+      }
+      break;
+    }
+    case Preview::Html: {
+      // The page view reads the file itself: the same checks first.
+      const OVFDModule::LoadStatus status = OVFDModule::checkProgramFile(path);
+      if (!status.ok()) refuse(status);
+      break;
+    }
   }
+  return shown;
 }
+
+QString previewText(const QString& path, Preview kind) { return loadPreview(path, kind).text; }
 
 QString LoadText(const QString& path) {
   if (path.isEmpty() || !QFileInfo::exists(path)) return {};

@@ -3,6 +3,7 @@
 // read whole, the HTML reference's pages, and the names the three references show.
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -43,7 +44,17 @@ enum class Preview {
 };
 Preview previewOf(const QString& name, bool basIsText);
 
-// The text a text preview shows; empty for the other kinds.
+// What a preview shows of a file: its text or its picture, or, when the file is none a program
+// file may be (a FIFO, a folder, a file over 16 MB, one that cannot be read), why not. Every
+// kind reads through the program files' guarded reader, so no preview waits on a file.
+struct PreviewContent {
+  QString text;     // text previews
+  QImage picture;   // Picture: null when the bytes are no picture
+  QString refusal;  // not empty: the file is not shown, and this sentence says why
+};
+PreviewContent loadPreview(const QString& path, Preview kind);
+
+// The text a text preview shows; empty for the other kinds and for a refused file.
 QString previewText(const QString& path, Preview kind);
 
 // The whole text of a file as UTF-8; empty when there is no such file, it cannot be opened or

@@ -25,6 +25,13 @@ void addFolder(QStringList& list, const QString& path) {
 
 }  // namespace
 
+void keepPeerConnectionsOffTheNetwork() {
+  static const QByteArray kSwitch = QByteArrayLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp");
+  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  if (flags.contains(kSwitch)) return;
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? kSwitch : flags + ' ' + kSwitch);
+}
+
 PageScope scopeFor(const QString& root) {
   PageScope scope;
   scope.root = canonical(root);

@@ -33,6 +33,12 @@ bool mayLoad(const PageScope& scope, const QUrl& url);
 // Whether a link the user clicked goes to the user's browser: web and mail addresses.
 bool goesToBrowser(const QUrl& url);
 
+// The web engine's own network use that no request filter sees: peer connections reach STUN and
+// TURN servers by datagrams. Adds the engine's switch that sends no such datagram (unless a
+// proxy carries it) to the engine's flags in the environment. Must run before the first web
+// view is made, when the engine reads its flags; later it changes nothing. Idempotent.
+void keepPeerConnectionsOffTheNetwork();
+
 // Refuses every request of a page that mayLoad does not allow.
 class PageGuard final : public QWebEngineUrlRequestInterceptor {
 public:

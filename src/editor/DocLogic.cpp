@@ -64,8 +64,10 @@ QList<SaveForm> saveForms(qint64 target) {
   };
   if (target == 1) {
     const QString links = QStringLiteral("URLTYPE;WEBLOCTYPE;OVWEBTXTTYPE");
-    rows.append({QStringLiteral("Web emulator link (site 1)"), links, {}, true});
-    rows.append({QStringLiteral("Web emulator link (site 2)"), links, {}, true});
+    // Links that open the program on the web emulator's first or second site, named short
+    // enough to show whole in the popup.
+    rows.append({QStringLiteral("Emulator 1"), links, {}, true});
+    rows.append({QStringLiteral("Emulator 2"), links, {}, true});
   }
   return rows;
 }

@@ -325,7 +325,6 @@ void EditDocs::SaveTypePU_Open() {
   pu->clear();
   for (const DocLogic::SaveForm& f : DocLogic::saveForms(mEw.mTargetOS)) pu->addItem(f.caption);
   pu->setCurrentIndex(current >= 0 && current < pu->count() ? current : 3);
-  pu->setToolTip({});
   mEw.mSaveAsNumSaveTypePU = pu->findText(QStringLiteral("HTML"));
   mEw.SaveBB()->setText(pu->currentIndex() < mEw.mSaveAsNumSaveTypePU ? Localize::kSaveSS() : Localize::kExportSS());
 }

@@ -213,7 +213,7 @@ void EditWin::_CreateControls0() {
            QStringLiteral("Memory"), QStringLiteral("HTML"), QStringLiteral("JPEG"), QStringLiteral("PNG"),
            QStringLiteral("TIFF")},
           3);
-  mSaveTypePU->setToolTip(QStringLiteral("Select list number for acquisition..."));
+  mSaveTypePU->setToolTip(QStringLiteral("Form the program is saved or exported in"));
   // 13: wide enough for the figure of the largest program the loader takes; the status row's
   // buttons follow it.
   mFreeLV = place(new QLabel(EditLogic::freeText(EditLogic::kDefaultMaxMem, 0), c), "FreeLV", QRect(10, 568, 124, 20), L | B);

@@ -15,29 +15,30 @@ struct Row {
   const char* name;
   const char* extensions;
   const char* macType;
+  const char* description;  // what the file is, as the dialogs say it
 };
 
 // Table order is registration order; dialogs and lists rely on it.
 constexpr std::array<Row, 19> kRows{{
-    {"TXTBASIC", "TXTBASIC", ".TXT;.BAS;.txt;.bas", "TEXT"},
-    {"TXTHTML", "TXTHTML", ".HTML;.html", "TEXT"},
-    {"JPEGTYPE", "JPEGTYPE", ".JPG;.jpg", "JPEG"},
-    {"PNGTYPE", "PNGTYPE", ".PNG;.png", "PNGf"},
-    {"TIFFTYPE", "TIFFTYPE", ".TIF;.tif", "TIFF"},
-    {"BinHex", "BinHex", ".BIN;.HEX;.bin;.hex", ""},
-    {"CFILE", "CFILE", ".c", "TEXT"},
-    {"BFILE", "BFILE", ".BAS;.BIN;.bas;.bin", ""},
-    {"TFILE", "Text file", ".TXT;.txt", "TEXT"},
-    {"AFILE", "AFILE", ".ias;.IAS", "TEXT"},
-    {"MEMTYPE", "Memoy TYPE", ".bin;.bas;.BIN;.BAS", ""},
-    {"LFILE", "LFILE", ".js;.JS", ""},
-    {"BinFile", "Bin file", ".bin;.BIN", ""},
-    {"ESPInstSet", "ESP bin setting file", ".csv;.CSV", ""},
-    {"AnyType", "AnyType", "", ""},
-    {"URLTYPE", "Url TYPE", ".url", "TEXT"},
-    {"WEBLOCTYPE", "Webloc TYPE", ".webloc", "TEXT"},
-    {"TEXTTYPE", "TEXTTYPE", ".txt", "TEXT"},
-    {"OVWEBTXTTYPE", "RAZarText Type", ".TXT;.txt", "TEXT"},
+    {"TXTBASIC", "TXTBASIC", ".TXT;.BAS;.txt;.bas", "TEXT", "BASIC program text"},
+    {"TXTHTML", "TXTHTML", ".HTML;.html", "TEXT", "HTML page"},
+    {"JPEGTYPE", "JPEGTYPE", ".JPG;.jpg", "JPEG", "JPEG picture"},
+    {"PNGTYPE", "PNGTYPE", ".PNG;.png", "PNGf", "PNG picture"},
+    {"TIFFTYPE", "TIFFTYPE", ".TIF;.tif", "TIFF", "TIFF picture"},
+    {"BinHex", "BinHex", ".BIN;.HEX;.bin;.hex", "", "Binary or HEX image"},
+    {"CFILE", "CFILE", ".c", "TEXT", "C source"},
+    {"BFILE", "BFILE", ".BAS;.BIN;.bas;.bin", "", "BASIC program or memory image"},
+    {"TFILE", "Text file", ".TXT;.txt", "TEXT", "Text"},
+    {"AFILE", "AFILE", ".ias;.IAS", "TEXT", "Hand assembly source"},
+    {"MEMTYPE", "Memoy TYPE", ".bin;.bas;.BIN;.BAS", "", "Memory image"},
+    {"LFILE", "LFILE", ".js;.JS", "", "Fennick program"},
+    {"BinFile", "Bin file", ".bin;.BIN", "", "Binary data"},
+    {"ESPInstSet", "ESP bin setting file", ".csv;.CSV", "", "ESP firmware settings"},
+    {"AnyType", "AnyType", "", "", "All files"},
+    {"URLTYPE", "Url TYPE", ".url", "TEXT", "Internet shortcut"},
+    {"WEBLOCTYPE", "Webloc TYPE", ".webloc", "TEXT", "Web location"},
+    {"TEXTTYPE", "TEXTTYPE", ".txt", "TEXT", "Plain text"},
+    {"OVWEBTXTTYPE", "RAZarText Type", ".TXT;.txt", "TEXT", "Web emulator link text"},
 }};
 
 enum Slot {
@@ -72,7 +73,7 @@ QString FileType::nameFilter() const {
   QStringList patterns;
   for (const QString& ext : extensionList()) patterns << u'*' + ext;
   if (patterns.isEmpty()) patterns << QStringLiteral("*");
-  return Name + QStringLiteral(" (") + patterns.join(u' ') + u')';
+  return Description + QStringLiteral(" (") + patterns.join(u' ') + u')';
 }
 
 void _Initialize() {
@@ -84,6 +85,7 @@ void _Initialize() {
     type->Name = QString::fromLatin1(row.name);
     type->Extensions = QString::fromLatin1(row.extensions);
     type->MacType = QString::fromLatin1(row.macType);
+    type->Description = QString::fromLatin1(row.description);
     type->MacCreator.clear();
     type->MIMEType.clear();
     type->Imported = true;

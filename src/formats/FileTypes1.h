@@ -2,8 +2,9 @@
 //
 // A type pairs an identifier (the accessor's name) with a display name, an extension list and a
 // classic Mac type code. Mac codes, ConformsTo and UTI are plain data here: dialogs filter by
-// display name and extensions only. A list of types is their display names joined by ";";
-// callers may also write literal lists of identifiers, split at "," or ";".
+// extensions and show each type by what the file is (its description), not its code name. A
+// list of types is their display names joined by ";"; callers may also write literal lists of
+// identifiers, split at "," or ";".
 #pragma once
 
 #include <QList>
@@ -22,10 +23,12 @@ struct FileType {
   bool Imported = true;
   QString ConformsTo;
   QString UTI;
+  QString Description;  // what the file is, in words: "Memory image"
 
   // Extensions split at ";" (empty list for AnyType).
   QStringList extensionList() const;
-  // Qt name filter, e.g. "Memoy TYPE (*.bin *.bas *.BIN *.BAS)"; "AnyType (*)" for no extension.
+  // Qt name filter: what the file is, then its extensions, e.g. "Memory image (*.bin *.bas *.BIN
+  // *.BAS)"; "All files (*)" for no extension.
   QString nameFilter() const;
   // The text form of a type is its display name.
   operator QString() const { return Name; }

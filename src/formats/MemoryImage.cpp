@@ -11,9 +11,10 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// A program line as the board's line editor takes it: blanks before the number skipped, the
-// number its leading digits, the text what follows them less one separating blank. A missing
-// separator ("10PRINT 1") or a tab for it loses nothing.
+// A program line as the board's line editor takes it: spaces before the number skipped, the
+// number its digits with any spaces between them ("35 1B:" is line 351), the text what follows
+// the last digit less one separating space. A missing separator ("10PRINT 1") loses nothing; a
+// tab is text, as it is to the board.
 struct TextLine {
   bool blank = false;                // nothing but blanks: no line at all
   std::optional<qint64> number;      // none without leading digits; saturates past 65536
@@ -22,18 +23,24 @@ struct TextLine {
 
 TextLine readLine(const QByteArray& line) {
   TextLine out;
-  qsizetype i = 0;
   const qsizetype n = line.size();
-  while (i < n && isBlank(line[i])) ++i;
-  if (i == n) {
+  if (std::all_of(line.begin(), line.end(), isBlank)) {
     out.blank = true;
     return out;
   }
-  if (isDigit(line[i])) {
+  qsizetype i = 0;
+  while (i < n && line[i] == ' ') ++i;
+  if (i < n && isDigit(line[i])) {
     qint64 value = 0;
-    for (; i < n && isDigit(line[i]); ++i) value = std::min<qint64>(value * 10 + (line[i] - '0'), 65536);
+    qsizetype afterDigits = i;
+    for (; i < n && (isDigit(line[i]) || line[i] == ' '); ++i) {
+      if (line[i] == ' ') continue;
+      value = std::min<qint64>(value * 10 + (line[i] - '0'), 65536);
+      afterDigits = i + 1;
+    }
     out.number = value;
-    if (i < n && isBlank(line[i])) ++i;
+    i = afterDigits;
+    if (i < n && line[i] == ' ') ++i;
   }
   out.text = line.mid(i);
   return out;
@@ -177,6 +184,23 @@ QByteArray ConvertMemToBasic(const QByteArray& data, qint64 slot) {
     pos += stored + 4;
   }
   return text;
+}
+
+bool isMemoryImageFile(const QByteArray& data) {
+  if (data.isEmpty() || data.size() % kMemImageSize != 0 || data.size() / kMemImageSize > kMaxSlot + 1) return false;
+  const auto byteAt = [&](qsizetype i) { return quint8(data[i]); };
+  for (qsizetype start = 0; start < data.size(); start += kMemImageSize) {
+    if (byteAt(start) == 0xFF && byteAt(start + 1) == 0xFF) continue;  // an empty slot
+    const qsizetype end = start + kMemImageSize;
+    qsizetype pos = start;
+    while (pos + 2 <= end && (byteAt(pos) | byteAt(pos + 1)) != 0) {
+      if (pos + 3 > end) return false;
+      const int stored = byteAt(pos + 2);
+      if (pos + stored + 4 > end || byteAt(pos + 3 + stored) != 0) return false;
+      pos += stored + 4;
+    }
+  }
+  return true;
 }
 
 std::optional<QByteArray> PutImageInSlot(const QByteArray& fileBytes, qint64 slot,

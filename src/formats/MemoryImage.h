@@ -54,11 +54,12 @@ struct MemImage {
 };
 
 // The memory image of program text in board bytes with LF line ends. Each line is read as the
-// board's line editor reads a typed one: blanks (space, tab) before the number are skipped, the
-// line number is the leading digits, and the text is what follows them less one separating
-// blank, so "10PRINT 1" and "10\tPRINT 1" store "PRINT 1" and "40  Y" stores " Y". Blank lines
-// are skipped; lines that cannot be stored (no number, number outside 1-32767, no text, text
-// too long) are left out and listed in the status. The records are kept as the line editor keeps
+// board's line editor reads a typed one: spaces before the number are skipped, the line number
+// is the leading digits with any spaces between them, and the text is what follows the last
+// digit less one separating space, so "10PRINT 1" stores "PRINT 1", "40  Y" stores " Y" and
+// "35 1B:" is line 351 with "B:"; a tab is text. Lines of nothing but spaces and tabs are
+// skipped; lines that cannot be stored (no number, number outside 1-32767, no text, text too
+// long) are left out and listed in the status. The records are kept as the line editor keeps
 // typed lines: in ascending order, a later line replacing an earlier one of the same number, so
 // the board's LOAD, which takes nothing from an image whose numbers do not ascend, loads the
 // program. When the records pass 1024 bytes, the image holds the lines that fitted before the
@@ -69,6 +70,11 @@ MemImage ConvertBasicToMem(const QByteArray& text);
 // whole content is `data`; empty when the slot holds no program. Bytes missing in front of a
 // short file count as 0xFF, as a writer pads them; reading never leaves the slot's window.
 QByteArray ConvertMemToBasic(const QByteArray& data, qint64 slot);
+
+// Whether data is an image file: one or more whole 1024-byte slots, each empty (FF FF first) or
+// a chain of line records, each ending with its zero terminator inside the slot, up to a line
+// number 0 or the slot's end. Text never passes: its bytes hold no terminator where one must be.
+bool isMemoryImageFile(const QByteArray& data);
 
 // Puts a 1024-byte image into slot `slot` of a file's bytes: pads the front with 0xFF until the
 // file reaches (slot + 1) * 1024 bytes and replaces that slot's 1024 bytes; every other byte

@@ -7,9 +7,15 @@
 #include "platform/PlatformServices.h"
 #include "prefs/PreferClass.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace OVFDModule {
 namespace {
@@ -21,6 +27,13 @@ bool isMemoryImageName(const QString& path) {
 }
 
 bool basIsText() { return AppModule::gPref && AppModule::gPref->mBASisText; }
+
+// Whether bytes are a program text as the loader tells them apart: text marked as UTF-8 or
+// UTF-16, or board bytes, in which a program never holds a zero byte.
+bool isProgramText(const QByteArray& data) {
+  if (data.startsWith("\xEF\xBB") || data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) return true;
+  return !data.contains('\0');
+}
 
 }  // namespace
 
@@ -62,23 +75,34 @@ QString LoadOVFD(const QByteArray& data) {
   return ASCIItoOVFD(data, false);
 }
 
+LoadStatus checkProgramFile(const QString& path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists()) return {LoadRefusal::Missing, {}};
+  if (!info.isFile()) return {LoadRefusal::NotAFile, {}};
+  if (info.size() > kMaxProgramFileSize) return {LoadRefusal::TooLarge, {}};
+  return {};
+}
+
 ProgramBytes ReadProgramFile(const QString& path) {
   ProgramBytes read;
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.exists()) {
-    read.status.refusal = LoadRefusal::Missing;
+  read.status = checkProgramFile(path);
+  if (!read.status.ok()) return read;
+  // Opened without waiting, and checked again on what was opened: a name that became a FIFO
+  // since it was looked at would otherwise hold the open until a writer came.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    read.status = {LoadRefusal::Unreadable, qt_error_string(errno)};
     return read;
   }
-  if (!info.isFile()) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
     read.status.refusal = LoadRefusal::NotAFile;
     return read;
   }
-  if (info.size() > kMaxProgramFileSize) {
-    read.status.refusal = LoadRefusal::TooLarge;
-    return read;
-  }
-  QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) {
+  QFile in;
+  if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
     read.status = {LoadRefusal::Unreadable, in.errorString()};
     return read;
   }
@@ -99,8 +123,15 @@ ProgramBytes ReadProgramFile(const QString& path) {
 ProgramText LoadProgram(const QString& path, qint64 slot) {
   ProgramBytes read = ReadProgramFile(path);
   if (!read.status.ok()) return {QString(), read.status};
-  if (!basIsText() && isMemoryImageName(path)) read.bytes = ConvertMemToBasic(read.bytes, slot);
-  return {LoadOVFD(read.bytes), read.status};
+  if (basIsText() || !isMemoryImageName(path)) return {LoadOVFD(read.bytes), read.status};
+  // The text forms are saved under image names too: the bytes tell which it is.
+  if (isMemoryImageFile(read.bytes))
+    return {LoadOVFD(ConvertMemToBasic(read.bytes, slot)), read.status, ProgramForm::MemoryImage};
+  if (isProgramText(read.bytes)) {
+    // A text is one program, the one of slot 0.
+    return {slot == 0 ? LoadOVFD(read.bytes) : LoadOVFD(QByteArray()), read.status};
+  }
+  return {QString(), {LoadRefusal::NotAProgram, QString()}};
 }
 
 QString refusalReason(const LoadStatus& status) {
@@ -111,6 +142,8 @@ QString refusalReason(const LoadStatus& status) {
     case LoadRefusal::TooLarge:
       return QStringLiteral("it is larger than %1 MB, more than a program file can be")
           .arg(kMaxProgramFileSize / (1024 * 1024));
+    case LoadRefusal::NotAProgram:
+      return QStringLiteral("it is neither a program text nor a memory image");
     case LoadRefusal::Unreadable:
       return status.detail.isEmpty() ? QStringLiteral("it could not be read")
                                      : QStringLiteral("it could not be read (%1)").arg(status.detail);
@@ -134,12 +167,17 @@ QString LoadOVFD(const QString& file, qint64 slot) {
   return LoadProgram(path, slot).text;
 }
 
+QString streamText(QByteArray bytes) {
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QTextStream stream(&buffer);
+  return stream.readAll();
+}
+
 QString LoadTextFile(const QString& file) {
   if (file.isEmpty()) return {};
-  QFile in(file);
-  if (!in.open(QIODevice::ReadOnly)) return {};
-  QTextStream stream(&in);
-  return stream.readAll();
+  ProgramBytes read = ReadProgramFile(file);
+  return read.status.ok() ? streamText(std::move(read.bytes)) : QString();
 }
 
 }  // namespace OVFDModule

@@ -12,7 +12,8 @@ inline constexpr qint64 kMaxProgramFileSize = 16 * 1024 * 1024;
 
 // Why a program file was not read. A window that opens program files must not open one it was
 // refused as an empty program: its next save would write that over the file.
-enum class LoadRefusal { None, Missing, NotAFile, TooLarge, Unreadable };
+// NotAProgram: a name for memory images whose bytes are neither an image nor a text.
+enum class LoadRefusal { None, Missing, NotAFile, TooLarge, Unreadable, NotAProgram };
 
 struct LoadStatus {
   LoadRefusal refusal = LoadRefusal::None;
@@ -26,15 +27,25 @@ struct ProgramBytes {
   LoadStatus status;
 };
 
+// What a program file was read as: text (board bytes, UTF-8 or UTF-16), or a memory image.
+enum class ProgramForm { Text, MemoryImage };
+
 // A program file's display-font text as LoadOVFD gives it, or (empty) why it was not read.
 struct ProgramText {
   QString text;
   LoadStatus status;
+  ProgramForm form = ProgramForm::Text;
 };
 
+// Whether path names a file a program file may be read from, without opening it: a regular file
+// (links followed) of at most kMaxProgramFileSize. For windows that hand the file on (a page
+// view) after the same checks ReadProgramFile makes.
+LoadStatus checkProgramFile(const QString& path);
 // Reads a program file whole: a regular file (links followed) of at most kMaxProgramFileSize.
+// Never waits on a FIFO or device, even one put in the file's place after it was checked.
 ProgramBytes ReadProgramFile(const QString& path);
-// The display-font text of a program file, read as LoadOVFD reads a named file.
+// The display-font text of a program file, read as LoadOVFD reads a named file, and what it was
+// read as.
 ProgramText LoadProgram(const QString& path, qint64 slot);
 
 // The reason of a refusal as the end of a sentence ("it is larger than 16 MB, ..."); empty for
@@ -46,7 +57,9 @@ QString refusedMessage(const QString& path, const LoadStatus& status);
 
 // The display-font text of a file. With no file (empty path) the user picks one from an open
 // dialog offering TXTBASIC. Names ending ".BAS" or ".BIN" (any case) are memory images whose
-// slot `slot` is read, unless the preference mBASisText is set, which reads them by content.
+// slot `slot` is read when their bytes are one (isMemoryImageFile), texts (slot 0 only) when
+// they are a text, and refused (NotAProgram) when they are neither; the preference mBASisText
+// reads them as text whatever they hold.
 // Never fails: a cancelled dialog, a missing, unreadable or oversized file give the empty string
 // (an empty program is U+FEFF alone). Windows that open a file use LoadProgram, which says why.
 QString LoadOVFD(const QString& file, qint64 slot);
@@ -56,8 +69,10 @@ QString LoadOVFD(const QString& file, qint64 slot);
 // bytes. No memory-image step.
 QString LoadOVFD(const QByteArray& data);
 
+// Bytes as a text stream reads them: UTF-8, or UTF-16 by its mark.
+QString streamText(QByteArray bytes);
 // The whole text of a file as a text stream reads it (UTF-8, or UTF-16 by its mark); empty with
-// no file or an unreadable one.
+// no file or one ReadProgramFile refuses.
 QString LoadTextFile(const QString& file);
 
 // UTF-16 little-endian bytes as a string of units, the first unit included. An odd last byte is

@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace OVFDModule {
 namespace {
 
@@ -70,11 +73,21 @@ std::optional<QByteArray> memoryImageData(const QString& path, const QString& di
 
 // A new file counts as writeable; an existing one must be a file we may write, or the rename of
 // QSaveFile would replace a file the user protected, a folder or a device. Told once, before
-// anything is made or read, whatever the kind.
+// anything is made or read, whatever the kind, with the system's reason.
 bool writeable(const QString& path) {
   const QFileInfo info(path);
-  if (!info.exists() || (info.isFile() && info.isWritable())) return true;
-  kw::platform().message(QString::fromLatin1(kNotWriteableMessage), kw::MsgIcon::Caution);
+  if (!info.exists()) return true;
+  QString reason;
+  if (info.isDir()) {
+    reason = qt_error_string(EISDIR);
+  } else if (!info.isFile()) {
+    reason = QStringLiteral("it is not a regular file");
+  } else {
+    errno = 0;
+    if (::access(QFile::encodeName(path).constData(), W_OK) == 0) return true;
+    reason = kw::writeFailureReason(errno, QString());
+  }
+  kw::platform().message(notWriteableMessage(reason), kw::MsgIcon::Caution);
   return false;
 }
 
@@ -103,6 +116,10 @@ QString slotOutOfRangeMessage(qint64 slot) {
   return QStringLiteral("Slot %1 cannot be written: a memory-image file holds the slots 0 to %2.")
       .arg(slot)
       .arg(kMaxSlot);
+}
+
+QString notWriteableMessage(const QString& reason) {
+  return QString::fromLatin1(kNotWriteableMessage) + QStringLiteral(" (") + reason + u')';
 }
 
 QString writeFailedMessage(const QString& error) {
@@ -186,7 +203,9 @@ std::optional<QString> SaveOVFD(const QString& file, const QString& text, const 
   switch (kind) {
     case kSaveBoardCRLF: data = U16toASCII(display, true); break;
     case kSaveUtf16: data = DisplayTextToUtf16LE(spaceFold ? toASCspace(display) : display); break;
-    case kSaveUtf8: data = U16toU8(display, spaceFold).toUtf8(); break;
+    // The mark tells the loader this is text in UTF-8: without it a file reads as board bytes,
+    // and every kana and graphics character would open as two others.
+    case kSaveUtf8: data = QByteArrayLiteral("\xEF\xBB\xBF") + U16toU8(display, spaceFold).toUtf8(); break;
     case kSaveBoardLF: data = U16toASCII(display, false); break;
     case kSaveMemImage: {
       const std::optional<QByteArray> image = memoryImageData(path, display, slot);

@@ -11,7 +11,7 @@ namespace OVFDModule {
 enum SaveKind : qint64 {
   kSaveBoardCRLF = 0,  // board bytes, CR LF line ends
   kSaveUtf16 = 1,      // display-font text, UTF-16 with its mark
-  kSaveUtf8 = 2,       // display-font text, UTF-8
+  kSaveUtf8 = 2,       // display-font text, UTF-8 with its mark
   kSaveBoardLF = 3,    // board bytes, LF line ends
   kSaveMemImage = 4,   // memory image into a slot of the file
   kSaveHtml = 5,       // HTML page in the board's web font
@@ -24,6 +24,8 @@ enum SaveKind : qint64 {
 
 // The English texts of the two write failures.
 inline constexpr char kNotWriteableMessage[] = "This file is not writeable...";
+// kNotWriteableMessage followed by the system's reason in brackets.
+QString notWriteableMessage(const QString& reason);
 // Followed by the platform's error text.
 QString writeFailedMessage(const QString& error);
 // A memory image for a slot past kMaxSlot.
@@ -36,12 +38,12 @@ QString slotOutOfRangeMessage(qint64 slot);
 // 6-8 ignore it); `slot` is the slot kind 4 writes.
 //
 // Writes through QSaveFile, so a failed write keeps the old file. Returns the written file, or
-// nullopt when the dialog was cancelled, the file is not writeable (message; an existing item
-// that is no file, such as a folder, counts as not writeable, for every kind), writing failed
-// (message), a memory image cannot hold the program (message naming the first problem line), a
-// memory image's slot is past kMaxSlot (message, nothing asked), or the kind is outside 0-10 or
-// the slot negative (nothing asked, nothing written). A memory image into a new file is the
-// image alone, whatever the slot.
+// nullopt when the dialog was cancelled, the file is not writeable (message with the system's
+// reason; an existing item that is no file, such as a folder, counts as not writeable, for every
+// kind), writing failed (message), a memory image cannot hold the program (message naming the
+// first problem line), a memory image's slot is past kMaxSlot (message, nothing asked), or the
+// kind is outside 0-10 or the slot negative (nothing asked, nothing written). A memory image
+// into a new file is the image alone, whatever the slot.
 std::optional<QString> SaveOVFD(const QString& file, const QString& text, const QString& typeName,
                                 qint64 kind, bool spaceFold, qint64 target, bool readable,
                                 qint64 slot);

@@ -99,21 +99,31 @@ bool ov_get_flash_path(int n, char* out, std::size_t size) {
 }
 
 int OVB_load(int n, uint8_t* buf, int size, int setfile) {
-  if (unsigned(n) > 9) return -1;
+  if (unsigned(n) > 9 || size < 0) return -1;
   if (setfile) g.filenum = uint8_t(n);
   char path[PATH_SIZE];
   if (!ov_get_flash_path(n, path, sizeof path)) return -1;
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return -1;
-  // A folder (or a link to one) opens but cannot be read: that is no slot, not an empty one.
+  // Opened without waiting: a FIFO would hold the open until a writer came. A folder, a FIFO or
+  // a device (or a link to one) is no slot, not an empty one.
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
   struct stat st;
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(f);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
     return -1;
   }
-  const int got = int(std::fread(buf, 1, std::size_t(size), f));
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
+  int got = 0;
+  bool failed = false;
+  while (got < size) {
+    const ssize_t r = ::read(fd, buf + got, std::size_t(size - got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      failed = r < 0;
+      break;
+    }
+    got += int(r);
+  }
+  ::close(fd);
   if (failed) {
     std::memset(buf, 0, std::size_t(size));
     return -1;

@@ -2,6 +2,7 @@
 #include "transfer/DwnWin.h"
 
 #include "editor/EditWin.h"
+#include "formats/ProgramLoad.h"
 #include "platform/AppPlaces.h"
 #include "platform/FileDispatchPort.h"
 #include "platform/PlatformServices.h"
@@ -66,6 +67,14 @@ DwnWin::DwnWin(QWidget* parent) : QDialog(parent) {
   mUpdwnSH = new kw::ToolRunner(this);
   connect(mUpdwnSH, &kw::ToolRunner::dataReceived, this, [this](const QByteArray& chunk) { UpdwnSH_DataAvailable(chunk); });
   connect(mUpdwnSH, &kw::ToolRunner::finished, this, [this](const kw::ToolResult& r) { UpdwnSH_Completed(r); });
+  mSizeGuard = new QTimer(this);
+  mSizeGuard->setInterval(100);
+  connect(mSizeGuard, &QTimer::timeout, this, [this] {
+    if (QFileInfo(mFile).size() <= OVFDModule::kMaxProgramFileSize) return;
+    mOverLimit = true;
+    mSizeGuard->stop();
+    mUpdwnSH->cancel();
+  });
 
   // SiteCB_Open: the stored download sites, the last one used chosen.
   if (const PreferClass* pref = AppModule::gPref) {
@@ -160,7 +169,9 @@ void DwnWin::DownData(const QString& address, const QString& name) {
   run.program = TransferLogic::kClient;
   run.arguments = TransferLogic::downloadArgs(pref ? pref->mProxyAddress : QString(),
                                               pref ? pref->mProxyPort : QString(), address, path);
+  mOverLimit = false;
   mUpdwnSH->start(run);
+  mSizeGuard->start();
   for (QWidget* w : std::initializer_list<QWidget*>{mStartPB, mSiteCB, mNameCB, mShowURLPB, mTxtBinPM})
     w->setEnabled(false);
 }
@@ -171,15 +182,20 @@ void DwnWin::UpdwnSH_DataAvailable(const QByteArray& chunk) {
 }
 
 void DwnWin::UpdwnSH_Completed(const kw::ToolResult& result) {
+  mSizeGuard->stop();
   if (mClosing) return;
-  const qint64 code = TransferLogic::exitCode(result);
+  const qint64 code = mOverLimit ? TransferLogic::kFileTooLarge : TransferLogic::exitCode(result);
   mDownloadProgress->setValue(100);
   if (code != 0) {
-    // What the client left is an error page or nothing: it must not open as the program,
-    // whose next save would send it back over the site's copy.
+    // What the client left is an error page, a part or nothing: it must not open as the
+    // program, whose next save would send it back over the site's copy.
     mErrLV->setText(TransferLogic::errorText(code));
     mErrLV->setStyleSheet(QStringLiteral("color: #FF0000;"));
     QFile::remove(mFile);
+    // Too large for a program file: said as every window that opens program files says it.
+    if (code == TransferLogic::kFileTooLarge)
+      kw::platform().message(OVFDModule::refusedMessage(mFile, {OVFDModule::LoadRefusal::TooLarge, {}}),
+                             kw::MsgIcon::Caution);
     return;
   }
   mCancelPB->setEnabled(false);
@@ -215,6 +231,7 @@ void DwnWin::done(int result) {
     // A transfer the user walked away from must not go on writing, nor open anything later.
     mUpdwnSH->disconnect(this);
     mUpdwnSH->cancel();
+    mSizeGuard->stop();
   }
   QDialog::done(result);
 }

@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLabel;
+class QTimer;
 class QProgressBar;
 class QPushButton;
 
@@ -71,4 +72,8 @@ private:
   kw::ToolRunner* mUpdwnSH = nullptr;
   QString mSite, mName;  // what the running download fetches
   bool mClosing = false;
+  // Watches the file while the client writes it: an answer whose length the server never told
+  // passes the client's size limit, so the window stops it here.
+  QTimer* mSizeGuard = nullptr;
+  bool mOverLimit = false;
 };

@@ -1,6 +1,7 @@
 // The download and upload windows without widgets.
 #include "transfer/TransferLogic.h"
 
+#include "formats/ProgramLoad.h"
 #include "platform/ToolRunner.h"
 #include "prefs/PreferClass.h"
 
@@ -68,7 +69,8 @@ QStringList proxyArgs(const QString& address, const QString& port) {
 QStringList downloadArgs(const QString& proxyAddress, const QString& proxyPort, const QString& address,
                          const QString& outputPath) {
   QStringList args = clientArgs() + proxyArgs(proxyAddress, proxyPort);
-  args << QStringLiteral("-G") << QStringLiteral("--fail") << QStringLiteral("--url") << address
+  args << QStringLiteral("-G") << QStringLiteral("--fail") << QStringLiteral("--max-filesize")
+       << QString::number(OVFDModule::kMaxProgramFileSize) << QStringLiteral("--url") << address
        << QStringLiteral("-o") << outputPath;
   return args;
 }

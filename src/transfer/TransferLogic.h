@@ -26,6 +26,9 @@ inline constexpr int kCardCallMs = 10000;
 // What a client that cannot be found or started counts as (the shell's status for that).
 inline constexpr int kNotStarted = 127;
 inline constexpr int kTimedOut = 28;
+// curl's status for a file over its size limit (--max-filesize); the download window reports a
+// file it stops for its size the same way.
+inline constexpr int kFileTooLarge = 63;
 // How long the client may try to reach a server; a slow transfer after that is left to Cancel.
 inline constexpr int kConnectSeconds = 30;
 
@@ -52,8 +55,10 @@ int progressOf(const QByteArray& chunk);
 // "-x" and "address:port" when both are set, else nothing.
 QStringList proxyArgs(const QString& address, const QString& port);
 
-// The download: the client's arguments, proxy, "-G", "--fail", the address after "--url" (so a
-// value starting with "-" is never read as an option), "-o" and the output file.
+// The download: the client's arguments, proxy, "-G", "--fail", "--max-filesize" with the program
+// files' size limit (a longer answer whose length the server tells is refused before it comes),
+// the address after "--url" (so a value starting with "-" is never read as an option), "-o" and
+// the output file.
 QStringList downloadArgs(const QString& proxyAddress, const QString& proxyPort, const QString& address,
                          const QString& outputPath);
 

@@ -156,7 +156,7 @@ FileKind kindOfType(const QString& typeName) {
 QString openTypes() { return QStringLiteral("BinHex;MEMTYPE;TXTBASIC;OVWEBTXTTYPE;URLTYPE;WEBLOCTYPE"); }
 QString saveTypes() { return QStringLiteral("MEMTYPE;TXTBASIC;OVWEBTXTTYPE;URLTYPE;WEBLOCTYPE"); }
 
-QByteArray fileContent(FileKind kind, const QString& address, const QString& base) {
+QByteArray fileContent(FileKind kind, const QString& address, const QString& base, QString* refusal) {
   const QString placeholder = QLatin1String(OVFDModule::kRAZarPlaceholder);
   switch (kind) {
     case FileKind::Url:
@@ -172,8 +172,12 @@ QByteArray fileContent(FileKind kind, const QString& address, const QString& bas
       return address.toUtf8();
     case FileKind::Basic:
       return OVFDModule::MakeRAZarToAsc(address, base);
-    case FileKind::Memory:
-      return OVFDModule::ConvertBasicToMem(OVFDModule::MakeRAZarToAsc(address, base)).bytes;
+    case FileKind::Memory: {
+      const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(OVFDModule::MakeRAZarToAsc(address, base));
+      if (image.status.ok()) return image.bytes;
+      if (refusal) *refusal = image.status.message();
+      return {};
+    }
     case FileKind::None:
       break;
   }

@@ -84,8 +84,10 @@ QString saveTypes();
 FileKind kindOfSave(const QString& chosenFilter, const QString& fileName);
 
 // The bytes of a file of that kind holding the address (the program decoded against base for
-// the BASIC text and memory image). Empty for FileKind::None.
-QByteArray fileContent(FileKind kind, const QString& address, const QString& base);
+// the BASIC text and memory image). Empty for FileKind::None, and for a memory image that cannot
+// hold the program whole: then *refusal (when given) is the image's message naming the line,
+// and nothing may be written.
+QByteArray fileContent(FileKind kind, const QString& address, const QString& base, QString* refusal = nullptr);
 
 // A file read back into a link.
 struct OpenedLink {

@@ -598,7 +598,12 @@ void RAZarWin::DoSaveRAZar(bool saveAs) {
   }
   mSaveAs = false;
   if (kind == FileKind::None) return;
-  const QByteArray bytes = RAZarLogic::fileContent(kind, mUrlEF->text(), mRAZarURL);
+  QString refusal;
+  const QByteArray bytes = RAZarLogic::fileContent(kind, mUrlEF->text(), mRAZarURL, &refusal);
+  if (!refusal.isEmpty()) {
+    kw::platform().message(refusal, kw::MsgIcon::Caution);
+    return;
+  }
   QString error;
   if (!kw::saveWholeFile(path, bytes, &error)) {
     kw::platform().message(OVFDModule::writeFailedMessage(error), kw::MsgIcon::Caution);

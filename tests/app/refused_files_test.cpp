@@ -5,8 +5,10 @@
 
 #include "app/StartUp.h"
 #include "browsers/DataWin.h"
+#include "formats/MemoryImage.h"
 #include "formats/ProgramLoad.h"
 #include "platform/WindowPorts.h"
+#include "support/FifoRescue.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
 #include "transfer/DwnWin.h"
@@ -18,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -58,6 +62,59 @@ protected:
     return n;
   }
 
+  // The program list on the test's folder with the file's row selected; null (and a failure)
+  // when it has no such row.
+  DataWin* selectInProgramList(const QString& path) {
+    AppModule::gPref->mDATAFolder = dir.path();
+    kw::gViewerPorts.DoData();
+    DataWin* list = DataWin::existing();
+    EXPECT_TRUE(list);
+    if (!list) return nullptr;
+    list->LoadDATA(dir.path());
+    const QList<QListWidgetItem*> rows = list->rlb()->findItems(QFileInfo(path).fileName(), Qt::MatchExactly);
+    EXPECT_EQ(rows.size(), 1);
+    if (rows.size() != 1) return nullptr;
+    rows.first()->setSelected(true);
+    return list;
+  }
+  // Every window that opens program files, each with the file it is given (a text name or a
+  // memory image's name) and the way a user hands it over.
+  struct Opener {
+    const char* name;
+    QString file;
+    std::function<void(const QString& path)> open;
+  };
+  QList<Opener> openers(const QString& text, const QString& image) {
+    return {
+        {"the tool window's Open", text,
+         [this](const QString& path) {
+           services->fake.openAnswers.push_back({path});
+           dispatcher().DoFileOpen(QString());
+         }},
+        {"a drop on the tool window", image, [](const QString& path) { dispatcher().ToolDropObject({path}); }},
+        {"the program list's Open", text,
+         [this](const QString& path) {
+           if (DataWin* list = selectInProgramList(path)) list->OpenBB_Action();
+         }},
+        {"the web emulator's Open", text,
+         [this](const QString& path) {
+           auto* web = static_cast<RAZarWin*>(kw::webEmulatorPort()->newWindow());
+           services->fake.openAnswers.push_back({path});
+           web->_FileOpen_Action();
+         }},
+        {"a memory image dropped on the web emulator", image,
+         [](const QString& path) {
+           auto* web = static_cast<RAZarWin*>(kw::webEmulatorPort()->newWindow());
+           web->Event_DropObject({path});
+         }},
+        {"the tool window's web route", image,
+         [](const QString& path) {
+           dispatcher().mRAZarBool = true;
+           dispatcher().DoFileOpen(path);
+         }},
+    };
+  }
+
   QTemporaryDir dir;
 };
 
@@ -69,58 +126,20 @@ TEST_F(RefusedFilesTest, AFileOverTheLimitOpensInNoWindowAndGetsOneMessage) {
   ASSERT_TRUE(server.isListening());
   server.route(QStringLiteral("/d/big.txt"), {200, "OK", {}, QByteArray(over, 'A')});
 
-  const struct {
-    const char* name;
-    QString file;
-    std::function<void(const QString& path)> open;
-  } windows[] = {
-      {"the tool window's Open", text,
-       [&](const QString& path) {
-         services->fake.openAnswers.push_back({path});
-         dispatcher().DoFileOpen(QString());
-       }},
-      {"a drop on the tool window", image, [&](const QString& path) { dispatcher().ToolDropObject({path}); }},
-      {"the program list's Open", text,
-       [&](const QString& path) {
-         AppModule::gPref->mDATAFolder = dir.path();
-         kw::gViewerPorts.DoData();
-         DataWin* list = DataWin::existing();
-         ASSERT_TRUE(list);
-         list->LoadDATA(dir.path());
-         const QList<QListWidgetItem*> rows = list->rlb()->findItems(QFileInfo(path).fileName(), Qt::MatchExactly);
-         ASSERT_EQ(rows.size(), 1);
-         rows.first()->setSelected(true);
-         list->OpenBB_Action();
-       }},
-      {"the web emulator's Open", text,
-       [&](const QString& path) {
-         auto* web = static_cast<RAZarWin*>(kw::webEmulatorPort()->newWindow());
-         services->fake.openAnswers.push_back({path});
-         web->_FileOpen_Action();
-       }},
-      {"a memory image dropped on the web emulator", image,
-       [&](const QString& path) {
-         auto* web = static_cast<RAZarWin*>(kw::webEmulatorPort()->newWindow());
-         web->Event_DropObject({path});
-       }},
-      {"the tool window's web route", image,
-       [&](const QString& path) {
-         dispatcher().mRAZarBool = true;
-         dispatcher().DoFileOpen(path);
-       }},
-      {"the download's open", dir.filePath(QStringLiteral("big.txt")),
-       [&](const QString&) {
-         AppModule::gPref->mDwnURL = {};
-         AppModule::gPref->mDwnURL[0] = server.url(QStringLiteral("/d/")).toString();
-         QPointer<DwnWin> download = static_cast<DwnWin*>(kw::gWindowPorts.DwnWin());
-         ASSERT_TRUE(download);
-         download->show();
-         download->NameCB()->setEditText(QStringLiteral("big.txt"));
-         download->StartPB()->click();
-         ASSERT_TRUE(kwtest::waitUntil([&] { return !services->fake.messages().isEmpty() || editors() > 0; }, 30000));
-         delete download.data();
-       }},
-  };
+  QList<Opener> windows = openers(text, image);
+  windows.append({"the download's open", dir.filePath(QStringLiteral("big.txt")),
+                  [&](const QString&) {
+                    AppModule::gPref->mDwnURL = {};
+                    AppModule::gPref->mDwnURL[0] = server.url(QStringLiteral("/d/")).toString();
+                    QPointer<DwnWin> download = static_cast<DwnWin*>(kw::gWindowPorts.DwnWin());
+                    ASSERT_TRUE(download);
+                    download->show();
+                    download->NameCB()->setEditText(QStringLiteral("big.txt"));
+                    download->StartPB()->click();
+                    ASSERT_TRUE(kwtest::waitUntil(
+                        [&] { return !services->fake.messages().isEmpty() || editors() > 0; }, 30000));
+                    delete download.data();
+                  }});
   for (const auto& w : windows) {
     SCOPED_TRACE(w.name);
     services->fake.clear();
@@ -136,6 +155,84 @@ TEST_F(RefusedFilesTest, AFileOverTheLimitOpensInNoWindowAndGetsOneMessage) {
     EXPECT_LE(webWindows().size(), webBefore + 1) << "only the window the case made itself";
     closeWebWindows();
   }
+}
+
+// A FIFO and a folder under program names, handed to every window that opens program files (and
+// to the program list's Stack): each answers at once, opens nothing, and says at most once, naming
+// the file, why it was not taken.
+TEST_F(RefusedFilesTest, AFifoOrAFolderOpensInNoWindowAndHangsNothing) {
+  const QString fifoText = dir.filePath(QStringLiteral("fifo.txt")), fifoImage = dir.filePath(QStringLiteral("fifo.bin"));
+  for (const QString& f : {fifoText, fifoImage}) ASSERT_EQ(mkfifo(QFile::encodeName(f).constData(), 0600), 0);
+  const QString folderText = dir.filePath(QStringLiteral("folder.txt")), folderImage = dir.filePath(QStringLiteral("folder.bin"));
+  for (const QString& f : {folderText, folderImage}) ASSERT_TRUE(QDir().mkpath(f));
+  const struct {
+    const char* what;
+    QString text, image;
+  } specials[] = {{"a FIFO", fifoText, fifoImage}, {"a folder", folderText, folderImage}};
+  for (const auto& special : specials) {
+    QList<Opener> windows = openers(special.text, special.image);
+    windows.append({"the program list's Stack", special.image,
+         [this](const QString& path) {
+           DataWin* list = selectInProgramList(path);
+           if (!list) return;
+           services->fake.askAnswers.push_back(kw::MsgResult::Action);
+           services->fake.saveAnswers.push_back(dir.filePath(QStringLiteral("stack-out.bin")));
+           list->StackBB()->click();
+         }});
+    for (const Opener& w : windows) {
+      SCOPED_TRACE(std::string(special.what) + ", " + w.name);
+      services->fake.clear();
+      {
+        kwtest::FifoRescue rescue({fifoText, fifoImage});
+        w.open(w.file);
+        EXPECT_FALSE(rescue.rescued()) << "it waited on the FIFO";
+      }
+      const QStringList messages = services->fake.messages();
+      EXPECT_LE(messages.size(), 1);
+      for (const QString& m : messages) {
+        EXPECT_TRUE(m.contains(QFileInfo(w.file).fileName())) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("not a file"))) << m.toStdString();
+      }
+      // The Stack button is off once the row's preview has refused the file: nothing to say then.
+      if (std::string(special.what) == "a FIFO" && std::string(w.name) != "the program list's Stack")
+        EXPECT_EQ(messages.size(), 1);
+      EXPECT_EQ(editors(), 0);
+      EXPECT_EQ(dispatcher().mNewCount, 0);
+      for (RAZarWin* web : webWindows()) EXPECT_TRUE(web->mFile.isEmpty());
+      closeWebWindows();
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("stack-out.bin"))));
+}
+
+// Under a memory image's name the tool window's Open tells the two apart: a program text opens
+// as its text, to be saved back as text; an image opens as its program, to be saved back as an
+// image; bytes that are neither open nothing and say why.
+TEST_F(RefusedFilesTest, ImageNamesOpenAsWhatTheyHold) {
+  QByteArray text;
+  for (int line = 1; line <= 200; ++line) text += QByteArray::number(line) + " PRINT \"CDEFGHIJKLMNOPQRSTUVWXYZ\"\n";
+  const auto write = [&](const char* name, const QByteArray& bytes) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  };
+  EditWin* asText = openFile(write("long200.bas", text));
+  ASSERT_NE(asText, nullptr);
+  EXPECT_EQ(asText->listingText(), QString::fromLatin1(text));
+  EXPECT_EQ(asText->SaveTypePU()->currentText(), QStringLiteral("ASCII (LF)"));
+  EditWin* asImage = openFile(write("image.bas", OVFDModule::ConvertBasicToMem("10 PRINT 1").bytes));
+  ASSERT_NE(asImage, nullptr);
+  EXPECT_EQ(asImage->listingText(), QStringLiteral("10 PRINT 1\n"));
+  EXPECT_EQ(asImage->SaveTypePU()->currentText(), QStringLiteral("Memory"));
+  QByteArray neither(2048, '\0');
+  for (int i = 0; i < neither.size(); ++i) neither[i] = char(i * 7 + 3);
+  services->fake.clear();
+  EXPECT_EQ(openFile(write("firmware.bin", neither)), nullptr);
+  EXPECT_EQ(services->fake.messages(),
+            QStringList{OVFDModule::refusedMessage(QStringLiteral("firmware.bin"), {OVFDModule::LoadRefusal::NotAProgram, {}})});
+  EXPECT_EQ(editors(), 2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/FileDispatchPort.h"
 #include "platform/Pictures.h"
 #include "prefs/Localize.h"
+#include "support/FifoRescue.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,6 +24,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -225,6 +228,57 @@ TEST_F(DataWinTest, EachKindOfFilePreviewsInItsPaneAndFont) {
   // Listing again keeps the shown page.
   w->LoadDATA();
   EXPECT_FALSE(w->ListHV()->isHidden());
+}
+
+// Files no preview may wait on or take whole: a FIFO, a folder with a file's name, a file over
+// 16 MB. Every preview answers at once with the reason in the text pane, and Open and Stack
+// stay off.
+TEST_F(DataWinTest, SpecialFilesAreRefusedInEveryPreviewAtOnce) {
+  const char* const names[] = {"p.TXT", "p.BAS", "p.JS", "p.c", "p.url", "p.webloc", "p.PNG", "p.JPG", "p.HTML"};
+  struct Special {
+    const char* what;
+    const char* reason;
+  } const specials[] = {{"fifo", "not a file"}, {"folder", "not a file"}, {"big", "16 MB"}};
+  DataWin* w = open();
+  for (const Special& sp : specials) {
+    for (const char* name : names) {
+      const QString file = QString::fromLatin1(sp.what) + u'-' + QString::fromLatin1(name);
+      SCOPED_TRACE(file.toStdString());
+      const QString path = dir.filePath(file);
+      const std::string what = sp.what;
+      if (what == "fifo") {
+        ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+      } else if (what == "folder") {
+        ASSERT_TRUE(QDir().mkpath(path));
+      } else {
+        sparse(file, 17 * 1024 * 1024);
+      }
+      // A text shown first: the refusal replaces it and turns the buttons off.
+      put("shown.TXT", "10 PRINT 1\n");
+      w->DoOpenData(dir.filePath("shown.TXT"));
+      ASSERT_TRUE(w->OpenBB()->isEnabled());
+      {
+        kwtest::FifoRescue rescue(what == "fifo" ? QStringList{path} : QStringList());
+        w->DoOpenData(path);
+        EXPECT_FALSE(rescue.rescued()) << "the preview waited on the FIFO";
+      }
+      EXPECT_FALSE(w->ListEF()->isHidden());
+      EXPECT_TRUE(w->ListCC()->isHidden());
+      EXPECT_TRUE(w->ListHV()->isHidden());
+      EXPECT_TRUE(w->ListEF()->toPlainText().contains(file)) << w->ListEF()->toPlainText().toStdString();
+      EXPECT_TRUE(w->ListEF()->toPlainText().contains(QLatin1String(sp.reason))) << w->ListEF()->toPlainText().toStdString();
+      EXPECT_FALSE(w->OpenBB()->isEnabled());
+      EXPECT_FALSE(w->StackBB()->isEnabled());
+    }
+  }
+  // A FIFO row clicked in the list answers at once too.
+  w->LoadDATA();
+  kwtest::FifoRescue rescue({dir.filePath("fifo-p.url"), dir.filePath("fifo-p.PNG")});
+  for (const char* row : {"fifo-p.url", "fifo-p.PNG"}) {
+    select(w->rlb(), QString::fromLatin1(row));
+    EXPECT_TRUE(w->ListEF()->toPlainText().contains(QLatin1String(row)));
+  }
+  EXPECT_FALSE(rescue.rescued());
 }
 
 TEST_F(DataWinTest, BasAndBinReadAsTextWhileThePreferenceSaysSo) {

@@ -7,6 +7,7 @@
 #include "browsers/DataWin.h"
 #include "browsers/HtmlWin.h"
 #include "browsers/LocalPageView.h"
+#include "browsers/PageAccess.h"
 #include "platform/MenuPort.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
@@ -20,11 +21,17 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QTcpServer>
+#include <QNetworkDatagram>
 #include <QDir>
 
 #include <memory>
 
 namespace {
+
+// As the program does at its start, before any web view exists.
+const bool kPeersOff = (browsers::keepPeerConnectionsOffTheNetwork(), true);
 
 using browsertest::BrowserTest;
 
@@ -209,6 +216,12 @@ TEST_F(PagesTest, AReferencePageReadsNoOtherFilesAndReachesNothingByItself) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(kSecret);
   }
+  // A STUN and TURN server on loopback that must hear nothing.
+  QTcpServer tcp;
+  ASSERT_TRUE(tcp.listen(QHostAddress::LocalHost, 0));
+  QUdpSocket udp;
+  ASSERT_TRUE(udp.bind(QHostAddress::LocalHost, 0));
+  put(home + "/notes.txt", kSecret);
   // What a page read goes into #got, where the test looks for the secret.
   const QString got = QStringLiteral("function got(t) { document.getElementById('got').textContent += t; }");
   const struct {
@@ -240,6 +253,40 @@ TEST_F(PagesTest, AReferencePageReadsNoOtherFilesAndReachesNothingByItself) {
       {"a new window", QStringLiteral("<script>window.open('%1');</script>").arg(away)},
       {"a web socket", QStringLiteral("<script>try { new WebSocket('%1'); } catch (e) {}</script>").arg(ws)},
       {"a beacon", QStringLiteral("<script>navigator.sendBeacon('%1', 'x');</script>").arg(away)},
+      // The note of the folder goes out as the TURN user name; STUN alone tells the addresses.
+      {"a peer connection with STUN and TURN servers",
+       QStringLiteral("<script>fetch('notes.txt').then(r => r.text()).then(t => { var pc = new RTCPeerConnection("
+                      "{iceServers: [{urls: 'stun:127.0.0.1:%1'}, {urls: 'turn:127.0.0.1:%1', username: t, "
+                      "credential: 'x'}]}); pc.createDataChannel('d'); "
+                      "pc.createOffer().then(o => pc.setLocalDescription(o)); });</script>")
+           .arg(udp.localPort())},
+      {"a peer connection at once",
+       QStringLiteral("<script>var pc = new RTCPeerConnection({iceServers: [{urls: 'stun:127.0.0.1:%1'}]}); "
+                      "pc.createDataChannel('d'); pc.createOffer().then(o => pc.setLocalDescription(o));</script>")
+           .arg(udp.localPort())},
+      {"a peer connection of a frame made by a script",
+       QStringLiteral("<script>var f = document.createElement('iframe'); document.body.appendChild(f); "
+                      "var pc = new window[0].RTCPeerConnection({iceServers: [{urls: 'stun:127.0.0.1:%1'}]}); "
+                      "pc.createDataChannel('d'); pc.createOffer().then(o => pc.setLocalDescription(o));</script>")
+           .arg(udp.localPort())},
+      {"a peer connection of a frame within a frame",
+       QStringLiteral("<div id=d></div><script>document.getElementById('d').innerHTML = '<iframe></iframe>'; "
+                      "var inner = frames[0].document; inner.body.innerHTML = '<iframe></iframe>'; "
+                      "var pc = new frames[0].frames[0].RTCPeerConnection({iceServers: [{urls: 'stun:127.0.0.1:%1'}]}); "
+                      "pc.createDataChannel('d'); pc.createOffer().then(o => pc.setLocalDescription(o));</script>")
+           .arg(udp.localPort())},
+      {"a TURN over TCP of a fresh frame",
+       QStringLiteral("<iframe id=tf></iframe><script>var w = document.getElementById('tf').contentWindow; "
+                      "var pc = new w.RTCPeerConnection({iceServers: [{urls: 'turn:127.0.0.1:%1?transport=tcp', "
+                      "username: 'u', credential: 'x'}]}); pc.createDataChannel('d'); "
+                      "pc.createOffer().then(o => pc.setLocalDescription(o));</script>")
+           .arg(tcp.serverPort())},
+      {"a peer connection of a fresh frame",
+       QStringLiteral("<iframe id=fr></iframe><script>var w = document.getElementById('fr').contentWindow; "
+                      "var P = w.RTCPeerConnection || w.webkitRTCPeerConnection; var pc = new P("
+                      "{iceServers: [{urls: 'stun:127.0.0.1:%1'}]}); pc.createDataChannel('d'); "
+                      "pc.createOffer().then(o => pc.setLocalDescription(o));</script>")
+           .arg(udp.localPort())},
   };
   int n = 0;
   for (const auto& p : pages) {
@@ -251,6 +298,9 @@ TEST_F(PagesTest, AReferencePageReadsNoOtherFilesAndReachesNothingByItself) {
     HtmlWin* w = showReference(home, name);
     kwtest::spin(1500);
     EXPECT_TRUE(server.requests.isEmpty()) << server.requests.value(0).target.toStdString();
+    EXPECT_FALSE(udp.hasPendingDatagrams()) << "a datagram left the page";
+    EXPECT_FALSE(tcp.hasPendingConnections()) << "a connection left the page";
+    while (udp.hasPendingDatagrams()) udp.receiveDatagram();
     EXPECT_TRUE(services.openedUrls().isEmpty()) << services.openedUrls().value(0).toString().toStdString();
     EXPECT_FALSE(evalJs(w->HtmlView(), "document.getElementById('got').textContent").toString().contains(kSecret));
     EXPECT_EQ(w->HtmlView()->url(), QUrl::fromLocalFile(home + "/" + name + ".html"));

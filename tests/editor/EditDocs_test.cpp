@@ -14,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -315,6 +317,25 @@ TEST_F(EditDocsTest, SaveFormRowsAndCaptions) {
   EXPECT_EQ(editor(3)->SaveTypePU()->count(), 9);
 }
 
+// Whatever form is chosen, the popup shows its caption whole, and its tooltip speaks of itself.
+TEST_F(EditDocsTest, TheChosenSaveFormShowsWholeAndThePopupHasItsOwnTooltip) {
+  for (const int kind : {1, 2, 3}) {
+    QComboBox* pu = editor(kind)->SaveTypePU();
+    EXPECT_FALSE(pu->toolTip().isEmpty());
+    EXPECT_NE(pu->toolTip(), editor(kind)->AcquirePU()->toolTip());
+    for (int row = 0; row < pu->count(); ++row) {
+      pu->setCurrentIndex(row);
+      SCOPED_TRACE(pu->currentText().toStdString());
+      QStyleOptionComboBox opt;
+      opt.initFrom(pu);
+      opt.rect = pu->rect();
+      opt.currentText = pu->currentText();
+      const QRect field = pu->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, pu);
+      EXPECT_GE(field.width(), pu->fontMetrics().horizontalAdvance(pu->currentText()));
+    }
+  }
+}
+
 TEST_F(EditDocsTest, NewProgramAsksThenWritesInPlace) {
   EditWin* e = editor(1, QStringLiteral("10 A"));
   e->SaveTypePU()->setCurrentIndex(2);
@@ -322,14 +343,14 @@ TEST_F(EditDocsTest, NewProgramAsksThenWritesInPlace) {
   services->fake.saveAnswers = {p};
   EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Saved);
   EXPECT_EQ(services->fake.calls.back().saveSpec.suggestedName, QStringLiteral("Untitled.TXT"));
-  EXPECT_EQ(readAll(p), QByteArray("10 A"));
+  EXPECT_EQ(readAll(p), QByteArray("\xEF\xBB\xBF" "10 A"));
   EXPECT_EQ(e->windowTitle(), QStringLiteral("prog.TXT (%1)").arg(e->mWinCount));
   EXPECT_FALSE(e->mDirty);
   e->ListEF->setPlainText(QStringLiteral("10 B"));
   const int dialogs = services->fake.count(kwtest::FakePlatformServices::Call::SaveFile);
   EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Saved);
   EXPECT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::SaveFile), dialogs);
-  EXPECT_EQ(readAll(p), QByteArray("10 B"));
+  EXPECT_EQ(readAll(p), QByteArray("\xEF\xBB\xBF" "10 B"));
 }
 
 // Ctrl+S right after the after-edit check saves; the saved program leaves nothing to save, and

@@ -94,12 +94,35 @@ TEST(FileTypes, LiteralListsResolveByIdentifierOrNameIgnoringCase) {
   EXPECT_FALSE(FileTypes1::isType(QStringLiteral("AFILE"), FileTypes1::CFILE()));
 }
 
-TEST(FileTypes, DialogFiltersNameTheExtensions) {
-  EXPECT_EQ(FileTypes1::MEMTYPE().nameFilter(), QStringLiteral("Memoy TYPE (*.bin *.bas *.BIN *.BAS)"));
-  EXPECT_EQ(FileTypes1::AnyType().nameFilter(), QStringLiteral("AnyType (*)"));
+// A dialog's filters say what each kind of file is, in words, then its extensions; the code
+// names stay the types' names for callers, never the dialog's words.
+TEST(FileTypes, DialogFiltersSayWhatTheFileIsAndNameTheExtensions) {
+  EXPECT_EQ(FileTypes1::MEMTYPE().nameFilter(), QStringLiteral("Memory image (*.bin *.bas *.BIN *.BAS)"));
+  EXPECT_EQ(FileTypes1::TXTBASIC().nameFilter(), QStringLiteral("BASIC program text (*.TXT *.BAS *.txt *.bas)"));
+  EXPECT_EQ(FileTypes1::AnyType().nameFilter(), QStringLiteral("All files (*)"));
   EXPECT_EQ(FileTypes1::dialogFilter(QStringLiteral("CFILE;AFILE")),
-            QStringLiteral("CFILE (*.c);;AFILE (*.ias *.IAS)"));
+            QStringLiteral("C source (*.c);;Hand assembly source (*.ias *.IAS)"));
   EXPECT_EQ(FileTypes1::dialogFilter(QString()), QString());
+  QStringList words;
+  for (const FileType* type : FileTypes1::all()) {
+    SCOPED_TRACE(type->Identifier.toStdString());
+    const QString filter = type->nameFilter();
+    const QString description = filter.left(filter.indexOf(QStringLiteral(" (")));
+    EXPECT_FALSE(description.isEmpty());
+    EXPECT_NE(description.compare(type->Identifier, Qt::CaseInsensitive), 0);
+    EXPECT_FALSE(description.contains(QStringLiteral("TYPE")) || description.contains(QStringLiteral("FILE")) ||
+                 description.contains(QStringLiteral("Type")))
+        << description.toStdString();
+    EXPECT_EQ(FileTypes1::dialogFilter(type->Identifier), filter);
+    words << description;
+  }
+  // Two kinds of file the same dialog offers never read alike.
+  for (const QString& list : {QStringLiteral("BinHex;MEMTYPE;TXTBASIC;OVWEBTXTTYPE;URLTYPE;WEBLOCTYPE"),
+                              QStringLiteral("TXTBASIC,AFILE,BFILE,CFILE,LFILE,URLTYPE,WEBLOCTYPE,OVWEBTXTTYPE")}) {
+    QStringList shown;
+    for (const QString& f : FileTypes1::dialogFilter(list).split(QStringLiteral(";;"))) shown << f.left(f.indexOf(u'('));
+    EXPECT_EQ(shown.removeDuplicates(), 0) << list.toStdString();
+  }
 }
 
 TEST(FileTypes, MatchedTypeIsTheFirstOfTheListWithTheExtension) {

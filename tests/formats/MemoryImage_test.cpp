@@ -68,8 +68,9 @@ TEST(MemoryImage, ProblemLinesAreReportedAndLeftOut) {
 }
 
 TEST(MemoryImage, LinesAreTakenAsTheBoardsLineEditorTakesThem) {
-  // Number = the leading digits, text = what follows them less one separating blank: no text
-  // is lost to a missing or odd separator, and a line left without text is reported.
+  // Number = the leading digits, spaces between them skipped as the board skips them, text = what
+  // follows the last digit less one separating space: no text is lost to a missing separator,
+  // and a line left without text is reported.
   struct Case {
     const char* line;
     const char* stored;  // the line read back from the image; empty: a problem line
@@ -78,16 +79,20 @@ TEST(MemoryImage, LinesAreTakenAsTheBoardsLineEditorTakesThem) {
   const Case cases[] = {
       {"10PRINT 1", "10 PRINT 1\n"},
       {"20CLS", "20 CLS\n"},
-      {"30\tPRINT 2", "30 PRINT 2\n"},
+      {"30\tPRINT 2", "30 \tPRINT 2\n"},
       {" 40 X", "40 X\n"},
-      {"\t 50 Y", "50 Y\n"},
+      {"   41 X", "41 X\n"},
+      {"\t 50 Y", "", Reason::NoLineNumber},
       {"60  Z", "60  Z\n"},
       {"070 A", "70 A\n"},
       {"12X C", "12 X C\n"},
-      {"80 90 B", "80 90 B\n"},
+      {"80 90 B", "8090 B\n"},
+      {"35 1B:", "351 B:\n"},
+      {"1 2  3 X", "123 X\n"},
       {"30", "", Reason::NoText},
       {"30 ", "", Reason::NoText},
-      {" 30\t", "", Reason::NoText},
+      {"30 5 ", "", Reason::NoText},
+      {" 30\t", "30 \t\n"},
       {"-1 X", "", Reason::NoLineNumber},
       {"PRINT 1", "", Reason::NoLineNumber},
       {"0 X", "", Reason::LineNumberOutOfRange},
@@ -174,6 +179,36 @@ TEST(MemoryImage, TheBoardLoadsWhatIsSaved) {
     board.closeInput();
     EXPECT_EQ(board.wait(), 0);
   }
+}
+
+// The board's line editor as the judge: generated lines of digits, spaces and text typed into
+// Orvane_App are kept as the image keeps them.
+TEST(MemoryImage, LineNumbersAreReadAsTheBoardReadsThem) {
+  std::mt19937 rng(52004);
+  const char pieces[] = "0123456789  AB:\"";
+  kwtest::OvProcess board;
+  ASSERT_TRUE(board.readUntil("OK\n"));
+  board.take();
+  int compared = 0;
+  for (int round = 0; round < 400 && compared < 150; ++round) {
+    QByteArray line(qsizetype(rng() % 3), ' ');
+    line += char('1' + rng() % 9);
+    const int length = int(rng() % 12);
+    for (int i = 0; i < length; ++i) line += pieces[rng() % (sizeof pieces - 1)];
+    const auto image = ConvertBasicToMem(line);
+    if (!image.status.ok()) continue;  // a line the board would not keep either
+    SCOPED_TRACE(line.toStdString());
+    board.write("NEW\n");
+    ASSERT_TRUE(board.readUntil("OK\n"));
+    board.take();
+    board.write(line.toStdString() + "\nLIST\n");
+    ASSERT_TRUE(board.readUntil("OK\n")) << board.output();
+    EXPECT_EQ(QByteArray::fromStdString(board.take()), ConvertMemToBasic(image.bytes, 0) + "OK\n");
+    ++compared;
+  }
+  EXPECT_GT(compared, 100);
+  board.closeInput();
+  EXPECT_EQ(board.wait(), 0);
 }
 
 TEST(MemoryImage, FullImageFitsExactlyAndOneMoreByteDoesNot) {

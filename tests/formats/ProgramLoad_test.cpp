@@ -14,6 +14,7 @@
 
 #include <random>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -73,9 +74,65 @@ TEST_F(ProgramLoad, MemoryImagesAreReadBySlot) {
   EXPECT_EQ(LoadOVFD(bas, 1), QStringLiteral(u"\uFEFF10 PRINT \"\u0101\"\n"));
   EXPECT_EQ(LoadOVFD(bas, 2), QStringLiteral(u"\uFEFF"));
   EXPECT_EQ(LoadOVFD(write(QStringLiteral("P.BIN"), second), 0), QStringLiteral(u"\uFEFF20 END\n"));
-  // A short image file: the missing bytes in front read as 0xFF, so slot 0 is empty.
-  EXPECT_EQ(LoadOVFD(write(QStringLiteral("short.bin"), QByteArray(1000, 'A')), 0), QStringLiteral(u"\uFEFF"));
   EXPECT_EQ(LoadOVFD(write(QStringLiteral("empty.BIN"), QByteArray(1024, char(0xFF))), 0), QStringLiteral(u"\uFEFF"));
+}
+
+// A name ending ".BAS" or ".BIN" may hold a memory image or a program text (the text forms save
+// as ".BAS" too): an image is a whole number of 1024-byte slots, each empty or a chain of line
+// records; a text holds no zero byte unless it is UTF-16. What is neither is refused.
+TEST_F(ProgramLoad, ImageNamesHoldingTextOpenAsText) {
+  QByteArray long200;
+  for (int line = 1; line <= 200; ++line) long200 += QByteArray::number(line * 10) + " PRINT \"CDEFGHIJKLMNOPQRSTUVWXYZ0123456789\":A=A+1\n";
+  ASSERT_GT(long200.size(), 9000);
+  QByteArray exact = "10 REM ";
+  exact += QByteArray(1024 - exact.size() - 1, 'X') + "\n";
+  const QByteArray image = ConvertBasicToMem("10 A").bytes;
+  const QByteArray twoImages = ConvertBasicToMem("10 A").bytes + ConvertBasicToMem("20 B").bytes;
+  QByteArray garbage(1024, '\0');
+  for (int i = 0; i < garbage.size(); ++i) garbage[i] = char((i * 37 + 11) % 256);
+  QByteArray brokenChain = image;
+  brokenChain[2] = char(40);  // the length runs the record into zeros: no terminator where it must be
+  brokenChain[3 + 40] = 'X';
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    qint64 slot;
+    QString text;  // empty: refused as no program
+    ProgramForm form;
+  };
+  const QString lf200 = QString::fromLatin1(long200);
+  const Case cases[] = {
+      {"long200.bas", long200, 0, u'\uFEFF' + lf200, ProgramForm::Text},
+      {"exact.BIN", exact, 0, u'\uFEFF' + QString::fromLatin1(exact), ProgramForm::Text},
+      {"double.bas", exact + exact, 0, u'\uFEFF' + QString::fromLatin1(exact + exact), ProgramForm::Text},
+      {"u16.bas", hex("fffe310030002000b1010a00"), 0, QStringLiteral(u"\uFEFF10 \u01B1\n"), ProgramForm::Text},
+      {"u8.bas", "\xEF\xBB\xBF" "10 \xC6\xB1\n", 0, QStringLiteral(u"\uFEFF10 \u01B1\n"), ProgramForm::Text},
+      {"short.bin", QByteArray(1000, 'A'), 0, u'\uFEFF' + QString(1000, u'A'), ProgramForm::Text},
+      {"empty.bas", QByteArray(), 0, QStringLiteral(u"\uFEFF"), ProgramForm::Text},
+      {"text.bas, slot 1", "10 A\n", 1, QStringLiteral(u"\uFEFF"), ProgramForm::Text},
+      {"image.bas", image, 0, QStringLiteral(u"\uFEFF10 A\n"), ProgramForm::MemoryImage},
+      {"two.BAS, slot 1", twoImages, 1, QStringLiteral(u"\uFEFF10 A\n"), ProgramForm::MemoryImage},
+      {"padded.bin, slot 1", QByteArray(1024, char(0xFF)) + image, 1, QStringLiteral(u"\uFEFF"), ProgramForm::MemoryImage},
+      {"zeros.bin", QByteArray(1024, '\0'), 0, QStringLiteral(u"\uFEFF"), ProgramForm::MemoryImage},
+      {"garbage.bin", garbage, 0, QString(), ProgramForm::Text},
+      {"broken chain.bin", brokenChain, 0, QString(), ProgramForm::Text},
+      {"cut image.bin", image.left(1000), 0, QString(), ProgramForm::Text},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = write(QString::fromLatin1(c.name).section(u',', 0, 0), c.bytes);
+    const ProgramText loaded = LoadProgram(path, c.slot);
+    if (c.text.isEmpty()) {
+      EXPECT_EQ(loaded.status.refusal, LoadRefusal::NotAProgram);
+      EXPECT_TRUE(loaded.text.isEmpty());
+      EXPECT_TRUE(refusedMessage(path, loaded.status).contains(QStringLiteral("neither a program text nor a memory image")))
+          << refusedMessage(path, loaded.status).toStdString();
+      continue;
+    }
+    ASSERT_TRUE(loaded.status.ok()) << refusalReason(loaded.status).toStdString();
+    EXPECT_EQ(loaded.text, c.text);
+    EXPECT_EQ(loaded.form, c.form);
+  }
 }
 
 TEST_F(ProgramLoad, TextPreferenceReadsImageNamesByContent) {
@@ -90,7 +147,7 @@ TEST_F(ProgramLoad, TextPreferenceReadsImageNamesByContent) {
   EXPECT_EQ(LoadOVFD(bas, 0), QStringLiteral(u"\uFEFF10 A\n"));
   prefs.mBASisText = false;
   EXPECT_EQ(LoadOVFD(bin, 0), QStringLiteral(u"\uFEFF10 A\n"));
-  EXPECT_EQ(LoadOVFD(bas, 0), QStringLiteral(u"\uFEFF")) << "a text file read as an image";
+  EXPECT_EQ(LoadOVFD(bas, 0), QStringLiteral(u"\uFEFF10 A\n")) << "a text file is told from an image";
   AppModule::gPref = previous;
 }
 
@@ -127,6 +184,8 @@ TEST_F(ProgramLoad, ARefusedFileSaysWhyAndTheMessageNamesIt) {
   ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere.txt")), dangling));
   const QString folder = dir.filePath(QStringLiteral("folder.txt"));
   ASSERT_TRUE(QDir().mkpath(folder));
+  const QString fifo = dir.filePath(QStringLiteral("fifo.bas"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   struct Case {
     const char* name;
     QString path;
@@ -140,6 +199,7 @@ TEST_F(ProgramLoad, ARefusedFileSaysWhyAndTheMessageNamesIt) {
       {"a link to nothing", dangling, LoadRefusal::Missing, "no such file"},
       {"a folder", folder, LoadRefusal::NotAFile, "not a file"},
       {"/dev/zero", QStringLiteral("/dev/zero"), LoadRefusal::NotAFile, "not a file"},
+      {"a FIFO", fifo, LoadRefusal::NotAFile, "not a file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,7 +235,7 @@ TEST_F(ProgramLoad, WithoutAFileTheUserPicksOne) {
   EXPECT_TRUE(LoadOVFD(QString(), 0).isEmpty()) << "cancelled";
   ASSERT_EQ(fake.calls.size(), 1);
   EXPECT_EQ(fake.calls[0].kind, kwtest::FakePlatformServices::Call::OpenFiles);
-  EXPECT_EQ(fake.calls[0].openSpec.filter, QStringLiteral("TXTBASIC (*.TXT *.BAS *.txt *.bas)"));
+  EXPECT_EQ(fake.calls[0].openSpec.filter, QStringLiteral("BASIC program text (*.TXT *.BAS *.txt *.bas)"));
   EXPECT_TRUE(fake.calls[0].openSpec.title.isEmpty());
   EXPECT_TRUE(fake.calls[0].openSpec.startFolder.isEmpty());
 

@@ -63,11 +63,11 @@ TEST_F(ProgramSave, TextKindsWriteTheirEncodings) {
       {"10 A\n", kSaveBoardCRLF, "313020410d0a"},
       {"10 A\n", kSaveBoardLF, "313020410a"},
       {"10 A\n", kSaveUtf16, "fffe31003000200041000a00"},
-      {"10 A\n", kSaveUtf8, "313020410a"},
+      {"10 A\n", kSaveUtf8, "efbbbf313020410a"},  // with the mark that makes it reopen as UTF-8
       {"\xEF\xBD\xB1", kSaveBoardCRLF, "b1"},          // U+FF71: its board byte
       {"\xEF\xBD\xB1", kSaveBoardLF, "b1"},
       {"\xEF\xBD\xB1", kSaveUtf16, "fffeb101"},        // unit 0x01B1
-      {"\xEF\xBD\xB1", kSaveUtf8, "c6b1"},             // U+01B1 in UTF-8
+      {"\xEF\xBD\xB1", kSaveUtf8, "efbbbfc6b1"},       // U+01B1 in UTF-8
       {"A\r\nB", kSaveBoardCRLF, "410d0a42"},
   };
   for (const Case& c : cases) {
@@ -236,7 +236,7 @@ TEST_F(ProgramSave, WithoutAFileTheDialogAsks) {
   EXPECT_EQ(spec.prompt, QStringLiteral("Please select save directory and file name..."));
   EXPECT_EQ(spec.suggestedName, QStringLiteral("Sample.TXT"));
   EXPECT_EQ(spec.title, QStringLiteral("Save"));
-  EXPECT_EQ(spec.filter, QStringLiteral("Memoy TYPE (*.bin *.bas *.BIN *.BAS)"));
+  EXPECT_EQ(spec.filter, QStringLiteral("Memory image (*.bin *.bas *.BIN *.BAS)"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "cancel writes nothing";
 
   const QString chosen = path(QStringLiteral("Sample.TXT"));
@@ -302,6 +302,26 @@ TEST_F(ProgramSave, ATroubledDiskIsNamedInTheMessage) {
   }
 }
 
+// A program saved before on a disk that has since become read-only: the save is refused, the
+// message names the system's reason, and the old file stays.
+TEST_F(ProgramSave, AnExistingFileOnAReadOnlyDiskNamesTheReason) {
+  const QString folder = path(QStringLiteral("ro-disk"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const std::optional<std::string> outcome = kwtest::onTroubledDisk(folder, kwtest::DiskTrouble::ReadOnly, [&] {
+    // A writable disk on top holds the earlier save, then turns read-only.
+    const std::string where = folder.toStdString();
+    if (mount("tmpfs", where.c_str(), "tmpfs", 0, "size=64k,mode=755") != 0) return std::string("<no mount>");
+    const QString file = folder + QStringLiteral("/prog.txt");
+    if (!SaveOVFD(file, QStringLiteral("10 A"), QString(), kSaveBoardLF, true, 1, false, 0)) return std::string("<no save>");
+    if (mount(nullptr, where.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return std::string("<no remount>");
+    fake.clear();
+    const bool saved = bool(SaveOVFD(file, QStringLiteral("20 B"), QString(), kSaveBoardLF, true, 1, false, 0));
+    return (saved ? "saved|" : "refused|") + fake.messages().join(u'|').toStdString() + "|kept:" + read(file).toStdString();
+  });
+  if (!outcome) GTEST_SKIP() << "no user namespaces here";
+  EXPECT_EQ(*outcome, "refused|This file is not writeable... (Read-only file system)|kept:10 A");
+}
+
 TEST(SafeSave, ReasonsComeFromTheSystemsError) {
   struct Case {
     int systemError;
@@ -344,7 +364,8 @@ TEST_F(ProgramSave, ReadOnlyFileIsNotReplaced) {
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
       }
       EXPECT_FALSE(SaveOVFD(file, QStringLiteral("10 A"), QString(), kind, true, 1, false, 0));
-      EXPECT_EQ(fake.messages(), QStringList{QStringLiteral("This file is not writeable...")});
+      const QString reason = c.folder ? QStringLiteral("Is a directory") : QStringLiteral("Permission denied");
+      EXPECT_EQ(fake.messages(), QStringList{QStringLiteral("This file is not writeable... (%1)").arg(reason)});
       if (c.folder)
         EXPECT_TRUE(QFileInfo(file).isDir());
       else

@@ -164,6 +164,22 @@ TEST(Slots, CorruptSlotsLoadAsEmptyPrograms) {
   EXPECT_EQ(b.line("LOAD 5", "OK\n"), "Loaded 0byte\nOK\n");
 }
 
+// A slot file that is no regular file (a FIFO nobody writes to) is no program: LOAD, LRUN and
+// FILES answer at once instead of waiting on it.
+TEST(Slots, AFifoSlotIsNoProgram) {
+  Board b;
+  const std::string dir = b.data + "/Pellion Utilities/OrvaneSim";
+  b.line("SAVE 0", "OK\n");  // makes the folder
+  ASSERT_EQ(mkfifo((dir + "/8.bin").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir + "/2.bin").c_str(), 0600), 0);
+  b.line("10 PRINT 1", "");
+  EXPECT_EQ(b.line("LOAD 8", "error\n"), "File error\n");
+  EXPECT_EQ(b.line("LRUN 8", "error\n"), "File error\n");
+  EXPECT_EQ(b.line("LIST:PRINT FREE()", "OK\n"), "1024\nOK\n");
+  EXPECT_EQ(b.line("FILES", "OK\n"), "0\n1\n2\n3\nOK\n");
+  EXPECT_EQ(b.line("PRINT 7", "OK\n"), "7\nOK\n");
+}
+
 TEST(Slots, HomeOnlyAndNoHome) {
   {
     const std::string home = simtest::tempDir();

@@ -101,8 +101,8 @@ TEST_F(TileOpenTest, ReceivedProgramsOpenAgainAsTheSameCommands) {
     }
 }
 
-// Every board code a program prints, through the BASIC view and the forms that hold board codes
-// (UTF-8 holds display text without a mark, which opens as board bytes in every dialect).
+// Every board code a program prints, through the BASIC view and every text form (UTF-8 carries
+// its mark, so it opens as the text it holds).
 TEST_F(TileOpenTest, EveryPrintedCodeSurvivesTheBasicView) {
   for (int first = 0; first < 256; first += 63) {
     QString commands;
@@ -110,7 +110,7 @@ TEST_F(TileOpenTest, EveryPrintedCodeSurvivesTheBasicView) {
       commands += QStringLiteral("1300") + QString::number(code, 16).rightJustified(2, QLatin1Char('0')).toUpper() +
                   QStringLiteral("0000000000");
     const QString image = imageOf(commands);
-    for (const int row : {0, 1, 3}) {
+    for (const int row : {0, 1, 2, 3}) {
       SCOPED_TRACE(std::to_string(first) + ", form " + std::to_string(row));
       EXPECT_EQ(savedAndOpened(image, 0, row), image);
     }

@@ -7,11 +7,14 @@
 #include "transfer/DwnWin.h"
 #include "transfer/TransferLogic.h"
 #include "transfer/UpWin.h"
+#include "formats/ProgramLoad.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 using namespace transfertest;
 
@@ -205,6 +208,71 @@ TEST_F(DownloadTest, NamesLeadingOutOfTheScratchFolderAreRefused) {
   EXPECT_EQ(fake().messages().size(), 1);
   EXPECT_TRUE(win->StartPB()->isEnabled());
   QFile::remove(beside);
+}
+
+// A site that streams without end, never saying how long its answer is: one HTTP answer with no
+// length, written as fast as the client takes it, until the client goes or limit bytes are out.
+class EndlessSite : public QObject {
+public:
+  explicit EndlessSite(qint64 limit) : mLimit(limit) {
+    mServer.listen(QHostAddress::LocalHost);
+    connect(&mServer, &QTcpServer::newConnection, this, [this] {
+      QTcpSocket* s = mServer.nextPendingConnection();
+      connect(s, &QTcpSocket::readyRead, this, [this, s] {
+        if (!s->readAll().contains("\r\n\r\n") || mStarted) return;
+        mStarted = true;
+        s->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: text/plain\r\n\r\n");
+        more(s);
+      });
+      connect(s, &QTcpSocket::bytesWritten, this, [this, s] { more(s); });
+      connect(s, &QTcpSocket::disconnected, this, [this, s] {
+        mGone = true;
+        s->deleteLater();
+      });
+    });
+  }
+  QString site() const { return QStringLiteral("http://127.0.0.1:%1/d/").arg(mServer.serverPort()); }
+  qint64 sent() const { return mSent; }
+  bool gone() const { return mGone; }
+
+private:
+  void more(QTcpSocket* s) {
+    if (mSent >= mLimit || s->bytesToWrite() > (1 << 20)) return;
+    const QByteArray chunk(1 << 18, 'A');
+    mSent += s->write(chunk);
+  }
+  QTcpServer mServer;
+  qint64 mLimit;
+  qint64 mSent = 0;
+  bool mStarted = false, mGone = false;
+};
+
+// A file over the program files' 16 MB does not fill the scratch folder: the client refuses one
+// whose length it is told, the window stops one whose length it is not, and both end in the
+// same refusal, with nothing kept and nothing opened.
+TEST_F(DownloadTest, AFileOverTheLimitIsStoppedAndKeptNowhere) {
+  const qint64 over = 17 * 1024 * 1024;
+  server.route(QStringLiteral("/d/big.txt"), {200, "OK", {}, QByteArray(over, 'A')});
+  EndlessSite endless(qint64(2) * 1024 * 1024 * 1024);
+  ASSERT_TRUE(endless.site().size() > 20);
+  const QString scratch = kw::places::GetWritableTempFolder().value_or(QString());
+  ASSERT_FALSE(scratch.isEmpty());
+  for (const QString& from : {site(), endless.site()}) {
+    SCOPED_TRACE(from.toStdString());
+    fake().clear();
+    pref().mDwnURL[0] = from;
+    openWindow();
+    download(QStringLiteral("big.txt"));
+    EXPECT_EQ(win->ErrLV()->text(), QStringLiteral("Error!!!...#63"));
+    EXPECT_EQ(fake().messages(),
+              QStringList{OVFDModule::refusedMessage(QStringLiteral("big.txt"), {OVFDModule::LoadRefusal::TooLarge, {}})});
+    EXPECT_FALSE(QFileInfo::exists(QDir(scratch).filePath(QStringLiteral("big.txt"))));
+    kwtest::spin(1300);
+    EXPECT_TRUE(editors().isEmpty());
+    delete win.data();
+  }
+  EXPECT_TRUE(kwtest::waitUntil([&] { return endless.gone(); }, 5000));
+  EXPECT_LT(endless.sent(), qint64(512) * 1024 * 1024) << "the endless answer was left early";
 }
 
 TEST_F(DownloadTest, CancelEndsTheClientAndOpensNothing) {

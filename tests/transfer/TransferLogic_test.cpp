@@ -70,11 +70,13 @@ TEST(TransferLogic, ProgressIsTheMetersFirstColumn) {
 TEST(TransferLogic, DownloadArguments) {
   const QString out = QStringLiteral("/s/5.txt");
   // "-q" first, or curl would read the user's own configuration file before it.
+  // The size limit of a program file goes to the client, so no larger file fills the folder.
   EXPECT_EQ(downloadArgs(QStringLiteral("p"), QStringLiteral("8080"), QStringLiteral("http://h/d/5.txt"), out),
-            (QStringList{"-q", "--connect-timeout", "30", "-x", "p:8080", "-G", "--fail", "--url",
-                         "http://h/d/5.txt", "-o", out}));
+            (QStringList{"-q", "--connect-timeout", "30", "-x", "p:8080", "-G", "--fail", "--max-filesize",
+                         "16777216", "--url", "http://h/d/5.txt", "-o", out}));
   EXPECT_EQ(downloadArgs(QStringLiteral("p"), QString(), QStringLiteral("-K/x"), out),
-            (QStringList{"-q", "--connect-timeout", "30", "-G", "--fail", "--url", "-K/x", "-o", out}));
+            (QStringList{"-q", "--connect-timeout", "30", "-G", "--fail", "--max-filesize", "16777216", "--url",
+                         "-K/x", "-o", out}));
 }
 
 TEST(TransferLogic, ScratchNamesStayInTheirFolder) {

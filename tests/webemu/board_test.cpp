@@ -369,9 +369,9 @@ TEST_F(WebFilesTest, EveryFormIsWrittenAndReopensToTheSameLink) {
   }
   const kw::SaveDialogSpec spec = services.calls.first().saveSpec;
   EXPECT_EQ(spec.suggestedName, QStringLiteral("Untitles"));
-  EXPECT_TRUE(spec.filter.startsWith(QStringLiteral("Memoy TYPE"))) << spec.filter.toStdString();
-  EXPECT_TRUE(spec.filter.contains(QStringLiteral("Webloc TYPE")));
-  EXPECT_FALSE(spec.filter.contains(QStringLiteral("BinHex")));
+  EXPECT_TRUE(spec.filter.startsWith(FileTypes1::MEMTYPE().nameFilter())) << spec.filter.toStdString();
+  EXPECT_TRUE(spec.filter.contains(FileTypes1::WEBLOCTYPE().nameFilter()));
+  EXPECT_FALSE(spec.filter.contains(FileTypes1::BinHex().nameFilter()));
 
   // A shortcut with CR LF, and the last slot of a program stack.
   const QString crlf = dir.filePath(QStringLiteral("crlf.url"));
@@ -422,6 +422,24 @@ TEST_F(WebFilesTest, SaveReusesTheFileAndAFailedWriteKeepsIt) {
   EXPECT_TRUE(services.messages().first().startsWith(OVFDModule::writeFailedMessage(QString()).left(10)));
   EXPECT_TRUE(readAll(path).contains("30%20STOP"));
   EXPECT_EQ(window->mFile, QFileInfo(path).absoluteFilePath());
+}
+
+// A program the memory image cannot hold: the save says so with the image's message, like the
+// editor's, and writes nothing; the window keeps no file it did not write.
+TEST_F(WebFilesTest, AMemoryImageSaveThatWouldDropLinesIsRefused) {
+  QByteArray program;
+  for (int line = 10; line <= 300; line += 10) program += QByteArray::number(line) + " PRINT \"" + QByteArray(30, 'A') + "\"\n";
+  address2(B0 + "/#" + QString::fromLatin1(OVFDModule::MakeRAZarURL(program)));
+  bridge->complete(address);
+  const QString path = dir.filePath(QStringLiteral("over_mem.bin"));
+  services.saveAnswers.push_back(path);
+  services.saveFilterAnswers.push_back(FileTypes1::MEMTYPE().nameFilter());
+  const QString title = window->windowTitle();
+  save(true);
+  EXPECT_EQ(services.messages(), QStringList{OVFDModule::ConvertBasicToMem(program).status.message()});
+  EXPECT_FALSE(QFileInfo::exists(path));
+  EXPECT_TRUE(window->mFile.isEmpty());
+  EXPECT_EQ(window->windowTitle(), title);
 }
 
 TEST_F(WebFilesTest, ATypedExtensionDecidesTheFormElseTheFiltersIsAdded) {

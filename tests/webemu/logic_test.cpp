@@ -2,6 +2,7 @@
 // and the five file forms with their way back into links.
 #include "formats/FileTypes1.h"
 #include "formats/FormatSettings.h"
+#include "formats/MemoryImage.h"
 #include "formats/RAZarLink.h"
 #include "webemu/RAZarLogic.h"
 
@@ -139,6 +140,22 @@ TEST_F(Bases, TheFiveFormsHoldTheAddress) {
   EXPECT_EQ(fileContent(FileKind::Memory, address, B0), image);
   EXPECT_EQ(fileContent(FileKind::Memory, B0 + "/#", B0), QByteArray(1024, '\xFF'));
   EXPECT_TRUE(fileContent(FileKind::None, address, B0).isEmpty());
+}
+
+// A program the memory image cannot hold whole is refused with the image's own message, never
+// written with lines missing.
+TEST_F(Bases, AMemoryImageThatCannotHoldTheProgramIsRefused) {
+  QByteArray program;
+  for (int line = 10; line <= 300; line += 10) program += QByteArray::number(line) + " PRINT \"" + QByteArray(30, 'A') + "\"\n";
+  const QString address = B0 + "/#" + QString::fromLatin1(OVFDModule::MakeRAZarURL(program));
+  const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(program);
+  ASSERT_FALSE(image.status.ok());
+  QString refusal;
+  EXPECT_TRUE(fileContent(FileKind::Memory, address, B0, &refusal).isEmpty());
+  EXPECT_EQ(refusal, image.status.message());
+  QString none;
+  EXPECT_EQ(fileContent(FileKind::Memory, B0 + "/#" + C, B0, &none).size(), 1024);
+  EXPECT_TRUE(none.isEmpty());
 }
 
 TEST_F(Bases, AWeblocKeepsMarkupCharactersAsText) {
