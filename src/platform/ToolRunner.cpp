@@ -7,13 +7,88 @@
 #include <algorithm>
 #include <utility>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kw {
 
 namespace {
+
+// ---- The watcher -----------------------------------------------------------------------------
+//
+// The tool's own death signal reaches the tool alone; what it starts (the flasher behind a
+// wrapper script) would outlive this program. So each run also gets a watcher: a process of its
+// own, outside the run's group and no child of the tool, that holds the read end of a pipe whose
+// only writer is this program. When this program dies, however it dies, the kernel closes the
+// pipe, and the watcher ends the run's whole group. It leaves as soon as the group is gone.
+//
+// The watcher is made between the fork of the tool's process and its exec, where that process
+// still shares this program's memory and other threads run on: it is made with the bare system
+// call (no fork handlers, no locks) and does nothing but system calls.
+
+// The pipe's ends, made once; the read end is inherited by the watchers only.
+struct LifeLine {
+  int read = -1;
+  int write = -1;
+};
+
+const LifeLine& lifeLine() {
+  static const LifeLine line = [] {
+    LifeLine l;
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) == 0) {
+      l.read = ends[0];
+      l.write = ends[1];
+    }
+    return l;
+  }();
+  return line;
+}
+
+pid_t bareFork() { return pid_t(::syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0)); }
+
+[[noreturn]] void watch(pid_t group, int lifeRead) {
+  ::setpgid(0, 0);
+  // Nothing of the run is held: the tool's output pipe and start pipe close with the tool alone.
+  if (lifeRead > 0) ::syscall(SYS_close_range, 0u, unsigned(lifeRead - 1), 0u);
+  ::syscall(SYS_close_range, unsigned(lifeRead + 1), ~0u, 0u);
+  struct pollfd life{lifeRead, POLLIN, 0};
+  for (;;) {
+    const int ready = ::poll(&life, 1, 250);
+    if (ready > 0) {
+      // The writer is gone: this program has died.
+      ::kill(-group, SIGKILL);
+      ::_exit(0);
+    }
+    if (::kill(-group, 0) != 0 && errno == ESRCH) ::_exit(0);
+  }
+}
+
+// In the tool's process, before its exec: starts the run's watcher. A watcher that cannot be
+// made leaves the tool to its own death signal.
+void startWatcher() {
+  const int lifeRead = lifeLine().read;
+  if (lifeRead < 0) return;
+  const pid_t group = ::getpid();
+  const pid_t middle = bareFork();
+  if (middle < 0) return;
+  if (middle == 0) {
+    // The middle process only makes the watcher and goes, so the watcher is nobody's child of
+    // the tool's and the tool never sees a child it did not start.
+    if (bareFork() == 0) watch(group, lifeRead);
+    ::_exit(0);
+  }
+  int status = 0;
+  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+  }
+}
 
 // Ends a child and everything it started. While QProcess has not reaped the child its id is
 // still its group's, so the group kill cannot reach anybody else; the child's own kill covers
@@ -90,11 +165,14 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   // stays the same, so a tool that opens a serial device never makes it its controlling terminal.
   // Outside the terminal's group a Ctrl+C no longer reaches the tool, so it is told to end when
   // this program dies however it dies (also when that happened before the tool got this far).
+  // What the tool starts in turn is ended by the run's watcher when this program dies.
   const pid_t starter = ::getpid();
+  lifeLine();
   mProcess->setChildProcessModifier([starter] {
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != starter) ::_exit(127);
+    startWatcher();
   });
   if (!run.workingFolder.isEmpty()) mProcess->setWorkingDirectory(run.workingFolder);
   const bool feedsInput = !interactive && run.inputFile.isEmpty() && !run.inputData.isEmpty();
