@@ -4,6 +4,7 @@
 #include "controls/Anchors.h"
 #include "firmware/EspLogic.h"
 #include "firmware/FlashRun.h"
+#include "firmware/RunLog.h"
 #include "platform/AppPlaces.h"
 #include "platform/MenuPort.h"
 #include "platform/PlatformServices.h"
@@ -27,7 +28,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -493,12 +493,7 @@ void EspWin::MemoPortInfo(const QString& name) {
   mLastBaudRate = BaudPM->currentText();
 }
 
-void EspWin::appendOutput(const QString& text) {
-  QTextCursor end(rEF->document());
-  end.movePosition(QTextCursor::End);
-  end.insertText(text);
-  rEF->verticalScrollBar()->setValue(rEF->verticalScrollBar()->maximum());
-}
+void EspWin::appendOutput(const QString& text) { appendToLog(rEF, text); }
 
 void EspWin::MySerial_DataAvailable() {
   const QByteArray bytes = MySerial->readAll();
@@ -544,11 +539,14 @@ void EspWin::setFlashQuietLimit(int ms) {
 }
 
 void EspWin::setRunning(bool running) {
-  // Start and the port stay out of reach while the tool runs, and so does the monitor's
-  // Connect: the tool has the port to itself.
-  for (QWidget* w : {static_cast<QWidget*>(StartPB), static_cast<QWidget*>(PortPM), static_cast<QWidget*>(SelectPB),
-                     static_cast<QWidget*>(ConnectPB)})
+  // Start, the port and what changes it (Scan) stay out of reach while the tool runs, and so
+  // does the monitor's Connect: the tool has the port to itself. The presets and the catalogue
+  // (its folder, drops) wait too, so the command shown stays the one that runs.
+  for (QWidget* w : {static_cast<QWidget*>(StartPB), static_cast<QWidget*>(PortPM), static_cast<QWidget*>(ScanBtn),
+                     static_cast<QWidget*>(SelectPB), static_cast<QWidget*>(ConnectPB), static_cast<QWidget*>(PrisetPM),
+                     static_cast<QWidget*>(firmfolderBtn)})
     w->setEnabled(!running);
+  setAcceptDrops(!running);
   StopPB->setEnabled(running);
 }
 
@@ -561,7 +559,7 @@ void EspWin::StartPB_Action() {
     return;
   }
   flushMonitor();
-  rEF->setPlainText(QStringLiteral("Wait...."));
+  rEF->setPlainText(QStringLiteral("Wait....\n"));
   termConnected = mConnected;
   PortHolder monitor;
   monitor.isOpen = [this] { return mConnected; };

@@ -3,6 +3,7 @@
 
 #include "firmware/FlashRun.h"
 #include "firmware/IspLines.h"
+#include "firmware/RunLog.h"
 #include "platform/AppPlaces.h"
 #include "platform/MenuPort.h"
 #include "platform/PlatformServices.h"
@@ -22,7 +23,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTimer>
 
@@ -441,12 +441,7 @@ void IspWin::setRunning(bool running) {
   StopPB->setEnabled(running);
 }
 
-void IspWin::appendLog(const QString& text) {
-  QTextCursor end(rEF->document());
-  end.movePosition(QTextCursor::End);
-  end.insertText(text);
-  rEF->verticalScrollBar()->setValue(rEF->verticalScrollBar()->maximum());
-}
+void IspWin::appendLog(const QString& text) { appendToLog(rEF, text); }
 
 bool IspWin::Execute(const QString& command) {
   const bool asked = toolPath().isEmpty();

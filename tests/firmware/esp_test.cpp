@@ -4,6 +4,7 @@
 #include "FirmwareTestEnv.h"
 
 #include "firmware/EspWin.h"
+#include "firmware/RunLog.h"
 #include "platform/SecretStore.h"
 #include "platform/SerialLink.h"
 #include "prefs/PreferClass.h"
@@ -23,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -165,11 +168,15 @@ TEST_F(EspTest, PresetCommandsRunAsTheTool) {
                            QStringLiteral(" --chip esp32 --port /dev/ttyUSB0 --baud 921600 write_flash 0x1000 ") + folder +
                            QStringLiteral("/bin/boot.bin"));
   w.StartPB->click();
-  EXPECT_EQ(out(), QStringLiteral("Wait...."));
-  EXPECT_FALSE(w.StartPB->isEnabled());
+  EXPECT_EQ(out(), QStringLiteral("Wait....\n"));
+  // Nothing that changes the port, the preset or the catalogue is at hand during the run.
+  const QList<QWidget*> kept{w.StartPB, w.PortPM, w.ScanBtn, w.PrisetPM, w.firmfolderBtn, w.ConnectPB};
+  for (QWidget* control : kept) EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+  EXPECT_FALSE(w.acceptDrops());
   ASSERT_TRUE(runDone());
-  EXPECT_TRUE(out().startsWith(QStringLiteral("Wait....ARG[0]=--chip")));
-  EXPECT_TRUE(w.StartPB->isEnabled());
+  EXPECT_TRUE(out().startsWith(QStringLiteral("Wait....\nARG[0]=--chip")));
+  for (QWidget* control : kept) EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+  EXPECT_TRUE(w.acceptDrops());
   const QList<QStringList> runs = stubRuns();
   ASSERT_EQ(runs.size(), 2);
   EXPECT_EQ(runs[0].last(), QStringLiteral("erase_flash"));
@@ -479,4 +486,26 @@ TEST_F(EspTest, ACatalogueSpeedReachesTheToolAsANumber) {
   EXPECT_EQ(w.BaudPM->count(), 16);
   EXPECT_EQ(w.BaudPM->currentText(), QStringLiteral("460800"));
   EXPECT_TRUE(install().contains(QStringLiteral(" --baud 460800 erase_flash"))) << install().toStdString();
+}
+
+// A board that sends a line without end: the monitor shows it in lines of a bounded length, so a
+// batch costs the same however long the line has grown, and keeps only the newest text, as the
+// terminal's receive view does.
+TEST_F(EspTest, AnEndlessLineIsShownInPiecesAndTheLogKeepsItsEnd) {
+  kwtest::FakeBoard board;
+  ports = {board.portName()};
+  EspWin& w = open();
+  w.ConnectPB->click();
+  ASSERT_TRUE(w.mConnected);
+  const QByteArray endless(3 * firmware::kLogLimit / 2, 'y');
+  for (qsizetype at = 0; at < endless.size(); at += 65536) board.send(endless.mid(at, 65536));
+  board.send("END");
+  ASSERT_TRUE(kwtest::waitUntil([&] { return out().endsWith(QStringLiteral("END")); }, 60000));
+  QTextDocument* doc = w.rEF->document();
+  EXPECT_LE(doc->characterCount() - 1, firmware::kLogLimit);
+  EXPECT_GE(doc->characterCount() - 1, firmware::kLogKeep - firmware::kLogPiece);
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) ASSERT_LE(b.length() - 1, firmware::kLogPiece);
+  const QString shown = out();
+  EXPECT_EQ(shown.count(u'y') + 3, shown.size() - shown.count(u'\n'));
+  w.ConnectPB->click();
 }
