@@ -78,6 +78,7 @@ EspWin::EspWin(QWidget* parent) : QMainWindow(parent), mQuietLimitMs(FlashRun::k
   MySerial = kw::makeSerialLink(this);
   buildControls();
   hookEvents();
+  mKnownMonitor = std::make_unique<KnownHolder>(monitorHolder());
   const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
   setMinimumSize(64, 64);
   resize(512, 478 + bar);
@@ -559,18 +560,33 @@ void EspWin::StartPB_Action() {
     return;
   }
   flushMonitor();
-  rEF->setPlainText(QStringLiteral("Wait....\n"));
   termConnected = mConnected;
-  PortHolder monitor;
-  monitor.isOpen = [this] { return mConnected; };
-  monitor.close = [this] { DoDisconnect(); };
-  // The port the monitor last opened is the one it had.
-  monitor.reopen = [this, port = mPortName[0]] {
-    if (!mConnected) DoConnect(port);
-  };
-  mHandover.take(PortPM->currentText(), {monitor});
+  // The tool has the port to itself: the monitor closes whatever port it is on, the terminal
+  // when it is on this one; a port another run has is not taken.
+  if (!mHandover.take(PortPM->currentText(), {monitorHolder()})) {
+    rEF->setPlainText(mHandover.refusal() + u'\n');
+    kw::platform().beep();
+    return;
+  }
+  rEF->setPlainText(QStringLiteral("Wait....\n"));
   setRunning(true);
   mRun->start(plan);
+}
+
+PortHolder EspWin::monitorHolder() {
+  PortHolder monitor;
+  monitor.who = this;
+  monitor.openPort = [this] { return mConnected ? MySerial->portName() : QString(); };
+  auto port = std::make_shared<QString>();
+  monitor.close = [this, port] {
+    if (!mConnected) return;
+    *port = MySerial->portName();
+    DoDisconnect();
+  };
+  monitor.reopen = [this, port] {
+    if (!mConnected && !port->isEmpty()) DoConnect(*port);
+  };
+  return monitor;
 }
 
 void EspWin::StopPB_Action() { mRun->cancel(); }
@@ -599,7 +615,8 @@ void EspWin::closeEvent(QCloseEvent* event) {
     delete mRun;
     mRun = new FlashRun(this);
     mRun->setQuietLimit(mQuietLimitMs);
-    mHandover.letGo();
+    // What the run took comes back, except this window's own monitor, which goes with it.
+    mHandover.giveBack(this);
     setRunning(false);
   }
   if (mConnected) {

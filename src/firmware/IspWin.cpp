@@ -457,15 +457,18 @@ bool IspWin::Execute(const QString& command) {
     if (!asked) kw::platform().beep();  // asking has beeped once already
     return false;
   }
-  setRunning(true);
-  ExecEF->setReadOnly(true);
   kw::TermSendPort* port = kw::termSendPort();
   termConnected = port && port->mConnected();
-  // The flasher needs the port the terminal may hold, and nothing may open it meanwhile.
+  // The flasher needs the port the terminal may hold (on whatever port it is), and nothing may
+  // open it meanwhile; a port another run has is not taken.
   QList<PortHolder> holders;
   if (const std::optional<PortHolder> terminal = terminalHolder()) holders << *terminal;
-  mHandover.take(PortPM->currentText(), holders);
-  ExecEF->setReadOnly(false);
+  if (!mHandover.take(PortPM->currentText(), holders)) {
+    appendLog(mHandover.refusal() + u'\n');
+    kw::platform().beep();
+    return false;
+  }
+  setRunning(true);
   return mIsp->start(plan);
 }
 

@@ -7,47 +7,89 @@
 
 namespace firmware {
 
+namespace {
+
+QList<std::pair<const void*, PortHolder>>& known() {
+  static QList<std::pair<const void*, PortHolder>> holders;
+  return holders;
+}
+
+const void* const kTerminal = &kTerminal;
+
+}  // namespace
+
 std::optional<PortHolder> terminalHolder() {
-  kw::TermSendPort* terminal = kw::termSendPort();
-  if (!terminal) return std::nullopt;
-  // The terminal tells its selected row, not the port it is connected to; while it is
-  // connected the two are the same unless the user picked another row meanwhile.
-  const QString port = terminal->portRows().value(terminal->portIndex());
+  if (!kw::termSendPort()) return std::nullopt;
+  auto line = std::make_shared<std::optional<kw::OpenLine>>();
   PortHolder holder;
-  holder.isOpen = [] { return kw::termSendPort() && kw::termSendPort()->mConnected(); };
-  holder.close = [] {
-    if (kw::TermSendPort* t = kw::termSendPort(); t && t->mConnected()) t->DoConnect({});
+  holder.who = kTerminal;
+  holder.openPort = [] {
+    kw::TermSendPort* t = kw::termSendPort();
+    if (!t || !t->mConnected()) return QString();
+    const std::optional<kw::OpenLine> open = t->openLine();
+    // A terminal that cannot tell its line holds some port: say so all the same.
+    return open ? open->port : QStringLiteral("?");
   };
-  holder.reopen = [port] {
-    if (kw::TermSendPort* t = kw::termSendPort(); t && !t->mConnected()) t->DoConnect(port);
+  holder.close = [line] {
+    kw::TermSendPort* t = kw::termSendPort();
+    if (!t || !t->mConnected()) return;
+    *line = t->openLine();
+    t->DoConnect({});
+  };
+  holder.reopen = [line] {
+    kw::TermSendPort* t = kw::termSendPort();
+    if (t && !t->mConnected() && *line) t->reopenLine(**line);
   };
   return holder;
 }
 
+KnownHolder::KnownHolder(PortHolder holder) : mWho(holder.who) { known().append({mWho, std::move(holder)}); }
+
+KnownHolder::~KnownHolder() {
+  for (qsizetype i = 0; i < known().size(); ++i)
+    if (known()[i].first == mWho) {
+      known().removeAt(i);
+      return;
+    }
+}
+
 PortHandover::~PortHandover() = default;
 
-void PortHandover::take(const QString& port, const QList<PortHolder>& holders) {
+bool PortHandover::take(const QString& port, const QList<PortHolder>& always) {
   if (mClaim) giveBack();
   mTaken.clear();
-  for (const PortHolder& holder : holders) {
-    if (!holder.isOpen()) continue;
+  mRefusal.clear();
+  if (kw::portClaimed(port)) {
+    mRefusal = QStringLiteral("Not run: %1 is being flashed by another run; start again when it has ended.")
+                   .arg(kw::portDevicePath(port));
+    return false;
+  }
+  QList<PortHolder> candidates = always;
+  if (const std::optional<PortHolder> terminal = terminalHolder()) candidates << *terminal;
+  for (const auto& entry : std::as_const(known())) candidates << entry.second;
+  QList<const void*> seen;
+  for (qsizetype i = 0; i < candidates.size(); ++i) {
+    const PortHolder& holder = candidates[i];
+    if (holder.who && seen.contains(holder.who)) continue;
+    const QString open = holder.openPort();
+    if (open.isEmpty()) continue;
+    // The ones asked for are closed whatever port they hold; the others only when they hold this one.
+    if (i >= always.size() && !kw::samePort(open, port)) continue;
+    seen << holder.who;
     holder.close();
     mTaken << holder;
   }
-  mClaim = std::make_unique<kw::PortClaim>(port);
+  mClaim = std::make_unique<kw::PortClaim>(port, QStringLiteral("a firmware writer is flashing the board on it; "
+                                                                "connect again when the run has ended"));
+  return true;
 }
 
-void PortHandover::giveBack() {
+void PortHandover::giveBack(const void* except) {
   if (!mClaim) return;
   mClaim.reset();
   const QList<PortHolder> taken = std::exchange(mTaken, {});
   for (const PortHolder& holder : taken)
-    if (!holder.isOpen()) holder.reopen();
-}
-
-void PortHandover::letGo() {
-  mClaim.reset();
-  mTaken.clear();
+    if (holder.who != except && holder.openPort().isEmpty()) holder.reopen();
 }
 
 }  // namespace firmware
