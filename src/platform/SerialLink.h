@@ -26,6 +26,7 @@ struct SerialSettings {
   bool dtrHandshake = false;  // not offered by the serial layer: ignored
   bool rts = true;    // RTS line level while open
   bool dtr = true;    // DTR line level while open
+  bool operator==(const SerialSettings&) const = default;
 };
 
 class SerialLink : public QObject {

@@ -28,7 +28,8 @@ public:
     return kw::OpenLine{c->MySerial().portName(), c->MySerial().openedWith()};
   }
   // The terminal's own speed and flow choices stand in for the line's during the one connect,
-  // so the window keeps showing what the user chose.
+  // so the window keeps showing what the user chose; should the preferences' line settings have
+  // changed meanwhile, the line is opened once more with exactly the settings it had.
   bool reopenLine(const kw::OpenLine& line) override {
     TermCore& c = core();
     if (c.mConnected) return false;
@@ -44,6 +45,11 @@ public:
     c.mXon = xon;
     c.mCts = cts;
     c.mDtrHandshake = dtr;
+    kw::SerialLink& link = c.MySerial();
+    if (c.mConnected && !(link.openedWith() == line.settings)) {
+      link.close();
+      if (!link.open(line.port, line.settings)) c.DoConnect({});
+    }
     return c.mConnected;
   }
   // A closed terminal reads the size from the preferences when it next opens.

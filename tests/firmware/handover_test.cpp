@@ -167,9 +167,11 @@ TEST_F(HandoverTest, TheTerminalIsClosedForTheRunAndGetsBackExactlyItsLine) {
     start(row.writer, a.portName());
     ASSERT_TRUE(running(row.writer));
     EXPECT_EQ(term()->mConnected(), row.terminalOn != '-' && !row.closedForRun);
-    // The user picks the flashed port and another speed in the terminal, and presses Connect.
+    // The user picks the flashed port and another speed in the terminal, another parity in the
+    // preferences, and presses Connect.
     core().setPortIndex(0);
     core().setBaudRow(baudRow("9600"));
+    prefs->mSerialParity = 2;
     if (!term()->mConnected()) {
       term()->DoConnect({});
       if (row.connectRefused) {
@@ -184,8 +186,12 @@ TEST_F(HandoverTest, TheTerminalIsClosedForTheRunAndGetsBackExactlyItsLine) {
     EXPECT_FALSE(lastLogLine(row.writer).startsWith(QStringLiteral("Failed"))) << lastLogLine(row.writer).toStdString();
     // Afterwards: exactly the line the terminal had, whatever its choices say now.
     EXPECT_EQ(terminalBoard(), row.terminalOn);
-    if (row.terminalOn != '-') EXPECT_EQ(core().MySerial().settings().baud, 57600);
+    if (row.terminalOn != '-') {
+      EXPECT_EQ(core().MySerial().settings().baud, 57600);
+      EXPECT_EQ(core().MySerial().openedWith().parity, 0);
+    }
     core().setBaudRow(baudRow("57600"));
+    prefs->mSerialParity = 0;
   }
 }
 
