@@ -148,7 +148,6 @@ QFileInfoList listing(const QString& folder, QDir::Filters kinds) {
 
 bool hidden(const QFileInfo& info) { return info.fileName().startsWith(u'.'); }
 
-
 // The path with links resolved as far as it exists; the part that does not exist yet kept.
 QString resolved(const QString& path) {
   QString existing = QDir::cleanPath(path);

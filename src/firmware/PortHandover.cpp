@@ -16,6 +16,13 @@ QList<std::pair<const void*, PortHolder>>& known() {
 
 const void* const kTerminal = &kTerminal;
 
+// The connected terminal's line; a terminal that cannot tell it is taken to be on its selected
+// port with the settings it would open.
+kw::OpenLine openLineOf(kw::TermSendPort& terminal) {
+  if (const std::optional<kw::OpenLine> open = terminal.openLine()) return *open;
+  return kw::OpenLine{terminal.portRows().value(terminal.portIndex()), {}};
+}
+
 }  // namespace
 
 std::optional<PortHolder> terminalHolder() {
@@ -26,14 +33,12 @@ std::optional<PortHolder> terminalHolder() {
   holder.openPort = [] {
     kw::TermSendPort* t = kw::termSendPort();
     if (!t || !t->mConnected()) return QString();
-    const std::optional<kw::OpenLine> open = t->openLine();
-    // A terminal that cannot tell its line holds some port: say so all the same.
-    return open ? open->port : QStringLiteral("?");
+    return openLineOf(*t).port;
   };
   holder.close = [line] {
     kw::TermSendPort* t = kw::termSendPort();
     if (!t || !t->mConnected()) return;
-    *line = t->openLine();
+    *line = openLineOf(*t);
     t->DoConnect({});
   };
   holder.reopen = [line] {
