@@ -221,6 +221,8 @@ TEST_F(HandoverTest, OneWriterAtATimeOnAPort) {
     EXPECT_TRUE(lastLogLine(row.second).contains(kw::portDevicePath(a.portName())));
     EXPECT_GE(fake.beeps(), 1);
     EXPECT_TRUE(running(row.first));
+    term()->DoConnect(a.portName());  // a Connect meanwhile is refused too
+    EXPECT_FALSE(term()->mConnected());
     ASSERT_TRUE(done());
     EXPECT_EQ(stubRuns(), runsBefore + 1);
     EXPECT_EQ(terminalBoard(), 'a');
