@@ -56,9 +56,15 @@ pid_t bareFork() { return pid_t(::syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0)); }
 
 [[noreturn]] void watch(pid_t group, int lifeRead) {
   ::setpgid(0, 0);
+  ::prctl(PR_SET_NAME, "kw tool watch");
   // Nothing of the run is held: the tool's output pipe and start pipe close with the tool alone.
-  if (lifeRead > 0) ::syscall(SYS_close_range, 0u, unsigned(lifeRead - 1), 0u);
-  ::syscall(SYS_close_range, unsigned(lifeRead + 1), ~0u, 0u);
+  const bool closed = (lifeRead == 0 || ::syscall(SYS_close_range, 0u, unsigned(lifeRead - 1), 0u) == 0) &&
+                      ::syscall(SYS_close_range, unsigned(lifeRead + 1), ~0u, 0u) == 0;
+  if (!closed) {
+    // A kernel without close_range: each descriptor a program of this kind may have.
+    for (int fd = 0; fd < 65536; ++fd)
+      if (fd != lifeRead) ::close(fd);
+  }
   struct pollfd life{lifeRead, POLLIN, 0};
   for (;;) {
     const int ready = ::poll(&life, 1, 250);
