@@ -49,16 +49,11 @@ QByteArray description(const QStringList& names, const QString& path, const QStr
 class EspTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    previousStore = kw::setSecretStore(&store);
-    prefs = std::make_unique<PreferClass>();
-    AppModule::gPref = prefs.get();
     kw::setPortNameProvider([this] { return ports; });
   }
   void TearDown() override {
     win.reset();
     kw::setPortNameProvider({});
-    AppModule::gPref = nullptr;
-    kw::setSecretStore(previousStore);
   }
   EspWin& open() {
     win = std::make_unique<EspWin>();
@@ -85,9 +80,7 @@ protected:
 
   fwtest::Scratch s;
   kwtest::FakePlatformServices fake;
-  kw::MemorySecretStore store;
-  kw::SecretStore* previousStore = nullptr;
-  std::unique_ptr<PreferClass> prefs;
+  fwtest::TestPrefs prefs;
   QStringList ports;
   std::unique_ptr<EspWin> win;
 };
@@ -229,7 +222,7 @@ TEST_F(EspTest, CatalogueTextStaysArguments) {
               mark.toUtf8() + "`\n");
   s.write(QStringLiteral("Tools/firmwares/b.json"),
           "{\n\"description\": \"d\",\n\"repository\": \"r\",\n\"firmware_category\": {\n\"path\": \"dollar\",\n}\n");
-  store.write(QStringLiteral("sudopwd"), QStringLiteral("s3cret!"));
+  prefs.store.write(QStringLiteral("sudopwd"), QStringLiteral("s3cret!"));
   prefs->mRootPwd = QStringLiteral("s3cret!");
   s.setEnv("STUB_LOG", s.at(QStringLiteral("stub.log")).toUtf8());
   EspWin& w = open();

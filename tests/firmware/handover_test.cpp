@@ -40,9 +40,6 @@ int baudRow(const char* rate) {
 class HandoverTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    previousStore = kw::setSecretStore(&store);
-    prefs = std::make_unique<PreferClass>();
-    AppModule::gPref = prefs.get();
     AppModule::gRTR = QStringLiteral("\n");
     prefs->mlpc21ispFile = s.stub(QStringLiteral("T/lpc21isp"));
     prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
@@ -65,8 +62,6 @@ protected:
       delete t;
     }
     kw::setPortNameProvider({});
-    AppModule::gPref = nullptr;
-    kw::setSecretStore(previousStore);
   }
 
   static kw::TermSendPort* term() { return kw::termSendPort(); }
@@ -126,9 +121,7 @@ protected:
 
   fwtest::Scratch s;
   kwtest::FakePlatformServices fake;
-  kw::MemorySecretStore store;
-  kw::SecretStore* previousStore = nullptr;
-  std::unique_ptr<PreferClass> prefs;
+  fwtest::TestPrefs prefs;
   kwtest::FakeBoard a, b;
   QStringList ports;
   std::unique_ptr<IspWin> isp;
