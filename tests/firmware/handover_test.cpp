@@ -80,9 +80,8 @@ protected:
     if (!term()->mConnected()) return '-';
     const QByteArray ping = "ping" + QByteArray::number(++pings);
     term()->SendData(ping, 1);
-    if (a.waitForReceived(ping, 2000)) return 'a';
-    if (b.waitForReceived(ping, 500)) return 'b';
-    return '?';
+    kwtest::waitUntil([&] { return a.received().contains(ping) || b.received().contains(ping); }, 5000);
+    return a.received().contains(ping) ? 'a' : b.received().contains(ping) ? 'b' : '?';
   }
   IspWin& lpc(const QString& port) {
     if (!isp) {
