@@ -1,6 +1,7 @@
 // Outside programs through QProcess with an argument list.
 #include "platform/ToolRunner.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -25,34 +27,42 @@ namespace {
 //
 // The tool's own death signal reaches the tool alone; what it starts (the flasher behind a
 // wrapper script) would outlive this program. So each run also gets a watcher: a process of its
-// own, outside the run's group and no child of the tool, that holds the read end of a pipe whose
-// only writer is this program. When this program dies, however it dies, the kernel closes the
-// pipe, and the watcher ends the run's whole group. It leaves as soon as the group is gone.
+// own, outside the run's group and a child of this program, not of the tool, that holds the read
+// end of a pipe whose only writer is this program. When this program dies, however it dies, the
+// kernel closes the pipe, and the watcher ends the run's whole group. It leaves as soon as the
+// group is gone, and this program reaps it.
 //
 // The watcher is made between the fork of the tool's process and its exec, where that process
-// still shares this program's memory and other threads run on: it is made with the bare system
-// call (no fork handlers, no locks) and does nothing but system calls.
+// may still share this program's memory while other threads run on: it is made with the bare
+// system call (no fork handlers, no locks) and does nothing but system calls.
 
-// The pipe's ends, made once; the read end is inherited by the watchers only.
-struct LifeLine {
+struct Pipe {
   int read = -1;
   int write = -1;
 };
 
-const LifeLine& lifeLine() {
-  static const LifeLine line = [] {
-    LifeLine l;
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) == 0) {
-      l.read = ends[0];
-      l.write = ends[1];
-    }
-    return l;
-  }();
+Pipe makePipe(int readFlags) {
+  Pipe p;
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) == 0) {
+    p.read = ends[0];
+    p.write = ends[1];
+    if (readFlags) ::fcntl(p.read, F_SETFL, ::fcntl(p.read, F_GETFL) | readFlags);
+  }
+  return p;
+}
+
+// The life line: this program holds its write end as long as it lives; watchers read.
+const Pipe& lifeLine() {
+  static const Pipe line = makePipe(0);
   return line;
 }
 
-pid_t bareFork() { return pid_t(::syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0)); }
+// The watchers' process ids, written by the tool's process as it makes each one, read here.
+const Pipe& watcherIds() {
+  static const Pipe ids = makePipe(O_NONBLOCK);
+  return ids;
+}
 
 [[noreturn]] void watch(pid_t group, int lifeRead) {
   ::setpgid(0, 0);
@@ -77,22 +87,33 @@ pid_t bareFork() { return pid_t(::syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0)); }
   }
 }
 
-// In the tool's process, before its exec: starts the run's watcher. A watcher that cannot be
-// made leaves the tool to its own death signal.
+// In the tool's process, before its exec: starts the run's watcher as a child of this program
+// (a sibling of the tool, so the tool never sees a child it did not start). A watcher that
+// cannot be made leaves the tool to its own death signal.
 void startWatcher() {
   const int lifeRead = lifeLine().read;
-  if (lifeRead < 0) return;
+  const int idsWrite = watcherIds().write;
+  if (lifeRead < 0 || idsWrite < 0) return;
   const pid_t group = ::getpid();
-  const pid_t middle = bareFork();
-  if (middle < 0) return;
-  if (middle == 0) {
-    // The middle process only makes the watcher and goes, so the watcher is nobody's child of
-    // the tool's and the tool never sees a child it did not start.
-    if (bareFork() == 0) watch(group, lifeRead);
-    ::_exit(0);
-  }
-  int status = 0;
-  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+  const pid_t watcher = pid_t(::syscall(SYS_clone, CLONE_PARENT | SIGCHLD, 0, 0, 0, 0));
+  if (watcher == 0) watch(group, lifeRead);
+  if (watcher > 0) (void)!::write(idsWrite, &watcher, sizeof watcher);
+}
+
+// Reaps the watchers that have ended; while some still run, looks again a second later.
+void reapWatchers() {
+  static QList<pid_t> running;
+  static bool pending = false;
+  pending = false;
+  pid_t id = 0;
+  while (::read(watcherIds().read, &id, sizeof id) == sizeof id) running << id;
+  running.removeIf([](pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) != 0;
+  });
+  if (!running.isEmpty() && !pending && QCoreApplication::instance()) {
+    pending = true;
+    QTimer::singleShot(1000, QCoreApplication::instance(), [] { reapWatchers(); });
   }
 }
 
@@ -174,6 +195,7 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   // What the tool starts in turn is ended by the run's watcher when this program dies.
   const pid_t starter = ::getpid();
   lifeLine();
+  watcherIds();
   mProcess->setChildProcessModifier([starter] {
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -203,6 +225,7 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   });
   // The program and its arguments go to the system as they are: no shell sees them.
   process->start(run.program, run.arguments, QIODevice::ReadWrite);
+  reapWatchers();
   if (feedsInput) {
     // Buffered until the child runs; closing after the data lets the child see its end.
     process->write(run.inputData);
@@ -294,6 +317,7 @@ bool ToolRunner::passLine(bool ended) {
 
 void ToolRunner::end(ToolResult::End how, int exitStatus, const QString& message) {
   if (!mRunning) return;
+  reapWatchers();
   mRunning = false;
   mInputOpen = false;
   mLimit->stop();

@@ -5,6 +5,7 @@
 
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <optional>
 
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -379,6 +381,31 @@ TEST_F(ToolRunnerTest, AQuietLimitEndsOnlyARunThatFallsSilent) {
     ASSERT_TRUE(waitEnd(15000));
     EXPECT_EQ(result->end, row.end);
   }
+}
+
+// The children of this program that are no tool of a run (a run's watcher), running or ended
+// and not yet reaped.
+int otherChildren(const QList<qint64>& tools) {
+  int others = 0;
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+    if (entry.toLongLong() <= 0 || tools.contains(entry.toLongLong()) || !stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.value(1).toLongLong() == ::getpid()) ++others;
+  }
+  return others;
+}
+
+TEST_F(ToolRunnerTest, NothingARunLeavesBehindStaysUnreaped) {
+  QList<qint64> tools;
+  for (int i = 0; i < 3; ++i) {
+    ends = 0;
+    ASSERT_TRUE(runner.start(run({QStringLiteral("args"), QStringLiteral("x")})));
+    tools << runner.processId();
+    ASSERT_TRUE(waitEnd());
+  }
+  EXPECT_TRUE(kwtest::waitUntil([&] { return otherChildren(tools) == 0; }, 5000)) << otherChildren(tools) << " left";
 }
 
 }  // namespace
