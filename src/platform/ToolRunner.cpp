@@ -104,7 +104,6 @@ void startWatcher() {
 void reapWatchers() {
   static QList<pid_t> running;
   static bool pending = false;
-  pending = false;
   pid_t id = 0;
   while (::read(watcherIds().read, &id, sizeof id) == sizeof id) running << id;
   running.removeIf([](pid_t pid) {
@@ -113,7 +112,10 @@ void reapWatchers() {
   });
   if (!running.isEmpty() && !pending && QCoreApplication::instance()) {
     pending = true;
-    QTimer::singleShot(1000, QCoreApplication::instance(), [] { reapWatchers(); });
+    QTimer::singleShot(1000, QCoreApplication::instance(), [] {
+      pending = false;
+      reapWatchers();
+    });
   }
 }
 
