@@ -583,6 +583,7 @@ PortHolder EspWin::monitorHolder() {
     *port = MySerial->portName();
     DoDisconnect();
   };
+  monitor.closedPort = [port] { return *port; };
   monitor.reopen = [this, port] {
     if (!mConnected && !port->isEmpty()) DoConnect(*port);
   };

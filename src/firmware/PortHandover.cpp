@@ -14,6 +14,12 @@ QList<std::pair<const void*, PortHolder>>& known() {
   return holders;
 }
 
+// Holders whose port was another run's when they were to be given back, with that port.
+QList<std::pair<QString, PortHolder>>& waiting() {
+  static QList<std::pair<QString, PortHolder>> holders;
+  return holders;
+}
+
 const void* const kTerminal = &kTerminal;
 
 // The connected terminal's line; a terminal that cannot tell it is taken to be on its selected
@@ -41,6 +47,7 @@ std::optional<PortHolder> terminalHolder() {
     *line = openLineOf(*t);
     t->DoConnect({});
   };
+  holder.closedPort = [line] { return *line ? (*line)->port : QString(); };
   holder.reopen = [line] {
     kw::TermSendPort* t = kw::termSendPort();
     if (t && !t->mConnected() && *line) t->reopenLine(**line);
@@ -51,11 +58,8 @@ std::optional<PortHolder> terminalHolder() {
 KnownHolder::KnownHolder(PortHolder holder) : mWho(holder.who) { known().append({mWho, std::move(holder)}); }
 
 KnownHolder::~KnownHolder() {
-  for (qsizetype i = 0; i < known().size(); ++i)
-    if (known()[i].first == mWho) {
-      known().removeAt(i);
-      return;
-    }
+  known().removeIf([this](const auto& entry) { return entry.first == mWho; });
+  waiting().removeIf([this](const auto& entry) { return entry.second.who == mWho; });
 }
 
 PortHandover::~PortHandover() = default;
@@ -84,6 +88,7 @@ bool PortHandover::take(const QString& port, const QList<PortHolder>& always) {
     holder.close();
     mTaken << holder;
   }
+  mPort = port;
   mClaim = std::make_unique<kw::PortClaim>(port, QStringLiteral("a firmware writer is flashing the board on it; "
                                                                 "connect again when the run has ended"));
   return true;
@@ -92,9 +97,23 @@ bool PortHandover::take(const QString& port, const QList<PortHolder>& always) {
 void PortHandover::giveBack(const void* except) {
   if (!mClaim) return;
   mClaim.reset();
-  const QList<PortHolder> taken = std::exchange(mTaken, {});
-  for (const PortHolder& holder : taken)
-    if (holder.who != except && holder.openPort().isEmpty()) holder.reopen();
+  QList<PortHolder> taken = std::exchange(mTaken, {});
+  for (qsizetype i = 0; i < waiting().size();) {
+    if (kw::samePort(waiting()[i].first, mPort)) {
+      taken << waiting().takeAt(i).second;
+    } else {
+      ++i;
+    }
+  }
+  for (const PortHolder& holder : std::as_const(taken)) {
+    if (holder.who == except || !holder.openPort().isEmpty()) continue;
+    const QString port = holder.closedPort ? holder.closedPort() : QString();
+    if (!port.isEmpty() && kw::portClaimed(port)) {
+      waiting().append({port, holder});
+      continue;
+    }
+    holder.reopen();
+  }
 }
 
 }  // namespace firmware

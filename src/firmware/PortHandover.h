@@ -21,6 +21,7 @@ struct PortHolder {
   const void* who = nullptr;          // the connection, so one met twice is taken once
   std::function<QString()> openPort;  // the port it has open; empty while closed
   std::function<void()> close;        // closes it, noting what it had
+  std::function<QString()> closedPort;  // the port close() noted
   std::function<void()> reopen;       // opens exactly what close() closed
 };
 
@@ -54,12 +55,14 @@ public:
   bool take(const QString& port, const QList<PortHolder>& always);
   QString refusal() const { return mRefusal; }
   // Ends the claim and reopens each holder that was open at take() and is closed now, except
-  // except (a window that goes).
+  // except (a window that goes). A holder whose port another run has meanwhile waits for that
+  // run's give-back.
   void giveBack(const void* except = nullptr);
   bool holding() const { return mClaim != nullptr; }
 
 private:
   std::unique_ptr<kw::PortClaim> mClaim;
+  QString mPort;
   QList<PortHolder> mTaken;
   QString mRefusal;
 };

@@ -221,6 +221,25 @@ TEST_F(HandoverTest, OneWriterAtATimeOnAPort) {
     EXPECT_EQ(core().MySerial().settings().baud, 57600);
   }
 
+  // The LPC writer on another port takes the terminal; the ESP writer then flashes the terminal's
+  // port: the terminal waits for that run too and comes back when both have ended.
+  fake.clear();
+  connectTerminal(a.portName(), "57600");
+  start(Writer::Lpc, b.portName());
+  ASSERT_TRUE(running(Writer::Lpc));
+  EXPECT_FALSE(term()->mConnected());
+  s.setEnv("STUB_CHUNKS", "30");  // the ESP run outlasts the LPC run
+  start(Writer::Esp, a.portName());
+  s.setEnv("STUB_CHUNKS", "8");
+  ASSERT_TRUE(running(Writer::Esp));
+  ASSERT_TRUE(kwtest::waitUntil([this] { return !running(Writer::Lpc); }, 20000));
+  EXPECT_FALSE(term()->mConnected()) << "the ESP writer still has the port";
+  ASSERT_TRUE(done());
+  EXPECT_EQ(terminalBoard(), 'a');
+  EXPECT_EQ(core().MySerial().settings().baud, 57600);
+  kwtest::spin(50);
+  EXPECT_TRUE(fake.messages().isEmpty()) << fake.messages().join(u'\n').toStdString();
+
   // The ESP monitor on the port the LPC writer flashes.
   if (term()->mConnected()) term()->DoConnect({});
   EspWin& w = espOn(a.portName());
