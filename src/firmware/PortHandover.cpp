@@ -3,6 +3,7 @@
 
 #include "platform/TermSendPort.h"
 
+#include <memory>
 #include <utility>
 
 namespace firmware {
