@@ -5,11 +5,13 @@
 // worst_gap_ms, from a 10 ms probe timer; worst_gap_cpu_ms is the thread's CPU in that gap); the
 // window opens in under 2 s with a catalogue description of the largest size it reads (256 KB of
 // commands, all in the Install field), and in under 100 ms with one of 100 MB, which it skips
-// (counter rss_growth_mb: the resident memory the opening added).
+// (counter rss_growth_mb: the resident memory the opening added); one monitor batch of a line
+// that never ends is appended and shown in under 5 ms however long the line has grown.
 #include "firmware/EspLogic.h"
 #include "firmware/EspWin.h"
 #include "firmware/FirmCatalogue.h"
 #include "firmware/IspWin.h"
+#include "firmware/RunLog.h"
 #include "platform/SerialLink.h"
 #include "prefs/PreferClass.h"
 #include "support/FakeBoard.h"
@@ -172,6 +174,24 @@ void BM_MonitorBurst921600(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MonitorBurst921600)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A board that prints one line without end at 921600 baud: one 30 ms batch of the monitor (2,765
+// characters) appended and shown, after the line has grown to the argument's length. The time
+// per batch must not grow with the line (target 5 ms a batch at every length).
+void BM_EndlessLineBatch(benchmark::State& state) {
+  EspWin w;
+  w.resize(512, 478);
+  w.show();
+  const QString batch(2765, u'y');
+  for (qint64 grown = 0; grown < state.range(0); grown += batch.size()) firmware::appendToLog(w.rEF, batch);
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    firmware::appendToLog(w.rEF, batch);
+    w.rEF->viewport()->repaint();
+  }
+  state.counters["shown_chars"] = double(w.rEF->document()->characterCount());
+}
+BENCHMARK(BM_EndlessLineBatch)->Arg(64 << 10)->Arg(1 << 20)->Arg(4 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

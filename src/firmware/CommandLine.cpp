@@ -1,6 +1,8 @@
 // Shell form of paths and the reading of command fields into argument lists.
 #include "firmware/CommandLine.h"
 
+#include <QRegularExpression>
+
 namespace firmware {
 
 namespace {
@@ -117,6 +119,17 @@ SplitResult splitCommandLine(const QString& field) {
   }
   endRun();
   return result;
+}
+
+QStringList shellWords(const QString& line) {
+  const SplitResult split = splitCommandLine(line);
+  if (!split.ok()) {
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    return line.split(blanks, Qt::SkipEmptyParts);
+  }
+  QStringList words;
+  for (const CommandRun& run : split.runs) words << run.program << run.arguments;
+  return words;
 }
 
 }  // namespace firmware

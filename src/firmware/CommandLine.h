@@ -31,6 +31,10 @@ struct SplitResult {
 // A # that starts a word begins a comment up to the end of the line.
 SplitResult splitCommandLine(const QString& field);
 
+// The words of one line as a shell reads them (splitCommandLine's rules, a ; or line end
+// continuing the list); a line those rules refuse is parted at runs of blanks and tabs instead.
+QStringList shellWords(const QString& line);
+
 // A tool's word at the start of a shown line: its path in kw::shellForm; empty while no tool is
 // chosen, so the line then starts with the blank after it.
 QString toolWord(const QString& tool);

@@ -31,9 +31,7 @@ std::optional<QString> MakeCommand(const FirmClass& record, const EspCommandInpu
   if (record.isSeparator()) return std::nullopt;
   QString folder = record.mFirmFolder + u'/';
   if (!record.mPath.isEmpty()) {
-    QString path = record.mPath;
-    path.replace(QStringLiteral("\\\\"), QStringLiteral("/"));
-    folder += path + u'/';
+    folder += folderOfPath(record.mPath) + u'/';
   }
   const QString device = kw::portDevicePath(in.port);
   const QString tool = toolWord(in.tool);

@@ -4,6 +4,7 @@
 #include "controls/Anchors.h"
 #include "firmware/EspLogic.h"
 #include "firmware/FlashRun.h"
+#include "firmware/RunLog.h"
 #include "platform/AppPlaces.h"
 #include "platform/MenuPort.h"
 #include "platform/PlatformServices.h"
@@ -27,7 +28,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -78,6 +78,7 @@ EspWin::EspWin(QWidget* parent) : QMainWindow(parent), mQuietLimitMs(FlashRun::k
   MySerial = kw::makeSerialLink(this);
   buildControls();
   hookEvents();
+  mKnownMonitor = std::make_unique<KnownHolder>(monitorHolder());
   const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
   setMinimumSize(64, 64);
   resize(512, 478 + bar);
@@ -493,12 +494,7 @@ void EspWin::MemoPortInfo(const QString& name) {
   mLastBaudRate = BaudPM->currentText();
 }
 
-void EspWin::appendOutput(const QString& text) {
-  QTextCursor end(rEF->document());
-  end.movePosition(QTextCursor::End);
-  end.insertText(text);
-  rEF->verticalScrollBar()->setValue(rEF->verticalScrollBar()->maximum());
-}
+void EspWin::appendOutput(const QString& text) { appendToLog(rEF, text); }
 
 void EspWin::MySerial_DataAvailable() {
   const QByteArray bytes = MySerial->readAll();
@@ -544,11 +540,14 @@ void EspWin::setFlashQuietLimit(int ms) {
 }
 
 void EspWin::setRunning(bool running) {
-  // Start and the port stay out of reach while the tool runs, and so does the monitor's
-  // Connect: the tool has the port to itself.
-  for (QWidget* w : {static_cast<QWidget*>(StartPB), static_cast<QWidget*>(PortPM), static_cast<QWidget*>(SelectPB),
-                     static_cast<QWidget*>(ConnectPB)})
+  // Start, the port and what changes it (Scan) stay out of reach while the tool runs, and so
+  // does the monitor's Connect: the tool has the port to itself. The presets and the catalogue
+  // (its folder, drops) wait too, so the command shown stays the one that runs.
+  for (QWidget* w : {static_cast<QWidget*>(StartPB), static_cast<QWidget*>(PortPM), static_cast<QWidget*>(ScanBtn),
+                     static_cast<QWidget*>(SelectPB), static_cast<QWidget*>(ConnectPB), static_cast<QWidget*>(PrisetPM),
+                     static_cast<QWidget*>(firmfolderBtn)})
     w->setEnabled(!running);
+  setAcceptDrops(!running);
   StopPB->setEnabled(running);
 }
 
@@ -561,18 +560,34 @@ void EspWin::StartPB_Action() {
     return;
   }
   flushMonitor();
-  rEF->setPlainText(QStringLiteral("Wait...."));
   termConnected = mConnected;
-  PortHolder monitor;
-  monitor.isOpen = [this] { return mConnected; };
-  monitor.close = [this] { DoDisconnect(); };
-  // The port the monitor last opened is the one it had.
-  monitor.reopen = [this, port = mPortName[0]] {
-    if (!mConnected) DoConnect(port);
-  };
-  mHandover.take(PortPM->currentText(), {monitor});
+  // The tool has the port to itself: the monitor closes whatever port it is on, the terminal
+  // when it is on this one; a port another run has is not taken.
+  if (!mHandover.take(PortPM->currentText(), {monitorHolder()})) {
+    rEF->setPlainText(mHandover.refusal() + u'\n');
+    kw::platform().beep();
+    return;
+  }
+  rEF->setPlainText(QStringLiteral("Wait....\n"));
   setRunning(true);
   mRun->start(plan);
+}
+
+PortHolder EspWin::monitorHolder() {
+  PortHolder monitor;
+  monitor.who = this;
+  monitor.openPort = [this] { return mConnected ? MySerial->portName() : QString(); };
+  auto port = std::make_shared<QString>();
+  monitor.close = [this, port] {
+    if (!mConnected) return;
+    *port = MySerial->portName();
+    DoDisconnect();
+  };
+  monitor.closedPort = [port] { return *port; };
+  monitor.reopen = [this, port] {
+    if (!mConnected && !port->isEmpty()) DoConnect(*port);
+  };
+  return monitor;
 }
 
 void EspWin::StopPB_Action() { mRun->cancel(); }
@@ -601,7 +616,8 @@ void EspWin::closeEvent(QCloseEvent* event) {
     delete mRun;
     mRun = new FlashRun(this);
     mRun->setQuietLimit(mQuietLimitMs);
-    mHandover.letGo();
+    // What the run took comes back, except this window's own monitor, which goes with it.
+    mHandover.giveBack(this);
     setRunning(false);
   }
   if (mConnected) {

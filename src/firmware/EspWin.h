@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -136,9 +137,13 @@ private:
   // Shows, in one message, what went wrong with catalogue files since the last time.
   void tellCatalogueProblems();
 
+  // The monitor as a holder of its port, for this window's runs and the other writer's.
+  firmware::PortHolder monitorHolder();
+
   static inline QPointer<EspWin> sInstance;
   firmware::FlashRun* mRun = nullptr;
   firmware::PortHandover mHandover;
+  std::unique_ptr<firmware::KnownHolder> mKnownMonitor;
   int mQuietLimitMs;
   // Received text waits here a moment, so a fast board costs one append per flush, not per read.
   QString mMonitorPending;

@@ -1,12 +1,16 @@
 // Reading and extending the ESP firmware catalogue.
 #include "firmware/FirmCatalogue.h"
 
+#include "firmware/CommandLine.h"
+
 #include "platform/SafeSave.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -78,9 +82,46 @@ KeyLine splitKey(const QString& line) {
 
 bool is(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
-// A member's value as JSON reads it: a string without its quotes (escapes kept as written, as
-// the catalogue's paths and commands are read), anything else (a number) up to the comma,
-// bracket, brace or blank that ends it.
+// The text of a JSON string, its escapes undone by the JSON reader; content is what stands
+// between its quotes. Content the reader refuses stays as written.
+QString jsonDecoded(const QString& content) {
+  if (!content.contains(u'\\')) return content;
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson("[\"" + content.toUtf8() + "\"]", &error);
+  if (error.error != QJsonParseError::NoError || !doc.isArray()) return content;
+  return doc.array().at(0).toString();
+}
+
+// A command of a description, decoded as jsonDecoded does, around the folder placeholder
+// (%PATH and two backslashes as written), which stays as it is.
+QString decodedCommand(const QString& content) {
+  static const QRegularExpression placeholder(QStringLiteral("%PATH\\\\\\\\"),
+                                              QRegularExpression::CaseInsensitiveOption);
+  QString out;
+  qsizetype from = 0;
+  for (QRegularExpressionMatchIterator it = placeholder.globalMatch(content); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    out += jsonDecoded(content.mid(from, m.capturedStart() - from)) + m.captured();
+    from = m.capturedEnd();
+  }
+  return out + jsonDecoded(content.mid(from));
+}
+
+// text without the double quotes that no backslash escapes.
+QString withoutBareQuotes(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  bool escaped = false;
+  for (QChar c : text) {
+    if (!escaped && c == u'"') continue;
+    escaped = !escaped && c == u'\\';
+    out += c;
+  }
+  return out;
+}
+
+// A member's value as JSON reads it: a string without its quotes and with its escapes undone,
+// anything else (a number) up to the comma, bracket, brace or blank that ends it.
 QString jsonValue(const QString& text) {
   const QString v = text.trimmed();
   if (v.startsWith(u'"')) {
@@ -88,10 +129,10 @@ QString jsonValue(const QString& text) {
       if (v[i] == u'\\') {
         ++i;
       } else if (v[i] == u'"') {
-        return v.mid(1, i - 1);
+        return jsonDecoded(v.mid(1, i - 1));
       }
     }
-    return v.mid(1);  // a string the line leaves open: the rest of the line
+    return jsonDecoded(v.mid(1));  // a string the line leaves open: the rest of the line
   }
   qsizetype end = 0;
   while (end < v.size() && v[end] != u',' && v[end] != u'}' && v[end] != u']' && !v[end].isSpace()) ++end;
@@ -107,12 +148,6 @@ QFileInfoList listing(const QString& folder, QDir::Filters kinds) {
 
 bool hidden(const QFileInfo& info) { return info.fileName().startsWith(u'.'); }
 
-QString relFolderPath(const QString& relPath) {
-  QString rel = relPath;
-  rel.replace(QStringLiteral("\\\\"), QStringLiteral("/"));
-  return rel;
-}
-
 // The path with links resolved as far as it exists; the part that does not exist yet kept.
 QString resolved(const QString& path) {
   QString existing = QDir::cleanPath(path);
@@ -126,6 +161,17 @@ QString resolved(const QString& path) {
   QString out = QFileInfo(existing).canonicalFilePath();
   for (const QString& part : rest) out += u'/' + part;
   return QDir::cleanPath(out);
+}
+
+// An image line of a flash script as the shell running the script reads it (the line's own
+// continuation backslash dropped): addresses and file names in turn, each name behind the
+// firmware folder's placeholder; each word followed by one blank.
+QString imageWords(QString line) {
+  if (line.endsWith(u'\\')) line.chop(1);
+  QString out;
+  const QStringList words = shellWords(line);
+  for (qsizetype i = 0; i < words.size(); ++i) out += (i % 2 ? QStringLiteral("%PATH\\\\") : QString()) + words[i] + u' ';
+  return out;
 }
 
 const char* const kScriptHeader[] = {
@@ -160,6 +206,11 @@ const char* const kScriptHeader[] = {
 };
 
 }  // namespace
+
+QString folderOfPath(const QString& path) {
+  static const QRegularExpression separators(QStringLiteral("\\\\+"));
+  return QString(path).replace(separators, QStringLiteral("/"));
+}
 
 // ---- Folders and files -------------------------------------------------------------------------
 
@@ -232,7 +283,7 @@ void FirmCatalogue::appendSeparatorIfNeeded() {
 }
 
 bool FirmCatalogue::insideFolder(const QString& folder, const QString& relPath) {
-  const QString rel = relFolderPath(relPath);
+  const QString rel = folderOfPath(relPath);
   if (QDir::isAbsolutePath(rel)) return false;
   const QString base = resolved(folder);
   const QString target = resolved(folder + u'/' + rel);
@@ -285,8 +336,7 @@ void FirmCatalogue::LoadFirmJsonType0(const QString& file) {
       if (!closed) continue;
       for (QString piece : gathered.split(QStringLiteral("\",\""))) {
         piece.replace(QStringLiteral("\\\"%PATH\\\""), QStringLiteral("%PATH"), Qt::CaseInsensitive);
-        piece.remove(u'"');
-        current->mCommand << piece;
+        current->mCommand << decodedCommand(withoutBareQuotes(piece));
       }
     }
   } while (!lines.atEnd());
@@ -375,7 +425,7 @@ void FirmCatalogue::LoadFlashCmd(FirmClass& record, const QString& folder) {
     record.mOutside = true;
     return;
   }
-  const QString firmFolder = QDir::cleanPath(folder + u'/' + relFolderPath(record.mPath));
+  const QString firmFolder = QDir::cleanPath(folder + u'/' + folderOfPath(record.mPath));
   if (!QFileInfo(firmFolder).isDir()) return;
   const QString script = firmFolder + QStringLiteral("/flash.sh");
   QByteArray text;
@@ -399,11 +449,11 @@ QStringList FirmCatalogue::flashCommands(const QByteArray& script) {
     QString command = QString(line).remove(u'\\') + u' ';
     command = command.mid(10);
     while (true) {
-      const QString more = lines.next().trimmed().remove(u'\\');
+      const QString raw = lines.next().trimmed();
+      const QString more = QString(raw).remove(u'\\');
       if (more.isEmpty()) break;
       if (more.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) {
-        const QStringList fields = more.split(u' ');
-        command += fields.value(0) + QStringLiteral(" %PATH\\\\") + fields.value(1) + u' ';
+        command += imageWords(raw);
       } else {
         command += more + u' ';
       }

@@ -18,7 +18,7 @@ public:
   QString mFramework;
   QString mKeywords;
   QString mName;
-  QString mPath;          // the firmware's folder below mFirmFolder, "\\" between folder names
+  QString mPath;          // the firmware's folder below mFirmFolder, a backslash between folder names
   QString mRepository;
   qint64 mType = 0;       // 0 first layout (and separators), 1 second layout
   QString mVersion;
@@ -30,3 +30,11 @@ public:
 };
 
 using FirmRef = std::shared_ptr<FirmClass>;
+
+namespace firmware {
+
+// A record's path as a relative folder: each run of backslashes (the descriptions' folder
+// separator) made one "/".
+QString folderOfPath(const QString& path);
+
+}  // namespace firmware

@@ -3,6 +3,7 @@
 
 #include "firmware/FlashRun.h"
 #include "firmware/IspLines.h"
+#include "firmware/RunLog.h"
 #include "platform/AppPlaces.h"
 #include "platform/MenuPort.h"
 #include "platform/PlatformServices.h"
@@ -22,7 +23,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTimer>
 
@@ -441,12 +441,7 @@ void IspWin::setRunning(bool running) {
   StopPB->setEnabled(running);
 }
 
-void IspWin::appendLog(const QString& text) {
-  QTextCursor end(rEF->document());
-  end.movePosition(QTextCursor::End);
-  end.insertText(text);
-  rEF->verticalScrollBar()->setValue(rEF->verticalScrollBar()->maximum());
-}
+void IspWin::appendLog(const QString& text) { appendToLog(rEF, text); }
 
 bool IspWin::Execute(const QString& command) {
   const bool asked = toolPath().isEmpty();
@@ -462,15 +457,18 @@ bool IspWin::Execute(const QString& command) {
     if (!asked) kw::platform().beep();  // asking has beeped once already
     return false;
   }
-  setRunning(true);
-  ExecEF->setReadOnly(true);
   kw::TermSendPort* port = kw::termSendPort();
   termConnected = port && port->mConnected();
-  // The flasher needs the port the terminal may hold, and nothing may open it meanwhile.
+  // The flasher needs the port the terminal may hold (on whatever port it is), and nothing may
+  // open it meanwhile; a port another run has is not taken.
   QList<PortHolder> holders;
   if (const std::optional<PortHolder> terminal = terminalHolder()) holders << *terminal;
-  mHandover.take(PortPM->currentText(), holders);
-  ExecEF->setReadOnly(false);
+  if (!mHandover.take(PortPM->currentText(), holders)) {
+    appendLog(mHandover.refusal() + u'\n');
+    kw::platform().beep();
+    return false;
+  }
+  setRunning(true);
   return mIsp->start(plan);
 }
 

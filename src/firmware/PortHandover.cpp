@@ -3,51 +3,118 @@
 
 #include "platform/TermSendPort.h"
 
+#include <memory>
 #include <utility>
 
 namespace firmware {
 
+namespace {
+
+QList<std::pair<const void*, PortHolder>>& known() {
+  static QList<std::pair<const void*, PortHolder>> holders;
+  return holders;
+}
+
+// Holders whose port was another run's when they were to be given back, with that port.
+QList<std::pair<QString, PortHolder>>& waiting() {
+  static QList<std::pair<QString, PortHolder>> holders;
+  return holders;
+}
+
+const void* const kTerminal = &kTerminal;
+
+// The connected terminal's line; a terminal that cannot tell it is taken to be on its selected
+// port with the settings it would open.
+kw::OpenLine openLineOf(kw::TermSendPort& terminal) {
+  if (const std::optional<kw::OpenLine> open = terminal.openLine()) return *open;
+  return kw::OpenLine{terminal.portRows().value(terminal.portIndex()), {}};
+}
+
+}  // namespace
+
 std::optional<PortHolder> terminalHolder() {
-  kw::TermSendPort* terminal = kw::termSendPort();
-  if (!terminal) return std::nullopt;
-  // The terminal tells its selected row, not the port it is connected to; while it is
-  // connected the two are the same unless the user picked another row meanwhile.
-  const QString port = terminal->portRows().value(terminal->portIndex());
+  if (!kw::termSendPort()) return std::nullopt;
+  auto line = std::make_shared<std::optional<kw::OpenLine>>();
   PortHolder holder;
-  holder.isOpen = [] { return kw::termSendPort() && kw::termSendPort()->mConnected(); };
-  holder.close = [] {
-    if (kw::TermSendPort* t = kw::termSendPort(); t && t->mConnected()) t->DoConnect({});
+  holder.who = kTerminal;
+  holder.openPort = [] {
+    kw::TermSendPort* t = kw::termSendPort();
+    if (!t || !t->mConnected()) return QString();
+    return openLineOf(*t).port;
   };
-  holder.reopen = [port] {
-    if (kw::TermSendPort* t = kw::termSendPort(); t && !t->mConnected()) t->DoConnect(port);
+  holder.close = [line] {
+    kw::TermSendPort* t = kw::termSendPort();
+    if (!t || !t->mConnected()) return;
+    *line = openLineOf(*t);
+    t->DoConnect({});
+  };
+  holder.closedPort = [line] { return *line ? (*line)->port : QString(); };
+  holder.reopen = [line] {
+    kw::TermSendPort* t = kw::termSendPort();
+    if (t && !t->mConnected() && *line) t->reopenLine(**line);
   };
   return holder;
 }
 
+KnownHolder::KnownHolder(PortHolder holder) : mWho(holder.who) { known().append({mWho, std::move(holder)}); }
+
+KnownHolder::~KnownHolder() {
+  known().removeIf([this](const auto& entry) { return entry.first == mWho; });
+  waiting().removeIf([this](const auto& entry) { return entry.second.who == mWho; });
+}
+
 PortHandover::~PortHandover() = default;
 
-void PortHandover::take(const QString& port, const QList<PortHolder>& holders) {
+bool PortHandover::take(const QString& port, const QList<PortHolder>& always) {
   if (mClaim) giveBack();
   mTaken.clear();
-  for (const PortHolder& holder : holders) {
-    if (!holder.isOpen()) continue;
+  mRefusal.clear();
+  if (kw::portClaimed(port)) {
+    mRefusal = QStringLiteral("Not run: %1 is being flashed by another run; start again when it has ended.")
+                   .arg(kw::portDevicePath(port));
+    return false;
+  }
+  QList<PortHolder> candidates = always;
+  if (const std::optional<PortHolder> terminal = terminalHolder()) candidates << *terminal;
+  for (const auto& entry : std::as_const(known())) candidates << entry.second;
+  QList<const void*> seen;
+  for (qsizetype i = 0; i < candidates.size(); ++i) {
+    const PortHolder& holder = candidates[i];
+    if (holder.who && seen.contains(holder.who)) continue;
+    const QString open = holder.openPort();
+    if (open.isEmpty()) continue;
+    // The ones asked for are closed whatever port they hold; the others only when they hold this one.
+    if (i >= always.size() && !kw::samePort(open, port)) continue;
+    seen << holder.who;
     holder.close();
     mTaken << holder;
   }
-  mClaim = std::make_unique<kw::PortClaim>(port);
+  mPort = port;
+  mClaim = std::make_unique<kw::PortClaim>(port, QStringLiteral("a firmware writer is flashing the board on it; "
+                                                                "connect again when the run has ended"));
+  return true;
 }
 
-void PortHandover::giveBack() {
+void PortHandover::giveBack(const void* except) {
   if (!mClaim) return;
   mClaim.reset();
-  const QList<PortHolder> taken = std::exchange(mTaken, {});
-  for (const PortHolder& holder : taken)
-    if (!holder.isOpen()) holder.reopen();
-}
-
-void PortHandover::letGo() {
-  mClaim.reset();
-  mTaken.clear();
+  QList<PortHolder> taken = std::exchange(mTaken, {});
+  for (qsizetype i = 0; i < waiting().size();) {
+    if (kw::samePort(waiting()[i].first, mPort)) {
+      taken << waiting().takeAt(i).second;
+    } else {
+      ++i;
+    }
+  }
+  for (const PortHolder& holder : std::as_const(taken)) {
+    if (holder.who == except || !holder.openPort().isEmpty()) continue;
+    const QString port = holder.closedPort ? holder.closedPort() : QString();
+    if (!port.isEmpty() && kw::portClaimed(port)) {
+      waiting().append({port, holder});
+      continue;
+    }
+    holder.reopen();
+  }
 }
 
 }  // namespace firmware

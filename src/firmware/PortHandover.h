@@ -1,6 +1,8 @@
-// The serial port handed to a flashing tool for one run: whatever held it open is closed, nothing
-// opens the port while the tool has it (kw::PortClaim), and afterwards exactly what was open
-// before is opened again; a connection the user could not make meanwhile is never toggled away.
+// The serial port handed to a flashing tool for one run: one run at a time on a port (a second
+// writer's run on a claimed port is refused and says which port), whatever holds the port open
+// is closed, nothing opens the port while the tool has it (kw::PortClaim), and afterwards
+// exactly what was open before is opened again, on its port with its settings; a connection
+// the user could not make meanwhile is never toggled away.
 #pragma once
 
 #include "platform/SerialLink.h"
@@ -14,34 +16,55 @@
 
 namespace firmware {
 
-// One connection that may hold the port: the terminal's, a writer's own monitor.
+// One connection that may hold a port: the terminal's, a writer's own monitor.
 struct PortHolder {
-  std::function<bool()> isOpen;
-  std::function<void()> close;
-  std::function<void()> reopen;  // opens again what was open when the port was taken
+  const void* who = nullptr;          // the connection, so one met twice is taken once
+  std::function<QString()> openPort;  // the port it has open; empty while closed
+  std::function<void()> close;        // closes it, noting what it had
+  std::function<QString()> closedPort;  // the port close() noted
+  std::function<void()> reopen;       // opens exactly what close() closed
 };
 
 // The terminal's connection, or none while no terminal is installed. It is given back on the
-// port it had when the run took it.
+// port and with the settings it had when the run took it.
 std::optional<PortHolder> terminalHolder();
+
+// A connection that every writer's hand-over finds (a writer's monitor), for as long as this
+// lives.
+class KnownHolder {
+public:
+  explicit KnownHolder(PortHolder holder);
+  ~KnownHolder();
+  KnownHolder(const KnownHolder&) = delete;
+  KnownHolder& operator=(const KnownHolder&) = delete;
+
+private:
+  const void* mWho;
+};
 
 class PortHandover {
 public:
   // Ends the claim; reopens nothing.
   ~PortHandover();
 
-  // Closes each holder that is open and claims port (a port name or device path) until
-  // giveBack() or letGo(). A second take() first gives back what the first took.
-  void take(const QString& port, const QList<PortHolder>& holders);
-  // Ends the claim and reopens each holder that was open at take() and is closed now.
-  void giveBack();
-  // Ends the claim; reopens nothing (the holders go with their window).
-  void letGo();
+  // Takes port (a port name or device path) for a tool. Refused, false with refusal() saying
+  // why and naming the port, while a claim holds the port already (another writer's run).
+  // Otherwise closes each holder of always that is open, and each other known one (the
+  // terminal, the writers' monitors) that is open on the same port, claims the port until
+  // giveBack(), and returns true. A second take() first gives back what the first took.
+  bool take(const QString& port, const QList<PortHolder>& always);
+  QString refusal() const { return mRefusal; }
+  // Ends the claim and reopens each holder that was open at take() and is closed now, except
+  // except (a window that goes). A holder whose port another run has meanwhile waits for that
+  // run's give-back.
+  void giveBack(const void* except = nullptr);
   bool holding() const { return mClaim != nullptr; }
 
 private:
   std::unique_ptr<kw::PortClaim> mClaim;
+  QString mPort;
   QList<PortHolder> mTaken;
+  QString mRefusal;
 };
 
 }  // namespace firmware

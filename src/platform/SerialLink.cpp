@@ -1,12 +1,17 @@
 // The serial link on the platform's serial port.
 #include "platform/SerialLink.h"
 
+#include "platform/PlatformServices.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <QTimer>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace kw {
 
@@ -17,11 +22,15 @@ std::function<QStringList()>& portNameProvider() {
   return provider;
 }
 
-// The devices claimed now, one entry per claim. Only the user-interface thread opens ports.
-QStringList& claims() {
-  static QStringList devices;
+// The claims now: device and why, one entry per claim. Only the user-interface thread opens
+// ports.
+QList<std::pair<QString, QString>>& claims() {
+  static QList<std::pair<QString, QString>> devices;
   return devices;
 }
+
+// Why the device of name is claimed; empty when it is not.
+std::optional<QString> claimOf(const QString& name);
 
 // The device of name with links resolved, so a link and its target count as one port.
 QString claimKey(const QString& name) {
@@ -63,8 +72,11 @@ public:
   }
 
   bool open(const QString& name, const SerialSettings& s) override {
-    if (portClaimed(name)) {
-      mError = QStringLiteral("%1 is in use by a running tool.").arg(name);
+    if (const std::optional<QString> why = claimOf(name)) {
+      mError = QStringLiteral("%1 cannot be opened now: %2.")
+                   .arg(portDevicePath(name), why->isEmpty() ? QStringLiteral("a running tool has it") : *why);
+      // Said after the refusing call has returned, so its caller's own signal (a beep) comes first.
+      QTimer::singleShot(0, [text = mError] { platform().message(text, MsgIcon::Caution); });
       return false;
     }
     if (mPort.isOpen()) mPort.close();
@@ -86,12 +98,19 @@ public:
     }
     mOpening = false;
     mError = opened ? QString() : mPort.errorString();
+    mName = opened ? name : QString();
+    mOpenedWith = opened ? s : SerialSettings{};
     return opened;
   }
 
   void close() override {
     if (mPort.isOpen()) mPort.close();
+    mName.clear();
+    mOpenedWith = {};
   }
+
+  QString portName() const override { return isOpen() ? mName : QString(); }
+  SerialSettings openedWith() const override { return isOpen() ? mOpenedWith : SerialSettings{}; }
 
   bool isOpen() const override { return mPort.isOpen() && !mLost; }
 
@@ -137,6 +156,8 @@ private:
   }
 
   QSerialPort mPort;
+  QString mName;
+  SerialSettings mOpenedWith;
   bool mOpening = false;
   bool mLost = false;  // failed and about to close: neither read nor written any more
   QString mError;
@@ -149,11 +170,26 @@ QString portDevicePath(const QString& name) {
   return QStringLiteral("/dev/") + name;
 }
 
-PortClaim::PortClaim(const QString& name) : mDevice(claimKey(name)) { claims() << mDevice; }
+bool samePort(const QString& a, const QString& b) { return claimKey(a) == claimKey(b); }
 
-PortClaim::~PortClaim() { claims().removeOne(mDevice); }
+PortClaim::PortClaim(const QString& name, const QString& why) : mDevice(claimKey(name)), mWhy(why) {
+  claims().append({mDevice, mWhy});
+}
 
-bool portClaimed(const QString& name) { return claims().contains(claimKey(name)); }
+PortClaim::~PortClaim() { claims().removeOne(std::pair{mDevice, mWhy}); }
+
+namespace {
+
+std::optional<QString> claimOf(const QString& name) {
+  const QString device = claimKey(name);
+  for (const auto& [claimed, why] : std::as_const(claims()))
+    if (claimed == device) return why;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool portClaimed(const QString& name) { return claimOf(name).has_value(); }
 
 QStringList availablePortNames() {
   if (portNameProvider()) return portNameProvider()();

@@ -26,6 +26,7 @@ struct SerialSettings {
   bool dtrHandshake = false;  // not offered by the serial layer: ignored
   bool rts = true;    // RTS line level while open
   bool dtr = true;    // DTR line level while open
+  bool operator==(const SerialSettings&) const = default;
 };
 
 class SerialLink : public QObject {
@@ -50,6 +51,10 @@ public:
   virtual bool write(const QByteArray& bytes) = 0;
   // The settings the open port holds (data bits and parity as the serial layer reports them).
   virtual SerialSettings settings() const = 0;
+  // The name the open port was opened by, and the settings it was opened with (all of them, as
+  // given); empty and the defaults while it is closed.
+  virtual QString portName() const = 0;
+  virtual SerialSettings openedWith() const = 0;
   virtual QString errorString() const = 0;
 
 signals:
@@ -63,18 +68,24 @@ signals:
 // stays, any other is the device of that name in /dev.
 QString portDevicePath(const QString& name);
 
+// Whether two port names (names as listed, device paths, links) stand for one device.
+bool samePort(const QString& a, const QString& b);
+
 // A serial port taken by a child process for a while (a flasher writing a board): as long as a
 // claim on its device lasts, no SerialLink opens it, whatever name or link it is opened by;
-// open() fails and says why. Claims are counted, so two on one device need both ended.
+// open() fails, and its error, like a message shown to the user soon after, names the port and
+// tells why (the claim's why: what holds the port, e.g. "a firmware writer is flashing the
+// board on it"). Claims are counted, so two on one device need both ended.
 class PortClaim {
 public:
-  explicit PortClaim(const QString& name);
+  explicit PortClaim(const QString& name, const QString& why = {});
   ~PortClaim();
   PortClaim(const PortClaim&) = delete;
   PortClaim& operator=(const PortClaim&) = delete;
 
 private:
   QString mDevice;
+  QString mWhy;
 };
 
 // Whether a claim holds the device of name.

@@ -5,17 +5,25 @@
 
 #include "platform/BoardKeys.h"
 #include "platform/PortSlot.h"
+#include "platform/SerialLink.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 class QWidget;
 
 namespace kw {
+
+// An open serial line: the port as it was opened and its settings.
+struct OpenLine {
+  QString port;
+  SerialSettings settings;
+};
 
 class TermSendPort {
 public:
@@ -31,6 +39,15 @@ public:
   // Opens the named port (empty: the one chosen in the terminal's port popup), or closes it when
   // open; afterwards mConnected() tells whether it opened. Reports nothing.
   virtual void DoConnect(const QString& name) { (void)name; }
+  // The line the terminal has open: the port as it was opened and the settings it was opened
+  // with; none while it is closed.
+  virtual std::optional<OpenLine> openLine() const { return std::nullopt; }
+  // Opens exactly that line again (a connection given back after a tool had the port), whatever
+  // the terminal's port and speed choices say now; whether it opened. Reports nothing.
+  virtual bool reopenLine(const OpenLine& line) {
+    DoConnect(line.port);
+    return mConnected();
+  }
   // The rows of the terminal's port popup, in the system's order, and its selected row (-1:
   // none). Makes the terminal window when there is none yet.
   virtual QStringList portRows() { return {}; }

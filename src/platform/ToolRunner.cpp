@@ -1,19 +1,123 @@
 // Outside programs through QProcess with an argument list.
 #include "platform/ToolRunner.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
 
 #include <algorithm>
 #include <utility>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kw {
 
 namespace {
+
+// ---- The watcher -----------------------------------------------------------------------------
+//
+// The tool's own death signal reaches the tool alone; what it starts (the flasher behind a
+// wrapper script) would outlive this program. So each run also gets a watcher: a process of its
+// own, outside the run's group and a child of this program, not of the tool, that holds the read
+// end of a pipe whose only writer is this program. When this program dies, however it dies, the
+// kernel closes the pipe, and the watcher ends the run's whole group. It leaves as soon as the
+// group is gone, and this program reaps it.
+//
+// The watcher is made between the fork of the tool's process and its exec, where that process
+// may still share this program's memory while other threads run on: it is made with the bare
+// system call (no fork handlers, no locks) and does nothing but system calls.
+
+struct Pipe {
+  int read = -1;
+  int write = -1;
+};
+
+Pipe makePipe(int readFlags) {
+  Pipe p;
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) == 0) {
+    p.read = ends[0];
+    p.write = ends[1];
+    if (readFlags) ::fcntl(p.read, F_SETFL, ::fcntl(p.read, F_GETFL) | readFlags);
+  }
+  return p;
+}
+
+// The life line: this program holds its write end as long as it lives; watchers read.
+const Pipe& lifeLine() {
+  static const Pipe line = makePipe(0);
+  return line;
+}
+
+// The watchers' process ids, written by the tool's process as it makes each one, read here.
+const Pipe& watcherIds() {
+  static const Pipe ids = makePipe(O_NONBLOCK);
+  return ids;
+}
+
+[[noreturn]] void watch(pid_t group, int lifeRead) {
+  ::setpgid(0, 0);
+  ::prctl(PR_SET_NAME, "kw tool watch");
+  // Nothing of the run is held: the tool's output pipe and start pipe close with the tool alone.
+  const bool closed = (lifeRead == 0 || ::syscall(SYS_close_range, 0u, unsigned(lifeRead - 1), 0u) == 0) &&
+                      ::syscall(SYS_close_range, unsigned(lifeRead + 1), ~0u, 0u) == 0;
+  if (!closed) {
+    // A kernel without close_range: each descriptor a program of this kind may have.
+    for (int fd = 0; fd < 65536; ++fd)
+      if (fd != lifeRead) ::close(fd);
+  }
+  struct pollfd life{lifeRead, POLLIN, 0};
+  for (;;) {
+    const int ready = ::poll(&life, 1, 250);
+    if (ready > 0) {
+      // The writer is gone: this program has died.
+      ::kill(-group, SIGKILL);
+      ::_exit(0);
+    }
+    if (::kill(-group, 0) != 0 && errno == ESRCH) ::_exit(0);
+  }
+}
+
+// In the tool's process, before its exec: starts the run's watcher as a child of this program
+// (a sibling of the tool, so the tool never sees a child it did not start). A watcher that
+// cannot be made leaves the tool to its own death signal.
+void startWatcher() {
+  const int lifeRead = lifeLine().read;
+  const int idsWrite = watcherIds().write;
+  if (lifeRead < 0 || idsWrite < 0) return;
+  const pid_t group = ::getpid();
+  const pid_t watcher = pid_t(::syscall(SYS_clone, CLONE_PARENT | SIGCHLD, 0, 0, 0, 0));
+  if (watcher == 0) watch(group, lifeRead);
+  if (watcher > 0) (void)!::write(idsWrite, &watcher, sizeof watcher);
+}
+
+// Reaps the watchers that have ended; while some still run, looks again a second later.
+void reapWatchers() {
+  static QList<pid_t> running;
+  static bool pending = false;
+  pid_t id = 0;
+  while (::read(watcherIds().read, &id, sizeof id) == sizeof id) running << id;
+  running.removeIf([](pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) != 0;
+  });
+  if (!running.isEmpty() && !pending && QCoreApplication::instance()) {
+    pending = true;
+    QTimer::singleShot(1000, QCoreApplication::instance(), [] {
+      pending = false;
+      reapWatchers();
+    });
+  }
+}
 
 // Ends a child and everything it started. While QProcess has not reaped the child its id is
 // still its group's, so the group kill cannot reach anybody else; the child's own kill covers
@@ -90,11 +194,15 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   // stays the same, so a tool that opens a serial device never makes it its controlling terminal.
   // Outside the terminal's group a Ctrl+C no longer reaches the tool, so it is told to end when
   // this program dies however it dies (also when that happened before the tool got this far).
+  // What the tool starts in turn is ended by the run's watcher when this program dies.
   const pid_t starter = ::getpid();
+  lifeLine();
+  watcherIds();
   mProcess->setChildProcessModifier([starter] {
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != starter) ::_exit(127);
+    startWatcher();
   });
   if (!run.workingFolder.isEmpty()) mProcess->setWorkingDirectory(run.workingFolder);
   const bool feedsInput = !interactive && run.inputFile.isEmpty() && !run.inputData.isEmpty();
@@ -119,6 +227,7 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   });
   // The program and its arguments go to the system as they are: no shell sees them.
   process->start(run.program, run.arguments, QIODevice::ReadWrite);
+  reapWatchers();
   if (feedsInput) {
     // Buffered until the child runs; closing after the data lets the child see its end.
     process->write(run.inputData);
@@ -210,6 +319,7 @@ bool ToolRunner::passLine(bool ended) {
 
 void ToolRunner::end(ToolResult::End how, int exitStatus, const QString& message) {
   if (!mRunning) return;
+  reapWatchers();
   mRunning = false;
   mInputOpen = false;
   mLimit->stop();

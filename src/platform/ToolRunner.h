@@ -5,7 +5,9 @@
 //
 // Each child leads a process group of its own, and whatever ends a run early (cancel, a time
 // limit, release's grace, the runner's end) ends the whole group: a tool that hangs in a child
-// of its own does not outlive the run.
+// of its own does not outlive the run. When this program dies, however it dies (also killed
+// outright), a watcher process of the run ends the group too, so what a wrapper script started
+// does not outlive it either.
 //
 // Two forms. A one-shot run takes its standard input from a file (or none) and reports its whole
 // output and exit status when it ends. An interactive run keeps the child's standard input open:

@@ -5,6 +5,7 @@
 
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <optional>
 
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -381,13 +383,40 @@ TEST_F(ToolRunnerTest, AQuietLimitEndsOnlyARunThatFallsSilent) {
   }
 }
 
+// The children of this program that are no tool of a run (a run's watcher), running or ended
+// and not yet reaped.
+int otherChildren(const QList<qint64>& tools) {
+  int others = 0;
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+    if (entry.toLongLong() <= 0 || tools.contains(entry.toLongLong()) || !stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.value(1).toLongLong() == ::getpid()) ++others;
+  }
+  return others;
+}
+
+TEST_F(ToolRunnerTest, NothingARunLeavesBehindStaysUnreaped) {
+  QList<qint64> tools;
+  for (int i = 0; i < 3; ++i) {
+    ends = 0;
+    ASSERT_TRUE(runner.start(run({QStringLiteral("args"), QStringLiteral("x")})));
+    tools << runner.processId();
+    ASSERT_TRUE(waitEnd());
+  }
+  EXPECT_TRUE(kwtest::waitUntil([&] { return otherChildren(tools) == 0; }, 5000)) << otherChildren(tools) << " left";
+}
+
 }  // namespace
 
 namespace {
 
 // The holder: a process of this test program that starts the tool through a ToolRunner, prints
-// the tool's process id and waits to be killed, as a Kiltwick that crashes or is killed would.
+// the tool's line (its process ids) and waits to be killed, as a Kiltwick that crashes or is
+// killed would. The script's mode comes with the script.
 constexpr const char* kHolderScript = "KW_TOOLRUNNER_HOLDER_SCRIPT";
+constexpr const char* kHolderMode = "KW_TOOLRUNNER_HOLDER_MODE";
 
 }  // namespace
 
@@ -397,7 +426,7 @@ TEST(ToolRunnerHolderChild, StartsTheToolAndWaits) {
   kw::ToolRunner runner;
   kw::ToolRun r;
   r.program = script;
-  r.arguments = {QStringLiteral("pid")};
+  r.arguments = {qEnvironmentVariable(kHolderMode, QStringLiteral("pid"))};
   QObject::connect(&runner, &kw::ToolRunner::lineReceived, [](const QByteArray& line) {
     std::printf("tool %s\n", line.constData());
     std::fflush(stdout);
@@ -407,31 +436,48 @@ TEST(ToolRunnerHolderChild, StartsTheToolAndWaits) {
 }
 
 // A tool runs in a process group of its own, so a Ctrl+C or a kill of Kiltwick no longer reaches
-// it: it must still end when the program that started it dies.
-TEST_F(ToolRunnerTest, AToolDiesWithTheProgramThatStartedIt) {
-  QProcess holder;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QString::fromLatin1(kHolderScript), script);
-  holder.setProcessEnvironment(env);
-  holder.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=ToolRunnerHolderChild.StartsTheToolAndWaits")});
-  ASSERT_TRUE(holder.waitForStarted(5000));
-  pid_t tool = 0;
-  QByteArray out;
-  ASSERT_TRUE(kwtest::waitUntil(
-      [&] {
-        out += holder.readAllStandardOutput();
-        const qsizetype at = out.indexOf("tool ");
-        if (at < 0 || out.indexOf('\n', at) < 0) return false;
-        tool = pid_t(out.mid(at + 5, out.indexOf('\n', at) - at - 5).trimmed().toLongLong());
-        return true;
-      },
-      10000))
-      << out.toStdString();
-  ASSERT_GT(tool, 0);
-  ASSERT_TRUE(kwtest::processRuns(tool));
-  ::kill(pid_t(holder.processId()), SIGKILL);
-  ASSERT_TRUE(holder.waitForFinished(5000));
-  EXPECT_TRUE(kwtest::waitUntil([&] { return !kwtest::processRuns(tool); }, 5000)) << "the tool outlived its starter";
-  if (kwtest::processRuns(tool)) ::kill(tool, SIGKILL);
+// it: it must still end when the program that started it dies, however it dies, and so must what
+// it started itself: a wrapper script's child goes with the wrapper.
+TEST_F(ToolRunnerTest, AToolAndItsChildrenDieWithTheProgramThatStartedThem) {
+  const struct {
+    const char* name;
+    const char* mode;
+  } rows[] = {
+      {"the tool alone", "pid"},
+      {"a wrapper and the child it started", "family"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QProcess holder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kHolderScript), script);
+    env.insert(QString::fromLatin1(kHolderMode), QString::fromLatin1(row.mode));
+    holder.setProcessEnvironment(env);
+    holder.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=ToolRunnerHolderChild.StartsTheToolAndWaits")});
+    ASSERT_TRUE(holder.waitForStarted(5000));
+    QList<pid_t> family;
+    QByteArray out;
+    ASSERT_TRUE(kwtest::waitUntil(
+        [&] {
+          out += holder.readAllStandardOutput();
+          const qsizetype at = out.indexOf("tool ");
+          if (at < 0 || out.indexOf('\n', at) < 0) return false;
+          for (const QByteArray& pid : out.mid(at + 5, out.indexOf('\n', at) - at - 5).trimmed().split(' '))
+            family << pid_t(pid.toLongLong());
+          return true;
+        },
+        10000))
+        << out.toStdString();
+    for (const pid_t pid : family) {
+      ASSERT_GT(pid, 0);
+      ASSERT_TRUE(kwtest::processRuns(pid));
+    }
+    ::kill(pid_t(holder.processId()), SIGKILL);
+    ASSERT_TRUE(holder.waitForFinished(5000));
+    for (const pid_t pid : family) {
+      EXPECT_TRUE(kwtest::waitUntil([&] { return !kwtest::processRuns(pid); }, 5000)) << pid << " outlived the starter";
+      if (kwtest::processRuns(pid)) ::kill(pid, SIGKILL);
+    }
+  }
 }

@@ -11,6 +11,15 @@ namespace fwtest {
 
 Scratch::Scratch() { EXPECT_TRUE(mDir.isValid()); }
 
+TestPrefs::TestPrefs() : mPrevious(kw::setSecretStore(&store)), mPrefs(std::make_unique<PreferClass>()) {
+  AppModule::gPref = mPrefs.get();
+}
+
+TestPrefs::~TestPrefs() {
+  AppModule::gPref = nullptr;
+  kw::setSecretStore(mPrevious);
+}
+
 Scratch::~Scratch() {
   for (auto it = mSavedEnv.rbegin(); it != mSavedEnv.rend(); ++it) {
     if (it->second.first)

@@ -2,11 +2,15 @@
 // under a flasher's name, files written in one line, and environment settings undone at the end.
 #pragma once
 
+#include "platform/SecretStore.h"
+#include "prefs/PreferClass.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -31,6 +35,22 @@ public:
 private:
   QTemporaryDir mDir;
   std::vector<std::pair<QByteArray, std::pair<bool, QByteArray>>> mSavedEnv;
+};
+
+// Preferences of the test's own behind a memory secret store, installed as the program's until
+// the end of the test.
+class TestPrefs {
+public:
+  TestPrefs();
+  ~TestPrefs();
+  PreferClass* operator->() const { return mPrefs.get(); }
+  PreferClass* get() const { return mPrefs.get(); }
+
+  kw::MemorySecretStore store;
+
+private:
+  kw::SecretStore* mPrevious = nullptr;
+  std::unique_ptr<PreferClass> mPrefs;
 };
 
 // The lines of a file (LF ends), or of text.

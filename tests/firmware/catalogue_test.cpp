@@ -3,6 +3,8 @@
 // reach outside their folder.
 #include "FirmwareTestEnv.h"
 
+#include "firmware/CommandLine.h"
+#include "firmware/EspLogic.h"
 #include "firmware/FirmCatalogue.h"
 
 #include <QDateTime>
@@ -116,7 +118,65 @@ TEST(Catalogue, FirstLayoutValuesAndCommands) {
   EXPECT_EQ(c.mFirm[0]->mVersion, QStringLiteral("Bar"));  // the last member: its closing quote goes too
   EXPECT_EQ(c.mFirm[0]->mPath, QStringLiteral("p"));
   EXPECT_EQ(c.mFirm[0]->mCommand, (QStringList{" a", "b "}));
-  EXPECT_EQ(c.mFirm[1]->mCommand, QStringList{QStringLiteral(" x %PATH y \\\\\\ z ")});
+  EXPECT_EQ(c.mFirm[1]->mCommand, QStringList{QStringLiteral(" x %PATH y \\\" z ")});
+}
+
+// JSON strings of a description are read as JSON reads them: the row shows the quote, not the
+// backslash before it, and the tool gets the file the description names; the folder
+// placeholder is found before the escapes are undone.
+TEST(Catalogue, JsonEscapesAreDecodedForRowsAndArguments) {
+  Scratch s;
+  s.write(QStringLiteral("cat/kits/\u00e9t\u00e9/boot\"1\".bin"), "b");
+  const QString first = s.write(QStringLiteral("cat/a.json"),
+                                "[\n"
+                                "  {\n"
+                                "    \"name\": \"Punct, \\\"quoted\\\" kit\",\n"
+                                "    \"version\": \"1\\\"x\",\n"
+                                "    \"path\": \"kits\\\\\\u00e9t\\u00e9\",\n"
+                                "    \"commands\": [\n"
+                                "      \"--chip esp32 write_flash 0x1000 %PATH\\\\boot\\\"1\\\".bin\",\n"
+                                "      \"--chip esp32 erase_region 0x0 0x1000 \\/ tab\\there\"\n"
+                                "    ]\n"
+                                "  }\n"
+                                "]\n");
+  const QString second = s.write(QStringLiteral("cat/b.json"),
+                                 "{\n"
+                                 "  \"name\": \"Kit \\u00c4\\\\B\",\n"
+                                 "  \"description\": \"say \\\"hi\\\"\",\n"
+                                 "  \"repository\": \"r\",\n"
+                                 "  \"version\": \"2\\\"0\",\n"
+                                 "  \"firmware_category\": {\n"
+                                 "  }\n"
+                                 "}\n");
+  FirmCatalogue c;
+  c.LoadFirmJsonFile(first, false);
+  c.LoadFirmJsonFile(second, false);
+  ASSERT_EQ(c.mFirm.size(), 2);
+  const FirmClass& a = *c.mFirm[0];
+  EXPECT_EQ(a.mName, QStringLiteral("Punct, \"quoted\" kit"));
+  EXPECT_EQ(firmware::presetRow(a), QStringLiteral("Punct, \"quoted\" kit (v1\"x)"));
+  ASSERT_EQ(a.mCommand.size(), 2);
+  EXPECT_EQ(a.mCommand[0], QStringLiteral(" --chip esp32 write_flash 0x1000 %PATH\\\\boot\"1\".bin"));
+  EXPECT_EQ(a.mCommand[1], QStringLiteral("--chip esp32 erase_region 0x0 0x1000 / tab\there "));
+  const FirmClass& b = *c.mFirm[1];
+  EXPECT_EQ(b.mName, QStringLiteral("Kit \u00c4\\B"));
+  EXPECT_EQ(b.mDescription, QStringLiteral("say \"hi\""));
+  EXPECT_EQ(b.mVersion, QStringLiteral("2\"0"));
+
+  // The command as the tool receives it: the folder with its decoded name, the file's quotes.
+  firmware::EspCommandInputs in;
+  in.tool = s.stub(QStringLiteral("esptool/esptool"));
+  in.port = QStringLiteral("ttyUSB0");
+  in.baud = QStringLiteral("921600");
+  const std::optional<QString> line = firmware::MakeCommand(a, in);
+  ASSERT_TRUE(line);
+  const firmware::SplitResult split = firmware::splitCommandLine(*line);
+  ASSERT_TRUE(split.ok()) << split.error.toStdString();
+  ASSERT_EQ(split.runs.size(), 2);
+  const QStringList args = split.runs[0].arguments;
+  EXPECT_EQ(args.mid(args.size() - 2),
+            (QStringList{QStringLiteral("0x1000"), s.at(QStringLiteral("cat/kits/\u00e9t\u00e9/boot\"1\".bin"))}));
+  EXPECT_TRUE(QFileInfo::exists(args.last()));
 }
 
 TEST(Catalogue, SecondLayoutCarriedValuesAndFlashScript) {
@@ -160,8 +220,35 @@ TEST(Catalogue, SecondLayoutCarriedValuesAndFlashScript) {
   ASSERT_EQ(first.mCommand.size(), 2);
   EXPECT_EQ(first.mCommand[0],
             QStringLiteral(" --chip esp32 --port %port --baud %baud write_flash  0x1000 %PATH\\\\boot.bin 0x10000 %PATH\\\\my "
-                           "0x8000 %PATH\\\\ "));
+                           "app.bin 0x8000 %PATH\\\\gap.bin "));
   EXPECT_EQ(first.mCommand[1], QStringLiteral(" --chip esp32 --port /dev/ttyS0 --baud 115200 erase_flash "));
+}
+
+// An image line is read word by word as the shell that runs the script reads it: any run of
+// blanks or tabs parts the words, quotes and backslashes keep a word together, and every word in
+// a file's place gets the folder in front.
+TEST(Catalogue, ImageLinesAreReadAsAShellReadsThem) {
+  const struct {
+    const char* name;
+    const char* line;
+    const char* stored;
+  } rows[] = {
+      {"one blank", "0x1000 boot.bin", "0x1000 %PATH\\\\boot.bin "},
+      {"two blanks", "0x1000  boot_0x1000.bin", "0x1000 %PATH\\\\boot_0x1000.bin "},
+      {"a tab", "0x1000\tboot.bin", "0x1000 %PATH\\\\boot.bin "},
+      {"blanks and tabs", "0x1000 \t  boot.bin  ", "0x1000 %PATH\\\\boot.bin "},
+      {"quoted name", "0x1000 \"boot.bin\"", "0x1000 %PATH\\\\boot.bin "},
+      {"single-quoted name", "0x1000 'boot.bin'", "0x1000 %PATH\\\\boot.bin "},
+      {"two pairs on one line", "0x1000 boot.bin   0x8000 part.bin", "0x1000 %PATH\\\\boot.bin 0x8000 %PATH\\\\part.bin "},
+      {"address alone", "0x1000", "0x1000 "},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QByteArray script = QByteArray("esptool.py --chip esp32 write_flash \\\n") + row.line + " \\\n\n";
+    const QStringList commands = FirmCatalogue::flashCommands(script);
+    ASSERT_EQ(commands.size(), 1);
+    EXPECT_EQ(commands[0], QStringLiteral(" --chip esp32 write_flash  ") + QString::fromUtf8(row.stored));
+  }
 }
 
 TEST(Catalogue, MadeFlashScriptIsReadAndNeverWritten) {
@@ -278,7 +365,7 @@ TEST(Catalogue, NothingReachesOutsideItsFolder) {
 
 TEST(Catalogue, ValuesAreReadAsJsonValues) {
   // Each member stands in a record of the second layout; what reaches the record is the value
-  // itself: a number without the comma after it, a string without its quotes, escapes as written.
+  // itself: a number without the comma after it, a string without its quotes, its escapes undone.
   struct Case {
     const char* name;
     QByteArray member;  // the member's lines
@@ -293,7 +380,8 @@ TEST(Catalogue, ValuesAreReadAsJsonValues) {
       {"string, last member", "\"name\": \"Quoted\"", &FirmClass::mName, "Quoted"},
       {"version, last member", "\"version\": \"v1\"", &FirmClass::mVersion, "v1"},
       {"framework and comma", "\"framework\": \"arduino\",", &FirmClass::mFramework, "arduino"},
-      {"escaped quote and comma inside", "\"name\": \"a \\\"b\\\", c\",", &FirmClass::mName, "a \\\"b\\\", c"},
+      {"escaped quote and comma inside", "\"name\": \"a \\\"b\\\", c\",", &FirmClass::mName, "a \"b\", c"},
+      {"escaped backslash and letter", "\"name\": \"a\\\\b \\u00e9\\/\",", &FirmClass::mName, "a\\b \u00e9/"},
       {"device element and comma", "\"device\": [\n\"M5Stack\",\n]", &FirmClass::mDevice, "M5Stack"},
   };
   Scratch s;

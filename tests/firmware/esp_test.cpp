@@ -4,6 +4,7 @@
 #include "FirmwareTestEnv.h"
 
 #include "firmware/EspWin.h"
+#include "firmware/RunLog.h"
 #include "platform/SecretStore.h"
 #include "platform/SerialLink.h"
 #include "prefs/PreferClass.h"
@@ -23,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -46,16 +49,11 @@ QByteArray description(const QStringList& names, const QString& path, const QStr
 class EspTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    previousStore = kw::setSecretStore(&store);
-    prefs = std::make_unique<PreferClass>();
-    AppModule::gPref = prefs.get();
     kw::setPortNameProvider([this] { return ports; });
   }
   void TearDown() override {
     win.reset();
     kw::setPortNameProvider({});
-    AppModule::gPref = nullptr;
-    kw::setSecretStore(previousStore);
   }
   EspWin& open() {
     win = std::make_unique<EspWin>();
@@ -82,9 +80,7 @@ protected:
 
   fwtest::Scratch s;
   kwtest::FakePlatformServices fake;
-  kw::MemorySecretStore store;
-  kw::SecretStore* previousStore = nullptr;
-  std::unique_ptr<PreferClass> prefs;
+  fwtest::TestPrefs prefs;
   QStringList ports;
   std::unique_ptr<EspWin> win;
 };
@@ -165,11 +161,15 @@ TEST_F(EspTest, PresetCommandsRunAsTheTool) {
                            QStringLiteral(" --chip esp32 --port /dev/ttyUSB0 --baud 921600 write_flash 0x1000 ") + folder +
                            QStringLiteral("/bin/boot.bin"));
   w.StartPB->click();
-  EXPECT_EQ(out(), QStringLiteral("Wait...."));
-  EXPECT_FALSE(w.StartPB->isEnabled());
+  EXPECT_EQ(out(), QStringLiteral("Wait....\n"));
+  // Nothing that changes the port, the preset or the catalogue is at hand during the run.
+  const QList<QWidget*> kept{w.StartPB, w.PortPM, w.ScanBtn, w.PrisetPM, w.firmfolderBtn, w.ConnectPB};
+  for (QWidget* control : kept) EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+  EXPECT_FALSE(w.acceptDrops());
   ASSERT_TRUE(runDone());
-  EXPECT_TRUE(out().startsWith(QStringLiteral("Wait....ARG[0]=--chip")));
-  EXPECT_TRUE(w.StartPB->isEnabled());
+  EXPECT_TRUE(out().startsWith(QStringLiteral("Wait....\nARG[0]=--chip")));
+  for (QWidget* control : kept) EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+  EXPECT_TRUE(w.acceptDrops());
   const QList<QStringList> runs = stubRuns();
   ASSERT_EQ(runs.size(), 2);
   EXPECT_EQ(runs[0].last(), QStringLiteral("erase_flash"));
@@ -222,7 +222,7 @@ TEST_F(EspTest, CatalogueTextStaysArguments) {
               mark.toUtf8() + "`\n");
   s.write(QStringLiteral("Tools/firmwares/b.json"),
           "{\n\"description\": \"d\",\n\"repository\": \"r\",\n\"firmware_category\": {\n\"path\": \"dollar\",\n}\n");
-  store.write(QStringLiteral("sudopwd"), QStringLiteral("s3cret!"));
+  prefs.store.write(QStringLiteral("sudopwd"), QStringLiteral("s3cret!"));
   prefs->mRootPwd = QStringLiteral("s3cret!");
   s.setEnv("STUB_LOG", s.at(QStringLiteral("stub.log")).toUtf8());
   EspWin& w = open();
@@ -479,4 +479,26 @@ TEST_F(EspTest, ACatalogueSpeedReachesTheToolAsANumber) {
   EXPECT_EQ(w.BaudPM->count(), 16);
   EXPECT_EQ(w.BaudPM->currentText(), QStringLiteral("460800"));
   EXPECT_TRUE(install().contains(QStringLiteral(" --baud 460800 erase_flash"))) << install().toStdString();
+}
+
+// A board that sends a line without end: the monitor shows it in lines of a bounded length, so a
+// batch costs the same however long the line has grown, and keeps only the newest text, as the
+// terminal's receive view does.
+TEST_F(EspTest, AnEndlessLineIsShownInPiecesAndTheLogKeepsItsEnd) {
+  kwtest::FakeBoard board;
+  ports = {board.portName()};
+  EspWin& w = open();
+  w.ConnectPB->click();
+  ASSERT_TRUE(w.mConnected);
+  const QByteArray endless(3 * firmware::kLogLimit / 2, 'y');
+  for (qsizetype at = 0; at < endless.size(); at += 65536) board.send(endless.mid(at, 65536));
+  board.send("END");
+  ASSERT_TRUE(kwtest::waitUntil([&] { return out().endsWith(QStringLiteral("END")); }, 60000));
+  QTextDocument* doc = w.rEF->document();
+  EXPECT_LE(doc->characterCount() - 1, firmware::kLogLimit);
+  EXPECT_GE(doc->characterCount() - 1, firmware::kLogKeep - firmware::kLogPiece);
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) ASSERT_LE(b.length() - 1, firmware::kLogPiece);
+  const QString shown = out();
+  EXPECT_EQ(shown.count(u'y') + 3, shown.size() - shown.count(u'\n'));
+  w.ConnectPB->click();
 }

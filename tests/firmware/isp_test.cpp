@@ -35,9 +35,6 @@ namespace {
 class IspTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    previousStore = kw::setSecretStore(&store);
-    prefs = std::make_unique<PreferClass>();
-    AppModule::gPref = prefs.get();
     AppModule::gRTR = QStringLiteral("\n");
     prefs->mlpc21ispFile = s.stub(QStringLiteral("T/lpc21isp"));
     prefs->mStm32FlashFile = s.stub(QStringLiteral("T/stm32flash"));
@@ -51,8 +48,6 @@ protected:
       delete t;
     }
     kw::setPortNameProvider({});
-    AppModule::gPref = nullptr;
-    kw::setSecretStore(previousStore);
   }
 
   IspWin& open() {
@@ -75,9 +70,7 @@ protected:
 
   fwtest::Scratch s;
   kwtest::FakePlatformServices fake;
-  kw::MemorySecretStore store;
-  kw::SecretStore* previousStore = nullptr;
-  std::unique_ptr<PreferClass> prefs;
+  fwtest::TestPrefs prefs;
   QStringList ports{QStringLiteral("ttyUSB0")};
   std::unique_ptr<IspWin> win;
 };
@@ -218,7 +211,7 @@ TEST_F(IspTest, RunHandsThePortBackAndStoresTheFirmwareFolder) {
   kw::termSendPort()->TermWin();
   kw::termSendPort()->DoConnect({});
   ASSERT_TRUE(kw::termSendPort()->mConnected());
-  store.write(QStringLiteral("sudopwd"), QStringLiteral("s3cret!"));
+  prefs.store.write(QStringLiteral("sudopwd"), QStringLiteral("s3cret!"));
   prefs->mRootPwd = QStringLiteral("s3cret!");
 
   IspWin& w = open();

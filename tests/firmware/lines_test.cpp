@@ -3,6 +3,7 @@
 #include "firmware/CommandLine.h"
 #include "firmware/EspLogic.h"
 #include "firmware/IspLines.h"
+#include "firmware/RunLog.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -291,4 +292,37 @@ TEST(EspLogic, PresetRowsPortsAndSpeeds) {
   EXPECT_EQ(preferredPortRow({}), -1);
   EXPECT_EQ(espBaudRows().size(), 16);
   EXPECT_EQ(espMonitorRows().size(), 14);
+}
+
+// A log shows no line longer than a piece: the line the log ends in goes on in a new line where
+// it would grow past one; line ends already there start the count again.
+TEST(RunLog, LongLinesGoOnInPieces) {
+  const struct {
+    const char* name;
+    qsizetype tail;  // length of the log's last line
+    QString text;
+    QString shown;
+  } rows[] = {
+      {"short", 0, QStringLiteral("abc"), QStringLiteral("abc")},
+      {"exactly a piece", 0, QStringLiteral("abcd"), QStringLiteral("abcd")},
+      {"one past", 0, QStringLiteral("abcde"), QStringLiteral("abcd\ne")},
+      {"continues the last line", 3, QStringLiteral("abcde"), QStringLiteral("a\nbcde")},
+      {"last line already full", 4, QStringLiteral("ab"), QStringLiteral("\nab")},
+      {"line ends reset the count", 2, QStringLiteral("ab\nabcdefghi\n"), QStringLiteral("ab\nabcd\nefgh\ni\n")},
+      {"a line end right at the piece", 0, QStringLiteral("abcd\nx"), QStringLiteral("abcd\nx")},
+      {"nothing", 4, QString(), QString()},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(firmware::inPieces(row.text, row.tail, 4), row.shown);
+  }
+  // An endless line fed in reads of any size never shows a line past the piece.
+  QString log;
+  QRandomGenerator random(7);
+  while (log.size() < 100000) {
+    const qsizetype tail = log.size() - (log.lastIndexOf(u'\n') + 1);
+    log += firmware::inPieces(QString(random.bounded(1, 9000), u'y'), tail, firmware::kLogPiece);
+  }
+  for (const QString& line : log.split(u'\n')) ASSERT_LE(line.size(), firmware::kLogPiece);
+  EXPECT_EQ(log.count(u'y'), log.size() - log.count(u'\n'));
 }
