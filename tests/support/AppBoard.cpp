@@ -3,6 +3,8 @@
 
 #include "support/TestEnv.h"
 
+#include <utility>
+
 namespace kwtest {
 
 AppBoard::AppBoard() {
@@ -11,7 +13,10 @@ AppBoard::AppBoard() {
   connect(&mApp, &QProcess::readyReadStandardOutput, this, [this] {
     const QByteArray out = mApp.readAllStandardOutput();
     mPrinted += out;
-    mLine.send(out);
+    if (mHold)
+      mHeld += out;
+    else
+      mLine.send(out);
   });
   mLine.onReceive = [this](const QByteArray& chunk) {
     if (mApp.state() == QProcess::Running) mApp.write(chunk);
@@ -30,6 +35,15 @@ AppBoard::~AppBoard() {
       mApp.waitForFinished(2000);
     }
   }
+}
+
+void AppBoard::typeDirect(const QByteArray& text) {
+  mApp.write(text);
+}
+
+void AppBoard::holdOutput(bool on) {
+  mHold = on;
+  if (!on && !mHeld.isEmpty()) mLine.send(std::exchange(mHeld, QByteArray()));
 }
 
 bool AppBoard::waitForPrinted(const QByteArray& needle, qsizetype from, int timeoutMs) {

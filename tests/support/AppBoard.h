@@ -26,6 +26,11 @@ public:
   QByteArray takeWire() { return mLine.takeReceived(); }
   // What the app printed so far.
   QByteArray printed() const { return mPrinted; }
+  // Types text on the app's keyboard behind the desktop's back, waiting for nothing.
+  void typeDirect(const QByteArray& text);
+  // While on, what the app prints is kept back from the line (a board slow to answer); switched
+  // off, it goes.
+  void holdOutput(bool on);
 
   // Types text on the app's keyboard behind the desktop's back (LIST, NEW) and returns what the
   // app printed from then until it fell quiet after an "OK" prompt; a null array when no prompt
@@ -42,6 +47,8 @@ private:
   FakeBoard mLine;
   QProcess mApp;
   QByteArray mPrinted;
+  QByteArray mHeld;
+  bool mHold = false;
   bool mStarted = false;
 };
 

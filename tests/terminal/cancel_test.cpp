@@ -8,7 +8,6 @@
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
 #include "support/VirtualClock.h"
-#include "terminal/OrvaneBoard.h"
 #include "terminal/TermCore.h"
 
 #include <memory>
@@ -51,19 +50,13 @@ struct QuietSinks final : kw::RomListSink, kw::CharDumpProgress {
 
 class OrvaneTermTest : public BoardTermTest {
 protected:
-  std::unique_ptr<OrvaneBoard> orvane;
   CountingFiles files;
   QuietSinks sinks;
   void SetUp() override {
     virtualClock = true;
+    appBoard = true;
     BoardTermTest::SetUp();
     core->naviTargetOS = [] { return 1; };
-    orvane = std::make_unique<OrvaneBoard>(*board);
-    ASSERT_TRUE(orvane->ready());
-  }
-  void TearDown() override {
-    orvane.reset();
-    BoardTermTest::TearDown();
   }
   // Moves the runner's clock on 10 ms at a time, letting the board read and answer, until done()
   // holds (at most limitMs of the clock).
@@ -81,12 +74,12 @@ protected:
     paceUntil([] { return false; }, 1000);
     kwtest::spin(200);
   }
-  bool wireHas(const QByteArray& bytes) const { return board->received().contains(bytes); }
+  bool wireHas(const QByteArray& bytes) const { return app->wire().contains(bytes); }
   // A program typed straight to the board, stored as slot 3 when asked.
   void boardProgram(const QByteArray& lines) {
-    const qsizetype from = orvane->printed().size();
-    orvane->typeDirect("NEW\n" + lines + "?\"SET\"\n");
-    ASSERT_TRUE(orvane->waitForPrinted("SET\n", from));
+    const qsizetype from = app->printed().size();
+    app->typeDirect("NEW\n" + lines + "?\"SET\"\n");
+    ASSERT_TRUE(app->waitForPrinted("SET\n", from));
   }
 };
 
@@ -136,19 +129,19 @@ TEST_F(OrvaneTermTest, EscapeStopsEveryJobWhereverItStands) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     boardProgram("10 ?\"SLOT\"\nSAVE3\nNEW\n10 ?\"MINE\"\n");
-    board->takeReceived();
+    app->takeWire();
     files.made = sinks.lists = sinks.cancels = 0;
     c.start();
     ASSERT_TRUE(paceUntil([&] { return c.escapeWhen(); }));
-    const qsizetype before = board->received().size();
+    const qsizetype before = app->wire().size();
     core->TermKeyDown("\x1b");
     // The slot window stops waiting at the Escape, not when the job's turn would have come.
-    ASSERT_TRUE(paceUntil([&] { return board->received().indexOf('\x1b', before) >= 0; }));
+    ASSERT_TRUE(paceUntil([&] { return app->wire().indexOf('\x1b', before) >= 0; }));
     const bool listing = QByteArray(c.name).startsWith("slot listing");
     EXPECT_EQ(sinks.cancels, listing ? 1 : 0);
     paceToTheEnd();
     EXPECT_EQ(sinks.cancels, listing ? 1 : 0);
-    const QByteArray wire = board->received();
+    const QByteArray wire = app->wire();
     const QByteArray after = wire.mid(before);
     EXPECT_TRUE(after.contains('\x1b'));
     EXPECT_FALSE(after.contains("NEW")) << after.toStdString();
@@ -161,7 +154,7 @@ TEST_F(OrvaneTermTest, EscapeStopsEveryJobWhereverItStands) {
     EXPECT_FALSE(core->importRunning());
     EXPECT_EQ(files.made, 0);
     EXPECT_EQ(sinks.lists, 0);
-    EXPECT_TRUE(orvane->list().contains(c.listed)) << orvane->list().toStdString();
+    EXPECT_TRUE(app->list().contains(c.listed)) << app->list().toStdString();
     EXPECT_FALSE(kw::sequenceRunner().busy());
   }
 }
@@ -170,18 +163,18 @@ TEST_F(OrvaneTermTest, EscapeStopsEveryJobWhereverItStands) {
 // the load command, so a send longer than that time-out fails nothing.
 TEST_F(OrvaneTermTest, AnImportWaitingBehindALongSendHasItsWholeTimeToAnswer) {
   boardProgram("10 ?\"SLOT\"\nSAVE3\nNEW\n");
-  board->takeReceived();
+  app->takeWire();
   QString text;
   for (int n = 1; n <= 80; ++n)
     text += QStringLiteral("%1 ?\"L%2:ABCDEFGHIJ\"\n").arg(100 + n).arg(n, 3, 10, QLatin1Char('0'));
   core->DoSend(text);  // over 35 s of pacing
   core->DoAcquireList(QStringLiteral("3"));
   ASSERT_TRUE(paceUntil([&] { return wireHas("CLS\n"); }, 80000));
-  orvane->holdOutput(true);  // a board a little slow to answer its load command
+  app->holdOutput(true);  // a board a little slow to answer its load command
   ASSERT_TRUE(paceUntil([&] { return wireHas("LOAD3\n"); }));
   paceUntil([] { return false; }, 100);
   kwtest::spin(500);  // the import polls meanwhile and finds no answer yet
-  orvane->holdOutput(false);
+  app->holdOutput(false);
   ASSERT_TRUE(paceUntil([&] { return files.made > 0 || !services.messages().isEmpty(); }));
   EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(files.made, 1);
@@ -200,19 +193,19 @@ TEST_F(OrvaneTermTest, ALineCutByAClosedPortIsNotGluedToTheNext) {
     SCOPED_TRACE(c.name);
     core->EOLCodePM_Change(c.eolRow);
     boardProgram("");
-    board->takeReceived();
+    app->takeWire();
     core->DoSend(sixLines());
     ASSERT_TRUE(paceUntil([&] { return wireHas("50 ?\"L0"); }));
-    ASSERT_FALSE(board->received().endsWith(c.lineEnd));
+    ASSERT_FALSE(app->wire().endsWith(c.lineEnd));
     core->DoDisconnect();
     paceToTheEnd();
     core->DoConnect();
     ASSERT_TRUE(core->mConnected);
-    const qsizetype before = board->received().size();
+    const qsizetype before = app->wire().size();
     core->DoSend(QStringLiteral("5 ?\"AFTER\"\n"));
     paceToTheEnd();
-    EXPECT_EQ(board->received().mid(before), "\x18" "5 ?\"AFTER\"" + c.lineEnd);
-    EXPECT_EQ(orvane->list(), QByteArray("5 ?\"AFTER\"\n"
+    EXPECT_EQ(app->wire().mid(before), "\x18" "5 ?\"AFTER\"" + c.lineEnd);
+    EXPECT_EQ(app->list(), QByteArray("5 ?\"AFTER\"\n"
                                          "10 ?\"L000:ABCDEFGHIJ\"\n"
                                          "20 ?\"L001:ABCDEFGHIJ\"\n"
                                          "30 ?\"L002:ABCDEFGHIJ\"\n"
@@ -220,10 +213,10 @@ TEST_F(OrvaneTermTest, ALineCutByAClosedPortIsNotGluedToTheNext) {
     // A line that ended goes on as it is.
     core->DoDisconnect();
     core->DoConnect();
-    const qsizetype later = board->received().size();
+    const qsizetype later = app->wire().size();
     core->DoSend(QStringLiteral("6 ?\"NEXT\"\n"));
     paceToTheEnd();
-    EXPECT_EQ(board->received().mid(later), "6 ?\"NEXT\"" + c.lineEnd);
+    EXPECT_EQ(app->wire().mid(later), "6 ?\"NEXT\"" + c.lineEnd);
   }
 }
 
