@@ -107,6 +107,20 @@ QString MemImageStatus::message() const {
   return {};
 }
 
+qsizetype StoredProgramBytes(const QByteArray& text) {
+  std::map<qint64, qsizetype> records;
+  for (const QByteArray& raw : text.split('\n')) {
+    const TextLine line = readLine(raw);
+    if (line.blank || !line.number || *line.number < 1 || *line.number > kMaxLineNumber ||
+        line.text.isEmpty() || line.text.size() > kMaxLineText)
+      continue;
+    records[*line.number] = recordSize(line.text);
+  }
+  qsizetype total = 0;
+  for (const auto& [number, bytes] : records) total += bytes;
+  return total;
+}
+
 MemImage ConvertBasicToMem(const QByteArray& text) {
   MemImage result;
   if (text.isEmpty()) {

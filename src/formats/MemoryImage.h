@@ -66,6 +66,11 @@ struct MemImage {
 // first one that did not, and the status says so.
 MemImage ConvertBasicToMem(const QByteArray& text);
 
+// The bytes of program memory the board's line editor takes for program text typed line by
+// line (board bytes, LF line ends), read and kept as ConvertBasicToMem keeps them, with no limit
+// of 1024: a caller learns whether the board can hold it. Lines that cannot be stored take none.
+qsizetype StoredProgramBytes(const QByteArray& text);
+
 // The program text (board bytes, each line ended by LF) in slot `slot` of an image file whose
 // whole content is `data`; empty when the slot holds no program. Bytes missing in front of a
 // short file count as 0xFF, as a writer pads them; reading never leaves the slot's window.

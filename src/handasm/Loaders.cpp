@@ -4,8 +4,8 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
-#include <map>
 
+#include "formats/MemoryImage.h"
 #include "handasm/HandAssemble.h"
 
 namespace handasm {
@@ -288,36 +288,12 @@ bool loaderHoldsValues(const std::string& loaderText) {
   return false;
 }
 
-namespace {
-
-// A board program line: its number and its text, as the board reads them; false for a line
-// the board does not store.
-bool boardLine(const std::string& line, long long& number, std::string& text) {
-  std::size_t i = 0;
-  number = 0;
-  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) {
-    number = std::min<long long>(number * 10 + (line[i] - '0'), 1LL << 40);
-    ++i;
-  }
-  if (i == 0 || number < 1 || number > 32767 || line.size() > kLongestBoardLine) return false;
-  text = line.substr(i < line.size() && line[i] == ' ' ? i + 1 : i);
-  return true;
-}
-
-}  // namespace
-
 long long programBytes(const std::string& text) {
-  std::map<long long, long long> records;
-  for (const std::string& line : splitLines(text)) {
-    long long number;
-    std::string body;
-    if (!boardLine(line, number, body)) continue;
-    if (body.empty()) records.erase(number);  // a number alone deletes its line
-    else records[number] = static_cast<long long>(body.size() + body.size() % 2) + 4;
-  }
-  long long total = 0;
-  for (const auto& [number, bytes] : records) total += bytes;
-  return total;
+  // A line longer than the line editor takes is refused by the board and stores nothing.
+  std::string kept;
+  for (const std::string& line : splitLines(text))
+    if (line.size() <= kLongestBoardLine) kept += line + '\n';
+  return OVFDModule::StoredProgramBytes(QByteArray::fromStdString(kept));
 }
 
 std::string fitWarnings(const std::string& loader, const std::string& what) {
