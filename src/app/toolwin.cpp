@@ -642,10 +642,8 @@ void toolwin::RAZarBB_MenuSelected(const QString& row) {
     spec.filter = FileTypes1::dialogFilter(QStringLiteral("BinHex;MEMTYPE;TXTBASIC;OVWEBTXTTYPE;URLTYPE;WEBLOCTYPE"));
     const auto chosen = kw::platform().openFile(spec);
     if (!chosen || chosen->isEmpty()) return;
-    kw::WebEmulatorWindow* window = port->newWindow();
-    window->setEmulatorBase(base0);
-    window->openFile(*chosen);
-    window->showWindow();
+    // The dispatcher's road to the web emulator: a window only for a file it took.
+    if (FileDispatcher::instance().webRoute) FileDispatcher::instance().webRoute(*chosen);
   } else if (rest == Localize::kViewer()) {
     if (!kw::gViewerPorts.DoData) return;
     FileDispatcher::instance().mRAZarBool = true;

@@ -306,6 +306,44 @@ TEST_F(ToolWinTest, MenuItemsAndButtonsOfEveryLauncherAgreeFromOneTable) {
   }
 }
 
+// The File menu's ROM List and Download... open what the tool window's buttons open, and are
+// enabled exactly when those buttons are.
+TEST_F(ToolWinTest, TheFileMenusRomListAndDownloadFollowTheirButtons) {
+  toolwin* w = open();
+  auto item = [](const char* name) { return kw::menu::item(QString::fromLatin1(name)); };
+  auto refresh = [w] {
+    kw::menu::updateEnabled(w);
+    w->refreshLaunchers();
+  };
+  refresh();
+  EXPECT_FALSE(w->EEPROMBB->isEnabled());
+  EXPECT_FALSE(item("FileEEPROM")->isEnabled());
+  EXPECT_FALSE(w->DownloadBB->isEnabled());
+  EXPECT_FALSE(item("FilekDownload")->isEnabled());
+
+  int lists = 0, downloads = 0;
+  kw::gViewerPorts.DoROM = [&lists] { ++lists; };
+  QWidget download;
+  kw::gWindowPorts.DwnWin = [&download, &downloads] {
+    ++downloads;
+    QTimer::singleShot(0, &download, [&download] { download.hide(); });  // closed by its user
+    return &download;
+  };
+  refresh();
+  EXPECT_TRUE(w->EEPROMBB->isEnabled());
+  EXPECT_TRUE(item("FileEEPROM")->isEnabled());
+  EXPECT_TRUE(w->DownloadBB->isEnabled());
+  EXPECT_TRUE(item("FilekDownload")->isEnabled());
+  item("FileEEPROM")->trigger();
+  w->EEPROMBB->click();
+  EXPECT_EQ(lists, 2);
+  item("FilekDownload")->trigger();
+  w->DownloadBB->click();
+  EXPECT_EQ(downloads, 2);
+  EXPECT_EQ(launchers::forItem(QStringLiteral("FileEEPROM")), launchers::forButton(QStringLiteral("EEPROMBB")));
+  EXPECT_EQ(launchers::forItem(QStringLiteral("FilekDownload")), launchers::forButton(QStringLiteral("DownloadBB")));
+}
+
 TEST_F(ToolWinTest, LowerFoldersReachTheToolWindowThroughItsPort) {
   EXPECT_EQ(kw::toolWinPort(), nullptr);
   toolwin* w = open();
