@@ -21,6 +21,7 @@
 #include "platform/WebEmulatorPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
+#include "prefs/Questions.h"
 #include "prefs/PreferClass.h"
 #include "prefs/ShellHooks.h"
 
@@ -504,7 +505,10 @@ void toolwin::ImportBB_Action() {
     kw::platform().message(Localize::kNotConnectedP(), kw::MsgIcon::Caution);
     return;
   }
-  term->DoAcquireList(AcquirePU->currentText());
+  // The board's own program gives way to the one fetched, so the user says yes first.
+  const QString number = AcquirePU->currentText();
+  if (!Questions::confirmImport(number)) return;
+  if (kw::TermSendPort* t = kw::termSendPort()) t->DoAcquireList(number);
 }
 
 void toolwin::LinkFanBB_Action(LinkFanBB* button) {

@@ -379,7 +379,7 @@ TEST_F(ToolWinTest, LowerFoldersReachTheToolWindowThroughItsPort) {
   EXPECT_EQ(kw::toolWinPort(), nullptr);
 }
 
-TEST_F(ToolWinTest, ImportAsksTheTerminalForTheChosenProgramOnlyWhenConnected) {
+TEST_F(ToolWinTest, ImportAsksFirstThenAsksTheTerminalForTheChosenProgramOnlyWhenConnected) {
   shelltest::FakeTerminal terminal;
   toolwin* w = toolwin::instance();
   ASSERT_TRUE(w->ImportBB->isEnabled());
@@ -388,11 +388,25 @@ TEST_F(ToolWinTest, ImportAsksTheTerminalForTheChosenProgramOnlyWhenConnected) {
   EXPECT_EQ(services->fake.messages(), QStringList{QStringLiteral("Not connected...")});
   EXPECT_TRUE(terminal.acquired.isEmpty());
 
+  // Connected: the board's program is replaced by the one imported, so it asks first, in the
+  // editor's words; Cancel sends nothing.
   terminal.connected = true;
   w->AcquirePU->setCurrentText(QStringLiteral("100"));
+  services->fake.clear();
+  services->fake.askAnswers = {kw::MsgResult::Cancel};
+  w->ImportBB->click();
+  ASSERT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::Ask), 1);
+  const kw::MessageSpec asked = services->fake.calls.first().messageSpec;
+  EXPECT_EQ(asked.text, QStringLiteral("Do you want to import the list number 100 from Orvane ?"));
+  EXPECT_EQ(asked.icon, kw::MsgIcon::Stop);
+  EXPECT_EQ(asked.actionCaption, QStringLiteral("OK"));
+  EXPECT_EQ(asked.cancelCaption, QStringLiteral("Cancel"));
+  EXPECT_TRUE(terminal.acquired.isEmpty());
+
+  services->fake.askAnswers = {kw::MsgResult::Action};
   w->ImportBB->click();
   EXPECT_EQ(terminal.acquired, QStringList{QStringLiteral("100")});
-  EXPECT_EQ(services->fake.beeps(), 1);
+  EXPECT_EQ(services->fake.beeps(), 0);
   EXPECT_EQ(w->AcquirePU->currentText(), QStringLiteral("100"));
 }
 
