@@ -120,20 +120,6 @@ kwtest::LayoutAllowance monitorAllowance() {
   return allow;
 }
 
-// Captions that other changes to these windows make whole: the Tovrik editor's "Recieve" and the
-// LCD initialiser's pop-ups, sized to their rows there. Drop these entries once those are in.
-kwtest::LayoutAllowance tovrikEditorAllowance() {
-  kwtest::LayoutAllowance allow;
-  allow.captions = {QStringLiteral("ImportBB")};
-  return allow;
-}
-
-kwtest::LayoutAllowance lcdAllowance() {
-  kwtest::LayoutAllowance allow;
-  allow.captions = {QStringLiteral("d80epm*"), QStringLiteral("PrisetPM*")};
-  return allow;
-}
-
 const WindowCase kWindows[] = {
     {"tool-window", [] { return static_cast<QWidget*>(toolwin::instance()); }},
     {"terminal", [] { return launched<TermWin>("WindowTerminal"); }, terminalAllowance()},
@@ -141,7 +127,7 @@ const WindowCase kWindows[] = {
     {"palette", [] { return modeless(ChrWin::shared()); }},
     {"editor-orvane", [] { return static_cast<QWidget*>(newEditor(1)); }},
     {"editor-fennick", [] { return static_cast<QWidget*>(newEditor(2)); }},
-    {"editor-tovrik", [] { return static_cast<QWidget*>(newEditor(3)); }, tovrikEditorAllowance()},
+    {"editor-tovrik", [] { return static_cast<QWidget*>(newEditor(3)); }},
     {"find", [] { return modeless(EditorHooks::gFindWinFactory(*newEditor(1))); }},
     {"edit-history", [] { return modeless(new EditHistWin(newEditor(1))); }},
     {"preferences", [] { return modeless(kw::gWindowPorts.PrefWin()); }},
@@ -156,7 +142,7 @@ const WindowCase kWindows[] = {
     {"lpc-writer", [] { return launched<IspWin>("Optionlpc21ispItem"); }},
     {"esp-writer", [] { return launched<EspWin>("ESPToolItem"); }},
     {"converter", [] { return launched<B2PWin>("OptionMachineCodeItem"); }},
-    {"lcd", [] { return launched<AqmWin>("OptionAqmItem"); }, lcdAllowance()},
+    {"lcd", [] { return launched<AqmWin>("OptionAqmItem"); }},
     {"microbit", [] { return modeless(microbitWin::instance()); }},
     {"pcg", [] { return launched<PCGWin>("OptionPCGEditorItem"); }},
     {"font-viewer", [] { return launched<FontCharWin>("OptionFontCharctorItem"); }},
