@@ -82,6 +82,15 @@ protected:
     ASSERT_TRUE(win);
     ASSERT_TRUE(win->mUpdate);
   }
+  // The window shown and active, with the focus in its list.
+  void focusList() {
+    win->show();
+    QApplication::setActiveWindow(win);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    win->rlb()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(win->rlb()->hasFocus());
+  }
   int rowOf(const QString& slot) const {
     for (int r = 0; r < win->rlb()->rowCount(); ++r)
       if (win->rlb()->item(r, 0)->text() == slot) return r;
@@ -160,12 +169,7 @@ TEST_F(RomWinTest, RowsGoToTheFileTheirSlotSelects) {
 TEST_F(RomWinTest, NotesReachTheFilesWhenTheListLosesFocus) {
   open();
   QLineEdit other(win);
-  win->show();
-  QApplication::setActiveWindow(win);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(win));
-  win->rlb()->setFocus();
-  QCoreApplication::processEvents();
-  ASSERT_TRUE(win->rlb()->hasFocus());
+  ASSERT_NO_FATAL_FAILURE(focusList());
   {
     const QSignalBlocker quiet(win->rlb());  // as typing into the cell, not yet committed
     win->rlb()->item(2, 2)->setText(QStringLiteral("my note"));
@@ -182,12 +186,7 @@ TEST_F(RomWinTest, NotesReachTheFilesWhenTheListLosesFocus) {
 // leaves the list as they do.
 TEST_F(RomWinTest, DeletedWithTheListFocusedItLeavesTheFilesAlone) {
   open();
-  win->show();
-  QApplication::setActiveWindow(win);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(win));
-  win->rlb()->setFocus();
-  QCoreApplication::processEvents();
-  ASSERT_TRUE(win->rlb()->hasFocus());
+  ASSERT_NO_FATAL_FAILURE(focusList());
   win->rlb()->item(2, 2)->setText(QStringLiteral("kept"));  // committed: saved at once
   const QByteArray onBoard = readFile(file("OnBoard0.TXT"));
   ASSERT_TRUE(onBoard.contains("2\t\tkept\n"));
