@@ -1,3 +1,4 @@
+// The check and debugger status line: its message cut to the room with an ellipsis.
 #include "editor/StatusLabel.h"
 
 #include <QEvent>
