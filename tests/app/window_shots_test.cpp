@@ -101,6 +101,12 @@ QWidget* modeless(QWidget* w) {
   return w;
 }
 
+// A window the case makes itself, shown as modeless does: it goes when the test closes it.
+QWidget* made(QWidget* w) {
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  return modeless(w);
+}
+
 kwtest::LayoutAllowance terminalAllowance() {
   kwtest::LayoutAllowance allow;
   // The tab panel's page lies under the receive view, and its frame runs past the window's sides:
@@ -129,7 +135,7 @@ const WindowCase kWindows[] = {
     {"editor-fennick", [] { return static_cast<QWidget*>(newEditor(2)); }},
     {"editor-tovrik", [] { return static_cast<QWidget*>(newEditor(3)); }},
     {"find", [] { return modeless(EditorHooks::gFindWinFactory(*newEditor(1))); }},
-    {"edit-history", [] { return modeless(new EditHistWin(newEditor(1))); }},
+    {"edit-history", [] { return made(new EditHistWin(newEditor(1))); }},
     {"preferences", [] { return modeless(kw::gWindowPorts.PrefWin()); }},
     {"program-list", [] { return launched<DataWin>("FileViewer"); }},
     {"command-reference", [] { return launched<RefWin>("HelpBASICCommand"); }},
@@ -148,11 +154,11 @@ const WindowCase kWindows[] = {
     {"font-viewer", [] { return launched<FontCharWin>("OptionFontCharctorItem"); }},
     {"assistant", [] { return launched<PanEditWin>("OptionRevIdozAssistantItem"); }},
     {"graphics-monitor", [] { return modeless(PanMonWin::instance()); }},
-    {"sprites", [] { return modeless(new SprWin); }},
-    {"stamp-bw", [] { return modeless(new StampBWWin); }},
-    {"stamp-colour", [] { return modeless(new StampColWin); }},
-    {"web-emulator", [] { return modeless(new RAZarWin); }},
-    {"about", [] { return modeless(new AboutWin); }},
+    {"sprites", [] { return made(new SprWin); }},
+    {"stamp-bw", [] { return made(new StampBWWin); }},
+    {"stamp-colour", [] { return made(new StampColWin); }},
+    {"web-emulator", [] { return made(new RAZarWin); }},
+    {"about", [] { return made(new AboutWin); }},
 };
 
 class WindowShots : public ShellTest, public testing::WithParamInterface<WindowCase> {
