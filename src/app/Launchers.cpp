@@ -50,7 +50,7 @@ QList<Launcher> makeTable() {
                if (kw::FileDispatchPort* files = kw::fileDispatchPort()) files->DoFileOpen({});
              }),
       viewer("FileViewer", "BevelButton9", &kw::ViewerPorts::DoData),
-      viewer(nullptr, "EEPROMBB", &kw::ViewerPorts::DoROM),
+      viewer("FileEEPROM", "EEPROMBB", &kw::ViewerPorts::DoROM),
       {nullptr, "ImportBB",
        [] {
          const kw::TermSendPort* term = kw::termSendPort();
@@ -59,7 +59,7 @@ QList<Launcher> makeTable() {
        [] {
          if (toolwin* tool = toolwin::existing()) tool->ImportBB_Action();
        }},
-      window(nullptr, "DownloadBB", &kw::WindowPorts::DwnWin, Modal),
+      window("FilekDownload", "DownloadBB", &kw::WindowPorts::DwnWin, Modal),
       window("Optionlpc21ispItem", "BevelButton10", &kw::WindowPorts::IspWin),
       {"OptionMachineCodeItem", "BevelButton11", [] { return bool(kw::gB2PWinPort.New); },
        [] { AppModule::NewB2P(); }},

@@ -21,6 +21,7 @@
 #include "platform/WebEmulatorPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
+#include "prefs/Questions.h"
 #include "prefs/PreferClass.h"
 #include "prefs/ShellHooks.h"
 
@@ -504,7 +505,10 @@ void toolwin::ImportBB_Action() {
     kw::platform().message(Localize::kNotConnectedP(), kw::MsgIcon::Caution);
     return;
   }
-  term->DoAcquireList(AcquirePU->currentText());
+  // The board's own program gives way to the one fetched, so the user says yes first.
+  const QString number = AcquirePU->currentText();
+  if (!Questions::confirmImport(number)) return;
+  if (kw::TermSendPort* t = kw::termSendPort()) t->DoAcquireList(number);
 }
 
 void toolwin::LinkFanBB_Action(LinkFanBB* button) {
@@ -642,10 +646,8 @@ void toolwin::RAZarBB_MenuSelected(const QString& row) {
     spec.filter = FileTypes1::dialogFilter(QStringLiteral("BinHex;MEMTYPE;TXTBASIC;OVWEBTXTTYPE;URLTYPE;WEBLOCTYPE"));
     const auto chosen = kw::platform().openFile(spec);
     if (!chosen || chosen->isEmpty()) return;
-    kw::WebEmulatorWindow* window = port->newWindow();
-    window->setEmulatorBase(base0);
-    window->openFile(*chosen);
-    window->showWindow();
+    // The dispatcher's road to the web emulator: a window only for a file it took.
+    if (FileDispatcher::instance().webRoute) FileDispatcher::instance().webRoute(*chosen);
   } else if (rest == Localize::kViewer()) {
     if (!kw::gViewerPorts.DoData) return;
     FileDispatcher::instance().mRAZarBool = true;

@@ -1,6 +1,8 @@
 // The program check's reckoning: no widget, no file, no process.
 #include "editor/CheckModule.h"
 
+#include "analysis/BoardCase.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -70,10 +72,12 @@ QString codePart(const QString& line) {
   return line;
 }
 
-bool remEndsCode(const QString& upper, qsizetype i) {
-  if (upper.mid(i, 3) != QStringLiteral("REM")) return false;
-  const bool beforeOk = i == 0 || upper[i - 1] == u' ' || upper[i - 1] == u':' || isDigit(upper[i - 1]);
-  const bool afterOk = i + 3 >= upper.size() || upper[i + 3] == u' ' || upper[i + 3] == u':';
+// Whether a REM (in either case) at i of line starts a comment. The line is read as it stands:
+// capitalising it first would shift every position after a character whose capital is longer.
+bool remEndsCode(const QString& line, qsizetype i) {
+  if (!BoardCase::sameText(QStringView(line).mid(i, 3), u"REM")) return false;
+  const bool beforeOk = i == 0 || line[i - 1] == u' ' || line[i - 1] == u':' || isDigit(line[i - 1]);
+  const bool afterOk = i + 3 >= line.size() || line[i + 3] == u' ' || line[i + 3] == u':';
   return beforeOk && afterOk;
 }
 
@@ -194,7 +198,6 @@ StaticCheckResult StaticCheck(const QString& lfText) {
 
     bool inString = false;
     qint64 depth = 0;
-    const QString U = L.toUpper();
     for (qsizetype i = 0; i < L.size(); ++i) {
       const QChar c = L[i];
       if (c == u'"') {
@@ -203,7 +206,7 @@ StaticCheckResult StaticCheck(const QString& lfText) {
       }
       if (inString) continue;
       if (c == u'\'') break;
-      if (i < U.size() && remEndsCode(U, i)) break;
+      if (remEndsCode(L, i)) break;
       if (c == u'(') {
         ++depth;
       } else if (c == u')') {

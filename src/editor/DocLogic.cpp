@@ -159,6 +159,19 @@ QByteArray deleteSlot(const QByteArray& bytes, qint64 k) {
 
 // ---- Find ---------------------------------------------------------------------------------------
 
+QString findTerm(const QString& typed) {
+  QString term;
+  term.reserve(typed.size());
+  for (const QChar c : typed) {
+    const QString folded = OVFDModule::ZenToHanOV(QString(c));
+    if (folded.isEmpty()) term += c;
+    else term += folded;
+  }
+  return term;
+}
+
+QString replacementText(const QString& typed) { return OVFDModule::ZenToHanOV(typed); }
+
 QString replaceAll(const QString& text, const QString& term, const QString& replacement) {
   if (term.isEmpty()) return text;
   QString out;

@@ -25,6 +25,7 @@
 #include "platform/TileViewPort.h"
 #include "platform/WinModule.h"
 #include "prefs/Localize.h"
+#include "prefs/Questions.h"
 #include "prefs/PreferClass.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -300,12 +301,7 @@ void EditDocs::ImportBB_Action() {
   if (!port || (mEw.mTargetOS != 1 && mEw.mTargetOS != 2)) return;
   const QString name = DocLogic::importName(mEw.AcquirePU()->currentText());
   auto confirm = [this, name] {
-    kw::MessageSpec spec;
-    spec.icon = kw::MsgIcon::Stop;
-    spec.actionCaption = QStringLiteral("OK");
-    spec.cancelCaption = Localize::kCancel();
-    spec.text = Localize::kDoYouImportNum1() + name + Localize::kDoYouImportNum2();
-    if (kw::platform().ask(spec) != kw::MsgResult::Action) return;
+    if (!Questions::confirmImport(name)) return;
     if (kw::TermSendPort* p = portOf(mEw)) p->DoAcquireList(name, &mEw);
   };
   if (!port->mConnected() && !port->mAppTerm()) {

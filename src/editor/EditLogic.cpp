@@ -196,4 +196,10 @@ QString fileTitle(const QString& fileName, qint64 number) {
   return fileName + QStringLiteral(" (%1)").arg(number);
 }
 
+QString titleName(const QString& title) {
+  // From the last " (": a file's own name may hold one too.
+  const qsizetype at = title.lastIndexOf(QStringLiteral(" ("));
+  return at < 0 || !title.endsWith(u')') ? title : title.left(at);
+}
+
 }  // namespace EditLogic

@@ -109,5 +109,7 @@ QString PickUpLineAria(const QString& text, qint64 selStart, qint64 selLength);
 QString untitledTitle(qint64 number);
 // The file name + " (" + number + ")".
 QString fileTitle(const QString& fileName, qint64 number);
+// The program's name in a title of either form: the title without its " (number)".
+QString titleName(const QString& title);
 
 }  // namespace EditLogic

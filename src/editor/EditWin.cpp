@@ -301,12 +301,17 @@ bool EditWin::Event_CancelClose(bool appQuitting) {
   // not the flag of the last after-edit check, so an edit of the last second counts as well.
   Q_UNUSED(appQuitting);
   if (!ListEF || !EditLogic::isDirty(areaText(ListEF), mSavedData)) return false;
+  // A quit asks each changed editor in turn: the one asked about comes forward and is named.
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
   kw::MessageSpec spec;
   spec.icon = kw::MsgIcon::Caution;
   spec.actionCaption = Localize::kSave();
   spec.alternateCaption = Localize::kDontSave();
   spec.cancelCaption = Localize::kCancel();
-  spec.text = Localize::kSaveChangeBeforeClosing();
+  spec.text = Localize::kSaveChangesTo1() + EditLogic::titleName(windowTitle()) + Localize::kSaveChangesTo2();
   spec.explanation = Localize::kDontSaveWillLost();
   switch (kw::platform().ask(spec)) {
     case kw::MsgResult::Action:

@@ -12,6 +12,7 @@
 #include "editor/DebugLogic.h"
 #include "editor/EditLogic.h"
 #include "editor/EditTools.h"
+#include "editor/StatusLabel.h"
 #include "platform/AIProfilePopupHolder.h"
 #include "platform/ListingEditor.h"
 #include "platform/TileLanguagePort.h"
@@ -149,7 +150,7 @@ public:
   TxBBB* ContBB() const { return mContBB; }
   QPushButton* BpBB() const { return mBpBB; }
   kw::ToolRunner* DebugSH() const { return mDebugSH; }
-  QLabel* CheckMsgST() const { return mCheckMsgST; }
+  StatusLabel* CheckMsgST() const { return mCheckMsgST; }
   TxBBB* AICheckBB() const { return mAICheckBB; }
   TxBBB* AIBB() const { return mAIBB; }
   QComboBox* aiSelectPM() const { return mAiSelectPM; }
@@ -441,7 +442,7 @@ private:
   kw::ToolRunner* mDebugSH = nullptr;
   kw::ToolRunner* mCheckRunner = nullptr;
   QTemporaryFile* mCheckFile = nullptr;
-  QLabel* mCheckMsgST = nullptr;
+  StatusLabel* mCheckMsgST = nullptr;
   TxBBB* mAICheckBB = nullptr;
   TxBBB* mAIBB = nullptr;
   QComboBox* mAiSelectPM = nullptr;

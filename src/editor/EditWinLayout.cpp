@@ -391,7 +391,7 @@ void EditWin::_CreateControls1() {
   // The debug child has no time limit: a stop waits for the user as long as it likes.
   mDebugSH = new kw::ToolRunner(this);
   mDebugSH->setObjectName(QStringLiteral("DebugSH"));
-  mCheckMsgST = place(new QLabel(c), "CheckMsgST", QRect(kStatusLeft, 176, statusWidth(kWidth), 18), L | R | T);
+  mCheckMsgST = place(new StatusLabel(c), "CheckMsgST", QRect(kStatusLeft, 176, statusWidth(kWidth), 18), L | R | T);
   connect(mCheckBB, &QAbstractButton::clicked, this, [this] { CheckBB_Action(); });
   connect(mDebugBB, &QAbstractButton::clicked, this, [this] { DebugBB_Action(); });
   connect(mStepBB, &QAbstractButton::clicked, this, [this] { StepBB_Action(); });

@@ -152,7 +152,7 @@ void FindWin::btnNext_Action() {
 
 void FindWin::findNextWord(qint64 start) {
   if (!bind()) return;
-  const QString term = mTxtToFind->text();
+  const QString term = DocLogic::findTerm(mTxtToFind->text());
   const QString text = mEF->toPlainText();
   const qsizetype p = BoardCase::indexOf(text, term, start);
   if (p < 0) {
@@ -170,7 +170,7 @@ void FindWin::findNextWord(qint64 start) {
 void FindWin::replaceWord() {
   QTextCursor c = mEF->textCursor();
   if (!c.hasSelection()) return;
-  c.insertText(mTxtToReplace->text());
+  c.insertText(DocLogic::replacementText(mTxtToReplace->text()));
   mEF->setTextCursor(c);
 }
 
@@ -185,7 +185,7 @@ void FindWin::btnReplaceAndFind_Action() {
   if (!bind()) return;
   QTextCursor c = mEF->textCursor();
   const qint64 s = c.selectionStart();
-  const QString r = mTxtToReplace->text();
+  const QString r = DocLogic::replacementText(mTxtToReplace->text());
   mEF->mPrevCheck.clear();
   c.insertText(r);
   mEF->setTextCursor(c);
@@ -196,7 +196,8 @@ void FindWin::btnReplaceAndFind_Action() {
 void FindWin::btnReplaceAll_Action() {
   if (!bind()) return;
   mEF->mPrevCheck.clear();
-  const QString r = DocLogic::replaceAll(mEF->toPlainText(), mTxtToFind->text(), mTxtToReplace->text());
+  const QString r = DocLogic::replaceAll(mEF->toPlainText(), DocLogic::findTerm(mTxtToFind->text()),
+                                         DocLogic::replacementText(mTxtToReplace->text()));
   // One edit for the undo history: the whole text replaced in one step.
   QTextCursor c(mEF->document());
   c.beginEditBlock();
@@ -231,7 +232,7 @@ void FindWin::txtToFind_TextChange() {
 
 void FindWin::ReplaceTimer_Action() {
   if (!bind()) return;
-  const QString term = mTxtToFind->text();
+  const QString term = DocLogic::findTerm(mTxtToFind->text());
   const QString sel = mEF->textCursor().selectedText();
   const bool on = !term.isEmpty() && BoardCase::sameText(sel, term);
   mBtnReplace->setEnabled(on);

@@ -1,6 +1,8 @@
 // The find and replace window of one program editor: plain substring search ignoring the case
 // of ASCII letters, Replace, Replace and Find, Replace All, and two popups of the board's
-// special characters. Made by the editor's Find command; it deletes itself when it closes.
+// special characters. It works on board text: what is typed into its fields is folded as typing
+// it into the program would fold it. Made by the editor's Find command; it deletes itself when
+// it closes.
 #pragma once
 
 #include <QComboBox>

@@ -26,7 +26,7 @@ struct Entry {
 inline constexpr Entry kEntries[] = {KW_LOCALIZE_ENTRIES(KW_LOCALIZE_ROW)};
 #undef KW_LOCALIZE_ROW
 inline constexpr std::size_t kEntryCount = sizeof(kEntries) / sizeof(kEntries[0]);
-static_assert(kEntryCount == 175, "one row per UI text");
+static_assert(kEntryCount == 176, "one row per UI text");
 
 // The text held for key in language (empty: the system's), else defaultText, unchanged.
 QString lookup(const QString& key, const QString& defaultText, const QString& language = {});

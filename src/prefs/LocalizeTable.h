@@ -131,7 +131,8 @@
   X(kResetQuit, "Reset && Quit") \
   X(kSave, "Save") \
   X(kSaveAsP, "Save As...") \
-  X(kSaveChangeBeforeClosing, "Do you want to save changes to this document before closing?") \
+  X(kSaveChangesTo1, "Do you want to save changes to \"") \
+  X(kSaveChangesTo2, "\" before closing?") \
   X(kSaveReadable, "Save as readable as possible...") \
   X(kSaveSS, "Save  ") \
   X(kScan, "Sccan") \

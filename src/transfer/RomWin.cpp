@@ -216,7 +216,7 @@ RomWin::RomWin(QWidget* parent) : QWidget(parent, Qt::Window) {
     // A committed note goes to the list files at once.
     if (!mFilling && item->column() == 2) SaveROMdata();
   });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+  mFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (inside(old, mRlb) && !inside(now, mRlb)) SaveROMdata();
   });
   connect(mOnPM, &QComboBox::currentIndexChanged, this, [this] { OnPM_Change(); });
@@ -234,6 +234,7 @@ static void tellOpen(bool open) {
 }
 
 RomWin::~RomWin() {
+  disconnect(mFocusWatch);
   if (sWindow == this) tellOpen(false);
 }
 

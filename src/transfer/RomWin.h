@@ -104,6 +104,9 @@ private:
   QTableWidget* mRlb = nullptr;
   BusyWheel* mSearchPW = nullptr;
   bool mFilling = false;  // rows are being put in: no note edits to save
+  // The application's focus watch: cut before the window's children go, since their going
+  // moves the focus out of the list while the window is no longer whole.
+  QMetaObject::Connection mFocusWatch;
 
   static QPointer<RomWin> sWindow;
 };

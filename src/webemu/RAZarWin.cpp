@@ -23,6 +23,7 @@
 #include "platform/TermSendPort.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
+#include "prefs/Questions.h"
 #include "webemu/ClockTimer.h"
 #include "webemu/PageBridge.h"
 
@@ -730,12 +731,7 @@ void RAZarWin::ImportBB_Action() {
       return;
     }
     const QString number = mAcquirePU->currentText();
-    kw::MessageSpec spec;
-    spec.text = Localize::kDoYouImportNum1() + number + Localize::kDoYouImportNum2();
-    spec.icon = kw::MsgIcon::Stop;
-    spec.actionCaption = QStringLiteral("OK");
-    spec.cancelCaption = Localize::kCancel();
-    if (kw::platform().ask(spec) != kw::MsgResult::Action) return;
+    if (!Questions::confirmImport(number)) return;
     t->setRAZarWinBool(true);
     t->setRAZarWin(this);
     t->DoAcquireList(number);

@@ -283,7 +283,7 @@ TEST_F(ShellTest, ItemsWithoutAHandlerOrWithoutTheirWindowStayDisabled) {
   shelltest::FakeDispatcher dispatcher;
   EXPECT_TRUE(enabled("OptionPCGEditorItem"));
   EXPECT_TRUE(enabled("FileNew"));
-  EXPECT_FALSE(enabled("FileEEPROM")) << "no one ever acts on the ROM List item";
+  EXPECT_FALSE(enabled("FileEEPROM")) << "the slot list is still missing";
   kw::menu::item(QStringLiteral("OptionPCGEditorItem"))->trigger();
   EXPECT_TRUE(pcg.isVisible());
   kw::menu::item(QStringLiteral("OptionPCGEditorItem"))->trigger();  // the same window again

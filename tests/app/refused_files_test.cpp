@@ -4,10 +4,12 @@
 #include "EditorFixture.h"
 
 #include "app/StartUp.h"
+#include "app/toolwin.h"
 #include "browsers/DataWin.h"
 #include "formats/MemoryImage.h"
 #include "formats/ProgramLoad.h"
 #include "platform/WindowPorts.h"
+#include "prefs/Localize.h"
 #include "support/FifoRescue.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
@@ -83,6 +85,7 @@ protected:
     const char* name;
     QString file;
     std::function<void(const QString& path)> open;
+    bool ownWindow = false;  // the case opens a web emulator window of its own first
   };
   QList<Opener> openers(const QString& text, const QString& image) {
     return {
@@ -101,11 +104,18 @@ protected:
            auto* web = static_cast<RAZarWin*>(kw::webEmulatorPort()->newWindow());
            services->fake.openAnswers.push_back({path});
            web->_FileOpen_Action();
-         }},
+         },
+         true},
         {"a memory image dropped on the web emulator", image,
          [](const QString& path) {
            auto* web = static_cast<RAZarWin*>(kw::webEmulatorPort()->newWindow());
            web->Event_DropObject({path});
+         },
+         true},
+        {"the tool window's New RAZar, Open...", text,
+         [this](const QString& path) {
+           services->fake.openAnswers.push_back({path});
+           toolwin::instance()->RAZarBB_MenuSelected(Localize::kOpenP());
          }},
         {"the tool window's web route", image,
          [](const QString& path) {
@@ -152,9 +162,23 @@ TEST_F(RefusedFilesTest, AFileOverTheLimitOpensInNoWindowAndGetsOneMessage) {
     EXPECT_EQ(editors(), 0);
     EXPECT_EQ(dispatcher().mNewCount, 0);
     for (RAZarWin* web : webWindows()) EXPECT_TRUE(web->mFile.isEmpty());
-    EXPECT_LE(webWindows().size(), webBefore + 1) << "only the window the case made itself";
+    EXPECT_EQ(webWindows().size(), webBefore + (w.ownWindow ? 1 : 0)) << "no window for a refused file";
     closeWebWindows();
   }
+
+  // A file the web emulator takes opens through the same road in one new window.
+  const QString fine = dir.filePath(QStringLiteral("fine.txt"));
+  {
+    QFile f(fine);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("10 PRINT 1\n");
+  }
+  services->fake.clear();
+  services->fake.openAnswers.push_back({fine});
+  toolwin::instance()->RAZarBB_MenuSelected(Localize::kOpenP());
+  EXPECT_TRUE(services->fake.messages().isEmpty());
+  ASSERT_EQ(webWindows().size(), 1);
+  EXPECT_TRUE(webWindows().first()->isVisible());
 }
 
 // A FIFO and a folder under program names, handed to every window that opens program files (and

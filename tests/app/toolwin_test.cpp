@@ -306,6 +306,44 @@ TEST_F(ToolWinTest, MenuItemsAndButtonsOfEveryLauncherAgreeFromOneTable) {
   }
 }
 
+// The File menu's ROM List and Download... open what the tool window's buttons open, and are
+// enabled exactly when those buttons are.
+TEST_F(ToolWinTest, TheFileMenusRomListAndDownloadFollowTheirButtons) {
+  toolwin* w = open();
+  auto item = [](const char* name) { return kw::menu::item(QString::fromLatin1(name)); };
+  auto refresh = [w] {
+    kw::menu::updateEnabled(w);
+    w->refreshLaunchers();
+  };
+  refresh();
+  EXPECT_FALSE(w->EEPROMBB->isEnabled());
+  EXPECT_FALSE(item("FileEEPROM")->isEnabled());
+  EXPECT_FALSE(w->DownloadBB->isEnabled());
+  EXPECT_FALSE(item("FilekDownload")->isEnabled());
+
+  int lists = 0, downloads = 0;
+  kw::gViewerPorts.DoROM = [&lists] { ++lists; };
+  QWidget download;
+  kw::gWindowPorts.DwnWin = [&download, &downloads] {
+    ++downloads;
+    QTimer::singleShot(0, &download, [&download] { download.hide(); });  // closed by its user
+    return &download;
+  };
+  refresh();
+  EXPECT_TRUE(w->EEPROMBB->isEnabled());
+  EXPECT_TRUE(item("FileEEPROM")->isEnabled());
+  EXPECT_TRUE(w->DownloadBB->isEnabled());
+  EXPECT_TRUE(item("FilekDownload")->isEnabled());
+  item("FileEEPROM")->trigger();
+  w->EEPROMBB->click();
+  EXPECT_EQ(lists, 2);
+  item("FilekDownload")->trigger();
+  w->DownloadBB->click();
+  EXPECT_EQ(downloads, 2);
+  EXPECT_EQ(launchers::forItem(QStringLiteral("FileEEPROM")), launchers::forButton(QStringLiteral("EEPROMBB")));
+  EXPECT_EQ(launchers::forItem(QStringLiteral("FilekDownload")), launchers::forButton(QStringLiteral("DownloadBB")));
+}
+
 TEST_F(ToolWinTest, LowerFoldersReachTheToolWindowThroughItsPort) {
   EXPECT_EQ(kw::toolWinPort(), nullptr);
   toolwin* w = open();
@@ -341,7 +379,7 @@ TEST_F(ToolWinTest, LowerFoldersReachTheToolWindowThroughItsPort) {
   EXPECT_EQ(kw::toolWinPort(), nullptr);
 }
 
-TEST_F(ToolWinTest, ImportAsksTheTerminalForTheChosenProgramOnlyWhenConnected) {
+TEST_F(ToolWinTest, ImportAsksFirstThenAsksTheTerminalForTheChosenProgramOnlyWhenConnected) {
   shelltest::FakeTerminal terminal;
   toolwin* w = toolwin::instance();
   ASSERT_TRUE(w->ImportBB->isEnabled());
@@ -350,11 +388,25 @@ TEST_F(ToolWinTest, ImportAsksTheTerminalForTheChosenProgramOnlyWhenConnected) {
   EXPECT_EQ(services->fake.messages(), QStringList{QStringLiteral("Not connected...")});
   EXPECT_TRUE(terminal.acquired.isEmpty());
 
+  // Connected: the board's program is replaced by the one imported, so it asks first, in the
+  // editor's words; Cancel sends nothing.
   terminal.connected = true;
   w->AcquirePU->setCurrentText(QStringLiteral("100"));
+  services->fake.clear();
+  services->fake.askAnswers = {kw::MsgResult::Cancel};
+  w->ImportBB->click();
+  ASSERT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::Ask), 1);
+  const kw::MessageSpec asked = services->fake.calls.first().messageSpec;
+  EXPECT_EQ(asked.text, QStringLiteral("Do you want to import the list number 100 from Orvane ?"));
+  EXPECT_EQ(asked.icon, kw::MsgIcon::Stop);
+  EXPECT_EQ(asked.actionCaption, QStringLiteral("OK"));
+  EXPECT_EQ(asked.cancelCaption, QStringLiteral("Cancel"));
+  EXPECT_TRUE(terminal.acquired.isEmpty());
+
+  services->fake.askAnswers = {kw::MsgResult::Action};
   w->ImportBB->click();
   EXPECT_EQ(terminal.acquired, QStringList{QStringLiteral("100")});
-  EXPECT_EQ(services->fake.beeps(), 1);
+  EXPECT_EQ(services->fake.beeps(), 0);
   EXPECT_EQ(w->AcquirePU->currentText(), QStringLiteral("100"));
 }
 

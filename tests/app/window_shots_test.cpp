@@ -101,6 +101,12 @@ QWidget* modeless(QWidget* w) {
   return w;
 }
 
+// A window the case makes itself, shown as modeless does: it goes when the test closes it.
+QWidget* made(QWidget* w) {
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  return modeless(w);
+}
+
 kwtest::LayoutAllowance terminalAllowance() {
   kwtest::LayoutAllowance allow;
   // The tab panel's page lies under the receive view, and its frame runs past the window's sides:
@@ -120,20 +126,6 @@ kwtest::LayoutAllowance monitorAllowance() {
   return allow;
 }
 
-// Captions that other changes to these windows make whole: the Tovrik editor's "Recieve" and the
-// LCD initialiser's pop-ups, sized to their rows there. Drop these entries once those are in.
-kwtest::LayoutAllowance tovrikEditorAllowance() {
-  kwtest::LayoutAllowance allow;
-  allow.captions = {QStringLiteral("ImportBB")};
-  return allow;
-}
-
-kwtest::LayoutAllowance lcdAllowance() {
-  kwtest::LayoutAllowance allow;
-  allow.captions = {QStringLiteral("d80epm*"), QStringLiteral("PrisetPM*")};
-  return allow;
-}
-
 const WindowCase kWindows[] = {
     {"tool-window", [] { return static_cast<QWidget*>(toolwin::instance()); }},
     {"terminal", [] { return launched<TermWin>("WindowTerminal"); }, terminalAllowance()},
@@ -141,9 +133,9 @@ const WindowCase kWindows[] = {
     {"palette", [] { return modeless(ChrWin::shared()); }},
     {"editor-orvane", [] { return static_cast<QWidget*>(newEditor(1)); }},
     {"editor-fennick", [] { return static_cast<QWidget*>(newEditor(2)); }},
-    {"editor-tovrik", [] { return static_cast<QWidget*>(newEditor(3)); }, tovrikEditorAllowance()},
+    {"editor-tovrik", [] { return static_cast<QWidget*>(newEditor(3)); }},
     {"find", [] { return modeless(EditorHooks::gFindWinFactory(*newEditor(1))); }},
-    {"edit-history", [] { return modeless(new EditHistWin(newEditor(1))); }},
+    {"edit-history", [] { return made(new EditHistWin(newEditor(1))); }},
     {"preferences", [] { return modeless(kw::gWindowPorts.PrefWin()); }},
     {"program-list", [] { return launched<DataWin>("FileViewer"); }},
     {"command-reference", [] { return launched<RefWin>("HelpBASICCommand"); }},
@@ -156,17 +148,17 @@ const WindowCase kWindows[] = {
     {"lpc-writer", [] { return launched<IspWin>("Optionlpc21ispItem"); }},
     {"esp-writer", [] { return launched<EspWin>("ESPToolItem"); }},
     {"converter", [] { return launched<B2PWin>("OptionMachineCodeItem"); }},
-    {"lcd", [] { return launched<AqmWin>("OptionAqmItem"); }, lcdAllowance()},
+    {"lcd", [] { return launched<AqmWin>("OptionAqmItem"); }},
     {"microbit", [] { return modeless(microbitWin::instance()); }},
     {"pcg", [] { return launched<PCGWin>("OptionPCGEditorItem"); }},
     {"font-viewer", [] { return launched<FontCharWin>("OptionFontCharctorItem"); }},
     {"assistant", [] { return launched<PanEditWin>("OptionRevIdozAssistantItem"); }},
     {"graphics-monitor", [] { return modeless(PanMonWin::instance()); }},
-    {"sprites", [] { return modeless(new SprWin); }},
-    {"stamp-bw", [] { return modeless(new StampBWWin); }},
-    {"stamp-colour", [] { return modeless(new StampColWin); }},
-    {"web-emulator", [] { return modeless(new RAZarWin); }},
-    {"about", [] { return modeless(new AboutWin); }},
+    {"sprites", [] { return made(new SprWin); }},
+    {"stamp-bw", [] { return made(new StampBWWin); }},
+    {"stamp-colour", [] { return made(new StampColWin); }},
+    {"web-emulator", [] { return made(new RAZarWin); }},
+    {"about", [] { return made(new AboutWin); }},
 };
 
 class WindowShots : public ShellTest, public testing::WithParamInterface<WindowCase> {

@@ -35,6 +35,10 @@ TEST(StaticCheck, FindingsByCase) {
       {"REMARK is no comment", QStringLiteral("10 REMARK ("),
        {{E, QStringLiteral("1行目"), QStringLiteral("括弧 () の対応が一致していません"), 0, 11}}},
       {"REM is", QStringLiteral("10 REM (\n20 A=1:REM (\n30 '("), {}},
+      // A graphic character whose Unicode capital is two characters long (U+01F0) leaves the
+      // REM after it where it is.
+      {"graphics before REM", QStringLiteral("10 ?\"") + QString(5, QChar(0x1F0)) + QStringLiteral("\":REM (\n20 A=1:rem ("),
+       {}},
       {"jump in a string", QStringLiteral("10 PRINT \"GOTO 99\""),
        {{E, QStringLiteral("1行目"), QStringLiteral("ジャンプ先 99 が見つかりません"), 0, 18}}},
       {"jump after an apostrophe", QStringLiteral("10 ' GOTO 99"), {}},

@@ -1,5 +1,6 @@
 // The document operations' reckoning: send chunks and echo, save names, stack rewrites, find.
 #include "editor/DocLogic.h"
+#include "charset/OVFDModule.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,32 @@ TEST(DocFind, ReplaceAll) {
   EXPECT_EQ(replaceAll("A", "A", QString(QChar(0xFF21))), QString(QChar(0xFF21)));
   EXPECT_EQ(replaceAll("aaa", "aa", "b"), QStringLiteral("ba"));
   EXPECT_EQ(replaceAll("none", "z", "q"), QStringLiteral("none"));
+}
+
+// The fields' text folded onto board characters as the program's typing folds it, checked
+// against that folding itself; what has no board form stays in the term (and so matches nothing)
+// but is left out of a replacement, as typing leaves it out of the program.
+TEST(DocFind, FieldsAsBoardText) {
+  const struct {
+    const char* name;
+    QString typed;
+    QString term;
+  } cases[] = {
+      {"ASCII", QStringLiteral("goto 10"), QStringLiteral("goto 10")},
+      {"half-width kana", QStringLiteral("\uFF73"), QString(QChar(0x1B3))},
+      {"hiragana", QStringLiteral("\u3046"), QString(QChar(0x1B3))},
+      {"voiced", QStringLiteral("\u30AC"), QString(QChar(0x1B6)) + QChar(0x1DE)},
+      {"yen", QStringLiteral("\u00A5"), QString(QChar(0x1A0))},
+      {"full-width letter", QStringLiteral("\uFF21"), QStringLiteral("A")},
+      {"special character", QString(QChar(0x1F0)), QString(QChar(0x1F0))},
+      {"no board form", QStringLiteral("\u6F22A"), QStringLiteral("\u6F22A")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(findTerm(c.typed), c.term);
+    EXPECT_EQ(replacementText(c.typed), OVFDModule::ZenToHanOV(c.typed));
+  }
+  EXPECT_EQ(replacementText(QStringLiteral("\u6F22A")), QStringLiteral("A"));
 }
 
 TEST(DocFind, SpecialCharacters) {

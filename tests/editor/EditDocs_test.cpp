@@ -636,6 +636,74 @@ TEST_F(EditDocsTest, FindFoldsOnlyAsciiAndShowsThreeLinesAbove) {
   EXPECT_EQ(services->fake.beeps(), 1);
 }
 
+// The fields hold what was typed; the program holds board text. Kana typed in any of their
+// forms (half-width, full-width, hiragana) find the program's kana, a voiced one the letter and
+// its mark, and a replacement goes in as typing it into the program would put it.
+TEST_F(EditDocsTest, FindAndReplaceWorkOnBoardText) {
+  // A program file as the board keeps it: kana as board codes.
+  const QString file = path(QStringLiteral("kana.TXT"));
+  write(file, "10 ?\"\xB4\xCB\xCA\xB3\xB6\xDE\"\n");
+  EditWin* e = openFile(file);
+  ASSERT_NE(e, nullptr);
+  const QChar u(0x100 + 0xB3), ka(0x100 + 0xB6), voiced(0x100 + 0xDE);
+  ASSERT_EQ(e->ListEF->toPlainText().mid(8, 3), QString(u) + ka + voiced) << "the program holds board text";
+  e->_EditFind_Action(0);
+  auto* f = qobject_cast<FindWin*>(e->mFW.data());
+  ASSERT_NE(f, nullptr);
+  const struct {
+    const char* name;
+    QString typed;
+    int at;
+    int length;
+  } cases[] = {
+      {"half-width", QStringLiteral("\uFF73"), 8, 1},
+      {"full-width", QStringLiteral("\u30A6"), 8, 1},
+      {"hiragana", QStringLiteral("\u3046"), 8, 1},
+      {"voiced", QStringLiteral("\u30AC"), 9, 2},
+      {"with ASCII", QStringLiteral("\uFF73\uFF76\uFF9E\""), 8, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTextCursor home = e->ListEF->textCursor();
+    home.setPosition(0);
+    e->ListEF->setTextCursor(home);
+    f->txtToFind()->setText(c.typed);
+    f->btnNext()->click();
+    EXPECT_EQ(e->ListEF->textCursor().selectionStart(), c.at);
+    EXPECT_EQ(e->ListEF->textCursor().selectionEnd(), c.at + c.length);
+    f->ReplaceTimer_Action();
+    EXPECT_TRUE(f->btnReplace()->isEnabled()) << "the selection is the term";
+  }
+  EXPECT_EQ(services->fake.beeps(), 0);
+
+  // A character the board has no form for matches nothing, not what is left without it.
+  f->txtToFind()->setText(QStringLiteral("\u6F22?"));
+  f->btnNext()->click();
+  EXPECT_EQ(services->fake.beeps(), 1);
+
+  // Replace writes the board's form; Replace and Find goes on after what it wrote.
+  f->txtToFind()->setText(QStringLiteral("\uFF73"));
+  f->btnNext()->click();
+  f->txtToReplace()->setText(QStringLiteral("\u30D1"));  // pa: letter and mark
+  f->btnReplace()->click();
+  EXPECT_EQ(e->ListEF->toPlainText().mid(8, 2), QString(QChar(0x100 + 0xCA)) + QChar(0x100 + 0xDF));
+  EXPECT_EQ(e->ListEF->toPlainText().size(), 14) << "the line end too";
+
+  e->ListEF->setPlainText(QString(2, QChar(0x100 + 0xB1)));
+  f->txtToFind()->setText(QStringLiteral("\u30A2"));
+  f->btnNext()->click();
+  f->txtToReplace()->setText(QStringLiteral("\u30AC"));
+  f->btnReplaceAndFind()->click();
+  const QString a(QChar(0x100 + 0xB1)), ga = QString(ka) + voiced;
+  EXPECT_EQ(e->ListEF->toPlainText(), ga + a);
+  EXPECT_EQ(e->ListEF->textCursor().selectionStart(), 2) << "the next match, after the two inserted";
+
+  f->txtToFind()->setText(QStringLiteral("\u3042"));
+  f->txtToReplace()->setText(QStringLiteral("\uFF74"));
+  f->btnReplaceAll()->click();
+  EXPECT_EQ(e->ListEF->toPlainText(), ga + QChar(0x100 + 0xB4));
+}
+
 TEST_F(EditDocsTest, ReplaceAllAndSpecialCharacters) {
   EditWin* e = editor(1, QStringLiteral("aa"));
   e->_EditFind_Action(0);

@@ -187,6 +187,12 @@ TEST(Titles, NumberedTitles) {
   EXPECT_EQ(fileTitle(QStringLiteral("a.bas"), 2), QStringLiteral("a.bas (2)"));
 }
 
+TEST(Titles, TheProgramsNameInATitle) {
+  EXPECT_EQ(titleName(untitledTitle(1)), QStringLiteral("Untitled01"));
+  EXPECT_EQ(titleName(fileTitle(QStringLiteral("my (old).TXT"), 3)), QStringLiteral("my (old).TXT"));
+  EXPECT_EQ(titleName(QStringLiteral("plain")), QStringLiteral("plain"));
+}
+
 TEST(ModifiedFlag, ACaseChangeCounts) {
   EXPECT_TRUE(isDirty(QStringLiteral("10 PRINT \"ABC\""), QStringLiteral("10 PRINT \"abc\"")));
   EXPECT_FALSE(isDirty(QStringLiteral("10 A"), QStringLiteral("10 A")));

@@ -420,6 +420,49 @@ TEST_F(DebugTest, BreakpointToggleMessages) {
   EXPECT_EQ(toggleAt(0), std::make_pair(QStringLiteral("行番号上で押下"), 0xCC0000u));
 }
 
+// A message longer than the label shows its beginning and an ellipsis, and the whole of it as
+// the tooltip; once the window is wide enough it shows whole, with no tooltip.
+TEST_F(DebugTest, ALongMessageEndsInAnEllipsisWithTheWholeAsTooltip) {
+  QString program;
+  for (int n = 1000; n <= 1300; n += 10) program += QStringLiteral("%1 A=%1\n").arg(n);
+  EditWin* w = editor(program);
+  w->show();
+  StatusLabel* label = w->CheckMsgST();
+  QStringList lines;
+  const QStringList rows = program.split(u'\n', Qt::SkipEmptyParts);
+  int at = 0;
+  for (const QString& row : rows) {
+    QTextCursor c = w->ListEF->textCursor();
+    c.setPosition(at);
+    w->ListEF->setTextCursor(c);
+    w->BpBB()->click();
+    lines << row.section(u' ', 0, 0);
+    at += int(row.size()) + 1;
+  }
+  const QString whole = QStringLiteral("BP: ") + lines.join(u' ');
+  ASSERT_EQ(label->text(), whole);
+  const int needed = label->fontMetrics().horizontalAdvance(whole);
+  ASSERT_GT(needed, label->contentsRect().width()) << "the message is longer than the label";
+  const QString shown = label->shownText();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(whole.startsWith(shown.chopped(1)));
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+  EXPECT_EQ(label->toolTip(), whole);
+
+  // Wide enough: whole, and no tooltip.
+  w->resize(w->width() + needed, w->height());
+  ASSERT_GE(label->contentsRect().width(), needed);
+  EXPECT_EQ(label->shownText(), whole);
+  EXPECT_TRUE(label->toolTip().isEmpty());
+  // A short message in a narrow label: no tooltip either.
+  w->resize(w->width() - needed, w->height());
+  EXPECT_EQ(label->toolTip(), whole) << "cut again";
+  EditWin* other = editor(QStringLiteral("10 A"));
+  other->BpBB()->click();
+  EXPECT_EQ(other->CheckMsgST()->text(), QStringLiteral("BP: 10"));
+  EXPECT_TRUE(other->CheckMsgST()->toolTip().isEmpty());
+}
+
 TEST_F(DebugTest, WritesToAStubSimulator) {
   // The stub reports ready late; Cont pressed before that goes after RUN. A toggle mid-run
   // sends the list at once.

@@ -637,6 +637,8 @@ TEST_F(EditWinTest, CloseRightAfterTypingAsksAndTheAnswerDecides) {
     }
     EditWin* w = newEditor(1);
     QPointer<EditWin> held(w);
+    const QString name = EditLogic::titleName(w->windowTitle());
+    ASSERT_TRUE(name.startsWith(QStringLiteral("Untitled"))) << name.toStdString();
     w->activateWindow();
     w->ListEF->setFocus();
     typeText(w->ListEF, QStringLiteral("10 A"));
@@ -648,7 +650,7 @@ TEST_F(EditWinTest, CloseRightAfterTypingAsksAndTheAnswerDecides) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::Ask), 1);
     const kw::MessageSpec& spec = services->fake.calls.first().messageSpec;
-    EXPECT_EQ(spec.text, QStringLiteral("Do you want to save changes to this document before closing?"));
+    EXPECT_EQ(spec.text, QStringLiteral("Do you want to save changes to \"%1\" before closing?").arg(name));
     EXPECT_EQ(spec.explanation, QStringLiteral("If you don't save, your changes will be lost. "));
     EXPECT_EQ(spec.actionCaption, QStringLiteral("Save"));
     EXPECT_EQ(spec.alternateCaption, QStringLiteral("Don't Save"));
@@ -934,7 +936,9 @@ TEST_F(EditWinTest, QuittingAsksEveryChangedEditorBeforeClosingAnything) {
       });
       EXPECT_EQ(QCoreApplication::exec(), c.ends ? 0 : 7);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      const int questions = services->fake.messages().count(QStringLiteral("Do you want to save changes to this document before closing?"));
+      qsizetype questions = 0;
+      for (const QString& m : services->fake.messages())
+        if (m.startsWith(QStringLiteral("Do you want to save changes to \""))) ++questions;
       EXPECT_EQ(questions, c.answers.size()) << "each changed editor asked once";
       EXPECT_TRUE(services->fake.askAnswers.empty()) << "every answer used";
       EXPECT_EQ(terminal.isVisible(), !c.ends);
@@ -953,6 +957,62 @@ TEST_F(EditWinTest, QuittingAsksEveryChangedEditorBeforeClosingAnything) {
       EditorHooks::gDoSave = {};
     }
   }
+}
+
+// With several changed programs each of Quit's questions names its program, and its editor comes
+// forward (out of the Dock too), so the answer is given about a program the user can see.
+TEST_F(EditWinTest, QuitsQuestionNamesTheProgramAndBringsItsEditorForward) {
+  using kw::MsgResult;
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("game.TXT"));
+  ASSERT_TRUE(shelltest::writeFile(file, "10 PRINT 1\n"));
+  kw::setQuitting(false);
+  toolwin* tool = toolwin::instance();
+  tool->show();
+  EditWin* named = openFile(file);
+  ASSERT_NE(named, nullptr);
+  EditWin* untitled = newEditor(1);
+  const QString untitledName = untitled->windowTitle().section(QStringLiteral(" ("), 0, 0);
+  ASSERT_TRUE(untitledName.startsWith(QStringLiteral("Untitled"))) << untitledName.toStdString();
+  for (EditWin* e : {named, untitled}) {
+    e->setListingText(QStringLiteral("10 PRINT 2"));
+    e->showMinimized();
+  }
+  auto nameOf = [&](const QWidget* e) { return e == named ? QStringLiteral("game.TXT") : untitledName; };
+  auto question = [](const QString& name) {
+    return QStringLiteral("Do you want to save changes to \"%1\" before closing?").arg(name);
+  };
+  // The first question answered Don't Save, the second Cancel: each time the editor asked about
+  // is the one in front when the quit stops.
+  for (const QList<MsgResult>& answers : {QList<MsgResult>{MsgResult::Cancel},
+                                          QList<MsgResult>{MsgResult::Alternate, MsgResult::Cancel}}) {
+    SCOPED_TRACE(answers.size());
+    tool->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tool));
+    services->fake.clear();
+    services->fake.askAnswers.assign(answers.begin(), answers.end());
+    QTimer::singleShot(0, qApp, [&] {
+      kw::menu::dispatch(QStringLiteral("FileQuit"), tool);
+      QCoreApplication::exit(kw::quitting() ? 0 : 7);
+    });
+    ASSERT_EQ(QCoreApplication::exec(), 7);
+    const QStringList asked = services->fake.messages();
+    ASSERT_EQ(asked.size(), answers.size());
+    QStringList expected;
+    QWidget* last = nullptr;
+    for (const QString& text : asked) {
+      last = text == question(nameOf(named)) ? static_cast<QWidget*>(named) : untitled;
+      expected << question(nameOf(last));
+    }
+    EXPECT_EQ(asked, expected);
+    if (answers.size() == 2) {
+      EXPECT_NE(asked[0], asked[1]) << "each editor is asked about once";
+    }
+    EXPECT_TRUE(QTest::qWaitForWindowActive(last)) << nameOf(last).toStdString();
+    EXPECT_FALSE(last->isMinimized());
+  }
+  closeAll();
+  delete toolwin::existing();
 }
 
 }  // namespace

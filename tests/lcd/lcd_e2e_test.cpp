@@ -20,10 +20,7 @@ TEST(LcdScreensChild, TakeThePictures) {
   kwtest::EditMenuFixture editMenu;
   auto* lcd = AqmWin::instance();
   lcd->show();
-  // Pop-ups cut until the change that sizes them to their rows is in; drop this then.
-  kwtest::LayoutAllowance allow;
-  allow.captions = {QStringLiteral("d80epm*"), QStringLiteral("PrisetPM*")};
-  kwtest::lookAt(lcd, QStringLiteral("lcd-initialiser.png"), allow);
+  kwtest::lookAt(lcd, QStringLiteral("lcd-initialiser.png"));
   lcd->close();
 
   auto* mb = microbitWin::instance();

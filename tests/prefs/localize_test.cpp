@@ -38,7 +38,7 @@ TEST(Localize, TableHasEveryKeyOnceSortedWithItsFormMarks) {
       EXPECT_TRUE(text.trimmed().endsWith(QLatin1Char(':')));
     }
   }
-  EXPECT_EQ(names.size(), 175);
+  EXPECT_EQ(names.size(), 176);
 }
 
 TEST(Localize, OperationsAnswerTheExactEnglishTexts) {

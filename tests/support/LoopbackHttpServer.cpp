@@ -99,9 +99,13 @@ void LoopbackHttpServer::onNewConnection() {
 }
 
 void LoopbackHttpServer::onReadyRead(QTcpSocket* socket) {
-  QByteArray& buffer = mBuffers[socket];
-  buffer.append(socket->readAll());
+  mBuffers[socket].append(socket->readAll());
   for (;;) {
+    // Looked up afresh each time: an answer that drops the connection runs its disconnected
+    // handler at once, which forgets the connection's buffer.
+    const auto entry = mBuffers.find(socket);
+    if (entry == mBuffers.end()) return;
+    QByteArray& buffer = *entry;
     const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0) return;
     const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');

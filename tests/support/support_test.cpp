@@ -9,11 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QPrinter>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSerialPort>
 #include <QStandardPaths>
+#include <QTcpSocket>
 #include <QUdpSocket>
 
 #include <gtest/gtest-spi.h>
@@ -127,6 +129,34 @@ TEST(LoopbackHttpServer, UnknownPathIs404AndHandlerComesFirst) {
   EXPECT_EQ(dyn->readAll(), QByteArray("method GET"));
   missing->deleteLater();
   dyn->deleteLater();
+}
+
+// A dropped answer ends its connection there: requests that came behind it on the same
+// connection are not read, and the server goes on serving new connections.
+TEST(LoopbackHttpServer, ADroppedAnswerEndsItsConnection) {
+  LoopbackHttpServer server;
+  ASSERT_TRUE(server.isListening());
+  HttpResponse drop;
+  drop.drop = true;
+  server.route(QStringLiteral("/drop"), drop);
+  server.route(QStringLiteral("/ok"), HttpResponse{});
+  QTcpSocket client;
+  client.connectToHost(QHostAddress::LocalHost, server.port());
+  ASSERT_TRUE(client.waitForConnected(5000));
+  // Two requests in one write: the server reads both from one buffer.
+  client.write("GET /drop HTTP/1.1\r\nHost: x\r\n\r\nGET /ok HTTP/1.1\r\nHost: x\r\n\r\n");
+  ASSERT_TRUE(client.waitForBytesWritten(5000));
+  ASSERT_TRUE(waitUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_TRUE(client.readAll().isEmpty());
+  ASSERT_EQ(server.requests.size(), 1);
+  EXPECT_EQ(server.requests.first().target, QByteArray("/drop"));
+
+  QNetworkAccessManager nam;
+  QNetworkReply* ok = nam.get(QNetworkRequest(server.url(QStringLiteral("/ok"))));
+  ASSERT_TRUE(waitUntil([&] { return ok->isFinished(); }));
+  EXPECT_EQ(ok->error(), QNetworkReply::NoError);
+  ok->deleteLater();
+  EXPECT_EQ(server.requests.size(), 2);
 }
 
 TEST(FakePlatformServices, RecordsCallsAndAnswersDialogs) {

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -80,6 +81,15 @@ protected:
     win = RomWin::existing();
     ASSERT_TRUE(win);
     ASSERT_TRUE(win->mUpdate);
+  }
+  // The window shown and active, with the focus in its list.
+  void focusList() {
+    win->show();
+    QApplication::setActiveWindow(win);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    win->rlb()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(win->rlb()->hasFocus());
   }
   int rowOf(const QString& slot) const {
     for (int r = 0; r < win->rlb()->rowCount(); ++r)
@@ -159,12 +169,7 @@ TEST_F(RomWinTest, RowsGoToTheFileTheirSlotSelects) {
 TEST_F(RomWinTest, NotesReachTheFilesWhenTheListLosesFocus) {
   open();
   QLineEdit other(win);
-  win->show();
-  QApplication::setActiveWindow(win);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(win));
-  win->rlb()->setFocus();
-  QCoreApplication::processEvents();
-  ASSERT_TRUE(win->rlb()->hasFocus());
+  ASSERT_NO_FATAL_FAILURE(focusList());
   {
     const QSignalBlocker quiet(win->rlb());  // as typing into the cell, not yet committed
     win->rlb()->item(2, 2)->setText(QStringLiteral("my note"));
@@ -174,6 +179,27 @@ TEST_F(RomWinTest, NotesReachTheFilesWhenTheListLosesFocus) {
   other.setFocus();
   QCoreApplication::processEvents();
   EXPECT_TRUE(readFile(file("OnBoard0.TXT")).contains("2\t\tmy note\n"));
+}
+
+// The window deleted while its list has the focus (as when the run ends) neither reads its
+// half-taken-apart list nor writes the list files from it: its children go first, and the focus
+// leaves the list as they do.
+TEST_F(RomWinTest, DeletedWithTheListFocusedItLeavesTheFilesAlone) {
+  open();
+  ASSERT_NO_FATAL_FAILURE(focusList());
+  win->rlb()->item(2, 2)->setText(QStringLiteral("kept"));  // committed: saved at once
+  const QByteArray onBoard = readFile(file("OnBoard0.TXT"));
+  ASSERT_TRUE(onBoard.contains("2\t\tkept\n"));
+  // Files changed behind the window's back show whether it writes again.
+  const QByteArray byHand = "# by hand\n";
+  ASSERT_TRUE(writeBytes(file("OnBoard0.TXT"), onBoard + byHand));
+  ASSERT_TRUE(writeBytes(file("EepRom0.TXT"), eepromLines() + byHand));
+  QPointer<RomWin> held(win);
+  delete win;
+  win = nullptr;
+  ASSERT_TRUE(held.isNull());
+  EXPECT_EQ(readFile(file("OnBoard0.TXT")), onBoard + byHand);
+  EXPECT_EQ(readFile(file("EepRom0.TXT")), eepromLines() + byHand);
 }
 
 TEST_F(RomWinTest, ButtonsFollowTheSelectionAndRowsAreStriped) {
