@@ -80,6 +80,8 @@ TEST_F(SendOnABoard, FennickSendEndsWithByteFour) {
   ASSERT_TRUE(board->waitForCount(int(expected.size()), 5000));
   kwtest::spin(50);
   EXPECT_EQ(board->received(), expected);
-  EXPECT_GE(board->arrivalOf(13) - board->arrivalOf(12), 498);
-  EXPECT_GE(board->arrivalOf(17) - board->arrivalOf(16), 498);
+  // Half a second after "cat uart > ." and after the text; a board that reads the earlier byte
+  // late on a busy machine sees a shorter gap (the exact pauses are checked on the virtual clock).
+  EXPECT_GE(board->arrivalOf(13) - board->arrivalOf(12), 400);
+  EXPECT_GE(board->arrivalOf(17) - board->arrivalOf(16), 400);
 }
