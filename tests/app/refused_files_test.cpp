@@ -218,8 +218,9 @@ TEST_F(RefusedFilesTest, AFifoOrAFolderOpensInNoWindowAndHangsNothing) {
         EXPECT_TRUE(m.contains(QStringLiteral("not a file"))) << m.toStdString();
       }
       // The Stack button is off once the row's preview has refused the file: nothing to say then.
-      if (std::string(special.what) == "a FIFO" && std::string(w.name) != "the program list's Stack")
+      if (std::string(special.what) == "a FIFO" && std::string(w.name) != "the program list's Stack") {
         EXPECT_EQ(messages.size(), 1);
+      }
       EXPECT_EQ(editors(), 0);
       EXPECT_EQ(dispatcher().mNewCount, 0);
       for (RAZarWin* web : webWindows()) EXPECT_TRUE(web->mFile.isEmpty());

@@ -284,6 +284,9 @@ TEST(MonitorWindow, EveryModeCaptionShowsWholeAtEveryZoom) {
       // window's); at x1 its popup sits in the strip, right of the buttons.
       kwtest::LayoutAllowance allow;
       for (const char* below : {"Label1", "SizeBB*"}) allow.overlaps.push_back({QStringLiteral("mcc"), QString::fromLatin1(below)});
+      // A mode change resizes the screen and then the window, through posted events: the check
+      // is made once they have been handled (a layout that stays wrong still fails).
+      kwtest::waitUntil([&] { return kwtest::layoutProblems(window, allow).isEmpty(); }, 2000);
       kwtest::expectWholeLayout(window, QStringLiteral("zoom x%1, mode %2").arg(zoom + 1).arg(row), allow);
       EXPECT_EQ(mcc->MSizePM()->currentIndex(), row);
       const QString whole = QString::fromLatin1(monitor::kScreenModes[std::size_t(row)].caption);
