@@ -479,7 +479,7 @@ bool EspWin::RbPortOpen(const QString& name) {
   settings.rts = mSerialRTS;
   settings.dtr = mSerialDTR;
   mConnected = MySerial->open(found, settings);
-  if (!mConnected) kw::platform().beep();
+  if (!mConnected) kw::reportRefusedConnect(*MySerial, found);
   return mConnected;
 }
 

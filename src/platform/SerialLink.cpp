@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QSerialPort>
 #include <QSerialPortInfo>
-#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -75,8 +74,6 @@ public:
     if (const std::optional<QString> why = claimOf(name)) {
       mError = QStringLiteral("%1 cannot be opened now: %2.")
                    .arg(portDevicePath(name), why->isEmpty() ? QStringLiteral("a running tool has it") : *why);
-      // Said after the refusing call has returned, so its caller's own signal (a beep) comes first.
-      QTimer::singleShot(0, [text = mError] { platform().message(text, MsgIcon::Caution); });
       return false;
     }
     if (mPort.isOpen()) mPort.close();
@@ -190,6 +187,11 @@ std::optional<QString> claimOf(const QString& name) {
 }  // namespace
 
 bool portClaimed(const QString& name) { return claimOf(name).has_value(); }
+
+void reportRefusedConnect(const SerialLink& link, const QString& name) {
+  platform().beep();
+  if (portClaimed(name)) platform().message(link.errorString(), MsgIcon::Caution);
+}
 
 QStringList availablePortNames() {
   if (portNameProvider()) return portNameProvider()();

@@ -91,6 +91,10 @@ private:
 // Whether a claim holds the device of name.
 bool portClaimed(const QString& name);
 
+// A Connect the user asked for that link refused on name: a beep, and where a claim holds the
+// port (a firmware writer flashing it), a message saying so, since a beep alone tells nothing.
+void reportRefusedConnect(const SerialLink& link, const QString& name);
+
 // The serial port names of the machine, in the platform's order.
 QStringList availablePortNames();
 // Tests: a provider of port names in place of the platform's list (pseudo-terminals are not

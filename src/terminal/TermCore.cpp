@@ -162,7 +162,7 @@ bool TermCore::RbPortOpen(const QString& name) {
   settings.dtrHandshake = mDtrHandshake;
   RbPortOpenPre();
   mConnected = mSerial->open(name, settings);
-  if (!mConnected) kw::platform().beep();
+  if (!mConnected) kw::reportRefusedConnect(*mSerial, name);
   return mConnected;
 }
 
