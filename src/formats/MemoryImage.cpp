@@ -11,41 +11,6 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// A program line as the board's line editor takes it: spaces before the number skipped, the
-// number its digits with any spaces between them ("35 1B:" is line 351), the text what follows
-// the last digit less one separating space. A missing separator ("10PRINT 1") loses nothing; a
-// tab is text, as it is to the board.
-struct TextLine {
-  bool blank = false;                // nothing but blanks: no line at all
-  std::optional<qint64> number;      // none without leading digits; saturates past 65536
-  QByteArray text;
-};
-
-TextLine readLine(const QByteArray& line) {
-  TextLine out;
-  const qsizetype n = line.size();
-  if (std::all_of(line.begin(), line.end(), isBlank)) {
-    out.blank = true;
-    return out;
-  }
-  qsizetype i = 0;
-  while (i < n && line[i] == ' ') ++i;
-  if (i < n && isDigit(line[i])) {
-    qint64 value = 0;
-    qsizetype afterDigits = i;
-    for (; i < n && (isDigit(line[i]) || line[i] == ' '); ++i) {
-      if (line[i] == ' ') continue;
-      value = std::min<qint64>(value * 10 + (line[i] - '0'), 65536);
-      afterDigits = i + 1;
-    }
-    out.number = value;
-    i = afterDigits;
-    if (i < n && line[i] == ' ') ++i;
-  }
-  out.text = line.mid(i);
-  return out;
-}
-
 qsizetype recordSize(const QByteArray& text) { return text.size() + text.size() % 2 + 4; }
 
 void appendRecord(QByteArray& out, quint16 lineNumber, const QByteArray& text) {
@@ -86,6 +51,31 @@ Str arrangeEol(const Str& text, const Str& eol, const Str& cr, const Str& lf) {
 
 }  // namespace
 
+TypedLine ReadTypedLine(const QByteArray& line) {
+  TypedLine out;
+  const qsizetype n = line.size();
+  if (std::all_of(line.begin(), line.end(), isBlank)) {
+    out.blank = true;
+    return out;
+  }
+  qsizetype i = 0;
+  while (i < n && line[i] == ' ') ++i;
+  if (i < n && isDigit(line[i])) {
+    qint64 value = 0;
+    qsizetype afterDigits = i;
+    for (; i < n && (isDigit(line[i]) || line[i] == ' '); ++i) {
+      if (line[i] == ' ') continue;
+      value = std::min<qint64>(value * 10 + (line[i] - '0'), 65536);
+      afterDigits = i + 1;
+    }
+    out.number = value;
+    i = afterDigits;
+    if (i < n && line[i] == ' ') ++i;
+  }
+  out.text = line.mid(i);
+  return out;
+}
+
 QString MemImageStatus::message() const {
   // Name whichever problem stands first in the text.
   if (!problems.isEmpty() && !(tooLarge && firstLineOver < problems.first().textLine)) {
@@ -110,7 +100,7 @@ QString MemImageStatus::message() const {
 qsizetype StoredProgramBytes(const QByteArray& text) {
   std::map<qint64, qsizetype> records;
   for (const QByteArray& raw : text.split('\n')) {
-    const TextLine line = readLine(raw);
+    const TypedLine line = ReadTypedLine(raw);
     if (line.blank || !line.number || *line.number < 1 || *line.number > kMaxLineNumber ||
         line.text.isEmpty() || line.text.size() > kMaxLineText)
       continue;
@@ -131,7 +121,7 @@ MemImage ConvertBasicToMem(const QByteArray& text) {
   qsizetype used = 0;                     // bytes of the records in program
   const QList<QByteArray> lines = text.split('\n');
   for (qsizetype index = 0; index < lines.size(); ++index) {
-    const TextLine line = readLine(lines[index]);
+    const TypedLine line = ReadTypedLine(lines[index]);
     const int textLine = int(index) + 1;
     if (line.blank) continue;
 

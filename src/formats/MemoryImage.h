@@ -53,6 +53,18 @@ struct MemImage {
   MemImageStatus status;
 };
 
+// A program line as the board's line editor takes a typed one: spaces before the number
+// skipped, the number its digits with any spaces between them ("35 1B:" is line 351), the text
+// what follows the last digit less one separating space. A missing separator ("10PRINT 1")
+// loses nothing; a tab is text. This is the one reading of a line number: everything that asks
+// which line a text line is (the image, renumbering, the check, the lists) asks here.
+struct TypedLine {
+  bool blank = false;            // nothing but spaces and tabs: no line at all
+  std::optional<qint64> number;  // none without leading digits; saturates past 65536
+  QByteArray text;               // what the line editor stores after the number
+};
+TypedLine ReadTypedLine(const QByteArray& line);
+
 // The memory image of program text in board bytes with LF line ends. Each line is read as the
 // board's line editor reads a typed one: spaces before the number are skipped, the line number
 // is the leading digits with any spaces between them, and the text is what follows the last
