@@ -11,8 +11,11 @@ RevIdozFeed::RevIdozFeed(QObject* parent) : QObject(parent) {
   connect(&mTimer, &QTimer::timeout, this, &RevIdozFeed::DoRevIdozData);
   mPacketWait.setSingleShot(true);
   mPacketWait.setInterval(kPacketWaitMs);
+  // Once the wait is over nothing more belongs to what is there: it is cut at its line ends and
+  // whatever is left after the last one stands alone too, so the next block starts afresh.
   connect(&mPacketWait, &QTimer::timeout, this, [this] {
     cut(std::exchange(mTail, {}), true);
+    enqueue(std::exchange(mTail, {}));
     DoRevIdozData();
   });
 }

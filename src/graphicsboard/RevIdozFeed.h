@@ -7,7 +7,8 @@
 // carry 0x0A or 0x0D), and a line end right after it belongs to it. Any other piece, a length
 // byte no command has included, is text and runs to CR, LF or CR LF. A packet the data stops
 // short of waits for the rest, up to kPacketWaitMs after the last block; then what is there is
-// cut at its line ends. An unfinished text piece waits for the next block, up to kTailLimit
+// cut at its line ends and the rest after the last one goes as a piece of its own, never joined
+// to a later block. An unfinished text piece waits for the next block, up to kTailLimit
 // bytes: a longer one is no command and goes as it is rather than grow. Pieces of 2 bytes or
 // fewer are dropped.
 //

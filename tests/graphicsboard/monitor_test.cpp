@@ -372,6 +372,40 @@ TEST_F(MonitorTest, FeedTableForEveryLineEndAndEverySplit) {
   }
 }
 
+// A packet the data stops short of waits for the rest only until the wait runs out: then what
+// is there runs (or, 2 bytes or fewer, is dropped) on its own, and a block that comes later is
+// read afresh, never glued to it. Every head length, on CR LF and LF boards.
+TEST_F(MonitorTest, FeedTimerThenAnUnrelatedBlock) {
+  struct Case {
+    const char* name;
+    QByteArray head;
+    QList<QByteArray> headRuns;  // what the head becomes once the wait is over
+  } const cases[] = {
+      {"the mark alone", hex("80"), {}},
+      {"mark and length", hex("80 08"), {}},
+      {"mark, length and code", hex("80 08 01"), {hex("80 08 01")}},
+      {"five bytes of an eight-byte LINE", hex("80 08 01 0A 14"), {hex("80 08 01")}},
+      {"seven bytes of an eight-byte LINE", hex("80 08 01 01 02 03 04"), {hex("80 08 01 01 02 03 04")}},
+  };
+  const QByteArray lineEnds[] = {"\r\n", "\n"};
+  for (const QByteArray& eol : lineEnds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (eol.size() == 2 ? ", CR LF" : ", LF"));
+      RevIdozFeed feed;
+      QList<QByteArray> lines;
+      feed.execute = [&](const QByteArray& line) {
+        lines << line;
+        return revidozforms::Status::Done;
+      };
+      feed.SetRevIdozData(c.head);
+      kwtest::spin(RevIdozFeed::kPacketWaitMs + 150);
+      feed.SetRevIdozData("PC CLEAR 05" + eol);
+      EXPECT_TRUE(kwtest::waitUntil([&] { return lines.contains("PC CLEAR 05"); }, 2000));
+      EXPECT_EQ(lines, c.headRuns + QList<QByteArray>{"PC CLEAR 05"});
+    }
+  }
+}
+
 TEST_F(MonitorTest, FeedHoldsAtMostAHundredThousandLinesAndClearDropsThem) {
   RevIdozFeed feed;
   int run = 0;
