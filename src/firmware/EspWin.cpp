@@ -575,7 +575,6 @@ void EspWin::StartPB_Action() {
 
 PortHolder EspWin::monitorHolder() {
   PortHolder monitor;
-  monitor.who = this;
   monitor.openPort = [this] { return mConnected ? MySerial->portName() : QString(); };
   auto port = std::make_shared<QString>();
   monitor.close = [this, port] {
@@ -587,7 +586,8 @@ PortHolder EspWin::monitorHolder() {
   monitor.reopen = [this, port] {
     if (!mConnected && !port->isEmpty()) DoConnect(*port);
   };
-  return monitor;
+  // Another writer's run may keep it past this window.
+  return ownedBy(this, monitor);
 }
 
 void EspWin::StopPB_Action() { mRun->cancel(); }

@@ -3,6 +3,8 @@
 
 #include "platform/TermSendPort.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <utility>
 
@@ -31,6 +33,20 @@ kw::OpenLine openLineOf(kw::TermSendPort& terminal) {
 }
 
 }  // namespace
+
+PortHolder ownedBy(const QObject* owner, PortHolder holder) {
+  const QPointer<const QObject> life(owner);
+  holder.who = owner;
+  holder.openPort = [life, f = std::move(holder.openPort)] { return life ? f() : QString(); };
+  holder.close = [life, f = std::move(holder.close)] {
+    if (life) f();
+  };
+  holder.closedPort = [life, f = std::move(holder.closedPort)] { return life ? f() : QString(); };
+  holder.reopen = [life, f = std::move(holder.reopen)] {
+    if (life) f();
+  };
+  return holder;
+}
 
 std::optional<PortHolder> terminalHolder() {
   if (!kw::termSendPort()) return std::nullopt;

@@ -2,12 +2,14 @@
 // writer's run on a claimed port is refused and says which port), whatever holds the port open
 // is closed, nothing opens the port while the tool has it (kw::PortClaim), and afterwards
 // exactly what was open before is opened again, on its port with its settings; a connection
-// the user could not make meanwhile is never toggled away.
+// the user could not make meanwhile is never toggled away, and one whose window has gone is not
+// reached.
 #pragma once
 
 #include "platform/SerialLink.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -24,6 +26,10 @@ struct PortHolder {
   std::function<QString()> closedPort;  // the port close() noted
   std::function<void()> reopen;       // opens exactly what close() closed
 };
+
+// holder as the connection of owner: every copy of it, kept by whatever hand-over, reaches owner
+// only while owner lives; once owner is gone it is closed and has nothing to reopen.
+PortHolder ownedBy(const QObject* owner, PortHolder holder);
 
 // The terminal's connection, or none while no terminal is installed. It is given back on the
 // port and with the settings it had when the run took it.

@@ -19,7 +19,9 @@
 #include "terminal/TermWin.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -253,4 +255,49 @@ TEST_F(HandoverTest, OneWriterAtATimeOnAPort) {
   a.send("board says hi\n");
   EXPECT_TRUE(kwtest::waitUntil([&] { return w.rEF->toPlainText().contains(QStringLiteral("board says hi")); }));
   EXPECT_FALSE(term()->mConnected());
+}
+
+// A writer's window that goes while another writer's run holds its monitor is gone from that
+// run's hand-over: the LPC run closed the ESP monitor (and the terminal), the ESP window is
+// closed or deleted during the run, and the run's end gives the terminal back as it was and
+// reaches nothing of the window.
+TEST_F(HandoverTest, AWindowThatGoesDuringAnotherWritersRunIsGoneFromItsHandover) {
+  enum class Goes { Closed, Deleted };
+  const struct {
+    const char* name;
+    Goes goes;
+  } rows[] = {
+      {"the ESP window closed by the user", Goes::Closed},
+      {"the ESP window deleted", Goes::Deleted},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    connectTerminal(b.portName(), "57600");
+    EspWin& w = espOn(a.portName());
+    w.ConnectPB->click();
+    ASSERT_TRUE(w.mConnected);
+    start(Writer::Lpc, a.portName());
+    ASSERT_TRUE(running(Writer::Lpc));
+    EXPECT_FALSE(w.mConnected);
+    EXPECT_FALSE(term()->mConnected());
+    if (row.goes == Goes::Closed) {
+      // As the application opens it: the window is deleted once closed.
+      QPointer<EspWin> gone(esp.release());
+      gone->setAttribute(Qt::WA_DeleteOnClose);
+      gone->close();
+      ASSERT_TRUE(kwtest::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return gone.isNull();
+      }));
+    } else {
+      esp.reset();
+    }
+    ASSERT_TRUE(done());
+    EXPECT_FALSE(lastLogLine(Writer::Lpc).startsWith(QStringLiteral("Failed"))) << lastLogLine(Writer::Lpc).toStdString();
+    EXPECT_EQ(terminalBoard(), 'b');
+    EXPECT_EQ(core().MySerial().settings().baud, 57600);
+    // The port the monitor had is free for anyone.
+    std::unique_ptr<kw::SerialLink> other(kw::makeSerialLink(nullptr));
+    EXPECT_TRUE(other->open(a.portName(), kw::SerialSettings{}));
+  }
 }
