@@ -7,6 +7,8 @@
 // commands, all in the Install field), and in under 100 ms with one of 100 MB, which it skips
 // (counter rss_growth_mb: the resident memory the opening added); one monitor batch of a line
 // that never ends is appended and shown in under 5 ms however long the line has grown.
+#include "ResidentMemory.h"
+
 #include "firmware/EspLogic.h"
 #include "firmware/EspWin.h"
 #include "firmware/FirmCatalogue.h"
@@ -72,13 +74,6 @@ void BM_LoadCatalogue200(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCatalogue200)->Unit(benchmark::kMillisecond);
 
-double residentMb() {
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return double(fields.value(1).toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 // The window opening on a catalogue of one description of the given size: one record whose
 // commands fill it.
 void BM_OpenWithLargeDescription(benchmark::State& state) {
@@ -93,11 +88,11 @@ void BM_OpenWithLargeDescription(benchmark::State& state) {
   AppModule::gPref->mEspToolCk.clear();
   kwtest::FakePlatformServices quiet;  // the message about a skipped file is answered at once
   for (auto _ : state) {
-    const double before = residentMb();
+    const double before = firmware_bench::residentMb();
     auto* w = new EspWin;
     w->catalogue.appDir = dir.path();
     w->DoOpen();
-    state.counters["rss_growth_mb"] = residentMb() - before;
+    state.counters["rss_growth_mb"] = firmware_bench::residentMb() - before;
     state.counters["install_chars"] = double(w->InstallEF->toPlainText().size());
     state.counters["messages"] = double(quiet.messages().size());
     state.PauseTiming();

@@ -498,6 +498,9 @@ TEST_F(EspTest, AnEndlessLineIsShownInPiecesAndTheLogKeepsItsEnd) {
   EXPECT_LE(doc->characterCount() - 1, firmware::kLogLimit);
   EXPECT_GE(doc->characterCount() - 1, firmware::kLogKeep - firmware::kLogPiece);
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) ASSERT_LE(b.length() - 1, firmware::kLogPiece);
+  // What came and went is not kept for an undo: memory stays with what is shown.
+  EXPECT_EQ(doc->availableUndoSteps(), 0);
+  EXPECT_EQ(doc->availableRedoSteps(), 0);
   const QString shown = out();
   EXPECT_EQ(shown.count(u'y') + 3, shown.size() - shown.count(u'\n'));
   w.ConnectPB->click();

@@ -3,6 +3,7 @@
 #include "FirmwareTestEnv.h"
 
 #include "firmware/IspWin.h"
+#include "firmware/RunLog.h"
 #include "platform/AppGlobals.h"
 #include "platform/SecretStore.h"
 #include "platform/SerialLink.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 
@@ -421,4 +423,18 @@ TEST_F(IspTest, StopEndsTheToolAndItsChildren) {
     EXPECT_TRUE(kwtest::waitUntil([&] { return !kwtest::processRuns(family[0].toLongLong()) && !kwtest::processRuns(family[1].toLongLong()); }))
         << "neither the tool nor its child survives";
   }
+}
+
+// A tool that prints a line without end: the log keeps its newest text, in lines of a bounded
+// length, and nothing of what came and went for an undo, so memory stays with what is shown.
+TEST_F(IspTest, TheRunLogKeepsOnlyWhatItShows) {
+  IspWin& w = open();
+  s.setEnv("STUB_ENDLESS", QByteArray::number(3 * firmware::kLogLimit));
+  w.StartPB->click();
+  ASSERT_TRUE(runDone());
+  QTextDocument* doc = w.rEF->document();
+  EXPECT_LE(doc->characterCount() - 1, firmware::kLogLimit);
+  EXPECT_GE(log().count(u'y'), firmware::kLogKeep - firmware::kLogPiece) << "the newest output is shown";
+  EXPECT_EQ(doc->availableUndoSteps(), 0);
+  EXPECT_EQ(doc->availableRedoSteps(), 0);
 }
