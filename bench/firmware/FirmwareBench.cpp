@@ -107,9 +107,10 @@ void BM_MakeCommand(benchmark::State& state) {
   r.mName = QStringLiteral("demo");
   r.mFirmFolder = QStringLiteral("/Firm/my firm");
   r.mPath = QStringLiteral("a\\\\bin");
-  r.mCommand = {QStringLiteral(" --chip %chip --port %port --baud %baud --before default_reset --after hard_reset write_flash -z "
+  r.mCommand = {QStringLiteral("--chip %chip --port %port --baud %baud --before default_reset --after hard_reset write_flash -z "
                                "--flash_mode dio --flash_freq 80m --flash_size detect 0xe000 %PATH\\\\boot_app0.bin 0x1000 "
-                               "%PATH\\\\bootloader_qio_80m.bin 0x10000 %PATH\\\\fw.bin 0x8000 %PATH\\\\partitions.bin ")};
+                               "%PATH\\\\bootloader_qio_80m.bin 0x10000 %PATH\\\\fw.bin 0x8000 %PATH\\\\partitions.bin")
+                    .split(u' ')};
   const firmware::EspCommandInputs in{QStringLiteral("/Tools/esptool/esptool"), QStringLiteral("ttyUSB0"),
                                       QStringLiteral("921600"), QStringLiteral("esp32")};
   for (auto _ : state) benchmark::DoNotOptimize(firmware::MakeCommand(r, in));

@@ -3,9 +3,6 @@
 
 #include "firmware/CommandLine.h"
 #include "platform/SerialLink.h"
-#include "platform/ShellForm.h"
-
-#include <QRegularExpression>
 
 namespace firmware {
 
@@ -35,18 +32,18 @@ std::optional<QString> MakeCommand(const FirmClass& record, const EspCommandInpu
   }
   const QString device = kw::portDevicePath(in.port);
   const QString tool = toolWord(in.tool);
-  static const QRegularExpression blanks(QStringLiteral("\\s+"));
   QStringList runs;
-  for (const QString& command : record.mCommand) {
+  for (const QStringList& command : record.mCommand) {
     QStringList words;
-    for (QString word : command.split(blanks, Qt::SkipEmptyParts)) {
+    words.reserve(command.size());
+    for (QString word : command) {
       word.replace(QStringLiteral("%port"), device, Qt::CaseInsensitive);
       word.replace(QStringLiteral("%baud"), in.baud, Qt::CaseInsensitive);
       word.replace(QStringLiteral("%chip"), in.chip, Qt::CaseInsensitive);
-      word.replace(QStringLiteral("%PATH\\\\"), folder, Qt::CaseInsensitive);
-      words << kw::shellForm(word);
+      word.replace(kFolderPlaceholder, folder, Qt::CaseInsensitive);
+      words << word;
     }
-    runs << (tool + u' ' + words.join(u' '));
+    runs << (tool + u' ' + joinShellForm(words));
   }
   return runs.join(QStringLiteral(" ; ")).trimmed();
 }

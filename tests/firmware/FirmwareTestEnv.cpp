@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,18 @@ QString readText(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(f.readAll());
+}
+
+QStringList shWords(const QString& line, const QString& folder) {
+  QProcess sh;
+  sh.setWorkingDirectory(folder);
+  sh.start(QStringLiteral("/bin/sh"),
+           {QStringLiteral("-c"), QStringLiteral("f() { for a in \"$@\"; do printf '%s\\0' \"$a\"; done; }; f ") + line});
+  sh.waitForFinished(5000);
+  QStringList words;
+  for (const QByteArray& w : sh.readAllStandardOutput().split('\0')) words << QString::fromUtf8(w);
+  words.removeLast();
+  return words;
 }
 
 }  // namespace fwtest

@@ -56,5 +56,7 @@ private:
 // The lines of a file (LF ends), or of text.
 QStringList linesOf(const QString& text);
 QString readText(const QString& path);
+// The words /bin/sh makes of line, run in folder (an empty one, so no pattern matches a file).
+QStringList shWords(const QString& line, const QString& folder);
 
 }  // namespace fwtest
