@@ -52,7 +52,13 @@ QString presetRow(const FirmClass& record) {
   if (record.isSeparator()) return QStringLiteral("-");
   QString version = record.mVersion;
   if (!version.isEmpty() && !version.startsWith(u'v', Qt::CaseInsensitive)) version.prepend(u'v');
-  return record.mName + QStringLiteral(" (") + version + u')';
+  QString row = record.mName + QStringLiteral(" (") + version + u')';
+  // A popup row is one line, and a tab in it would part it into a text and a shortcut.
+  for (QChar& c : row)
+    if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+        c.category() == QChar::Separator_Paragraph)
+      c = u' ';
+  return row;
 }
 
 void rememberPort(std::array<QString, 6>& ports, const QString& name) {

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -63,6 +65,19 @@ QString readText(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(f.readAll());
+}
+
+bool readOnly(const QWidget* control) {
+  if (const auto* line = qobject_cast<const QLineEdit*>(control)) return line->isReadOnly();
+  if (const auto* area = qobject_cast<const QPlainTextEdit*>(control)) return area->isReadOnly();
+  return false;
+}
+
+QMap<QString, QPair<bool, bool>> controlStates(const QWidget* content) {
+  QMap<QString, QPair<bool, bool>> states;
+  for (const QWidget* control : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    states.insert(control->objectName(), {control->isEnabled(), readOnly(control)});
+  return states;
 }
 
 QStringList shWords(const QString& line, const QString& folder) {

@@ -6,9 +6,13 @@
 #include "prefs/PreferClass.h"
 
 #include <QByteArray>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+class QWidget;
 
 #include <memory>
 #include <ostream>
@@ -56,6 +60,11 @@ private:
 // The lines of a file (LF ends), or of text.
 QStringList linesOf(const QString& text);
 QString readText(const QString& path);
+// Whether a control is a field typed in that is read-only.
+bool readOnly(const QWidget* control);
+// Each control of a window's content (direct children) by name: whether it is enabled and
+// whether it is read-only.
+QMap<QString, QPair<bool, bool>> controlStates(const QWidget* content);
 // The words /bin/sh makes of line, run in folder (an empty one, so no pattern matches a file).
 QStringList shWords(const QString& line, const QString& folder);
 

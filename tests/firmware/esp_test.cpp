@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -278,6 +279,15 @@ TEST_F(EspTest, PicturedWithEveryCaptionWhole) {
   ports = {QStringLiteral("ttyUSB0"), QStringLiteral("SLAB_USBtoUART")};
   EspWin& w = open();
   kwtest::lookAt(&w, QStringLiteral("EspWin.png"));
+  // During a run, with everything but Stop, the output, Clear, the automatic connection and the
+  // monitor's speed held.
+  s.setEnv("STUB_CHUNKS", "30");
+  s.setEnv("STUB_DELAY", "0.1");
+  w.StartPB->click();
+  ASSERT_TRUE(w.isRunning());
+  kwtest::lookAt(&w, QStringLiteral("EspWin-running.png"));
+  w.StopPB->click();
+  EXPECT_TRUE(runDone());
 }
 
 TEST_F(EspTest, UploadListKeepsItsLastRow) {
@@ -574,4 +584,46 @@ TEST_F(EspTest, ScriptAndCatalogueWordsReachTheToolAsAShellGivesThem) {
     ASSERT_EQ(runs.size(), 1) << out().toStdString();
     EXPECT_EQ(runs[0], expected);
   }
+}
+
+// A name with a tab or a line end in it (JSON escapes, decoded) shows whole in its preset row,
+// on one line.
+TEST_F(EspTest, APresetRowShowsItsNameOnOneLine) {
+  s.write(QStringLiteral("Tools/firmwares/d.json"),
+          description({QStringLiteral("Kit\\tfor\\ntwo\\r\\nboards")}, {}, {QStringLiteral("erase_flash")}));
+  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
+  EspWin& w = open();
+  ASSERT_EQ(w.mFirm.size(), 1);
+  EXPECT_EQ(w.mFirm[0]->mName, QStringLiteral("Kit\tfor\ntwo\r\nboards"));
+  ASSERT_EQ(w.PrisetPM->count(), 1);
+  EXPECT_EQ(w.PrisetPM->itemText(0), QStringLiteral("Kit for two  boards (v1.0)"));
+}
+
+// While the tool runs nothing that would change the command it runs is at hand: every control
+// but Stop, the output, Clear, the automatic connection and the monitor's speed is disabled, and
+// the fields that can be typed in are read-only, so the command shown stays the one that runs.
+// Afterwards each control is as it was.
+TEST_F(EspTest, NothingThatChangesTheRunningCommandIsAtHandDuringTheRun) {
+  stubToolWithOneEntry();
+  ports = {QStringLiteral("ttyUSB0")};
+  s.setEnv("STUB_CHUNKS", "4");
+  s.setEnv("STUB_DELAY", "0.1");
+  EspWin& w = open();
+  const QList<QWidget*> usable{w.StopPB, w.rEF, w.ScanBtn2, w.AutoConnectCB, w.BaudPMs};
+  const QMap<QString, QPair<bool, bool>> before = fwtest::controlStates(w.centralWidget());
+  const QString command = install();
+  w.StartPB->click();
+  ASSERT_TRUE(w.isRunning());
+  for (QWidget* control : w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (qobject_cast<QLabel*>(control) || usable.contains(control)) continue;
+    SCOPED_TRACE(control->objectName().toStdString());
+    EXPECT_TRUE(!control->isEnabled() || fwtest::readOnly(control));
+  }
+  for (QWidget* control : usable) EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+  EXPECT_FALSE(w.BaudPM->isEnabled());
+  EXPECT_FALSE(w.SelectESPPB->isEnabled());
+  EXPECT_TRUE(w.InstallEF->isReadOnly());
+  ASSERT_TRUE(runDone());
+  EXPECT_EQ(install(), command);
+  EXPECT_EQ(fwtest::controlStates(w.centralWidget()), before);
 }

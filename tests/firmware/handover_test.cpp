@@ -301,3 +301,38 @@ TEST_F(HandoverTest, AWindowThatGoesDuringAnotherWritersRunIsGoneFromItsHandover
     EXPECT_TRUE(other->open(a.portName(), kw::SerialSettings{}));
   }
 }
+
+// The port a run claims follows the device its command names: with the command edited by hand
+// to the terminal's device while the port popup shows another, that device is the tool's for
+// the run (the terminal closed, a Connect refused) and the popup's port stays free; afterwards
+// the terminal is back on its line.
+TEST_F(HandoverTest, ARunClaimsTheDeviceItsCommandNames) {
+  const struct {
+    const char* name;
+    Writer writer;
+  } rows[] = {
+      {"ESP writer", Writer::Esp},
+      {"LPC writer", Writer::Lpc},
+  };
+  const QString shown = kw::portDevicePath(a.portName());
+  const QString named = kw::portDevicePath(b.portName());
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    connectTerminal(b.portName(), "57600");
+    QPlainTextEdit* field = row.writer == Writer::Lpc ? lpc(a.portName()).ExecEF : espOn(a.portName()).InstallEF;
+    ASSERT_TRUE(field->toPlainText().contains(shown)) << field->toPlainText().toStdString();
+    field->setPlainText(field->toPlainText().replace(shown, named));
+    (row.writer == Writer::Lpc ? isp->StartPB : esp->StartPB)->click();
+    ASSERT_TRUE(running(row.writer));
+    EXPECT_FALSE(term()->mConnected());
+    term()->DoConnect(b.portName());
+    EXPECT_FALSE(term()->mConnected()) << "the named device is the tool's";
+    std::unique_ptr<kw::SerialLink> other(kw::makeSerialLink(nullptr));
+    EXPECT_TRUE(other->open(a.portName(), kw::SerialSettings{})) << "the popup's port is free";
+    other->close();
+    ASSERT_TRUE(done());
+    EXPECT_TRUE(fwtest::readText(s.at(QStringLiteral("stub.log"))).contains(named));
+    EXPECT_EQ(terminalBoard(), 'b');
+    EXPECT_EQ(core().MySerial().settings().baud, 57600);
+  }
+}

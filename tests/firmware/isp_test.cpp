@@ -336,6 +336,14 @@ TEST_F(IspTest, PicturedWithEveryCaptionWhole) {
     rebuild();
     kwtest::lookAt(&w, QStringLiteral("IspWin-%1.png").arg(cpu), allow);
   }
+  // During a run, with everything but Stop and the log held.
+  s.setEnv("STUB_CHUNKS", "30");
+  s.setEnv("STUB_DELAY", "0.1");
+  w.StartPB->click();
+  ASSERT_TRUE(w.isRunning());
+  kwtest::lookAt(&w, QStringLiteral("IspWin-running.png"), allow);
+  w.StopPB->click();
+  EXPECT_TRUE(runDone());
 }
 
 TEST_F(IspTest, WithoutAToolThePreferencesAreAskedOnceWhenTheToolRuns) {
@@ -422,6 +430,43 @@ TEST_F(IspTest, StopEndsTheToolAndItsChildren) {
     EXPECT_TRUE(kw::termSendPort()->mConnected());
     EXPECT_TRUE(kwtest::waitUntil([&] { return !kwtest::processRuns(family[0].toLongLong()) && !kwtest::processRuns(family[1].toLongLong()); }))
         << "neither the tool nor its child survives";
+  }
+}
+
+// While the tool runs nothing that would change the command it runs is at hand: every control
+// but Stop and the log is disabled and the fields that can be typed in are read-only; a rebuild
+// that was due when the run started waits for its end, so the command shown is the one running.
+// Afterwards each control is as it was.
+TEST_F(IspTest, NothingThatChangesTheRunningCommandIsAtHandDuringTheRun) {
+  s.setEnv("STUB_CHUNKS", "5");
+  s.setEnv("STUB_DELAY", "0.1");
+  IspWin& w = open();
+  const QList<QWidget*> usable{w.StopPB, w.rEF};
+  for (const int cpu : {0, 1}) {
+    SCOPED_TRACE(cpu == 0 ? "LPC" : "RISC-V");
+    w.CPUTypePM->setCurrentIndex(cpu);
+    rebuild();
+    const QMap<QString, QPair<bool, bool>> before = fwtest::controlStates(w.centralWidget());
+    w.OptionEF->setText(w.OptionEF->text() + QStringLiteral(" -wipe"));  // the rebuild is due in 200 ms
+    const QString running = line();
+    w.StartPB->click();
+    ASSERT_TRUE(w.isRunning());
+    for (QWidget* control : w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (qobject_cast<QLabel*>(control) || usable.contains(control)) continue;
+      SCOPED_TRACE(control->objectName().toStdString());
+      EXPECT_TRUE(!control->isEnabled() || fwtest::readOnly(control));
+    }
+    for (QComboBox* c : {w.CPUTypePM, w.BaudCB, w.OscCB, w.FirmFilePM, w.FileCntPM, w.OptionPM[0], w.OptionPM[1]})
+      EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_TRUE(w.OptionEF->isReadOnly());
+    EXPECT_TRUE(w.ExecEF->isReadOnly());
+    kwtest::spin(400);
+    EXPECT_EQ(line(), running);
+    ASSERT_TRUE(runDone());
+    EXPECT_TRUE(log().startsWith(running + QStringLiteral("\n\n")));
+    EXPECT_EQ(fwtest::controlStates(w.centralWidget()), before);
+    rebuild();
+    EXPECT_TRUE(line().contains(QStringLiteral(" -wipe"))) << "the rebuild is made once the run has ended";
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "firmware/CommandLine.h"
 #include "firmware/EspLogic.h"
+#include "firmware/FlashRun.h"
 #include "firmware/IspLines.h"
 #include "firmware/RunLog.h"
 
@@ -155,6 +156,27 @@ TEST(ShellWords, OneCommandsWordsOrTheTextAsItStands) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(shellWords(QString::fromUtf8(row.text), kFolderPlaceholder), row.words);
+  }
+}
+
+// The ports a run is given are the devices its command names, else the window's port.
+TEST(FlashPlan, ThePortsClaimedAreTheDevicesTheCommandNames) {
+  const struct {
+    const char* name;
+    const char* field;
+    QStringList ports;
+  } rows[] = {
+      {"a device", "/T/t --port /dev/ttyUSB1 write_flash", {"/dev/ttyUSB1"}},
+      {"a device after =", "/T/t --port=/dev/ttyS3 erase_flash", {"/dev/ttyS3"}},
+      {"a device last", "/T/t -w fw.bin /dev/pts/4", {"/dev/pts/4"}},
+      {"none", "/T/t erase_flash", {"ttyUSB0"}},
+      {"each once, in order", "/T/t -p /dev/a ; /T/t -p /dev/a ; /T/t /dev/b", {"/dev/a", "/dev/b"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const FlashPlan plan = planFlash(QString::fromUtf8(row.field), QStringLiteral("/T/t"), true, QStringLiteral("t"));
+    ASSERT_TRUE(plan.ok()) << plan.refusal.toStdString();
+    EXPECT_EQ(plan.portsToClaim(QStringLiteral("ttyUSB0")), row.ports);
   }
 }
 
