@@ -7,7 +7,7 @@
 // commands, all in the Install field), and in under 100 ms with one of 100 MB, which it skips
 // (counter rss_growth_mb: the resident memory the opening added); one monitor batch of a line
 // that never ends is appended and shown in under 5 ms however long the line has grown.
-#include "ResidentMemory.h"
+#include "FirmwareBenchSupport.h"
 
 #include "firmware/EspLogic.h"
 #include "firmware/EspWin.h"
@@ -191,15 +191,4 @@ BENCHMARK(BM_EndlessLineBatch)->Arg(64 << 10)->Arg(1 << 20)->Arg(4 << 20)->Arg(1
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  kwtest::TempHome home;
-  QApplication app(argc, argv);
-  PreferClass pref;
-  AppModule::gPref = &pref;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  AppModule::gPref = nullptr;
-  return 0;
-}
+int main(int argc, char** argv) { return firmware_bench::runBenchmarks(argc, argv); }

@@ -5,7 +5,7 @@
 // growth once the log has run a while, target about 0), and the log keeps no undo steps
 // (counter undo_steps, target 0). Rows: the ESP writer's output area (the monitor's and the
 // tool's) with one line that never ends, and the LPC run log with a tool printing short lines.
-#include "ResidentMemory.h"
+#include "FirmwareBenchSupport.h"
 
 #include "firmware/EspWin.h"
 #include "firmware/IspWin.h"
@@ -83,15 +83,4 @@ BENCHMARK(BM_LogMemoryFlat)->Arg(EndlessLine)->Arg(ShortLines)->Unit(benchmark::
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  kwtest::TempHome home;
-  QApplication app(argc, argv);
-  PreferClass pref;
-  AppModule::gPref = &pref;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  AppModule::gPref = nullptr;
-  return 0;
-}
+int main(int argc, char** argv) { return firmware_bench::runBenchmarks(argc, argv); }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -71,6 +72,18 @@ bool readOnly(const QWidget* control) {
   if (const auto* line = qobject_cast<const QLineEdit*>(control)) return line->isReadOnly();
   if (const auto* area = qobject_cast<const QPlainTextEdit*>(control)) return area->isReadOnly();
   return false;
+}
+
+void expectHeld(const QWidget* content, const QList<QWidget*>& usable) {
+  for (QWidget* control : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (qobject_cast<QLabel*>(control)) continue;
+    SCOPED_TRACE(control->objectName().toStdString());
+    if (usable.contains(control)) {
+      EXPECT_TRUE(control->isEnabled());
+    } else {
+      EXPECT_TRUE(!control->isEnabled() || readOnly(control));
+    }
+  }
 }
 
 QMap<QString, QPair<bool, bool>> controlStates(const QWidget* content) {

@@ -6,6 +6,7 @@
 #include "prefs/PreferClass.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QPair>
 #include <QString>
@@ -62,6 +63,9 @@ QStringList linesOf(const QString& text);
 QString readText(const QString& path);
 // Whether a control is a field typed in that is read-only.
 bool readOnly(const QWidget* control);
+// Expects every control of a window's content (direct children, captions aside) to be disabled
+// or read-only, except usable, which are enabled.
+void expectHeld(const QWidget* content, const QList<QWidget*>& usable);
 // Each control of a window's content (direct children) by name: whether it is enabled and
 // whether it is read-only.
 QMap<QString, QPair<bool, bool>> controlStates(const QWidget* content);

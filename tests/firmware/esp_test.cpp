@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -614,12 +613,7 @@ TEST_F(EspTest, NothingThatChangesTheRunningCommandIsAtHandDuringTheRun) {
   const QString command = install();
   w.StartPB->click();
   ASSERT_TRUE(w.isRunning());
-  for (QWidget* control : w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (qobject_cast<QLabel*>(control) || usable.contains(control)) continue;
-    SCOPED_TRACE(control->objectName().toStdString());
-    EXPECT_TRUE(!control->isEnabled() || fwtest::readOnly(control));
-  }
-  for (QWidget* control : usable) EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+  fwtest::expectHeld(w.centralWidget(), usable);
   EXPECT_FALSE(w.BaudPM->isEnabled());
   EXPECT_FALSE(w.SelectESPPB->isEnabled());
   EXPECT_TRUE(w.InstallEF->isReadOnly());

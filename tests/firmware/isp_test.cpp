@@ -451,11 +451,7 @@ TEST_F(IspTest, NothingThatChangesTheRunningCommandIsAtHandDuringTheRun) {
     const QString running = line();
     w.StartPB->click();
     ASSERT_TRUE(w.isRunning());
-    for (QWidget* control : w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (qobject_cast<QLabel*>(control) || usable.contains(control)) continue;
-      SCOPED_TRACE(control->objectName().toStdString());
-      EXPECT_TRUE(!control->isEnabled() || fwtest::readOnly(control));
-    }
+    fwtest::expectHeld(w.centralWidget(), usable);
     for (QComboBox* c : {w.CPUTypePM, w.BaudCB, w.OscCB, w.FirmFilePM, w.FileCntPM, w.OptionPM[0], w.OptionPM[1]})
       EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_TRUE(w.OptionEF->isReadOnly());
