@@ -1,5 +1,6 @@
 // One entry of the ESP firmware catalogue: what the firmware is called, where its files lie and
-// the arguments of the flashing tool that write it, read into words once, as a shell reads them. A record named "-" is a separator.
+// the arguments of the flashing tool that write it, read into words once, as a shell reads them.
+// A record named "-" is a separator.
 #pragma once
 
 #include <QList>

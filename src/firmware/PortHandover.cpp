@@ -33,6 +33,11 @@ kw::OpenLine openLineOf(kw::TermSendPort& terminal) {
   return kw::OpenLine{terminal.portRows().value(terminal.portIndex()), {}};
 }
 
+// Whether port is one of ports, by whatever name or link.
+bool onePortOf(const QString& port, const QStringList& ports) {
+  return std::any_of(ports.begin(), ports.end(), [&port](const QString& p) { return kw::samePort(port, p); });
+}
+
 }  // namespace
 
 PortHolder ownedBy(const QObject* owner, PortHolder holder) {
@@ -81,14 +86,6 @@ KnownHolder::~KnownHolder() {
 }
 
 PortHandover::~PortHandover() = default;
-
-namespace {
-
-bool onePortOf(const QString& port, const QStringList& ports) {
-  return std::any_of(ports.begin(), ports.end(), [&port](const QString& p) { return kw::samePort(port, p); });
-}
-
-}  // namespace
 
 bool PortHandover::take(const QStringList& ports, const QList<PortHolder>& always) {
   if (mHolding) giveBack();

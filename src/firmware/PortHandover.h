@@ -51,7 +51,7 @@ private:
 
 class PortHandover {
 public:
-  // Ends the claim; reopens nothing.
+  // Ends the claims; reopens nothing.
   ~PortHandover();
 
   // Takes ports (port names or device paths; empty ones are left out) for a tool. Refused, false

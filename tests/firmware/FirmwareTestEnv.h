@@ -13,12 +13,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-class QWidget;
-
 #include <memory>
 #include <ostream>
 #include <utility>
 #include <vector>
+
+class QWidget;
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
