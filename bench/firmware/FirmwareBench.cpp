@@ -7,6 +7,8 @@
 // commands, all in the Install field), and in under 100 ms with one of 100 MB, which it skips
 // (counter rss_growth_mb: the resident memory the opening added); one monitor batch of a line
 // that never ends is appended and shown in under 5 ms however long the line has grown.
+#include "FirmwareBenchSupport.h"
+
 #include "firmware/EspLogic.h"
 #include "firmware/EspWin.h"
 #include "firmware/FirmCatalogue.h"
@@ -72,13 +74,6 @@ void BM_LoadCatalogue200(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCatalogue200)->Unit(benchmark::kMillisecond);
 
-double residentMb() {
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return double(fields.value(1).toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 // The window opening on a catalogue of one description of the given size: one record whose
 // commands fill it.
 void BM_OpenWithLargeDescription(benchmark::State& state) {
@@ -93,11 +88,11 @@ void BM_OpenWithLargeDescription(benchmark::State& state) {
   AppModule::gPref->mEspToolCk.clear();
   kwtest::FakePlatformServices quiet;  // the message about a skipped file is answered at once
   for (auto _ : state) {
-    const double before = residentMb();
+    const double before = firmware_bench::residentMb();
     auto* w = new EspWin;
     w->catalogue.appDir = dir.path();
     w->DoOpen();
-    state.counters["rss_growth_mb"] = residentMb() - before;
+    state.counters["rss_growth_mb"] = firmware_bench::residentMb() - before;
     state.counters["install_chars"] = double(w->InstallEF->toPlainText().size());
     state.counters["messages"] = double(quiet.messages().size());
     state.PauseTiming();
@@ -112,9 +107,10 @@ void BM_MakeCommand(benchmark::State& state) {
   r.mName = QStringLiteral("demo");
   r.mFirmFolder = QStringLiteral("/Firm/my firm");
   r.mPath = QStringLiteral("a\\\\bin");
-  r.mCommand = {QStringLiteral(" --chip %chip --port %port --baud %baud --before default_reset --after hard_reset write_flash -z "
+  r.mCommand = {QStringLiteral("--chip %chip --port %port --baud %baud --before default_reset --after hard_reset write_flash -z "
                                "--flash_mode dio --flash_freq 80m --flash_size detect 0xe000 %PATH\\\\boot_app0.bin 0x1000 "
-                               "%PATH\\\\bootloader_qio_80m.bin 0x10000 %PATH\\\\fw.bin 0x8000 %PATH\\\\partitions.bin ")};
+                               "%PATH\\\\bootloader_qio_80m.bin 0x10000 %PATH\\\\fw.bin 0x8000 %PATH\\\\partitions.bin")
+                    .split(u' ')};
   const firmware::EspCommandInputs in{QStringLiteral("/Tools/esptool/esptool"), QStringLiteral("ttyUSB0"),
                                       QStringLiteral("921600"), QStringLiteral("esp32")};
   for (auto _ : state) benchmark::DoNotOptimize(firmware::MakeCommand(r, in));
@@ -195,15 +191,4 @@ BENCHMARK(BM_EndlessLineBatch)->Arg(64 << 10)->Arg(1 << 20)->Arg(4 << 20)->Arg(1
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  kwtest::TempHome home;
-  QApplication app(argc, argv);
-  PreferClass pref;
-  AppModule::gPref = &pref;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  AppModule::gPref = nullptr;
-  return 0;
-}
+int main(int argc, char** argv) { return firmware_bench::runBenchmarks(argc, argv); }

@@ -27,7 +27,7 @@ QString joinShellForm(const QStringList& words) {
   return out.join(u' ');
 }
 
-SplitResult splitCommandLine(const QString& field) {
+SplitResult splitCommandLine(const QString& field, const QString& kept) {
   SplitResult result;
   QStringList words;
   QString word;
@@ -48,9 +48,17 @@ SplitResult splitCommandLine(const QString& field) {
     words.clear();
   };
   const qsizetype n = field.size();
+  // The length of kept when it stands at i, else 0.
+  auto keptAt = [&](qsizetype i) {
+    return !kept.isEmpty() && QStringView(field).mid(i).startsWith(kept, Qt::CaseInsensitive) ? kept.size() : 0;
+  };
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = field[i];
-    if (blank(c)) {
+    if (const qsizetype k = keptAt(i)) {
+      word += field.mid(i, k);
+      inWord = true;
+      i += k - 1;
+    } else if (blank(c)) {
       endWord();
     } else if (c == u'\n' || c == u';') {
       endRun();
@@ -81,6 +89,11 @@ SplitResult splitCommandLine(const QString& field) {
         if (j >= n) {
           result.error = QStringLiteral("a double quote is not closed");
           return result;
+        }
+        if (const qsizetype length = keptAt(j)) {
+          word += field.mid(j, length);
+          j += length - 1;
+          continue;
         }
         const QChar d = field[j];
         if (d == u'"') break;
@@ -121,11 +134,11 @@ SplitResult splitCommandLine(const QString& field) {
   return result;
 }
 
-QStringList shellWords(const QString& line) {
-  const SplitResult split = splitCommandLine(line);
-  if (!split.ok()) {
+QStringList shellWords(const QString& text, const QString& kept) {
+  const SplitResult split = splitCommandLine(text, kept);
+  if (!split.ok() || split.runs.size() > 1) {
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
-    return line.split(blanks, Qt::SkipEmptyParts);
+    return text.split(blanks, Qt::SkipEmptyParts);
   }
   QStringList words;
   for (const CommandRun& run : split.runs) words << run.program << run.arguments;

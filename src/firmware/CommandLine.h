@@ -28,12 +28,16 @@ struct SplitResult {
 // expands nothing. An unquoted ; or line end separates runs. Unquoted | & < > ( ) $ and
 // backticks, $ and backticks inside double quotes, a ~ that starts a word and unclosed quotes
 // refuse the whole field, since a shell would read them as something other than plain words.
-// A # that starts a word begins a comment up to the end of the line.
-SplitResult splitCommandLine(const QString& field);
+// A # that starts a word begins a comment up to the end of the line. kept, when given, is a text
+// (a placeholder) that is read as it stands wherever it occurs outside single quotes, letter case
+// ignored, though a shell would read its characters otherwise.
+SplitResult splitCommandLine(const QString& field, const QString& kept = {});
 
-// The words of one line as a shell reads them (splitCommandLine's rules, a ; or line end
-// continuing the list); a line those rules refuse is parted at runs of blanks and tabs instead.
-QStringList shellWords(const QString& line);
+// The words of one command as splitCommandLine reads them. Text that a shell would read as more
+// than the plain words of one command (an operator or expansion, a ; or line end between two
+// commands, an unclosed quote) is parted at runs of blanks and tabs instead, each part as it is
+// written, so that nothing in it acts.
+QStringList shellWords(const QString& text, const QString& kept = {});
 
 // A tool's word at the start of a shown line: its path in kw::shellForm; empty while no tool is
 // chosen, so the line then starts with the blank after it.

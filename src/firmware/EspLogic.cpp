@@ -3,9 +3,6 @@
 
 #include "firmware/CommandLine.h"
 #include "platform/SerialLink.h"
-#include "platform/ShellForm.h"
-
-#include <QRegularExpression>
 
 namespace firmware {
 
@@ -35,18 +32,18 @@ std::optional<QString> MakeCommand(const FirmClass& record, const EspCommandInpu
   }
   const QString device = kw::portDevicePath(in.port);
   const QString tool = toolWord(in.tool);
-  static const QRegularExpression blanks(QStringLiteral("\\s+"));
   QStringList runs;
-  for (const QString& command : record.mCommand) {
+  for (const QStringList& command : record.mCommand) {
     QStringList words;
-    for (QString word : command.split(blanks, Qt::SkipEmptyParts)) {
+    words.reserve(command.size());
+    for (QString word : command) {
       word.replace(QStringLiteral("%port"), device, Qt::CaseInsensitive);
       word.replace(QStringLiteral("%baud"), in.baud, Qt::CaseInsensitive);
       word.replace(QStringLiteral("%chip"), in.chip, Qt::CaseInsensitive);
-      word.replace(QStringLiteral("%PATH\\\\"), folder, Qt::CaseInsensitive);
-      words << kw::shellForm(word);
+      word.replace(kFolderPlaceholder, folder, Qt::CaseInsensitive);
+      words << word;
     }
-    runs << (tool + u' ' + words.join(u' '));
+    runs << (tool + u' ' + joinShellForm(words));
   }
   return runs.join(QStringLiteral(" ; ")).trimmed();
 }
@@ -55,7 +52,13 @@ QString presetRow(const FirmClass& record) {
   if (record.isSeparator()) return QStringLiteral("-");
   QString version = record.mVersion;
   if (!version.isEmpty() && !version.startsWith(u'v', Qt::CaseInsensitive)) version.prepend(u'v');
-  return record.mName + QStringLiteral(" (") + version + u')';
+  QString row = record.mName + QStringLiteral(" (") + version + u')';
+  // A popup row is one line, and a tab in it would part it into a text and a shortcut.
+  for (QChar& c : row)
+    if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+        c.category() == QChar::Separator_Paragraph)
+      c = u' ';
+  return row;
 }
 
 void rememberPort(std::array<QString, 6>& ports, const QString& name) {

@@ -25,10 +25,12 @@ struct EspCommandInputs {
 
 // The install command of record: per stored command the tool in shell form and the command's
 // words, each with its placeholders (%port %baud %chip %PATH\\, any letter case) filled and then
-// in shell form, single-blanked; the runs joined by " ; ". None for a separator record.
+// in shell form, single-blanked; the runs joined by " ; ". Read back by splitCommandLine, each run
+// is the tool and exactly those words. None for a separator record.
 std::optional<QString> MakeCommand(const FirmClass& record, const EspCommandInputs& in);
 
-// The preset row of a record: its name and the version in parentheses ("v" put in front).
+// The preset row of a record: its name and the version in parentheses ("v" put in front), on one
+// line: a control character (a tab, a line end) in them shows as a blank.
 QString presetRow(const FirmClass& record);
 
 // The ports opened last, newest first: name goes in front unless it is already first.

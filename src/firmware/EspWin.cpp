@@ -306,6 +306,11 @@ void EspWin::SelectESPPB_Action() {
 }
 
 void EspWin::MakeCommand() {
+  // While a run lasts the install field shows the command that runs.
+  if (isRunning()) {
+    mRebuildAfterRun = true;
+    return;
+  }
   if (PrisetPM->count() == 0 || mFirm.isEmpty()) return;
   const int row = PrisetPM->currentIndex();
   if (row < 0 || row >= mFirm.size()) return;
@@ -540,15 +545,17 @@ void EspWin::setFlashQuietLimit(int ms) {
 }
 
 void EspWin::setRunning(bool running) {
-  // Start, the port and what changes it (Scan) stay out of reach while the tool runs, and so
-  // does the monitor's Connect: the tool has the port to itself. The presets and the catalogue
-  // (its folder, drops) wait too, so the command shown stays the one that runs.
-  for (QWidget* w : {static_cast<QWidget*>(StartPB), static_cast<QWidget*>(PortPM), static_cast<QWidget*>(ScanBtn),
-                     static_cast<QWidget*>(SelectPB), static_cast<QWidget*>(ConnectPB), static_cast<QWidget*>(PrisetPM),
-                     static_cast<QWidget*>(firmfolderBtn)})
-    w->setEnabled(!running);
+  // Nothing that changes the command, the port or the catalogue is at hand while the tool runs,
+  // nor the monitor's Connect: the tool has the port to itself. The output, Clear, the automatic
+  // connection and the monitor's speed leave the command alone.
+  if (running) {
+    mHold.hold(centralWidget(), {StopPB, rEF, ScanBtn2, AutoConnectCB, BaudPMs});
+  } else {
+    mHold.release();
+  }
   setAcceptDrops(!running);
   StopPB->setEnabled(running);
+  if (!running && std::exchange(mRebuildAfterRun, false)) MakeCommand();
 }
 
 void EspWin::StartPB_Action() {
@@ -561,9 +568,9 @@ void EspWin::StartPB_Action() {
   }
   flushMonitor();
   termConnected = mConnected;
-  // The tool has the port to itself: the monitor closes whatever port it is on, the terminal
-  // when it is on this one; a port another run has is not taken.
-  if (!mHandover.take(PortPM->currentText(), {monitorHolder()})) {
+  // The tool has the ports its command names to itself: the monitor closes whatever port it is
+  // on, the terminal when it is on one of them; a port another run has is not taken.
+  if (!mHandover.take(plan.portsToClaim(PortPM->currentText()), {monitorHolder()})) {
     rEF->setPlainText(mHandover.refusal() + u'\n');
     kw::platform().beep();
     return;
@@ -575,7 +582,6 @@ void EspWin::StartPB_Action() {
 
 PortHolder EspWin::monitorHolder() {
   PortHolder monitor;
-  monitor.who = this;
   monitor.openPort = [this] { return mConnected ? MySerial->portName() : QString(); };
   auto port = std::make_shared<QString>();
   monitor.close = [this, port] {
@@ -587,7 +593,8 @@ PortHolder EspWin::monitorHolder() {
   monitor.reopen = [this, port] {
     if (!mConnected && !port->isEmpty()) DoConnect(*port);
   };
-  return monitor;
+  // Another writer's run may keep it past this window.
+  return ownedBy(this, monitor);
 }
 
 void EspWin::StopPB_Action() { mRun->cancel(); }

@@ -5,6 +5,7 @@
 
 #include "firmware/FirmCatalogue.h"
 #include "firmware/PortHandover.h"
+#include "firmware/RunHold.h"
 #include "firmware/Utf8Stream.h"
 
 #include <QMainWindow>
@@ -143,6 +144,8 @@ private:
   static inline QPointer<EspWin> sInstance;
   firmware::FlashRun* mRun = nullptr;
   firmware::PortHandover mHandover;
+  firmware::RunHold mHold;
+  bool mRebuildAfterRun = false;  // a command rebuild was asked for while a run lasted
   std::unique_ptr<firmware::KnownHolder> mKnownMonitor;
   int mQuietLimitMs;
   // Received text waits here a moment, so a fast board costs one append per flush, not per read.

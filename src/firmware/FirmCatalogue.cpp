@@ -95,7 +95,7 @@ QString jsonDecoded(const QString& content) {
 // A command of a description, decoded as jsonDecoded does, around the folder placeholder
 // (%PATH and two backslashes as written), which stays as it is.
 QString decodedCommand(const QString& content) {
-  static const QRegularExpression placeholder(QStringLiteral("%PATH\\\\\\\\"),
+  static const QRegularExpression placeholder(QRegularExpression::escape(kFolderPlaceholder),
                                               QRegularExpression::CaseInsensitiveOption);
   QString out;
   qsizetype from = 0;
@@ -163,15 +163,33 @@ QString resolved(const QString& path) {
   return QDir::cleanPath(out);
 }
 
-// An image line of a flash script as the shell running the script reads it (the line's own
-// continuation backslash dropped): addresses and file names in turn, each name behind the
-// firmware folder's placeholder; each word followed by one blank.
-QString imageWords(QString line) {
-  if (line.endsWith(u'\\')) line.chop(1);
-  QString out;
-  const QStringList words = shellWords(line);
-  for (qsizetype i = 0; i < words.size(); ++i) out += (i % 2 ? QStringLiteral("%PATH\\\\") : QString()) + words[i] + u' ';
-  return out;
+// A line of a flash script's command as the shell running the script reads it: its own
+// continuation backslash dropped, the script's port variable made the port placeholder (a
+// shell would expand it), and the rest read into words.
+QStringList scriptWords(QString line) {
+  qsizetype backslashes = 0;
+  while (backslashes < line.size() && line[line.size() - 1 - backslashes] == u'\\') ++backslashes;
+  if (backslashes % 2) line.chop(1);
+  line.replace(QStringLiteral("/dev/${port}"), QStringLiteral("%port"), Qt::CaseInsensitive);
+  return shellWords(line);
+}
+
+// An image line's words: addresses and file names in turn, each name behind the firmware folder's
+// placeholder.
+QStringList imageWords(const QString& line) {
+  QStringList words = scriptWords(line);
+  for (qsizetype i = 1; i < words.size(); i += 2) words[i].prepend(kFolderPlaceholder);
+  return words;
+}
+
+// The speeds a script's command is written for stand for the one chosen.
+void chosenSpeed(QStringList& words) {
+  for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+    if (words[i].compare(QStringLiteral("--baud"), Qt::CaseInsensitive) != 0) continue;
+    const QString& speed = words[i + 1];
+    if (speed == QStringLiteral("921600") || speed == QStringLiteral("750000") || speed == QStringLiteral("1500000"))
+      words[i + 1] = QStringLiteral("%baud");
+  }
 }
 
 const char* const kScriptHeader[] = {
@@ -336,7 +354,7 @@ void FirmCatalogue::LoadFirmJsonType0(const QString& file) {
       if (!closed) continue;
       for (QString piece : gathered.split(QStringLiteral("\",\""))) {
         piece.replace(QStringLiteral("\\\"%PATH\\\""), QStringLiteral("%PATH"), Qt::CaseInsensitive);
-        current->mCommand << decodedCommand(withoutBareQuotes(piece));
+        current->mCommand << shellWords(decodedCommand(withoutBareQuotes(piece)), kFolderPlaceholder);
       }
     }
   } while (!lines.atEnd());
@@ -439,28 +457,20 @@ void FirmCatalogue::LoadFlashCmd(FirmClass& record, const QString& folder) {
   record.mCommand << flashCommands(text);
 }
 
-QStringList FirmCatalogue::flashCommands(const QByteArray& script) {
-  QStringList commands;
+QList<QStringList> FirmCatalogue::flashCommands(const QByteArray& script) {
+  QList<QStringList> commands;
   Lines lines(script);
   const QString start = QStringLiteral("esptool.py --chip esp32 ");
   do {
     const QString line = lines.next().trimmed();
     if (!line.startsWith(start, Qt::CaseInsensitive)) continue;
-    QString command = QString(line).remove(u'\\') + u' ';
-    command = command.mid(10);
+    QStringList command = scriptWords(line).mid(1);  // the program's name goes
     while (true) {
-      const QString raw = lines.next().trimmed();
-      const QString more = QString(raw).remove(u'\\');
-      if (more.isEmpty()) break;
-      if (more.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) {
-        command += imageWords(raw);
-      } else {
-        command += more + u' ';
-      }
+      const QString more = lines.next().trimmed();
+      if (QString(more).remove(u'\\').isEmpty()) break;
+      command << (more.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) ? imageWords(more) : scriptWords(more));
     }
-    command.replace(QStringLiteral("/dev/${port}"), QStringLiteral("%port"), Qt::CaseInsensitive);
-    for (const char* speed : {"--baud 921600", "--baud 750000", "--baud 1500000"})
-      command.replace(QLatin1String(speed), QStringLiteral("--baud %baud"), Qt::CaseInsensitive);
+    chosenSpeed(command);
     commands << command;
   } while (!lines.atEnd());
   return commands;

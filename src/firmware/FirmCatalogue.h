@@ -45,8 +45,9 @@ public:
   // The flash script for the images of folder named with their address ("_0x"), none when
   // there is no such image. Nothing is written.
   static std::optional<QByteArray> MakeFlashShell(const QString& folder);
-  // The commands of a flash script's text.
-  static QStringList flashCommands(const QByteArray& script);
+  // The commands of a flash script's text, each read into words as the shell running the script
+  // would read it.
+  static QList<QStringList> flashCommands(const QByteArray& script);
   // The description written for an imported image: base name, version text and file name.
   static QByteArray imageDescription(const QString& base, const QString& version, const QString& fileName);
 

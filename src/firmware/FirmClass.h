@@ -1,7 +1,9 @@
 // One entry of the ESP firmware catalogue: what the firmware is called, where its files lie and
-// the argument lines of the flashing tool that write it. A record named "-" is a separator.
+// the arguments of the flashing tool that write it, read into words once, as a shell reads them.
+// A record named "-" is a separator.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +13,8 @@ class FirmClass {
 public:
   QString mAuthor;
   QString mBaud;          // proposed flashing speed, as written
-  QStringList mCommand;   // tool arguments, one text per run, with %port %baud %chip %PATH\\ in them
+  QList<QStringList> mCommand;  // the tool's arguments, one list of words per run, with %port %baud
+                                // %chip %PATH\\ in them
   QString mDescription;
   QString mDevice;
   QString mFirmFolder;    // the folder holding the description file
@@ -32,6 +35,10 @@ public:
 using FirmRef = std::shared_ptr<FirmClass>;
 
 namespace firmware {
+
+// The folder placeholder of the stored commands, in any letter case: "%PATH" and two
+// backslashes, standing before an image's name for the folder the image lies in.
+inline const QString kFolderPlaceholder = QStringLiteral("%PATH\\\\");
 
 // A record's path as a relative folder: each run of backslashes (the descriptions' folder
 // separator) made one "/".

@@ -39,6 +39,17 @@ FlashPlan planFlash(const QString& field, const QString& tool, bool severalRuns,
   return plan;
 }
 
+QStringList FlashPlan::portsToClaim(const QString& chosen) const {
+  QStringList devices;
+  for (const CommandRun& run : runs) {
+    for (const QString& argument : run.arguments) {
+      const QString value = argument.startsWith(u'-') && argument.contains(u'=') ? argument.section(u'=', 1) : argument;
+      if (value.startsWith(QStringLiteral("/dev/")) && !devices.contains(value)) devices << value;
+    }
+  }
+  return devices.isEmpty() ? QStringList{chosen} : devices;
+}
+
 FlashRun::FlashRun(QObject* parent) : QObject(parent), mRunner(new kw::ToolRunner(this)) {
   connect(mRunner, &kw::ToolRunner::dataReceived, this, [this](const QByteArray& chunk) {
     const QString text = mDecoder.decode(chunk);

@@ -23,6 +23,10 @@ struct FlashPlan {
   QList<CommandRun> runs;
   QString refusal;  // "Not run: <reason>" when the field may not run; empty otherwise
   bool ok() const { return refusal.isEmpty(); }
+  // The ports the runs give the tool, which are its for the run: every device they name (an
+  // argument under /dev/, or the value after an option's "="), once each; chosen (the window's
+  // port) when they name none.
+  QStringList portsToClaim(const QString& chosen) const;
 };
 
 // Reads field into runs and checks them: it must hold at least one run (at most one unless

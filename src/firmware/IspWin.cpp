@@ -26,6 +26,8 @@
 #include <QStandardItemModel>
 #include <QTimer>
 
+#include <utility>
+
 using namespace firmware;
 
 namespace {
@@ -225,6 +227,11 @@ bool IspWin::toolReady() {
 // Without a flasher the line is built all the same, without its program: the user is asked for
 // one when the line is run, not at every rebuild.
 void IspWin::CreateExecte() {
+  // While a run lasts the command field shows the command that runs; the rebuild waits.
+  if (isRunning()) {
+    mRebuildAfterRun = true;
+    return;
+  }
   if (CPUTypePM->currentIndex() == 1) {
     CreateExecteRISC();
     return;
@@ -436,9 +443,14 @@ void IspWin::CPUTypePM_Change() {
 bool IspWin::isRunning() const { return mIsp->isRunning(); }
 
 void IspWin::setRunning(bool running) {
-  for (QWidget* w : {static_cast<QWidget*>(StartPB), static_cast<QWidget*>(PortPM), static_cast<QWidget*>(SelectPB)})
-    w->setEnabled(!running);
+  // Nothing that changes the command is at hand while the tool runs; Stop and the log are.
+  if (running) {
+    mHold.hold(centralWidget(), {StopPB, rEF});
+  } else {
+    mHold.release();
+  }
   StopPB->setEnabled(running);
+  if (!running && std::exchange(mRebuildAfterRun, false)) armChangeTimer();
 }
 
 void IspWin::appendLog(const QString& text) { appendToLog(rEF, text); }
@@ -459,11 +471,11 @@ bool IspWin::Execute(const QString& command) {
   }
   kw::TermSendPort* port = kw::termSendPort();
   termConnected = port && port->mConnected();
-  // The flasher needs the port the terminal may hold (on whatever port it is), and nothing may
-  // open it meanwhile; a port another run has is not taken.
+  // The flasher needs the port its command names, which the terminal may hold (on whatever port
+  // it is), and nothing may open it meanwhile; a port another run has is not taken.
   QList<PortHolder> holders;
   if (const std::optional<PortHolder> terminal = terminalHolder()) holders << *terminal;
-  if (!mHandover.take(PortPM->currentText(), holders)) {
+  if (!mHandover.take(plan.portsToClaim(PortPM->currentText()), holders)) {
     appendLog(mHandover.refusal() + u'\n');
     kw::platform().beep();
     return false;
@@ -508,6 +520,7 @@ void IspWin::closeEvent(QCloseEvent* event) {
     delete mIsp;
     mIsp = new FlashRun(this);
     mHandover.giveBack();
+    setRunning(false);
   }
   QMainWindow::closeEvent(event);
 }

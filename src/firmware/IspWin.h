@@ -5,6 +5,7 @@
 #pragma once
 
 #include "firmware/PortHandover.h"
+#include "firmware/RunHold.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -106,6 +107,8 @@ private:
   static inline QPointer<IspWin> sInstance;
   firmware::FlashRun* mIsp = nullptr;
   firmware::PortHandover mHandover;
+  firmware::RunHold mHold;
+  bool mRebuildAfterRun = false;  // the change timer fired while a run lasted
   QString mRunCommand;
   int mHandlerDepth = 0;  // re-entry of the chained popup handlers
 };

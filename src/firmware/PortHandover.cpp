@@ -3,6 +3,9 @@
 
 #include "platform/TermSendPort.h"
 
+#include <QPointer>
+
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -30,7 +33,26 @@ kw::OpenLine openLineOf(kw::TermSendPort& terminal) {
   return kw::OpenLine{terminal.portRows().value(terminal.portIndex()), {}};
 }
 
+// Whether port is one of ports, by whatever name or link.
+bool onePortOf(const QString& port, const QStringList& ports) {
+  return std::any_of(ports.begin(), ports.end(), [&port](const QString& p) { return kw::samePort(port, p); });
+}
+
 }  // namespace
+
+PortHolder ownedBy(const QObject* owner, PortHolder holder) {
+  const QPointer<const QObject> life(owner);
+  holder.who = owner;
+  holder.openPort = [life, f = std::move(holder.openPort)] { return life ? f() : QString(); };
+  holder.close = [life, f = std::move(holder.close)] {
+    if (life) f();
+  };
+  holder.closedPort = [life, f = std::move(holder.closedPort)] { return life ? f() : QString(); };
+  holder.reopen = [life, f = std::move(holder.reopen)] {
+    if (life) f();
+  };
+  return holder;
+}
 
 std::optional<PortHolder> terminalHolder() {
   if (!kw::termSendPort()) return std::nullopt;
@@ -65,14 +87,19 @@ KnownHolder::~KnownHolder() {
 
 PortHandover::~PortHandover() = default;
 
-bool PortHandover::take(const QString& port, const QList<PortHolder>& always) {
-  if (mClaim) giveBack();
+bool PortHandover::take(const QStringList& ports, const QList<PortHolder>& always) {
+  if (mHolding) giveBack();
   mTaken.clear();
   mRefusal.clear();
-  if (kw::portClaimed(port)) {
-    mRefusal = QStringLiteral("Not run: %1 is being flashed by another run; start again when it has ended.")
-                   .arg(kw::portDevicePath(port));
-    return false;
+  QStringList wanted;
+  for (const QString& port : ports)
+    if (!port.isEmpty() && !onePortOf(port, wanted)) wanted << port;
+  for (const QString& port : std::as_const(wanted)) {
+    if (kw::portClaimed(port)) {
+      mRefusal = QStringLiteral("Not run: %1 is being flashed by another run; start again when it has ended.")
+                     .arg(kw::portDevicePath(port));
+      return false;
+    }
   }
   QList<PortHolder> candidates = always;
   if (const std::optional<PortHolder> terminal = terminalHolder()) candidates << *terminal;
@@ -83,29 +110,34 @@ bool PortHandover::take(const QString& port, const QList<PortHolder>& always) {
     if (holder.who && seen.contains(holder.who)) continue;
     const QString open = holder.openPort();
     if (open.isEmpty()) continue;
-    // The ones asked for are closed whatever port they hold; the others only when they hold this one.
-    if (i >= always.size() && !kw::samePort(open, port)) continue;
+    // The ones asked for are closed whatever port they hold; the others only when they hold one
+    // of these.
+    if (i >= always.size() && !onePortOf(open, wanted)) continue;
     seen << holder.who;
     holder.close();
     mTaken << holder;
   }
-  mPort = port;
-  mClaim = std::make_unique<kw::PortClaim>(port, QStringLiteral("a firmware writer is flashing the board on it; "
-                                                                "connect again when the run has ended"));
+  mPorts = wanted;
+  mHolding = true;
+  for (const QString& port : std::as_const(wanted))
+    mClaims.push_back(std::make_unique<kw::PortClaim>(port, QStringLiteral("a firmware writer is flashing the board on it; "
+                                                                           "connect again when the run has ended")));
   return true;
 }
 
 void PortHandover::giveBack(const void* except) {
-  if (!mClaim) return;
-  mClaim.reset();
+  if (!mHolding) return;
+  mHolding = false;
+  mClaims.clear();
   QList<PortHolder> taken = std::exchange(mTaken, {});
   for (qsizetype i = 0; i < waiting().size();) {
-    if (kw::samePort(waiting()[i].first, mPort)) {
+    if (onePortOf(waiting()[i].first, mPorts)) {
       taken << waiting().takeAt(i).second;
     } else {
       ++i;
     }
   }
+  mPorts.clear();
   for (const PortHolder& holder : std::as_const(taken)) {
     if (holder.who == except || !holder.openPort().isEmpty()) continue;
     const QString port = holder.closedPort ? holder.closedPort() : QString();

@@ -1,18 +1,21 @@
-// The serial port handed to a flashing tool for one run: one run at a time on a port (a second
-// writer's run on a claimed port is refused and says which port), whatever holds the port open
-// is closed, nothing opens the port while the tool has it (kw::PortClaim), and afterwards
-// exactly what was open before is opened again, on its port with its settings; a connection
-// the user could not make meanwhile is never toggled away.
+// The serial ports handed to a flashing tool for one run: one run at a time on a port (a second
+// writer's run on a claimed port is refused and says which port), whatever holds a port open is
+// closed, nothing opens a port while the tool has it (kw::PortClaim), and afterwards exactly
+// what was open before is opened again, on its port with its settings; a connection the user
+// could not make meanwhile is never toggled away, and one whose window has gone is not reached.
 #pragma once
 
 #include "platform/SerialLink.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace firmware {
 
@@ -24,6 +27,10 @@ struct PortHolder {
   std::function<QString()> closedPort;  // the port close() noted
   std::function<void()> reopen;       // opens exactly what close() closed
 };
+
+// holder as the connection of owner: every copy of it, kept by whatever hand-over, reaches owner
+// only while owner lives; once owner is gone it is closed and has nothing to reopen.
+PortHolder ownedBy(const QObject* owner, PortHolder holder);
 
 // The terminal's connection, or none while no terminal is installed. It is given back on the
 // port and with the settings it had when the run took it.
@@ -44,25 +51,27 @@ private:
 
 class PortHandover {
 public:
-  // Ends the claim; reopens nothing.
+  // Ends the claims; reopens nothing.
   ~PortHandover();
 
-  // Takes port (a port name or device path) for a tool. Refused, false with refusal() saying
-  // why and naming the port, while a claim holds the port already (another writer's run).
-  // Otherwise closes each holder of always that is open, and each other known one (the
-  // terminal, the writers' monitors) that is open on the same port, claims the port until
-  // giveBack(), and returns true. A second take() first gives back what the first took.
-  bool take(const QString& port, const QList<PortHolder>& always);
+  // Takes ports (port names or device paths; empty ones are left out) for a tool. Refused, false
+  // with refusal() saying why and naming the port, while a claim holds one of them already
+  // (another writer's run). Otherwise closes each holder of always that is open, and each other
+  // known one (the terminal, the writers' monitors) that is open on one of the ports, claims the
+  // ports until giveBack(), and returns true. A second take() first gives back what the first
+  // took.
+  bool take(const QStringList& ports, const QList<PortHolder>& always);
   QString refusal() const { return mRefusal; }
-  // Ends the claim and reopens each holder that was open at take() and is closed now, except
+  // Ends the claims and reopens each holder that was open at take() and is closed now, except
   // except (a window that goes). A holder whose port another run has meanwhile waits for that
   // run's give-back.
   void giveBack(const void* except = nullptr);
-  bool holding() const { return mClaim != nullptr; }
+  bool holding() const { return mHolding; }
 
 private:
-  std::unique_ptr<kw::PortClaim> mClaim;
-  QString mPort;
+  std::vector<std::unique_ptr<kw::PortClaim>> mClaims;
+  QStringList mPorts;
+  bool mHolding = false;
   QList<PortHolder> mTaken;
   QString mRefusal;
 };

@@ -41,6 +41,8 @@ QString inPieces(const QString& text, qsizetype tail, qsizetype piece) {
 void appendToLog(QPlainTextEdit* log, const QString& text) {
   if (text.isEmpty()) return;
   QTextDocument* doc = log->document();
+  // The history of every insert and trim would hold all the text that ever came.
+  if (doc->isUndoRedoEnabled()) doc->setUndoRedoEnabled(false);
   QTextCursor end(doc);
   end.movePosition(QTextCursor::End);
   end.insertText(inPieces(text, doc->lastBlock().length() - 1));

@@ -1,8 +1,9 @@
 // The writers' logs (the run log, the ESP monitor) as they show what arrives: appended at the
 // end with the end in sight. A line that never ends (a board printing without line ends) goes on
 // in a new line every piece, so laying out what arrives costs one piece at most however long the
-// line has grown; and a log past its limit keeps only its newest text, as the terminal's receive
-// view does.
+// line has grown; a log past its limit keeps only its newest text, as the terminal's receive
+// view does; and nothing that came and went is kept for an undo, so a log's memory stays with
+// what it shows however long it runs.
 #pragma once
 
 #include <QString>

@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +66,43 @@ QString readText(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(f.readAll());
+}
+
+bool readOnly(const QWidget* control) {
+  if (const auto* line = qobject_cast<const QLineEdit*>(control)) return line->isReadOnly();
+  if (const auto* area = qobject_cast<const QPlainTextEdit*>(control)) return area->isReadOnly();
+  return false;
+}
+
+void expectHeld(const QWidget* content, const QList<QWidget*>& usable) {
+  for (QWidget* control : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (qobject_cast<QLabel*>(control)) continue;
+    SCOPED_TRACE(control->objectName().toStdString());
+    if (usable.contains(control)) {
+      EXPECT_TRUE(control->isEnabled());
+    } else {
+      EXPECT_TRUE(!control->isEnabled() || readOnly(control));
+    }
+  }
+}
+
+QMap<QString, QPair<bool, bool>> controlStates(const QWidget* content) {
+  QMap<QString, QPair<bool, bool>> states;
+  for (const QWidget* control : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    states.insert(control->objectName(), {control->isEnabled(), readOnly(control)});
+  return states;
+}
+
+QStringList shWords(const QString& line, const QString& folder) {
+  QProcess sh;
+  sh.setWorkingDirectory(folder);
+  sh.start(QStringLiteral("/bin/sh"),
+           {QStringLiteral("-c"), QStringLiteral("f() { for a in \"$@\"; do printf '%s\\0' \"$a\"; done; }; f ") + line});
+  sh.waitForFinished(5000);
+  QStringList words;
+  for (const QByteArray& w : sh.readAllStandardOutput().split('\0')) words << QString::fromUtf8(w);
+  words.removeLast();
+  return words;
 }
 
 }  // namespace fwtest

@@ -6,6 +6,9 @@
 #include "prefs/PreferClass.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -14,6 +17,8 @@
 #include <ostream>
 #include <utility>
 #include <vector>
+
+class QWidget;
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -56,5 +61,15 @@ private:
 // The lines of a file (LF ends), or of text.
 QStringList linesOf(const QString& text);
 QString readText(const QString& path);
+// Whether a control is a field typed in that is read-only.
+bool readOnly(const QWidget* control);
+// Expects every control of a window's content (direct children, captions aside) to be disabled
+// or read-only, except usable, which are enabled.
+void expectHeld(const QWidget* content, const QList<QWidget*>& usable);
+// Each control of a window's content (direct children) by name: whether it is enabled and
+// whether it is read-only.
+QMap<QString, QPair<bool, bool>> controlStates(const QWidget* content);
+// The words /bin/sh makes of line, run in folder (an empty one, so no pattern matches a file).
+QStringList shWords(const QString& line, const QString& folder);
 
 }  // namespace fwtest

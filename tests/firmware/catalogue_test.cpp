@@ -117,12 +117,13 @@ TEST(Catalogue, FirstLayoutValuesAndCommands) {
   EXPECT_EQ(c.mFirm[0]->mName, QStringLiteral("Foo"));
   EXPECT_EQ(c.mFirm[0]->mVersion, QStringLiteral("Bar"));  // the last member: its closing quote goes too
   EXPECT_EQ(c.mFirm[0]->mPath, QStringLiteral("p"));
-  EXPECT_EQ(c.mFirm[0]->mCommand, (QStringList{" a", "b "}));
-  EXPECT_EQ(c.mFirm[1]->mCommand, QStringList{QStringLiteral(" x %PATH y \\\" z ")});
+  EXPECT_EQ(c.mFirm[0]->mCommand, (QList<QStringList>{{"a"}, {"b"}}));
+  EXPECT_EQ(c.mFirm[1]->mCommand, (QList<QStringList>{{"x", "%PATH", "y", "\"", "z"}}));
 }
 
 // JSON strings of a description are read as JSON reads them: the row shows the quote, not the
-// backslash before it, and the tool gets the file the description names; the folder
+// backslash before it; a command, decoded, is read into words as a shell reads it, so the tool
+// gets the file the description names (its quotes escaped for the shell); the folder
 // placeholder is found before the escapes are undone.
 TEST(Catalogue, JsonEscapesAreDecodedForRowsAndArguments) {
   Scratch s;
@@ -134,7 +135,7 @@ TEST(Catalogue, JsonEscapesAreDecodedForRowsAndArguments) {
                                 "    \"version\": \"1\\\"x\",\n"
                                 "    \"path\": \"kits\\\\\\u00e9t\\u00e9\",\n"
                                 "    \"commands\": [\n"
-                                "      \"--chip esp32 write_flash 0x1000 %PATH\\\\boot\\\"1\\\".bin\",\n"
+                                "      \"--chip esp32 write_flash 0x1000 %PATH\\\\boot\\\\\\\"1\\\\\\\".bin\",\n"
                                 "      \"--chip esp32 erase_region 0x0 0x1000 \\/ tab\\there\"\n"
                                 "    ]\n"
                                 "  }\n"
@@ -156,8 +157,8 @@ TEST(Catalogue, JsonEscapesAreDecodedForRowsAndArguments) {
   EXPECT_EQ(a.mName, QStringLiteral("Punct, \"quoted\" kit"));
   EXPECT_EQ(firmware::presetRow(a), QStringLiteral("Punct, \"quoted\" kit (v1\"x)"));
   ASSERT_EQ(a.mCommand.size(), 2);
-  EXPECT_EQ(a.mCommand[0], QStringLiteral(" --chip esp32 write_flash 0x1000 %PATH\\\\boot\"1\".bin"));
-  EXPECT_EQ(a.mCommand[1], QStringLiteral("--chip esp32 erase_region 0x0 0x1000 / tab\there "));
+  EXPECT_EQ(a.mCommand[0], (QStringList{"--chip", "esp32", "write_flash", "0x1000", "%PATH\\\\boot\"1\".bin"}));
+  EXPECT_EQ(a.mCommand[1], (QStringList{"--chip", "esp32", "erase_region", "0x0", "0x1000", "/", "tab", "here"}));
   const FirmClass& b = *c.mFirm[1];
   EXPECT_EQ(b.mName, QStringLiteral("Kit \u00c4\\B"));
   EXPECT_EQ(b.mDescription, QStringLiteral("say \"hi\""));
@@ -218,10 +219,9 @@ TEST(Catalogue, SecondLayoutCarriedValuesAndFlashScript) {
   EXPECT_EQ(first.mVersion, QStringLiteral("2.0"));  // given after the records
   EXPECT_EQ(c.mFirm[1]->mBaud, QStringLiteral("115200"));
   ASSERT_EQ(first.mCommand.size(), 2);
-  EXPECT_EQ(first.mCommand[0],
-            QStringLiteral(" --chip esp32 --port %port --baud %baud write_flash  0x1000 %PATH\\\\boot.bin 0x10000 %PATH\\\\my "
-                           "app.bin 0x8000 %PATH\\\\gap.bin "));
-  EXPECT_EQ(first.mCommand[1], QStringLiteral(" --chip esp32 --port /dev/ttyS0 --baud 115200 erase_flash "));
+  EXPECT_EQ(first.mCommand[0], words(" --chip esp32 --port %port --baud %baud write_flash  0x1000 %PATH\\\\boot.bin 0x10000 "
+                                     "%PATH\\\\my app.bin 0x8000 %PATH\\\\gap.bin "));
+  EXPECT_EQ(first.mCommand[1], words(" --chip esp32 --port /dev/ttyS0 --baud 115200 erase_flash "));
 }
 
 // An image line is read word by word as the shell that runs the script reads it: any run of
@@ -245,9 +245,9 @@ TEST(Catalogue, ImageLinesAreReadAsAShellReadsThem) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     const QByteArray script = QByteArray("esptool.py --chip esp32 write_flash \\\n") + row.line + " \\\n\n";
-    const QStringList commands = FirmCatalogue::flashCommands(script);
+    const QList<QStringList> commands = FirmCatalogue::flashCommands(script);
     ASSERT_EQ(commands.size(), 1);
-    EXPECT_EQ(commands[0], QStringLiteral(" --chip esp32 write_flash  ") + QString::fromUtf8(row.stored));
+    EXPECT_EQ(commands[0], words(QStringLiteral(" --chip esp32 write_flash  ") + QString::fromUtf8(row.stored)));
   }
 }
 
@@ -274,7 +274,7 @@ TEST(Catalogue, MadeFlashScriptIsReadAndNeverWritten) {
   record.mPath = QStringLiteral("fw");
   FirmCatalogue::LoadFlashCmd(record, s.at(QStringLiteral("cat")));
   ASSERT_EQ(record.mCommand.size(), 1);
-  const QStringList w = words(record.mCommand[0]);
+  const QStringList w = record.mCommand[0];
   EXPECT_EQ(w.mid(0, 6), (QStringList{"--chip", "esp32", "--port", "%port", "--baud", "%baud"}));
   EXPECT_EQ(w.mid(w.size() - 5), (QStringList{"detect", "0x10000", "%PATH\\\\app_0x10000.bin", "0x1000",
                                              "%PATH\\\\bootloader_0x1000.bin"}));
@@ -315,8 +315,8 @@ TEST(Catalogue, DroppedImageBecomesAnEntry) {
   ASSERT_EQ(c.mFirm.size(), 2);
   EXPECT_EQ(c.mFirm[0]->mName, QStringLiteral("fw Ver240305_140709"));
   EXPECT_EQ(c.mFirm[0]->mPath, QStringLiteral("fw"));
-  EXPECT_TRUE(c.mFirm[0]->mCommand[0].startsWith(u' '));
-  EXPECT_TRUE(c.mFirm[0]->mCommand[0].contains(QStringLiteral("0x10000 %PATH\\\\fw.bin")));
+  EXPECT_EQ(c.mFirm[0]->mCommand[0].value(0), QStringLiteral("--chip"));
+  EXPECT_TRUE(c.mFirm[0]->mCommand[0].join(u' ').contains(QStringLiteral("0x10000 %PATH\\\\fw.bin")));
 
   // Without a catalogue folder, and in a dropped folder's walk, nothing is imported.
   FirmCatalogue bare;
@@ -346,7 +346,7 @@ TEST(Catalogue, NothingReachesOutsideItsFolder) {
   EXPECT_EQ(names(c), QStringList{QStringLiteral("ok")} << QString());
   ASSERT_EQ(c.mFirm.size(), 2);
   EXPECT_EQ(c.mFirm[1]->mPath, QStringLiteral("in"));
-  EXPECT_EQ(c.mFirm[1]->mCommand, QStringList{QStringLiteral(" --chip esp32 --port %port erase_flash ")});
+  EXPECT_EQ(c.mFirm[1]->mCommand, QList<QStringList>{words(" --chip esp32 --port %port erase_flash ")});
 
   struct Name {
     const char* file;

@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -277,6 +278,15 @@ TEST_F(EspTest, PicturedWithEveryCaptionWhole) {
   ports = {QStringLiteral("ttyUSB0"), QStringLiteral("SLAB_USBtoUART")};
   EspWin& w = open();
   kwtest::lookAt(&w, QStringLiteral("EspWin.png"));
+  // During a run, with everything but Stop, the output, Clear, the automatic connection and the
+  // monitor's speed held.
+  s.setEnv("STUB_CHUNKS", "30");
+  s.setEnv("STUB_DELAY", "0.1");
+  w.StartPB->click();
+  ASSERT_TRUE(w.isRunning());
+  kwtest::lookAt(&w, QStringLiteral("EspWin-running.png"));
+  w.StopPB->click();
+  EXPECT_TRUE(runDone());
 }
 
 TEST_F(EspTest, UploadListKeepsItsLastRow) {
@@ -498,7 +508,116 @@ TEST_F(EspTest, AnEndlessLineIsShownInPiecesAndTheLogKeepsItsEnd) {
   EXPECT_LE(doc->characterCount() - 1, firmware::kLogLimit);
   EXPECT_GE(doc->characterCount() - 1, firmware::kLogKeep - firmware::kLogPiece);
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) ASSERT_LE(b.length() - 1, firmware::kLogPiece);
+  // What came and went is not kept for an undo: memory stays with what is shown.
+  EXPECT_EQ(doc->availableUndoSteps(), 0);
+  EXPECT_EQ(doc->availableRedoSteps(), 0);
   const QString shown = out();
   EXPECT_EQ(shown.count(u'y') + 3, shown.size() - shown.count(u'\n'));
   w.ConnectPB->click();
+}
+
+// What a flash script or a description says reaches the tool as the words a shell would give
+// it: each row's catalogue is read, its preset's command built and run as the stub, and the
+// stub's arguments are compared with the shell's reading of the same text (the firmware folder
+// "F/" in front of each image, the chosen port and speed in place of the script's). The shown
+// command, read by /bin/sh, gives the same words.
+TEST_F(EspTest, ScriptAndCatalogueWordsReachTheToolAsAShellGivesThem) {
+  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
+  ports = {QStringLiteral("ttyS0")};
+  s.setEnv("STUB_LOG", s.at(QStringLiteral("stub.log")).toUtf8());
+  const struct {
+    const char* name;
+    const char* script;   // flash.sh of the firmware folder "fw1", or
+    const char* command;  // the one command of a first-layout description
+    QStringList args;
+  } rows[] = {
+      {"a quoted name with a blank",
+       "esptool.py --chip esp32 write_flash \\\n  0x10000 \"my app.bin\"\n", nullptr,
+       {"--chip", "esp32", "write_flash", "0x10000", "F/my app.bin"}},
+      {"an escaped blank", "esptool.py --chip esp32 write_flash \\\n  0x20000 data\\ file.bin \\\n", nullptr,
+       {"--chip", "esp32", "write_flash", "0x20000", "F/data file.bin"}},
+      {"two images on one line",
+       "esptool.py --chip esp32 write_flash \\\n0x10000 \"my app.bin\" 0x20000 data\\ file.bin\n", nullptr,
+       {"--chip", "esp32", "write_flash", "0x10000", "F/my app.bin", "0x20000", "F/data file.bin"}},
+      {"a single-quoted name", "esptool.py --chip esp32 write_flash \\\n0x1000 'boot loader.bin'\n", nullptr,
+       {"--chip", "esp32", "write_flash", "0x1000", "F/boot loader.bin"}},
+      {"--port \"/dev/${port}\"", "esptool.py --chip esp32 --port \"/dev/${port}\" erase_flash\n", nullptr,
+       {"--chip", "esp32", "--port", "/dev/ttyS0", "erase_flash"}},
+      {"--flash_mode \"dio\"",
+       "esptool.py --chip esp32 write_flash -z \\\n--flash_mode \"dio\" --flash_freq 80m \\\n0x1000 a.bin\n", nullptr,
+       {"--chip", "esp32", "write_flash", "-z", "--flash_mode", "dio", "--flash_freq", "80m", "0x1000", "F/a.bin"}},
+      {"a quoted speed", "esptool.py --chip esp32 --baud \"921600\" erase_flash\n", nullptr,
+       {"--chip", "esp32", "--baud", "460800", "erase_flash"}},
+      {"an escaped quote in a catalogue command", nullptr, "--chip esp32 --label \\\"two words\\\" erase_flash",
+       {"--chip", "esp32", "--label", "two words", "erase_flash"}},
+      {"an escaped blank in a catalogue file name", nullptr, "--chip esp32 write_flash 0x1000 %PATH\\\\my\\\\ app.bin",
+       {"--chip", "esp32", "write_flash", "0x1000", "F/my app.bin"}},
+  };
+  const QString folder = s.at(QStringLiteral("Tools/firmwares/fw1"));
+  QTemporaryDir empty;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QDir(s.at(QStringLiteral("Tools/firmwares"))).removeRecursively();
+    QFile::remove(s.at(QStringLiteral("stub.log")));
+    QDir().mkpath(folder);
+    if (row.script) {
+      s.write(QStringLiteral("Tools/firmwares/fw1/flash.sh"), QByteArray("#!/bin/bash\n") + row.script + "\n");
+      s.write(QStringLiteral("Tools/firmwares/kit.json"),
+              "{\n\"name\": \"Kit\",\n\"description\": \"d\",\n\"repository\": \"r\",\n"
+              "\"firmware_category\": {\n\"path\": \"fw1\",\n}\n");
+    } else {
+      s.write(QStringLiteral("Tools/firmwares/kit.json"),
+              description({QStringLiteral("Kit")}, QStringLiteral("fw1"), {QString::fromUtf8(row.command)}));
+    }
+    EspWin& w = open();
+    ASSERT_EQ(w.PrisetPM->count(), 1);
+    w.BaudPM->setCurrentText(QStringLiteral("460800"));
+    QStringList expected;
+    for (const QString& arg : row.args) expected << (arg.startsWith(QStringLiteral("F/")) ? folder + arg.mid(1) : arg);
+    const QStringList shown = fwtest::shWords(install(), empty.path());
+    ASSERT_FALSE(shown.isEmpty()) << install().toStdString();
+    EXPECT_EQ(shown.mid(1), expected) << install().toStdString();
+    w.StartPB->click();
+    ASSERT_TRUE(runDone());
+    const QList<QStringList> runs = stubRuns();
+    ASSERT_EQ(runs.size(), 1) << out().toStdString();
+    EXPECT_EQ(runs[0], expected);
+  }
+}
+
+// A name with a tab or a line end in it (JSON escapes, decoded) shows whole in its preset row,
+// on one line.
+TEST_F(EspTest, APresetRowShowsItsNameOnOneLine) {
+  s.write(QStringLiteral("Tools/firmwares/d.json"),
+          description({QStringLiteral("Kit\\tfor\\ntwo\\r\\nboards")}, {}, {QStringLiteral("erase_flash")}));
+  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
+  EspWin& w = open();
+  ASSERT_EQ(w.mFirm.size(), 1);
+  EXPECT_EQ(w.mFirm[0]->mName, QStringLiteral("Kit\tfor\ntwo\r\nboards"));
+  ASSERT_EQ(w.PrisetPM->count(), 1);
+  EXPECT_EQ(w.PrisetPM->itemText(0), QStringLiteral("Kit for two  boards (v1.0)"));
+}
+
+// While the tool runs nothing that would change the command it runs is at hand: every control
+// but Stop, the output, Clear, the automatic connection and the monitor's speed is disabled, and
+// the fields that can be typed in are read-only, so the command shown stays the one that runs.
+// Afterwards each control is as it was.
+TEST_F(EspTest, NothingThatChangesTheRunningCommandIsAtHandDuringTheRun) {
+  stubToolWithOneEntry();
+  ports = {QStringLiteral("ttyUSB0")};
+  s.setEnv("STUB_CHUNKS", "4");
+  s.setEnv("STUB_DELAY", "0.1");
+  EspWin& w = open();
+  const QList<QWidget*> usable{w.StopPB, w.rEF, w.ScanBtn2, w.AutoConnectCB, w.BaudPMs};
+  const QMap<QString, QPair<bool, bool>> before = fwtest::controlStates(w.centralWidget());
+  const QString command = install();
+  w.StartPB->click();
+  ASSERT_TRUE(w.isRunning());
+  fwtest::expectHeld(w.centralWidget(), usable);
+  EXPECT_FALSE(w.BaudPM->isEnabled());
+  EXPECT_FALSE(w.SelectESPPB->isEnabled());
+  EXPECT_TRUE(w.InstallEF->isReadOnly());
+  ASSERT_TRUE(runDone());
+  EXPECT_EQ(install(), command);
+  EXPECT_EQ(fwtest::controlStates(w.centralWidget()), before);
 }

@@ -19,7 +19,9 @@
 #include "terminal/TermWin.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -253,4 +255,84 @@ TEST_F(HandoverTest, OneWriterAtATimeOnAPort) {
   a.send("board says hi\n");
   EXPECT_TRUE(kwtest::waitUntil([&] { return w.rEF->toPlainText().contains(QStringLiteral("board says hi")); }));
   EXPECT_FALSE(term()->mConnected());
+}
+
+// A writer's window that goes while another writer's run holds its monitor is gone from that
+// run's hand-over: the LPC run closed the ESP monitor (and the terminal), the ESP window is
+// closed or deleted during the run, and the run's end gives the terminal back as it was and
+// reaches nothing of the window.
+TEST_F(HandoverTest, AWindowThatGoesDuringAnotherWritersRunIsGoneFromItsHandover) {
+  enum class Goes { Closed, Deleted };
+  const struct {
+    const char* name;
+    Goes goes;
+  } rows[] = {
+      {"the ESP window closed by the user", Goes::Closed},
+      {"the ESP window deleted", Goes::Deleted},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    connectTerminal(b.portName(), "57600");
+    EspWin& w = espOn(a.portName());
+    w.ConnectPB->click();
+    ASSERT_TRUE(w.mConnected);
+    start(Writer::Lpc, a.portName());
+    ASSERT_TRUE(running(Writer::Lpc));
+    EXPECT_FALSE(w.mConnected);
+    EXPECT_FALSE(term()->mConnected());
+    if (row.goes == Goes::Closed) {
+      // As the application opens it: the window is deleted once closed.
+      QPointer<EspWin> gone(esp.release());
+      gone->setAttribute(Qt::WA_DeleteOnClose);
+      gone->close();
+      ASSERT_TRUE(kwtest::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return gone.isNull();
+      }));
+    } else {
+      esp.reset();
+    }
+    ASSERT_TRUE(done());
+    EXPECT_FALSE(lastLogLine(Writer::Lpc).startsWith(QStringLiteral("Failed"))) << lastLogLine(Writer::Lpc).toStdString();
+    EXPECT_EQ(terminalBoard(), 'b');
+    EXPECT_EQ(core().MySerial().settings().baud, 57600);
+    // The port the monitor had is free for anyone.
+    std::unique_ptr<kw::SerialLink> other(kw::makeSerialLink(nullptr));
+    EXPECT_TRUE(other->open(a.portName(), kw::SerialSettings{}));
+  }
+}
+
+// The port a run claims follows the device its command names: with the command edited by hand
+// to the terminal's device while the port popup shows another, that device is the tool's for
+// the run (the terminal closed, a Connect refused) and the popup's port stays free; afterwards
+// the terminal is back on its line.
+TEST_F(HandoverTest, ARunClaimsTheDeviceItsCommandNames) {
+  const struct {
+    const char* name;
+    Writer writer;
+  } rows[] = {
+      {"ESP writer", Writer::Esp},
+      {"LPC writer", Writer::Lpc},
+  };
+  const QString shown = kw::portDevicePath(a.portName());
+  const QString named = kw::portDevicePath(b.portName());
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    connectTerminal(b.portName(), "57600");
+    QPlainTextEdit* field = row.writer == Writer::Lpc ? lpc(a.portName()).ExecEF : espOn(a.portName()).InstallEF;
+    ASSERT_TRUE(field->toPlainText().contains(shown)) << field->toPlainText().toStdString();
+    field->setPlainText(field->toPlainText().replace(shown, named));
+    (row.writer == Writer::Lpc ? isp->StartPB : esp->StartPB)->click();
+    ASSERT_TRUE(running(row.writer));
+    EXPECT_FALSE(term()->mConnected());
+    term()->DoConnect(b.portName());
+    EXPECT_FALSE(term()->mConnected()) << "the named device is the tool's";
+    std::unique_ptr<kw::SerialLink> other(kw::makeSerialLink(nullptr));
+    EXPECT_TRUE(other->open(a.portName(), kw::SerialSettings{})) << "the popup's port is free";
+    other->close();
+    ASSERT_TRUE(done());
+    EXPECT_TRUE(fwtest::readText(s.at(QStringLiteral("stub.log"))).contains(named));
+    EXPECT_EQ(terminalBoard(), 'b');
+    EXPECT_EQ(core().MySerial().settings().baud, 57600);
+  }
 }

@@ -3,6 +3,7 @@
 #include "FirmwareTestEnv.h"
 
 #include "firmware/IspWin.h"
+#include "firmware/RunLog.h"
 #include "platform/AppGlobals.h"
 #include "platform/SecretStore.h"
 #include "platform/SerialLink.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 
@@ -334,6 +336,14 @@ TEST_F(IspTest, PicturedWithEveryCaptionWhole) {
     rebuild();
     kwtest::lookAt(&w, QStringLiteral("IspWin-%1.png").arg(cpu), allow);
   }
+  // During a run, with everything but Stop and the log held.
+  s.setEnv("STUB_CHUNKS", "30");
+  s.setEnv("STUB_DELAY", "0.1");
+  w.StartPB->click();
+  ASSERT_TRUE(w.isRunning());
+  kwtest::lookAt(&w, QStringLiteral("IspWin-running.png"), allow);
+  w.StopPB->click();
+  EXPECT_TRUE(runDone());
 }
 
 TEST_F(IspTest, WithoutAToolThePreferencesAreAskedOnceWhenTheToolRuns) {
@@ -421,4 +431,51 @@ TEST_F(IspTest, StopEndsTheToolAndItsChildren) {
     EXPECT_TRUE(kwtest::waitUntil([&] { return !kwtest::processRuns(family[0].toLongLong()) && !kwtest::processRuns(family[1].toLongLong()); }))
         << "neither the tool nor its child survives";
   }
+}
+
+// While the tool runs nothing that would change the command it runs is at hand: every control
+// but Stop and the log is disabled and the fields that can be typed in are read-only; a rebuild
+// that was due when the run started waits for its end, so the command shown is the one running.
+// Afterwards each control is as it was.
+TEST_F(IspTest, NothingThatChangesTheRunningCommandIsAtHandDuringTheRun) {
+  s.setEnv("STUB_CHUNKS", "5");
+  s.setEnv("STUB_DELAY", "0.1");
+  IspWin& w = open();
+  const QList<QWidget*> usable{w.StopPB, w.rEF};
+  for (const int cpu : {0, 1}) {
+    SCOPED_TRACE(cpu == 0 ? "LPC" : "RISC-V");
+    w.CPUTypePM->setCurrentIndex(cpu);
+    rebuild();
+    const QMap<QString, QPair<bool, bool>> before = fwtest::controlStates(w.centralWidget());
+    w.OptionEF->setText(w.OptionEF->text() + QStringLiteral(" -wipe"));  // the rebuild is due in 200 ms
+    const QString running = line();
+    w.StartPB->click();
+    ASSERT_TRUE(w.isRunning());
+    fwtest::expectHeld(w.centralWidget(), usable);
+    for (QComboBox* c : {w.CPUTypePM, w.BaudCB, w.OscCB, w.FirmFilePM, w.FileCntPM, w.OptionPM[0], w.OptionPM[1]})
+      EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_TRUE(w.OptionEF->isReadOnly());
+    EXPECT_TRUE(w.ExecEF->isReadOnly());
+    kwtest::spin(400);
+    EXPECT_EQ(line(), running);
+    ASSERT_TRUE(runDone());
+    EXPECT_TRUE(log().startsWith(running + QStringLiteral("\n\n")));
+    EXPECT_EQ(fwtest::controlStates(w.centralWidget()), before);
+    rebuild();
+    EXPECT_TRUE(line().contains(QStringLiteral(" -wipe"))) << "the rebuild is made once the run has ended";
+  }
+}
+
+// A tool that prints a line without end: the log keeps its newest text, in lines of a bounded
+// length, and nothing of what came and went for an undo, so memory stays with what is shown.
+TEST_F(IspTest, TheRunLogKeepsOnlyWhatItShows) {
+  IspWin& w = open();
+  s.setEnv("STUB_ENDLESS", QByteArray::number(3 * firmware::kLogLimit));
+  w.StartPB->click();
+  ASSERT_TRUE(runDone());
+  QTextDocument* doc = w.rEF->document();
+  EXPECT_LE(doc->characterCount() - 1, firmware::kLogLimit);
+  EXPECT_GE(log().count(u'y'), firmware::kLogKeep - firmware::kLogPiece) << "the newest output is shown";
+  EXPECT_EQ(doc->availableUndoSteps(), 0);
+  EXPECT_EQ(doc->availableRedoSteps(), 0);
 }

@@ -1,11 +1,13 @@
 // Command lines of the firmware writers: the shell form of paths and its reading back (checked
 // against /bin/sh), the flashers' lines, the program-slot arithmetic and the ESP install command.
+#include "FirmwareTestEnv.h"
+
 #include "firmware/CommandLine.h"
 #include "firmware/EspLogic.h"
+#include "firmware/FlashRun.h"
 #include "firmware/IspLines.h"
 #include "firmware/RunLog.h"
 
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -15,18 +17,8 @@ using namespace firmware;
 
 namespace {
 
-// The words /bin/sh makes of line, in an empty folder (so no pattern matches a file).
-QStringList shWords(const QString& line, const QString& folder) {
-  QProcess sh;
-  sh.setWorkingDirectory(folder);
-  sh.start(QStringLiteral("/bin/sh"),
-           {QStringLiteral("-c"), QStringLiteral("f() { for a in \"$@\"; do printf '%s\\0' \"$a\"; done; }; f ") + line});
-  sh.waitForFinished(5000);
-  QStringList words;
-  for (const QByteArray& w : sh.readAllStandardOutput().split('\0')) words << QString::fromUtf8(w);
-  words.removeLast();
-  return words;
-}
+// A command's words, parted at blanks.
+QStringList words(const QString& command) { return command.split(u' ', Qt::SkipEmptyParts); }
 
 QStringList wordsOf(const SplitResult& r) {
   QStringList words;
@@ -112,7 +104,7 @@ TEST(SplitCommandLine, AgreesWithTheShellOnEveryAcceptedLine) {
     const SplitResult r = splitCommandLine(line);
     if (!r.ok() || r.runs.size() > 1) continue;
     SCOPED_TRACE(line.toStdString());
-    EXPECT_EQ(wordsOf(r), shWords(line, empty.path()));
+    EXPECT_EQ(wordsOf(r), fwtest::shWords(line, empty.path()));
     ++compared;
   }
   EXPECT_GE(compared, 100);
@@ -136,8 +128,55 @@ TEST(ShellForm, RandomWordsComeBackWhole) {
     ASSERT_TRUE(back.ok()) << back.error.toStdString();
     EXPECT_EQ(wordsOf(back), words);
     if (i < 20) {
-      EXPECT_EQ(shWords(line, empty.path()), words);
+      EXPECT_EQ(fwtest::shWords(line, empty.path()), words);
     }
+  }
+}
+
+// One command's words: the shell's reading where the text is one command of plain words, else
+// the text parted at blanks as it stands, so that nothing in it acts; the folder placeholder
+// stays whole wherever it stands.
+TEST(ShellWords, OneCommandsWordsOrTheTextAsItStands) {
+  const struct {
+    const char* name;
+    const char* text;
+    QStringList words;
+  } rows[] = {
+      {"quotes and escapes", "a 'b c' \"d e\" f\\ g \\\"h\\\"", {"a", "b c", "d e", "f g", "\"h\""}},
+      {"placeholder, escaped blank", "0x1000 %PATH\\\\my\\ app.bin", {"0x1000", "%PATH\\\\my app.bin"}},
+      {"placeholder in double quotes", "\"%path\\\\my app.bin\"", {"%path\\\\my app.bin"}},
+      {"placeholder in single quotes", "'%PATH\\\\my app.bin'", {"%PATH\\\\my app.bin"}},
+      {"a comment", "a b # c d", {"a", "b"}},
+      {"two commands", "a ; touch x", {"a", ";", "touch", "x"}},
+      {"an expansion", "a $(touch x)", {"a", "$(touch", "x)"}},
+      {"an operator", "a > x", {"a", ">", "x"}},
+      {"a line end", "a\nb c", {"a\nb", "c"}},
+      {"an unclosed quote", "a \"b c", {"a", "\"b", "c"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(shellWords(QString::fromUtf8(row.text), kFolderPlaceholder), row.words);
+  }
+}
+
+// The ports a run is given are the devices its command names, else the window's port.
+TEST(FlashPlan, ThePortsClaimedAreTheDevicesTheCommandNames) {
+  const struct {
+    const char* name;
+    const char* field;
+    QStringList ports;
+  } rows[] = {
+      {"a device", "/T/t --port /dev/ttyUSB1 write_flash", {"/dev/ttyUSB1"}},
+      {"a device after =", "/T/t --port=/dev/ttyS3 erase_flash", {"/dev/ttyS3"}},
+      {"a device last", "/T/t -w fw.bin /dev/pts/4", {"/dev/pts/4"}},
+      {"none", "/T/t erase_flash", {"ttyUSB0"}},
+      {"each once, in order", "/T/t -p /dev/a ; /T/t -p /dev/a ; /T/t /dev/b", {"/dev/a", "/dev/b"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const FlashPlan plan = planFlash(QString::fromUtf8(row.field), QStringLiteral("/T/t"), true, QStringLiteral("t"));
+    ASSERT_TRUE(plan.ok()) << plan.refusal.toStdString();
+    EXPECT_EQ(plan.portsToClaim(QStringLiteral("ttyUSB0")), row.ports);
   }
 }
 
@@ -228,8 +267,8 @@ TEST(EspLogic, InstallCommandOfARecord) {
   demo.mName = QStringLiteral("demo");
   demo.mFirmFolder = QStringLiteral("/Firm/demo");
   demo.mPath = QStringLiteral("bin");
-  demo.mCommand = {QStringLiteral(" --chip esp32 --port %port --baud %baud erase_flash"),
-                   QStringLiteral("--chip esp32 --port %port --baud %baud write_flash 0x1000 %PATH\\\\boot.bin ")};
+  demo.mCommand = {words(" --chip esp32 --port %port --baud %baud erase_flash"),
+                   words("--chip esp32 --port %port --baud %baud write_flash 0x1000 %PATH\\\\boot.bin ")};
   const EspCommandInputs in{QStringLiteral("/Tools/esptool/esptool"), QStringLiteral("ttyUSB0"), QStringLiteral("921600"),
                             QStringLiteral("esp32")};
   EXPECT_EQ(MakeCommand(demo, in),
@@ -255,7 +294,7 @@ TEST(EspLogic, InstallCommandOfARecord) {
     FirmClass r;
     r.mFirmFolder = QStringLiteral("/Firm/demo");
     r.mPath = c.path;
-    r.mCommand = {c.command};
+    r.mCommand = {words(c.command)};
     EXPECT_EQ(MakeCommand(r, {QStringLiteral("/T/e"), QStringLiteral("ttyUSB0"), QStringLiteral("921600"), QStringLiteral("esp32")}),
               c.line);
   }
@@ -263,7 +302,7 @@ TEST(EspLogic, InstallCommandOfARecord) {
   separator.mName = QStringLiteral("-");
   EXPECT_FALSE(MakeCommand(separator, in));
   FirmClass none;
-  none.mCommand = {QStringLiteral("--chip esp32"), QStringLiteral("x")};
+  none.mCommand = {words("--chip esp32"), words("x")};
   EXPECT_EQ(MakeCommand(none, {}), QStringLiteral("--chip esp32 ;  x"));
   // A folder with a blank stays one argument.
   FirmClass spaced = demo;
