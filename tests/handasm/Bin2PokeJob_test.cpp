@@ -133,6 +133,25 @@ TEST(Bin2PokeJob, LoaderTooBigForTheBoardIsReported) {
       << job.report().toStdString();
 }
 
+// A script's LET lines for more words than the board's array holds: the words past [101] are
+// named, as the board stops there with "Index out of range".
+TEST(Bin2PokeJob, LetLinesPastTheArrayAreReported) {
+  FakeTools t;
+  writeScript(t.tools + "/python",
+              "for l; do :; done; i=0; while [ $i -lt 120 ]; do printf '%s LET[%s],1,2,3,4,5,6,7,8,9,10\\n' $((i+10)) $i; "
+              "i=$((i+10)); done > \"$l\"\n");
+  Bin2PokeJob job;
+  QSignalSpy done(&job, &Bin2PokeJob::finished);
+  LoaderOptions o;
+  o.address = "0";
+  job.start(kCSample, o, 0, t.settings());
+  ASSERT_TRUE(waitFinished(done));
+  EXPECT_TRUE(done[0][0].toBool());
+  EXPECT_TRUE(job.report().endsWith("Warning: The BASIC loader puts words at [102]-[119], past the end of the array "
+                                    "([101]): the board stops with \"Index out of range\"...\n"))
+      << job.report().toStdString();
+}
+
 // Compiled code keeps its constants in words beside the functions: a start address off a word
 // boundary would move the code away from it, so such a conversion is refused before any tool runs.
 TEST(Bin2PokeJob, StartAddressOffAWordBoundaryIsRefused) {
