@@ -47,6 +47,12 @@ struct PanState {
 
 using revidozforms::Written;
 
+// The value of coordinate field index (0-14) that the forms carry: the number its text begins
+// with, held within its slider's range, so the text form, the packet and Apply draw the same.
+std::int64_t coordinate(const PanState& s, int index);
+// Whether a coordinate field's text stands for exactly value: no other number, no fraction.
+bool fieldShows(const QString& text, int value);
+
 // One builder per command, in command-list order (rows 0-21).
 Written PCClear(const PanState& s);
 Written PCLine(const PanState& s);

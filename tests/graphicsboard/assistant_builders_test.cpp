@@ -58,6 +58,15 @@ TEST(AssistantBuilders, DrawingAndSystemCommands) {
       {"stamp on opening", 3, {}, "PC STAMP 28 16 00 " + kPixels, "CHR$(#80,#26,2,#28,#16,#0," + kPixelItems + ")"},
       {"stamp of 63 digits", 3, [](PanState& s) { s.DataCEF[0] = QString(62, u'0') + u'7'; },
        "PC STAMP 28 16 00 " + QByteArray(62, '0') + "7", {}},
+      // A field's number past its slider's range is carried as the slider holds it, in both forms.
+      {"x1 past the range", 1, [](PanState& s) { s.xyEF[0] = "809"; }, "PC LINE 50 05 3C 28 00",
+       "CHR$(#80,8,1,#50,#5,#3C,#28,#0)"},
+      {"y1 negative", 1, [](PanState& s) { s.xyEF[1] = "-1"; }, "PC LINE 14 00 3C 28 00",
+       "CHR$(#80,8,1,#14,#0,#3C,#28,#0)"},
+      {"radius below its range", 2, [](PanState& s) { s.xyEF[6] = ""; }, "PC CIRCLE 28 16 01 00",
+       "CHR$(#80,7,#E,#28,#16,#1,#0)"},
+      {"radius past a byte", 2, [](PanState& s) { s.xyEF[6] = "99999999999999999999"; }, "PC CIRCLE 28 16 F0 00",
+       "CHR$(#80,7,#E,#28,#16,#F0,#0)"},
       {"stamp1", 4, [](PanState& s) { s.ColorPM[4] = 1; }, "PC STAMP1 28 16 01 FF00FF00FF00FF00",
        "CHR$(#80,#E,3,#28,#16,#1,#FF,#00,#FF,#00,#FF,#00,#FF,#00)"},
       {"stamps short", 5, {}, "PC STAMPS 28 16 00", "CHR$(#80,6,#14,#28,#16,#00)"},
@@ -125,6 +134,12 @@ TEST(AssistantBuilders, SpriteCommands) {
       {"rotate 90", 12, [](PanState& s) { s.mRotete[1] = 3; }, "PC SPRITE ROTATE 00 03", "CHR$(#80,5,#11,#0,#3)"},
       {"user on opening", 13, {}, "PC SPRITE USER FD 00 " + kPixels,
        "CHR$(#80,#25,#12,#FD,#0," + kPixelItems + ")"},
+      {"move past the corner", 10,
+       [](PanState& s) {
+         s.xyEF[13] = "81";
+         s.xyEF[14] = "4500";
+       },
+       "PC SPRITE MOVE 00 50 2D", "CHR$(#80,6,8,#0,#50,#2D)"},
   });
   PanState s;
   s.StampPM[2] = "FE";

@@ -170,6 +170,21 @@ TEST_F(AssistantWindow, CoordinateRowsKeepInStep) {
   w->xyUD_Down(3);
   EXPECT_EQ(w->xyEF(3)->text(), "44");
   EXPECT_EQ(text(w), "PC LINE 21 07 50 2C 00");
+  // Typed key by key with the slider at its bound already: the slider reports no change, and
+  // the field still goes back to the bound at every key.
+  const auto typeInto = [](QLineEdit* field, const char* keys) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::fromLatin1(keys));
+  };
+  typeInto(w->xyEF(0), "80");
+  typeInto(w->xyEF(0), "999");
+  EXPECT_EQ(w->xyEF(0)->text(), "80");
+  w->xySld(1)->setValue(0);
+  typeInto(w->xyEF(1), "-1");
+  EXPECT_EQ(w->xyEF(1)->text(), "0");
+  EXPECT_EQ(text(w), "PC LINE 50 00 50 2C 00");
+  EXPECT_EQ(chr(w), "CHR$(#80,8,1,#50,#0,#50,#2C,#0)");
 }
 
 TEST_F(AssistantWindow, PicturePopupsAndSegments) {
