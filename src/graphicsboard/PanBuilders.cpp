@@ -1,6 +1,7 @@
 // The command assistant's builders: page state in, the command's text form and CHR$ form out.
 #include "graphicsboard/PanBuilders.h"
 
+#include "formats/MemoryImage.h"
 #include "graphicsboard/PanEditWinTables.h"
 
 #include <algorithm>
@@ -134,6 +135,22 @@ Written PCMusicLoad(const PanState& s) {
   return write(0x15, {hex2(s.SoundNumPM[3]), hex2(revidozforms::readHex(field(s.MMLNumPM)))});
 }
 
+// ---- Copies ---------------------------------------------------------------------------------------
+
+QString copyLine(int index, const QString& form) {
+  return index == 0 ? QStringLiteral("?\"") + form + u'"' : u'?' + form;
+}
+
+QString copyWarning(const QString& line) {
+  // The board's line editor counts the characters of the line as typed.
+  const qsizetype length = line.toUtf8().size();
+  if (length <= OVFDModule::kLongestTypedLine) return {};
+  return QStringLiteral("The copied line has %1 characters; the board takes lines of at most %2 and answers "
+                        "\"Too long\" to this one.")
+      .arg(length)
+      .arg(OVFDModule::kLongestTypedLine);
+}
+
 // ---- Dispatch -----------------------------------------------------------------------------------
 
 std::optional<Written> buildRow(int row, const PanState& s) {
@@ -167,7 +184,7 @@ int stampRowOfPicture(std::int64_t n) {
 
 // ---- Data areas ----------------------------------------------------------------------------------
 
-QString normaliseData(const QString& text, int fillIndex) {
+QString normaliseData(const QString& text, int fillIndex, int limit) {
   QString t = text;
   t.remove(QStringLiteral("\r\n"));
   t.remove(u'\r');
@@ -180,6 +197,7 @@ QString normaliseData(const QString& text, int fillIndex) {
   QByteArray bytes = t.toUtf8();
   for (char& c : bytes)
     if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) c = fill;
+  if (limit > 0) bytes.truncate(limit);
   return QString::fromLatin1(bytes);
 }
 

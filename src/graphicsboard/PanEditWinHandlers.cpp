@@ -171,8 +171,10 @@ void PanEditWin::CommandPM_Change() {
 void PanEditWin::CmdPP_Change() { buildRow(CmdPP()->currentIndex()); }
 
 void PanEditWin::CopyBtn_Action(qint64 index) {
-  const QString text = index == 0 ? QStringLiteral("?\"") + CmdEF(0)->text() + u'"' : u'?' + CmdEF(1)->text();
-  QGuiApplication::clipboard()->setText(text);
+  const QString line = panbuilders::copyLine(int(index), CmdEF(index)->text());
+  QGuiApplication::clipboard()->setText(line);
+  if (const QString warning = panbuilders::copyWarning(line); !warning.isEmpty())
+    kw::platform().message(warning, kw::MsgIcon::Caution);
 }
 
 void PanEditWin::ExeBtn_Action() {
@@ -408,7 +410,7 @@ void PanEditWin::BpsCB_Change() { PCBps(); }
 void PanEditWin::DataCEF_TextChange(qint64 index) {
   PanTextArea* area = DataCEF(index);
   const QString current = area->toPlainText();
-  const QString normal = panbuilders::normaliseData(current, ColorPM(3)->currentIndex());
+  const QString normal = panbuilders::normaliseData(current, ColorPM(3)->currentIndex(), area->limit());
   // A rewrite raises this handler again, which then finds nothing to change and builds.
   if (panbuilders::needsRewrite(current, normal)) {
     replaceText(area, normal);
@@ -421,7 +423,7 @@ void PanEditWin::DataCEF_TextChange(qint64 index) {
 void PanEditWin::DataBEF_TextChange() {
   PanTextArea* area = DataBEF();
   const QString current = area->toPlainText();
-  const QString normal = panbuilders::normaliseData(current, ColorPM(3)->currentIndex());
+  const QString normal = panbuilders::normaliseData(current, ColorPM(3)->currentIndex(), area->limit());
   if (panbuilders::needsRewrite(current, normal)) {
     replaceText(area, normal);
     return;

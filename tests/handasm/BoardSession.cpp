@@ -7,6 +7,11 @@ namespace handasmtest {
 
 namespace {
 
+// Typed before each line: the key that clears the logical line at the cursor. The line editor
+// runs all the cells of the line the cursor is in, and output that moved the cursor (a packet's
+// control bytes do) can leave old text there.
+const std::string kClearLine = "\x18";
+
 // Lines the board printed, without its prompts and the session's own marks.
 std::string printed(const std::string& out) {
   std::istringstream in(out);
@@ -31,7 +36,7 @@ std::string BoardSession::settle(int timeoutMs) {
   for (int n = ++serial; n > 0; n /= 26) mark += static_cast<char>('A' + n % 26);
   const std::string seen = mark + "\nOK\n";
   for (int waited = 0; waited < timeoutMs; waited += 500) {
-    mApp.write("?\"" + mark + "\"\n");
+    mApp.write(kClearLine + ("?\"" + mark + "\"\n"));
     if (mApp.readUntil(seen, 500)) {
       const std::string out = mApp.take();
       const std::size_t end = out.find(seen);
@@ -42,10 +47,12 @@ std::string BoardSession::settle(int timeoutMs) {
   return {};
 }
 
-std::string BoardSession::command(const std::string& line, int timeoutMs) {
-  mApp.write(line + "\n");
-  return printed(settle(timeoutMs));
+std::string BoardSession::typed(const std::string& line, int timeoutMs) {
+  mApp.write(kClearLine + line + "\n");
+  return settle(timeoutMs);
 }
+
+std::string BoardSession::command(const std::string& line, int timeoutMs) { return printed(typed(line, timeoutMs)); }
 
 void BoardSession::type(const std::string& text) {
   std::istringstream in(text);

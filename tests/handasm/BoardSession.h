@@ -15,7 +15,9 @@ public:
   explicit BoardSession(const std::string& home);
 
   bool started() const { return mApp.started(); }
-  // Types a direct command; what the board printed for it ("" when nothing came back).
+  // Types a line; every byte the board printed for it, as it came ("" when nothing came back).
+  std::string typed(const std::string& line, int timeoutMs = 5000);
+  // Types a direct command; the lines it printed, without the board's prompts.
   std::string command(const std::string& line, int timeoutMs = 5000);
   // Types the lines of text, one at a time.
   void type(const std::string& text);
