@@ -201,6 +201,19 @@ void MonCC::monitorRefresh() {
   ResetDisplay();
 }
 
+void MonCC::typeKey(const QByteArray& key, std::function<void()> went) {
+  if (!mTermMonitor) return;
+  kw::BoardKey typed;
+  typed.text = key;
+  QPointer<MonCC> self(this);
+  typed.typed = [self, went = std::move(went)] {
+    if (!self) return;
+    self->mKeyDw = true;  // its echo is read as typed
+    if (went) went();
+  };
+  if (kw::TermSendPort* term = kw::termSendPort()) term->TermKeyDown(typed);
+}
+
 void MonCC::sendToBoard(const QByteArray& bytes) {
   if (!mTermMonitor) return;
   // The bar's buttons are keys: they take the terminal's key road, so ESC stops the board at the
@@ -243,8 +256,9 @@ void MonCC::EscBB_Action() {
 }
 
 void MonCC::InsBB_Action() {
-  sendToBoard(QByteArray(1, '\x11'));
-  DoINS();
+  // While mirroring the key's echo switches the model's typing mode, as the board reads it.
+  if (mTermMonitor) typeKey(QByteArray(1, '\x11'));
+  else DoINS();
 }
 
 void MonCC::BlinkingTimer_Action() {

@@ -106,6 +106,9 @@ private:
   // Sends bytes through the terminal's write, in turn with the other queued sends; only while
   // mirroring.
   void sendToBoard(const QByteArray& bytes);
+  // One key on the terminal's key road, its echo read as typed (went runs as it goes); only
+  // while mirroring.
+  void typeKey(const QByteArray& key, std::function<void()> went = {});
 
   monitor::PaintCanvas* mOvc = nullptr;
   monitor::PaintCanvas* mBcc = nullptr;
