@@ -187,18 +187,44 @@ void MonCC::ResizeMonitor(double width, double height) {
   placeModePopup();
 }
 
-namespace {
-const QByteArray kRefresh("\x1B\x13\x1C\x1C\x1C\x1C\x0C", 7);  // ESC, clear, cursor home
-}  // namespace
-
 void MonCC::monitorRefresh() {
-  // The monitor opening: queued behind what is being sent, which it must not stop.
-  if (mTermMonitor) {
-    kw::sequenceRunner().enqueue(kw::SendSequence().Call([] {
-      if (kw::TermSendPort* term = kw::termSendPort()) term->SendData(kRefresh, 0);
-    }));
+  if (!mTermMonitor) {
+    ResetDisplay();
+    return;
   }
-  ResetDisplay();
+  // The monitor opening: queued behind what is being sent, which it must not stop.
+  QPointer<MonCC> self(this);
+  typeInTurn(monitor::BoardClear::kEscape, [self] {
+    if (self) self->mBoardClear.escapeSent();
+  });
+}
+
+void MonCC::clearBoard() {
+  // Both screens are cleared by the same keys, as they go.
+  QPointer<MonCC> self(this);
+  kw::sequenceRunner().enqueue(kw::SendSequence().Call([self] {
+    if (!self) return;
+    self->ResetDisplay();
+    self->typeNow(monitor::BoardClear::kClearKeys);
+  }));
+}
+
+void MonCC::typeInTurn(const QByteArray& keys, std::function<void()> then) {
+  QPointer<MonCC> self(this);
+  kw::sequenceRunner().enqueue(kw::SendSequence().Call([self, keys, then = std::move(then)] {
+    if (!self) return;
+    self->typeNow(keys);
+    if (then) then();
+  }));
+}
+
+void MonCC::typeNow(const QByteArray& keys) {
+  if (!mTermMonitor) return;
+  if (kw::TermSendPort* term = kw::termSendPort()) {
+    mKeyDw = true;  // their echo, which comes inside the write, is read as typed
+    term->SendData(keys, 0);
+    mKeyDw = false;
+  }
 }
 
 void MonCC::typeKey(const QByteArray& key, std::function<void()> went) {
@@ -224,9 +250,16 @@ void MonCC::sendToBoard(const QByteArray& bytes) {
 // ---- Bar
 
 void MonCC::ResetBB_Action() {
-  // The user's reset is a key: its ESC stops the board at the next line end of a send.
-  sendToBoard(kRefresh);
-  ResetDisplay();
+  if (!mTermMonitor) {
+    ResetDisplay();
+    return;
+  }
+  // The user's reset is a key: its ESC stops the board at the next line end of a send; the
+  // screens are cleared once the board has answered it.
+  QPointer<MonCC> self(this);
+  typeKey(monitor::BoardClear::kEscape, [self] {
+    if (self) self->mBoardClear.escapeSent();
+  });
 }
 
 void MonCC::CursorBB_Action() {

@@ -96,6 +96,7 @@ void MonModel::DrawString(std::string_view bytes) {
     TypeKeys(bytes);
     return;
   }
+  mOutputSeen += bytes.size();
   pullCursor();
   for (const char c : bytes) output(static_cast<std::uint8_t>(c));
   readAnswer();

@@ -92,6 +92,8 @@ public:
 
   // A command typed to the board runs and its end has not been seen yet.
   bool busy() const { return mBusy; }
+  // How many bytes of the board's output have come so far.
+  std::uint64_t outputSeen() const { return mOutputSeen; }
 
 private:
   // An INPUT's answer drawn from the waiting keys before the output confirmed that an INPUT
@@ -128,6 +130,7 @@ private:
   bool mPromptShown = false;  // the output so far ends in text of an open line: an INPUT's prompt
   std::optional<Answer> mAnswer;
   TypedProgram mProgram;
+  std::uint64_t mOutputSeen = 0;
   std::string mLine;         // the output since its last line feed
   bool mAfter19 = false;     // the last output byte was a home (19)
 };
