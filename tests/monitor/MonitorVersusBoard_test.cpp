@@ -197,7 +197,7 @@ TEST_F(MonitorVersusBoard, KeysTypedInTheMonitorLandAsOnTheBoard) {
        }},
       {"keys typed during an INKEY loop are taken",
        [&] {
-         type("10 CLS:?\"GO\";:FOR I=1 TO 60:K=INKEY():WAIT 1:NEXT:END\n");
+         type("10 CLS:?\"GO\";:FOR I=1 TO 120:K=INKEY():WAIT 1:NEXT:END\n");
          typeAndWait("RUN\n", "GO");
          typeAndWait("  x", "OK\n");
        }},
