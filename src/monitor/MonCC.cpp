@@ -187,26 +187,27 @@ void MonCC::ResizeMonitor(double width, double height) {
   placeModePopup();
 }
 
-void MonCC::monitorRefresh() {
+void MonCC::monitorRefresh() { refreshBoard(false); }
+
+void MonCC::refreshBoard(bool asKey) {
   if (!mTermMonitor) {
     ResetDisplay();
     return;
   }
-  // The monitor opening: queued behind what is being sent, which it must not stop.
   QPointer<MonCC> self(this);
-  typeInTurn(monitor::BoardClear::kEscape, [self] {
+  auto went = [self] {
     if (self) self->mBoardClear.escapeSent();
-  });
+  };
+  if (asKey) typeKey(monitor::BoardClear::kEscape, std::move(went));
+  else typeInTurn(monitor::BoardClear::kEscape, std::move(went));
 }
 
 void MonCC::clearBoard() {
   // Both screens are cleared by the same keys, as they go.
   QPointer<MonCC> self(this);
-  kw::sequenceRunner().enqueue(kw::SendSequence().Call([self] {
-    if (!self) return;
-    self->ResetDisplay();
-    self->typeNow(monitor::BoardClear::kClearKeys);
-  }));
+  typeInTurn(monitor::BoardClear::kClearKeys, [self] {
+    if (self) self->ResetDisplay();
+  });
 }
 
 void MonCC::typeInTurn(const QByteArray& keys, std::function<void()> then) {
@@ -250,16 +251,8 @@ void MonCC::sendToBoard(const QByteArray& bytes) {
 // ---- Bar
 
 void MonCC::ResetBB_Action() {
-  if (!mTermMonitor) {
-    ResetDisplay();
-    return;
-  }
-  // The user's reset is a key: its ESC stops the board at the next line end of a send; the
-  // screens are cleared once the board has answered it.
-  QPointer<MonCC> self(this);
-  typeKey(monitor::BoardClear::kEscape, [self] {
-    if (self) self->mBoardClear.escapeSent();
-  });
+  // The user's reset is a key: its ESC stops the board at the next line end of a send.
+  refreshBoard(true);
 }
 
 void MonCC::CursorBB_Action() {

@@ -114,7 +114,10 @@ private:
   // One key on the terminal's key road, its echo read as typed (went runs as it goes); only
   // while mirroring.
   void typeKey(const QByteArray& key, std::function<void()> went = {});
-  // The board has answered the refresh's ESC: both screens are cleared.
+  // The board's screen cleared with the monitor's: ESC first, as a key (Reset: it stops a send
+  // at its next line end) or in turn with the queued sends (the opening, which must not stop
+  // one); the clearing keys once the board has answered it (clearBoard).
+  void refreshBoard(bool asKey);
   void clearBoard();
 
   monitor::PaintCanvas* mOvc = nullptr;

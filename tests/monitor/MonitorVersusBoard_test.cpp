@@ -2,10 +2,8 @@
 // judged by the board's own screen read back: the monitor opened or reset while a program runs,
 // and keys typed in the monitor while one runs. Every case ends with both screens compared cell
 // for cell and cursor for cursor.
-#include "terminal/TermTestEnv.h"
-
+#include "AppBoardMonitor.h"
 #include "BoardReadBack.h"
-#include "RealMonitor.h"
 
 #include "monitor/BoardClear.h"
 #include "monitor/MonCC.h"
@@ -79,20 +77,17 @@ private:
   QByteArray mPending;
 };
 
-class MonitorVersusBoard : public BoardTermTest {
+class MonitorVersusBoard : public montest::AppBoardMonitor {
 protected:
   void SetUp() override {
-    appBoard = true;
-    BoardTermTest::SetUp();
-    realMonitor = std::make_unique<montest::RealMonitor>();
+    AppBoardMonitor::SetUp();
     watch = std::make_unique<ReadBackWatch>();
     app->typeDirect(montest::kReadBackLine);
     ASSERT_FALSE(app->command("CLS").isNull());
   }
   void TearDown() override {
     watch.reset();
-    realMonitor.reset();
-    BoardTermTest::TearDown();
+    AppBoardMonitor::TearDown();
   }
 
   MonWin* window() { return MonWin::existing(); }
@@ -145,7 +140,6 @@ protected:
     EXPECT_EQ(*watch->shot, montest::picture(board));
   }
 
-  std::unique_ptr<montest::RealMonitor> realMonitor;
   std::unique_ptr<ReadBackWatch> watch;
 };
 
