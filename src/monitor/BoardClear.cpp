@@ -9,7 +9,6 @@ struct BoardClear::Wait {
   std::function<std::uint64_t()> outputSeen;
   std::function<void()> clear;
   std::uint64_t round = 0;  // a new ESC starts a new round; an older round's timer does nothing
-  bool on = false;
 };
 
 BoardClear::BoardClear(std::function<std::uint64_t()> outputSeen, std::function<void()> clear)
@@ -18,12 +17,7 @@ BoardClear::BoardClear(std::function<std::uint64_t()> outputSeen, std::function<
   mWait->clear = std::move(clear);
 }
 
-void BoardClear::escapeSent() {
-  mWait->on = true;
-  check(mWait, ++mWait->round, mWait->outputSeen(), 0);
-}
-
-bool BoardClear::waiting() const { return mWait->on; }
+void BoardClear::escapeSent() { check(mWait, ++mWait->round, mWait->outputSeen(), 0); }
 
 void BoardClear::check(const std::weak_ptr<Wait>& weak, std::uint64_t round, std::uint64_t seen, int waited) {
   kw::sequenceRunner().clock().callAfter(kQuietMs, [weak, round, seen, waited] {
@@ -34,7 +28,6 @@ void BoardClear::check(const std::weak_ptr<Wait>& weak, std::uint64_t round, std
       check(weak, round, now, waited + kQuietMs);
       return;
     }
-    wait->on = false;
     wait->clear();
   });
 }

@@ -29,7 +29,6 @@ public:
   BoardClear(std::function<std::uint64_t()> outputSeen, std::function<void()> clear);
   // The ESC has just gone to the board: the wait for its answer starts (again).
   void escapeSent();
-  bool waiting() const;
 
 private:
   struct Wait;
