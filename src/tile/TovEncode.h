@@ -8,16 +8,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace TovModule {
 
+// Where a jump to a BASIC line lands: the 0-based command that line number names, or none.
+using LineTargets = std::function<std::optional<qint64>(qint64 line)>;
+
 // The command of a statement's tokens (as TovClass::CheckCmd leaves them); PRINT also takes
-// its code as CHR$ and a number (0-255) or a box. When notes is given,
-// a text is appended for what the board will not do as written: an IF on a box other than box 0
-// (the board compares box 0 only), an IF comparison other than =, >, <, != (<> and >< are !=),
-// a BTN text that names no button, a box above G (the board has boxes # and A to G).
-Command OrvToTov(const QStringList& tokens, QStringList* notes = nullptr);
+// its code as CHR$ and a number (0-255) or a box. Jump targets are asked of targets; without
+// it line n is command n - 1, the numbering the BASIC writer uses.
+//
+// When notes is given, a text is appended for everything the command does not hold as written:
+// a token the statement's form does not read, a value missing, a number outside its operand's
+// range, a token that is no box where a box is read, a box above G, an IF on a box other than
+// box 0 or with a comparison the board lacks, a BTN text that names no button, a PRINT text of
+// other than one character, a word that is no statement of the tile language. A statement that
+// cannot be held at all (an unknown word, an IF whose THEN is no jump, a jump to a line that
+// names no command) gives the empty command, never a jump anywhere.
+Command OrvToTov(const QStringList& tokens, QStringList* notes = nullptr, const LineTargets& targets = {});
 
 // The words a statement of the tile language is written with: the statement and function words
 // the encoder reads, CHR$, THEN and the button names. Compared without regard to letter case.
@@ -30,6 +40,11 @@ qint64 TovNumRange(const QString& text, qint64 low, qint64 high);
 qint64 TovNumRange(const QString& text, qint64 low, qint64 high, bool& isBox);
 // The box a token names: "[0]" and "#" box 0, a first letter A-Z (either case) 1-26, else 0.
 qint64 ConvHakoToNum(const QString& text);
+// Whether a token is written as a box: "[0]", "#" or one letter.
+bool isBoxName(const QString& text);
+// The words whose statement reads a value into box 0 (RND, IN, BTN, TICK, ...), letter case
+// ignored.
+bool isReadingWord(const QString& text);
 // A quoted character's board code (isBox false; the first character inside the enclosing quotes
 // counts, 0 for "", 34 for """), or the box that an unquoted token names (isBox true).
 qint64 TovStrRange(const QString& text, bool& isBox);
@@ -58,6 +73,21 @@ std::optional<OperandRange> operandRange(int opcode, int slot);
 QString noteIfBox(const QString& box);
 QString noteIfComparison(const QString& sign);
 QString noteButton(const QString& text);
-QString noteBoxAboveG(qint64 box);
+QString noteBox(const QString& name);
+QString noteUnread(const QString& tokens);
+QString noteSecondStatement(const QString& tokens);
+QString noteMissing(const QString& word);
+QString noteUnknown(const QString& word);
+QString noteOperation(const QString& sign);
+QString noteOtherBox(const QString& statement);
+QString noteResultBox(const QString& word, const QString& left);
+QString noteRange(const QString& token, OperandRange range, qint64 used);
+QString noteNumber(const QString& token);
+QString noteSeparator(const QString& found, const QString& expected);
+QString noteJump(const QString& tokens);
+QString noteNoLine(qint64 line);
+QString noteOneCharacter(const QString& text);
+QString noteWaitUnit(const QString& token);
+QString noteDraw(const QString& token);
 
 }  // namespace TovModule
