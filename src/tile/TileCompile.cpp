@@ -82,6 +82,13 @@ QString noteText(const Note& note) {
   return QCoreApplication::translate("TileCompile", "Line %1: %2").arg(note.line).arg(note.text);
 }
 
+QString notesSummary(const QList<Note>& notes) {
+  if (notes.isEmpty()) return {};
+  if (notes.size() == 1) return noteText(notes.front());
+  return QCoreApplication::translate("TileCompile", "%1 (and %n more)", nullptr, int(notes.size() - 1))
+      .arg(noteText(notes.front()));
+}
+
 QString noteTooLong(int commands) {
   return QCoreApplication::translate("TileCompile", "the board holds %1 commands; this program has %2")
       .arg(TovModule::kMaxCommands)

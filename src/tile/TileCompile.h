@@ -55,6 +55,8 @@ QByteArray hexToBytes(const QString& hex);
 int commandCount(const QString& hex);
 // The user's text of a note.
 QString noteText(const Note& note);
+// The notes in one line: the first note's text and how many more there are; empty for none.
+QString notesSummary(const QList<Note>& notes);
 QString noteTooLong(int commands);
 
 }  // namespace TileCompile
