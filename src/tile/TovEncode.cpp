@@ -526,8 +526,8 @@ struct Comparison {
   const char* sign;
   qint64 code;
 };
-// The signs the board compares with; "<>" and "><" are the BASIC spellings of "!=".
-constexpr Comparison kComparisons[] = {{"=", 0}, {">", 1}, {"<", 2}, {"!=", 3}, {"<>", 3}, {"><", 3}};
+// The signs the board compares with; "==" is its other spelling of "=", "<>" and "><" of "!=".
+constexpr Comparison kComparisons[] = {{"=", 0}, {"==", 0}, {">", 1}, {"<", 2}, {"!=", 3}, {"<>", 3}, {"><", 3}};
 
 const Comparison* comparisonOf(const QString& text) {
   for (const Comparison& c : kComparisons)

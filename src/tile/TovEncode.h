@@ -50,7 +50,7 @@ bool isReadingWord(const QString& text);
 qint64 TovStrRange(const QString& text, bool& isBox);
 // The button code of a token: 1 up, 2 down, 3 left, 4 right, 5 enter, 0 for anything else.
 qint64 TovBtnRange(const QString& text);
-// The comparison code: "=" 0, ">" 1, "<" 2, "!=" (or "<>", "><") 3, anything else 0.
+// The comparison code: "=" (or "==") 0, ">" 1, "<" 2, "!=" (or "<>", "><") 3, anything else 0.
 qint64 TovCompRange(const QString& text);
 // Whether the board compares with this sign.
 bool isComparison(const QString& text);

@@ -190,7 +190,8 @@ TEST_F(TileCompileTest, EachLineGivesItsCommandOrANoteNamingIt) {
       {"BEEP with values", "10 BEEP 10,20", "17000B0203000000", "10", "10 , 20"},
       {"ELSE", "10 IF [0]>5 GOTO 20 ELSE GOTO 10\n20 END", "10000100010005001100000000000000", "10", "ELSE GOTO 10"},
       {"a missing separator", "10 LC 1 2", "1400000000000000", "10", "LC is missing a value"},
-      // Comparisons the board lacks.
+      // Comparisons the board lacks, and its other spelling of "=".
+      {"==", "10 IF [0]==5 GOTO 10", "1000000000000500", "", ""},
       {"=>", "10 IF [0]=>5 GOTO 10", "1000000000000500", "10", "=> is not one of them"},
       {"=<", "10 IF [0]=<5 GOTO 10", "1000000000000500", "10", "=< is not one of them"},
       // Words and shapes the tile language has no command for: the line is left empty.
@@ -696,7 +697,7 @@ OracleLine Oracle::statement() {
       break;
     }
     case 7: {
-      static const char* const kSigns[][2] = {{"=", "0"}, {">", "1"}, {"<", "2"}, {"!=", "3"}, {"<>", "3"},
+      static const char* const kSigns[][2] = {{"=", "0"},  {"==", "0"}, {">", "1"},  {"<", "2"},  {"!=", "3"}, {"<>", "3"},
                                               {"><", "3"}, {">=", "-"}, {"<=", "-"}, {"=>", "-"}, {"=<", "-"}};
       const auto& sign = kSigns[rng.bounded(int(std::size(kSigns)))];
       const Operand b = rng.bounded(8) ? (rng.bounded(2) ? Operand{QStringLiteral("[0]"), 0, true}
