@@ -9,7 +9,8 @@ bool oneOf(const QString& token, std::initializer_list<const char*> words) {
 }
 
 bool sameBox(const QString& a, const QString& b) {
-  return TovModule::isBoxName(a) && TovModule::isBoxName(b) && TovModule::ConvHakoToNum(a) == TovModule::ConvHakoToNum(b);
+  using namespace TovModule;
+  return isBoxName(a) && isBoxName(b) && ConvHakoToNum(a) == ConvHakoToNum(b);
 }
 
 }  // namespace
@@ -28,7 +29,7 @@ void TovClass::CheckCmd() {
   // A line holds one command: what follows its first colon is not read.
   if (const qsizetype colon = mData.indexOf(QStringLiteral(":")); colon >= 0) {
     const QStringList rest = mData.mid(colon + 1);
-    if (!rest.isEmpty()) note(TovModule::noteSecondStatement(rest.join(QLatin1Char(' '))));
+    if (!rest.isEmpty()) note(TovModule::noteOf(TovModule::NoteKind::SecondStatement, {rest.join(QLatin1Char(' '))}));
     mData.resize(colon);
   }
   if (mData.isEmpty()) return;
@@ -39,7 +40,7 @@ void TovClass::CheckCmd() {
   if (TovModule::isReadingWord(mData[2])) {
     // The board reads into box 0 only, whatever box the line names.
     if (mData[1] != QLatin1String("=") || !sameBox(mData[0], QStringLiteral("#")))
-      note(TovModule::noteResultBox(mData[2], mData[0] + mData[1]));
+      note(TovModule::noteOf(TovModule::NoteKind::ResultBox, {mData[2], mData[0] + mData[1]}));
     mData.remove(0, 2);
     if (mData.size() == 1 && oneOf(mData[0], {"BTN"})) mData.append(QStringLiteral("0"));
     return;
@@ -48,7 +49,7 @@ void TovClass::CheckCmd() {
   if (mData.size() == 3) return;
   if (!TovModule::isBoxName(mData[0])) return;  // no box: the encoder names the word
   if (!sameBox(mData[0], mData[2])) {
-    note(TovModule::noteOtherBox(mData.join(QString())));
+    note(TovModule::noteOf(TovModule::NoteKind::OtherBox, {mData.join(QString())}));
     mData.clear();
     return;
   }

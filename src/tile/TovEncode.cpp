@@ -60,11 +60,12 @@ struct Encoder {
 
   qsizetype n() const { return t.size(); }
 
-  void note(const QString& text) {
+  void note(NoteKind kind, const QStringList& args) {
+    const QString text = noteOf(kind, args);
     if (notes && !notes->contains(text)) notes->append(text);
   }
-  void refuse(const QString& text) {
-    note(text);
+  void refuse(NoteKind kind, const QStringList& args) {
+    note(kind, args);
     refused = true;
   }
   const QString& take(qsizetype i) {
@@ -74,24 +75,25 @@ struct Encoder {
   // Whether the statement has count tokens; if not, the form is short of a value.
   bool need(qsizetype count) {
     if (n() >= count) return true;
-    note(noteMissing(t[0]));
+    note(NoteKind::Missing, {t[0]});
     return false;
   }
   void separator(qsizetype i, const char* expected) {
     const QString& s = take(i);
-    if (s != QLatin1String(expected)) note(noteSeparator(s, QLatin1String(expected)));
+    if (s != QLatin1String(expected)) note(NoteKind::Separator, {QLatin1String(expected), s});
   }
   // A number token's value in range, said when it had to be raised or lowered.
   qint64 number(const QString& token, OperandRange r) {
     const qint64 v = TovNumRange(token, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
     const qint64 kept = clampTo(v, r.low, r.high);
-    if (kept != v) note(noteRange(token, r, kept));
+    if (kept != v)
+      note(NoteKind::Range, {QString::number(r.low), QString::number(r.high), token, QString::number(kept)});
     return kept;
   }
   qint64 box(const QString& token) {
     const qint64 b = ConvHakoToNum(token);
-    if (!isBoxName(token)) note(noteBox(token));
-    else if (b > 7) note(noteBox(token.toUpper()));
+    if (!isBoxName(token)) note(NoteKind::Box, {token});
+    else if (b > 7) note(NoteKind::Box, {token.toUpper()});
     return b;
   }
   // An operand that is a number only.
@@ -99,7 +101,7 @@ struct Encoder {
     const OperandRange r = rangeOf(c[0], slot);
     const QString& token = take(i);
     if (!IsNumeric(token)) {
-      note(noteNumber(token));
+      note(NoteKind::Number, {token});
       TovSetBoxValue(c, r.low, false, slot);
       return;
     }
@@ -120,14 +122,14 @@ struct Encoder {
       TovSetBoxValue(c, box(token), true, slot);
       return;
     }
-    if (OVFDModule::U8toASCII(token).size() != 3) note(noteOneCharacter(token));
+    if (OVFDModule::U8toASCII(token).size() != 3) note(NoteKind::OneCharacter, {token});
     TovSetBoxValue(c, v, false, slot);
   }
   // A jump's target: the command its line number names, or the statement is refused.
   void target(qsizetype i) {
     const QString& token = take(i);
     if (!IsNumeric(token)) {
-      refuse(noteJump(spaced(t.mid(i))));
+      refuse(NoteKind::Jump, {spaced(t.mid(i))});
       return;
     }
     if (!targets) {
@@ -136,7 +138,7 @@ struct Encoder {
     }
     const qint64 line = truncatedVal(token);
     const std::optional<qint64> command = targets(line);
-    if (!command) refuse(noteNoLine(line));
+    if (!command) refuse(NoteKind::NoLine, {QString::number(line)});
     else TovSetBoxValue(c, *command, false, 1);
   }
   void op(int code) { c[0] = uint8_t(code); }
@@ -144,7 +146,7 @@ struct Encoder {
   void draw(const QString& token) {
     // The rows are five hex pairs between quotes, each 00 to 1F: the form the BASIC writer uses.
     static const QRegularExpression kRows(QStringLiteral("^\"([01][0-9A-Fa-f]){5}\"$"));
-    if (!kRows.match(token).hasMatch()) note(noteDraw(token));
+    if (!kRows.match(token).hasMatch()) note(NoteKind::Draw, {token});
     QString rows = token;
     rows.remove(QLatin1Char('"'));
     qint64 r[5] = {};
@@ -162,11 +164,12 @@ struct Encoder {
     if (!code) {
       // A box and a sign is an operation the board lacks; anything else is no statement at all.
       const bool sign = n() >= 2 && isBoxName(t[0]) && !t[1].isEmpty() && !t[1].front().isLetterOrNumber();
-      refuse(sign ? noteOperation(t[1]) : noteUnknown(t[0]));
+      if (sign) refuse(NoteKind::Operation, {t[1]});
+      else refuse(NoteKind::Unknown, {t[0]});
       return;
     }
     if (!isBoxName(t[0])) {
-      refuse(noteUnknown(t[0]));
+      refuse(NoteKind::Unknown, {t[0]});
       return;
     }
     op(code);
@@ -181,14 +184,14 @@ struct Encoder {
     // IF box, comparison, value, GOTO, line; written with THEN alone (dropped before this) the
     // line stands where GOTO would.
     if (n() < 5) {
-      refuse(noteMissing(t[0]));
+      refuse(NoteKind::Missing, {t[0]});
       return;
     }
     const QString& compared = take(1);
-    if (!is(compared, "[0]") && compared != QLatin1String("#")) note(noteIfBox(compared));
+    if (!is(compared, "[0]") && compared != QLatin1String("#")) note(NoteKind::IfBox, {compared});
     const QString& sign = take(2);
     c[4] = uint8_t(TovCompRange(sign));
-    if (!isComparison(sign)) note(noteIfComparison(sign));
+    if (!isComparison(sign)) note(NoteKind::IfComparison, {sign});
     value(3, 3);
     if (IsNumeric(t[4])) {
       target(4);
@@ -197,7 +200,7 @@ struct Encoder {
       target(5);
     } else {
       // IF ... THEN followed by a statement: the tile IF can only jump.
-      refuse(noteJump(spaced(t.mid(4))));
+      refuse(NoteKind::Jump, {spaced(t.mid(4))});
     }
   }
 
@@ -214,7 +217,7 @@ struct Encoder {
     if (!need(4)) return;
     const QString& unit = take(3);
     const qint64 u = IsNumeric(unit) ? truncatedVal(unit) : -1;
-    if (u != 60 && u != 1000) note(noteWaitUnit(unit));
+    if (u != 60 && u != 1000) note(NoteKind::WaitUnit, {unit});
     TovSetBoxValue(c, u == 60 ? 1 : 0, false, 2);
   }
 
@@ -247,7 +250,7 @@ struct Encoder {
         op(2);
         value(1, 1);
       } else {
-        refuse(noteMissing(t0));
+        refuse(NoteKind::Missing, {t0});
       }
     } else if (is(t0, "PWM")) {
       op(3);
@@ -263,7 +266,7 @@ struct Encoder {
       if (need(2)) value(1, 1);
     } else if (is(t0, "GOTO")) {
       op(5);
-      if (n() < 2) refuse(noteMissing(t0));
+      if (n() < 2) refuse(NoteKind::Missing, {t0});
       else target(1);
     } else if (is(t0, "IF")) {
       ifGoto();
@@ -277,13 +280,13 @@ struct Encoder {
         const QString& text = take(1);
         const qint64 button = TovBtnRange(text);
         // Button 0 tests every button; any other text becomes it too, which the user never meant.
-        if (button == 0 && text != QLatin1String("0")) note(noteButton(text));
+        if (button == 0 && text != QLatin1String("0")) note(NoteKind::Button, {text});
         TovSetBoxValue(c, button, false, 1);
       }
     } else if (is(t0, "IN")) {
       // Unlike every other word, IN without its input is no command at all.
       if (n() < 2) {
-        refuse(noteMissing(t0));
+        refuse(NoteKind::Missing, {t0});
       } else {
         op(6);
         value(1, 1);
@@ -339,7 +342,7 @@ struct Encoder {
       boxOperation();
     }
     if (refused) c = Command{};
-    else if (read < n()) note(noteUnread(spaced(t.mid(read))));
+    else if (read < n()) note(NoteKind::Unread, {spaced(t.mid(read))});
   }
 };
 
@@ -364,97 +367,54 @@ std::optional<OperandRange> operandRange(int opcode, int slot) {
   return std::nullopt;
 }
 
-QString noteIfBox(const QString& box) {
-  return QCoreApplication::translate("TovModule", "IF compares box # only; %1 is not read").arg(box);
-}
+namespace {
 
-QString noteIfComparison(const QString& sign) {
-  return QCoreApplication::translate("TovModule", "IF compares with =, >, < or != only; %1 is not one of them").arg(sign);
-}
+struct NoteRow {
+  NoteKind kind;
+  const char* text;  // %1, %2, ... stand for the arguments in order
+};
 
-QString noteButton(const QString& text) {
-  return QCoreApplication::translate("TovModule", "BTN tests UP, DOWN, LEFT, RIGHT or ENTER; %1 is not one of them")
-      .arg(text);
-}
+// The texts of the notes, in the order of NoteKind. grep ORDER NoteKind
+constexpr NoteRow kNotes[] = {
+    {NoteKind::IfBox, "IF compares box # only; %1 is not read"},
+    {NoteKind::IfComparison, "IF compares with =, >, < or != only; %1 is not one of them"},
+    {NoteKind::Button, "BTN tests UP, DOWN, LEFT, RIGHT or ENTER; %1 is not one of them"},
+    {NoteKind::Box, "the board has boxes # and A to G; %1 is not one of them"},
+    {NoteKind::Unread, "a tile command holds no more; %1 is not read"},
+    {NoteKind::SecondStatement, "a tile command holds one statement; %1 after the colon is not read"},
+    {NoteKind::Missing, "%1 is missing a value"},
+    {NoteKind::Unknown, "%1 is not a statement of the tile language; the line is left empty"},
+    {NoteKind::Operation, "a box takes =, +, -, *, / or %; %1 is not one of them, and the line is left empty"},
+    {NoteKind::OtherBox,
+     "a box operation changes the box it reads (A=A+1); %1 cannot be held, and the line is left empty"},
+    {NoteKind::ResultBox, "%1 puts its result into box #; %2 is not read"},
+    {NoteKind::Range, "the value here is %1 to %2; %3 is read as %4"},
+    {NoteKind::Number, "a number belongs here; %1 is not one"},
+    {NoteKind::Separator, "%1 belongs where %2 stands"},
+    {NoteKind::Jump, "IF and GOTO go to a line number; %1 is not one, and the line is left empty"},
+    {NoteKind::NoLine, "no command stands at line %1 or after it; the line is left empty"},
+    {NoteKind::OneCharacter, "PRINT prints one character; %1 is not one"},
+    {NoteKind::WaitUnit, "WAIT counts in 60ths (,60) or 1000ths (,1000); %1 is neither"},
+    {NoteKind::Draw, "DRAW takes five rows 00 to 1F between quotes; %1 is not that"},
+};
+static_assert(std::size(kNotes) == std::size_t(NoteKind::Draw) + 1);
 
-QString noteBox(const QString& name) {
-  return QCoreApplication::translate("TovModule", "the board has boxes # and A to G; %1 is not one of them").arg(name);
-}
+}  // namespace
 
-QString noteUnread(const QString& tokens) {
-  return QCoreApplication::translate("TovModule", "a tile command holds no more; %1 is not read").arg(tokens);
-}
-
-QString noteSecondStatement(const QString& tokens) {
-  return QCoreApplication::translate("TovModule", "a tile command holds one statement; %1 after the colon is not read")
-      .arg(tokens);
-}
-
-QString noteMissing(const QString& word) {
-  return QCoreApplication::translate("TovModule", "%1 is missing a value").arg(word);
-}
-
-QString noteUnknown(const QString& word) {
-  return QCoreApplication::translate("TovModule", "%1 is not a statement of the tile language; the line is left empty")
-      .arg(word);
-}
-
-QString noteOperation(const QString& sign) {
-  return QCoreApplication::translate("TovModule",
-                                     "a box takes =, +, -, *, / or %; %1 is not one of them, and the line is left empty")
-      .arg(sign);
-}
-
-QString noteOtherBox(const QString& statement) {
-  return QCoreApplication::translate("TovModule",
-                                     "a box operation changes the box it reads (A=A+1); %1 cannot be held, and the line "
-                                     "is left empty")
-      .arg(statement);
-}
-
-QString noteResultBox(const QString& word, const QString& left) {
-  return QCoreApplication::translate("TovModule", "%1 puts its result into box #; %2 is not read").arg(word, left);
-}
-
-QString noteRange(const QString& token, OperandRange range, qint64 used) {
-  return QCoreApplication::translate("TovModule", "the value here is %1 to %2; %3 is read as %4")
-      .arg(range.low)
-      .arg(range.high)
-      .arg(token)
-      .arg(used);
-}
-
-QString noteNumber(const QString& token) {
-  return QCoreApplication::translate("TovModule", "a number belongs here; %1 is not one").arg(token);
-}
-
-QString noteSeparator(const QString& found, const QString& expected) {
-  return QCoreApplication::translate("TovModule", "%1 belongs where %2 stands").arg(expected, found);
-}
-
-QString noteJump(const QString& tokens) {
-  return QCoreApplication::translate("TovModule",
-                                     "IF and GOTO go to a line number; %1 is not one, and the line is left empty")
-      .arg(tokens);
-}
-
-QString noteNoLine(qint64 line) {
-  return QCoreApplication::translate("TovModule", "no command stands at line %1 or after it; the line is left empty")
-      .arg(line);
-}
-
-QString noteOneCharacter(const QString& text) {
-  return QCoreApplication::translate("TovModule", "PRINT prints one character; %1 is not one").arg(text);
-}
-
-QString noteWaitUnit(const QString& token) {
-  return QCoreApplication::translate("TovModule", "WAIT counts in 60ths (,60) or 1000ths (,1000); %1 is neither")
-      .arg(token);
-}
-
-QString noteDraw(const QString& token) {
-  return QCoreApplication::translate("TovModule", "DRAW takes five rows 00 to 1F between quotes; %1 is not that")
-      .arg(token);
+QString noteOf(NoteKind kind, const QStringList& args) {
+  const NoteRow& row = kNotes[std::size_t(kind)];
+  Q_ASSERT(row.kind == kind);
+  // One pass, so that an argument holding a % sign and a digit (a token of the line) stays as it is.
+  const QString form = QCoreApplication::translate("TovModule", row.text);
+  QString out;
+  for (qsizetype i = 0; i < form.size(); ++i) {
+    if (form[i] == u'%' && i + 1 < form.size() && form[i + 1].isDigit()) {
+      out += args.value(form[++i].digitValue() - 1);
+    } else {
+      out += form[i];
+    }
+  }
+  return out;
 }
 
 Command OrvToTov(const QStringList& tokens, QStringList* notes, const LineTargets& targets) {

@@ -69,25 +69,29 @@ struct OperandRange {
 // (a line, a button, a comparison, a character, a box operation's target) or no operand at all.
 std::optional<OperandRange> operandRange(int opcode, int slot);
 
-// The note texts.
-QString noteIfBox(const QString& box);
-QString noteIfComparison(const QString& sign);
-QString noteButton(const QString& text);
-QString noteBox(const QString& name);
-QString noteUnread(const QString& tokens);
-QString noteSecondStatement(const QString& tokens);
-QString noteMissing(const QString& word);
-QString noteUnknown(const QString& word);
-QString noteOperation(const QString& sign);
-QString noteOtherBox(const QString& statement);
-QString noteResultBox(const QString& word, const QString& left);
-QString noteRange(const QString& token, OperandRange range, qint64 used);
-QString noteNumber(const QString& token);
-QString noteSeparator(const QString& found, const QString& expected);
-QString noteJump(const QString& tokens);
-QString noteNoLine(qint64 line);
-QString noteOneCharacter(const QString& text);
-QString noteWaitUnit(const QString& token);
-QString noteDraw(const QString& token);
+// What a note says the command does not hold as written. grep ORDER NoteKind
+enum class NoteKind {
+  IfBox,            // the box IF compares
+  IfComparison,     // the sign IF compares with
+  Button,           // the text BTN tests
+  Box,              // a box name
+  Unread,           // the tokens after the command's last
+  SecondStatement,  // the tokens after the line's first colon
+  Missing,          // the word short of a value
+  Unknown,          // the word that is no statement
+  Operation,        // the sign that is no box operation
+  OtherBox,         // the arithmetic on another box
+  ResultBox,        // the reading word, what stood left of it
+  Range,            // low, high, the number, the value used
+  Number,           // the token where a number belongs
+  Separator,        // the separator expected, the token found
+  Jump,             // the tokens where a line number belongs
+  NoLine,           // the line number that names no command
+  OneCharacter,     // the PRINT text
+  WaitUnit,         // the WAIT unit
+  Draw,             // the DRAW text
+};
+// The note's text, its arguments in the order the kind lists them.
+QString noteOf(NoteKind kind, const QStringList& args);
 
 }  // namespace TovModule

@@ -10,8 +10,6 @@
 #include "support/OvProcess.h"
 
 #include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,33 +29,13 @@ protected:
   void TearDown() override { TovModule::gTovBoxZero = QStringLiteral("[0]"); }
 };
 
-// What the interpreter prints when it runs the program, line by line; none when the run ends in
-// an error report or does not end.
+// What the interpreter prints when it runs the program; none for an error report or no end.
 std::optional<QStringList> boardRun(const QString& program) {
-  QTemporaryDir home;
-  const std::string h = home.path().toStdString();
-  kwtest::OvProcess board({}, {"HOME=" + h, "XDG_DATA_HOME=" + h});
-  EXPECT_TRUE(board.readUntil("OK\n"));
-  board.take();
-  // The key ring holds 255 keys: each line is typed once the board has answered a direct
-  // command sent behind the one before.
-  for (const QString& line : program.split(u'\n', Qt::SkipEmptyParts)) {
-    board.write(line.toStdString() + "\n?\"#SYNC\"\n");
-    EXPECT_TRUE(board.readUntil("#SYNC\nOK\n")) << board.output();
-    board.take();
-  }
-  board.write("RUN\n");
-  const bool ended = board.readUntil("OK\n", 5000);
-  QStringList lines = QString::fromStdString(board.take()).split(u'\n');
-  board.closeInput();
-  board.wait();
-  if (!ended) return std::nullopt;
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  if (!lines.isEmpty() && lines.last() == QStringLiteral("OK")) lines.removeLast();
-  static const QRegularExpression report(QStringLiteral(" in \\d+$"));
-  for (const QString& l : lines)
-    if (report.match(l).hasMatch()) return std::nullopt;
-  return lines;
+  const auto lines = kwtest::runOnBoard(program.toStdString());
+  if (!lines) return std::nullopt;
+  QStringList out;
+  for (const std::string& l : *lines) out << QString::fromStdString(l);
+  return out;
 }
 
 // A program of blocks, each line numbered by tens: statements on the boxes A to G (box 0 is the
