@@ -29,7 +29,8 @@ void TovClass::CheckCmd() {
   // A line holds one command: what follows its first colon is not read.
   if (const qsizetype colon = mData.indexOf(QStringLiteral(":")); colon >= 0) {
     const QStringList rest = mData.mid(colon + 1);
-    if (!rest.isEmpty()) note(TovModule::noteOf(TovModule::NoteKind::SecondStatement, {rest.join(QLatin1Char(' '))}));
+    if (!rest.isEmpty())
+      note(TovModule::noteOf(TovModule::NoteKind::SecondStatement, {rest.join(QLatin1Char(' '))}));
     mData.resize(colon);
   }
   if (mData.isEmpty()) return;
