@@ -173,6 +173,8 @@ TEST_F(TileCompileTest, EachLineGivesItsCommandOrANoteNamingIt) {
   } const cases[] = {
       // Comments are no tokens: the command is the one without them.
       {"comment after WAIT", "10 WAIT 30 'half", "04001E0001000000", "", ""},
+      {"comment after a colon", "10 WAIT 30:'half", "04001E0001000000", "", ""},
+      {"REM after a colon", "10 LED 1 : REM on", "0100010000000000", "", ""},
       {"comment after OUT", "10 OUT 5 'all", "0200050000000000", "", ""},
       {"REM after LED", "10 LED 1 REM on", "0100010000000000", "", ""},
       {"comment after arithmetic", "10 A=A+1 ' count", "0A00010001000000", "", ""},
