@@ -261,25 +261,27 @@ bool TermCore::TermKeyDown(const kw::BoardKey& key) {
     road = Road::EndsLine;
   } else {
     std::tie(sent, shown) = keyBytes(key.text);
+    // Whatever begins with ESC breaks the board (the monitor's Reset is such a key).
     if (sent.startsWith('\x1b')) road = Road::Escape;
   }
   if (sent.isEmpty()) return false;
-  const bool escape = sent == "\x1b";
+  // The one decision: a key that ends the running send stops the board, and every job with it.
+  const bool stops = road == Road::Escape;
   const bool echoed = !key.alt;  // the Option codes show no echo
   QPointer<TermCore> self(this);
-  kw::sequenceRunner().typeKey(road, [self, sent, shown, escape, echoed, marked = key.typed] {
+  kw::sequenceRunner().typeKey(road, [self, sent, shown, stops, echoed, marked = key.typed] {
     if (!self) return;
-    if (escape && mTermMonitor()) kw::monitorModePort()->DoESC();
+    if (stops && mTermMonitor()) kw::monitorModePort()->DoESC();
     if (marked) marked();
     if (echoed && echoOn()) {
       self->resAppend(shown);
       self->hexAppend(RbtModule::StrToHex(sent));
     }
     if (!self->sendNow(sent, 0)) kw::platform().beep();
-    // Escape stops the board's job, and with it the capture of its answer; the byte goes first,
-    // so nothing the waiting window does on hearing of it can hold the key back.
-    if (escape) self->CancelCapture();
   });
+  // The jobs stop as the key is typed, after it has taken its place on the key road: the
+  // recovery line a stopped job queues then follows the key and goes before any key typed later.
+  if (stops) StopJobs();
   return true;
 }
 
