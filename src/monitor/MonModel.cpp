@@ -243,8 +243,8 @@ void MonModel::DoESC() {
 }
 
 void MonModel::DoRUN() {
+  // Only the mode: the run command itself comes as typed keys, and its Return starts the command.
   mCursor = false;
-  mBusy = true;
   if (sink) sink->modeChanged();
 }
 

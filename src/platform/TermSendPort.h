@@ -63,10 +63,7 @@ public:
   // road of the terminal, the monitor and its bar, the palette, the graphics-board monitor and
   // the tool window. During a send the key waits as the send runner's key road says
   // (SequenceRunner::typeKey). A stand-in without modifiers types the key's text.
-  virtual bool TermKeyDown(const BoardKey& key) {
-    if (key.typed) key.typed();
-    return TermKeyDown(key.text);
-  }
+  virtual bool TermKeyDown(const BoardKey& key) { return TermKeyDown(key.text); }
 
   // The one write to the board (kind 0 default route, 1 serial port only, 2 local app only).
   // The terminal puts its return sequence in place of each line end of the call (CR LF, lone

@@ -58,7 +58,15 @@ bool TermCore::DoSendRaw(const QByteArray& bytes, const QString& shown) {
 bool TermCore::writeOut(const QByteArray& s, int kind, bool raw) {
   // A step that writes through a call of its own tells the runner here whether it left a line open.
   if (kind != 2) kw::sequenceRunner().noteWritten(s, raw);
-  if (mTermMonitor() && echoOn()) kw::monitorModePort()->DrawString(s);
+  // The board reads every byte of its line as a key, whoever typed or sent it: the monitor draws
+  // it as the board's keyboard does (a lone CR is a Return there). Bytes for the local app alone
+  // are the linked board's output, passed on.
+  if (mTermMonitor() && echoOn()) {
+    if (kind == 2)
+      kw::monitorModePort()->DrawString(s);
+    else
+      kw::monitorModePort()->TypeKeys(s);
+  }
   bool took = false;
   const auto toApp = [&] {
     if (mAppTerm && hooks.SendOVApp) {
@@ -269,10 +277,9 @@ bool TermCore::TermKeyDown(const kw::BoardKey& key) {
   const bool stops = road == Road::Escape;
   const bool echoed = !key.alt;  // the Option codes show no echo
   QPointer<TermCore> self(this);
-  kw::sequenceRunner().typeKey(road, [self, sent, shown, stops, echoed, marked = key.typed] {
+  kw::sequenceRunner().typeKey(road, [self, sent, shown, stops, echoed] {
     if (!self) return;
     if (stops && mTermMonitor()) kw::monitorModePort()->DoESC();
-    if (marked) marked();
     if (echoed && echoOn()) {
       self->resAppend(shown);
       self->hexAppend(RbtModule::StrToHex(sent));

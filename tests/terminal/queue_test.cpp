@@ -279,4 +279,38 @@ TEST_F(QueueTest, EchoedPacedTextCopiesAsTheProgram) {
   EXPECT_EQ(views.res, echo);
 }
 
+// The board reads every byte of its line as a key, whoever sent it: the monitor is handed each
+// write as keys, never as printed text, so it draws a CR as the Return it is to the board.
+TEST_F(QueueTest, EveryWriteToTheBoardReachesTheMonitorAsTypedKeys) {
+  pref().mEchoBack = true;
+  monitor.mirrors = true;
+  core->EOLCodePM_Change(1);  // CR
+  struct Case {
+    const char* name;
+    std::function<void()> send;
+  } const cases[] = {
+      {"a key and Return in the terminal",
+       [this] {
+         core->TermKeyDown("?");
+         core->TermKeyDown("\r");
+       }},
+      {"a key from another window", [this] { port->TermKeyDown(kw::BoardKey{"A"}); }},
+      {"a palette code", [this] { port->TermKeyDown(QByteArray("\xA1")); }},
+      {"a paced send", [this] { core->DoSend(QStringLiteral("10 ?1\n")); }},
+      {"typed text", [this] { core->DoSendPlain(QByteArray("RUN\n")); }},
+      {"a hidden command", [this] { core->DoSendHide("CLS\n"); }},
+      {"the serial route alone", [this] { core->SendData("AB\n", 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    monitor.typed.clear();
+    monitor.drawn.clear();
+    c.send();
+    const QByteArray sent = wire();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(monitor.typed.join(), sent);
+    EXPECT_TRUE(monitor.drawn.isEmpty());
+  }
+}
+
 }  // namespace
