@@ -112,8 +112,8 @@ TEST_F(TypedOnTheMonitor, KeysTypedWithEveryLineEndLandAsOnTheBoard) {
       // With CR LF the LF races the RUN, which empties the key ring as it starts: the board
       // itself keeps it one time and drops it the next.
       {"a program line, then RUN", &inTheTerminal, {{"10 ?5:END\r", ""}, {"RUN\r", "OK\n"}}, false},
-      // With CR LF the LF would answer the INPUT before its prompt shows: a key typed ahead of a
-      // program's read, which is no matter of the line end.
+      // With CR LF the LF reaches the board before the INPUT's prompt and answers it: a key typed
+      // ahead of a program's read, whose drawing is the screen model's own matter.
       {"an INPUT answer", &inTheTerminal, {{"INPUT A:?A*2\r", "?"}, {"21\r", "OK\n"}}, false},
       {"a line edited with the cursor keys", &inTheTerminal, {{"?\"ABC\"" + left2 + "X\r", "OK\n"}}},
       {"a command in the monitor window", &inTheMonitor, {{"?34\r", "OK\n"}}},
