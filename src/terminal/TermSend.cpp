@@ -60,13 +60,8 @@ bool TermCore::writeOut(const QByteArray& s, int kind, bool raw) {
   if (kind != 2) kw::sequenceRunner().noteWritten(s, raw);
   // The board reads every byte of its line as a key, whoever typed or sent it: the monitor draws
   // it as the board's keyboard does (a lone CR is a Return there). Bytes for the local app alone
-  // are the linked board's output, passed on.
-  if (mTermMonitor() && echoOn()) {
-    if (kind == 2)
-      kw::monitorModePort()->DrawString(s);
-    else
-      kw::monitorModePort()->TypeKeys(s);
-  }
+  // are the linked board's output passed on, which the receive path has drawn already.
+  if (kind != 2 && mTermMonitor() && echoOn()) kw::monitorModePort()->TypeKeys(s);
   bool took = false;
   const auto toApp = [&] {
     if (mAppTerm && hooks.SendOVApp) {

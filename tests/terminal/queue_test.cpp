@@ -280,7 +280,8 @@ TEST_F(QueueTest, EchoedPacedTextCopiesAsTheProgram) {
 }
 
 // The board reads every byte of its line as a key, whoever sent it: the monitor is handed each
-// write as keys, never as printed text, so it draws a CR as the Return it is to the board.
+// write as keys, never as printed text, so it draws a CR as the Return it is to the board. What
+// the board printed it is handed once, as printed.
 TEST_F(QueueTest, EveryWriteToTheBoardReachesTheMonitorAsTypedKeys) {
   pref().mEchoBack = true;
   monitor.mirrors = true;
@@ -311,6 +312,17 @@ TEST_F(QueueTest, EveryWriteToTheBoardReachesTheMonitorAsTypedKeys) {
     EXPECT_EQ(monitor.typed.join(), sent);
     EXPECT_TRUE(monitor.drawn.isEmpty());
   }
+  // The linked board's output passed on to the local app is no key to the board: the receive
+  // path draws it once, as printed.
+  monitor.typed.clear();
+  core->mAppLink = true;
+  const qint64 heard = core->receivedTotal();
+  board->send("OK\n");
+  ASSERT_TRUE(kwtest::waitUntil([&] { return core->receivedTotal() == heard + 3; }));
+  kwtest::spin(50);
+  EXPECT_EQ(monitor.drawn, QList<QByteArray>{"OK\n"});
+  EXPECT_TRUE(monitor.typed.isEmpty());
+  core->mAppLink = false;
 }
 
 }  // namespace
