@@ -208,6 +208,11 @@ TEST_F(OrvaneTermTest, AStopEndsEveryJobWhereverItStands) {
     // The board itself took every line it was given after the stop.
     kwtest::spin(200);
     EXPECT_FALSE(app->printed().mid(printedBefore).contains("error")) << app->printed().mid(printedBefore).toStdString();
+    // The user rubs out the key left on the board's line.
+    if (c.stop == Stop::EscapeThenKey) {
+      core->TermKeyDown("\x08");
+      paceToTheEnd();
+    }
     EXPECT_FALSE(core->mRecOnly);
     EXPECT_FALSE(core->importRunning());
     EXPECT_EQ(files.made, 0);
