@@ -221,11 +221,8 @@ void MonCC::typeInTurn(const QByteArray& keys, std::function<void()> then) {
 
 void MonCC::typeNow(const QByteArray& keys) {
   if (!mTermMonitor) return;
-  if (kw::TermSendPort* term = kw::termSendPort()) {
-    mKeyDw = true;  // their echo, which comes inside the write, is read as typed
-    term->SendData(keys, 0);
-    mKeyDw = false;
-  }
+  // The terminal's write draws them on the model as keys.
+  if (kw::TermSendPort* term = kw::termSendPort()) term->SendData(keys, 0);
 }
 
 void MonCC::typeKey(const QByteArray& key, std::function<void()> went) {
@@ -233,10 +230,8 @@ void MonCC::typeKey(const QByteArray& key, std::function<void()> went) {
   kw::BoardKey typed;
   typed.text = key;
   QPointer<MonCC> self(this);
-  typed.typed = [self, went = std::move(went)] {
-    if (!self) return;
-    self->mKeyDw = true;  // its echo is read as typed
-    if (went) went();
+  typed.went = [self, went = std::move(went)] {
+    if (self && went) went();
   };
   if (kw::TermSendPort* term = kw::termSendPort()) term->TermKeyDown(typed);
 }

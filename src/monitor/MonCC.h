@@ -111,8 +111,7 @@ private:
   // refresh's, which must not stop a send. typeNow types them at once.
   void typeInTurn(const QByteArray& keys, std::function<void()> then = {});
   void typeNow(const QByteArray& keys);
-  // One key on the terminal's key road, its echo read as typed (went runs as it goes); only
-  // while mirroring.
+  // One key on the terminal's key road (went runs as it goes); only while mirroring.
   void typeKey(const QByteArray& key, std::function<void()> went = {});
   // The board's screen cleared with the monitor's: ESC first, as a key (Reset: it stops a send
   // at its next line end) or in turn with the queued sends (the opening, which must not stop

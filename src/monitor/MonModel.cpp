@@ -281,6 +281,7 @@ void MonModel::DoESC() {
 }
 
 void MonModel::DoRUN() {
+  // Only the mode: the run command itself comes as typed keys, and its Return starts the command.
   mCursor = false;
   if (sink) sink->modeChanged();
 }

@@ -38,13 +38,6 @@ public:
       monitor::link().DrawString(bytes);
       return;
     }
-    if (model->mKeyDw) {  // a typed key's echo: the output held back goes first
-      model->mKeyDw = false;
-      flush(mPending.size());
-      model->mKeyDw = true;
-      monitor::link().DrawString(bytes);
-      return;
-    }
     mPending += bytes;
     const QByteArray start(montest::kReadBackStart.data(), qsizetype(montest::kReadBackStart.size()));
     const qsizetype at = mPending.indexOf(start);
@@ -59,6 +52,11 @@ public:
     qsizetype keep = std::min(mPending.size(), start.size() - 1);
     while (keep > 0 && !start.startsWith(mPending.right(keep))) --keep;
     flush(mPending.size() - keep);
+  }
+  // Typed keys: the output held back goes first.
+  void TypeKeys(const QByteArray& keys) override {
+    flush(mPending.size());
+    monitor::link().TypeKeys(keys);
   }
   void watch() {
     mWatching = true;

@@ -395,7 +395,8 @@ TEST(MonitorWindow, HeightDrivenFitOnAShortScreen) {
   EXPECT_EQ(shot.pixel(10, 100) | 0xFF000000, 0xFF202020);
 }
 
-TEST(MonitorWindow, KeysGoToTheTerminalMarkedAsTyped) {
+// The model is not marked here: the terminal's write draws the key as typed when it goes.
+TEST(MonitorWindow, KeysGoToTheTerminal) {
   MonitorRig rig;
   MonWin* window = rig.openMonitor();
   rig.finish();
@@ -405,7 +406,7 @@ TEST(MonitorWindow, KeysGoToTheTerminalMarkedAsTyped) {
   EXPECT_FALSE(window->Event_KeyDown("A"));
   mcc->mTermMonitor = true;
   EXPECT_TRUE(window->Event_KeyDown("A"));
-  EXPECT_TRUE(mcc->mKeyDw);
+  EXPECT_FALSE(mcc->mKeyDw);
   EXPECT_EQ(rig.line.calls, QList<Call>{at(rig.clock.nowMs(), "TermKeyDown", "A")});
   rig.line.calls.clear();
   QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);

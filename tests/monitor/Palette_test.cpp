@@ -120,9 +120,7 @@ TEST(CharacterPalette, TargetsInTheirOrder) {
     panel.CharCV_MouseDown();
     rig.finish();
     EXPECT_EQ(rig.line.calls, c.calls);
-    if (c.mon && !c.term) {
-      EXPECT_TRUE(monitor->mcc()->mKeyDw);  // marked as typed for the echo's drawing
-    }
+    EXPECT_FALSE(monitor->mcc()->mKeyDw);  // the terminal's write draws the pick as typed
   }
 }
 
@@ -213,7 +211,7 @@ TEST(PaletteWindow, MonitorThenTerminalSendsToTheTerminal) {
   palette->OVCharPcc()->CharCV_MouseDown();
   rig.finish();
   EXPECT_EQ(rig.line.calls, QList<Call>{at(rig.clock.nowMs(), "TermKeyDown", "A")});
-  EXPECT_FALSE(monitor->mcc()->mKeyDw);  // typed in the terminal, not in the monitor
+  EXPECT_FALSE(monitor->mcc()->mKeyDw);  // the terminal's write draws the pick as typed
   palette->OVCharPcc()->Close()->click();
   QApplication::processEvents();
   EXPECT_EQ(ChrWin::existingShared(), nullptr);
