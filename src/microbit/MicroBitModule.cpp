@@ -183,10 +183,15 @@ void handleToken(const QString& type, const QString& text) {
       mJump = true;
       mJumpWord = text;
     } else if (eq(text, u"RETURN") || eq(text, u"RTN")) {
-      crossBlock();
       if (currentLineMarked()) Append(LF);
-      Append(mLabelEnd + LF);
-      mFunc = false;
+      if (mCompOpen > 0 && mFunc) {
+        // Inside a one-line IF the subroutine goes on after the line: it returns from there.
+        Append(QStringLiteral("return"));
+      } else {
+        crossBlock();
+        Append(mLabelEnd + LF);
+        mFunc = false;
+      }
     } else {
       Append(dropped(text));
       mGoto = true;

@@ -179,6 +179,9 @@ inline constexpr ConvertCase kConditionCases[] = {
       {"10 IF A IF B LED 1 ELSE LED 0", "let A=0 / let B=0 / if(A / ) { / if(B / ) { / led.plot(0,0) / } else { / led.unplot(0,0)}}"},
       {"10 IF A=1:LED 1", "let A=0 / if(A==1 / ) { / led.plot(0,0)}"},
       {"10 IF A=1 FOR I=1 TO 2:LED 1:NEXT", "let A=0 / if(A==1 / ) { / for(let I=1; I<=2; I++) { / led.plot(0,0) / } / }"},
+      // A RETURN inside a one-line IF returns from the block, which goes on after the line.
+      {"10 @S / 20 IF A=1 THEN RETURN ELSE LED 0:RETURN / 30 LED 1 / 40 RETURN",
+       "let A=0 / function S() { / if(A==1 / ) { / return / } else { / led.unplot(0,0) / return} / led.plot(0,0) / }"},
 };
 
 // Values as the board computes them: its precedence, 1 and 0 for truth, RND, shifts.
