@@ -71,8 +71,10 @@ inline qint64 mTojiC = -1;
 // The JavaScript of a program from its variable list (names, ascending) and token list, every
 // line ended by a line feed; the empty text when nothing converts or the conversion fails. A
 // program whose blocks the JavaScript cannot nest as the board runs them (a FOR without its
-// NEXT, a NEXT without its FOR, a loop across a one-line IF, a label or RETURN) is refused: the
-// empty text, and mRefusal says why, naming the line.
+// NEXT, a NEXT without its FOR, a loop across a one-line IF, a label or RETURN), or that it
+// cannot run as the board does (a FOR the board stops at, an expression the board cannot read or
+// JavaScript cannot compute alike) is refused: the empty text, and mRefusal says why, naming the
+// line. Statements left out of a converted program are named in mNotes.
 QString ConvertMicroBitJS(const QStringList& variables, const TokenList& tokens);
 
 // A program the JavaScript cannot hold as the board runs it; the message names the line.
