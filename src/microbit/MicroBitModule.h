@@ -37,7 +37,7 @@ inline QString mLoop;       // FOR state: last of FOR, TO, STEP, NEXT
 inline QString mLoopVar;    // the loop variable of the FOR header being built
 inline bool mFunc = false;  // a label block is open
 inline bool mJump = false;  // a GOSUB or GSB waits for its target label
-inline QString mJumpWord;    // that GOSUB or GSB as written
+inline QString mJumpWord;   // that GOSUB or GSB as written
 inline bool mGoto = false;  // a GOTO's target follows: a label there is skipped
 inline bool mAfterNext = false;  // names after NEXT are not written
 inline QString mLabelEnd;   // the closing text of the open label block

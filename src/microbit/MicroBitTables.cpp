@@ -198,6 +198,7 @@ bool givesTruth(QStringView callee) {
   }
   return false;
 }
+
 std::span<const StatementWord> statementWords() { return kStatementWords; }
 std::span<const LabelOpener> labelOpeners() { return kLabels; }
 std::span<const Member> beatFractions() { return kBeats; }

@@ -136,21 +136,24 @@ TEST_F(JsCheck, OutputsPassNodeAndTheApiDeclarations) {
 
   QStringList tsFiles = declarations();
   const qsizetype declared = tsFiles.size();
-  for (const auto& [name, js] : outputs) {
-    SCOPED_TRACE(name.toStdString() + "\n" + js.toStdString());
-    ASSERT_TRUE(write(work.filePath(name + QStringLiteral(".js")), js));
-    const Ran checked = run(node, {QStringLiteral("--check"), name + QStringLiteral(".js")}, work.path());
-    EXPECT_EQ(checked.status, 0) << checked.output.toStdString();
-    ASSERT_TRUE(write(work.filePath(name + QStringLiteral(".ts")), js + QStringLiteral("export {}\n")));
+  QStringList jsFiles;
+  const auto add = [&](const QString& name, const QString& js) {
+    jsFiles << work.filePath(name + QStringLiteral(".js"));
+    ASSERT_TRUE(write(jsFiles.last(), js));
     tsFiles << work.filePath(name + QStringLiteral(".ts"));
+    ASSERT_TRUE(write(tsFiles.last(), js + QStringLiteral("export {}\n")));
+  };
+  for (const auto& [name, js] : outputs) add(name, js);
+  for (int i = 0; i < bad.size(); ++i) add(QStringLiteral("bad%1").arg(i), bad[i]);
+  // One node compiles them all as --check does; node --check itself agrees on a good and a bad one.
+  const auto compiled = kwtest::runUnderNode(node, jsFiles, work.path(), true);
+  for (qsizetype i = 0; i < jsFiles.size(); ++i) {
+    const bool good = i < outputs.size();
+    const QString& syntax = compiled.at(jsFiles[i]).syntax;
+    EXPECT_EQ(syntax.isEmpty(), good) << (good ? outputs[i].second : bad[i - outputs.size()]).toStdString() << syntax.toStdString();
   }
-  for (int i = 0; i < bad.size(); ++i) {
-    const QString name = QStringLiteral("bad%1").arg(i);
-    ASSERT_TRUE(write(work.filePath(name + QStringLiteral(".js")), bad[i]));
-    EXPECT_NE(run(node, {QStringLiteral("--check"), name + QStringLiteral(".js")}, work.path()).status, 0) << bad[i].toStdString();
-    ASSERT_TRUE(write(work.filePath(name + QStringLiteral(".ts")), bad[i] + QStringLiteral("export {}\n")));
-    tsFiles << work.filePath(name + QStringLiteral(".ts"));
-  }
+  EXPECT_EQ(run(node, {QStringLiteral("--check"), jsFiles.first()}, work.path()).status, 0);
+  EXPECT_NE(run(node, {QStringLiteral("--check"), jsFiles.last()}, work.path()).status, 0);
   ASSERT_GT(declared, 10);
 
   const Ran checked = tsc(tsFiles);

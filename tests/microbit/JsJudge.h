@@ -60,16 +60,26 @@ inline BoardRun boardRun(const QString& program) {
   OvProcess board({}, {"HOME=" + h, "XDG_DATA_HOME=" + h});
   EXPECT_TRUE(board.readUntil("OK\n"));
   board.take();
-  // The board's key ring holds 255 keys and drops the rest: each line is typed after the board
-  // has answered a direct command sent behind the one before.
-  for (const QString& line : program.split(u'\n', Qt::SkipEmptyParts)) {
-    board.write(line.toStdString() + "\n?\"#SYNC\"\n");
+  // The board's key ring holds 255 keys and drops the rest: lines are typed a few at a time, each
+  // batch after the board has answered a direct command sent behind the one before.
+  std::string batch;
+  const auto send = [&] {
+    board.write(batch + "?\"#SYNC\"\n");
     EXPECT_TRUE(board.readUntil("#SYNC\nOK\n")) << board.output();
     board.take();
+    batch.clear();
+  };
+  for (const QString& line : program.split(u'\n', Qt::SkipEmptyParts)) {
+    if (!batch.empty() && batch.size() + std::size_t(line.size()) > 180) send();
+    batch += line.toStdString() + "\n";
   }
+  if (!batch.empty()) send();
   board.write("RUN\n");
   // A run that ends in an error report lists its line and waits without "OK".
-  const bool ended = board.readUntil("OK\n", 3000);
+  static const QRegularExpression listed(QStringLiteral(" in (\\d+)\n\\1 [^\n]*\n"));
+  bool ended = false;
+  for (int waited = 0; waited < 3000 && !ended; waited += 100)
+    ended = board.readUntil("OK\n", 100) || listed.match(QString::fromStdString(board.output())).hasMatch();
   QStringList lines = QString::fromStdString(board.take()).split(u'\n');
   board.closeInput();
   board.wait();
@@ -91,16 +101,19 @@ inline BoardRun boardRun(const QString& program) {
   return r;
 }
 
-// Compiles every file as node does for --check and runs each with stand-ins for the device's
+// Compiles every file as node does for --check (and stops there when the first argument is
+// --compile-only) and runs each with stand-ins for the device's
 // API: basic.showNumber and basic.showString print one line each, every call on the API's
 // namespaces is recorded, readings give 0 and tests give false (a board with nothing attached),
 // randint gives a whole number in its range. A run is stopped after two seconds.
 inline const char* const kRunner = R"js(
 const fs = require('fs'), vm = require('vm');
 const results = {};
-for (const file of process.argv.slice(2)) {
+const compileOnly = process.argv[2] === '--compile-only';
+for (const file of process.argv.slice(compileOnly ? 3 : 2)) {
   const code = fs.readFileSync(file, 'utf8');
   try { new vm.Script(code, { filename: file }); } catch (e) { results[file] = { syntax: String(e) }; continue; }
+  if (compileOnly) { results[file] = {}; continue; }
   const printed = [], calls = [];
   const truth = new Set(['led.point', 'input.buttonIsPressed']);
   const member = (path) => new Proxy(function () {}, {
@@ -135,11 +148,14 @@ inline QStringList strings(const QJsonValue& v) {
   return out;
 }
 
-// Runs the files (paths) in one node process under kRunner; a result per path.
-inline std::map<QString, NodeRun> runUnderNode(const QString& node, const QStringList& files, const QString& folder) {
+// Runs the files (paths) in one node process under kRunner, or only compiles them; a result per
+// path.
+inline std::map<QString, NodeRun> runUnderNode(const QString& node, const QStringList& files, const QString& folder,
+                                               bool compileOnly = false) {
   const QString runner = folder + QStringLiteral("/runner.js");
   EXPECT_TRUE(write(runner, QString::fromUtf8(kRunner)));
-  const Ran ran = run(node, QStringList{runner} + files, folder);
+  const QStringList args = QStringList{runner} + (compileOnly ? QStringList{QStringLiteral("--compile-only")} : QStringList{});
+  const Ran ran = run(node, args + files, folder);
   EXPECT_EQ(ran.status, 0) << ran.output.toStdString();
   const QJsonObject results = QJsonDocument::fromJson(ran.output.trimmed().toUtf8()).object();
   std::map<QString, NodeRun> out;
