@@ -176,6 +176,7 @@ struct Js {
 };
 
 constexpr int kAtom = 18;
+constexpr int kBitAnd = 7;  // how tightly JavaScript binds "&"
 
 QString bound(const QString& text, int binding, int min) { return binding >= min ? text : u'(' + text + u')'; }
 
@@ -236,7 +237,7 @@ Js shift(const Node& n) {
   if (by >= 16) return Js{QStringLiteral("0"), kAtom};
   if (left)  // back to 16 bits with its sign, as the board holds it
     return Js{atLeast(value, JsBinding::kShift) + QStringLiteral("<<%1<<16>>16").arg(by), JsBinding::kShift};
-  return Js{u'(' + atLeast(value, 8) + QStringLiteral("&65535)>>%1").arg(by), JsBinding::kShift};
+  return Js{u'(' + atLeast(value, kBitAnd + 1) + QStringLiteral("&65535)>>%1").arg(by), JsBinding::kShift};
 }
 
 struct BinaryForm {
@@ -248,7 +249,7 @@ struct BinaryForm {
 
 constexpr BinaryForm kBinary[] = {
     {u"||", u"||", 3, true},  {u"&&", u"&&", 4, true},  {u"|", u"|", 5, false},  {u"^", u"^", 6, false},
-    {u"&", u"&", 7, false},   {u"==", u"==", 8, true},  {u"=", u"==", 8, true},  {u"!=", u"!==", 8, true},
+    {u"&", u"&", kBitAnd, false}, {u"==", u"==", 8, true},  {u"=", u"==", 8, true},  {u"!=", u"!==", 8, true},
     {u"<>", u"!==", 8, true}, {u"><", u"!==", 8, true}, {u"<", u"<", 9, true},   {u"<=", u"<=", 9, true},
     {u">", u">", 9, true},    {u">=", u">=", 9, true},  {u"+", u"+", 11, false}, {u"-", u"-", 11, false},
     {u"*", u"*", 12, false},  {u"%", u"%", 12, false},
