@@ -4,6 +4,7 @@
 
 #include "analysis/BoardCase.h"
 #include "analysis/SyntaxRules.h"
+#include "formats/MemoryImage.h"
 #include "platform/AppGlobals.h"
 
 #include <QRegularExpression>
@@ -15,6 +16,19 @@ namespace RegModule {
 namespace {
 
 using Marks = std::vector<SyntaxColor>;
+
+// Marks each line's number as the board's line editor reads it (indented, glued to its text, a
+// tab after it), which no pattern of the rules can say.
+void markLineNumbers(Marks& marks, const QByteArray& bytes, qint64 start, qint64 end, SyntaxColor marker) {
+  qsizetype from = 0;
+  for (const QByteArray& line : bytes.split('\n')) {
+    const OVFDModule::TypedLine typed = OVFDModule::ReadTypedLine(line);
+    const qsizetype s = from + typed.numberFrom;
+    if (typed.number && start <= s && s <= end)
+      std::fill_n(marks.begin() + s + 1, typed.numberTo - typed.numberFrom, marker);
+    from += line.size() + 1;
+  }
+}
 
 // Marks positions 1..n (position k+1 is byte k; n+1 stays 0 as the end sentinel). Consecutive
 // matches, of one rule and across rules, alternate between a marker and its twin, so two
@@ -31,6 +45,10 @@ Marks markBytes(int dialect, const QByteArray& bytes, qint64 start, qint64 end) 
     const QRegularExpression& re = rule->regex();
     if (!re.isValid()) throw std::runtime_error("a rule pattern does not compile");
     const SyntaxColor marker[2] = {rule->FindColor(), markerTwin(rule->FindColor())};
+    if (rule->mType == kTokLINE) {
+      markLineNumbers(marks, bytes, start, end, marker[0]);
+      continue;
+    }
     const int group = int(rule->mMatch);
     QRegularExpressionMatchIterator it = re.globalMatch(subject);
     while (it.hasNext()) {

@@ -1,6 +1,8 @@
 // Program text to the board's memory image and back.
 #include "formats/MemoryImage.h"
 
+#include "charset/OVFDModule.h"
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -61,6 +63,7 @@ TypedLine ReadTypedLine(const QByteArray& line) {
   qsizetype i = 0;
   while (i < n && line[i] == ' ') ++i;
   if (i < n && isDigit(line[i])) {
+    const qsizetype first = i;
     qint64 value = 0;
     qsizetype afterDigits = i;
     for (; i < n && (isDigit(line[i]) || line[i] == ' '); ++i) {
@@ -69,12 +72,16 @@ TypedLine ReadTypedLine(const QByteArray& line) {
       afterDigits = i + 1;
     }
     out.number = value;
+    out.numberFrom = first;
+    out.numberTo = afterDigits;
     i = afterDigits;
     if (i < n && line[i] == ' ') ++i;
   }
   out.text = line.mid(i);
   return out;
 }
+
+TypedLine ReadTypedLine(QStringView line) { return ReadTypedLine(U8toASCII(line.toString())); }
 
 QString MemImageStatus::message() const {
   // Name whichever problem stands first in the text.

@@ -61,9 +61,15 @@ struct MemImage {
 struct TypedLine {
   bool blank = false;            // nothing but spaces and tabs: no line at all
   std::optional<qint64> number;  // none without leading digits; saturates past 65536
+  qsizetype numberFrom = 0;      // where the number stands in the line: its first digit,
+  qsizetype numberTo = 0;        // and just after its last (both 0 without a number)
   QByteArray text;               // what the line editor stores after the number
 };
 TypedLine ReadTypedLine(const QByteArray& line);
+// The same reading of a line of Unicode program text, taken in its board form (full-width
+// digits fold to digits, as they do on the way to a board); the text comes back as board bytes
+// and the number's place counts them.
+TypedLine ReadTypedLine(QStringView line);
 
 // The memory image of program text in board bytes with LF line ends. Each line is read as the
 // board's line editor reads a typed one: spaces before the number are skipped, the line number

@@ -152,6 +152,15 @@ bool opens_bracket(int t) {
   return w[std::strlen(w) - 1] == '(';
 }
 
+bool is_label_char(uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Moves past the name of a label whose "@" was just read.
+void skip_label_name() {
+  while (is_label_char(*g.pc)) ++g.pc;
+}
+
 // The rest of a statement after its first token: a value may not follow a value except in
 // PRINT, brackets may not close below depth 0, and unknown characters fail.
 // 1 next statement, 0 failed, 2 the line is done.
@@ -180,7 +189,11 @@ int scan_rest(bool print) {
       continue;
     }
     const int t = token_get();
-    if (opens_bracket(t)) {
+    if (t == K_AT) {
+      // A label names a line, a value: its letters are no variables.
+      skip_label_name();
+      value = true;
+    } else if (opens_bracket(t)) {
       ++depth;
       value = false;
     } else if (t == K_THEN) {

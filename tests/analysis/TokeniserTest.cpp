@@ -312,6 +312,36 @@ TEST_F(Tokeniser, WordsAreColouredWhereTheDialectSeesThem) {
   EXPECT_EQ(symbolsOf(3, "10 ?CHR$(10)").join(u' ').toStdString(), "");
 }
 
+// A line number is the one the board's line editor reads: indented, glued to its text or before
+// a tab; digits after the text are numbers.
+TEST_F(Tokeniser, LineNumbersAreReadAsTheBoardReadsThem) {
+  const auto lineRows = [](int dialect, const QByteArray& program) {
+    QStringList out;
+    for (const TokenRow& r : tokensOf(dialect, program))
+      if (r.type == QLatin1String("LINE")) out << r.text + u'@' + QString::number(r.position);
+    return out;
+  };
+  struct Case {
+    int dialect;
+    const char* program;
+    QStringList lines;
+  } const cases[] = {
+      {1, "10 A=1\n   20 B=2\n30\tC=3\n40D=4", {"10@1", "20@11", "30@18", "40@25"}},
+      {1, "10 GOTO 10\nPRINT 20", {"10@1"}},
+      {3, "  5LED 1", {"5@3"}},
+      {2, "10 a=1", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    EXPECT_EQ(lineRows(c.dialect, c.program), c.lines);
+  }
+  // Glued to its text, the number is still a line number and the word after it a command.
+  const std::vector<TokenRow> glued = tokensOf(1, "45PRINT 1");
+  ASSERT_GE(glued.size(), 2u);
+  EXPECT_EQ(glued[0], row("LINE", 1, QStringLiteral("45")));
+  EXPECT_EQ(glued[1], row("CMD", 3, QStringLiteral("PRINT")));
+}
+
 // A quote opens a string that a comment sign inside it does not end; after the string, and
 // outside quotes, the comment runs to the line end.
 TEST_F(Tokeniser, CommentsBeginOutsideQuotesOnly) {

@@ -126,6 +126,43 @@ TEST(CheckRun, ControlCodesAreStoredNotRun) {
   }
 }
 
+// The program run as the judge: a check run reports an error exactly where running the program
+// does, for jumps to labels of one letter and of several, in every place a label may stand.
+TEST(CheckRun, LabelsAgreeWithARun) {
+  static constexpr struct {
+    const char* name;
+    const char* program;
+  } rows[] = {
+      {"GOTO, one letter", "10 GOTO @A\n20 PRINT 1\n30 @A\n40 PRINT 2\n"},
+      {"GOTO, several letters", "10 GOTO @HERE\n20 PRINT 1\n30 @HERE\n40 PRINT 2\n"},
+      {"GOSUB, letters and digits", "10 GOSUB @SUB1\n20 PRINT 3\n30 END\n40 @SUB1:PRINT 4\n50 RETURN\n"},
+      {"GSB with an underscore", "10 GSB @S_2\n20 END\n30 @S_2\n40 RETURN\n"},
+      {"in IF and ELSE", "10 A=1\n20 IF A=1 GOTO @YES ELSE GOTO @NO\n30 @NO:PRINT 0:END\n40 @YES:PRINT 1\n"},
+      {"IF THEN GOSUB", "10 IF 1 THEN GOSUB @TWO\n20 END\n30 @TWO:PRINT 2:RETURN\n"},
+      {"after a colon", "10 A=2:GOTO @LOOP2\n20 PRINT 9\n30 @LOOP2:PRINT A\n"},
+      {"in an expression", "10 A=@END2:PRINT A\n20 @END2\n"},
+      {"lower case", "10 goto @here\n20 print 1\n30 @here:print 2\n"},
+      {"RESTORE, no statement of the board", "10 RESTORE @DATA1\n20 @DATA1\n"},
+      {"a value after the label", "10 GOTO @A B\n20 @A\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    OvProcess board({}, privateEnv());
+    ASSERT_TRUE(board.readUntil("OK\n"));
+    board.take();
+    board.write(std::string(r.program) + "RUN\n");
+    // A run ends at the prompt, or at an error report, after which the board prints none.
+    std::string run, line;
+    while (board.readLine(line, 10000) && line != "OK" && line.find(" error in ") == std::string::npos) run += line + "\n";
+    ASSERT_TRUE(line == "OK" || line.find(" error in ") != std::string::npos) << run;
+    board.closeInput();
+    EXPECT_EQ(board.wait(), 0);
+    const bool runFailed = line != "OK";
+    const std::string check = checkRun(r.program);
+    EXPECT_EQ(check.find("ERR:") != std::string::npos, runFailed) << "run: " << run << line << "\ncheck: " << check;
+  }
+}
+
 TEST(CheckRun, BothOptions) {
   EXPECT_EQ(checkRun("10 A B\n0 PRINT 1\n", {"--check", "--debug"}), "ERR:10:Syntax error\nCHECK_DONE:1:1016\n");
 }
