@@ -60,7 +60,8 @@ LocalPageView::LocalPageView(bool untrusted, QWidget* parent) : QWebEngineView(p
   s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
   s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  // Other files of the page's folder stay readable to its scripts; the guard refuses the rest.
+  // Other files of the page's folder stay within its reach (pictures, style sheets, frames);
+  // the guard refuses the rest.
   s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
   s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
   s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
