@@ -19,11 +19,11 @@ using Marks = std::vector<SyntaxColor>;
 // Marks positions 1..n (position k+1 is byte k; n+1 stays 0 as the end sentinel). Consecutive
 // matches, of one rule and across rules, alternate between a marker and its twin, so two
 // adjacent tokens of one type stay apart.
-Marks markBytes(int dialect, const QByteArray& bytes, qint64 start, qint64 end) {
-  Marks marks(std::size_t(bytes.size()) + 2, 0);
+Marks markBytes(int dialect, const BoardText& text, qint64 start, qint64 end) {
+  Marks marks(std::size_t(text.bytes.size()) + 2, 0);
   const qint64 last = gSyncCount.at(std::size_t(dialect));
   const SycRow& row = gSyc.at(std::size_t(dialect));
-  const QString subject = QString::fromLatin1(bytes);
+  const QString subject = text.ruleText();
   int alternate = 0;
   for (qint64 r = 0; r <= last; r += 2) {
     const auto& rule = row.at(std::size_t(r));
@@ -152,7 +152,7 @@ QString TokenRow::positionText() const {
 TokenAnalysis tokenise(int dialect, const BoardText& text, qint64 start, qint64 end) {
   if (end < 0) end = text.bytes.size();
   TokenAnalysis result;
-  result.rows = cutTokens(text.bytes, markBytes(dialect, text.bytes, start, end));
+  result.rows = cutTokens(text.bytes, markBytes(dialect, text, start, end));
   if (dialect != 2) result.symbols = collectSymbols(result.rows);
   result.map = text.map;
   return result;
