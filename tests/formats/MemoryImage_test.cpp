@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -183,64 +184,59 @@ TEST(MemoryImage, TheBoardLoadsWhatIsSaved) {
   }
 }
 
-// The board's line editor as the judge: generated lines of digits, spaces and text typed into
-// Orvane_App are kept as the image keeps them.
+// The board's line editor as the judge: each generated line (an empty one is skipped) is typed
+// into Orvane_App as a program of its own, and its LIST must show the line as the image keeps
+// it. Lines the image refuses are skipped: the board would not keep them either. Returns how
+// many lines were compared.
+int typedLinesListAsTheImageKeepsThem(int rounds, int wanted, const std::function<QByteArray()>& nextLine) {
+  kwtest::OvProcess board;
+  if (!board.readUntil("OK\n")) return 0;
+  board.take();
+  int compared = 0;
+  for (int round = 0; round < rounds && compared < wanted; ++round) {
+    const QByteArray line = nextLine();
+    if (line.isEmpty()) continue;
+    const auto image = ConvertBasicToMem(line);
+    if (!image.status.ok()) continue;
+    SCOPED_TRACE(line.toStdString());
+    board.write("NEW\n");
+    if (!board.readUntil("OK\n")) break;
+    board.take();
+    board.write(line.toStdString() + "\nLIST\n");
+    EXPECT_TRUE(board.readUntil("OK\n")) << board.output();
+    EXPECT_EQ(QByteArray::fromStdString(board.take()), ConvertMemToBasic(image.bytes, 0) + "OK\n");
+    ++compared;
+  }
+  board.closeInput();
+  EXPECT_EQ(board.wait(), 0);
+  return compared;
+}
+
+// Line numbers: digits with spaces in front and between them, then text.
 TEST(MemoryImage, LineNumbersAreReadAsTheBoardReadsThem) {
   std::mt19937 rng(52004);
   const char pieces[] = "0123456789  AB:\"";
-  kwtest::OvProcess board;
-  ASSERT_TRUE(board.readUntil("OK\n"));
-  board.take();
-  int compared = 0;
-  for (int round = 0; round < 400 && compared < 150; ++round) {
+  const int compared = typedLinesListAsTheImageKeepsThem(400, 150, [&] {
     QByteArray line(qsizetype(rng() % 3), ' ');
     line += char('1' + rng() % 9);
     const int length = int(rng() % 12);
     for (int i = 0; i < length; ++i) line += pieces[rng() % (sizeof pieces - 1)];
-    const auto image = ConvertBasicToMem(line);
-    if (!image.status.ok()) continue;  // a line the board would not keep either
-    SCOPED_TRACE(line.toStdString());
-    board.write("NEW\n");
-    ASSERT_TRUE(board.readUntil("OK\n"));
-    board.take();
-    board.write(line.toStdString() + "\nLIST\n");
-    ASSERT_TRUE(board.readUntil("OK\n")) << board.output();
-    EXPECT_EQ(QByteArray::fromStdString(board.take()), ConvertMemToBasic(image.bytes, 0) + "OK\n");
-    ++compared;
-  }
+    return line;
+  });
   EXPECT_GT(compared, 100);
-  board.closeInput();
-  EXPECT_EQ(board.wait(), 0);
 }
 
-// Tabs typed anywhere after the number, judged by the board's line editor: generated lines typed
-// into Orvane_App are kept as the image keeps them.
+// Tabs typed anywhere after the number, which the board's screen turns into two spaces.
 TEST(MemoryImage, TabsAreStoredAsTheBoardsScreenTypesThem) {
   std::mt19937 rng(5602);
   const char pieces[] = "\t\t  AB:\"=";
-  kwtest::OvProcess board;
-  ASSERT_TRUE(board.readUntil("OK\n"));
-  board.take();
-  int compared = 0;
-  for (int round = 0; round < 200 && compared < 60; ++round) {
+  const int compared = typedLinesListAsTheImageKeepsThem(200, 60, [&] {
     QByteArray line = QByteArray::number(int(1 + rng() % 16000));  // a bare LIST stops at 16384
     const int length = 1 + int(rng() % 12);
     for (int i = 0; i < length; ++i) line += pieces[rng() % (sizeof pieces - 1)];
-    if (!line.contains('\t')) continue;
-    const auto image = ConvertBasicToMem(line);
-    if (!image.status.ok()) continue;  // a line the board would not keep either
-    SCOPED_TRACE(line.toStdString());
-    board.write("NEW\n");
-    ASSERT_TRUE(board.readUntil("OK\n"));
-    board.take();
-    board.write(line.toStdString() + "\nLIST\n");
-    ASSERT_TRUE(board.readUntil("OK\n")) << board.output();
-    EXPECT_EQ(QByteArray::fromStdString(board.take()), ConvertMemToBasic(image.bytes, 0) + "OK\n");
-    ++compared;
-  }
+    return line.contains('\t') ? line : QByteArray();
+  });
   EXPECT_GT(compared, 40);
-  board.closeInput();
-  EXPECT_EQ(board.wait(), 0);
 }
 
 // A record's text may hold any byte but a final zero at an even length, which the reader takes
