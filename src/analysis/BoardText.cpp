@@ -48,7 +48,8 @@ BoardText toBoardText(QStringView text) {
       bytes = &lineFeed;
     } else {
       bytes = &units.of(u);
-      if (!OVFDModule::isLineEnd(u) && (*bytes == "\n" || *bytes == "\r")) out.inLineBreaks.append(out.bytes.size());
+      if (!OVFDModule::isLineEnd(u) && (*bytes == "\n" || *bytes == "\r"))
+        out.inLineBreaks.append(out.bytes.size());
     }
     out.bytes.append(*bytes);
     out.map.append(i, i + width, bytes->size());
