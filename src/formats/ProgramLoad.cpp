@@ -39,12 +39,6 @@ TextForm textFormOf(const QByteArray& data) {
   return TextForm::BoardBytes;
 }
 
-// Whether bytes are a program text under an image's name: text marked as UTF-8 or UTF-16, or
-// board bytes, in which a program never holds a zero byte.
-bool isProgramText(const QByteArray& data) {
-  return textFormOf(data) != TextForm::BoardBytes || !data.contains('\0');
-}
-
 // The save kind that writes text bytes back as they are.
 qint64 textSaveKind(const QByteArray& data) {
   switch (textFormOf(data)) {
@@ -95,8 +89,10 @@ QString LoadOVFD(const QByteArray& data) {
   return ASCIItoOVFD(data, false);
 }
 
-bool holdsMemoryImages(const QByteArray& bytes) {
-  return textFormOf(bytes) == TextForm::BoardBytes && isMemoryImageFile(bytes);
+ProgramContent contentOf(const QByteArray& bytes) {
+  if (textFormOf(bytes) != TextForm::BoardBytes) return ProgramContent::Text;
+  if (isMemoryImageFile(bytes)) return ProgramContent::MemoryImages;
+  return bytes.contains('\0') ? ProgramContent::Neither : ProgramContent::Text;
 }
 
 LoadStatus checkProgramFile(const QString& path) {
@@ -152,9 +148,10 @@ ProgramText LoadProgram(const QString& path, qint64 slot) {
 
 ProgramText DecodeProgram(const QByteArray& bytes, const QString& path, qint64 slot) {
   // Either form is saved under any name (the typed extension is kept): the bytes tell which.
-  if (!basIsText() && holdsMemoryImages(bytes))
+  const ProgramContent content = basIsText() ? ProgramContent::Text : contentOf(bytes);
+  if (content == ProgramContent::MemoryImages)
     return {DisplayTextOfLines(MemImageLines(bytes, slot)), {}, ProgramForm::MemoryImage, kSaveMemImage};
-  if (!basIsText() && isMemoryImageName(path) && !isProgramText(bytes))
+  if (content == ProgramContent::Neither && isMemoryImageName(path))
     return {QString(), {LoadRefusal::NotAProgram, QString()}};
   // A text is one program, the one of slot 0.
   return {LoadOVFD(slot == 0 ? bytes : QByteArray()), {}, ProgramForm::Text, textSaveKind(bytes)};

@@ -55,9 +55,12 @@ ProgramText LoadProgram(const QString& path, qint64 slot);
 // What LoadProgram makes of a file at path holding `bytes`: the one reading of a program file's
 // bytes, for the loader and for a writer that checks what it is about to write.
 ProgramText DecodeProgram(const QByteArray& bytes, const QString& path, qint64 slot);
-// Whether a file's bytes are memory images by their content, whatever the file's name: not text
-// marked as UTF-8 or UTF-16, and whole slots of line records (isMemoryImageFile).
-bool holdsMemoryImages(const QByteArray& bytes);
+// What a file's bytes hold, told by their content whatever the file's name: text marked as UTF-8
+// or UTF-16 first; then memory images (isMemoryImageFile); then a text of board bytes, in which a
+// program never holds a zero byte; else neither. The one answer for the loader and for the
+// writer of memory images, which keeps a file's other slots only when it holds images.
+enum class ProgramContent { Text, MemoryImages, Neither };
+ProgramContent contentOf(const QByteArray& bytes);
 
 // The reason of a refusal as the end of a sentence ("it is larger than 16 MB, ..."); empty for
 // a file that was read.
@@ -67,12 +70,11 @@ QString refusalReason(const LoadStatus& status);
 QString refusedMessage(const QString& path, const LoadStatus& status);
 
 // The display-font text of a file. With no file (empty path) the user picks one from an open
-// dialog offering TXTBASIC. A file is read by its content, whatever its name: text marked as
-// UTF-8 or UTF-16 first, then memory images (holdsMemoryImages), whose slot `slot` is read, then
-// a text of board bytes. A text is the program of slot 0 (other slots are empty). Under a name
-// ending ".BAS" or ".BIN" (any case), bytes that are neither images nor a text (a zero byte in
-// unmarked bytes) are refused (NotAProgram). The preference mBASisText reads every file as
-// text, whatever it holds.
+// dialog offering TXTBASIC. A file is read by its content (contentOf), whatever its name: the
+// slot `slot` of memory images, or a text, which is the program of slot 0 (other slots are
+// empty). Bytes that are neither are read as board bytes, except under a name ending ".BAS" or
+// ".BIN" (any case), where they are refused (NotAProgram). The preference mBASisText reads every
+// file as text, whatever it holds.
 // Never fails: a cancelled dialog, a missing, unreadable or oversized file give the empty string
 // (an empty program is U+FEFF alone). Windows that open a file use LoadProgram, which says why.
 QString LoadOVFD(const QString& file, qint64 slot);

@@ -153,6 +153,12 @@ QString textFormLoss(const QString& display, qint64 kind, bool spaceFold, const 
   return lineNotKeptMessage(path, at, lines[at], kind);
 }
 
+// A memory image not written into a file: the file's name and the loader's reason.
+QString memImageRefusedMessage(const QString& path, const LoadStatus& status) {
+  return QStringLiteral("The memory image was not written into “%1”: %2.")
+      .arg(QFileInfo(path).fileName(), refusalReason(status));
+}
+
 }  // namespace
 
 bool WriteMemImage(const QString& path, const QByteArray& image, qint64 slot) {
@@ -162,19 +168,25 @@ bool WriteMemImage(const QString& path, const QByteArray& image, qint64 slot) {
   }
   if (!writeable(path)) return false;
   QByteArray data = image;
-  // A new file, or one that holds no images (a text, an empty file), is the image alone:
+  // Slots are kept only in a file of images. A new file or a text becomes the image alone:
   // padding it in front would leave slot 0, the one a single image is read from, empty, and
-  // splicing into a text would make a file that is neither.
+  // splicing into a text would make a file that is neither. Bytes that are neither are not the
+  // user's program to replace, so they stay.
   if (QFileInfo::exists(path)) {
     const ProgramBytes read = ReadProgramFile(path);
-    if (read.status.refusal == LoadRefusal::Unreadable) {
-      kw::platform().message(writeFailedMessage(read.status.detail), kw::MsgIcon::Caution);
-      return false;
+    LoadStatus refusal = read.status;
+    if (refusal.ok()) {
+      switch (contentOf(read.bytes)) {
+        case ProgramContent::MemoryImages:
+          data = PutImageInSlot(read.bytes, slot, image).value_or(image);
+          break;
+        case ProgramContent::Text: break;
+        case ProgramContent::Neither: refusal.refusal = LoadRefusal::NotAProgram; break;
+      }
     }
-    if (read.status.ok() && holdsMemoryImages(read.bytes)) {
-      const std::optional<QByteArray> stack = PutImageInSlot(read.bytes, slot, image);
-      if (!stack) return false;
-      data = *stack;
+    if (!refusal.ok() && refusal.refusal != LoadRefusal::Missing) {
+      kw::platform().message(memImageRefusedMessage(path, refusal), kw::MsgIcon::Caution);
+      return false;
     }
   }
   return writeFile(path, data);

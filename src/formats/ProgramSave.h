@@ -51,10 +51,11 @@ std::optional<QString> SaveOVFD(const QString& file, const QString& text, const 
                                 qint64 slot);
 
 // The one writer of memory images into files: puts a 1024-byte image into slot `slot` of the file
-// at path, keeping every other byte of a file that holds memory images (holdsMemoryImages, the
-// loader's own reading); a file that does not exist or holds none (a text, an empty file) becomes
-// the image alone. Through QSaveFile. Reports a failure (message: not writeable, slot out of
-// range, read or write error) and returns false; nothing is written then.
+// at path, keeping every other byte of a file that holds memory images (contentOf, the loader's
+// own reading); a file that does not exist or holds a text (an empty file too) becomes the image
+// alone; a file that holds neither, or cannot be read, is left as it is (message naming the
+// file and the loader's reason). Through QSaveFile. Reports a failure (message: not writeable, slot
+// out of range, refused, write error) and returns false; nothing is written then.
 bool WriteMemImage(const QString& path, const QByteArray& image, qint64 slot);
 
 // The HTML page of a program in display-font text: its characters escaped, one "<BR />" per line

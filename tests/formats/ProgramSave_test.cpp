@@ -102,9 +102,9 @@ TEST_F(ProgramSave, MemoryImageGoesIntoItsSlot) {
   EXPECT_TRUE(fake.calls.isEmpty());
 }
 
-// A file that holds no images (a text, bytes of no program) is replaced whole by the image: the
+// A text (an empty file too) saved over in the Memory form is replaced whole by the image: the
 // image spliced into its end would leave a file that is neither, which nothing opens.
-TEST_F(ProgramSave, MemoryImageReplacesAFileThatHoldsNoImages) {
+TEST_F(ProgramSave, MemoryImageReplacesATextWholeAndLeavesOtherBytesAlone) {
   const QString program = QStringLiteral("10 PRINT 1\n");
   const QByteArray image = ConvertBasicToMem("10 PRINT 1\n").bytes;
   QByteArray text;
@@ -128,6 +128,22 @@ TEST_F(ProgramSave, MemoryImageReplacesAFileThatHoldsNoImages) {
     EXPECT_EQ(save(program, kSaveMemImage, QString::fromLatin1(c.name), false, 1, c.slot), image);
   }
   EXPECT_TRUE(fake.calls.isEmpty());
+
+  // Bytes that are neither a text nor images (bytes in front of two images, a binary) are not a
+  // program to replace: they stay, and the message says why.
+  const QByteArray stack = QByteArray(452, 'x') + ConvertBasicToMem("1 A").bytes + ConvertBasicToMem("2 B").bytes;
+  QByteArray binary(3000, '\0');
+  for (int i = 0; i < binary.size(); ++i) binary[i] = char((i * 37 + 11) % 256);
+  for (const auto& [name, bytes] : {std::pair{"odd.bin", stack}, std::pair{"firmware.bin", binary}}) {
+    SCOPED_TRACE(name);
+    fake.clear();
+    const QString file = write(QString::fromLatin1(name), bytes);
+    EXPECT_FALSE(SaveOVFD(file, program, QStringLiteral("MEMTYPE"), kSaveMemImage, true, 1, false, 0));
+    EXPECT_EQ(read(file), bytes);
+    EXPECT_EQ(fake.messages(), QStringList{QStringLiteral("The memory image was not written into “%1”: it is neither a "
+                                                          "program text nor a memory image.")
+                                               .arg(QString::fromLatin1(name))});
+  }
 }
 
 TEST_F(ProgramSave, MemoryImageSlotPastTheLastIsRefusedWithAMessage) {
