@@ -158,6 +158,29 @@ TEST_F(TokenLists, FillsBothLists) {
   EXPECT_EQ(vlb.topLevelItemCount(), 0);
 }
 
+// A code 10 or 13 put in a line from the special characters is a character of the line, as the
+// editor shows it and the savers and loader keep it, never a line end that would cut a string.
+TEST_F(TokenLists, CodesTenAndThirteenWithinALineEndNoLine) {
+  const QString ten(QChar(0x010A)), thirteen(QChar(0x010D));
+  struct Case {
+    const char* name;
+    QString text;
+    QStringList variables;
+  } const cases[] = {
+      {"in strings", "10 ?\"A" + ten + "B\":?\"C" + thirteen + "D\"", {}},
+      {"in a string after a variable", "10 X=1:?\"A" + ten + "B\"+\"C" + thirteen + "D\":Y=2", {"X", "Y"}},
+      {"in a comment", "10 ' A" + ten + "B=1\n20 Z=1", {"Z"}},
+      {"real line ends still end lines", QStringLiteral("10 ?\"A\nB=1\r\nC=1\rD=1"), {"B", "C", "D"}},
+  };
+  for (int dialect : {1, 3}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", dialect " << dialect);
+      ASSERT_TRUE(SyntaxForFind(&clb, &vlb, dialect, c.text, 0, -1));
+      EXPECT_EQ(column(vlb, 0), c.variables);
+    }
+  }
+}
+
 TEST_F(TokenLists, ScriptDialectLeavesTheSymbolListAlone) {
   vlb.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("KEEP")}));
   ASSERT_TRUE(SyntaxForFind(&clb, &vlb, 2, QStringLiteral("a=1"), 0, -1));
