@@ -69,24 +69,26 @@ TypedLine ReadTypedLine(const QByteArray& line) {
     out.blank = true;
     return out;
   }
+  // The screen has made each tab two spaces before the line editor reads the line, so a tab is
+  // a blank wherever it stands, in front of the number and between its digits too.
   qsizetype i = 0;
-  while (i < n && line[i] == ' ') ++i;
+  while (i < n && isBlank(line[i])) ++i;
+  qsizetype textFrom = i;
   if (i < n && isDigit(line[i])) {
     const qsizetype first = i;
     qint64 value = 0;
     qsizetype afterDigits = i;
-    for (; i < n && (isDigit(line[i]) || line[i] == ' '); ++i) {
-      if (line[i] == ' ') continue;
+    for (; i < n && (isDigit(line[i]) || isBlank(line[i])); ++i) {
+      if (isBlank(line[i])) continue;
       value = std::min<qint64>(value * 10 + (line[i] - '0'), 65536);
       afterDigits = i + 1;
     }
     out.number = value;
     out.numberFrom = first;
     out.numberTo = afterDigits;
-    i = afterDigits;
+    textFrom = afterDigits;
   }
-  // The screen has made each tab two spaces before the line editor reads the line.
-  out.text = line.mid(i).replace('\t', QByteArrayLiteral("  "));
+  out.text = line.mid(textFrom).replace('\t', QByteArrayLiteral("  "));
   if (out.number && out.text.startsWith(' ')) out.text.remove(0, 1);
   return out;
 }

@@ -54,13 +54,12 @@ struct MemImage {
   MemImageStatus status;
 };
 
-// A program line as the board's line editor takes a typed one: spaces before the number
-// skipped, the number its digits with any spaces between them ("35 1B:" is line 351), the text
-// what follows the last digit less one separating space. A missing separator ("10PRINT 1")
-// loses nothing. The screen turns a typed tab into two spaces, so the text holds two spaces for
-// each tab, the first of them the separator when the tab follows the number ("20<TAB>X" stores
-// " X"). This is the one reading of a line number: everything that asks which line a text line
-// is (the image, renumbering, the check, the lists) asks here.
+// A program line as the board's line editor takes a typed one. The screen has turned each typed
+// tab into two spaces first; then spaces before the number are skipped, the number is its digits
+// with any spaces between them ("35 1B:" is line 351, "1<TAB>0 X" line 10), and the text is what
+// follows the last digit less one separating space ("20<TAB>X" stores " X"). A missing
+// separator ("10PRINT 1") loses nothing. This is the one reading of a line number: everything
+// that asks which line a text line is (the image, renumbering, the check, the lists) asks here.
 struct TypedLine {
   bool blank = false;            // nothing but spaces and tabs: no line at all
   std::optional<qint64> number;  // none without leading digits; saturates past 65536

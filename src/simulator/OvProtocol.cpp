@@ -91,6 +91,18 @@ int parse_digits(const uint8_t*& p) {
   return int(v);
 }
 
+// A line's number as the line editor reads it, its digits with any spaces between them, for the
+// reports; it saturates instead of overflowing.
+int line_number(const uint8_t* p) {
+  long long v = 0;
+  for (; *p == ' ' || (*p >= '0' && *p <= '9'); ++p) {
+    if (*p == ' ') continue;
+    v = v * 10 + (*p - '0');
+    if (v > INT_MAX) v = INT_MAX;
+  }
+  return int(v);
+}
+
 bool is_word(const uint8_t* line, const char* word) { return std::strcmp(reinterpret_cast<const char*>(line), word) == 0; }
 
 // ---- output ---------------------------------------------------------------------------------
@@ -303,16 +315,23 @@ int check_getKey() {
       end_of_input();
       return -1;
     }
-    const uint8_t* p = line;
-    while (*p == ' ' || *p == '\t') ++p;
-    if (*p < '0' || *p > '9') continue;  // lines without a number are never run
-    const uint8_t* const digits = p;
-    g_chk_cur_lineno = parse_digits(p);
-    if (!check_scan(p)) {
+    // A typed tab reaches the line editor as the two spaces the screen makes of it.
+    uint8_t typed[2 * LINE_MAX_PROMPT + 2];
+    int n = 0;
+    for (const uint8_t* c = line; *c; ++c) {
+      if (*c == '\t') typed[n++] = ' ';
+      typed[n++] = *c == '\t' ? ' ' : *c;
+    }
+    typed[n] = 0;
+    uint8_t* digits = typed;
+    while (*digits == ' ') ++digits;
+    if (*digits < '0' || *digits > '9') continue;  // lines without a number are never run
+    g_chk_cur_lineno = line_number(digits);
+    if (!check_scan(list_text_of(digits))) {
       ++g_chk_err_count;
       proto_line("ERR:%d:Syntax error", g_chk_cur_lineno);
     }
-    check_enter(line, digits);
+    check_enter(typed, digits);
   }
 }
 

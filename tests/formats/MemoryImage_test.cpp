@@ -85,7 +85,8 @@ TEST(MemoryImage, LinesAreTakenAsTheBoardsLineEditorTakesThem) {
       {"30 ?\"A\tB\"", "30 ?\"A  B\"\n"},
       {" 40 X", "40 X\n"},
       {"   41 X", "41 X\n"},
-      {"\t 50 Y", "", Reason::NoLineNumber},
+      {"\t 50 Y", "50 Y\n"},
+      {"1\t0 Y", "10 Y\n"},
       {"60  Z", "60  Z\n"},
       {"070 A", "70 A\n"},
       {"12X C", "12 X C\n"},
@@ -188,7 +189,9 @@ TEST(MemoryImage, TheBoardLoadsWhatIsSaved) {
 // into Orvane_App as a program of its own, and its LIST must show the line as the image keeps
 // it. Lines the image refuses are skipped: the board would not keep them either. Returns how
 // many lines were compared.
-int typedLinesListAsTheImageKeepsThem(int rounds, int wanted, const std::function<QByteArray()>& nextLine) {
+// everyLineStored: the lines are ones the board stores, so the image may refuse none.
+int typedLinesListAsTheImageKeepsThem(int rounds, int wanted, const std::function<QByteArray()>& nextLine,
+                                      bool everyLineStored = false) {
   kwtest::OvProcess board;
   if (!board.readUntil("OK\n")) return 0;
   board.take();
@@ -197,8 +200,11 @@ int typedLinesListAsTheImageKeepsThem(int rounds, int wanted, const std::functio
     const QByteArray line = nextLine();
     if (line.isEmpty()) continue;
     const auto image = ConvertBasicToMem(line);
-    if (!image.status.ok()) continue;
     SCOPED_TRACE(line.toStdString());
+    if (!image.status.ok()) {
+      EXPECT_FALSE(everyLineStored) << image.status.message().toStdString();
+      continue;
+    }
     board.write("NEW\n");
     if (!board.readUntil("OK\n")) break;
     board.take();
@@ -226,17 +232,28 @@ TEST(MemoryImage, LineNumbersAreReadAsTheBoardReadsThem) {
   EXPECT_GT(compared, 100);
 }
 
-// Tabs typed anywhere after the number, which the board's screen turns into two spaces.
+// Tabs typed anywhere, in front of the number, between its digits and after it, which the
+// board's screen turns into two spaces before its line editor reads the line.
 TEST(MemoryImage, TabsAreStoredAsTheBoardsScreenTypesThem) {
   std::mt19937 rng(5602);
   const char pieces[] = "\t\t  AB:\"=";
-  const int compared = typedLinesListAsTheImageKeepsThem(200, 60, [&] {
-    QByteArray line = QByteArray::number(int(1 + rng() % 16000));  // a bare LIST stops at 16384
-    const int length = 1 + int(rng() % 12);
-    for (int i = 0; i < length; ++i) line += pieces[rng() % (sizeof pieces - 1)];
-    return line.contains('\t') ? line : QByteArray();
-  });
-  EXPECT_GT(compared, 40);
+  const char blanks[] = "\t ";
+  const int compared = typedLinesListAsTheImageKeepsThem(
+      300, 100,
+      [&] {
+        QByteArray line;
+        for (int i = int(rng() % 3); i > 0; --i) line += blanks[rng() % 2];
+        for (const char digit : QByteArray::number(int(1 + rng() % 16000))) {  // a bare LIST stops at 16384
+          line += digit;
+          if (rng() % 4 == 0) line += blanks[rng() % 2];
+        }
+        const int length = 1 + int(rng() % 12);
+        for (int i = 0; i < length; ++i) line += pieces[rng() % (sizeof pieces - 1)];
+        line += 'C';  // text the board stores
+        return line.contains('\t') ? line : QByteArray();
+      },
+      true);
+  EXPECT_GT(compared, 60);
 }
 
 // A record's text may hold any byte but a final zero at an even length, which the reader takes

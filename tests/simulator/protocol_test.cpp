@@ -80,7 +80,8 @@ TEST(CheckRun, Lines) {
       {"line 0", "0 PRINT 1\n", "ERR:0:Syntax error\nCHECK_DONE:1:1024\n"},
       {"CR LF", "10 A B\r\n20 PRINT\r\n", "ERR:10:Syntax error\nCHECK_DONE:1:1006\n"},
       {"statements and labels", "10 @L:IF A THEN GOTO @L ELSE ?\"X\";:'C\n20 [1]=2:REM x y\n", "CHECK_DONE:0:968\n"},
-      {"number first (joins the line number)", "10 5\n", "ERR:10:Syntax error\nCHECK_DONE:1:1024\n"},
+      // The board's line editor reads "10 5" as line 105 without text, which stores nothing.
+      {"number first (joins the line number)", "10 5\n", "CHECK_DONE:0:1024\n"},
       {"operator first", "10 +A\n", "ERR:10:Syntax error\nCHECK_DONE:1:1018\n"},
       {"array without =", "10 [1] 2\n", "ERR:10:Syntax error\nCHECK_DONE:1:1014\n"},
   };
@@ -126,9 +127,10 @@ TEST(CheckRun, ControlCodesAreStoredNotRun) {
   }
 }
 
-// The program run as the judge: a check run reports an error exactly where running the program
-// does, for jumps to labels of one letter and of several, in every place a label may stand.
-TEST(CheckRun, LabelsAgreeWithARun) {
+// The program typed in and run as the judge: a check run reports an error exactly where running
+// the program does, and names the line the run names: jumps to labels of one letter and of
+// several, in every place a label may stand, and line numbers and tabs as they are typed.
+TEST(CheckRun, ErrorsAgreeWithARun) {
   static constexpr struct {
     const char* name;
     const char* program;
@@ -144,6 +146,13 @@ TEST(CheckRun, LabelsAgreeWithARun) {
       {"lower case", "10 goto @here\n20 print 1\n30 @here:print 2\n"},
       {"RESTORE, no statement of the board", "10 RESTORE @DATA1\n20 @DATA1\n"},
       {"a value after the label", "10 GOTO @A B\n20 @A\n"},
+      {"a tab after the number", "10\tPRINT 5\n20 A=1:\tPRINT A\n"},
+      {"a tab in front of the number", "\t10 PRINT 5\n"},
+      {"a tab between the digits", "1\t0 PRINT 5\n"},
+      {"a blank between the digits", "1 5 PRINT 1\n"},
+      {"glued to its text", "10PRINT 1\n"},
+      {"an error on a line of spaced digits", "1 5 A B\n"},
+      {"an error after a tab", "2\t0 PRINT 1\n3 0\tA B\n"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
@@ -160,6 +169,10 @@ TEST(CheckRun, LabelsAgreeWithARun) {
     const bool runFailed = line != "OK";
     const std::string check = checkRun(r.program);
     EXPECT_EQ(check.find("ERR:") != std::string::npos, runFailed) << "run: " << run << line << "\ncheck: " << check;
+    if (runFailed) {
+      const std::string where = line.substr(line.find(" error in ") + 10);
+      EXPECT_NE(check.find("ERR:" + where + ":"), std::string::npos) << "run: " << line << "\ncheck: " << check;
+    }
   }
 }
 
