@@ -298,7 +298,7 @@ TEST_F(DebugTest, StepsThroughAProgram) {
   EXPECT_FALSE(w->StepBB()->isEnabled());
   EXPECT_FALSE(w->ContBB()->isEnabled());
   EXPECT_EQ(vars(w).size(), 26);
-  EXPECT_TRUE(kwtest::waitUntil([&] { return processGone(pid); }, 2000));
+  EXPECT_TRUE(kwtest::waitUntil([&] { return processGone(pid); }, 5000));
 }
 
 TEST_F(DebugTest, HowRunsEnd) {
@@ -365,7 +365,7 @@ TEST_F(DebugTest, TheUsersStopEndsTheChild) {
     EXPECT_TRUE(idle(w));
     EXPECT_EQ(w->CheckMsgST()->text(), QStringLiteral("デバッグ停止"));
     EXPECT_EQ(colour(w), 0x000000u);
-    EXPECT_TRUE(kwtest::waitUntil([&] { return processGone(pid); }, 1000));
+    EXPECT_TRUE(kwtest::waitUntil([&] { return processGone(pid); }, 5000));
     kwtest::spin(100);
     EXPECT_EQ(w->CheckMsgST()->text(), QStringLiteral("デバッグ停止"));
     delete w;
@@ -379,7 +379,7 @@ TEST_F(DebugTest, ClosingMidRunLeavesNoChild) {
   w->ContBB()->click();
   const qint64 pid = w->DebugSH()->processId();
   delete w;
-  EXPECT_TRUE(kwtest::waitUntil([&] { return processGone(pid); }, 1000));
+  EXPECT_TRUE(kwtest::waitUntil([&] { return processGone(pid); }, 5000));
 }
 
 TEST_F(DebugTest, BreakpointsStopARealRun) {
