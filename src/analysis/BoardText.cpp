@@ -2,6 +2,7 @@
 #include "analysis/BoardText.h"
 
 #include "charset/OVFDModule.h"
+#include "formats/ProgramLines.h"
 
 #include <array>
 #include <optional>
@@ -47,6 +48,8 @@ BoardText toBoardText(QStringView text) {
       bytes = &lineFeed;
     } else {
       bytes = &units.of(u);
+      if (!OVFDModule::isLineEnd(u) && (*bytes == "\n" || *bytes == "\r"))
+        out.inLineBreaks.append(out.bytes.size());
     }
     out.bytes.append(*bytes);
     out.map.append(i, i + width, bytes->size());
@@ -54,6 +57,12 @@ BoardText toBoardText(QStringView text) {
   }
   out.map.finish(text.size());
   return out;
+}
+
+QString BoardText::ruleText() const {
+  QString text = QString::fromLatin1(bytes);
+  for (const qsizetype at : inLineBreaks) text[at] = QChar(char16_t(0x100 + uchar(bytes[at])));
+  return text;
 }
 
 QString boardToUnicode(const QByteArray& bytes) {

@@ -1,11 +1,15 @@
-// Renumbering and line-number removal on board text: lines split at LF, jump targets found by
-// pattern and looked up in per-line tables; characters the board set cannot hold ride along as
-// written.
+// Renumbering and line-number removal on board text: lines split at LF and read as the board's
+// line editor reads them, jump targets found outside the strings and comments the colouring
+// rules mark and looked up in per-line tables; characters the board set cannot hold ride along
+// as written.
 #include "analysis/Renumber.h"
 
 #include "analysis/BoardText.h"
+#include "analysis/SyntaxRuleData.h"
 #include "analysis/SyntaxRules.h"
 #include "charset/OVFDModule.h"
+#include "formats/MemoryImage.h"
+#include "formats/NumberBase.h"
 #include "platform/AppGlobals.h"
 #include "platform/PlatformServices.h"
 
@@ -14,7 +18,9 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -109,49 +115,10 @@ QString fromWide(const QString& wide, const QStringList& runs) {
 
 Lines splitLines(const QString& text) { return text.split(lineFeed()); }
 
-void removeEmptyLines(Lines& lines) {
-  lines.removeIf([](const QString& line) { return line.isEmpty(); });
-}
-
-QString joinLines(const Lines& lines) {
-  QString out;
-  for (const QString& line : lines) {
-    out += line;
-    out += lineFeed();
-  }
-  return out;
-}
-
-// The value of a run of ASCII digits; nullopt for anything else or a value past 64 bits.
-std::optional<qint64> wholeNumber(QStringView digits) {
-  if (digits.isEmpty()) return std::nullopt;
-  qint64 value = 0;
-  for (QChar ch : digits) {
-    const char16_t c = ch.unicode();
-    if (c < u'0' || c > u'9') return std::nullopt;
-    if (value > (std::numeric_limits<qint64>::max() - (c - u'0')) / 10) return std::nullopt;
-    value = value * 10 + (c - u'0');
-  }
-  return value;
-}
-
-// n + step without wrapping around (numbers have no upper bound but the integer's).
+// n + step without wrapping around; a number past the board's range is refused later anyway.
 qint64 advance(qint64 n, qint64 step) {
   qint64 next;
   return __builtin_add_overflow(n, step, &next) ? std::numeric_limits<qint64>::max() : next;
-}
-
-struct NumberedLine {
-  qint64 number;
-  QString body;  // after the number and the one space that ends it
-};
-
-// A line is numbered when the characters before its first space (or the whole line) are digits.
-std::optional<NumberedLine> numberedLine(const QString& line) {
-  const qsizetype space = line.indexOf(u' ');
-  const std::optional<qint64> number = wholeNumber(space < 0 ? QStringView(line) : QStringView(line).left(space));
-  if (!number) return std::nullopt;
-  return NumberedLine{*number, space < 0 ? QString() : line.mid(space + 1)};
 }
 
 char16_t asciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
@@ -162,80 +129,287 @@ bool sameLabel(QStringView a, QStringView b) {
          });
 }
 
-// A number or an @label right after GOTO, GOSUB or GSB. Blanks may stand between, but no line
-// end: a jump word that ends a line must not take the next line's number as its target. (Not
-// \h, which matches byte 0xA0, a kana code.)
-const QRegularExpression& numberJump() {
-  static const QRegularExpression re(QStringLiteral(R"((?<=GOTO|GOSUB|GSB)[^\S\n]*([1-9]\d*))"),
-                                     kRuleOptions);
-  return re;
+QString generatedLabel(qint64 number) {
+  return QStringLiteral("@LV") + QString::number(number).rightJustified(4, u'0');
 }
 
-const QRegularExpression& labelJump() {
-  static const QRegularExpression re(QStringLiteral(R"((?<=GOTO|GOSUB|GSB)[^\S\n]*(@\w+))"),
-                                     kRuleOptions);
-  return re;
+// ---- Lines as the board reads them ----------------------------------------------------------
+
+struct SourceLine {
+  int textLine = 0;              // 1-based line of the text, for messages
+  std::optional<qint64> number;  // as the board's line editor reads it
+  QString text;                  // numbered: what the board keeps after the number; else the line
+};
+
+// A line of wide text read by the board line editor's rule; none for a blank line, which is no
+// line at all. A stand-in is neither digit nor blank, so the number lies wholly before the first
+// one and everything from there on is text as written.
+std::optional<SourceLine> readLine(const QString& wide, int textLine) {
+  qsizetype cut = 0;
+  while (cut < wide.size() && wide[cut].unicode() < kFirstStandIn) ++cut;
+  const OVFDModule::TypedLine typed = OVFDModule::ReadTypedLine(QStringView(wide).first(cut).toLatin1());
+  if (typed.blank && cut == wide.size()) return std::nullopt;
+  SourceLine line{textLine, typed.number, wide};
+  if (typed.number) line.text = QString::fromLatin1(typed.text) + wide.sliced(cut);
+  return line;
 }
 
-// Replaces the target (group 1) of every jump that re finds by what replace gives for it; a
-// target replace gives nothing for stays as written. Jumps inside strings and comments count.
-// Only the first target of an ON ... GOTO list is preceded by the word, so only it changes.
-QString rewriteTargets(const QString& text, const QRegularExpression& re,
-                       const std::function<std::optional<QString>(const QString&)>& replace) {
-  QString out;
-  qsizetype copied = 0;
-  QRegularExpressionMatchIterator it = re.globalMatch(text);
-  while (it.hasNext()) {
-    const QRegularExpressionMatch m = it.next();
-    const qsizetype from = m.capturedStart(1);
-    const qsizetype to = m.capturedEnd(1);
-    const std::optional<QString> target = replace(text.mid(from, to - from));
-    if (!target) continue;
-    out += QStringView(text).mid(copied, from - copied);
-    out += *target;
-    copied = to;
+std::vector<SourceLine> readLines(const QString& wide) {
+  std::vector<SourceLine> lines;
+  const Lines split = splitLines(wide);
+  for (qsizetype i = 0; i < split.size(); ++i)
+    if (std::optional<SourceLine> line = readLine(split[i], int(i) + 1)) lines.push_back(std::move(*line));
+  return lines;
+}
+
+QString lineName(const SourceLine& line) {
+  return line.number ? QStringLiteral("line %1").arg(*line.number) : QStringLiteral("text line %1").arg(line.textLine);
+}
+
+const QString& nothingChanged() {
+  static const QString tail = QStringLiteral(" Nothing was changed.");
+  return tail;
+}
+
+// The board keeps numbered lines in 1-32767, in number order, a later one replacing an earlier
+// one of the same number. Renumbering goes by text order, so the numbered lines must already
+// stand as the board keeps them; otherwise the message saying which line does not.
+std::optional<QString> orderProblem(const std::vector<SourceLine>& lines) {
+  const SourceLine* previous = nullptr;
+  for (const SourceLine& line : lines) {
+    if (!line.number) continue;
+    const qint64 n = *line.number;
+    if (n < 1 || n > OVFDModule::kMaxLineNumber)
+      return QStringLiteral("Line %1 (text line %2) is outside 1-32767, so the board does not keep it.")
+                 .arg(n)
+                 .arg(line.textLine) +
+             nothingChanged();
+    if (previous && n == *previous->number)
+      return QStringLiteral("Line %1 is numbered twice (text lines %2 and %3); the board keeps only the last.")
+                 .arg(n)
+                 .arg(previous->textLine)
+                 .arg(line.textLine) +
+             nothingChanged();
+    if (previous && n < *previous->number)
+      return QStringLiteral("Line %1 (text line %2) stands after line %3; the board runs its lines in number order.")
+                 .arg(n)
+                 .arg(line.textLine)
+                 .arg(*previous->number) +
+             nothingChanged();
+    previous = &line;
   }
-  out += QStringView(text).mid(copied);
+  return std::nullopt;
+}
+
+// ---- Strings and comments, as the colouring rules see them ----------------------------------
+
+enum class Mark : char { Code, String, Comment };
+
+struct MarkRule {
+  QRegularExpression re;
+  int group;
+  Mark mark;
+};
+
+// The string and comment rules of the board's dialect, in the colouring's order.
+const std::vector<MarkRule>& markRules() {
+  static const std::vector<MarkRule> rules = [] {
+    std::vector<MarkRule> out;
+    for (const RuleData::RuleRow& row : RuleData::rules(1)) {
+      if (row.type != kTokSTRING && row.type != kTokREM) continue;
+      out.push_back({QRegularExpression(RuleData::pattern(row), kRuleOptions), row.group,
+                     row.type == kTokSTRING ? Mark::String : Mark::Comment});
+    }
+    return out;
+  }();
+  return rules;
+}
+
+// What each character of a line's text is, as the colouring paints it (a later rule's mark
+// replaces an earlier one's).
+std::vector<Mark> marksOf(const QString& text) {
+  std::vector<Mark> marks(std::size_t(text.size()), Mark::Code);
+  for (const MarkRule& rule : markRules()) {
+    for (QRegularExpressionMatchIterator it = rule.re.globalMatch(text); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      if (m.capturedStart(rule.group) < 0) continue;
+      std::fill(marks.begin() + m.capturedStart(rule.group), marks.begin() + m.capturedEnd(rule.group), rule.mark);
+    }
+  }
+  return marks;
+}
+
+// ---- Jumps ----------------------------------------------------------------------------------
+
+struct Jump {
+  enum class Kind { Line, Label, Computed };
+  Kind kind = Kind::Computed;
+  qsizetype word = 0;          // where GOTO, GOSUB or GSB begins
+  qsizetype from = 0, to = 0;  // the target, blanks around it excluded
+  QString target;              // as written
+  qint64 line = 0;             // Line: the line number the board goes to
+  OVFDModule::NumTarget form = OVFDModule::kNumToDec;  // Line: how the target is written
+};
+
+const QRegularExpression& jumpWord() {
+  static const QRegularExpression re(QStringLiteral("GOTO|GOSUB|GSB"), QRegularExpression::CaseInsensitiveOption);
+  return re;
+}
+
+bool isLabelChar(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' ||
+         (c >= 0x80 && c < kFirstStandIn);
+}
+
+// A target is one number literal (the board goes to its value as a 16-bit number, so 030 is line
+// 30 and 65546 line 10), one label, or an expression: computed.
+void classify(Jump& jump, QStringView target) {
+  if (target.startsWith(u'@') && target.size() > 1 &&
+      std::all_of(target.begin() + 1, target.end(), [](QChar c) { return isLabelChar(c.unicode()); })) {
+    jump.kind = Jump::Kind::Label;
+    return;
+  }
+  if (std::any_of(target.begin(), target.end(), [](QChar c) { return c.unicode() > 0xFF; })) return;
+  const QByteArray literal = target.toLatin1();
+  if (const std::optional<quint64> value = OVFDModule::LiteralValue(literal)) {
+    jump.kind = Jump::Kind::Line;
+    jump.line = qint16(quint16(*value & 0xFFFF));
+    jump.form = OVFDModule::LiteralForm(literal);
+  }
+}
+
+// The jumps of a line's text: what follows GOTO, GOSUB or GSB up to the end of its statement (a
+// colon, a comment, ELSE or the end of the line). A jump word inside a string or a comment is
+// text; so is a jump word with nothing after it.
+std::vector<Jump> jumpsOf(const QString& text) {
+  std::vector<Jump> jumps;
+  if (!text.contains(QLatin1String("G"), Qt::CaseInsensitive)) return jumps;
+  const std::vector<Mark> marks = marksOf(text);
+  const auto code = [&marks](qsizetype i) { return marks[std::size_t(i)] == Mark::Code; };
+  for (QRegularExpressionMatchIterator it = jumpWord().globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (!code(m.capturedStart())) continue;
+    qsizetype from = m.capturedEnd(), to = from;
+    while (to < text.size() && marks[std::size_t(to)] != Mark::Comment && !(code(to) && text[to] == u':')) ++to;
+    for (qsizetype e = from; (e = text.indexOf(QLatin1String("ELSE"), e, Qt::CaseInsensitive)) >= 0 && e < to; ++e) {
+      if (!code(e)) continue;
+      to = e;
+      break;
+    }
+    while (from < to && text[from] == u' ') ++from;
+    while (to > from && text[to - 1] == u' ') --to;
+    if (from == to) continue;
+    Jump jump;
+    jump.word = m.capturedStart();
+    jump.from = from;
+    jump.to = to;
+    jump.target = text.sliced(from, to - from);
+    classify(jump, jump.target);
+    jumps.push_back(jump);
+  }
+  return jumps;
+}
+
+// What becomes of one target: written anew, kept as written (no text), or a refusal.
+struct NewTarget {
+  std::optional<QString> text;
+  QString refusal;
+};
+using TargetRule = std::function<NewTarget(const Jump&, const SourceLine&)>;
+
+struct Rewritten {
+  QString text;
+  QString refusal;  // not empty: the program is refused, and why
+};
+
+// text (of line) with each jump target replaced as rule says. A computed target is refused here
+// for every rule: no renumbering and no label can follow it.
+Rewritten rewriteJumps(const SourceLine& line, const QString& text, const TargetRule& rule) {
+  Rewritten out;
+  qsizetype copied = 0;
+  for (const Jump& jump : jumpsOf(text)) {
+    NewTarget target;
+    if (jump.kind == Jump::Kind::Computed)
+      target.refusal = QStringLiteral("The jump in %1 (%2) goes to a computed line, which renumbering cannot follow.")
+                           .arg(lineName(line), QStringView(text).sliced(jump.word, jump.to - jump.word)) +
+                       nothingChanged();
+    else
+      target = rule(jump, line);
+    if (!target.refusal.isEmpty()) return {{}, target.refusal};
+    if (!target.text) continue;
+    out.text += QStringView(text).sliced(copied, jump.from - copied);
+    out.text += *target.text;
+    copied = jump.to;
+  }
+  out.text += QStringView(text).sliced(copied);
   return out;
 }
 
-// Per line: the number it had (-1 unnumbered), the number it has now, its label (full form).
-struct LineTables {
-  std::vector<qint64> oldNumbers;
-  std::vector<qint64> newNumbers;
-  std::vector<QString> labels;
+// Where numeric targets go once the lines have their new numbers.
+struct Renumbering {
+  std::map<qint64, qint64> lines;  // old number -> new number
+  std::set<qint64> taken;          // the numbers the lines have afterwards
+  std::vector<std::pair<QString, qint64>> labels;  // label -> new number of its line
 };
 
-// Numeric targets follow their lines. A number no line had stays as written.
-QString numberPass(const QString& text, const LineTables& t) {
-  return rewriteTargets(text, numberJump(), [&](const QString& digits) -> std::optional<QString> {
-    const std::optional<qint64> target = wholeNumber(digits);
-    if (!target) return std::nullopt;
-    const auto it = std::find(t.oldNumbers.begin(), t.oldNumbers.end(), *target);
-    if (it == t.oldNumbers.end()) return std::nullopt;
-    return QString::number(t.newNumbers[std::size_t(it - t.oldNumbers.begin())]);
-  });
+// A numeric target follows its line, written in the form it had. One that named no line stays as
+// written, unless the new numbers would give it a line to go to.
+NewTarget followLine(const Jump& jump, const SourceLine& line, const Renumbering& r) {
+  const auto it = r.lines.find(jump.line);
+  if (it == r.lines.end()) {
+    if (!r.taken.contains(jump.line)) return {};
+    return {{},
+            QStringLiteral("The jump in %1 goes to %2, which is no line of the program; after renumbering it "
+                           "would go to a line.")
+                    .arg(lineName(line))
+                    .arg(jump.line) +
+                nothingChanged()};
+  }
+  if (it->second == jump.line) return {};
+  return {QString::fromLatin1(*OVFDModule::LiteralText(quint64(it->second), jump.form)), {}};
 }
 
-// Jumps to labels become jumps to the number of the line that carries the label. A label no
-// line carries stays as written.
-QString labelPass(const QString& text, const LineTables& t) {
-  return rewriteTargets(text, labelJump(), [&](const QString& label) -> std::optional<QString> {
-    const auto it = std::find_if(t.labels.begin(), t.labels.end(),
-                                 [&](const QString& l) { return sameLabel(l, label); });
-    if (it == t.labels.end()) return std::nullopt;
-    return QString::number(t.newNumbers[std::size_t(it - t.labels.begin())]);
-  });
-}
+// One line of a renumbering's result.
+struct OutLine {
+  const SourceLine* line = nullptr;  // null: a blank line, written as it was
+  std::optional<qint64> number;      // written in front, with a space; none: the line has none
+  QString text;                      // after the number (or the whole line)
+};
 
-QString generatedLabel(qint64 number) {
-  return QStringLiteral("@LV") + QString::number(number).rightJustified(4, u'0');
+// The lines joined, each with its number and its jumps followed as rule says; or the refusal.
+// The numbers are all known first, so a target can tell where it would land.
+RenumResult writeLines(const QString& input, const WideText& wide, const std::vector<OutLine>& lines, Renumbering& r,
+                       const TargetRule& rule) {
+  for (const OutLine& out : lines) {
+    if (!out.number) continue;
+    if (*out.number > OVFDModule::kMaxLineNumber)
+      return {input, RenumStatus::Unsafe,
+              QStringLiteral("Renumbering would give %1 the number %2, above the board's 32767: choose a lower "
+                             "start or a smaller step.")
+                      .arg(lineName(*out.line))
+                      .arg(*out.number) +
+                  nothingChanged()};
+    r.taken.insert(*out.number);
+  }
+  QString joined;
+  for (const OutLine& out : lines) {
+    if (out.line) {
+      const Rewritten line = rewriteJumps(*out.line, out.text, rule);
+      if (!line.refusal.isEmpty()) return {input, RenumStatus::Unsafe, line.refusal};
+      if (out.number) joined += QString::number(*out.number) + u' ';
+      joined += line.text;
+    } else {
+      joined += out.text;
+    }
+    joined += lineFeed();
+  }
+  return {fromWide(joined, wide.runs), RenumStatus::Ok, {}};
 }
 
 void report(const RenumResult& result) {
   if (result.status == RenumStatus::Ok) return;
   kw::platform().beep();
-  if (result.status == RenumStatus::Unnumbered) kw::platform().message(unnumberedMessage());
+  if (!result.message.isEmpty()) kw::platform().message(result.message);
 }
 
 }  // namespace
@@ -247,111 +421,113 @@ QString unnumberedMessage() {
 
 RenumResult renumber(const QString& text, const RenumOptions& o) {
   if (o.step < 1 || o.start < 1 || o.fromLine < 0 || (o.fromLine >= 1 && o.fromLine > o.start))
-    return {text, RenumStatus::Refused};
+    return {text, RenumStatus::Refused, {}};
 
   const WideText wide = toWide(text);
-  Lines lines = splitLines(wide.text);
-  removeEmptyLines(lines);
-  const bool deleting = !o.labelMode && o.deleteLabels;
-  LineTables t;
-  qint64 n = o.start;
-  for (QString& line : lines) {
-    if (const std::optional<NumberedLine> numbered = numberedLine(line)) {
-      const qint64 v = numbered->number;
-      const bool renumbered = v >= o.fromLine;
-      t.oldNumbers.push_back(v);
-      t.newNumbers.push_back(renumbered ? n : v);
-      if (renumbered) line = QString::number(n) + u' ' + numbered->body;
-      const bool labelComment = numbered->body.startsWith(QLatin1String("'@"));
-      t.labels.push_back(labelComment ? numbered->body.mid(1) : QString());
-      if (labelComment && deleting)
-        line.clear();  // the next line takes its number
-      else if (renumbered)
-        n = advance(n, o.step);
-      continue;
-    }
-    if (o.fromLine > 1) return {text, RenumStatus::Unnumbered};
-    t.oldNumbers.push_back(-1);
-    t.newNumbers.push_back(n);
-    const bool labelLine = line.startsWith(u'@');
-    t.labels.push_back(labelLine ? line : QString());
-    if (labelLine && deleting) {
-      line.clear();
-      continue;
-    }
-    if (labelLine && !o.labelMode) line.prepend(u'\'');
-    line = QString::number(n) + u' ' + line;
-    n = advance(n, o.step);
-  }
+  const std::vector<SourceLine> lines = readLines(wide.text);
+  if (o.fromLine > 1 && std::any_of(lines.begin(), lines.end(), [](const SourceLine& l) { return !l.number; }))
+    return {text, RenumStatus::Unnumbered, unnumberedMessage()};
+  if (const std::optional<QString> why = orderProblem(lines)) return {text, RenumStatus::Unsafe, *why};
 
-  QString joined;
-  for (std::size_t i = 0; i < std::size_t(lines.size()); ++i) {
-    if (deleting && !t.labels[i].isEmpty()) continue;
-    joined += lines[qsizetype(i)];
-    joined += lineFeed();
+  const bool deleting = !o.labelMode && o.deleteLabels;
+  Renumbering r;
+  std::vector<OutLine> out;
+  qint64 n = o.start;
+  for (const SourceLine& line : lines) {
+    // A label line, or a label comment standing for one. A deleted one's jumps go to the line
+    // after it, which takes its number.
+    const bool label = line.number ? line.text.startsWith(QLatin1String("'@")) : line.text.startsWith(u'@');
+    const bool renumbered = !line.number || *line.number >= o.fromLine;
+    const qint64 number = renumbered ? n : *line.number;
+    if (line.number) r.lines[*line.number] = number;
+    if (label && !o.labelMode) r.labels.emplace_back(line.number ? line.text.mid(1) : line.text, number);
+    if (label && deleting) continue;
+    const bool comment = label && !line.number && !o.labelMode;
+    out.push_back({&line, number, comment ? QStringLiteral("'") + line.text : line.text});
+    if (renumbered) n = advance(n, o.step);
   }
-  if (!o.labelMode) joined = labelPass(numberPass(joined, t), t);
-  return {fromWide(joined, wide.runs), RenumStatus::Ok};
+  return writeLines(text, wide, out, r, [&](const Jump& jump, const SourceLine& line) -> NewTarget {
+    if (jump.kind == Jump::Kind::Line) return followLine(jump, line, r);
+    // A label: in label mode it stays; else it becomes the number of its label line, if any.
+    const auto it = std::find_if(r.labels.begin(), r.labels.end(), [&](const auto& label) {
+      return sameLabel(label.first, jump.target);
+    });
+    if (it == r.labels.end()) return {};
+    return {QString::number(it->second), {}};
+  });
 }
 
 RenumResult renumberPlain(const QString& text, qint64 step) {
   // A step below 1 would give every line one number (or count down): refused.
-  if (step < 1) return {text, RenumStatus::Refused};
+  if (step < 1) return {text, RenumStatus::Refused, {}};
   const WideText wide = toWide(text);
-  Lines lines = splitLines(wide.text);
-  LineTables t;
+  const Lines split = splitLines(wide.text);
+  std::vector<SourceLine> lines;
+  lines.reserve(std::size_t(split.size()));
+  std::vector<OutLine> out;
+  for (qsizetype i = 0; i < split.size(); ++i) {
+    std::optional<SourceLine> line = readLine(split[i], int(i) + 1);
+    if (!line) {
+      out.push_back({nullptr, std::nullopt, split[i]});
+      continue;
+    }
+    lines.push_back(std::move(*line));
+    out.push_back({&lines.back(), std::nullopt, lines.back().text});
+  }
+  if (const std::optional<QString> why = orderProblem(lines)) return {text, RenumStatus::Unsafe, *why};
+  Renumbering r;
   qint64 n = step;
-  for (QString& line : lines) {
-    const std::optional<NumberedLine> numbered = numberedLine(line);
-    t.oldNumbers.push_back(numbered ? numbered->number : -1);
-    t.newNumbers.push_back(numbered ? n : -1);
-    if (!numbered) continue;
-    line = QString::number(n) + u' ' + numbered->body;
+  for (OutLine& line : out) {
+    if (!line.line || !line.line->number) continue;
+    r.lines[*line.line->number] = n;
+    line.number = n;
     n = advance(n, step);
   }
-  return {fromWide(numberPass(joinLines(lines), t), wide.runs), RenumStatus::Ok};
+  return writeLines(text, wide, out, r,
+                    [&r](const Jump& jump, const SourceLine& line) -> NewTarget {
+                      return jump.kind == Jump::Kind::Line ? followLine(jump, line, r) : NewTarget{};
+                    });
 }
 
-QString removeLineNumbers(const QString& text) {
-  std::vector<qint64> targets;  // in the order of their first jump
+RenumResult removeLineNumbers(const QString& text) {
   const WideText wide = toWide(text);
-  const QString jumped = rewriteTargets(
-      wide.text, numberJump(), [&](const QString& digits) -> std::optional<QString> {
-        const std::optional<qint64> target = wholeNumber(digits);
-        if (!target) return std::nullopt;
-        if (std::find(targets.begin(), targets.end(), *target) == targets.end())
-          targets.push_back(*target);
-        return generatedLabel(*target);
-      });
+  const std::vector<SourceLine> lines = readLines(wide.text);
+  if (const std::optional<QString> why = orderProblem(lines)) return {text, RenumStatus::Unsafe, *why};
 
-  Lines lines = splitLines(jumped);
-  removeEmptyLines(lines);
-  std::vector<qint64> numbers;  // per line, -1 unnumbered
-  for (QString& line : lines) {
-    const std::optional<NumberedLine> numbered = numberedLine(line);
-    numbers.push_back(numbered ? numbered->number : -1);
-    if (numbered)
-      line = numbered->body.startsWith(QLatin1String("'@")) ? numbered->body.mid(1) : numbered->body;
+  std::vector<qint64> targets;  // in the order of their first jump
+  // A jump to a number the board can hold goes to its line's label; one to a number it cannot
+  // hold (0, 40000) named no line and stays as written, naming none.
+  const TargetRule toLabel = [&targets](const Jump& jump, const SourceLine&) -> NewTarget {
+    if (jump.kind != Jump::Kind::Line || jump.line < 1) return {};
+    if (std::find(targets.begin(), targets.end(), jump.line) == targets.end()) targets.push_back(jump.line);
+    return {generatedLabel(jump.line), {}};
+  };
+  Lines texts;
+  for (const SourceLine& line : lines) {
+    const Rewritten rewritten = rewriteJumps(line, line.text, toLabel);
+    if (!rewritten.refusal.isEmpty()) return {text, RenumStatus::Unsafe, rewritten.refusal};
+    const bool labelComment = line.number && rewritten.text.startsWith(QLatin1String("'@"));
+    texts << (labelComment ? rewritten.text.mid(1) : rewritten.text);
   }
   // A label that already stands on a line of its own (left by an earlier removal, kept through a
   // renumbering as a label comment) is not written a second time, in whatever letter case.
   std::erase_if(targets, [&](qint64 target) {
     const QString label = generatedLabel(target);
-    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return sameLabel(line, label); });
+    return std::any_of(texts.begin(), texts.end(), [&](const QString& line) { return sameLabel(line, label); });
   });
 
   QString out;
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    const auto target = std::find(targets.begin(), targets.end(), numbers[i]);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto target = lines[i].number ? std::find(targets.begin(), targets.end(), *lines[i].number) : targets.end();
     if (target != targets.end()) {
       out += generatedLabel(*target);
       out += lineFeed();
       targets.erase(target);
     }
-    out += lines[qsizetype(i)];
+    out += texts[qsizetype(i)];
     out += lineFeed();
   }
-  return fromWide(out, wide.runs);
+  return {fromWide(out, wide.runs), RenumStatus::Ok, {}};
 }
 
 QString RegRenum2(const QString& text, bool labelMode, qint64 step, qint64 start, qint64 fromLine,
@@ -371,7 +547,9 @@ QString DoRenum(const QString& text, qint64 step) { return RegRenum(text, step);
 
 QString RegDelnum(const QString& text, bool atLabels) {
   Q_UNUSED(atLabels);
-  return removeLineNumbers(text);
+  const RenumResult result = removeLineNumbers(text);
+  report(result);
+  return result.text;
 }
 
 }  // namespace RegModule

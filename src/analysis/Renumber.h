@@ -2,6 +2,11 @@
 // lines they point at; labels become numbers and numbers labels. The text goes through the
 // board character set and back, except that characters the set cannot hold (kanji, emoji) are
 // kept exactly as written where they stood.
+//
+// A renumbering keeps what the program does on the board, or changes nothing and says why: line
+// numbers are read as the board's line editor reads a typed line, text inside strings and
+// comments is never rewritten, and a program whose renumbering the board would run differently
+// (lines out of the board's order, a computed jump target, new numbers past 32767) is refused.
 #pragma once
 
 #include <QString>
@@ -12,15 +17,17 @@ enum class RenumStatus {
   Ok,
   Refused,     // a value out of range: the text comes back unchanged
   Unnumbered,  // an unnumbered line while renumbering from a later line: text unchanged
+  Unsafe,      // the result would run differently on the board: text unchanged, message says why
 };
 
 struct RenumResult {
   QString text;  // Unicode, every line ended by a line feed; the input itself when refused
   RenumStatus status = RenumStatus::Ok;
+  QString message;  // why it was refused, naming the line; empty when Ok or Refused
 };
 
 struct RenumOptions {
-  bool labelMode = false;  // keep @labels as labels (and leave every jump as written)
+  bool labelMode = false;  // keep @labels as labels (and leave jumps to labels as written)
   qint64 step = 10;
   qint64 start = 10;
   qint64 fromLine = 1;  // lines numbered below it keep their numbers
@@ -33,29 +40,32 @@ QString unnumberedMessage();
 // Renumbers text from options.start in options.step from line options.fromLine on; unnumbered
 // lines get numbers, empty lines go, label lines become label comments (or go, with
 // deleteLabels), and jumps to numbers and labels follow. Refuses a step or start below 1, a
-// from-line below 0 or above the start, and (Unnumbered) an unnumbered line when the from-line
-// is above 1. No dialog: see RegRenum2.
+// from-line below 0 or above the start, (Unnumbered) an unnumbered line when the from-line is
+// above 1, and (Unsafe) whatever the board would then run differently. No dialog: see RegRenum2.
 RenumResult renumber(const QString& text, const RenumOptions& options);
 
 // Gives every numbered line a new number, the first step and then step more each, and makes
-// jumps follow; unnumbered and empty lines stay as they are. Refuses a step below 1.
+// jumps follow; unnumbered and empty lines stay as they are. Refuses a step below 1, and (Unsafe)
+// as renumber() does.
 RenumResult renumberPlain(const QString& text, qint64 step);
 
 // Removes the line numbers: each numeric jump target becomes a generated label "@LV" + the
 // number (at least four digits), written on a line of its own before the line that had the
 // number (unless a line holds that label already, in any letter case); label comments become
-// label lines. Never refuses.
-QString removeLineNumbers(const QString& text);
+// label lines. Refuses (Unsafe) a program whose lines the board orders otherwise than the text,
+// and one with a computed jump target, which no label can follow.
+RenumResult removeLineNumbers(const QString& text);
 
-// The full form behind the editor's RENUM button: renumber() with a beep on refusal, and the
-// message box too for an unnumbered line.
+// The full form behind the editor's RENUM button: renumber() with a beep on refusal, and a
+// message box too when the refusal has a message.
 QString RegRenum2(const QString& text, bool labelMode, qint64 step, qint64 start, qint64 fromLine,
                   bool deleteLabels);
-// The plain form: renumberPlain() with a beep on refusal.
+// The plain form: renumberPlain(), reported the same way.
 QString RegRenum(const QString& text, qint64 step);
 // The command pads' RENUM: RegRenum.
 QString DoRenum(const QString& text, qint64 step);
-// The editor's DENUM button; atLabels (the editor's jump-index popup shows "@") changes nothing.
+// The editor's DENUM button: removeLineNumbers(), reported the same way; atLabels (the editor's
+// jump-index popup shows "@") changes nothing.
 QString RegDelnum(const QString& text, bool atLabels);
 
 }  // namespace RegModule

@@ -4,6 +4,7 @@
 
 #include "analysis/BoardCase.h"
 #include "analysis/SyntaxRules.h"
+#include "formats/MemoryImage.h"
 #include "platform/AppGlobals.h"
 
 #include <QRegularExpression>
@@ -16,14 +17,31 @@ namespace {
 
 using Marks = std::vector<SyntaxColor>;
 
+// Marks each line's number as the board's line editor reads it (indented, glued to its text, a
+// tab after it), which no pattern of the rules can say. A byte 10 within a line ends none.
+void markLineNumbers(Marks& marks, const BoardText& text, qint64 start, qint64 end, SyntaxColor marker) {
+  const QByteArray& bytes = text.bytes;
+  qsizetype from = 0;
+  for (qsizetype i = 0; i <= bytes.size(); ++i) {
+    if (i < bytes.size() &&
+        (bytes[i] != '\n' || std::binary_search(text.inLineBreaks.begin(), text.inLineBreaks.end(), i)))
+      continue;
+    const OVFDModule::TypedLine typed = OVFDModule::ReadTypedLine(bytes.mid(from, i - from));
+    const qsizetype s = from + typed.numberFrom;
+    if (typed.number && start <= s && s <= end)
+      std::fill_n(marks.begin() + s + 1, typed.numberTo - typed.numberFrom, marker);
+    from = i + 1;
+  }
+}
+
 // Marks positions 1..n (position k+1 is byte k; n+1 stays 0 as the end sentinel). Consecutive
 // matches, of one rule and across rules, alternate between a marker and its twin, so two
 // adjacent tokens of one type stay apart.
-Marks markBytes(int dialect, const QByteArray& bytes, qint64 start, qint64 end) {
-  Marks marks(std::size_t(bytes.size()) + 2, 0);
+Marks markBytes(int dialect, const BoardText& text, qint64 start, qint64 end) {
+  Marks marks(std::size_t(text.bytes.size()) + 2, 0);
   const qint64 last = gSyncCount.at(std::size_t(dialect));
   const SycRow& row = gSyc.at(std::size_t(dialect));
-  const QString subject = QString::fromLatin1(bytes);
+  const QString subject = text.ruleText();
   int alternate = 0;
   for (qint64 r = 0; r <= last; r += 2) {
     const auto& rule = row.at(std::size_t(r));
@@ -31,6 +49,10 @@ Marks markBytes(int dialect, const QByteArray& bytes, qint64 start, qint64 end) 
     const QRegularExpression& re = rule->regex();
     if (!re.isValid()) throw std::runtime_error("a rule pattern does not compile");
     const SyntaxColor marker[2] = {rule->FindColor(), markerTwin(rule->FindColor())};
+    if (rule->mType == kTokLINE) {
+      markLineNumbers(marks, text, start, end, marker[0]);
+      continue;
+    }
     const int group = int(rule->mMatch);
     QRegularExpressionMatchIterator it = re.globalMatch(subject);
     while (it.hasNext()) {
@@ -152,7 +174,7 @@ QString TokenRow::positionText() const {
 TokenAnalysis tokenise(int dialect, const BoardText& text, qint64 start, qint64 end) {
   if (end < 0) end = text.bytes.size();
   TokenAnalysis result;
-  result.rows = cutTokens(text.bytes, markBytes(dialect, text.bytes, start, end));
+  result.rows = cutTokens(text.bytes, markBytes(dialect, text, start, end));
   if (dialect != 2) result.symbols = collectSymbols(result.rows);
   result.map = text.map;
   return result;

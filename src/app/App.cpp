@@ -9,6 +9,7 @@
 #include "app/toolwin.h"
 #include "charset/OVFDModule.h"
 #include "editor/EditWin.h"
+#include "formats/ProgramLoad.h"
 #include "platform/AppLinks.h"
 #include "platform/FileDispatchPort.h"
 #include "platform/MenuPort.h"
@@ -131,7 +132,12 @@ bool App::Event_Open() {
 void App::Event_OpenDocument(const QString& path) {
   if (path.isEmpty()) return;
   const QFileInfo info(path);
-  if (info.isDir()) return;
+  if (info.isDir()) {
+    // Said as every opener says it, so the user knows why nothing opened.
+    kw::platform().message(OVFDModule::refusedMessage(path, {OVFDModule::LoadRefusal::NotAFile, {}}),
+                           kw::MsgIcon::Caution);
+    return;
+  }
   if (!info.exists()) {
     kw::platform().message(QStringLiteral("The file could not be found:\n") + path, kw::MsgIcon::Caution);
     return;

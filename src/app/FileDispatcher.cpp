@@ -121,8 +121,10 @@ QWidget* FileDispatcher::DoFileOpen(const QString& path) {
   editor->mNowData = shown;
   editor->mPastData = QStringList{shown};
   editor->mDirty = false;
-  // An image is saved back as one ("Memory"); a text under an image name stays a text.
-  if (program.form == OVFDModule::ProgramForm::MemoryImage) editor->SaveTypePU()->setCurrentIndex(4);
+  // The file is saved back in the form it was read in (the popup's rows are the save kinds): an
+  // image as one, a text in its own encoding and line ends, so a UTF-16 text holding a code 10
+  // within a line is not offered a form that would split the line.
+  editor->SaveTypePU()->setCurrentIndex(int(program.saveKind));
   applyDisplayPreferences(editor);
   WinModule::OpenOVEditorWin(editor);
   if (editor->mTargetOS == 3) {

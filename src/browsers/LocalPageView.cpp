@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 namespace {
@@ -36,53 +35,6 @@ private:
   const browsers::PageGuard* mGuard = nullptr;
 };
 
-// Run in a page before its own scripts: a peer connection talks to STUN and TURN servers over
-// the network by itself, where no request filter sees it, so no frame of the page has one. A
-// frame's first, empty document gets no script of its own in time, so each frame is cleared
-// when it is inserted: at once when a script inserts it (mutation events come synchronously),
-// and before the next script of the page runs when the parser does (a mutation observer runs
-// at the checkpoint before each parsed script). Functions are taken before the page could
-// replace them.
-const char* const kNoPeerConnections = R"js((function () {
-  var names = ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCDataChannel', 'RTCSessionDescription',
-               'RTCIceCandidate', 'RTCRtpTransceiver', 'RTCRtpSender', 'RTCRtpReceiver'];
-  var apply = Reflect.apply, listen = EventTarget.prototype.addEventListener;
-  var all = Element.prototype.querySelectorAll, Observer = MutationObserver;
-  var observe = MutationObserver.prototype.observe;
-  var getters = [Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, 'contentWindow').get,
-                 Object.getOwnPropertyDescriptor(HTMLFrameElement.prototype, 'contentWindow').get,
-                 Object.getOwnPropertyDescriptor(HTMLObjectElement.prototype, 'contentWindow').get];
-  var cleared = new WeakSet(), has = WeakSet.prototype.has, add = WeakSet.prototype.add;
-  function clear(w) {
-    try {
-      for (var i = 0; i < names.length; ++i) delete w[names[i]];
-      var d = w.document;
-      if (apply(has, cleared, [d])) return;
-      apply(add, cleared, [d]);
-      apply(listen, d, ['DOMNodeInserted', function (event) { look(event.target); }, true]);
-      apply(observe, new Observer(function (records) {
-        for (var r = 0; r < records.length; ++r)
-          for (var n = 0; n < records[r].addedNodes.length; ++n) look(records[r].addedNodes[n]);
-      }), [d, {childList: true, subtree: true}]);
-    } catch (e) {}
-  }
-  function frameWindow(e) {
-    for (var i = 0; i < getters.length; ++i) {
-      try { var w = apply(getters[i], e, []); if (w) return w; } catch (x) {}
-    }
-    return null;
-  }
-  function look(node) {
-    if (!node || node.nodeType !== 1) return;
-    var w = frameWindow(node);
-    if (w) clear(w);
-    var inner;
-    try { inner = apply(all, node, ['iframe, frame, object']); } catch (x) { return; }
-    for (var i = 0; i < inner.length; ++i) { w = frameWindow(inner[i]); if (w) clear(w); }
-  }
-  clear(window);
-})();)js";
-
 // Asked in the page's own document, out of reach of its scripts: the link at a point or the
 // focused one, as an absolute address; empty for none.
 const char* const kLinkAt =
@@ -101,10 +53,15 @@ LocalPageView::LocalPageView(bool untrusted, QWidget* parent) : QWebEngineView(p
   page->setGuard(mGuard);
   setPage(page);
   QWebEngineSettings* s = page->settings();
-  s->setAttribute(QWebEngineSettings::JavascriptEnabled, !untrusted);
+  // No page runs a script of its own, in any frame or worker: a script has roads to the network
+  // that no request filter sees (a peer connection talks to STUN and TURN servers by itself),
+  // and a page needs none to show its text, pictures and links. The view's own questions to the
+  // page run in a world of their own, which this does not touch.
+  s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
   s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  // Other files of the page's folder stay readable to its scripts; the guard refuses the rest.
+  // Other files of the page's folder stay within its reach (pictures, style sheets, frames);
+  // the guard refuses the rest.
   s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
   s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
   s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
@@ -112,13 +69,6 @@ LocalPageView::LocalPageView(bool untrusted, QWidget* parent) : QWebEngineView(p
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
   }
-  QWebEngineScript noPeers;
-  noPeers.setName(QStringLiteral("no-peer-connections"));
-  noPeers.setSourceCode(QString::fromLatin1(kNoPeerConnections));
-  noPeers.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  noPeers.setWorldId(QWebEngineScript::MainWorld);
-  noPeers.setRunsOnSubFrames(true);
-  page->scripts().insert(noPeers);
   const std::pair<const char*, QWebEnginePage::WebAction> items[] = {
       {"EditCut", QWebEnginePage::Cut},       {"EditCopy", QWebEnginePage::Copy},
       {"EditPaste", QWebEnginePage::Paste},   {"EditSelectAll", QWebEnginePage::SelectAll}};

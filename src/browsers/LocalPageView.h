@@ -1,7 +1,7 @@
-// A web view for pages of the user's folders. A page reads only files of its own folder and
-// reaches nothing outside the machine: a link the user clicks in the page opens in the user's
-// browser, every other way to a non-local address (frames, redirects, refreshes, scripts, forms)
-// is refused without a word. The Edit menu's items act on the page while it has focus.
+// A web view for pages of the user's folders. A page reads only files of its own folder, runs no
+// script and reaches nothing outside the machine: a link the user clicks in the page opens in
+// the user's browser, every other way to a non-local address (frames, redirects, refreshes,
+// forms) is refused without a word. The Edit menu's items act on the page while it has focus.
 #pragma once
 
 #include <QPoint>
@@ -16,8 +16,8 @@ class PageGuard;
 
 class LocalPageView : public QWebEngineView {
 public:
-  // untrusted: the page may be any file at all, so it runs no script (the program list's
-  // preview); otherwise scripts run (the reference's own pages).
+  // untrusted: the page may be any file at all (the program list's preview), so it loads no
+  // plug-in and no icon either; otherwise plug-ins may show what a reference folder holds.
   LocalPageView(bool untrusted, QWidget* parent = nullptr);
   ~LocalPageView() override;
 

@@ -2,6 +2,7 @@
 
 #include "charset/OVFDModule.h"
 #include "formats/MemoryImage.h"
+#include "formats/ProgramLines.h"
 #include "formats/ProgramLoad.h"
 
 #include <QFileInfo>
@@ -45,8 +46,7 @@ StackResult buildStack(const QStringList& selection) {
                          .arg(info.fileName(), OVFDModule::refusalReason(program.status));
       return result;
     }
-    const QByteArray text = OVFDModule::U16toASCII(program.text, false);
-    const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(text);
+    const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(OVFDModule::ProgramLines(program.text));
     const OVFDModule::MemImageStatus blocking = blockingPart(image.status);
     if (!blocking.ok()) {
       result.error = QStringLiteral("“%1” cannot be stacked. %2 Nothing was written.")

@@ -2,6 +2,8 @@
 #include "editor/CheckModule.h"
 
 #include "analysis/BoardCase.h"
+#include "charset/OVFDModule.h"
+#include "formats/MemoryImage.h"
 
 #include <QRegularExpression>
 
@@ -100,12 +102,7 @@ std::optional<qint64> lineNumberOf(QStringView field) {
   return finish(acc, negative);
 }
 
-std::optional<qint64> numberedLine(QStringView line) {
-  const QStringView t = line.trimmed();
-  if (t.isEmpty()) return std::nullopt;
-  const qsizetype space = t.indexOf(u' ');
-  return lineNumberOf(space < 0 ? t : t.left(space));
-}
+std::optional<qint64> numberedLine(QStringView line) { return OVFDModule::ReadTypedLine(line).number; }
 
 qint64 numericPrefix(QByteArrayView text) {
   qsizetype i = 0;
@@ -166,9 +163,8 @@ StaticCheckResult StaticCheck(const QString& lfText) {
     if (bytes > 200)
       add(kWarning, lineForm(k + 1),
           QStringLiteral("1行が200バイトを超えています (") + QString::number(bytes) + QStringLiteral("B)"), start, len);
-    const qsizetype space = T.indexOf(u' ');
-    const QString F = space < 0 ? T : T.left(space);
-    const std::optional<qint64> number = F.isEmpty() ? std::nullopt : lineNumberOf(F);
+    const OVFDModule::TypedLine typed = OVFDModule::ReadTypedLine(L);
+    const std::optional<qint64>& number = typed.number;
     if (number) {
       const qint64 n = *number;
       if (n < 1 || n > 32767) {
@@ -186,7 +182,7 @@ StaticCheckResult StaticCheck(const QString& lfText) {
       r.index.nums << n;
       r.index.starts << start;
       r.index.lens << len;
-      const QString rest = T.mid(F.size()).trimmed();
+      const QString rest = OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(typed.text, true), true).trimmed();
       if (rest.startsWith(u'@')) {
         const QString label = labelOf(rest);
         if (!label.isEmpty()) r.labels << label;

@@ -41,11 +41,11 @@ struct StaticCheckResult {
   QStringList labels;  // upper case, with the leading "@"
 };
 
-// The one reading of a line number, for the check, the debugger's index, sending and
-// breakpoints: a field matching [+-]?[0-9]+(\.[0-9]+)? as a whole, truncated toward zero,
-// saturating at the 64-bit range. Anything else is no number.
+// A jump target written as a number: a field matching [+-]?[0-9]+(\.[0-9]+)? as a whole,
+// truncated toward zero, saturating at the 64-bit range. Anything else is no number.
 std::optional<qint64> lineNumberOf(QStringView field);
-// The first field (up to the first space) of the line trimmed, read by lineNumberOf.
+// The line number of a program line as the board's line editor reads it
+// (OVFDModule::ReadTypedLine): the check, the debugger's index, sending and breakpoints ask here.
 std::optional<qint64> numberedLine(QStringView line);
 // A protocol field: the number the text begins with (leading blanks skipped, optional sign,
 // digits), truncated and saturating; 0 when it begins with none.

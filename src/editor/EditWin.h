@@ -330,6 +330,9 @@ public:
 
   // How many full colouring passes ran (for tests and benchmarks watching the cost of edits).
   qint64 fullPasses() const { return mFullPasses; }
+  // The status line's text and colour (0xRRGGBB): the check's and debugger's summaries, and the
+  // tile compile's notes of a Tovrik program.
+  void setStatus(const QString& text, unsigned rgb);
 
 signals:
   // A check has shown its summary.
@@ -369,7 +372,6 @@ private:
   // The side panel's command pads write into area.
   void pointPadsAt(QPlainTextEdit* area);
   QColor textColour() const;
-  void setStatus(const QString& text, unsigned rgb);
   void addResultRow(const CheckModule::CheckFinding& finding);
   void finishCheck(const kw::ToolResult& result);
   void showCheckSummary();

@@ -25,6 +25,8 @@
 namespace {
 
 const QString kSendCaption = QStringLiteral("Send (送信)");
+// A reply over the size limit, whether it was stopped on its way or arrived whole.
+const QString kTooLarge = QStringLiteral("reply larger than 8 MB, abandoned");
 
 }  // namespace
 
@@ -169,7 +171,9 @@ void EditWin::SendAIPrompt() {
   QNetworkReply* reply = mAiConn->post(req, request.body);
   mAIReply = reply;
   connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
-    if (reply == mAIReply && (received > kAIMaxBody || total > kAIMaxBody)) reply->abort();
+    if (reply != mAIReply || (received <= kAIMaxBody && total <= kAIMaxBody)) return;
+    reply->setProperty("tooLarge", true);  // the abort reads as a cancel; this says what it was
+    reply->abort();
   });
   connect(reply, &QNetworkReply::finished, this, [this, reply] { aiReplyFinished(reply); });
   mAIDeadline->start(mAIDeadlineMs);
@@ -185,14 +189,12 @@ void EditWin::aiReplyFinished(QNetworkReply* reply) {
   // A reply that arrived whole, error status or not, is content; a cut, aborted or missing one
   // is a failure.
   const bool whole = status.isValid() && (error == QNetworkReply::NoError || int(error) >= 201);
-  if (!whole) {
-    aiConn_Error(reply->property("timedOut").toBool() ? AILogic::timedOutMessage(mAIDeadlineMs) : reply->errorString());
-    return;
-  }
   // A fast peer can deliver the whole of an oversized body before any progress is reported.
-  const QByteArray body = reply->read(kAIMaxBody + 1);
-  if (body.size() > kAIMaxBody)
-    aiConn_Error(QStringLiteral("reply larger than 8 MB, abandoned"));
+  const QByteArray body = whole ? reply->read(kAIMaxBody + 1) : QByteArray();
+  if (reply->property("tooLarge").toBool() || body.size() > kAIMaxBody)
+    aiConn_Error(kTooLarge);
+  else if (!whole)
+    aiConn_Error(reply->property("timedOut").toBool() ? AILogic::timedOutMessage(mAIDeadlineMs) : reply->errorString());
   else
     aiConn_ContentReceived(status.toInt(), body);
 }

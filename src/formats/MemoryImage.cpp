@@ -1,6 +1,8 @@
 // Program text to the board's memory image and back.
 #include "formats/MemoryImage.h"
 
+#include "charset/OVFDModule.h"
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -12,6 +14,15 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 qsizetype recordSize(const QByteArray& text) { return text.size() + text.size() % 2 + 4; }
+
+// The text length of the record at `record` (its stored length at +2): a zero last byte is the
+// pad of an odd-length text, a non-zero one is text. The one reading of a record's length, for
+// the reader and for the writer's check that a record gives its text back.
+int recordTextLength(const char* record) {
+  const int stored = quint8(record[2]);
+  if (stored == 0 || record[2 + stored] == 0) return std::max(stored - 1, 0);
+  return stored;
+}
 
 void appendRecord(QByteArray& out, quint16 lineNumber, const QByteArray& text) {
   const int length = int(text.size());
@@ -58,23 +69,31 @@ TypedLine ReadTypedLine(const QByteArray& line) {
     out.blank = true;
     return out;
   }
+  // The screen has made each tab two spaces before the line editor reads the line, so a tab is
+  // a blank wherever it stands, in front of the number and between its digits too.
   qsizetype i = 0;
-  while (i < n && line[i] == ' ') ++i;
+  while (i < n && isBlank(line[i])) ++i;
+  qsizetype textFrom = i;
   if (i < n && isDigit(line[i])) {
+    const qsizetype first = i;
     qint64 value = 0;
     qsizetype afterDigits = i;
-    for (; i < n && (isDigit(line[i]) || line[i] == ' '); ++i) {
-      if (line[i] == ' ') continue;
+    for (; i < n && (isDigit(line[i]) || isBlank(line[i])); ++i) {
+      if (isBlank(line[i])) continue;
       value = std::min<qint64>(value * 10 + (line[i] - '0'), 65536);
       afterDigits = i + 1;
     }
     out.number = value;
-    i = afterDigits;
-    if (i < n && line[i] == ' ') ++i;
+    out.numberFrom = first;
+    out.numberTo = afterDigits;
+    textFrom = afterDigits;
   }
-  out.text = line.mid(i);
+  out.text = line.mid(textFrom).replace('\t', QByteArrayLiteral("  "));
+  if (out.number && out.text.startsWith(' ')) out.text.remove(0, 1);
   return out;
 }
+
+TypedLine ReadTypedLine(QStringView line) { return ReadTypedLine(U8toASCII(line.toString())); }
 
 QString MemImageStatus::message() const {
   // Name whichever problem stands first in the text.
@@ -86,6 +105,9 @@ QString MemImageStatus::message() const {
       case Reason::LineNumberOutOfRange: why = QStringLiteral("has a line number outside 1-32767"); break;
       case Reason::NoText: why = QStringLiteral("has a line number but no text"); break;
       case Reason::TextTooLong: why = QStringLiteral("has more than 254 bytes of text"); break;
+      case Reason::LostByTheReader:
+        why = QStringLiteral("ends with a code 0 that the image would lose (it reads as the pad byte)");
+        break;
     }
     return QStringLiteral("The program cannot be stored as a memory image: line %1 of the text %2.")
         .arg(p.textLine)
@@ -111,15 +133,14 @@ qsizetype StoredProgramBytes(const QByteArray& text) {
   return total;
 }
 
-MemImage ConvertBasicToMem(const QByteArray& text) {
+MemImage ConvertBasicToMem(const QList<QByteArray>& lines) {
   MemImage result;
-  if (text.isEmpty()) {
+  if (lines.isEmpty() || (lines.size() == 1 && lines.front().isEmpty())) {
     result.bytes.fill(char(0xFF), kMemImageSize);
     return result;
   }
   std::map<quint16, QByteArray> program;  // by line number, as the board's line editor keeps it
   qsizetype used = 0;                     // bytes of the records in program
-  const QList<QByteArray> lines = text.split('\n');
   for (qsizetype index = 0; index < lines.size(); ++index) {
     const TypedLine line = ReadTypedLine(lines[index]);
     const int textLine = int(index) + 1;
@@ -143,6 +164,12 @@ MemImage ConvertBasicToMem(const QByteArray& text) {
       result.status.problems.append({textLine, Reason::TextTooLong});
       continue;
     }
+    QByteArray record;
+    appendRecord(record, 1, body);
+    if (recordTextLength(record.constData()) != body.size()) {
+      result.status.problems.append({textLine, Reason::LostByTheReader});
+      continue;
+    }
     if (result.status.tooLarge) continue;
     const quint16 number = quint16(*line.number);
     const auto replaced = program.find(number);
@@ -163,14 +190,18 @@ MemImage ConvertBasicToMem(const QByteArray& text) {
   return result;
 }
 
-QByteArray ConvertMemToBasic(const QByteArray& data, qint64 slot) {
+MemImage ConvertBasicToMem(const QByteArray& text) {
+  return ConvertBasicToMem(text.isEmpty() ? QList<QByteArray>() : text.split('\n'));
+}
+
+QList<QByteArray> MemImageLines(const QByteArray& data, qint64 slot) {
   if (slot < 0 || slot > kMaxSlot) return {};
   const QByteArray window = slotWindow(data, slot);
   if (window.size() < 2) return {};
   const auto byteAt = [&](qsizetype i) { return quint8(window[i]); };
   if (byteAt(0) == 0xFF && byteAt(1) == 0xFF) return {};
 
-  QByteArray text;
+  QList<QByteArray> lines;
   qsizetype pos = 0;
   const qsizetype size = window.size();
   while (pos + 3 <= size) {
@@ -178,15 +209,18 @@ QByteArray ConvertMemToBasic(const QByteArray& data, qint64 slot) {
     if (lineNumber == 0) break;
     const int stored = byteAt(pos + 2);
     if (pos + stored + 4 > size) break;  // the record runs past the window
-    // A zero last byte is the pad of an odd-length text; a non-zero one is text.
-    int length = stored;
-    if (stored == 0 || byteAt(pos + 2 + stored) == 0) length = std::max(stored - 1, 0);
-    text.append(QByteArray::number(lineNumber));
-    text.append(' ');
-    text.append(window.constData() + pos + 3, length);
-    text.append('\n');
+    QByteArray line = QByteArray::number(lineNumber);
+    line.append(' ');
+    line.append(window.constData() + pos + 3, recordTextLength(window.constData() + pos));
+    lines.append(line);
     pos += stored + 4;
   }
+  return lines;
+}
+
+QByteArray ConvertMemToBasic(const QByteArray& data, qint64 slot) {
+  QByteArray text;
+  for (const QByteArray& line : MemImageLines(data, slot)) text.append(line).append('\n');
   return text;
 }
 
@@ -198,7 +232,7 @@ bool isMemoryImageFile(const QByteArray& data) {
     const qsizetype end = start + kMemImageSize;
     qsizetype pos = start;
     while (pos + 2 <= end && (byteAt(pos) | byteAt(pos + 1)) != 0) {
-      if (pos + 3 > end) return false;
+      if (pos + 3 > end || (byteAt(pos) | byteAt(pos + 1) << 8) > kMaxLineNumber) return false;
       const int stored = byteAt(pos + 2);
       if (pos + stored + 4 > end || byteAt(pos + 3 + stored) != 0) return false;
       pos += stored + 4;

@@ -37,6 +37,7 @@ struct MemImageStatus {
     LineNumberOutOfRange,  // not in 1-32767
     NoText,                // a line number and nothing after it
     TextTooLong,           // over 254 bytes of text
+    LostByTheReader,       // ends with a code 0 at an even length: read as the pad, it is lost
   };
   struct Problem {
     int textLine = 0;  // 1-based line of the program text
@@ -56,29 +57,37 @@ struct MemImage {
   MemImageStatus status;
 };
 
-// A program line as the board's line editor takes a typed one: spaces before the number
-// skipped, the number its digits with any spaces between them ("35 1B:" is line 351), the text
-// what follows the last digit less one separating space. A missing separator ("10PRINT 1")
-// loses nothing; a tab is text. This is the one reading of a line number: everything that asks
-// which line a text line is (the image, renumbering, the check, the lists) asks here.
+// A program line as the board's line editor takes a typed one. The screen has turned each typed
+// tab into two spaces first; then spaces before the number are skipped, the number is its digits
+// with any spaces between them ("35 1B:" is line 351, "1<TAB>0 X" line 10), and the text is what
+// follows the last digit less one separating space ("20<TAB>X" stores " X"). A missing
+// separator ("10PRINT 1") loses nothing. This is the one reading of a line number: everything
+// that asks which line a text line is (the image, renumbering, the check, the lists) asks here.
 struct TypedLine {
   bool blank = false;            // nothing but spaces and tabs: no line at all
   std::optional<qint64> number;  // none without leading digits; saturates past 65536
+  qsizetype numberFrom = 0;      // where the number stands in the line: its first digit,
+  qsizetype numberTo = 0;        // and just after its last (both 0 without a number)
   QByteArray text;               // what the line editor stores after the number
 };
 TypedLine ReadTypedLine(const QByteArray& line);
+// The same reading of a line of Unicode program text, taken in its board form (full-width
+// digits fold to digits, as they do on the way to a board); the text comes back as board bytes
+// and the number's place counts them.
+TypedLine ReadTypedLine(QStringView line);
 
-// The memory image of program text in board bytes with LF line ends. Each line is read as the
-// board's line editor reads a typed one: spaces before the number are skipped, the line number
-// is the leading digits with any spaces between them, and the text is what follows the last
-// digit less one separating space, so "10PRINT 1" stores "PRINT 1", "40  Y" stores " Y" and
-// "35 1B:" is line 351 with "B:"; a tab is text. Lines of nothing but spaces and tabs are
-// skipped; lines that cannot be stored (no number, number outside 1-32767, no text, text too
-// long) are left out and listed in the status. The records are kept as the line editor keeps
+// The memory image of a program's lines (board bytes, no line ends; a code 10 or 13 in a line is
+// a byte of its text). Each line is read as ReadTypedLine reads a typed one: "10PRINT 1" stores
+// "PRINT 1", "40  Y" stores " Y", "35 1B:" is line 351 with "B:", and a tab is stored as the
+// two spaces the board's screen makes of it. Lines of nothing but spaces and tabs are skipped;
+// lines that cannot be stored (no number, number outside 1-32767, no text, text too long, text
+// the image's reader would not give back whole) are left out and listed in the status. The records are kept as the line editor keeps
 // typed lines: in ascending order, a later line replacing an earlier one of the same number, so
 // the board's LOAD, which takes nothing from an image whose numbers do not ascend, loads the
 // program. When the records pass 1024 bytes, the image holds the lines that fitted before the
 // first one that did not, and the status says so.
+MemImage ConvertBasicToMem(const QList<QByteArray>& lines);
+// The same for program text in board bytes with LF line ends (every byte 10 ends a line).
 MemImage ConvertBasicToMem(const QByteArray& text);
 
 // The bytes of program memory the board's line editor takes for program text typed line by
@@ -86,14 +95,19 @@ MemImage ConvertBasicToMem(const QByteArray& text);
 // of 1024: a caller learns whether the board can hold it. Lines that cannot be stored take none.
 qsizetype StoredProgramBytes(const QByteArray& text);
 
-// The program text (board bytes, each line ended by LF) in slot `slot` of an image file whose
-// whole content is `data`; empty when the slot holds no program. Bytes missing in front of a
-// short file count as 0xFF, as a writer pads them; reading never leaves the slot's window.
+// The lines ("number text", board bytes, no line end) in slot `slot` of an image file whose whole
+// content is `data`, in the order of its records; none when the slot holds no program. Bytes
+// missing in front of a short file count as 0xFF, as a writer pads them; reading never leaves
+// the slot's window.
+QList<QByteArray> MemImageLines(const QByteArray& data, qint64 slot);
+// The same lines as program text, each ended by LF; empty when the slot holds no program. A code
+// 10 in a line's text reads as a line end here: readers that show the program take the lines.
 QByteArray ConvertMemToBasic(const QByteArray& data, qint64 slot);
 
 // Whether data is an image file: one or more whole 1024-byte slots, each empty (FF FF first) or
-// a chain of line records, each ending with its zero terminator inside the slot, up to a line
-// number 0 or the slot's end. Text never passes: its bytes hold no terminator where one must be.
+// a chain of line records with line numbers 1-32767, each ending with its zero terminator inside
+// the slot, up to a line number 0 or the slot's end. Text never passes: its bytes hold no
+// terminator where one must be, and text marked as UTF-16 begins with line number 65279.
 bool isMemoryImageFile(const QByteArray& data);
 
 // Puts a 1024-byte image into slot `slot` of a file's bytes: pads the front with 0xFF until the

@@ -19,25 +19,35 @@ int digitValue(char c) {
   return 99;
 }
 
-// The leading digits of `digits` in `base`; 0 with no digit; nullopt past 64 bits.
+// The value of digits that are all of base; nullopt for none, another character or a value
+// past 64 bits.
 std::optional<quint64> readValue(QByteArrayView digits, int base) {
+  if (digits.isEmpty()) return std::nullopt;
   quint64 value = 0;
   for (char c : digits) {
     const int d = digitValue(c);
-    if (d >= base) break;
+    if (d >= base) return std::nullopt;
     if (value > (~quint64(0) - quint64(d)) / quint64(base)) return std::nullopt;
     value = value * quint64(base) + quint64(d);
   }
   return value;
 }
 
-std::optional<quint64> tokenValue(const QByteArray& token) {
-  if (token.startsWith('`')) return readValue(QByteArrayView(token).sliced(1), 2);
-  if (token.startsWith('#')) return readValue(QByteArrayView(token).sliced(1), 16);
-  return readValue(token, 10);
+}  // namespace
+
+std::optional<quint64> LiteralValue(QByteArrayView literal) {
+  if (literal.startsWith('`')) return readValue(literal.sliced(1), 2);
+  if (literal.startsWith('#')) return readValue(literal.sliced(1), 16);
+  return readValue(literal, 10);
 }
 
-QByteArray writeValue(quint64 value, qint64 target, const QByteArray& token) {
+NumTarget LiteralForm(QByteArrayView literal) {
+  if (literal.startsWith('`')) return kNumToBin;
+  if (literal.startsWith('#')) return kNumToHex;
+  return kNumToDec;
+}
+
+std::optional<QByteArray> LiteralText(quint64 value, qint64 target) {
   const QByteArray dec = QByteArray::number(value);
   const QByteArray hex = '#' + QByteArray::number(value, 16).toUpper();
   switch (target) {
@@ -46,11 +56,9 @@ QByteArray writeValue(quint64 value, qint64 target, const QByteArray& token) {
     case kNumToHex: return hex;
     case kNumToMixD: return hex.size() < dec.size() ? hex : dec;
     case kNumToMixH: return dec.size() < hex.size() ? dec : hex;
-    default: return token;
+    default: return std::nullopt;
   }
 }
-
-}  // namespace
 
 QByteArray ConvertNumType(const QString& text, qint64 target) {
   if (text.isEmpty()) return {};
@@ -84,8 +92,11 @@ QByteArray ConvertNumType(const QString& text, qint64 target) {
       token.append(d);
       ++pos;
     }
-    const std::optional<quint64> value = tokenValue(token);
-    out.append(value ? writeValue(*value, target, token) : token);
+    // A token that is no whole literal (`102, 12#34, a lone "#") stays as written: reading
+    // part of it would drop digits the user wrote.
+    const std::optional<quint64> value = LiteralValue(token);
+    const std::optional<QByteArray> written = value ? LiteralText(*value, target) : std::nullopt;
+    out.append(written ? *written : token);
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #include "charset/OVFDModule.h"
 #include "formats/FileTypes1.h"
 #include "formats/MemoryImage.h"
+#include "formats/ProgramLines.h"
 #include "platform/PlatformServices.h"
 #include "prefs/PreferClass.h"
 
@@ -28,11 +29,25 @@ bool isMemoryImageName(const QString& path) {
 
 bool basIsText() { return AppModule::gPref && AppModule::gPref->mBASisText; }
 
-// Whether bytes are a program text as the loader tells them apart: text marked as UTF-8 or
-// UTF-16, or board bytes, in which a program never holds a zero byte.
-bool isProgramText(const QByteArray& data) {
-  if (data.startsWith("\xEF\xBB") || data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) return true;
-  return !data.contains('\0');
+// What text bytes are, by their first two bytes.
+enum class TextForm { Utf8, Utf16LE, Utf16BE, BoardBytes };
+
+TextForm textFormOf(const QByteArray& data) {
+  if (data.startsWith("\xEF\xBB")) return TextForm::Utf8;
+  if (data.startsWith("\xFF\xFE")) return TextForm::Utf16LE;
+  if (data.startsWith("\xFE\xFF")) return TextForm::Utf16BE;
+  return TextForm::BoardBytes;
+}
+
+// The save kind that writes text bytes back as they are.
+qint64 textSaveKind(const QByteArray& data) {
+  switch (textFormOf(data)) {
+    case TextForm::Utf8: return kSaveUtf8;
+    case TextForm::Utf16LE:
+    case TextForm::Utf16BE: return kSaveUtf16;
+    case TextForm::BoardBytes: break;
+  }
+  return data.contains("\r\n") ? kSaveBoardCRLF : kSaveBoardLF;
 }
 
 }  // namespace
@@ -61,18 +76,23 @@ QByteArray DisplayTextToUtf16LE(const QString& text) {
 }
 
 QString LoadOVFD(const QByteArray& data) {
-  if (data.size() >= 2) {
-    const quint8 first = quint8(data[0]);
-    const quint8 second = quint8(data[1]);
-    if (first == 0xEF && second == 0xBB) return U8toOVFD(QString::fromUtf8(data));
-    if (first == 0xFF && second == 0xFE) return Utf16LEToDisplayText(data);
-    if (first == 0xFE && second == 0xFF) {
+  switch (textFormOf(data)) {
+    case TextForm::Utf8: return U8toOVFD(QString::fromUtf8(data));
+    case TextForm::Utf16LE: return Utf16LEToDisplayText(data);
+    case TextForm::Utf16BE: {
       QByteArray swapped = data;
       for (qsizetype i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
       return Utf16LEToDisplayText(swapped);
     }
+    case TextForm::BoardBytes: break;
   }
   return ASCIItoOVFD(data, false);
+}
+
+ProgramContent contentOf(const QByteArray& bytes) {
+  if (textFormOf(bytes) != TextForm::BoardBytes) return ProgramContent::Text;
+  if (isMemoryImageFile(bytes)) return ProgramContent::MemoryImages;
+  return bytes.contains('\0') ? ProgramContent::Neither : ProgramContent::Text;
 }
 
 LoadStatus checkProgramFile(const QString& path) {
@@ -121,17 +141,20 @@ ProgramBytes ReadProgramFile(const QString& path) {
 }
 
 ProgramText LoadProgram(const QString& path, qint64 slot) {
-  ProgramBytes read = ReadProgramFile(path);
+  const ProgramBytes read = ReadProgramFile(path);
   if (!read.status.ok()) return {QString(), read.status};
-  if (basIsText() || !isMemoryImageName(path)) return {LoadOVFD(read.bytes), read.status};
-  // The text forms are saved under image names too: the bytes tell which it is.
-  if (isMemoryImageFile(read.bytes))
-    return {LoadOVFD(ConvertMemToBasic(read.bytes, slot)), read.status, ProgramForm::MemoryImage};
-  if (isProgramText(read.bytes)) {
-    // A text is one program, the one of slot 0.
-    return {slot == 0 ? LoadOVFD(read.bytes) : LoadOVFD(QByteArray()), read.status};
-  }
-  return {QString(), {LoadRefusal::NotAProgram, QString()}};
+  return DecodeProgram(read.bytes, path, slot);
+}
+
+ProgramText DecodeProgram(const QByteArray& bytes, const QString& path, qint64 slot) {
+  // Either form is saved under any name (the typed extension is kept): the bytes tell which.
+  const ProgramContent content = basIsText() ? ProgramContent::Text : contentOf(bytes);
+  if (content == ProgramContent::MemoryImages)
+    return {DisplayTextOfLines(MemImageLines(bytes, slot)), {}, ProgramForm::MemoryImage, kSaveMemImage};
+  if (content == ProgramContent::Neither && isMemoryImageName(path))
+    return {QString(), {LoadRefusal::NotAProgram, QString()}};
+  // A text is one program, the one of slot 0.
+  return {LoadOVFD(slot == 0 ? bytes : QByteArray()), {}, ProgramForm::Text, textSaveKind(bytes)};
 }
 
 QString refusalReason(const LoadStatus& status) {

@@ -2,6 +2,8 @@
 // whatever they hold: board bytes, UTF-8 or UTF-16 text, or a memory-image slot.
 #pragma once
 
+#include "formats/ProgramSave.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -35,6 +37,9 @@ struct ProgramText {
   QString text;
   LoadStatus status;
   ProgramForm form = ProgramForm::Text;
+  // The save kind that writes the program back in the form it was read in: UTF-8 or UTF-16 by
+  // the mark, board bytes with CR LF or LF line ends, or the memory image.
+  qint64 saveKind = kSaveBoardLF;
 };
 
 // Whether path names a file a program file may be read from, without opening it: a regular file
@@ -47,6 +52,15 @@ ProgramBytes ReadProgramFile(const QString& path);
 // The display-font text of a program file, read as LoadOVFD reads a named file, and what it was
 // read as.
 ProgramText LoadProgram(const QString& path, qint64 slot);
+// What LoadProgram makes of a file at path holding `bytes`: the one reading of a program file's
+// bytes, for the loader and for a writer that checks what it is about to write.
+ProgramText DecodeProgram(const QByteArray& bytes, const QString& path, qint64 slot);
+// What a file's bytes hold, told by their content whatever the file's name: text marked as UTF-8
+// or UTF-16 first; then memory images (isMemoryImageFile); then a text of board bytes, in which a
+// program never holds a zero byte; else neither. The one answer for the loader and for the
+// writer of memory images, which keeps a file's other slots only when it holds images.
+enum class ProgramContent { Text, MemoryImages, Neither };
+ProgramContent contentOf(const QByteArray& bytes);
 
 // The reason of a refusal as the end of a sentence ("it is larger than 16 MB, ..."); empty for
 // a file that was read.
@@ -56,10 +70,11 @@ QString refusalReason(const LoadStatus& status);
 QString refusedMessage(const QString& path, const LoadStatus& status);
 
 // The display-font text of a file. With no file (empty path) the user picks one from an open
-// dialog offering TXTBASIC. Names ending ".BAS" or ".BIN" (any case) are memory images whose
-// slot `slot` is read when their bytes are one (isMemoryImageFile), texts (slot 0 only) when
-// they are a text, and refused (NotAProgram) when they are neither; the preference mBASisText
-// reads them as text whatever they hold.
+// dialog offering TXTBASIC. A file is read by its content (contentOf), whatever its name: the
+// slot `slot` of memory images, or a text, which is the program of slot 0 (other slots are
+// empty). Bytes that are neither are read as board bytes, except under a name ending ".BAS" or
+// ".BIN" (any case), where they are refused (NotAProgram). The preference mBASisText reads every
+// file as text, whatever it holds.
 // Never fails: a cancelled dialog, a missing, unreadable or oversized file give the empty string
 // (an empty program is U+FEFF alone). Windows that open a file use LoadProgram, which says why.
 QString LoadOVFD(const QString& file, qint64 slot);

@@ -6,6 +6,7 @@
 #include "formats/FileTypes1.h"
 #include "formats/FormatSettings.h"
 #include "formats/MemoryImage.h"
+#include "formats/ProgramLines.h"
 #include "formats/ProgramLoad.h"
 #include "formats/RAZarLink.h"
 #include "platform/PlatformServices.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <set>
 #include <unistd.h>
 
 namespace OVFDModule {
@@ -42,33 +44,6 @@ std::optional<QString> askForFile(const QString& typeName) {
   std::optional<QString> chosen = kw::platform().saveFile(spec);
   if (chosen && chosen->isEmpty()) chosen.reset();
   return chosen;
-}
-
-// The bytes of a memory-image save: the image in its slot of the file's present content.
-std::optional<QByteArray> memoryImageData(const QString& path, const QString& displayText,
-                                          qint64 slot) {
-  const MemImage image = ConvertBasicToMem(U16toASCII(displayText, false));
-  if (!image.status.ok()) {
-    kw::platform().message(image.status.message(), kw::MsgIcon::Caution);
-    return std::nullopt;
-  }
-  // A new file is the image alone, whatever the slot: padding it in front would leave slot 0,
-  // the one a single image is read from, empty.
-  if (!QFileInfo::exists(path)) return image.bytes;
-  QByteArray existing;
-  {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-      kw::platform().message(writeFailedMessage(in.errorString()), kw::MsgIcon::Caution);
-      return std::nullopt;
-    }
-    existing = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-      kw::platform().message(writeFailedMessage(in.errorString()), kw::MsgIcon::Caution);
-      return std::nullopt;
-    }
-  }
-  return PutImageInSlot(existing, slot, image.bytes);
 }
 
 // A new file counts as writeable; an existing one must be a file we may write, or the rename of
@@ -110,7 +85,112 @@ QString webLinkTypeName(const QString& path, const QString& typeName) {
   return type ? type->Name : QString();
 }
 
+// The bytes of a program text form (kinds 0-3).
+QByteArray textFormBytes(const QString& display, qint64 kind, bool spaceFold) {
+  switch (kind) {
+    case kSaveBoardCRLF: return U16toASCII(display, true);
+    case kSaveUtf16: return DisplayTextToUtf16LE(spaceFold ? toASCspace(display) : display);
+    // The mark tells the loader this is text in UTF-8: without it a file reads as board bytes,
+    // and every kana and graphics character would open as two others.
+    case kSaveUtf8: return QByteArrayLiteral("\xEF\xBB\xBF") + U16toU8(display, spaceFold).toUtf8();
+    default: return U16toASCII(display, false);
+  }
+}
+
+// The lines of the program that bytes at path would open as; none when they would not open.
+std::optional<QList<QByteArray>> linesOpenedFrom(const QByteArray& data, const QString& path) {
+  const ProgramText back = DecodeProgram(data, path, 0);
+  if (!back.status.ok()) return std::nullopt;
+  return ProgramLines(back.text);
+}
+
+// The message for a line a text form would not give back: the file, the line (its place in the
+// text and its number) and the control codes it holds, which are what a form cannot carry.
+QString lineNotKeptMessage(const QString& path, qsizetype index, const QByteArray& line, qint64 kind) {
+  std::set<int> controls;
+  for (const char c : line)
+    if (uchar(c) < 0x20) controls.insert(uchar(c));
+  QStringList codes;
+  for (const int c : controls) codes << QString::number(c);
+  QString message =
+      QStringLiteral("“%1” was not saved: line %2 of the text").arg(QFileInfo(path).fileName()).arg(index + 1);
+  if (const std::optional<qint64> number = ReadTypedLine(line).number)
+    message += QStringLiteral(" (line %1)").arg(*number);
+  message += QStringLiteral(" would not open again as it is in this form");
+  if (!codes.isEmpty()) {
+    const QString last = codes.takeLast();
+    message += codes.isEmpty()
+                   ? QStringLiteral("; it holds code %1").arg(last)
+                   : QStringLiteral("; it holds codes %1 and %2").arg(codes.join(QStringLiteral(", ")), last);
+  }
+  message += u'.';
+  if (kind == kSaveBoardCRLF || kind == kSaveBoardLF)
+    message += QStringLiteral(" The UTF-16 and UTF-8 forms keep every code.");
+  return message;
+}
+
+// Why the text form's bytes would not give the program back when opened from path, naming the
+// line; empty when they would. The loader itself is asked, so whatever it takes for a line end,
+// a mark or a memory image is found, not only the cases known here.
+QString textFormLoss(const QString& display, qint64 kind, bool spaceFold, const QString& path,
+                     const QByteArray& data) {
+  const QList<QByteArray> lines = ProgramLines(display);
+  const std::optional<QList<QByteArray>> back = linesOpenedFrom(data, path);
+  if (back == lines) return {};
+  // The first line not given back in place; when the file would not open at all, the first line
+  // that would not come back on its own.
+  qsizetype at = 0;
+  if (back) {
+    while (at + 1 < lines.size() && at < back->size() && back->at(at) == lines[at]) ++at;
+  } else {
+    const auto keptAlone = [&](const QByteArray& line) {
+      const QList<QByteArray> alone = {line};
+      const QByteArray bytes = textFormBytes(DisplayTextOfLines(alone), kind, spaceFold);
+      return linesOpenedFrom(bytes, path) == alone + QList{QByteArray()};
+    };
+    while (at + 1 < lines.size() && keptAlone(lines[at])) ++at;
+  }
+  return lineNotKeptMessage(path, at, lines[at], kind);
+}
+
+// A memory image not written into a file: the file's name and the loader's reason.
+QString memImageRefusedMessage(const QString& path, const LoadStatus& status) {
+  return QStringLiteral("The memory image was not written into “%1”: %2.")
+      .arg(QFileInfo(path).fileName(), refusalReason(status));
+}
+
 }  // namespace
+
+bool WriteMemImage(const QString& path, const QByteArray& image, qint64 slot) {
+  if (slot < 0 || slot > kMaxSlot) {
+    kw::platform().message(slotOutOfRangeMessage(slot), kw::MsgIcon::Caution);
+    return false;
+  }
+  if (!writeable(path)) return false;
+  QByteArray data = image;
+  // Slots are kept only in a file of images. A new file or a text becomes the image alone:
+  // padding it in front would leave slot 0, the one a single image is read from, empty, and
+  // splicing into a text would make a file that is neither. Bytes that are neither are not the
+  // user's program to replace, so they stay.
+  if (QFileInfo::exists(path)) {
+    const ProgramBytes read = ReadProgramFile(path);
+    LoadStatus refusal = read.status;
+    if (refusal.ok()) {
+      switch (contentOf(read.bytes)) {
+        case ProgramContent::MemoryImages:
+          data = PutImageInSlot(read.bytes, slot, image).value_or(image);
+          break;
+        case ProgramContent::Text: break;
+        case ProgramContent::Neither: refusal.refusal = LoadRefusal::NotAProgram; break;
+      }
+    }
+    if (!refusal.ok() && refusal.refusal != LoadRefusal::Missing) {
+      kw::platform().message(memImageRefusedMessage(path, refusal), kw::MsgIcon::Caution);
+      return false;
+    }
+  }
+  return writeFile(path, data);
+}
 
 QString slotOutOfRangeMessage(qint64 slot) {
   return QStringLiteral("Slot %1 cannot be written: a memory-image file holds the slots 0 to %2.")
@@ -201,17 +281,27 @@ std::optional<QString> SaveOVFD(const QString& file, const QString& text, const 
   QString textData;  // the forms that are text until they are written
   bool isText = false;
   switch (kind) {
-    case kSaveBoardCRLF: data = U16toASCII(display, true); break;
-    case kSaveUtf16: data = DisplayTextToUtf16LE(spaceFold ? toASCspace(display) : display); break;
-    // The mark tells the loader this is text in UTF-8: without it a file reads as board bytes,
-    // and every kana and graphics character would open as two others.
-    case kSaveUtf8: data = QByteArrayLiteral("\xEF\xBB\xBF") + U16toU8(display, spaceFold).toUtf8(); break;
-    case kSaveBoardLF: data = U16toASCII(display, false); break;
-    case kSaveMemImage: {
-      const std::optional<QByteArray> image = memoryImageData(path, display, slot);
-      if (!image) return std::nullopt;
-      data = *image;
+    case kSaveBoardCRLF:
+    case kSaveUtf16:
+    case kSaveUtf8:
+    case kSaveBoardLF:
+      data = textFormBytes(display, kind, spaceFold);
+      // Nothing is written that would open as another program (the readable form is for people).
+      if (!readable) {
+        if (const QString loss = textFormLoss(display, kind, spaceFold, path, data); !loss.isEmpty()) {
+          kw::platform().message(loss, kw::MsgIcon::Caution);
+          return std::nullopt;
+        }
+      }
       break;
+    case kSaveMemImage: {
+      const MemImage image = ConvertBasicToMem(ProgramLines(display));
+      if (!image.status.ok()) {
+        kw::platform().message(image.status.message(), kw::MsgIcon::Caution);
+        return std::nullopt;
+      }
+      if (!WriteMemImage(path, image.bytes, slot)) return std::nullopt;
+      return path;
     }
     case kSaveHtml:
       textData = MakeHtmlPage(display, spaceFold, target);

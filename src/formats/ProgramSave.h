@@ -41,12 +41,22 @@ QString slotOutOfRangeMessage(qint64 slot);
 // nullopt when the dialog was cancelled, the file is not writeable (message with the system's
 // reason; an existing item that is no file, such as a folder, counts as not writeable, for every
 // kind), writing failed (message), a memory image cannot hold the program (message naming the
-// first problem line), a memory image's slot is past kMaxSlot (message, nothing asked), or the
-// kind is outside 0-10 or the slot negative (nothing asked, nothing written). A memory image
-// into a new file is the image alone, whatever the slot.
+// first problem line), a text form would not open again as the program (message naming the
+// first line it would not give back, such as one holding a code 10 in the board-byte forms), a
+// memory image's slot is past kMaxSlot (message, nothing asked), or the kind is outside 0-10 or
+// the slot negative (nothing asked, nothing written). The memory image is written by
+// WriteMemImage.
 std::optional<QString> SaveOVFD(const QString& file, const QString& text, const QString& typeName,
                                 qint64 kind, bool spaceFold, qint64 target, bool readable,
                                 qint64 slot);
+
+// The one writer of memory images into files: puts a 1024-byte image into slot `slot` of the file
+// at path, keeping every other byte of a file that holds memory images (contentOf, the loader's
+// own reading); a file that does not exist or holds a text (an empty file too) becomes the image
+// alone; a file that holds neither, or cannot be read, is left as it is (message naming the
+// file and the loader's reason). Through QSaveFile. Reports a failure (message: not writeable, slot
+// out of range, refused, write error) and returns false; nothing is written then.
+bool WriteMemImage(const QString& path, const QByteArray& image, qint64 slot);
 
 // The HTML page of a program in display-font text: its characters escaped, one "<BR />" per line
 // end, inside the page template of the target machine.

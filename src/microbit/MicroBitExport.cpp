@@ -20,6 +20,7 @@ QString Port::ConvertMicroBitJS(const QTreeWidget& vlb, const QTreeWidget& clb) 
   }
   const QString js = MicroBitModule::ConvertMicroBitJS(variables, tokens);
   mRefusal = MicroBitModule::mRefusal;
+  mNotes = MicroBitModule::mNotes;
   return js;
 }
 
@@ -34,6 +35,8 @@ void Port::ShowMicroBitWin(const QString& text) {
   w->show();
   w->raise();
   w->activateWindow();
+  // In front of the text, so nothing left out goes unseen.
+  if (!mNotes.isEmpty()) kw::platform().message(mNotes.join(u'\n'), kw::MsgIcon::Note);
 }
 
 Port& port() {

@@ -1,8 +1,11 @@
 // The micro:bit export installed for the editor: its conversion reads the editor's two list
-// boxes, and its window is the one micro:bit window; a refused program is told in a message.
+// boxes, and its window is the one micro:bit window; a refused program is told in a message, and
+// so are the statements a converted program left out.
 #pragma once
 
 #include "platform/MicroBitPort.h"
+
+#include <QStringList>
 
 namespace MicroBitExport {
 
@@ -13,6 +16,7 @@ public:
 
 private:
   QString mRefusal;  // why the last conversion was refused, or empty
+  QStringList mNotes;  // the statements the last conversion left out
 };
 
 // The one instance, installed with kw::setMicroBitPort at start-up.

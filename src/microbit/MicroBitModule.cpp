@@ -12,16 +12,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace MicroBitModule {
 namespace {
 
 bool eq(const QString& a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-// A program the JavaScript cannot hold as the board runs it.
-struct Refused {
-  QString message;
-};
 
 // Appends a collected text. Two signs in a row are an operator and a sign (A--3 is A-(-3));
 // JavaScript reads two equal ones so only with a blank between them ("--" and "++" step).
@@ -40,10 +36,12 @@ QString jsString(const QString& text) {
 
 // The FOR loop that NEXT closes; a refusal when none is open, or when the IF line it stands in
 // did not open it.
-void closeFor() {
+OpenFor closeFor() {
   if (mFors.empty()) throw Refused{refusalNextWithoutFor(mLine)};
   if (mCompOpen > 0 && !mFors.back().inIf) throw Refused{refusalLoopAcrossBlock(mFors.back().line)};
+  OpenFor f = mFors.back();
   mFors.pop_back();
+  return f;
 }
 
 // A label block begins or ends: no loop may stay open across it.
@@ -51,30 +49,59 @@ void crossBlock() {
   if (!mFors.empty()) throw Refused{refusalLoopAcrossBlock(mFors.back().line)};
 }
 
-// The output line being written holds the deletion marker.
-bool currentLineMarked() {
-  const qsizetype lf = mRes.lastIndexOf(AppModule::gLF);
-  return QStringView(mRes).mid(lf + 1).contains(kDelete, Qt::CaseInsensitive);
-}
-
-// Words the board writes as operators become JavaScript operators as they are collected.
-QString operatorText(const QString& text) {
-  if (eq(text, u"AND")) return QStringLiteral("&&");
-  if (eq(text, u"OR")) return QStringLiteral("||");
-  if (eq(text, u"NOT")) return QStringLiteral("!");
-  if (eq(text, u"MOD")) return QStringLiteral("%");
-  if (text == u"<>" || text == u"><") return QStringLiteral("!=");
-  return text;
-}
-
+// Words the board writes as operators become JavaScript operators as they are collected, so that
+// the names around them stay apart. One operator token may hold several operators the colouring
+// did not part ("=NOT", "(NOT").
 void collectOperator(const QString& text) {
-  // "<" and ">" may come as two tokens: the pair still means "not equal".
-  if ((text == u">" && mParam.endsWith(u'<')) || (text == u"<" && mParam.endsWith(u'>'))) {
-    mParam.chop(1);
-    mParam += QStringLiteral("!=");
-    return;
+  static constexpr std::pair<QStringView, QStringView> kWords[] = {
+      {u"AND", u"&&"}, {u"OR", u"||"}, {u"NOT", u"!"}, {u"MOD", u"%"}};
+  QString ops;
+  for (qsizetype i = 0; i < text.size();) {
+    const auto word = std::find_if(std::begin(kWords), std::end(kWords), [&](const auto& w) {
+      return QStringView(text).mid(i).startsWith(w.first, Qt::CaseInsensitive);
+    });
+    if (word == std::end(kWords)) {
+      ops += text[i++];
+    } else {
+      ops += word->second;
+      i += word->first.size();
+    }
   }
-  collect(operatorText(text));
+  collect(ops);
+}
+
+// The loop variables that some statement outside their loops reads or sets: in the program's
+// text, before, after or beside the loops (a subroutine), or in a loop's own start value.
+QStringList sharedLoopVariables(const TokenList& tokens) {
+  QStringList loopVars, outside;
+  std::vector<QString> open;  // the variables of the loops the walk is in
+  QString target;             // the variable of a FOR header before its TO
+  bool awaitTarget = false, afterNext = false;
+  for (const Token& t : tokens) {
+    if (eq(t.type, u"LOOP")) {
+      awaitTarget = eq(t.text, u"FOR");
+      if (eq(t.text, u"TO") && !target.isEmpty()) open.push_back(std::exchange(target, QString()));
+      if (eq(t.text, u"NEXT")) {
+        if (!open.empty()) open.pop_back();
+        afterNext = true;  // names after NEXT are not written
+      }
+    } else if ((eq(t.type, u"EOL") || eq(t.type, u"DELIM")) && t.text != u",") {
+      afterNext = false;
+    } else if (eq(t.type, u"VAR") && !afterNext) {
+      const QString name = t.text.trimmed().toUpper();
+      if (awaitTarget) {
+        target = name;
+        loopVars << name;
+        awaitTarget = false;
+      } else if (std::find(open.begin(), open.end(), name) == open.end()) {
+        outside << name;
+      }
+    }
+  }
+  QStringList shared;
+  for (const QString& v : loopVars)
+    if (outside.contains(v) && !shared.contains(v)) shared << v;
+  return shared;
 }
 
 void resetState(const TokenList& tokens) {
@@ -99,7 +126,10 @@ void resetState(const TokenList& tokens) {
   mTextLine = 1;
   mPrintItems.clear();
   mFors.clear();
+  mSharedLoopVars = sharedLoopVariables(tokens);
   mRefusal.clear();
+  mNotes.clear();
+  mJumpWord.clear();
   DoTojiClear();
 }
 
@@ -118,95 +148,6 @@ QStringList declared(const QStringList& variables, const TokenList& tokens) {
   }
   if (added) std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
   return names;
-}
-
-// ---- Integer division: text positions inside quoted texts are skipped ----
-
-bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'$'; }
-
-std::vector<bool> quotedMask(const QString& t) {
-  std::vector<bool> quoted(std::size_t(t.size()), false);
-  QChar open;
-  for (qsizetype i = 0; i < t.size(); ++i) {
-    const bool quote = t[i] == u'"' || t[i] == u'\'';
-    if (!open.isNull()) {
-      quoted[std::size_t(i)] = true;
-      if (t[i] == open) open = QChar();
-    } else if (quote) {
-      quoted[std::size_t(i)] = true;
-      open = t[i];
-    }
-  }
-  return quoted;
-}
-
-// The "(" that the ")" at close closes, or -1.
-qsizetype groupStart(const QString& t, const std::vector<bool>& q, qsizetype close) {
-  int depth = 0;
-  for (qsizetype i = close; i >= 0; --i) {
-    if (q[std::size_t(i)]) continue;
-    if (t[i] == u')') ++depth;
-    if (t[i] == u'(' && --depth == 0) return i;
-  }
-  return -1;
-}
-
-// The ")" that closes the "(" at open, or -1.
-qsizetype groupEnd(const QString& t, const std::vector<bool>& q, qsizetype open) {
-  int depth = 0;
-  for (qsizetype i = open; i < t.size(); ++i) {
-    if (q[std::size_t(i)]) continue;
-    if (t[i] == u'(') ++depth;
-    if (t[i] == u')' && --depth == 0) return i;
-  }
-  return -1;
-}
-
-// The start of the name, number, call or group that ends right before end; -1 for none.
-qsizetype primaryStart(const QString& t, const std::vector<bool>& q, qsizetype end) {
-  qsizetype i = end - 1;
-  if (i < 0 || q[std::size_t(i)]) return -1;
-  if (t[i] == u')') {
-    i = groupStart(t, q, i);
-    if (i < 0) return -1;
-    --i;  // a called name before the group
-  } else if (!isNameChar(t[i])) {
-    return -1;
-  }
-  while (i >= 0 && !q[std::size_t(i)] && isNameChar(t[i])) --i;
-  return i + 1;
-}
-
-// The left operand of the division at slash: the products and remainders before it, as the board
-// and JavaScript both bind them, with their signs; -1 for none.
-qsizetype dividendStart(const QString& t, const std::vector<bool>& q, qsizetype slash) {
-  static const QString kBefore = QStringLiteral("=<>!&|+-*/%^~(,");
-  qsizetype start = primaryStart(t, q, slash);
-  while (start >= 0) {
-    // A sign with an operator or nothing before it belongs to the operand.
-    while (start > 0 && (t[start - 1] == u'-' || t[start - 1] == u'+' || t[start - 1] == u'~') &&
-           (start == 1 || kBefore.contains(t[start - 2])))
-      --start;
-    if (start == 0 || q[std::size_t(start - 1)] || (t[start - 1] != u'*' && t[start - 1] != u'%')) return start;
-    const qsizetype before = primaryStart(t, q, start - 1);
-    if (before < 0) return start;
-    start = before;
-  }
-  return -1;
-}
-
-// The end (exclusive) of the right operand that starts at from; -1 for none.
-qsizetype divisorEnd(const QString& t, const std::vector<bool>& q, qsizetype from) {
-  qsizetype i = from;
-  while (i < t.size() && !q[std::size_t(i)] && (t[i] == u'-' || t[i] == u'+' || t[i] == u'~')) ++i;
-  if (i >= t.size() || q[std::size_t(i)]) return -1;
-  if (isNameChar(t[i])) {
-    while (i < t.size() && !q[std::size_t(i)] && isNameChar(t[i])) ++i;
-    if (i >= t.size() || t[i] != u'(') return i;
-  }
-  if (t[i] != u'(') return -1;
-  const qsizetype close = groupEnd(t, q, i);
-  return close < 0 ? -1 : close + 1;
 }
 
 QString withoutByteOrderMark(QString text) {
@@ -230,7 +171,7 @@ void handleToken(const QString& type, const QString& text) {
       if (eq(type, u"LABEL")) return;
     }
     if (mJump && !eq(type, u"LABEL")) {
-      Append(kDelete);
+      Append(dropped(mJumpWord));
       mJump = false;
     }
   }
@@ -240,13 +181,19 @@ void handleToken(const QString& type, const QString& text) {
   if (eq(type, u"JUMP")) {
     if (eq(text, u"GOSUB") || eq(text, u"GSB")) {
       mJump = true;
+      mJumpWord = text;
     } else if (eq(text, u"RETURN") || eq(text, u"RTN")) {
-      crossBlock();
       if (currentLineMarked()) Append(LF);
-      Append(mLabelEnd + LF);
-      mFunc = false;
+      if (mCompOpen > 0 && mFunc) {
+        // Inside a one-line IF the subroutine goes on after the line: it returns from there.
+        Append(QStringLiteral("return"));
+      } else {
+        crossBlock();
+        Append(mLabelEnd + LF);
+        mFunc = false;
+      }
     } else {
-      Append(kDelete);
+      Append(dropped(text));
       mGoto = true;
     }
     return;
@@ -265,7 +212,6 @@ void handleToken(const QString& type, const QString& text) {
     if (eq(text, u"IF")) {
       Append(QStringLiteral("if("));
     } else if (eq(text, u"THEN")) {
-      mParam = CompCompParam(mParam);
       SetCommandEnd(QStringLiteral("COMP"));
       Append(QStringLiteral(") {") + LF);
       OpenIfBlock();
@@ -294,23 +240,20 @@ void handleToken(const QString& type, const QString& text) {
     return;
   }
   if (eq(type, u"LOOP")) {
+    // The header is written whole at the end of its statement, once its step is known.
     if (eq(text, u"FOR")) {
       mFors.push_back({mLine, mCompOpen > 0});
-      Append(QStringLiteral("for(let "));
-    } else if (eq(text, u"TO")) {
-      Append(integerDivision(mParam));
-      mLoopVar = mParam.left(1);
-      Append(QStringLiteral("; ") + mLoopVar + QStringLiteral("<="));
-      mParam.clear();
-    } else if (eq(text, u"STEP")) {
-      Append(integerDivision(mParam) + QStringLiteral("; ") + mLoopVar + QStringLiteral("+="));
-      mParam.clear();
+    } else if (eq(text, u"TO") && !mFors.empty()) {
+      mFors.back().init = std::exchange(mParam, QString());
+    } else if (eq(text, u"STEP") && !mFors.empty()) {
+      mFors.back().limit = std::exchange(mParam, QString());
     } else if (eq(text, u"NEXT")) {
-      closeFor();
-      if (!mParam.isEmpty()) Append(integerDivision(mParam) + LF);
+      const OpenFor loop = closeFor();
+      if (!mParam.isEmpty() && !mParam.contains(kDelete)) Append(checked(jsAssignment(mParam)).text + LF);
       mParam.clear();
       if (currentLineMarked()) Append(LF);
       Append(QStringLiteral("}") + LF);
+      if (!loop.restore.isEmpty()) Append(loop.restore + LF);
       mAfterNext = true;  // the loop's names after NEXT are not written
     }
     mLoop = text;
@@ -365,7 +308,7 @@ void handleToken(const QString& type, const QString& text) {
     return;
   }
   // An array reference has no JavaScript form: its statement is dropped whole.
-  if (eq(type, u"ARRAY")) Append(kDelete);
+  if (eq(type, u"ARRAY")) Append(dropped(text));
 }
 
 }  // namespace
@@ -384,7 +327,7 @@ QString ConvertMicroBitJS(const QStringList& variables, const TokenList& tokens)
       // A line number alone on the last line, typed without a line end after it, is no number.
       const bool lineStart = i == 0 || RegModule::isLineEnd(tokens[std::size_t(i - 1)].type, tokens[std::size_t(i - 1)].text);
       if (lineStart && i + 1 == n && eq(type, u"DEC")) continue;
-      if (eq(mComp, u"IF") || eq(mComp, u"ELIF")) CheckCompThen(type);
+      if (eq(mComp, u"IF") || eq(mComp, u"ELIF")) CheckCompThen(type, text);
       handleToken(type, text);
     }
     // The end of the program ends its last line.
@@ -412,6 +355,7 @@ QString ConvertMicroBitJS(const QStringList& variables, const TokenList& tokens)
     return header + body;
   } catch (const Refused& r) {
     mRefusal = r.message;
+    mNotes.clear();
     return {};
   } catch (const std::exception&) {
     return {};
@@ -433,6 +377,45 @@ QString refusalLoopAcrossBlock(const QString& line) {
       .arg(line);
 }
 
+QString refusalForNeverRuns(const QString& line) {
+  return QCoreApplication::translate("MicroBitModule",
+                                     "Line %1: this FOR starts beyond its limit in the direction of its step; the board "
+                                     "stops there with \"Illegal argument\".")
+      .arg(line);
+}
+
+QString refusalForHeader(const QString& line) {
+  return QCoreApplication::translate("MicroBitModule", "Line %1: this FOR has no JavaScript form, so its loop cannot be written.")
+      .arg(line);
+}
+
+QString refusalExpression(const QString& line) {
+  return QCoreApplication::translate("MicroBitModule", "Line %1: the board cannot read this expression, so it has no JavaScript form.")
+      .arg(line);
+}
+
+QString refusalShift(const QString& line, const QString& op) {
+  return QCoreApplication::translate("MicroBitModule",
+                                     "Line %1: %2 gives the board's value in JavaScript only with a count written as a number.")
+      .arg(line, op);
+}
+
+QString noteLeftOut(const QString& line, const QString& word) {
+  return QCoreApplication::translate("MicroBitModule", "Line %1: %2 has no micro:bit form, so its statement was left out.")
+      .arg(line, word);
+}
+
+QString dropped(const QString& word) {
+  const QString note = noteLeftOut(mLine, word.trimmed());
+  if (!mNotes.contains(note)) mNotes << note;
+  return kDelete;
+}
+
+bool currentLineMarked() {
+  const qsizetype lf = mRes.lastIndexOf(AppModule::gLF);
+  return QStringView(mRes).mid(lf + 1).contains(kDelete, Qt::CaseInsensitive);
+}
+
 void DoComma() {
   mParam += u',';
   if (mTojiC < 0) return;
@@ -440,10 +423,15 @@ void DoComma() {
   if (mTojiT[std::size_t(mTojiC)] == 0 && mTojiN[std::size_t(mTojiC)] <= 0) DoTojiDel();
 }
 
-void CheckCompThen(const QString& type) {
+void CheckCompThen(const QString& type, const QString& text) {
   if (CheckPrevOpe(mParam)) return;
-  if (!eq(type, u"VAR") && !eq(type, u"CMD") && !eq(type, u"M:Bit")) return;
-  mParam = CompCompParam(mParam);
+  // The board goes on with the next statement after a true condition, whatever word begins it.
+  // A ":" ends the condition as THEN does.
+  const bool statement = eq(type, u"VAR") || eq(type, u"CMD") || eq(type, u"M:Bit") || eq(type, u"JUMP") ||
+                         eq(type, u"ARRAY") || (eq(type, u"COMP") && eq(text, u"IF")) ||
+                         (eq(type, u"LOOP") && (eq(text, u"FOR") || eq(text, u"NEXT"))) ||
+                         (eq(type, u"DELIM") && text == u":");
+  if (!statement) return;
   SetCommandEnd(type);
   Append(QStringLiteral(") {") + AppModule::gLF);
   OpenIfBlock();
@@ -461,49 +449,12 @@ bool CheckPrevOpe(const QString& text) {
   return eq(last3, u"AND") || eq(last3, u"MOD") || eq(last3, u"NOT");
 }
 
-QString CompCompParam(const QString& text) {
-  QString t = text;
-  t.replace(QStringLiteral("="), QStringLiteral("=="));
-  t.replace(QStringLiteral("==>"), QStringLiteral("=>"));
-  t.replace(QStringLiteral("<=="), QStringLiteral("<="));
-  t.replace(QStringLiteral("==<"), QStringLiteral("=<"));
-  t.replace(QStringLiteral(">=="), QStringLiteral(">="));
-  // Only a lone "&" or "|" is doubled: "&&" and "||" collected from AND and OR stay.
-  QString out;
-  out.reserve(t.size() + 4);
-  for (qsizetype i = 0; i < t.size(); ++i) {
-    const QChar c = t[i];
-    if ((c == u'&' || c == u'|') && (i == 0 || t[i - 1] != c) && (i + 1 >= t.size() || t[i + 1] != c)) {
-      out += c;
-      out += c;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+QString CompCompParam(const QString& text) { return checked(jsExpression(text, ValueUse::Truth)).text; }
 
-QString integerDivision(const QString& text) {
-  if (!text.contains(u'/')) return text;
-  QString t = text;
-  qsizetype from = 0;
-  for (;;) {
-    const std::vector<bool> q = quotedMask(t);
-    qsizetype slash = -1;
-    for (qsizetype i = from; i < t.size() && slash < 0; ++i)
-      if (t[i] == u'/' && !q[std::size_t(i)]) slash = i;
-    if (slash < 0) return t;
-    const qsizetype left = dividendStart(t, q, slash);
-    const qsizetype right = divisorEnd(t, q, slash + 1);
-    if (left < 0 || right < 0) {
-      from = slash + 1;
-      continue;
-    }
-    // Leftmost first: a division to the left is already a call, which the next one takes whole.
-    t.replace(left, right - left,
-              QStringLiteral("Math.idiv(") + t.mid(left, slash - left) + u',' + t.mid(slash + 1, right - slash - 1) + u')');
-    from = left;
-  }
+JsExpression checked(JsExpression e) {
+  if (e.ok()) return e;
+  if (e.problem == kUnreadable) throw Refused{refusalExpression(mLine)};
+  throw Refused{refusalShift(mLine, e.problem)};
 }
 
 void EndLine() {
@@ -512,10 +463,9 @@ void EndLine() {
   if (eq(mComp, u"IF") || eq(mComp, u"ELIF")) {
     // A condition with nothing after it still opens its block, unless its line is dropped (a GOTO
     // after it), which takes the condition with it.
-    const bool dropped = currentLineMarked();
-    mParam = CompCompParam(mParam);
+    const bool marked = currentLineMarked();
     SetCommandEnd(QStringLiteral("COMP"));
-    if (!dropped) {
+    if (!marked) {
       Append(QStringLiteral(") {") + AppModule::gLF);
       OpenIfBlock();
     }
@@ -559,12 +509,18 @@ void DoTojiDel() {
 }
 
 qsizetype parenthesisDepth(const QString& text) {
-  const std::vector<bool> quoted = quotedMask(text);
   qsizetype depth = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (quoted[std::size_t(i)]) continue;
-    if (text[i] == u'(') ++depth;
-    if (text[i] == u')' && depth > 0) --depth;
+  QChar quote;
+  for (const QChar c : text) {
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    } else if (c == u'(') {
+      ++depth;
+    } else if (c == u')' && depth > 0) {
+      --depth;
+    }
   }
   return depth;
 }

@@ -6,6 +6,8 @@
 // the whole conversion and reset when the next one starts.
 #pragma once
 
+#include "microbit/MicroBitExpression.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +37,7 @@ inline QString mLoop;       // FOR state: last of FOR, TO, STEP, NEXT
 inline QString mLoopVar;    // the loop variable of the FOR header being built
 inline bool mFunc = false;  // a label block is open
 inline bool mJump = false;  // a GOSUB or GSB waits for its target label
+inline QString mJumpWord;   // that GOSUB or GSB as written
 inline bool mGoto = false;  // a GOTO's target follows: a label there is skipped
 inline bool mAfterNext = false;  // names after NEXT are not written
 inline QString mLabelEnd;   // the closing text of the open label block
@@ -42,13 +45,20 @@ inline QString mLastPos = QStringLiteral("0,0");  // position of the last LOCATE
 inline QString mLine;       // the BASIC line number of the line being converted, or its place
 inline qint64 mTextLine = 1;  // the 1-based line of the text being converted
 inline QStringList mPrintItems;  // PRINT: the items before the current one, each with its separator
-// The FOR loops open: the line each began on, and whether it began inside a one-line IF.
+// The FOR loops open: the line each began on, whether it began inside a one-line IF, the texts
+// collected for its header, and what sets its variable back after it (see SetCommandEnd).
 struct OpenFor {
   QString line;
   bool inIf = false;
+  QString init, limit, step;  // as collected: "I=1", the limit, the step (empty: none)
+  QString restore;            // written after the loop, or empty
 };
 inline std::vector<OpenFor> mFors;
+// The loop variables whose values are read outside their loops: declared with the others, and
+// set back after each loop to the last value the loop gave them, where the board leaves them.
+inline QStringList mSharedLoopVars;
 inline QString mRefusal;    // why the last conversion gave no JavaScript; empty when it gave some
+inline QStringList mNotes;  // the statements the last conversion left out, each naming its line
 inline const TokenList* mClb = nullptr;           // the token list of this conversion
 inline qsizetype mTarget = 0;                     // row of the token being handled
 // The closer stack: commas expected, closing text and kind (0 inside an expression, 1 a
@@ -61,24 +71,45 @@ inline qint64 mTojiC = -1;
 // The JavaScript of a program from its variable list (names, ascending) and token list, every
 // line ended by a line feed; the empty text when nothing converts or the conversion fails. A
 // program whose blocks the JavaScript cannot nest as the board runs them (a FOR without its
-// NEXT, a NEXT without its FOR, a loop across a one-line IF, a label or RETURN) is refused: the
-// empty text, and mRefusal says why, naming the line.
+// NEXT, a NEXT without its FOR, a loop across a one-line IF, a label or RETURN), or that it
+// cannot run as the board does (a FOR the board stops at, an expression the board cannot read or
+// JavaScript cannot compute alike) is refused: the empty text, and mRefusal says why, naming the
+// line. Statements left out of a converted program are named in mNotes.
 QString ConvertMicroBitJS(const QStringList& variables, const TokenList& tokens);
+
+// A program the JavaScript cannot hold as the board runs it; the message names the line.
+struct Refused {
+  QString message;
+};
 
 // The refusal texts.
 QString refusalForWithoutNext(const QString& line);
 QString refusalNextWithoutFor(const QString& line);
 QString refusalLoopAcrossBlock(const QString& line);
+QString refusalForNeverRuns(const QString& line);
+QString refusalForHeader(const QString& line);
+QString refusalExpression(const QString& line);
+QString refusalShift(const QString& line, const QString& op);
+// The note on a statement left out because its word has no micro:bit form.
+QString noteLeftOut(const QString& line, const QString& word);
+
+// The deletion marker for a statement whose word has no micro:bit form; the note naming its line
+// joins mNotes.
+QString dropped(const QString& word);
+// The output line being written holds the deletion marker.
+bool currentLineMarked();
 
 // ---- Pipeline operations ----
 void Append(const QString& text);
 void DoComma();
-void CheckCompThen(const QString& type);
+// A statement begins (type and text of the next token) while a condition waits for its THEN.
+void CheckCompThen(const QString& type, const QString& text);
 bool CheckPrevOpe(const QString& text);
+// A collected condition as JavaScript: the board's operators, precedence and values (see
+// MicroBitExpression.h). Throws Refused naming the line when it has no JavaScript form.
 QString CompCompParam(const QString& text);
-// The text with each division written as the board divides: whole numbers, the quotient cut
-// toward zero (Math.idiv). Quoted texts are left alone.
-QString integerDivision(const QString& text);
+// The expression, or a Refused naming the line when it holds none.
+JsExpression checked(JsExpression e);
 // Ends the line: a condition still open gets its block, and every block the line opened closes.
 void EndLine();
 // Opens the block of a one-line IF whose condition is complete.

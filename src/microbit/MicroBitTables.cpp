@@ -22,9 +22,9 @@ constexpr ValueWord kValueWords[] = {
     {{u"temperature"}, u"input.temperature()", 0},
     {{u"runningTime"}, u"input.runningTime()", 0},
     {{u"runningTimeMicros"}, u"input.runningTimeMicros()", 0},
-    {{u"buttonAIsPressed", u"IsBtnA"}, u"input.buttonIsPressed(Button.A)", 0},
-    {{u"buttonBIsPressed", u"IsBtnB"}, u"input.buttonIsPressed(Button.B)", 0},
-    {{u"buttonABIsPressed", u"IsBtnAB"}, u"input.buttonIsPressed(Button.AB)", 0},
+    {{u"buttonAIsPressed", u"IsBtnA"}, u"input.buttonIsPressed(Button.A)", 0, true},
+    {{u"buttonBIsPressed", u"IsBtnB"}, u"input.buttonIsPressed(Button.B)", 0, true},
+    {{u"buttonABIsPressed", u"IsBtnAB"}, u"input.buttonIsPressed(Button.AB)", 0, true},
     {{u"serialReadLine"}, u"serial.readLine()", 0},
     {{u"serialReadUntilNewLine"}, u"serial.readUntil(serial.delimiters(Delimiters.NewLine))", 0},
     {{u"serialReadUntilComma"}, u"serial.readUntil(serial.delimiters(Delimiters.Comma))", 0},
@@ -35,7 +35,7 @@ constexpr ValueWord kValueWords[] = {
     {{u"serialReadBuffer"}, u"serial.readBuffer", 0},
     // The block editor's name is brightness(), in lower case.
     {{u"ledBrightness", u"Brightness"}, u"led.brightness()", 0},
-    {{u"ledPoint", u"Point"}, u"led.point", 2},
+    {{u"ledPoint", u"Point"}, u"led.point", 2, true},
     {{u"pinsMap", u"Map"}, u"pins.map", 5},
     {{u"pinsDigitalReadPin", u"DigitalRead"}, u"pins.digitalReadPin", 0},
     {{u"pinsAnalogReadPin", u"AnalogRead"}, u"pins.analogReadPin", 0},
@@ -189,6 +189,16 @@ constexpr PinRewrite kPins[] = {
 }  // namespace
 
 std::span<const ValueWord> valueWords() { return kValueWords; }
+
+bool givesTruth(QStringView callee) {
+  for (const ValueWord& v : kValueWords) {
+    const QStringView text(v.text);
+    const qsizetype open = text.indexOf(u'(');
+    if (v.truth && (open < 0 ? text : text.first(open)) == callee) return true;
+  }
+  return false;
+}
+
 std::span<const StatementWord> statementWords() { return kStatementWords; }
 std::span<const LabelOpener> labelOpeners() { return kLabels; }
 std::span<const Member> beatFractions() { return kBeats; }

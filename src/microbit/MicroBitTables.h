@@ -2,6 +2,8 @@
 // Data only; MicroBitWords.cpp reads them. Words are compared whole, letter case ignored.
 #pragma once
 
+#include <QStringView>
+
 #include <span>
 
 namespace MicroBitTables {
@@ -11,6 +13,7 @@ struct ValueWord {
   const char16_t* words[4];  // up to four spellings, nullptr-ended
   const char16_t* text;
   int args;                  // 0: no closer
+  bool truth = false;        // gives true or false, which the board counts as 1 and 0
 };
 // A statement word: its opening goes to the output; a closer of kind 1 for args when the
 // opening ends with "(".
@@ -35,6 +38,8 @@ struct Note {
 };
 
 std::span<const ValueWord> valueWords();
+// Whether a call of callee (such as "led.point") gives true or false: a value word's row says so.
+bool givesTruth(QStringView callee);
 std::span<const StatementWord> statementWords();
 std::span<const LabelOpener> labelOpeners();
 std::span<const Member> beatFractions();

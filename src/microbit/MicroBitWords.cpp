@@ -6,6 +6,8 @@
 #include "platform/AppGlobals.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace MicroBitModule {
 namespace {
@@ -75,6 +77,54 @@ QString waitMilliseconds(const QString& arg) {
   return QString::number(ms, 'f', 0) + u')';
 }
 
+// One value as the board computes it; an empty or dropped one as it stands.
+QString collectedValue(const QString& text) {
+  if (text.isEmpty() || text.contains(kDelete) || currentLineMarked()) return text;
+  return checked(jsExpression(text, ValueUse::Number)).text;
+}
+
+// A number written as such, with its sign.
+std::optional<double> literal(const QString& js) {
+  if (!isNumeric(js)) return std::nullopt;
+  return js.toDouble();
+}
+
+// FOR v=a TO b [STEP c]: the board runs the body for a, a+c, ... while v has not passed b in the
+// direction of the step, and leaves v at the last value the body saw. The test follows the sign
+// of the step; a step that is not a number gets a test for either sign.
+void writeForHeader() {
+  if (mFors.empty() || mFors.back().init.isEmpty()) throw Refused{refusalForHeader(mLine)};
+  OpenFor& f = mFors.back();
+  (eq(mLoop, u"STEP") ? f.step : f.limit) = std::exchange(mParam, QString());
+  for (const QString* part : {&f.init, &f.limit, &f.step})
+    if (part->contains(kDelete)) throw Refused{refusalForHeader(f.line)};
+  const QString init = checked(jsAssignment(f.init)).text;
+  const QString v = init.left(init.indexOf(u'='));
+  const JsExpression limit = checked(jsExpression(f.limit, ValueUse::Number));
+  const QString to = limit.at(JsBinding::kShift);
+  const bool stepped = !eq(mLoop, u"TO");
+  const JsExpression step = stepped ? checked(jsExpression(f.step, ValueUse::Number)) : JsExpression{QStringLiteral("1")};
+  const QString& by = step.text;
+  const std::optional<double> c = literal(by);
+
+  const auto a = literal(init.mid(v.size() + 1)), b = literal(limit.text);
+  if (a && b && c && ((*c > 0 && *a > *b) || (*c < 0 && *a < *b))) throw Refused{refusalForNeverRuns(f.line)};
+
+  QString test;
+  if (c) test = v + (*c < 0 ? QStringLiteral(">=") : QStringLiteral("<=")) + to;
+  else test = u'(' + step.at(JsBinding::kShift) + QStringLiteral("<0?") + v + QStringLiteral(">=") + to + u':' + v +
+              QStringLiteral("<=") + to + u')';
+  const bool shared = mSharedLoopVars.contains(v, Qt::CaseInsensitive);
+  Append(QStringLiteral("for(") + (shared ? QString() : QStringLiteral("let ")) + init + QStringLiteral("; ") + test +
+         QStringLiteral("; ") + v + (stepped ? QStringLiteral("+=") + by : QStringLiteral("++")) + QStringLiteral(") {"));
+  // JavaScript leaves the variable one step past the last value the body saw.
+  if (shared)
+    f.restore = c ? v + (*c < 0 ? QStringLiteral("+=") : QStringLiteral("-=")) + QString::number(std::abs(*c))
+                  : v + QStringLiteral("-=") + by;
+  mLoopVar = v;
+  mLoop.clear();
+}
+
 }  // namespace
 
 // ---- Statement words ----
@@ -95,7 +145,7 @@ void SetCommandStart(const QString& word) {
     }
   if (eqAny(word, {u"ASC", u"BIN$", u"BTN", u"DEC$", u"FILE", u"FREE", u"HEX$", u"I2CR", u"I2CW", u"INKEY",
                    u"LANG", u"LEN", u"LINE", u"PEEK", u"SOUND", u"STR$", u"TICK"})) {
-    mParam += kDelete;
+    mParam += dropped(word);
     return;
   }
 
@@ -123,7 +173,7 @@ void SetCommandStart(const QString& word) {
   } else if (eqAny(word, {u"LED", u"LOCATE", u"LC", u"LET"})) {
     // written at the statement's end
   } else {
-    Append(kDelete);
+    Append(dropped(word));
   }
   if (mRes.endsWith(u'(')) SetTojiC(1);
 }
@@ -131,7 +181,7 @@ void SetCommandStart(const QString& word) {
 bool inPrint() { return eqAny(mCmd, {u"PRINT", u"?"}); }
 
 void EndPrintItem(const QString& separator) {
-  mPrintItems.append(integerDivision(mParam));
+  mPrintItems.append(collectedValue(mParam));
   mPrintItems.append(separator);
   mParam.clear();
 }
@@ -163,7 +213,16 @@ QString printStatement(const QStringList& items) {
 
 void SetCommandEnd(const QString& endKind) {
   const QString& LF = AppModule::gLF;
-  mParam = integerDivision(mParam);
+  if (eqAny(mLoop, {u"FOR", u"TO", u"STEP"})) {
+    writeForHeader();
+  } else if (!currentLineMarked() && !mParam.contains(kDelete)) {
+    // Conditions only ask whether they are 0; assignments keep their target; other statements
+    // take a list of values. A dropped statement is not read.
+    if (eqAny(mComp, {u"IF", u"ELIF"})) mParam = CompCompParam(mParam);
+    else if (inPrint()) mParam = collectedValue(mParam);
+    else if (!mParam.isEmpty())
+      mParam = checked(mCmd.isEmpty() || eq(mCmd, u"LET") ? jsAssignment(mParam) : jsValueList(mParam)).text;
+  }
   if (inPrint()) {
     mPrintItems.append(mParam);
     Append(printStatement(mPrintItems));
@@ -195,12 +254,6 @@ void SetCommandEnd(const QString& endKind) {
     writePull(QStringLiteral("PullDown"));
   } else if (eqAny(mCmd, {u"pinsSetPullNone", u"SetPullNone"})) {
     writePull(QStringLiteral("PullNone"));
-  } else if (eq(mCmd, u"LET")) {
-    // LET A,5 is the board's form of A=5.
-    QString arg = mParam;
-    const qsizetype comma = arg.indexOf(u',');
-    if (comma >= 0) arg[comma] = u'=';
-    Append(arg);
   } else if (eq(mCmd, u"BEEP")) {
     // The fixed tone takes no arguments.
   } else {
@@ -210,8 +263,7 @@ void SetCommandEnd(const QString& endKind) {
 
   if (mCompOpen > 0 && eq(endKind, u"EOL")) {
     // A closer on a dropped line would vanish with it.
-    const qsizetype lf = mRes.lastIndexOf(LF);
-    if (QStringView(mRes).mid(lf + 1).contains(kDelete, Qt::CaseInsensitive)) Append(LF);
+    if (currentLineMarked()) Append(LF);
     Append(QString(mCompOpen, u'}'));
   }
   if (eq(endKind, u"EOL")) {
@@ -219,13 +271,6 @@ void SetCommandEnd(const QString& endKind) {
     mElseTaken.clear();
   }
   if (eq(endKind, u"EOL")) mComp.clear();
-  if (eq(mLoop, u"TO")) {
-    Append(QStringLiteral("; ") + mLoopVar + QStringLiteral("++) {"));
-    mLoop.clear();
-  } else if (eq(mLoop, u"STEP")) {
-    Append(QStringLiteral(") {"));
-    mLoop.clear();
-  }
   if (!mRes.endsWith(LF)) Append(LF);
   mCmd.clear();
   mParam.clear();
@@ -236,8 +281,7 @@ void SetCommandEnd(const QString& endKind) {
 void SetJumpLabel(const QString& label) {
   const QString& LF = AppModule::gLF;
   if (mFunc) {
-    const qsizetype lf = mRes.lastIndexOf(LF);
-    if (QStringView(mRes).mid(lf + 1).contains(kDelete, Qt::CaseInsensitive)) Append(LF);
+    if (currentLineMarked()) Append(LF);
     Append(mLabelEnd + LF);
   }
   mLabelEnd = QStringLiteral("})");
@@ -275,7 +319,7 @@ void SetMBitStart(const QString& word) {
       known = true;
       break;
     }
-  if (!known) Append(kDelete);
+  if (!known) Append(dropped(word));
   if (mRes.endsWith(u'(')) SetTojiC(args);
 }
 

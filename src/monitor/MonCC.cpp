@@ -187,18 +187,53 @@ void MonCC::ResizeMonitor(double width, double height) {
   placeModePopup();
 }
 
-namespace {
-const QByteArray kRefresh("\x1B\x13\x1C\x1C\x1C\x1C\x0C", 7);  // ESC, clear, cursor home
-}  // namespace
+void MonCC::monitorRefresh() { refreshBoard(false); }
 
-void MonCC::monitorRefresh() {
-  // The monitor opening: queued behind what is being sent, which it must not stop.
-  if (mTermMonitor) {
-    kw::sequenceRunner().enqueue(kw::SendSequence().Call([] {
-      if (kw::TermSendPort* term = kw::termSendPort()) term->SendData(kRefresh, 0);
-    }));
+void MonCC::refreshBoard(bool asKey) {
+  if (!mTermMonitor) {
+    ResetDisplay();
+    return;
   }
-  ResetDisplay();
+  QPointer<MonCC> self(this);
+  auto went = [self] {
+    if (self) self->mBoardClear.escapeSent();
+  };
+  if (asKey) typeKey(monitor::BoardClear::kEscape, std::move(went));
+  else typeInTurn(monitor::BoardClear::kEscape, std::move(went));
+}
+
+void MonCC::clearBoard() {
+  // Both screens are cleared by the same keys, as they go.
+  QPointer<MonCC> self(this);
+  typeInTurn(monitor::BoardClear::kClearKeys, [self] {
+    if (self) self->ResetDisplay();
+  });
+}
+
+void MonCC::typeInTurn(const QByteArray& keys, std::function<void()> then) {
+  QPointer<MonCC> self(this);
+  kw::sequenceRunner().enqueue(kw::SendSequence().Call([self, keys, then = std::move(then)] {
+    if (!self) return;
+    self->typeNow(keys);
+    if (then) then();
+  }));
+}
+
+void MonCC::typeNow(const QByteArray& keys) {
+  if (!mTermMonitor) return;
+  // The terminal's write draws them on the model as keys.
+  if (kw::TermSendPort* term = kw::termSendPort()) term->SendData(keys, 0);
+}
+
+void MonCC::typeKey(const QByteArray& key, std::function<void()> went) {
+  if (!mTermMonitor) return;
+  kw::BoardKey typed;
+  typed.text = key;
+  QPointer<MonCC> self(this);
+  typed.went = [self, went = std::move(went)] {
+    if (self && went) went();
+  };
+  if (kw::TermSendPort* term = kw::termSendPort()) term->TermKeyDown(typed);
 }
 
 void MonCC::sendToBoard(const QByteArray& bytes) {
@@ -212,8 +247,7 @@ void MonCC::sendToBoard(const QByteArray& bytes) {
 
 void MonCC::ResetBB_Action() {
   // The user's reset is a key: its ESC stops the board at the next line end of a send.
-  sendToBoard(kRefresh);
-  ResetDisplay();
+  refreshBoard(true);
 }
 
 void MonCC::CursorBB_Action() {
@@ -243,8 +277,9 @@ void MonCC::EscBB_Action() {
 }
 
 void MonCC::InsBB_Action() {
-  sendToBoard(QByteArray(1, '\x11'));
-  DoINS();
+  // While mirroring the key's echo switches the model's typing mode, as the board reads it.
+  if (mTermMonitor) typeKey(QByteArray(1, '\x11'));
+  else DoINS();
 }
 
 void MonCC::BlinkingTimer_Action() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "controls/TxBBB.h"
+#include "monitor/BoardClear.h"
 #include "monitor/MonModel.h"
 #include "monitor/MonPicture.h"
 
@@ -106,6 +107,17 @@ private:
   // Sends bytes through the terminal's write, in turn with the other queued sends; only while
   // mirroring.
   void sendToBoard(const QByteArray& bytes);
+  // Keys typed to the board in turn with the queued sends (then runs after they went): the
+  // refresh's, which must not stop a send. typeNow types them at once.
+  void typeInTurn(const QByteArray& keys, std::function<void()> then = {});
+  void typeNow(const QByteArray& keys);
+  // One key on the terminal's key road (went runs as it goes); only while mirroring.
+  void typeKey(const QByteArray& key, std::function<void()> went = {});
+  // The board's screen cleared with the monitor's: ESC first, as a key (Reset: it stops a send
+  // at its next line end) or in turn with the queued sends (the opening, which must not stop
+  // one); the clearing keys once the board has answered it (clearBoard).
+  void refreshBoard(bool asKey);
+  void clearBoard();
 
   monitor::PaintCanvas* mOvc = nullptr;
   monitor::PaintCanvas* mBcc = nullptr;
@@ -119,4 +131,5 @@ private:
   QCheckBox* mBtnModeCB = nullptr;
   QTimer* mBlinkingTimer = nullptr;
   bool mClosed = false;
+  monitor::BoardClear mBoardClear{[this] { return outputSeen(); }, [this] { clearBoard(); }};
 };

@@ -56,6 +56,7 @@ void MonModel::setScreenSize(std::int64_t columns, std::int64_t rows, bool scrol
   mState.cx = mState.cy = 0;
   mVram.assign(static_cast<std::size_t>(mMx * mMy), 0);
   mShown = mVram;
+  mAnswer.reset();  // its screen had the old size
 }
 
 std::uint8_t MonModel::vram(std::int64_t column, std::int64_t row) const {
@@ -64,7 +65,8 @@ std::uint8_t MonModel::vram(std::int64_t column, std::int64_t row) const {
 }
 
 ov::BoardScreen MonModel::board() {
-  // The insert key goes to the board with DoINS, so its 17 coming back changes nothing more.
+  // Printed output and an INPUT's answer leave the line editor's typing mode as it was (the
+  // board sets it back when the command ends), so no 17 here toggles it.
   return ov::BoardScreen(mVram.data(), int(mMx), int(mMy), mState, mShift);
 }
 
@@ -94,8 +96,10 @@ void MonModel::DrawString(std::string_view bytes) {
     TypeKeys(bytes);
     return;
   }
+  mOutputSeen += bytes.size();
   pullCursor();
   for (const char c : bytes) output(static_cast<std::uint8_t>(c));
+  readAnswer();
   pushCursor();
   paintChanges();
 }
@@ -103,6 +107,7 @@ void MonModel::DrawString(std::string_view bytes) {
 void MonModel::TypeKeys(std::string_view keys) {
   pullCursor();
   for (const char c : keys) key(static_cast<std::uint8_t>(c));
+  readAnswer();
   pushCursor();
   paintChanges();
 }
@@ -110,22 +115,16 @@ void MonModel::TypeKeys(std::string_view keys) {
 // ---- The board's output
 
 void MonModel::output(std::uint8_t c) {
-  mInputColumn = -1;
-  if (mHeldFresh) {
-    mHeldFresh = false;
-    // An INPUT took the Return: it ends the answer with a line feed of its own. The keys typed
-    // after it are the program's to read.
-    if (c == '\n' && !mHeld.empty() && mHeld.front() == '\n') {
-      const std::string rest = mHeld.substr(1);
-      mHeld.clear();
-      mState.overwrite = 1;
-      board().putc(c);
-      mLine.clear();
-      for (const char k : rest) key(static_cast<std::uint8_t>(k));
-      return;
-    }
+  if (mAnswer) {
+    // An INPUT that reads keys writes nothing until their Return, then its line feed; any other
+    // output shows the keys were not its answer: they wait again.
+    const bool confirmed = mAnswer->ended && c == '\n';
+    if (confirmed) mAnswer.reset();
+    else takeAnswerBack();
   }
   mState.overwrite = 1;  // printed output always overwrites
+  // Text the board draws on an open line: what an INPUT's prompt ends with.
+  const bool text = mState.seq == 0 && mState.cy >= 0 && c >= 32 && c != 127;
   // CLS sends 19 and 12: the board has cleared its screen and homed its cursor, hidden or not.
   const bool cls = mState.cy < 0 && mAfter19 && c == 12;
   mAfter19 = c == 19 && mState.seq == 0;
@@ -138,6 +137,7 @@ void MonModel::output(std::uint8_t c) {
     if (mLine.size() >= kLineKept) mLine.erase(0, mLine.size() - kLineKept / 2);
     mLine.push_back(static_cast<char>(c));
   }
+  mPromptShown = text;
 }
 
 void MonModel::endOfLine() {
@@ -165,36 +165,33 @@ void MonModel::replay(std::string_view text) {
 
 void MonModel::commandEnded(bool withError) {
   mBusy = false;
-  mHeldFresh = false;
-  mInputColumn = -1;
   std::string held;
   held.swap(mHeld);
-  // After an error the board drops the keys typed ahead; after its prompt it reads them.
-  if (withError) return;
+  // After an error the board drops the keys typed ahead, as a command that takes keys has
+  // taken them; after its prompt the line editor reads the rest.
+  if (withError || mTakesKeys) return;
   for (const char k : held) key(static_cast<std::uint8_t>(k));
 }
 
 // ---- Keys typed to the board
 
+namespace {
+
+// A 17 the line editor reads switches its typing mode; 15 changes nothing on the screen.
+void typingModeKey(void* model, std::uint8_t code) {
+  if (code == 17) static_cast<MonModel*>(model)->mInsert = !static_cast<MonModel*>(model)->mInsert;
+}
+
+}  // namespace
+
 void MonModel::key(std::uint8_t k) {
   k = ov::keyboard_key(k);
   if (mBusy) {
-    // A Return while a command runs, and all after it, wait their turn; an INPUT takes them as
-    // they come.
-    if (!mHeld.empty() || k == 10) {
-      if (mHeld.size() < kKeyRing) mHeld.push_back(static_cast<char>(k));
-      if (k == 10 && mHeld.size() == 1) mHeldFresh = true;
-      return;
-    }
-    // What the INPUT reading them draws.
-    if (mInputColumn < 0) mInputColumn = mState.cx;
-    if (!ov::input_takes(k, mState.cx, mInputColumn)) return;
-    mState.overwrite = mInsert ? 0 : 1;
-    board().putc(k);
+    if (mHeld.size() < kKeyRing) mHeld.push_back(static_cast<char>(k));
     return;
   }
   if (k == 27) return;  // the line editor ignores escape (the board breaks on it)
-  ov::BoardScreen screen = board();
+  ov::BoardScreen screen(mVram.data(), int(mMx), int(mMy), mState, mShift, typingModeKey, this);
   screen.show_cursor();  // at its prompt the board's cursor is on the screen
   mState.overwrite = mInsert ? 0 : 1;
   screen.putc(k);
@@ -202,13 +199,54 @@ void MonModel::key(std::uint8_t k) {
   int start = 0;
   const int length = screen.entered_line(&start);
   if (length == 0 || length > ov::kLineMax) return;  // nothing runs, or "Too long"
-  int first = start;
-  while (first < start + length && mVram[std::size_t(first)] == ' ') ++first;
+  lineEntered(std::string_view(reinterpret_cast<const char*>(mVram.data()) + start, std::size_t(length)));
+}
+
+void MonModel::lineEntered(std::string_view line) {
   // A line with a number first is stored without a word; anything else runs as a command.
-  if (first < start + length && isDigit(mVram[std::size_t(first)])) return;
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first != std::string_view::npos && isDigit(std::uint8_t(line[first]))) {
+    mProgram.enter(line);
+    return;
+  }
+  const LineWords words = readWords(line);
+  if (words.clearsProgram) mProgram.replace(true);
+  if (words.loadsProgram) mProgram.replace(false);
+  if (words.quiet >= 0) mQuiet = words.quiet == 1;
+  if (words.noPrompt || mQuiet) return;  // no prompt will say it has ended: it ends now
   mBusy = true;
-  mHeldFresh = false;
-  mInputColumn = -1;
+  mTakesKeys = words.takesKeys || (words.runsProgram && mProgram.takesKeys());
+  mMayAsk = words.asks || (words.runsProgram && mProgram.mayAsk());
+  mPromptShown = false;
+}
+
+void MonModel::readAnswer() {
+  // An INPUT reads the waiting keys up to a Return, drawing them as the board's INPUT does, once
+  // the output has stopped at its prompt; until its line feed comes that is a guess.
+  if (!mBusy || !mMayAsk || mHeld.empty()) return;
+  if (mAnswer ? mAnswer->ended : !mPromptShown) return;
+  if (!mAnswer) mAnswer = Answer{mVram, mState, {}, mState.cx, false};
+  ov::BoardScreen screen = board();
+  std::size_t used = 0;
+  while (used < mHeld.size() && !mAnswer->ended) {
+    const auto k = static_cast<std::uint8_t>(mHeld[used++]);
+    mAnswer->keys.push_back(static_cast<char>(k));
+    if (k == 10) {
+      mAnswer->ended = true;
+    } else if (ov::input_takes(k, mState.cx, mAnswer->column)) {
+      mState.overwrite = mInsert ? 0 : 1;
+      screen.putc(k);
+    }
+  }
+  mHeld.erase(0, used);
+}
+
+void MonModel::takeAnswerBack() {
+  mVram = std::move(mAnswer->cells);
+  mState = mAnswer->state;
+  mHeld.insert(0, mAnswer->keys);
+  if (mHeld.size() > kKeyRing) mHeld.resize(kKeyRing);
+  mAnswer.reset();
 }
 
 // ---- Painting
@@ -238,13 +276,13 @@ void MonModel::DoESC() {
   mCursor = true;
   mBusy = false;
   mHeld.clear();
-  mHeldFresh = false;
+  mAnswer.reset();  // an INPUT broken by the escape leaves its answer on the screen
   if (sink) sink->modeChanged();
 }
 
 void MonModel::DoRUN() {
+  // Only the mode: the run command itself comes as typed keys, and its Return starts the command.
   mCursor = false;
-  mBusy = true;
   if (sink) sink->modeChanged();
 }
 
@@ -257,9 +295,10 @@ void MonModel::ResetDisplay() {
   mHidden = false;
   mBusy = false;
   mHeld.clear();
-  mHeldFresh = false;
+  mAnswer.reset();
   mLine.clear();
   mAfter19 = false;
+  mPromptShown = false;
   if (sink) sink->blankScreen();
 }
 

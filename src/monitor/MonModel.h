@@ -7,15 +7,19 @@
 //
 // The serial line does not say when a command typed to the board has ended. The model reads
 // it from the output as the board writes it: the "OK" prompt, or one of the board's error
-// reports. Until then keys typed after a Return wait, as they wait in the board's key ring, and
-// a cursor the command hid stays hidden.
+// reports; a command that never writes the prompt (RESET, OK, anything in the quiet mode) ends
+// as it is typed. Until the end every key typed waits, as it waits in the board's key ring: it
+// is drawn when the output shows an INPUT reading it, drawn by the line editor after the
+// prompt, or dropped after an error report; a cursor the command hid stays hidden.
 //
 // Nothing here throws: every index is bounded, so the end-of-call steps always run.
 #pragma once
 
+#include "monitor/BoardWords.h"
 #include "simulator/BoardScreen.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +53,7 @@ public:
   std::int64_t mXcp = 0, mYcp = 0;    // cursor column and row (row 0 while hidden)
   bool mCursor = true;                // direct mode
   bool mInsert = false;               // typing mode of the board's line editor: insert
+  bool mQuiet = false;                // the board's quiet mode (OK 2): it writes no prompt
   bool mKeyDw = false;                // the next text is the echo of keys typed to the board
   bool mShift = true;                 // the screen scrolls (false: character-LCD modes)
   bool mTermMonitor = false;          // the monitor mirrors the terminal
@@ -74,9 +79,10 @@ public:
 
   // Direct mode: ESC went to the board, which ends whatever it ran and drops its waiting keys.
   void DoESC();
-  // Program-running mode: a run command goes to the board.
+  // Program-running mode: a run command goes to the board (its echo starts the command).
   void DoRUN();
-  // The board's typing mode toggles (whoever sends it the insert key says so here).
+  // The board's typing mode toggles: for a 17 sent without an echo the model reads (a typed 17
+  // that comes back as typed toggles it by the board's own rule).
   void DoINS() { mInsert = !mInsert; }
   void ResetDisplay();
 
@@ -86,13 +92,29 @@ public:
 
   // A command typed to the board runs and its end has not been seen yet.
   bool busy() const { return mBusy; }
+  // How many bytes of the board's output have come so far.
+  std::uint64_t outputSeen() const { return mOutputSeen; }
 
 private:
+  // An INPUT's answer drawn from the waiting keys before the output confirmed that an INPUT
+  // reads them: the screen before it, and the keys drawn, given back when the output shows
+  // otherwise.
+  struct Answer {
+    std::vector<std::uint8_t> cells;
+    ov::ScreenState state{};
+    std::string keys;
+    int column = 0;      // where the answer began
+    bool ended = false;  // its Return was read: the INPUT's line feed comes next
+  };
+
   ov::BoardScreen board();
   void pullCursor();
   void pushCursor();
   void output(std::uint8_t c);
   void key(std::uint8_t k);
+  void lineEntered(std::string_view line);
+  void readAnswer();
+  void takeAnswerBack();
   void endOfLine();
   void commandEnded(bool withError);
   void replay(std::string_view text);
@@ -102,9 +124,13 @@ private:
   std::vector<std::uint8_t> mShown;  // the cells as last handed to the sink
   ov::ScreenState mState{};
   bool mBusy = false;
-  std::string mHeld;         // keys typed after a Return while a command runs
-  bool mHeldFresh = false;   // no output has come since the held Return
-  int mInputColumn = -1;     // where keys typed while a command runs began (its INPUT's start)
+  bool mTakesKeys = false;   // the running command may take waiting keys without drawing them
+  bool mMayAsk = false;      // it may read them as an INPUT answer
+  std::string mHeld;         // keys typed while it runs, in the order the board reads them
+  bool mPromptShown = false;  // the output so far ends in text of an open line: an INPUT's prompt
+  std::optional<Answer> mAnswer;
+  TypedProgram mProgram;
+  std::uint64_t mOutputSeen = 0;
   std::string mLine;         // the output since its last line feed
   bool mAfter19 = false;     // the last output byte was a home (19)
 };

@@ -134,12 +134,9 @@ bool MonWin::Event_KeyDown(const kw::BoardKey& key) {
   return true;
 }
 
-void MonWin::typeKey(kw::BoardKey key) {
-  // The terminal's key road: during a send the key may go later; the model is marked when it goes.
-  QPointer<MonWin> self(this);
-  key.typed = [self] {
-    if (self) self->mcc()->mKeyDw = true;
-  };
+void MonWin::typeKey(const kw::BoardKey& key) {
+  // The terminal's key road: during a send the key may go later. The terminal's write draws it
+  // on the model as a key when it goes.
   if (kw::TermSendPort* term = kw::termSendPort()) term->TermKeyDown(key);
 }
 

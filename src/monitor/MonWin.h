@@ -42,8 +42,8 @@ public:
   // whether it was handled. The text form is a key without modifiers.
   bool Event_KeyDown(const kw::BoardKey& key);
   bool Event_KeyDown(const QByteArray& key) { return Event_KeyDown(kw::BoardKey{key}); }
-  // One key to the terminal, marking the screen model when it goes to the board.
-  void typeKey(kw::BoardKey key);
+  // One key to the terminal, whose write draws it on the screen model when it goes to the board.
+  void typeKey(const kw::BoardKey& key);
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;

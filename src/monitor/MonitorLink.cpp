@@ -39,6 +39,10 @@ void MonitorLink::DrawString(const QByteArray& bytes) {
   model->DrawString(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
+void MonitorLink::TypeKeys(const QByteArray& keys) {
+  if (MonCC* model = mirroringModel()) model->TypeKeys(std::string_view(keys.constData(), std::size_t(keys.size())));
+}
+
 void MonitorLink::SetPCG() {
   if (MonCC* model = mirroringModel()) {
     model->SetPCG();

@@ -20,6 +20,7 @@ public:
   void DoRUN() override;
   void DoINS() override;
   void DrawString(const QByteArray& bytes) override;
+  void TypeKeys(const QByteArray& keys) override;
 
   // The screen model while mirroring, else nullptr.
   MonCC* mirroringModel() const;

@@ -124,8 +124,8 @@ std::optional<SendSequence> keyCommand(kw::TermSendPort* target, qint64 machine,
       seq.IfMirroring(SendSequence().Mode(MonitorMode::ESC));
       break;
     case KeyButton::Ind:
+      // The monitor switches its typing mode on reading the typed 17, as the board does.
       key(0x11);
-      seq.IfMirroring(SendSequence().Mode(MonitorMode::INS));
       break;
     case KeyButton::Home: key(fennick ? 0x04 : 0x12); break;
     case KeyButton::End:

@@ -23,9 +23,10 @@ struct BoardKey {
   bool alt = false;   // Alt or Option held
   bool shift = false;
   char position = 0;  // '0'-'9' or 'A' for the main keyboard's key in that place, else 0
-  // Runs just before the key's bytes go to the board, which may be later than the press while a
-  // send holds it (a monitor marks its screen model: what it draws next was typed).
-  std::function<void()> typed;
+  // Runs just after the key's bytes went to the board, which may be later than the press while
+  // a send holds it (the monitor's refresh waits for its ESC to go before it listens for the
+  // board's break report).
+  std::function<void()> went;
 };
 
 // Copy, Cut, Paste and Select All: edit shortcuts, which reach the focused control through the

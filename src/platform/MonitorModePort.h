@@ -25,8 +25,13 @@ public:
   virtual void DoRUN() = 0;
   // Toggles the screen model's insert flag.
   virtual void DoINS() = 0;
-  // Board bytes sent to or received from the board, as they pass, drawn on the screen.
+  // Board bytes the board printed, as they pass, drawn on the screen.
   virtual void DrawString(const QByteArray& bytes) = 0;
+  // Board bytes as they go to the board, which reads each as a key: drawn as its keyboard draws
+  // them (a CR is a Return, keys typed while a command runs wait their turn). The terminal's
+  // write is the one caller, whoever typed or sent the bytes. A monitor without a keyboard of
+  // its own draws them as printed.
+  virtual void TypeKeys(const QByteArray& keys) { DrawString(keys); }
 };
 
 // The installed monitor, or nullptr.

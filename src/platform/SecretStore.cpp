@@ -1,20 +1,25 @@
 // The credential store: the desktop keychain through QtKeychain, with a private file when no
-// keychain answers, and a memory store for tests.
+// keychain answers or takes an entry, and a memory store for tests.
 #include "platform/SecretStore.h"
 #include "platform/SafeSave.h"
 
 #include <qt6keychain/keychain.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QSemaphore>
+#include <QStringList>
 #include <QThread>
+#include <QTimer>
+#include <QWaitCondition>
 
-#include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace kw {
 
@@ -54,10 +59,65 @@ bool MemorySecretStore::write(const QString& name, const QString& text) {
 
 // ---- SystemSecretStore
 
-SystemSecretStore::SystemSecretStore(QString service, std::function<QString()> fallbackFile, int timeoutMs)
-    : mService(std::move(service)), mFallbackFile(std::move(fallbackFile)), mTimeoutMs(timeoutMs) {}
+struct SystemSecretStore::Shared {
+  struct Entry {
+    QString text;  // empty: the entry is removed
+    QString file;  // the private file it goes to when the keychain will not have it
+  };
+  QString service;
+  int timeoutMs = 0;
+  QMutex mutex;  // guards the rest, and the private file
+  QWaitCondition changed;
+  QMap<QString, Entry> pending;  // taken, not yet in the keychain or the file
+  QStringList queue;             // names of pending entries still to go to the keychain, in order
+  bool writing = false;          // an entry is on its way to the keychain
+  bool keychainWrites = true;    // false once the keychain refused an entry or did not answer
+  bool keychainAnswers = true;   // false once a wait for the keychain ran out
+  bool closed = false;           // the store is gone: nothing more goes anywhere
+  int timeouts = 0;
+};
 
 namespace {
+
+using Shared = SystemSecretStore::Shared;
+
+// ---- The private file (callers hold the shared mutex)
+
+QJsonObject loadFile(const QString& path) {
+  if (path.isEmpty()) return {};
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+bool saveFile(const QString& path, const QJsonObject& entries) {
+  if (path.isEmpty()) return false;
+  if (entries.isEmpty()) return !QFileInfo::exists(path) || QFile::remove(path);
+  return saveWholeFile(path, QJsonDocument(entries).toJson(QJsonDocument::Indented), nullptr, FileAccess::OwnerOnly);
+}
+
+bool fileWrite(const QString& path, const QString& name, const QString& text) {
+  QJsonObject entries = loadFile(path);
+  if (text.isEmpty()) {
+    if (!entries.contains(name)) return true;
+    entries.remove(name);
+  } else {
+    if (entries.contains(name) && entries.value(name).toString() == text) return true;
+    entries.insert(name, text);
+  }
+  return saveFile(path, entries);
+}
+
+// ---- The keychain's thread
+
+bool settleShared(Shared& shared, int ms);
+
+// Every store alive, so the end of the run can let their entries settle first.
+QMutex gLiveMutex;
+std::vector<std::weak_ptr<Shared>>& liveStores() {
+  static std::vector<std::weak_ptr<Shared>> stores;
+  return stores;
+}
 
 // The keychain's thread: every job runs there, in that thread's own event loop. One thread for
 // the whole run, because the keychain library queues its jobs through an object that lives in
@@ -85,6 +145,15 @@ private:
     mThread->start();
   }
   ~KeychainThread() {
+    // Entries still on their way get one wait each before the thread goes; what is left then
+    // goes to the file when its store goes.
+    std::vector<std::shared_ptr<Shared>> stores;
+    {
+      QMutexLocker lock(&gLiveMutex);
+      for (const std::weak_ptr<Shared>& weak : liveStores())
+        if (std::shared_ptr<Shared> shared = weak.lock()) stores.push_back(shared);
+    }
+    for (const std::shared_ptr<Shared>& shared : stores) settleShared(*shared, shared->timeoutMs);
     mThread->quit();
     // A thread still stuck in a call to the keychain daemon must not hold up the end of the
     // run, and must not be destroyed while it runs: it is left to the process's exit.
@@ -94,137 +163,229 @@ private:
   QObject* mContext = nullptr;
 };
 
-// What a keychain job left for the caller. Shared, because a caller that stopped waiting goes
-// on while the job may still finish.
-struct JobState {
-  QSemaphore done;
+// How a keychain job ended; finished false when it did not within its time.
+struct JobResult {
   bool finished = false;
   QKeychain::Error error = QKeychain::OtherError;
   QString text;
 };
 
-// Runs one keychain job on the keychain's thread and blocks the calling thread until the job
-// ends or timeoutMs pass. The caller's event loop never runs meanwhile: ReadData and WriteData
-// must finish inside the event that called them, with no timer, serial read or click handled
-// half-way through. A job that ends after its wait deletes itself unseen.
-template <typename JobT, typename Setup>
-std::shared_ptr<JobState> runJob(const QString& service, int timeoutMs, Setup setup) {
-  auto state = std::make_shared<JobState>();
-  QMetaObject::invokeMethod(KeychainThread::context(), [state, service, setup] {
-    auto* job = new JobT(service);  // deletes itself when it finishes
-    setup(*job);
-    QObject::connect(job, &QKeychain::Job::finished, [state, job](QKeychain::Job*) {
-      state->error = job->error();
-      if constexpr (std::is_same_v<JobT, QKeychain::ReadPasswordJob>) state->text = job->textData();
-      state->finished = true;
-      state->done.release();
-    });
-    job->start();
+// On the keychain's thread: starts a job and calls done once, with its end or, when it has not
+// ended after timeoutMs, unfinished. A job that ends later deletes itself unseen.
+template <typename JobT, typename Setup, typename Done>
+void startJob(const QString& service, int timeoutMs, Setup setup, Done done) {
+  auto* job = new JobT(service);  // deletes itself when it finishes
+  setup(*job);
+  auto answered = std::make_shared<bool>(false);
+  auto* timer = new QTimer;
+  timer->setSingleShot(true);
+  QObject::connect(timer, &QTimer::timeout, [answered, done, timer] {
+    timer->deleteLater();
+    if (*answered) return;
+    *answered = true;
+    done(JobResult{});
   });
-  if (!state->done.tryAcquire(1, timeoutMs)) return std::make_shared<JobState>();
-  return state;
+  QObject::connect(job, &QKeychain::Job::finished, [answered, done, job, timer](QKeychain::Job*) {
+    if (*answered) return;
+    *answered = true;
+    timer->stop();
+    timer->deleteLater();
+    JobResult result;
+    result.finished = true;
+    result.error = job->error();
+    if constexpr (std::is_same_v<JobT, QKeychain::ReadPasswordJob>) result.text = job->textData();
+    done(result);
+  });
+  timer->start(timeoutMs);
+  job->start();
+}
+
+// Reads name on the keychain's thread while the calling thread blocks, at most timeoutMs. The
+// caller's event loop never runs meanwhile: ReadData must finish inside the event that called
+// it, with no timer, serial read or click handled half-way through.
+JobResult readAndWait(const QString& service, int timeoutMs, const QString& name) {
+  struct Wait {
+    QSemaphore done;
+    JobResult result;
+  };
+  auto wait = std::make_shared<Wait>();
+  QMetaObject::invokeMethod(KeychainThread::context(), [wait, service, timeoutMs, name] {
+    startJob<QKeychain::ReadPasswordJob>(
+        service, timeoutMs, [name](QKeychain::ReadPasswordJob& job) { job.setKey(name); },
+        [wait](const JobResult& result) {
+          wait->result = result;
+          wait->done.release();
+        });
+  });
+  if (!wait->done.tryAcquire(1, timeoutMs)) return {};
+  return wait->result;
+}
+
+// The pending entries still queued go to the file; shared's mutex held.
+void queueToFile(Shared& shared) {
+  if (shared.closed) return;
+  for (const QString& name : std::as_const(shared.queue)) {
+    const Shared::Entry entry = shared.pending.value(name);
+    // One the file cannot take either stays pending: this run still reads it.
+    if (fileWrite(entry.file, name, entry.text)) shared.pending.remove(name);
+  }
+  shared.queue.clear();
+}
+
+// On the keychain's thread: sends the next queued entry to the keychain, one at a time. An entry
+// the keychain refuses or does not answer for in time goes to the file with every one after it,
+// and so does every later write of the store.
+void pump(const std::shared_ptr<Shared>& shared) {
+  QMutexLocker lock(&shared->mutex);
+  if (shared->writing || shared->closed || shared->queue.isEmpty()) return;
+  if (!shared->keychainWrites) {
+    queueToFile(*shared);
+    shared->changed.wakeAll();
+    return;
+  }
+  const QString name = shared->queue.takeFirst();
+  const Shared::Entry entry = shared->pending.value(name);
+  shared->writing = true;
+  lock.unlock();
+  auto done = [shared, name, entry](const JobResult& result) {
+    QMutexLocker lock(&shared->mutex);
+    shared->writing = false;
+    const bool kept = result.finished && (result.error == QKeychain::NoError ||
+                                          (entry.text.isEmpty() && result.error == QKeychain::EntryNotFound));
+    if (kept) {
+      // A copy the file still holds from a run without a keychain is stale now.
+      if (!shared->closed) fileWrite(entry.file, name, QString());
+      if (shared->pending.value(name).text == entry.text && !shared->queue.contains(name)) shared->pending.remove(name);
+    } else {
+      if (!result.finished) {
+        ++shared->timeouts;
+        shared->keychainAnswers = false;
+      }
+      shared->keychainWrites = false;
+      if (!shared->queue.contains(name)) shared->queue.prepend(name);
+      queueToFile(*shared);
+    }
+    shared->changed.wakeAll();
+    lock.unlock();
+    pump(shared);
+  };
+  if (entry.text.isEmpty())
+    startJob<QKeychain::DeletePasswordJob>(
+        shared->service, shared->timeoutMs, [name](QKeychain::DeletePasswordJob& job) { job.setKey(name); }, done);
+  else
+    startJob<QKeychain::WritePasswordJob>(shared->service, shared->timeoutMs,
+                                          [name, text = entry.text](QKeychain::WritePasswordJob& job) {
+                                            job.setKey(name);
+                                            job.setTextData(text);
+                                          },
+                                          done);
+}
+
+void startPump(const std::shared_ptr<Shared>& shared) {
+  QMetaObject::invokeMethod(KeychainThread::context(), [shared] { pump(shared); });
+}
+
+bool settleShared(Shared& shared, int ms) {
+  const QDeadlineTimer deadline(ms);
+  QMutexLocker lock(&shared.mutex);
+  while ((shared.writing || !shared.queue.isEmpty()) && !shared.closed)
+    if (!shared.changed.wait(&shared.mutex, deadline)) break;
+  return shared.closed || (!shared.writing && shared.queue.isEmpty());
 }
 
 }  // namespace
 
-SystemSecretStore::Outcome SystemSecretStore::keychainRead(const QString& name, QString* text) {
-  const auto state = runJob<QKeychain::ReadPasswordJob>(
-      mService, mTimeoutMs, [name](QKeychain::ReadPasswordJob& job) { job.setKey(name); });
-  if (!state->finished) return Outcome::Failed;
-  if (state->error == QKeychain::EntryNotFound) return Outcome::NotFound;
-  if (state->error != QKeychain::NoError) return Outcome::Failed;
-  if (text) *text = state->text;
-  return Outcome::Ok;
+SystemSecretStore::SystemSecretStore(QString service, std::function<QString()> fallbackFile, int timeoutMs)
+    : mShared(std::make_shared<Shared>()), mFallbackFile(std::move(fallbackFile)) {
+  mShared->service = std::move(service);
+  mShared->timeoutMs = timeoutMs;
+  QMutexLocker lock(&gLiveMutex);
+  std::vector<std::weak_ptr<Shared>>& stores = liveStores();
+  std::erase_if(stores, [](const std::weak_ptr<Shared>& weak) { return weak.expired(); });
+  stores.push_back(mShared);
 }
 
-SystemSecretStore::Outcome SystemSecretStore::keychainWrite(const QString& name, const QString& text) {
-  const auto state = runJob<QKeychain::WritePasswordJob>(mService, mTimeoutMs,
-                                                         [name, text](QKeychain::WritePasswordJob& job) {
-                                                           job.setKey(name);
-                                                           job.setTextData(text);
-                                                         });
-  return state->finished && state->error == QKeychain::NoError ? Outcome::Ok : Outcome::Failed;
+SystemSecretStore::~SystemSecretStore() {
+  QMutexLocker lock(&mShared->mutex);
+  // Whatever has not reached the keychain yet, the one on its way included, is kept in the file
+  // (a copy the keychain may still take moves back into it on the next run).
+  for (auto it = mShared->pending.cbegin(); it != mShared->pending.cend(); ++it)
+    fileWrite(it->file, it.key(), it->text);
+  mShared->pending.clear();
+  mShared->queue.clear();
+  mShared->closed = true;
+  mShared->changed.wakeAll();
 }
 
-SystemSecretStore::Outcome SystemSecretStore::keychainDelete(const QString& name) {
-  const auto state = runJob<QKeychain::DeletePasswordJob>(
-      mService, mTimeoutMs, [name](QKeychain::DeletePasswordJob& job) { job.setKey(name); });
-  if (!state->finished) return Outcome::Failed;
-  if (state->error == QKeychain::NoError) return Outcome::Ok;
-  return state->error == QKeychain::EntryNotFound ? Outcome::NotFound : Outcome::Failed;
+int SystemSecretStore::timeoutCount() const {
+  QMutexLocker lock(&mShared->mutex);
+  return mShared->timeouts;
 }
+
+bool SystemSecretStore::settle(int ms) { return settleShared(*mShared, ms); }
 
 SystemSecretStore::Backend SystemSecretStore::backend() {
   if (mBackend != Backend::Unprobed) return mBackend;
   ++mProbes;
-  const Outcome probe = keychainRead(kProbeKey, nullptr);
-  mBackend = probe == Outcome::Failed ? Backend::File : Backend::Keychain;
-  if (mBackend == Backend::Keychain) moveFileEntriesToKeychain();
+  const JobResult probe = readAndWait(mShared->service, mShared->timeoutMs, kProbeKey);
+  const bool answers =
+      probe.finished && (probe.error == QKeychain::NoError || probe.error == QKeychain::EntryNotFound);
+  mBackend = answers ? Backend::Keychain : Backend::File;
+  QMutexLocker lock(&mShared->mutex);
+  if (!probe.finished) ++mShared->timeouts;
+  if (!answers) return mBackend;
+  // Entries kept in the file while no keychain answered move into it.
+  const QString path = filePath();
+  const QJsonObject entries = loadFile(path);
+  for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+    if (mShared->pending.contains(it.key()) || !it.value().isString()) continue;
+    mShared->pending.insert(it.key(), {it.value().toString(), path});
+    mShared->queue.append(it.key());
+  }
+  if (!mShared->queue.isEmpty()) startPump(mShared);
   return mBackend;
 }
 
-void SystemSecretStore::moveFileEntriesToKeychain() {
-  QJsonObject entries = loadFile();
-  if (entries.isEmpty()) return;
-  const QStringList names = entries.keys();
-  for (const QString& name : names) {
-    if (keychainWrite(name, entries.value(name).toString()) == Outcome::Ok) entries.remove(name);
-  }
-  saveFile(entries);
-}
-
 std::optional<QString> SystemSecretStore::read(const QString& name) {
-  if (backend() == Backend::Keychain) {
-    QString text;
-    const Outcome outcome = keychainRead(name, &text);
-    if (outcome == Outcome::Ok) return text;
-    // An entry the keychain would not take stays in the file; look there too.
+  {
+    // Entries not yet settled, then the file: it holds only what the keychain would not take,
+    // which is newer than any copy the keychain may hold.
+    QMutexLocker lock(&mShared->mutex);
+    const auto it = mShared->pending.constFind(name);
+    if (it != mShared->pending.constEnd()) return it->text.isEmpty() ? std::nullopt : std::optional(it->text);
+    const QJsonValue value = loadFile(filePath()).value(name);
+    if (value.isString()) return value.toString();
   }
-  const QJsonValue value = loadFile().value(name);
-  if (value.isString()) return value.toString();
-  return std::nullopt;
+  if (backend() != Backend::Keychain) return std::nullopt;
+  {
+    QMutexLocker lock(&mShared->mutex);
+    if (!mShared->keychainAnswers) return std::nullopt;
+  }
+  const JobResult result = readAndWait(mShared->service, mShared->timeoutMs, name);
+  if (!result.finished) {
+    QMutexLocker lock(&mShared->mutex);
+    ++mShared->timeouts;
+    mShared->keychainAnswers = false;
+    return std::nullopt;
+  }
+  if (result.error != QKeychain::NoError) return std::nullopt;
+  return result.text;
 }
 
 bool SystemSecretStore::write(const QString& name, const QString& text) {
-  if (backend() == Backend::Keychain) {
-    const Outcome outcome = text.isEmpty() ? keychainDelete(name) : keychainWrite(name, text);
-    if (outcome != Outcome::Failed) {
-      // Drop a stale copy the file may still hold from a run without a keychain.
-      if (loadFile().contains(name)) fileWrite(name, QString());
-      return true;
-    }
+  const QString path = filePath();
+  const bool keychain = backend() == Backend::Keychain;
+  QMutexLocker lock(&mShared->mutex);
+  if (keychain && mShared->keychainWrites && mShared->keychainAnswers && !mShared->closed) {
+    mShared->pending.insert(name, {text, path});
+    if (!mShared->queue.contains(name)) mShared->queue.append(name);
+    startPump(mShared);
+    return true;
   }
-  return fileWrite(name, text);
-}
-
-bool SystemSecretStore::fileWrite(const QString& name, const QString& text) {
-  QJsonObject entries = loadFile();
-  if (text.isEmpty()) {
-    if (!entries.contains(name)) return true;
-    entries.remove(name);
-  } else {
-    if (entries.value(name).toString() == text && entries.contains(name)) return true;
-    entries.insert(name, text);
-  }
-  return saveFile(entries);
+  mShared->pending.remove(name);
+  return fileWrite(path, name, text);
 }
 
 QString SystemSecretStore::filePath() const { return mFallbackFile ? mFallbackFile() : QString(); }
-
-QJsonObject SystemSecretStore::loadFile() const {
-  const QString path = filePath();
-  if (path.isEmpty()) return {};
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-bool SystemSecretStore::saveFile(const QJsonObject& entries) const {
-  const QString path = filePath();
-  if (path.isEmpty()) return false;
-  if (entries.isEmpty()) return !QFileInfo::exists(path) || QFile::remove(path);
-  return saveWholeFile(path, QJsonDocument(entries).toJson(QJsonDocument::Indented), nullptr,
-                       FileAccess::OwnerOnly);
-}
 
 }  // namespace kw

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kw {
@@ -41,10 +42,19 @@ public:
   enum class Backend { Unprobed, Keychain, File };
 
   // service groups the entries in the keychain. fallbackFile gives the path of the private file
-  // (asked only when the file is needed; an empty path means there is no place for it).
-  // timeoutMs bounds every wait for the keychain. Keychain calls run on a thread of their own
-  // while the caller blocks: the caller's event loop never runs inside read() or write().
+  // (asked on the caller's thread, when the file may be needed; an empty path means there is no
+  // place for it). timeoutMs bounds every wait for the keychain.
+  //
+  // Reads run on the keychain's own thread while the caller blocks, at most timeoutMs: the
+  // caller's event loop never runs inside read(). Writes never wait: the entry is taken at once
+  // (a read sees it from then on) and goes to the keychain in the background; when the keychain
+  // refuses an entry or does not answer in time, that entry and every later one go to the file,
+  // so one keychain that cannot be written to costs one wait at most, and never the caller's.
   SystemSecretStore(QString service, std::function<QString()> fallbackFile, int timeoutMs = 2000);
+  // Entries not yet settled go to the file.
+  ~SystemSecretStore() override;
+  SystemSecretStore(const SystemSecretStore&) = delete;
+  SystemSecretStore& operator=(const SystemSecretStore&) = delete;
 
   // The keychain is asked once per store; when it does not answer in time or has no backend,
   // every later call goes to the file without waiting again. When it answers and the file holds
@@ -52,25 +62,22 @@ public:
   Backend backend();
   // How many times the keychain was probed (0 or 1).
   int probeCount() const { return mProbes; }
+  // How many waits for the keychain ran out.
+  int timeoutCount() const;
+  // Blocks until every entry written so far is in the keychain or the file, at most ms; true
+  // when it is. For tests and the end of the run.
+  bool settle(int ms);
 
   std::optional<QString> read(const QString& name) override;
   bool write(const QString& name, const QString& text) override;
 
+  struct Shared;  // the state the keychain's thread works on, shared with it
+
 private:
-  enum class Outcome { Ok, NotFound, Failed };
-  Outcome keychainRead(const QString& name, QString* text);
-  Outcome keychainWrite(const QString& name, const QString& text);
-  Outcome keychainDelete(const QString& name);
-  void moveFileEntriesToKeychain();
-
   QString filePath() const;
-  QJsonObject loadFile() const;
-  bool saveFile(const QJsonObject& entries) const;
-  bool fileWrite(const QString& name, const QString& text);
 
-  QString mService;
+  std::shared_ptr<Shared> mShared;
   std::function<QString()> mFallbackFile;
-  int mTimeoutMs;
   Backend mBackend = Backend::Unprobed;
   int mProbes = 0;
 };

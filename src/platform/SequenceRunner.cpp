@@ -95,6 +95,10 @@ void SequenceRunner::typeKey(KeyRoad road, std::function<void()> write) {
     write();
     return;
   }
+  // Behind a held Escape no key has a line end to go at: the Escape ends the running sequence
+  // there, and what stopping the board queued (a job's recovery line) goes before the keys
+  // typed after it. Each waits for the sequences queued before it, another Escape too.
+  if (mEscapeHeld) road = KeyRoad::Waits;
   switch (road) {
     case KeyRoad::Escape:
       mHeld.push_back({road, 0, std::move(write)});

@@ -58,7 +58,9 @@ public:
   // before those queued after it; an EndsLine key goes at the next line end of the running
   // sequence, or with the key before it when that one waits; Escape goes at the next line end
   // and ends the running sequence there (the rest of it is dropped, its owner hears OnEnd),
-  // the keys held before it going first. Held keys keep their order; a cleared runner drops them.
+  // the keys held before it going first; a key typed while an Escape is held (a Return or
+  // another Escape too) waits as a Waits key does. Held keys keep their order; a cleared runner
+  // drops them.
   void typeKey(KeyRoad road, std::function<void()> write);
   // Keys held by typeKey.
   int heldKeys() const { return static_cast<int>(mHeld.size()); }

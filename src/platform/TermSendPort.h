@@ -64,8 +64,9 @@ public:
   // the tool window. During a send the key waits as the send runner's key road says
   // (SequenceRunner::typeKey). A stand-in without modifiers types the key's text.
   virtual bool TermKeyDown(const BoardKey& key) {
-    if (key.typed) key.typed();
-    return TermKeyDown(key.text);
+    const bool took = TermKeyDown(key.text);
+    if (took && key.went) key.went();
+    return took;
   }
 
   // The one write to the board (kind 0 default route, 1 serial port only, 2 local app only).

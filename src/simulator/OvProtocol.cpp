@@ -91,6 +91,18 @@ int parse_digits(const uint8_t*& p) {
   return int(v);
 }
 
+// A line's number as the line editor reads it, its digits with any spaces between them, for the
+// reports; it saturates instead of overflowing.
+int line_number(const uint8_t* p) {
+  long long v = 0;
+  for (; *p == ' ' || (*p >= '0' && *p <= '9'); ++p) {
+    if (*p == ' ') continue;
+    v = v * 10 + (*p - '0');
+    if (v > INT_MAX) v = INT_MAX;
+  }
+  return int(v);
+}
+
 bool is_word(const uint8_t* line, const char* word) { return std::strcmp(reinterpret_cast<const char*>(line), word) == 0; }
 
 // ---- output ---------------------------------------------------------------------------------
@@ -152,6 +164,15 @@ bool opens_bracket(int t) {
   return w[std::strlen(w) - 1] == '(';
 }
 
+bool is_label_char(uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Moves past the name of a label whose "@" was just read.
+void skip_label_name() {
+  while (is_label_char(*g.pc)) ++g.pc;
+}
+
 // The rest of a statement after its first token: a value may not follow a value except in
 // PRINT, brackets may not close below depth 0, and unknown characters fail.
 // 1 next statement, 0 failed, 2 the line is done.
@@ -180,7 +201,11 @@ int scan_rest(bool print) {
       continue;
     }
     const int t = token_get();
-    if (opens_bracket(t)) {
+    if (t == K_AT) {
+      // A label names a line, a value: its letters are no variables.
+      skip_label_name();
+      value = true;
+    } else if (opens_bracket(t)) {
       ++depth;
       value = false;
     } else if (t == K_THEN) {
@@ -290,16 +315,23 @@ int check_getKey() {
       end_of_input();
       return -1;
     }
-    const uint8_t* p = line;
-    while (*p == ' ' || *p == '\t') ++p;
-    if (*p < '0' || *p > '9') continue;  // lines without a number are never run
-    const uint8_t* const digits = p;
-    g_chk_cur_lineno = parse_digits(p);
-    if (!check_scan(p)) {
+    // A typed tab reaches the line editor as the two spaces the screen makes of it.
+    uint8_t typed[2 * LINE_MAX_PROMPT + 2];
+    int n = 0;
+    for (const uint8_t* c = line; *c; ++c) {
+      if (*c == '\t') typed[n++] = ' ';
+      typed[n++] = *c == '\t' ? ' ' : *c;
+    }
+    typed[n] = 0;
+    uint8_t* digits = typed;
+    while (*digits == ' ') ++digits;
+    if (*digits < '0' || *digits > '9') continue;  // lines without a number are never run
+    g_chk_cur_lineno = line_number(digits);
+    if (!check_scan(list_text_of(digits))) {
       ++g_chk_err_count;
       proto_line("ERR:%d:Syntax error", g_chk_cur_lineno);
     }
-    check_enter(line, digits);
+    check_enter(typed, digits);
   }
 }
 

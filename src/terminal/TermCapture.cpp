@@ -13,11 +13,16 @@
 #include "platform/WireText.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
+#include "terminal/RazIvozi.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -116,7 +121,19 @@ void TermCore::jobLine(kw::SendSequence& s, const std::function<bool()>& current
 void TermCore::giveScreenBack() {
   if (!std::exchange(mScreenOwed, false)) return;
   if (!mConnected && !mAppTerm && !udpConnected()) return;
-  kw::sequenceRunner().enqueue(hidden().Hide("VIDEO1\n"));
+  // A board still running the job's program would read VIDEO1 as keys: the ESC breaks it. The
+  // break drops the keys typed ahead of its report, so VIDEO1 waits until the board has had its
+  // say. The ESC opens a line that VIDEO1 ends: a Return typed meanwhile waits for it.
+  QPointer<TermCore> self(this);
+  const auto settled = [self, since = std::make_shared<qint64>(-1)]() -> std::optional<QByteArray> {
+    if (!self) return std::nullopt;
+    const qint64 now = kw::sequenceRunner().clock().nowMs();
+    if (*since < 0) *since = now;
+    if (now - std::max(*since, self->mHeardMs) >= kSettleMs || now - *since >= kSettleLimitMs)
+      return std::nullopt;
+    return QByteArray();  // not yet: asked again a poll later
+  };
+  kw::sequenceRunner().enqueue(std::move(hidden().Hide("\x1b").Feed(20, settled).Hide("VIDEO1\n")));
 }
 
 void TermCore::dumpEnded() {
@@ -204,4 +221,11 @@ void TermCore::CancelCapture() {
   // A job stopped while it was typed has turned the screen off already.
   giveScreenBack();
   CancelImport();
+}
+
+void TermCore::StopJobs() {
+  CancelCapture();
+  // A late answer would be typed into the board's prompt, and lines printed before the break
+  // would be answered one by one long after it.
+  mMJ->stop();
 }

@@ -268,6 +268,7 @@ void TermCore::MySerial_DataAvailable() {
 }
 
 void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
+  mHeardMs = kw::sequenceRunner().clock().nowMs();
   if (mRecOnly) {
     mRec += chunk;
     return;

@@ -186,10 +186,21 @@ public:
   void GetRomList();
   void RecOnlyTimer_Action();
   // Ends a running capture without a result: its timer stops, capture-only mode goes off and the
-  // waiting window hears of it; a job still being typed stops before its capture. Escape typed
-  // and a closing port cancel; silently.
+  // waiting window hears of it; a job still being typed stops before its capture. A key that
+  // stops the board and a closing port cancel; silently.
   void CancelCapture();
+  // A key that stops the board was typed (Escape, or any key that begins with ESC, such as the
+  // monitor's Reset): every job that waits on the board ends (the dump, the slot listing, the
+  // import), and so do the Wi-Fi add-on's running call and waiting lines, as when it is switched
+  // off. A job that turned the board's screen off has its recovery line queued here, so it goes
+  // before any key typed afterwards.
+  void StopJobs();
   static constexpr qint64 kCaptureTimeoutMs = 60000;
+  // The screen given back after a stop or a time-out: VIDEO1 goes once the board has said
+  // nothing for kSettleMs since the ESC in front of it (a break drops the keys typed ahead of its
+  // report), at the latest kSettleLimitMs after it.
+  static constexpr qint64 kSettleMs = 300;
+  static constexpr qint64 kSettleLimitMs = 3000;
   static constexpr qsizetype kCaptureLimit = 1 << 20;
 
   // ---- Listing import ----
@@ -305,7 +316,9 @@ private:
   // cancelled) the rest of the job is dropped. screenOff: the line is VIDEO0.
   void jobLine(kw::SendSequence& s, const std::function<bool()>& current, const QByteArray& line,
                bool screenOff = false);
-  // VIDEO1 typed when a job left the board's screen off and something can take it.
+  // VIDEO1 typed when a job left the board's screen off and something can take it, with an ESC
+  // in front and once the board has settled (kSettleMs): the job was stopped or went silent, and
+  // the board may still run its program.
   void giveScreenBack();
   void startCapture(int kind);
   // Timed out: the waiting window hears of a failure; else of a cancel (nothing to tell).
@@ -336,6 +349,7 @@ private:
   int mBaudRow = 10;
   int mEolRow = 2;
   qint64 mReceivedTotal = 0;
+  qint64 mHeardMs = 0;  // when the board (or the local app) last sent anything, on the runner's clock
   bool mPendingCR = false;  // the last chunk ended in CR: a leading LF of the next belongs to it
   kw::ControlPairReader mPairReader;    // a control pair cut between two reads of the view
   OVFDModule::ReadState mReceiveState;  // an open string or comment of the received text

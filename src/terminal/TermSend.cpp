@@ -58,7 +58,10 @@ bool TermCore::DoSendRaw(const QByteArray& bytes, const QString& shown) {
 bool TermCore::writeOut(const QByteArray& s, int kind, bool raw) {
   // A step that writes through a call of its own tells the runner here whether it left a line open.
   if (kind != 2) kw::sequenceRunner().noteWritten(s, raw);
-  if (mTermMonitor() && echoOn()) kw::monitorModePort()->DrawString(s);
+  // The board reads every byte of its line as a key, whoever typed or sent it: the monitor draws
+  // it as the board's keyboard does (a lone CR is a Return there). Bytes for the local app alone
+  // are the linked board's output passed on, which the receive path has drawn already.
+  if (kind != 2 && mTermMonitor() && echoOn()) kw::monitorModePort()->TypeKeys(s);
   bool took = false;
   const auto toApp = [&] {
     if (mAppTerm && hooks.SendOVApp) {
@@ -261,25 +264,27 @@ bool TermCore::TermKeyDown(const kw::BoardKey& key) {
     road = Road::EndsLine;
   } else {
     std::tie(sent, shown) = keyBytes(key.text);
+    // Whatever begins with ESC breaks the board (the monitor's Reset is such a key).
     if (sent.startsWith('\x1b')) road = Road::Escape;
   }
   if (sent.isEmpty()) return false;
-  const bool escape = sent == "\x1b";
+  // The one decision: a key that ends the running send stops the board, and every job with it.
+  const bool stops = road == Road::Escape;
   const bool echoed = !key.alt;  // the Option codes show no echo
   QPointer<TermCore> self(this);
-  kw::sequenceRunner().typeKey(road, [self, sent, shown, escape, echoed, marked = key.typed] {
+  kw::sequenceRunner().typeKey(road, [self, sent, shown, stops, echoed, went = key.went] {
     if (!self) return;
-    if (escape && mTermMonitor()) kw::monitorModePort()->DoESC();
-    if (marked) marked();
+    if (stops && mTermMonitor()) kw::monitorModePort()->DoESC();
     if (echoed && echoOn()) {
       self->resAppend(shown);
       self->hexAppend(RbtModule::StrToHex(sent));
     }
     if (!self->sendNow(sent, 0)) kw::platform().beep();
-    // Escape stops the board's job, and with it the capture of its answer; the byte goes first,
-    // so nothing the waiting window does on hearing of it can hold the key back.
-    if (escape) self->CancelCapture();
+    if (went) went();
   });
+  // The jobs stop as the key is typed, after it has taken its place on the key road: the
+  // recovery line a stopped job queues then follows the key and goes before any key typed later.
+  if (stops) StopJobs();
   return true;
 }
 

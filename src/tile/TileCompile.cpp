@@ -5,16 +5,45 @@
 
 #include <QCoreApplication>
 
+#include <map>
+#include <memory>
+
 namespace TileCompile {
+
+namespace {
+
+// Where a jump to each line lands: the first command from that line on, the first line of a
+// number that stands twice; none past the last command.
+TovModule::LineTargets landings(const std::vector<Statement>& statements) {
+  qint64 commands = 0;
+  for (const Statement& s : statements)
+    if (!s.tokens.isEmpty()) ++commands;
+  auto lines = std::make_shared<std::map<qint64, qint64>>();
+  qint64 next = commands;
+  for (auto s = statements.rbegin(); s != statements.rend(); ++s) {
+    if (!s->tokens.isEmpty()) --next;
+    if (next < commands) (*lines)[s->line] = next;
+  }
+  return [lines](qint64 line) -> std::optional<qint64> {
+    const auto at = lines->find(line);
+    if (at == lines->end()) return std::nullopt;
+    return at->second;
+  };
+}
+
+}  // namespace
 
 bool Image::tooLong() const { return commands > TovModule::kMaxCommands; }
 
 Image compile(const std::vector<Statement>& statements) {
   Image image;
   image.hex.reserve(TovModule::kImageDigits);
+  const TovModule::LineTargets targets = landings(statements);
   for (const Statement& s : statements) {
+    if (s.tokens.isEmpty()) continue;
     TovClass t;
     t.mData = s.tokens;
+    t.mTargets = targets;
     t.ConvTov();
     image.hex += t.mHex;
     ++image.commands;
@@ -51,6 +80,13 @@ int commandCount(const QString& hex) {
 
 QString noteText(const Note& note) {
   return QCoreApplication::translate("TileCompile", "Line %1: %2").arg(note.line).arg(note.text);
+}
+
+QString notesSummary(const QList<Note>& notes) {
+  if (notes.isEmpty()) return {};
+  if (notes.size() == 1) return noteText(notes.front());
+  return QCoreApplication::translate("TileCompile", "%1 (and %n more)", nullptr, int(notes.size() - 1))
+      .arg(noteText(notes.front()));
 }
 
 QString noteTooLong(int commands) {

@@ -13,7 +13,8 @@
 namespace TileCompile {
 
 // One line's tokens as the encoder reads them; line is the line's BASIC number when it has one,
-// else its 1-based line in the text.
+// else its 1-based line in the text. A line that holds only a comment has no tokens: it gives
+// no command, but a jump to it lands on the next command, as on the board.
 struct Statement {
   qint64 line = 0;
   QStringList tokens;
@@ -33,15 +34,17 @@ struct Image {
   bool tooLong() const;
 };
 
-// The statements of a program text, one per line that holds any token (TileCompileReader.cpp).
-// A line is its number (the digits it starts with, blanks before and after them or not), then
-// tokens: words of the language (LEDA is LED and A), box names, numbers with their sign where a
-// value is awaited (-1 in IF [0]>-1, but A=A -4 subtracts 4), with a fraction (1.5, .5, 1.) or
-// in hex (&h1E), quoted texts whole, a comment (' or REM) to the line's end, two-sign
-// comparisons, and single characters. Blanks separate tokens; "(", ")" and THEN are dropped; only
-// a line end (LF, CR LF or CR) closes a statement.
+// The statements of a program text, one per line that holds anything after its number
+// (TileCompileReader.cpp). A line is its number (the digits it starts with, blanks before and
+// after them or not), then tokens: words of the language (LEDA is LED and A), box names, numbers
+// with their sign where a value is awaited (-1 in IF [0]>-1, but A=A -4 subtracts 4), with a
+// fraction (1.5, .5, 1.) or in hex (&h1E), quoted texts whole, two-sign comparisons, and single
+// characters. A comment (' or REM) to the line's end is no token. Blanks separate tokens; "(",
+// ")" and THEN are dropped; only a line end (LF, CR LF or CR) closes a statement.
 std::vector<Statement> statements(const QString& text);
-// The image of the statements: their commands, "FF", "0" digits up to 1024.
+// The image of the statements: their commands, "FF", "0" digits up to 1024. A jump names a line
+// by its number, as on the board: it lands on the first command from that line on; a line
+// number that names no line, or no command at or after it, is noted and gives no jump.
 Image compile(const std::vector<Statement>& statements);
 // statements, compile.
 Image compileText(const QString& text);
@@ -52,6 +55,8 @@ QByteArray hexToBytes(const QString& hex);
 int commandCount(const QString& hex);
 // The user's text of a note.
 QString noteText(const Note& note);
+// The notes in one line: the first note's text and how many more there are; empty for none.
+QString notesSummary(const QList<Note>& notes);
 QString noteTooLong(int commands);
 
 }  // namespace TileCompile

@@ -43,7 +43,15 @@ public:
     return qint64(TovModule::Val(s.mid(from, i - from)));
   }
 
-  // The statement's tokens to the line's end.
+  // Whether anything but blanks follows the reading position (after the line number: whether
+  // the line holds a statement or a comment).
+  bool hasText() const {
+    for (qsizetype k = i; k < s.size(); ++k)
+      if (!isBlank(s[k])) return true;
+    return false;
+  }
+
+  // The statement's tokens to the line's end; a comment gives none.
   QStringList tokens() {
     QStringList out;
     Kind last = Kind::Other;
@@ -88,7 +96,7 @@ private:
   std::vector<Token> next(Kind last) {
     const QChar c = s[i];
     if (c == u'"') return {quoted()};
-    if (c == u'\'') return {rest()};
+    if (c == u'\'') return endOfLine();
     if (const qsizetype n = numberLength(i)) {
       const Token t{s.mid(i, n).toString(), Kind::Value};
       i += n;
@@ -116,7 +124,7 @@ private:
         return {t};
       }
     }
-    static const char16_t* const kPairs[] = {u"!=", u"<>", u"><", u">=", u"<=", u"=="};
+    static const char16_t* const kPairs[] = {u"!=", u"<>", u"><", u">=", u"<=", u"=>", u"=<", u"=="};
     for (const char16_t* pair : kPairs)
       if (s.mid(i).startsWith(QStringView(pair))) {
         i += 2;
@@ -141,11 +149,10 @@ private:
     return t;
   }
 
-  // A comment: the rest of the line, one token.
-  Token rest() {
-    const Token t{s.mid(i).toString(), Kind::Other};
+  // A comment: the rest of the line, which holds no token.
+  std::vector<Token> endOfLine() {
     i = s.size();
-    return t;
+    return {};
   }
 
   // The longest word of the language that begins at k, within the run of letters ending at end.
@@ -173,7 +180,7 @@ private:
     while (i < end) {
       if (s.mid(i, 3).compare(u"REM", Qt::CaseInsensitive) == 0) {
         closeName(i);
-        out.push_back(rest());
+        endOfLine();
         return out;
       }
       if (const qsizetype n = wordAt(i, end)) {
@@ -203,10 +210,12 @@ std::vector<Statement> statements(const QString& text) {
     LineReader reader(QStringView(text).mid(from, end - from));
     Statement statement;
     statement.line = reader.lineNumber().value_or(textLine);
+    // A line number with nothing after it is no line: the board deletes such a line.
+    const bool holdsText = reader.hasText();
     for (const QString& token : reader.tokens())
       if (token != u"(" && token != u")" && token.compare(u"THEN", Qt::CaseInsensitive) != 0)
         statement.tokens.append(token);
-    if (!statement.tokens.isEmpty()) out.push_back(std::move(statement));
+    if (holdsText) out.push_back(std::move(statement));
     if (end >= text.size()) break;
     // CR LF is one line end.
     from = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);

@@ -42,6 +42,7 @@ public:
   QString text;
   TileCompile::Image image;
   bool valid = false;
+  QString shownNotes;  // the notes' summary last put in the status line
 };
 
 CompileCache& cacheOf(EditWin& editor) {
@@ -51,11 +52,29 @@ CompileCache& cacheOf(EditWin& editor) {
 
 bool isEnd(const QString& record) { return record.startsWith(QLatin1String("FF"), Qt::CaseInsensitive); }
 
+// The status line's colour for what the board will not do as written, as for a check's errors.
+constexpr unsigned kNoteColour = 0xCC0000;
+
+// The compile's notes in the status line whenever the program changes, so they show before Send
+// as well as at it; once the program has none, the summary it put there goes again.
+void showNotes(EditWin& ew, const TileCompile::Image& image) {
+  CompileCache& cache = cacheOf(ew);
+  const QString summary = TileCompile::notesSummary(image.notes);
+  const QString shown = ew.CheckMsgST()->text();
+  if (!summary.isEmpty()) {
+    if (shown != summary) ew.setStatus(summary, kNoteColour);
+  } else if (!cache.shownNotes.isEmpty() && shown == cache.shownNotes) {
+    ew.setStatus(QString(), 0x000000);
+  }
+  cache.shownNotes = summary;
+}
+
 // Writes the image into the three views and lets the editor's timers follow (11.109 rebuild).
 void rebuild(EditWin& ew, const QString& hex) {
   ew.QHexEF()->setPlainText(hex);
   ew.QPrgEF()->setPlainText(TovModule::ConvHextoTov(hex, ew.mShowTovProg(), ew.mShowTovStep()));
   ew.setListingText(TovModule::ConvHextoOrv(hex));
+  showNotes(ew, compileEditor(ew));
   if (ew.SyntaxBB()->isChecked()) {
     ew.SyntaxTimer()->stop();
     ew.ChangeSyntaxColor(true, -1, -1);
@@ -189,7 +208,9 @@ QString Ports::ConvBASICtoHEX(QWidget* editor, bool asHexText) {
 void Ports::refreshViews(QWidget* editor) {
   EditWin* ew = editWin(editor);
   if (!ew) return;
-  const QString hex = compileEditor(*ew).hex;
+  const TileCompile::Image image = compileEditor(*ew);
+  showNotes(*ew, image);
+  const QString hex = image.hex;
   if (ew->QHexEF()->toPlainText() != hex) ew->QHexEF()->setPlainText(hex);
   const QString view = TovModule::ConvHextoTov(hex, ew->mShowTovProg(), ew->mShowTovStep());
   if (ew->QPrgEF()->toPlainText() != view) ew->QPrgEF()->setPlainText(view);

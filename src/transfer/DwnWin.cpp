@@ -192,9 +192,11 @@ void DwnWin::UpdwnSH_Completed(const kw::ToolResult& result) {
     mErrLV->setText(TransferLogic::errorText(code));
     mErrLV->setStyleSheet(QStringLiteral("color: #FF0000;"));
     QFile::remove(mFile);
+    const QString file = mFile;
+    readyForNextTry();
     // Too large for a program file: said as every window that opens program files says it.
     if (code == TransferLogic::kFileTooLarge)
-      kw::platform().message(OVFDModule::refusedMessage(mFile, {OVFDModule::LoadRefusal::TooLarge, {}}),
+      kw::platform().message(OVFDModule::refusedMessage(file, {OVFDModule::LoadRefusal::TooLarge, {}}),
                              kw::MsgIcon::Caution);
     return;
   }
@@ -205,8 +207,17 @@ void DwnWin::UpdwnSH_Completed(const kw::ToolResult& result) {
   });
 }
 
+void DwnWin::readyForNextTry() {
+  mFile.clear();
+  for (QWidget* w : std::initializer_list<QWidget*>{mSiteCB, mNameCB, mTxtBinPM, mCancelPB}) w->setEnabled(true);
+  ContEnable();
+}
+
 void DwnWin::openDownloaded() {
-  if (mFile.isEmpty() || !QFileInfo::exists(mFile)) return;
+  if (mFile.isEmpty() || !QFileInfo::exists(mFile)) {
+    readyForNextTry();
+    return;
+  }
   kw::FileDispatchPort* files = kw::fileDispatchPort();
   QWidget* opened = files ? files->DoFileOpen(mFile) : nullptr;
   if (auto* editor = qobject_cast<EditWin*>(opened)) {

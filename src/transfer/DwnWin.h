@@ -57,6 +57,8 @@ private:
   void UpdwnSH_DataAvailable(const QByteArray& chunk);
   void UpdwnSH_Completed(const kw::ToolResult& result);
   void openDownloaded();
+  // After a download that opened nothing: the boxes and buttons back for another try.
+  void readyForNextTry();
 
   QLabel* mLabel1 = nullptr;
   QLabel* mLabel2 = nullptr;

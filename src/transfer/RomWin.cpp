@@ -1,6 +1,7 @@
 // The program-slot window.
 #include "transfer/RomWin.h"
 
+#include "formats/ProgramLoad.h"
 #include "panels/PadCommands.h"
 #include "platform/BrowserHostPort.h"
 #include "platform/PlatformServices.h"
@@ -315,6 +316,7 @@ void RomWin::LoadROM() {
   mOnPM->setCurrentIndex(int(std::clamp<qint64>(pref.mBoardRom, 0, 8)));
   mRomPM->setCurrentIndex(int(std::clamp<qint64>(pref.mEepromRom + 1, 0, 9)));
   mFilling = true;
+  mWhole = true;
   mRlb->clearSelection();
   mRlb->setRowCount(0);
   struct ListFile {
@@ -330,14 +332,24 @@ void RomWin::LoadROM() {
     const QString path = QDir(dir).filePath(file.name);
     if (!QFileInfo::exists(path)) {
       QString error;
-      if (!kw::saveWholeFile(path, file.fresh, &error))
+      if (!kw::saveWholeFile(path, file.fresh, &error)) {
         kw::platform().message(QStringLiteral("The slot list \"%1\" could not be created.\n%2")
                                    .arg(QDir::toNativeSeparators(path), error),
                                kw::MsgIcon::Caution);
+        continue;
+      }
     }
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) continue;
-    for (const SlotRow& row : SlotLists::parseListFile(in.readAll())) appendRow(row);
+    // Read as every opener reads, within the same size limit.
+    const OVFDModule::ProgramBytes list = OVFDModule::ReadProgramFile(path);
+    if (!list.status.ok()) {
+      mWhole = false;
+      kw::platform().message(QStringLiteral("The slot list \"%1\" was not read: %2. The list is not saved while it "
+                                            "cannot be read.")
+                                 .arg(QDir::toNativeSeparators(path), OVFDModule::refusalReason(list.status)),
+                             kw::MsgIcon::Caution);
+      continue;
+    }
+    for (const SlotRow& row : SlotLists::parseListFile(list.bytes)) appendRow(row);
   }
   mFilling = false;
   rlb_Change();
@@ -346,7 +358,8 @@ void RomWin::LoadROM() {
 
 void RomWin::SaveROMdata() {
   const QString dir = folder();
-  if (dir.isEmpty() || !mUpdate) return;
+  // A list shown without the rows of a file it could not read would be saved over that file.
+  if (dir.isEmpty() || !mUpdate || !mWhole) return;
   const PreferClass& pref = *AppModule::gPref;
   const bool unused = pref.mEepromRom == SlotLists::kUnused;
   QList<SlotRow> onBoard, eeprom;

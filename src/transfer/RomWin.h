@@ -104,6 +104,7 @@ private:
   QTableWidget* mRlb = nullptr;
   BusyWheel* mSearchPW = nullptr;
   bool mFilling = false;  // rows are being put in: no note edits to save
+  bool mWhole = true;     // every list file was read: the rows may be saved
   // The application's focus watch: cut before the window's children go, since their going
   // moves the focus out of the list while the window is no longer whole.
   QMetaObject::Connection mFocusWatch;

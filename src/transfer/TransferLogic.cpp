@@ -5,6 +5,7 @@
 #include "platform/ToolRunner.h"
 #include "prefs/PreferClass.h"
 
+#include <QTextDocument>
 #include <QUrl>
 
 namespace TransferLogic {
@@ -33,8 +34,12 @@ QStringList clientArgs() {
 
 QString joinAddress(const QString& site, const QString& name) {
   if (site.isEmpty() || name.isEmpty()) return {};
+  // The site is an address as typed: what needs encoding (a blank) is encoded, what the user
+  // encoded stays as it is. One the parser cannot read goes as typed, for the client to refuse.
+  const QUrl typed(site, QUrl::TolerantMode);
+  const QString address = typed.isValid() ? QString::fromLatin1(typed.toEncoded()) : site;
   const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(name));
-  return site.endsWith(u'/') ? site + encoded : site + u'/' + encoded;
+  return address.endsWith(u'/') ? address + encoded : address + u'/' + encoded;
 }
 
 QString siteKey(bool card, const QString& user, const QString& password) {
@@ -151,18 +156,29 @@ QList<QStringList> cardCalls(const QString& cardAddress, const QString& site, co
                              const QString& name) {
   const QString cgi = cardAddress + QStringLiteral("/upload.cgi");
   const QString folder = QString::fromLatin1(QUrl::toPercentEncoding(cardFolder(site, cardAddress), "/"));
+  // Silent: the output is the card's answer alone, without the client's progress meter.
+  const QStringList first = clientArgs() + QStringList{QStringLiteral("-s"), QStringLiteral("--fail")};
   auto get = [&](const QString& query) {
-    return clientArgs() + QStringList{QStringLiteral("-G"), QStringLiteral("--fail"), QStringLiteral("--url"), cgi + query};
+    return first + QStringList{QStringLiteral("-G"), QStringLiteral("--url"), cgi + query};
   };
   return {
       get(QStringLiteral("?WRITEPROTECT=ON")),
       get(QStringLiteral("?FTIME=0x00210000")),
       get(QStringLiteral("?UPDIR=") + folder),
-      clientArgs() + QStringList{QStringLiteral("--fail"), QStringLiteral("-F"),
-                                 QStringLiteral("file=@") + formQuoted(filePath) + QStringLiteral(";filename=") +
-                                     formQuoted(name),
-                                 QStringLiteral("--url"), cgi},
+      first + QStringList{QStringLiteral("-F"),
+                          QStringLiteral("file=@") + formQuoted(filePath) + QStringLiteral(";filename=") +
+                              formQuoted(name),
+                          QStringLiteral("--url"), cgi},
   };
+}
+
+std::optional<QString> cardRefusal(const QByteArray& answer) {
+  // The card answers in plain text or in a page; what counts is the text a reader would see.
+  QTextDocument page;
+  page.setHtml(QString::fromUtf8(answer.left(kCardAnswerBytes)));
+  const QString words = page.toPlainText().simplified();
+  if (words.compare(QLatin1String("SUCCESS"), Qt::CaseInsensitive) == 0) return std::nullopt;
+  return QStringLiteral("Error!!!...") + (words.isEmpty() ? QStringLiteral("(no answer)") : words);
 }
 
 qint64 exitCode(const kw::ToolResult& result) {
@@ -177,6 +193,14 @@ qint64 exitCode(const kw::ToolResult& result) {
 }
 
 QString errorText(qint64 code) { return QStringLiteral("Error!!!...#") + QString::number(code); }
+
+std::optional<QString> failureOf(qint64 code) { return code == 0 ? std::nullopt : std::optional(errorText(code)); }
+
+std::optional<QString> cardCallFailure(const kw::ToolResult& result) {
+  // The client only carried the call: the card's answer says whether the card did it.
+  const qint64 code = exitCode(result);
+  return code == 0 ? cardRefusal(result.output) : failureOf(code);
+}
 
 SiteList downloadSites(const PreferClass& pref) {
   SiteList list;

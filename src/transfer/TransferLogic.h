@@ -39,9 +39,10 @@ QStringList clientArgs();
 // The board's slot numbers (0-3, then 100-227) each followed by extension: 132 names.
 QStringList slotFileNames(const QString& extension);
 
-// site and name joined by one "/" (none added when the site ends with "/"), the name
-// percent-encoded, so the server is asked for that one file however the name is spelt (spaces,
-// "#", "?", "%"); empty when either is empty.
+// site and name joined by one "/" (none added when the site ends with "/"), each encoded once:
+// the site as a typed address (its blanks encoded, escapes the user typed kept), the name
+// percent-encoded whole, so the server is asked for that one file however the name is spelt
+// (spaces, "#", "?", "%"); empty when either is empty.
 QString joinAddress(const QString& site, const QString& name);
 
 // The credentials of an FTP upload: empty for the card or without a user name; the user name
@@ -93,10 +94,18 @@ std::optional<QStringList> ftpUploadArgs(const QString& proxyAddress, const QStr
 bool isCardSite(const QString& site, const QString& cardAddress);
 // The card folder of a site: the card's address removed, one trailing "/" removed.
 QString cardFolder(const QString& site, const QString& cardAddress);
-// The four card calls, in order, each starting with the client's arguments: write protect, time
-// stamp, folder (percent-encoded but for "/"), and the multipart upload of filePath under name.
+// The four card calls, in order, each starting with the client's arguments, silent (the output
+// is the card's answer): write protect, time stamp, folder (percent-encoded but for "/"), and
+// the multipart upload of filePath under name.
 QList<QStringList> cardCalls(const QString& cardAddress, const QString& site, const QString& filePath,
                              const QString& name);
+
+// The card's verdict on a call the client completed, in the text of its answer (alone or in a
+// page): nullopt for its success answer, "SUCCESS" in any letter case; anything else is a
+// refusal, given as the status to show: "Error!!!..." and the card's words without markup.
+std::optional<QString> cardRefusal(const QByteArray& answer);
+// How much of a card's answer is read for its verdict.
+inline constexpr qsizetype kCardAnswerBytes = 64 * 1024;
 
 // A quoted value of a curl form field: backslash and double quote escaped.
 QString formQuoted(const QString& value);
@@ -107,6 +116,11 @@ qint64 exitCode(const kw::ToolResult& result);
 
 // The status shown when a transfer failed.
 QString errorText(qint64 code);
+// How a transfer with this exit code ended: nullopt for success, else its status.
+std::optional<QString> failureOf(qint64 code);
+// How a card call ended: the client's failure, else the card's refusal; nullopt when the card
+// did what it was asked.
+std::optional<QString> cardCallFailure(const kw::ToolResult& result);
 
 // A site list: the rows and the row chosen at first (-1: none).
 struct SiteList {

@@ -110,9 +110,9 @@ UpWin::UpWin(QWidget* parent) : QDialog(parent) {
   });
   connect(mCardSH, &kw::ToolRunner::finished, this, [this](const kw::ToolResult& r) {
     if (mClosing) return;
-    const qint64 code = TransferLogic::exitCode(r);
-    if (code != 0 || mCardCalls.isEmpty())
-      CompUpload(code);
+    const std::optional<QString> failure = TransferLogic::cardCallFailure(r);
+    if (failure || mCardCalls.isEmpty())
+      endUpload(failure);
     else
       nextCardCall();
   });
@@ -263,14 +263,25 @@ void UpWin::writeBackToEditor() {
 }
 
 void UpWin::CompUpload(qint64 code) {
+  endUpload(TransferLogic::failureOf(code));
+}
+
+void UpWin::endUpload(const std::optional<QString>& failure) {
   mUploadProgress->setValue(100);
   writeBackToEditor();
-  if (code == 0) {
+  if (!failure) {
     mErrLV->setText(QStringLiteral("Success!!!"));
+    mErrLV->setToolTip(QString());
     mErrLV->setStyleSheet(QString());
     mCloseTimer->start();
   } else {
-    mErrLV->setText(TransferLogic::errorText(code));
+    // The status takes the whole row, where a card's words have room; the bar of a transfer that
+    // failed tells nothing. Words longer still are shortened there and whole in the label's tip.
+    mUploadProgress->hide();
+    mErrLV->setGeometry(mErrLV->x(), mErrLV->y(), mUploadProgress->geometry().right() + 1 - mErrLV->x(),
+                        mErrLV->height());
+    mErrLV->setText(mErrLV->fontMetrics().elidedText(*failure, Qt::ElideRight, mErrLV->width()));
+    mErrLV->setToolTip(*failure);
     mErrLV->setStyleSheet(QStringLiteral("color: #FF0000;"));
   }
 }

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class EditWin;
 class QCheckBox;
 class QComboBox;
@@ -78,6 +80,8 @@ public:
   void done(int result) override;
 
 private:
+  // The end of an upload: success without a failure, else the failure's status.
+  void endUpload(const std::optional<QString>& failure);
   void startedSending();
   void writeBackToEditor();
   void nextCardCall();

@@ -86,7 +86,8 @@ FileKind kindOfSave(const QString& chosenFilter, const QString& fileName);
 // The bytes of a file of that kind holding the address (the program decoded against base for
 // the BASIC text and memory image). Empty for FileKind::None, and for a memory image that cannot
 // hold the program whole: then *refusal (when given) is the image's message naming the line,
-// and nothing may be written.
+// and nothing may be written. A memory image is the 1024-byte image alone, for
+// OVFDModule::WriteMemImage to put into its slot of the file.
 QByteArray fileContent(FileKind kind, const QString& address, const QString& base, QString* refusal = nullptr);
 
 // A file read back into a link.

@@ -605,10 +605,15 @@ void RAZarWin::DoSaveRAZar(bool saveAs) {
     kw::platform().message(refusal, kw::MsgIcon::Caution);
     return;
   }
-  QString error;
-  if (!kw::saveWholeFile(path, bytes, &error)) {
-    kw::platform().message(OVFDModule::writeFailedMessage(error), kw::MsgIcon::Caution);
-    return;
+  // The window shows slot 0 of a stack file: the image goes there and the other slots stay.
+  if (kind == FileKind::Memory) {
+    if (!OVFDModule::WriteMemImage(path, bytes, 0)) return;
+  } else {
+    QString error;
+    if (!kw::saveWholeFile(path, bytes, &error)) {
+      kw::platform().message(OVFDModule::writeFailedMessage(error), kw::MsgIcon::Caution);
+      return;
+    }
   }
   mFile = QFileInfo(path).absoluteFilePath();
   mFileKind = kind;

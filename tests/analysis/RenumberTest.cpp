@@ -31,25 +31,39 @@ TEST(Renumber, FullFormTable) {
       {"10 PRINT 1 / 20 GOTO 10", false, 10, 100, 1, false, "100 PRINT 1 / 110 GOTO 100"},
       {"10 A / 100 B / 110 GOSUB 10 / 120 GOTO 110", false, 10, 500, 100, false, "10 A / 500 B / 510 GOSUB 10 / 520 GOTO 510"},
       {"10 goto 20 / 20 Gosub 10", false, 10, 100, 0, false, "100 goto 110 / 110 Gosub 100"},
-      {"10 ON X GOTO 20,30 / 20 A / 30 B", false, 10, 100, 1, false, "100 ON X GOTO 110,30 / 110 A / 120 B"},
       {"10 PRINT 1 / (empty) / 20 GOTO 10", false, 5, 5, 1, false, "5 PRINT 1 / 10 GOTO 5"},
       {"10", false, 10, 100, 1, false, "100 "},
-      {"10PRINT", false, 10, 10, 1, false, "10 10PRINT"},
+      // Lines read as the board's line editor reads them: indented, glued, a tab after the number.
+      {"10PRINT", false, 10, 10, 1, false, "10 PRINT"},
+      {"10 GOTO 30 / 20 PRINT 1 /    30 PRINT 2", false, 10, 100, 1, false, "100 GOTO 120 / 110 PRINT 1 / 120 PRINT 2"},
+      {"10 GOSUB 45 / 45PRINT 1:RETURN", false, 10, 100, 1, false, "100 GOSUB 110 / 110 PRINT 1:RETURN"},
+      {"10  PRINT 1", false, 10, 100, 1, false, "100  PRINT 1"},
+      // A target is read as the board reads it, and written back in its own form.
+      {"10 GOTO 030 / 30 END", false, 10, 100, 1, false, "100 GOTO 110 / 110 END"},
+      {"10 GOTO #1E / 30 END", false, 10, 100, 1, false, "100 GOTO #6E / 110 END"},
+      {"10 GOTO `11110 / 30 END", false, 10, 100, 1, false, "100 GOTO `1101110 / 110 END"},
+      {"10 GOTO 65566 / 30 END", false, 10, 100, 1, false, "100 GOTO 110 / 110 END"},
+      {"10 IF A GOTO 20 ELSE GOTO 30:X / 20 A / 30 B", false, 10, 100, 1, false,
+       "100 IF A GOTO 110 ELSE GOTO 120:X / 110 A / 120 B"},
+      {"10 GOTO20:GOSUB 30 / 20 A / 30 B", false, 10, 100, 1, false, "100 GOTO110:GOSUB 120 / 110 A / 120 B"},
       {"@LOOP / PRINT 1 / GOTO @LOOP", true, 10, 10, 1, false, "10 @LOOP / 20 PRINT 1 / 30 GOTO @LOOP"},
       {"@LOOP / PRINT 1 / GOTO @LOOP", false, 10, 10, 1, false, "10 '@LOOP / 20 PRINT 1 / 30 GOTO 10"},
       {"10 '@LOOP / 20 PRINT 1 / 30 GOTO 10", false, 10, 100, 1, false, "100 '@LOOP / 110 PRINT 1 / 120 GOTO 100"},
       {"@LOOP / PRINT 1 / GOTO @LOOP", false, 10, 10, 1, true, "10 PRINT 1 / 20 GOTO 10"},
-      // Targets that are no line number of the program's, or no number at all, stay as written.
-      {"10 GOTO 0 / 20 GOTO 020 / 30 GOTO A*10", false, 10, 100, 1, false, "100 GOTO 0 / 110 GOTO 020 / 120 GOTO A*10"},
+      // Targets that name no line of the program stay as written.
+      {"10 GOTO 0 / 20 GOTO 40000", false, 10, 100, 1, false, "100 GOTO 0 / 110 GOTO 40000"},
       {"10 GOTO 99", false, 10, 100, 1, false, "100 GOTO 99"},
       {"10 GOTO @NOWHERE", false, 10, 100, 1, false, "100 GOTO @NOWHERE"},
       // A jump word that ends a line does not take the next line's number.
       {"10 GOTO / 20 PRINT 1", false, 10, 100, 1, false, "100 GOTO / 110 PRINT 1"},
-      {"10 GOTO  10 ' GOTO 10 / 20 PRINT \"GSB 10\"", false, 10, 100, 1, false, "100 GOTO  100 ' GOTO 100 / 110 PRINT \"GSB 100\""},
-      {"10 GOTO 20 / 20 GOTO 10", true, 10, 100, 1, false, "100 GOTO 20 / 110 GOTO 10"},
+      // Strings and comments are text, not jumps.
+      {"10 GOTO  10 ' GOTO 10 / 20 PRINT \"GSB 10\" / 30 REM GOSUB 20 / 40 A=1:rem goto 20",
+       false, 10, 100, 1, false, "100 GOTO  100 ' GOTO 10 / 110 PRINT \"GSB 10\" / 120 REM GOSUB 20 / 130 A=1:rem goto 20"},
+      {"10 PRINT \"it's\":GOTO 20 / 20 A", false, 10, 100, 1, false, "100 PRINT \"it's\":GOTO 110 / 110 A"},
+      // Label mode keeps labels, and numbers still follow their lines.
+      {"10 GOTO 20 / 20 GOTO 10", true, 10, 100, 1, false, "100 GOTO 110 / 110 GOTO 100"},
       {"10 @X / 20 GOTO @X", false, 10, 10, 1, false, "10 @X / 20 GOTO @X"},
       {"\uFF11\uFF10 PRINT \uFF11", false, 10, 10, 1, false, "10 PRINT 1"},
-      {"10 A / 20 B", false, 4611686018427387904, 4611686018427387904, 1, false, "4611686018427387904 A / 9223372036854775807 B"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -83,6 +97,50 @@ TEST(Renumber, FullFormRefusesBadValues) {
   EXPECT_EQ(platform.beeps(), 0);
 }
 
+// Renumberings the board would run differently are refused: the text comes back as it was, with
+// a beep and a message naming the line.
+TEST(Renumber, RefusesWhatWouldChangeTheProgram) {
+  struct Case {
+    const char* name;
+    const char* input;
+    qint64 step, start;
+    const char* named;  // in the message
+  } const cases[] = {
+      {"computed target", "10 A=1 / 20 GOSUB 100+A*10 / 30 END / 100 A / 110 B", 20, 10, "line 20 (GOSUB 100+A*10)"},
+      {"variable target", "10 GOTO A", 10, 10, "line 10 (GOTO A)"},
+      {"target list", "10 GOTO 20,30 / 20 A / 30 B", 10, 100, "line 10 (GOTO 20,30)"},
+      {"digits with a blank", "10 GOTO 2 0 / 20 A", 10, 100, "line 10 (GOTO 2 0)"},
+      {"unsorted", "20 PRINT A / 10 A=5", 10, 10, "Line 10 (text line 2) stands after line 20"},
+      {"numbered twice", "10 PRINT 1 / 10 PRINT 2", 10, 10, "Line 10 is numbered twice (text lines 1 and 2)"},
+      {"line 0", "0 PRINT 1 / 10 A", 10, 10, "Line 0 (text line 1) is outside 1-32767"},
+      {"line past 32767", "10 A / 40000 B", 10, 10, "Line 40000 (text line 2) is outside 1-32767"},
+      {"new numbers past 32767", "10 A / 20 B / 30 C", 10, 32750, "give line 30 the number 32770"},
+      {"unnumbered line past 32767", "10 A / B", 10, 32760, "give text line 2 the number 32770"},
+      {"huge step", "10 A / 20 B", 4611686018427387904, 4611686018427387904, "give line 10 the number 4611686018427387904"},
+      {"a missing target would land", "10 GOTO 25 / 20 A / 30 B", 10, 5, "line 10 goes to 25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString text = lines(c.input);
+    const RenumResult r = renumber(text, {false, c.step, c.start, 1, false});
+    EXPECT_EQ(r.status, RenumStatus::Unsafe);
+    EXPECT_EQ(r.text, text);
+    EXPECT_TRUE(r.message.contains(QLatin1String(c.named))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.endsWith(QLatin1String("Nothing was changed."))) << r.message.toStdString();
+    kwtest::FakePlatformServices platform;
+    EXPECT_EQ(RegRenum2(text, false, c.step, c.start, 1, false), text);
+    EXPECT_EQ(platform.beeps(), 1);
+    EXPECT_EQ(platform.messages(), QStringList{r.message});
+  }
+  // The other forms refuse the same programs.
+  kwtest::FakePlatformServices platform;
+  EXPECT_EQ(renumberPlain(lines("20 A / 10 B"), 10).status, RenumStatus::Unsafe);
+  EXPECT_EQ(renumberPlain(lines("10 GOSUB 100+A"), 10).status, RenumStatus::Unsafe);
+  EXPECT_EQ(renumber(lines("10 GOTO A"), {true, 10, 10, 1, false}).status, RenumStatus::Unsafe);
+  EXPECT_EQ(DoRenum(lines("10 A / (empty) / 20 B"), 20000), lines("10 A / (empty) / 20 B"));
+  EXPECT_EQ(platform.messages().size(), 1);
+}
+
 TEST(Renumber, UnnumberedLineFromALaterLineIsRefusedWithAMessage) {
   kwtest::FakePlatformServices platform;
   const QString text = lines("10 A / PRINT 2 / 110 B");
@@ -104,7 +162,8 @@ TEST(Renumber, PlainForm) {
       {"5 A / (empty) / 7 GOTO 5", true, 10, "10 A / (empty) / 20 GOTO 10 / (empty)"},
       {"10 PRINT 1 / PRINT 2 / 20 GOTO 10", false, 5, "5 PRINT 1 / PRINT 2 / 10 GOTO 5"},
       {"10 GOTO 99 / 20 GOSUB", false, 1, "1 GOTO 99 / 2 GOSUB"},
-      {"300 A / 200 B / 100 GOTO 300", false, 100, "100 A / 200 B / 300 GOTO 100"},
+      {"100 A / 200 B / 300 GOTO 100", false, 100, "100 A / 200 B / 300 GOTO 100"},
+      {"  10 GOTO 30 / 20PRINT \"GOTO 10\" / REM GOTO 20 / 30 END", false, 5, "5 GOTO 15 / 10 PRINT \"GOTO 10\" / REM GOTO 20 / 15 END"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -138,10 +197,12 @@ TEST(LineNumberRemoval, Table) {
       {"10 GOTO 99", "GOTO @LV0099"},
       {"10 PRINT 1 / (empty) / PRINT 2", "PRINT 1 / PRINT 2"},
       {"100 goto 100", "@LV0100 / goto @LV0100"},
-      {"10 ON X GOTO 20,30 / 20 A / 30 B", "ON X GOTO @LV0020,30 / @LV0020 / A / B"},
+      {"10 GOTO 030 / 20 GOSUB #1E / 30 B", "GOTO @LV0030 / GOSUB @LV0030 / @LV0030 / B"},
+      {"  10 GOTO 45 / 45PRINT 1", "GOTO @LV0045 / @LV0045 / PRINT 1"},
+      {"10 GOTO 0 / 20 GOTO 40000", "GOTO 0 / GOTO 40000"},
       {"10 @X / 20 GOTO 12345 / 12345 END", "@X / GOTO @LV12345 / @LV12345 / END"},
       {"10 GOTO / 20 PRINT 1", "GOTO / PRINT 1"},
-      {"10 PRINT \"GOTO 10\" / 20 A", "@LV0010 / PRINT \"GOTO @LV0010\" / A"},
+      {"10 PRINT \"GOTO 10\" / 20 A ' GOTO 10", "PRINT \"GOTO 10\" / A ' GOTO 10"},
       // A label line already there counts in any letter case.
       {"@lv0010 / 10 PRINT 1 / 20 GOTO 10", "@lv0010 / PRINT 1 / GOTO @LV0010"},
   };
@@ -149,6 +210,27 @@ TEST(LineNumberRemoval, Table) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(RegDelnum(lines(c.input), true), lines(c.result, true));
     EXPECT_EQ(RegDelnum(lines(c.input), false), lines(c.result, true));
+  }
+}
+
+TEST(LineNumberRemoval, RefusesWhatNoLabelCanKeep) {
+  struct Case {
+    const char* name;
+    const char* input;
+    const char* named;
+  } const cases[] = {
+      {"computed target", "10 GOSUB 100+A*10 / 100 A", "line 10 (GOSUB 100+A*10)"},
+      {"unsorted", "20 A / 10 GOTO 20", "Line 10 (text line 2) stands after line 20"},
+      {"numbered twice", "10 A / 10 B", "Line 10 is numbered twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString text = lines(c.input);
+    kwtest::FakePlatformServices platform;
+    EXPECT_EQ(RegDelnum(text, false), text);
+    EXPECT_EQ(platform.beeps(), 1);
+    ASSERT_EQ(platform.messages().size(), 1);
+    EXPECT_TRUE(platform.messages()[0].contains(QLatin1String(c.named))) << platform.messages()[0].toStdString();
   }
 }
 

@@ -95,7 +95,7 @@ TEST(RuleTables, RuleDataIsByteExact) {
       {R"~(IN)~", 2, kTokCMD, nullptr, 0x000000, 0xFFFFFF, 0},  // 18
       {R"~(FILES)~", 5, kTokCMD, nullptr, 0x000000, 0xFFFFFF, 0},  // 19
       {"sha256:52407da9ca4749ecaa25e57c14493b4c7a7b71e2b550265c2f96e1e8b1eac7b4", 397, kTokCMD, nullptr, 0x0F0F0F, 0xF0F0F0, 0},  // 20
-      {"sha256:0a5aba69d5b028b671263be5014b4763825c0fb170ade0cd203a33d1ae3e495f", 1636, kTokMBit, nullptr, 0xCD6906, 0xCD6906, 0},  // 21
+      {"sha256:0ff60e712ed52e30f780dfe7f0465cd19a253233a144c1207aafe6a53f146952", 1642, kTokMBit, nullptr, 0xCD6906, 0xCD6906, 0},  // 21
       {R"~(:|;|,)~", 5, kTokDELIM, nullptr, 0x050505, 0xFAFAFA, 0},  // 22
       {R"~(\s)~", 2, kTokEOL, nullptr, 0x000000, 0xFFFFFF, 0},  // 23
       {R"~(\[.+?\])~", 7, kTokARRAY, &gArraycolor, 0, 0, 0},  // 24

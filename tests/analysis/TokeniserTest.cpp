@@ -158,6 +158,29 @@ TEST_F(TokenLists, FillsBothLists) {
   EXPECT_EQ(vlb.topLevelItemCount(), 0);
 }
 
+// A code 10 or 13 put in a line from the special characters is a character of the line, as the
+// editor shows it and the savers and loader keep it, never a line end that would cut a string.
+TEST_F(TokenLists, CodesTenAndThirteenWithinALineEndNoLine) {
+  const QString ten(QChar(0x010A)), thirteen(QChar(0x010D));
+  struct Case {
+    const char* name;
+    QString text;
+    QStringList variables;
+  } const cases[] = {
+      {"in strings", "10 ?\"A" + ten + "B\":?\"C" + thirteen + "D\"", {}},
+      {"in a string after a variable", "10 X=1:?\"A" + ten + "B\"+\"C" + thirteen + "D\":Y=2", {"X", "Y"}},
+      {"in a comment", "10 ' A" + ten + "B=1\n20 Z=1", {"Z"}},
+      {"real line ends still end lines", QStringLiteral("10 ?\"A\nB=1\r\nC=1\rD=1"), {"B", "C", "D"}},
+  };
+  for (int dialect : {1, 3}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", dialect " << dialect);
+      ASSERT_TRUE(SyntaxForFind(&clb, &vlb, dialect, c.text, 0, -1));
+      EXPECT_EQ(column(vlb, 0), c.variables);
+    }
+  }
+}
+
 TEST_F(TokenLists, ScriptDialectLeavesTheSymbolListAlone) {
   vlb.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("KEEP")}));
   ASSERT_TRUE(SyntaxForFind(&clb, &vlb, 2, QStringLiteral("a=1"), 0, -1));
@@ -310,6 +333,36 @@ TEST_F(Tokeniser, WordsAreColouredWhereTheDialectSeesThem) {
               c.tokens.join(QStringLiteral(" | ")).toStdString());
   }
   EXPECT_EQ(symbolsOf(3, "10 ?CHR$(10)").join(u' ').toStdString(), "");
+}
+
+// A line number is the one the board's line editor reads: indented, glued to its text or before
+// a tab; digits after the text are numbers.
+TEST_F(Tokeniser, LineNumbersAreReadAsTheBoardReadsThem) {
+  const auto lineRows = [](int dialect, const QByteArray& program) {
+    QStringList out;
+    for (const TokenRow& r : tokensOf(dialect, program))
+      if (r.type == QLatin1String("LINE")) out << r.text + u'@' + QString::number(r.position);
+    return out;
+  };
+  struct Case {
+    int dialect;
+    const char* program;
+    QStringList lines;
+  } const cases[] = {
+      {1, "10 A=1\n   20 B=2\n30\tC=3\n40D=4", {"10@1", "20@11", "30@18", "40@25"}},
+      {1, "10 GOTO 10\nPRINT 20", {"10@1"}},
+      {3, "  5LED 1", {"5@3"}},
+      {2, "10 a=1", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    EXPECT_EQ(lineRows(c.dialect, c.program), c.lines);
+  }
+  // Glued to its text, the number is still a line number and the word after it a command.
+  const std::vector<TokenRow> glued = tokensOf(1, "45PRINT 1");
+  ASSERT_GE(glued.size(), 2u);
+  EXPECT_EQ(glued[0], row("LINE", 1, QStringLiteral("45")));
+  EXPECT_EQ(glued[1], row("CMD", 3, QStringLiteral("PRINT")));
 }
 
 // A quote opens a string that a comment sign inside it does not end; after the string, and

@@ -7,6 +7,7 @@
 #include "app/AppModule.h"
 #include "app/StartUp.h"
 #include "app/toolwin.h"
+#include "formats/ProgramLoad.h"
 #include "platform/AppGlobals.h"
 #include "platform/MenuPort.h"
 #include "platform/TermSendPort.h"
@@ -241,14 +242,19 @@ TEST_F(StartUpTest, DocumentsNamedAtStartOpenOnceTheToolWindowIsOpen) {
   const QString program = dir.filePath(QStringLiteral("game.bas"));
   ASSERT_TRUE(shelltest::writeFile(program, "10 PRINT 1\n"));
   const QString missing = dir.filePath(QStringLiteral("gone.bas"));
+  // A folder named like a program opens nothing, and says why.
+  const QString folder = dir.filePath(QStringLiteral("somefolder.TXT"));
+  ASSERT_TRUE(QDir().mkpath(folder));
   bool toolWindowFirst = false;
   dispatcher.onOpen = [&toolWindowFirst] { toolWindowFirst = toolwin::existing() && toolwin::existing()->isVisible(); };
   RunWatch watch([] { QTimer::singleShot(100, qApp, [] { quitFromMenu(); }); });
-  EXPECT_EQ(run({program, dir.path(), missing}), 0);
+  EXPECT_EQ(run({program, folder, missing}), 0);
   EXPECT_TRUE(toolWindowFirst);
   EXPECT_EQ(dispatcher.opened, QStringList{program}) << "a folder opens nothing";
-  ASSERT_EQ(services->fake.messages().size(), 1);
-  EXPECT_TRUE(services->fake.messages().first().endsWith(missing));
+  ASSERT_EQ(services->fake.messages().size(), 2);
+  EXPECT_EQ(services->fake.messages()[0],
+            OVFDModule::refusedMessage(folder, {OVFDModule::LoadRefusal::NotAFile, {}}));
+  EXPECT_TRUE(services->fake.messages()[1].endsWith(missing));
 }
 
 TEST_F(StartUpTest, AnUnexpectedErrorIsShownAndTheNextEventStillRuns) {

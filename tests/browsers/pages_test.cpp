@@ -1,7 +1,6 @@
-// The web views of the program list and the HTML reference on the real engine: the preview of an
-// arbitrary file runs no script, pages show and read their neighbours but no other file, nothing
-// reaches the network, only links the user clicks leave for the browser, and the Edit menu reaches
-// the page.
+// The web views of the program list and the HTML reference on the real engine: no page runs a
+// script, pages show their neighbours but read no other file, nothing reaches the network, only
+// links the user clicks leave for the browser, and the Edit menu reaches the page.
 #include "BrowserFixture.h"
 
 #include "browsers/DataWin.h"
@@ -141,13 +140,15 @@ TEST_F(PagesTest, TheHtmlReferenceListsItsFolderShowsPagesAndSendsClickedRemoteL
   kwtest::LoopbackHttpServer server;
   ASSERT_TRUE(server.isListening());
   const QString out = server.url(QStringLiteral("/clicked")).toString();
+  QImage pic(20, 10, QImage::Format_RGB32);
+  pic.fill(Qt::blue);
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("ref/img")));
+  ASSERT_TRUE(pic.save(dir.filePath("ref/img/pic.png")));
   put("ref/index.html", QStringLiteral("<html><body><p><a id=\"out\" href=\"%1\">out</a></p>"
                                        "<p><a id=\"blank\" target=\"_blank\" href=\"%1?blank\">blank</a></p>"
-                                       "<p><a id=\"led\" href=\"LED.HTM\">LED</a></p>"
-                                       "<p id=\"s\"></p><p id=\"near\"></p><script>"
+                                       "<p><a id=\"led\" href=\"LED.HTM\">LED</a></p><img id=\"near\" src=\"img/pic.png\">"
+                                       "<p id=\"s\" onclick=\"this.textContent='clicked'\">press</p><script>"
                                        "document.getElementById('s').textContent='scripted';"
-                                       "fetch('notes.txt').then(r => r.text()).then(t => "
-                                       "document.getElementById('near').textContent = t);"
                                        "</script></body></html>")
                             .arg(out)
                             .toUtf8());
@@ -164,11 +165,12 @@ TEST_F(PagesTest, TheHtmlReferenceListsItsFolderShowsPagesAndSendsClickedRemoteL
   QSignalSpy loaded(w->HtmlView(), &QWebEngineView::loadFinished);
   w->rlb()->setCurrentRow(1);
   ASSERT_TRUE(loaded.wait(15000));
-  EXPECT_EQ(evalJs(w->HtmlView(), "document.getElementById('s').textContent").toString(), QStringLiteral("scripted"));
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return evalJs(w->HtmlView(), "document.getElementById('near').textContent").toString() == "NEAR"; },
-      5000))
-      << "a page reads the files of its own folder";
+  EXPECT_EQ(evalJs(w->HtmlView(), "document.getElementById('near').naturalWidth").toInt(), 20)
+      << "a page shows the pictures of its own folder";
+  // A reference page shows; it runs nothing of its own, not even what a click would start.
+  click(w->HtmlView(), QStringLiteral("s"));
+  kwtest::spin(300);
+  EXPECT_EQ(evalJs(w->HtmlView(), "document.getElementById('s').textContent").toString(), QStringLiteral("press"));
 
   // A script's click is no user's: nothing leaves.
   evalJs(w->HtmlView(), "document.getElementById('out').click()");
@@ -224,6 +226,22 @@ TEST_F(PagesTest, AReferencePageReadsNoOtherFilesAndReachesNothingByItself) {
   put(home + "/notes.txt", kSecret);
   // What a page read goes into #got, where the test looks for the secret.
   const QString got = QStringLiteral("function got(t) { document.getElementById('got').textContent += t; }");
+  // Servers of both kinds: STUN and TURN by datagrams, TURN over TCP.
+  const QString ice = QStringLiteral("{iceServers: [{urls: 'stun:127.0.0.1:%1'}, {urls: ['turn:127.0.0.1:%1', "
+                                     "'turn:127.0.0.1:%2?transport=tcp'], username: 'u', credential: 'x'}]}")
+                          .arg(udp.localPort())
+                          .arg(tcp.serverPort());
+  // A peer connection of the window w whose user name is the note, offered at once.
+  const QString peerOf =
+      QStringLiteral("function peerOf(w, note) { var c = %1; c.iceServers[1].username = note; "
+                     "var pc = new w.RTCPeerConnection(c); pc.createDataChannel('d'); "
+                     "pc.createOffer().then(o => pc.setLocalDescription(o)); }")
+          .arg(ice);
+  // The same, written out as the script of a document of its own (a frame's, a worker's).
+  const QString ownPeer = QStringLiteral("var pc = new RTCPeerConnection(%1); pc.createDataChannel('d'); "
+                                         "pc.createOffer().then(o => pc.setLocalDescription(o));")
+                              .arg(ice);
+  const QString note = QStringLiteral("fetch('notes.txt').then(r => r.text())");
   const struct {
     const char* name;
     QString body;
@@ -287,6 +305,27 @@ TEST_F(PagesTest, AReferencePageReadsNoOtherFilesAndReachesNothingByItself) {
                       "{iceServers: [{urls: 'stun:127.0.0.1:%1'}]}); pc.createDataChannel('d'); "
                       "pc.createOffer().then(o => pc.setLocalDescription(o));</script>")
            .arg(udp.localPort())},
+      {"a peer connection of a frame made inside a shadow root, the note as its user name",
+       QStringLiteral("<div id=host></div><script>%1 %2.then(t => { var f = document.createElement('iframe'); "
+                      "document.getElementById('host').attachShadow({mode: 'open'}).appendChild(f); "
+                      "peerOf(f.contentWindow, t); });</script>")
+           .arg(peerOf, note)},
+      {"a worker reaching out",
+       QStringLiteral("<script>var src = \"fetch('http://127.0.0.1:%1/worker').catch(function () {}); "
+                      "try { new WebSocket('ws://127.0.0.1:%1/worker'); } catch (e) {} "
+                      "if (self.RTCPeerConnection) { %2 }\"; "
+                      "new Worker(URL.createObjectURL(new Blob([src], {type: 'text/javascript'})));</script>")
+           .arg(tcp.serverPort())
+           .arg(ownPeer)},
+      {"a peer connection of a frame made by document.write",
+       QStringLiteral("<script>%1 document.write('<iframe id=dw></iframe>'); "
+                      "peerOf(document.getElementById('dw').contentWindow, 'u');</script>")
+           .arg(peerOf)},
+      {"a peer connection of a srcdoc frame",
+       QStringLiteral("<iframe srcdoc=\"<script>%1</script>\"></iframe>").arg(ownPeer)},
+      {"a peer connection of a data: frame",
+       QStringLiteral("<iframe src=\"data:text/html,<script>%1</script>\"></iframe>").arg(ownPeer)},
+      {"a preconnection", QStringLiteral("<link rel=preconnect href='http://127.0.0.1:%1/'>").arg(tcp.serverPort())},
   };
   int n = 0;
   for (const auto& p : pages) {
@@ -301,6 +340,7 @@ TEST_F(PagesTest, AReferencePageReadsNoOtherFilesAndReachesNothingByItself) {
     EXPECT_FALSE(udp.hasPendingDatagrams()) << "a datagram left the page";
     EXPECT_FALSE(tcp.hasPendingConnections()) << "a connection left the page";
     while (udp.hasPendingDatagrams()) udp.receiveDatagram();
+    while (tcp.hasPendingConnections()) delete tcp.nextPendingConnection();
     EXPECT_TRUE(services.openedUrls().isEmpty()) << services.openedUrls().value(0).toString().toStdString();
     EXPECT_FALSE(evalJs(w->HtmlView(), "document.getElementById('got').textContent").toString().contains(kSecret));
     EXPECT_EQ(w->HtmlView()->url(), QUrl::fromLocalFile(home + "/" + name + ".html"));

@@ -2,6 +2,8 @@
 #include "editor/CheckModule.h"
 #include "editor/DebugLogic.h"
 
+#include "support/OvProcess.h"
+
 #include <gtest/gtest.h>
 
 using CheckModule::CheckFinding;
@@ -28,7 +30,8 @@ TEST(StaticCheck, FindingsByCase) {
        {{E, "10", QStringLiteral("行番号 10 が重複しています"), 10, 4},
         {W, "15", QStringLiteral("行番号が昇順ではありません (前: 20)"), 15, 4}}},
       {"zero", QStringLiteral("0 A"), {{E, "0", QStringLiteral("行番号が範囲外です (1〜32767)"), 0, 3}}},
-      {"negative", QStringLiteral("-5 A"), {{E, "-5", QStringLiteral("行番号が範囲外です (1〜32767)"), 0, 4}}},
+      // A minus sign is no digit: the board takes the line for a command, not a program line.
+      {"negative", QStringLiteral("-5 A"), {}},
       {"too high", QStringLiteral("40000 A"), {{E, "40000", QStringLiteral("行番号が範囲外です (1〜32767)"), 0, 7}}},
       {"open string", QStringLiteral("10 PRINT \"A("),
        {{E, QStringLiteral("1行目"), QStringLiteral("文字列の \" が閉じられていません"), 0, 12}}},
@@ -56,8 +59,14 @@ TEST(StaticCheck, FindingsByCase) {
       {"over 200 bytes", longLine,
        {{W, QStringLiteral("1行目"), QStringLiteral("1行が200バイトを超えています (202B)"), 0, 103}}},
       {"200 bytes", fitting, {}},
-      {"no space after the number", QStringLiteral("10PRINT 1\n20 GOTO 10"),
-       {{E, QStringLiteral("2行目"), QStringLiteral("ジャンプ先 10 が見つかりません"), 10, 10}}},
+      // Line numbers read as the board's line editor reads them.
+      {"no space after the number", QStringLiteral("10PRINT 1\n20 GOTO 10"), {}},
+      {"a tab after the number", QStringLiteral("10\tPRINT 1\n20 GOTO 10"), {}},
+      {"indented", QStringLiteral("   10 PRINT 1\n20 GOTO 10"), {}},
+      {"full-width digits", QStringLiteral("\uFF11\uFF10 PRINT 1\n20 GOTO 10"), {}},
+      {"glued and repeated", QStringLiteral("10 A\n10B"),
+       {{E, "10", QStringLiteral("行番号 10 が重複しています"), 5, 3}}},
+      {"glued label line", QStringLiteral("10@TOP\n20 GOTO @TOP"), {}},
       {"a jump to a line out of range", QStringLiteral("10 GOTO 40000\n40000 A"),
        {{E, "40000", QStringLiteral("行番号が範囲外です (1〜32767)"), 14, 7}}},
   };
@@ -189,9 +198,10 @@ TEST(DebugReplies, VariableRows) {
 TEST(DebugReplies, ProgramLinesInBoardBytes) {
   const QList<QByteArray> lines =
       DebugLogic::programLines(QStringLiteral("  10 PRINT \"ガ\"\r\n\r\nREM x\n20 A=1\n10PRINT"));
-  ASSERT_EQ(lines.size(), 2);
+  ASSERT_EQ(lines.size(), 3);
   EXPECT_EQ(lines[0], QByteArray::fromHex("20203130205052494E542022B6DE22"));
   EXPECT_EQ(lines[1], "20 A=1");
+  EXPECT_EQ(lines[2], "10PRINT");  // the board stores it as line 10
 }
 
 TEST(Breakpoints, Toggles) {
@@ -210,13 +220,50 @@ TEST(Breakpoints, Toggles) {
   EXPECT_EQ(toggle(5), O::Removed);  // the end of "100 X"
   EXPECT_EQ(DebugLogic::breakpointStatus(list), "BP: 30");
   EXPECT_EQ(toggle(11), O::NotNumbered);
-  EXPECT_EQ(toggle(13), O::NotNumbered);
+  EXPECT_EQ(toggle(13), O::Added);  // "10PRINT", line 10 to the board
   EXPECT_EQ(toggle(999), O::Added);  // clamped into the last line
-  EXPECT_EQ(list, (QList<qint64>{30, 40}));
+  EXPECT_EQ(list, (QList<qint64>{30, 10, 40}));
   EXPECT_EQ(DebugLogic::toggleAt(QString(), 0, {}).outcome, O::NotNumbered);
   EXPECT_EQ(DebugLogic::breakpointStatus({}), QStringLiteral("BP: なし"));
   EXPECT_EQ(DebugLogic::breakpointLine({}), "BRKS");
   EXPECT_EQ(DebugLogic::breakpointLine({30, 100}), "BRKS 30 100");
+}
+
+// The board as the judge of the debugger's line reading: a program sent as the debugger sends it
+// stops at every line, however the line was typed, and each stop is found in the editor's line
+// index at the line that holds it.
+TEST(DebugOnBoard, EveryStopIsFoundAtItsLine) {
+  const QStringList editorLines = {QStringLiteral("10 A=1"), QStringLiteral("   20 B=2"), QStringLiteral("30\tC=3"),
+                                   QStringLiteral("40D=4"), QStringLiteral(" 5 0 E=5")};
+  const QString text = editorLines.join(u'\n');
+  const CheckModule::LineIndex index = CheckModule::buildLineIndex(text);
+
+  kwtest::OvProcess board({"--debug"});
+  std::string line;
+  ASSERT_TRUE(board.readLine(line));
+  ASSERT_EQ(line, "DBG_READY");
+  board.write("BRKS\n");
+  for (const QByteArray& programLine : DebugLogic::programLines(text)) board.write(programLine.toStdString() + "\n");
+  board.write("RUN\n");
+  QList<qint64> stops;
+  while (board.readLine(line) && line.rfind("DBG_END", 0) != 0) {
+    if (line.rfind("DBG_POS:", 0) == 0) stops << std::stoll(line.substr(8));
+    if (line.rfind("DBG_VARS:", 0) == 0) board.write("STEP\n");
+  }
+  EXPECT_EQ(line, "DBG_END:OK");
+  ASSERT_EQ(stops, (QList<qint64>{10, 20, 30, 40, 50}));
+  qint64 start = 0;
+  for (qsizetype k = 0; k < stops.size(); ++k) {
+    SCOPED_TRACE(editorLines[k].toStdString());
+    const qsizetype at = index.find(stops[k]);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(index.starts[at], start);
+    EXPECT_EQ(index.lens[at], editorLines[k].size());
+    start += editorLines[k].size() + 1;
+  }
+  board.write("STOP\n");
+  board.closeInput();
+  EXPECT_EQ(board.wait(), 0);
 }
 
 TEST(Breakpoints, ListLimits) {

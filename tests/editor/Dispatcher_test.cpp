@@ -2,6 +2,7 @@
 // editor starts with, and where each kind of file goes.
 #include "EditorFixture.h"
 
+#include "formats/MemoryImage.h"
 #include "panels/ComTovFunkCC.h"
 #include "panels/NaviCC.h"
 #include "platform/WindowPorts.h"
@@ -67,7 +68,7 @@ TEST_F(DispatcherTest, AnOpenedProgramStartsSavedWithOneVersion) {
   EXPECT_FALSE(w->mDirty);
   EXPECT_EQ(w->mFile, QFileInfo(dir.filePath(QStringLiteral("p.txt"))).absoluteFilePath());
   EXPECT_EQ(w->mTargetOS, 1);
-  EXPECT_EQ(w->SaveTypePU()->currentText(), QStringLiteral("ASCII (LF)"));
+  EXPECT_EQ(w->SaveTypePU()->currentText(), QStringLiteral("ASCII (CRLF)")) << "saved back as it was read";
   fire(w->CheckDataTimer());
   EXPECT_FALSE(w->mDirty);
 }
@@ -81,6 +82,28 @@ TEST_F(DispatcherTest, MemoryImageNamesPickTheMemorySaveFormUnlessTheyAreText) {
       ASSERT_NE(w, nullptr);
       EXPECT_EQ(w->SaveTypePU()->currentText(), asText ? QStringLiteral("ASCII (LF)") : QStringLiteral("Memory"));
     }
+  }
+}
+
+// An opened file is saved back in the form it was read in, so what it held is kept: its
+// encoding, its line ends, an image's slots.
+TEST_F(DispatcherTest, AnOpenedFileIsSavedBackInItsOwnForm) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* form;
+  } cases[] = {
+      {"lf.txt", "10 A\n", "ASCII (LF)"},
+      {"crlf.TXT", "10 A\r\n", "ASCII (CRLF)"},
+      {"u16.TXT", QByteArray::fromHex("fffe31003000200041000a00"), "UTF-16"},
+      {"u8.bas", "\xEF\xBB\xBF" "10 A\n", "UTF-8"},
+      {"image.TXT", OVFDModule::ConvertBasicToMem("10 A").bytes, "Memory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditWin* w = openFile(write(QString::fromLatin1(c.name), c.bytes));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->SaveTypePU()->currentText(), QLatin1String(c.form));
   }
 }
 

@@ -7,6 +7,8 @@
 #include "editor/DocLogic.h"
 #include "editor/EditDocs.h"
 #include "editor/FindWin.h"
+#include "charset/OVFDModule.h"
+#include "formats/ProgramLoad.h"
 #include "platform/OnlineUploadPort.h"
 #include "platform/PageLayoutText.h"
 #include "platform/SequenceRunner.h"
@@ -491,6 +493,34 @@ TEST_F(EditDocsTest, AFailedWriteKeepsFileTitleAndUnsavedState) {
               services->fake.messages().last() == QStringLiteral("This file is not writeable..."));
   services->fake.saveAnswers = {};
   EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Cancelled);
+}
+
+// A program holding a code 10 inside a string, opened from a UTF-16 file, edited and saved: it
+// opens again as it was; a form that would split the line refuses before writing and names it.
+TEST_F(EditDocsTest, ACodeTenInAStringSurvivesEditAndSave) {
+  const QString program = QStringLiteral(u"10 ?\"A\u010AB\":?\"C\u010DD\"\n");
+  const QString p = path(QStringLiteral("codes.TXT"));
+  write(p, OVFDModule::DisplayTextToUtf16LE(OVFDModule::U8toOVFD(program)));
+  EditWin* e = openFile(p);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->listingText(), program);
+  e->setListingText(program + QStringLiteral("20 END\n"));
+  editortest::fire(e->CheckDataTimer());
+  ASSERT_TRUE(e->mDirty);
+  EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Saved);
+  EXPECT_TRUE(services->fake.messages().isEmpty()) << services->fake.messages().join(u'|').toStdString();
+  EXPECT_EQ(OVFDModule::U16toU8(OVFDModule::LoadProgram(p, 0).text, true), program + QStringLiteral("20 END\n"));
+
+  const QByteArray saved = readAll(p);
+  e->setListingText(program + QStringLiteral("30 END\n"));
+  editortest::fire(e->CheckDataTimer());
+  e->SaveTypePU()->setCurrentIndex(3);  // ASCII (LF)
+  EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Failed);
+  EXPECT_EQ(readAll(p), saved) << "nothing written";
+  EXPECT_TRUE(e->mDirty);
+  ASSERT_EQ(services->fake.messages().size(), 1);
+  EXPECT_TRUE(services->fake.messages().front().contains(QStringLiteral("line 1 of the text (line 10)")))
+      << services->fake.messages().front().toStdString();
 }
 
 TEST_F(EditDocsTest, SaveAsSuggestsNameWithWindowNumber) {

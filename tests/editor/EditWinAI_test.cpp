@@ -323,6 +323,10 @@ TEST_F(AITest, RepliesThatNeverArriveWhole) {
     EXPECT_EQ(transcript(w).contains(QStringLiteral("Timed out: no reply within 1.5 s")),
               c.endpoint.contains(QStringLiteral("/trickle/")))
         << transcript(w).toStdString();
+    // A reply too large is said to be so, not as if the user had cancelled it.
+    EXPECT_EQ(transcript(w).contains(QStringLiteral("larger than 8 MB")), c.endpoint.contains(QStringLiteral("/huge/")))
+        << transcript(w).toStdString();
+    EXPECT_FALSE(transcript(w).contains(QStringLiteral("cancel"), Qt::CaseInsensitive)) << transcript(w).toStdString();
     EXPECT_FALSE(transcript(w).contains(QStringLiteral("AI: ")));
     EXPECT_EQ(w->aiSendBtn()->text(), QStringLiteral("Send (送信)"));
     EXPECT_EQ(w->mLastAIReply, QStringLiteral("```\n10 A=1\n```"));

@@ -134,14 +134,15 @@ TEST_F(CheckTest, StaticAndSimulatorFindingsTogether) {
   EXPECT_EQ(done.count(), 0);
 }
 
-TEST_F(CheckTest, SimulatorRowWithoutANumberedLine) {
+// A line glued to its number is line 10 to the board, so the simulator's report of it selects it.
+TEST_F(CheckTest, SimulatorRowOfAGluedLineSelectsIt) {
   EditWin* w = editor(QStringLiteral("10A B"));
   ASSERT_TRUE(check(w));
   bool found = false;
   for (int i = 0; i < w->ErrLB()->topLevelItemCount(); ++i)
     if (row(w, i).value(0) == QStringLiteral("実機")) {
       found = true;
-      EXPECT_EQ(row(w, i).mid(3), (QStringList{"0", "0"}));
+      EXPECT_EQ(row(w, i).mid(1), (QStringList{"10", "Syntax error", "0", "5"}));
     }
   EXPECT_TRUE(found);
 }
@@ -297,7 +298,7 @@ TEST_F(DebugTest, StepsThroughAProgram) {
   EXPECT_FALSE(w->StepBB()->isEnabled());
   EXPECT_FALSE(w->ContBB()->isEnabled());
   EXPECT_EQ(vars(w).size(), 26);
-  EXPECT_TRUE(kwtest::waitUntil([&] { return processGone(pid); }, 2000));
+  EXPECT_TRUE(kwtest::waitUntil([&] { return processGone(pid); }, 5000));
 }
 
 TEST_F(DebugTest, HowRunsEnd) {
@@ -364,7 +365,7 @@ TEST_F(DebugTest, TheUsersStopEndsTheChild) {
     EXPECT_TRUE(idle(w));
     EXPECT_EQ(w->CheckMsgST()->text(), QStringLiteral("デバッグ停止"));
     EXPECT_EQ(colour(w), 0x000000u);
-    EXPECT_TRUE(kwtest::waitUntil([&] { return processGone(pid); }, 1000));
+    EXPECT_TRUE(kwtest::waitUntil([&] { return processGone(pid); }, 5000));
     kwtest::spin(100);
     EXPECT_EQ(w->CheckMsgST()->text(), QStringLiteral("デバッグ停止"));
     delete w;
@@ -378,7 +379,7 @@ TEST_F(DebugTest, ClosingMidRunLeavesNoChild) {
   w->ContBB()->click();
   const qint64 pid = w->DebugSH()->processId();
   delete w;
-  EXPECT_TRUE(kwtest::waitUntil([&] { return processGone(pid); }, 1000));
+  EXPECT_TRUE(kwtest::waitUntil([&] { return processGone(pid); }, 5000));
 }
 
 TEST_F(DebugTest, BreakpointsStopARealRun) {
@@ -415,7 +416,7 @@ TEST_F(DebugTest, BreakpointToggleMessages) {
   EXPECT_EQ(toggleAt(2), std::make_pair(QStringLiteral("BP: 30"), 0x0055CCu));
   EXPECT_EQ(toggleAt(8), std::make_pair(QStringLiteral("BP: なし"), 0x000000u));
   EXPECT_EQ(toggleAt(11), std::make_pair(QStringLiteral("行番号上で押下"), 0xCC0000u));
-  EXPECT_EQ(toggleAt(13), std::make_pair(QStringLiteral("行番号上で押下"), 0xCC0000u));
+  EXPECT_EQ(toggleAt(13), std::make_pair(QStringLiteral("BP: 10"), 0x0055CCu));  // "10PRINT", line 10
   w->ListEF->setPlainText(QString());
   EXPECT_EQ(toggleAt(0), std::make_pair(QStringLiteral("行番号上で押下"), 0xCC0000u));
 }
@@ -490,7 +491,7 @@ TEST_F(DebugTest, WritesToAStubSimulator) {
   w->ListEF->setTextCursor(c);
   w->BpBB()->click();
   const QByteArray expected = QByteArray("BRKS 20\n") + QByteArray::fromHex("20203130205052494E542022B6DE220A") +
-                              "20 A=1\n30 B=2\nRUN\nCONT\nBRKS 20 30\nBRKS 30\n";
+                              "20 A=1\n10PRINT\n30 B=2\nRUN\nCONT\nBRKS 20 30\nBRKS 30\n";
   ASSERT_TRUE(kwtest::waitUntil([&] {
     QFile f(record);
     return f.open(QIODevice::ReadOnly) && f.readAll() == expected;

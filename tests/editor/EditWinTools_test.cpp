@@ -64,7 +64,7 @@ TEST_F(EditToolsTest, ConversionsOfTheSelection) {
     const char* result;
   } cases[] = {
       {"255", 0, "`11111111"}, {"255", 1, "255"},   {"255", 2, "#FF"},    {"255", 3, "255"},
-      {"255", 4, "#FF"},       {"#FF", 1, "255"},   {"`11111111", 1, "255"}, {"#", 1, "0"},
+      {"255", 4, "#FF"},       {"#FF", 1, "255"},   {"`11111111", 1, "255"}, {"#", 1, "#"},
       {"4096", 3, "4096"},     {"4096", 4, "4096"}, {"10", 3, "10"},      {"10", 4, "#A"},
       {"9", 3, "9"},           {"9", 4, "9"},       {"10 A1=16", 2, "#A A1=#10"},
   };
@@ -129,14 +129,16 @@ TEST_F(EditToolsTest, RenumFieldsAndRefusals) {
     const char* program;
     const char* result;  // nullptr: unchanged
     int beeps;
-    bool message;
+    const char* message;  // how the one message box begins; nullptr: none
   } cases[] = {
-      {"empty step", "", "10", "1", "10 A\n20 B\n", nullptr, 1, false},
-      {"start below after", "10", "10", "20", "10 A\n20 B\n", nullptr, 1, false},
-      {"after 0 numbers a line", "10", "10", "0", "10 A\nB\n", "10 A\n20 B\n", 0, false},
-      {"after 5 with an unnumbered line", "10", "10", "5", "10 A\nB\n", nullptr, 1, true},
-      {"after 50", "10", "100", "50", "10 A\n20 B\n60 C\n70 D\n", "10 A\n20 B\n100 C\n110 D\n", 0, false},
-      {"fields read as whole numbers", "10.9", "+10", "1abc", "5 A\n", "10 A\n", 0, false},
+      {"empty step", "", "10", "1", "10 A\n20 B\n", nullptr, 1, nullptr},
+      {"start below after", "10", "10", "20", "10 A\n20 B\n", nullptr, 1, nullptr},
+      {"after 0 numbers a line", "10", "10", "0", "10 A\nB\n", "10 A\n20 B\n", 0, nullptr},
+      {"after 5 with an unnumbered line", "10", "10", "5", "10 A\nB\n", nullptr, 1, "When all line numbers are not attached"},
+      {"after 50", "10", "100", "50", "10 A\n20 B\n60 C\n70 D\n", "10 A\n20 B\n100 C\n110 D\n", 0, nullptr},
+      {"fields read as whole numbers", "10.9", "+10", "1abc", "5 A\n", "10 A\n", 0, nullptr},
+      {"a computed target", "10", "10", "1", "10 GOSUB 100+A\n100 RETURN\n", nullptr, 1, "The jump in line 10"},
+      {"past 32767", "10", "32760", "1", "10 A\n20 B\n", nullptr, 1, "Renumbering would give line 20"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,8 +152,8 @@ TEST_F(EditToolsTest, RenumFieldsAndRefusals) {
     EXPECT_EQ(text(w), QString::fromLatin1(c.result ? c.result : c.program));
     EXPECT_EQ(services->fake.beeps(), c.beeps);
     EXPECT_EQ(services->fake.messages().size(), c.message ? 1 : 0);
-    if (c.message) {
-      EXPECT_TRUE(services->fake.messages().first().startsWith(QStringLiteral("When all line numbers are not attached")));
+    if (c.message && !services->fake.messages().isEmpty()) {
+      EXPECT_TRUE(services->fake.messages().first().startsWith(QLatin1String(c.message)));
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -79,10 +80,13 @@ TEST(MemoryImage, LinesAreTakenAsTheBoardsLineEditorTakesThem) {
   const Case cases[] = {
       {"10PRINT 1", "10 PRINT 1\n"},
       {"20CLS", "20 CLS\n"},
-      {"30\tPRINT 2", "30 \tPRINT 2\n"},
+      {"30\tPRINT 2", "30  PRINT 2\n"},  // the tab's two spaces, the first the separator
+      {"30 A=1:\tPRINT A", "30 A=1:  PRINT A\n"},
+      {"30 ?\"A\tB\"", "30 ?\"A  B\"\n"},
       {" 40 X", "40 X\n"},
       {"   41 X", "41 X\n"},
-      {"\t 50 Y", "", Reason::NoLineNumber},
+      {"\t 50 Y", "50 Y\n"},
+      {"1\t0 Y", "10 Y\n"},
       {"60  Z", "60  Z\n"},
       {"070 A", "70 A\n"},
       {"12X C", "12 X C\n"},
@@ -92,7 +96,7 @@ TEST(MemoryImage, LinesAreTakenAsTheBoardsLineEditorTakesThem) {
       {"30", "", Reason::NoText},
       {"30 ", "", Reason::NoText},
       {"30 5 ", "", Reason::NoText},
-      {" 30\t", "30 \t\n"},
+      {" 30\t", "30  \n"},
       {"-1 X", "", Reason::NoLineNumber},
       {"PRINT 1", "", Reason::NoLineNumber},
       {"0 X", "", Reason::LineNumberOutOfRange},
@@ -181,34 +185,106 @@ TEST(MemoryImage, TheBoardLoadsWhatIsSaved) {
   }
 }
 
-// The board's line editor as the judge: generated lines of digits, spaces and text typed into
-// Orvane_App are kept as the image keeps them.
+// The board's line editor as the judge: each generated line (an empty one is skipped) is typed
+// into Orvane_App as a program of its own, and its LIST must show the line as the image keeps
+// it. Lines the image refuses are skipped: the board would not keep them either. Returns how
+// many lines were compared.
+// everyLineStored: the lines are ones the board stores, so the image may refuse none.
+int typedLinesListAsTheImageKeepsThem(int rounds, int wanted, const std::function<QByteArray()>& nextLine,
+                                      bool everyLineStored = false) {
+  kwtest::OvProcess board;
+  if (!board.readUntil("OK\n")) return 0;
+  board.take();
+  int compared = 0;
+  for (int round = 0; round < rounds && compared < wanted; ++round) {
+    const QByteArray line = nextLine();
+    if (line.isEmpty()) continue;
+    const auto image = ConvertBasicToMem(line);
+    SCOPED_TRACE(line.toStdString());
+    if (!image.status.ok()) {
+      EXPECT_FALSE(everyLineStored) << image.status.message().toStdString();
+      continue;
+    }
+    board.write("NEW\n");
+    if (!board.readUntil("OK\n")) break;
+    board.take();
+    board.write(line.toStdString() + "\nLIST\n");
+    EXPECT_TRUE(board.readUntil("OK\n")) << board.output();
+    EXPECT_EQ(QByteArray::fromStdString(board.take()), ConvertMemToBasic(image.bytes, 0) + "OK\n");
+    ++compared;
+  }
+  board.closeInput();
+  EXPECT_EQ(board.wait(), 0);
+  return compared;
+}
+
+// Line numbers: digits with spaces in front and between them, then text.
 TEST(MemoryImage, LineNumbersAreReadAsTheBoardReadsThem) {
   std::mt19937 rng(52004);
   const char pieces[] = "0123456789  AB:\"";
-  kwtest::OvProcess board;
-  ASSERT_TRUE(board.readUntil("OK\n"));
-  board.take();
-  int compared = 0;
-  for (int round = 0; round < 400 && compared < 150; ++round) {
+  const int compared = typedLinesListAsTheImageKeepsThem(400, 150, [&] {
     QByteArray line(qsizetype(rng() % 3), ' ');
     line += char('1' + rng() % 9);
     const int length = int(rng() % 12);
     for (int i = 0; i < length; ++i) line += pieces[rng() % (sizeof pieces - 1)];
-    const auto image = ConvertBasicToMem(line);
-    if (!image.status.ok()) continue;  // a line the board would not keep either
-    SCOPED_TRACE(line.toStdString());
-    board.write("NEW\n");
-    ASSERT_TRUE(board.readUntil("OK\n"));
-    board.take();
-    board.write(line.toStdString() + "\nLIST\n");
-    ASSERT_TRUE(board.readUntil("OK\n")) << board.output();
-    EXPECT_EQ(QByteArray::fromStdString(board.take()), ConvertMemToBasic(image.bytes, 0) + "OK\n");
-    ++compared;
-  }
+    return line;
+  });
   EXPECT_GT(compared, 100);
-  board.closeInput();
-  EXPECT_EQ(board.wait(), 0);
+}
+
+// Tabs typed anywhere, in front of the number, between its digits and after it, which the
+// board's screen turns into two spaces before its line editor reads the line.
+TEST(MemoryImage, TabsAreStoredAsTheBoardsScreenTypesThem) {
+  std::mt19937 rng(5602);
+  const char pieces[] = "\t\t  AB:\"=";
+  const char blanks[] = "\t ";
+  const int compared = typedLinesListAsTheImageKeepsThem(
+      300, 100,
+      [&] {
+        QByteArray line;
+        for (int i = int(rng() % 3); i > 0; --i) line += blanks[rng() % 2];
+        for (const char digit : QByteArray::number(int(1 + rng() % 16000))) {  // a bare LIST stops at 16384
+          line += digit;
+          if (rng() % 4 == 0) line += blanks[rng() % 2];
+        }
+        const int length = 1 + int(rng() % 12);
+        for (int i = 0; i < length; ++i) line += pieces[rng() % (sizeof pieces - 1)];
+        line += 'C';  // text the board stores
+        return line.contains('\t') ? line : QByteArray();
+      },
+      true);
+  EXPECT_GT(compared, 60);
+}
+
+// A record's text may hold any byte but a final zero at an even length, which the reader takes
+// for the pad: such a line is refused, not stored short.
+TEST(MemoryImage, EveryStoredLineReadsBackWhole) {
+  using Lines = QList<QByteArray>;
+  const QByteArray z(1, '\0');
+  EXPECT_TRUE(ConvertBasicToMem(Lines{"10 AB" + z}).status.ok()) << "odd length: the pad follows";
+  EXPECT_TRUE(ConvertBasicToMem(Lines{"10 A" + z + "B"}).status.ok());
+  const auto image = ConvertBasicToMem(Lines{"10 A" + z, "20 B"});
+  ASSERT_EQ(image.status.problems.size(), 1);
+  EXPECT_EQ(image.status.problems[0].reason, Reason::LostByTheReader);
+  EXPECT_TRUE(image.status.message().contains(QStringLiteral("line 1 of the text ends with a code 0")))
+      << image.status.message().toStdString();
+  const QByteArray codes = "10 ?\"\n\r\x01\":\n" + z + "X";
+  const auto kept = ConvertBasicToMem(Lines{codes, "20 END"});
+  ASSERT_TRUE(kept.status.ok());
+  EXPECT_EQ(OVFDModule::MemImageLines(kept.bytes, 0), (Lines{codes, "20 END"}));
+}
+
+// Line numbers the board cannot hold (above 32767) make no image, so no text that happens to
+// chain as records is taken for one.
+TEST(MemoryImage, AnImageHoldsOnlyTheBoardsLineNumbers) {
+  const QByteArray image = ConvertBasicToMem("32767 A").bytes;
+  EXPECT_TRUE(OVFDModule::isMemoryImageFile(image));
+  QByteArray high = image;
+  high[0] = char(0x00);
+  high[1] = char(0x80);  // line 32768
+  EXPECT_FALSE(OVFDModule::isMemoryImageFile(high));
+  EXPECT_FALSE(OVFDModule::isMemoryImageFile(image + high)) << "one slot out of range spoils the file";
+  EXPECT_TRUE(OVFDModule::isMemoryImageFile(QByteArray(1024, char(0xFF)) + image));
 }
 
 TEST(MemoryImage, FullImageFitsExactlyAndOneMoreByteDoesNot) {

@@ -1,7 +1,11 @@
 // Number-base conversion of program text.
 #include "formats/NumberBase.h"
 
+#include "support/OvProcess.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -26,10 +30,16 @@ TEST(NumberBase, NumbersAreRewrittenInTheTargetBase) {
       {"70000", 2, "#11170"},
       {"007", 1, "7"},
       {"1.5", 2, "#1.#5"},
-      {"#", 1, "0"},
-      {"#", 2, "#0"},
-      {"`", 0, "`0"},
-      {"12#AB", 1, "12"},                  // "#" starts the hex run, decimal reading stops there
+      // No whole literal: a lone prefix, a second prefix, a digit outside the base. Reading a
+      // part of it would drop what the user wrote, so it stays as written.
+      {"#", 1, "#"},
+      {"#", 2, "#"},
+      {"`", 0, "`"},
+      {"12#AB", 1, "12#AB"},
+      {"12#34", 1, "12#34"},
+      {"`102", 1, "`102"},
+      {"#1`0", 1, "#1`0"},
+      {"A=`102+`11", 2, "A=`102+#3"},
       {"0", 0, "`0"},
       {"10 A1=16", 2, "#A A1=#10"},
       {"\xef\xbc\x91\xef\xbc\x92", 2, "#C"},  // full-width digits fold first
@@ -80,6 +90,41 @@ TEST(NumberBase, DigitsInsideWordsAreNames) {
   EXPECT_EQ(ConvertNumType(QStringLiteral("10 LED1:WAIT 60"), 2), QByteArray("#A LED1:WAIT #3C"));
   EXPECT_EQ(ConvertNumType(QStringLiteral("#1FG2"), 1), QByteArray("31G2"));
   EXPECT_EQ(ConvertNumType(QStringLiteral("@L_1:A=10:GOTO @L_1"), 2), QByteArray("@L_1:A=#A:GOTO @L_1"));
+}
+
+// The board as the judge: each literal printed by the real Orvane_App prints the same after
+// each of the five conversions, the ones that are no whole literal included.
+TEST(NumberBase, ConvertedLiteralsPrintTheSameOnTheBoard) {
+  const char* literals[] = {"0",      "007",    "10",     "16",      "255",   "32767",  "32768", "65535",
+                            "65536",  "1000000", "#ff",   "#0",      "#FFFF", "#10000", "`0",    "`1010",
+                            "`1111111111111111", "`102", "12#34",   "12#AB", "#",      "`",     "1`0",
+                            "#1`0",   "-#1F"};
+  kwtest::OvProcess board;
+  ASSERT_TRUE(board.readUntil("OK\n"));
+  board.take();
+  // Printed by a one-line program: it ends at the prompt, or, after an error (which prints no
+  // prompt), at the error's copy of the line.
+  const auto print = [&board](const QByteArray& expression) {
+    const std::string line = "10 PRINT " + expression.toStdString();
+    board.write("NEW\n");
+    EXPECT_TRUE(board.readUntil("OK\n")) << board.output();
+    board.take();
+    board.write(line + "\nRUN\n");
+    std::string printed, got;
+    while (board.readLine(got) && got != "OK" && got != line) printed += got + "\n";
+    return printed;
+  };
+  for (const char* literal : literals) {
+    const std::string before = print(literal);
+    EXPECT_FALSE(before.empty()) << literal;
+    for (qint64 target = 0; target <= 4; ++target) {
+      const QByteArray converted = ConvertNumType(QString::fromLatin1(literal), target);
+      SCOPED_TRACE(testing::Message() << literal << " -> " << target << ": " << converted.toStdString());
+      EXPECT_EQ(print(converted), before);
+    }
+  }
+  board.closeInput();
+  EXPECT_EQ(board.wait(), 0);
 }
 
 }  // namespace

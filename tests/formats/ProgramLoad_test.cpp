@@ -135,6 +135,60 @@ TEST_F(ProgramLoad, ImageNamesHoldingTextOpenAsText) {
   }
 }
 
+// Whatever the name, the content decides: a mark makes text before anything else, whole slots of
+// line records with the board's line numbers (1-32767) make memory images, and the form read is
+// the form a save writes back.
+TEST_F(ProgramLoad, FilesAreReadByTheirContentWhateverTheirName) {
+  const QByteArray image = ConvertBasicToMem("10 PRINT \"A\"").bytes;
+  // UTF-16 whose bytes chain as one record of line 65279 (the mark) up to a line number 0.
+  QString chained = QStringLiteral(u"\uFEFF1") + QString(24, u'X') + QString(2, QChar(0)) + QString(484, u'Y');
+  const QByteArray u16 = DisplayTextToUtf16LE(chained);
+  ASSERT_EQ(u16.size(), 1024);
+  ASSERT_EQ(quint8(u16[52]), 0);
+  // Board bytes laid out as a record of line 40000: no line of the board's.
+  const QByteArray high = hex("409c0241420000") + QByteArray(1017, '\0');
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QString text;  // empty: refused as no program
+    ProgramForm form;
+    qint64 saveKind;
+  };
+  const Case cases[] = {
+      {"image.TXT", image, QStringLiteral(u"\uFEFF10 PRINT \"A\"\n"), ProgramForm::MemoryImage, kSaveMemImage},
+      {"image.txt", image, QStringLiteral(u"\uFEFF10 PRINT \"A\"\n"), ProgramForm::MemoryImage, kSaveMemImage},
+      {"image", image, QStringLiteral(u"\uFEFF10 PRINT \"A\"\n"), ProgramForm::MemoryImage, kSaveMemImage},
+      {"u16.bas", u16, chained, ProgramForm::Text, kSaveUtf16},
+      {"u16.TXT", u16, chained, ProgramForm::Text, kSaveUtf16},
+      {"line40000.bin", high, QString(), ProgramForm::Text, kSaveBoardLF},
+      {"line40000.TXT", high, ASCIItoOVFD(high, false), ProgramForm::Text, kSaveBoardLF},
+      {"crlf.TXT", "10 A\r\n", QStringLiteral(u"\uFEFF10 A\n"), ProgramForm::Text, kSaveBoardCRLF},
+      {"lf.bas", "10 A\n", QStringLiteral(u"\uFEFF10 A\n"), ProgramForm::Text, kSaveBoardLF},
+      {"u8.TXT", "\xEF\xBB\xBF" "10 A\n", QStringLiteral(u"\uFEFF10 A\n"), ProgramForm::Text, kSaveUtf8},
+      {"u16be.TXT", hex("feff0041"), QStringLiteral(u"\uFEFFA"), ProgramForm::Text, kSaveUtf16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramText loaded = LoadProgram(write(QString::fromLatin1(c.name), c.bytes), 0);
+    if (c.text.isEmpty()) {
+      EXPECT_EQ(loaded.status.refusal, LoadRefusal::NotAProgram);
+      continue;
+    }
+    ASSERT_TRUE(loaded.status.ok()) << refusalReason(loaded.status).toStdString();
+    EXPECT_EQ(loaded.text, c.text);
+    EXPECT_EQ(loaded.form, c.form);
+    EXPECT_EQ(loaded.saveKind, c.saveKind);
+  }
+}
+
+// A record's text may hold any byte: a code 10 or 13 in it stays in its line, in offset form.
+TEST_F(ProgramLoad, CodesTenAndThirteenInAnImagesLineStayInTheLine) {
+  const QByteArray image = ConvertBasicToMem(QList<QByteArray>{"10 ?\"A\nB\":C=1\r:REM X\nY", "20 END"}).bytes;
+  ASSERT_TRUE(ConvertBasicToMem(QList<QByteArray>{"10 ?\"A\nB\""}).status.ok());
+  EXPECT_EQ(LoadOVFD(write(QStringLiteral("codes.bin"), image), 0),
+            QStringLiteral(u"\uFEFF10 ?\"A\u010AB\":C=1\u010D:REM X\u010AY\n20 END\n"));
+}
+
 TEST_F(ProgramLoad, TextPreferenceReadsImageNamesByContent) {
   const QByteArray image = ConvertBasicToMem("10 A").bytes;
   const QString bin = write(QStringLiteral("PROG.BIN"), image);
@@ -173,7 +227,8 @@ TEST_F(ProgramLoad, ARefusedFileSaysWhyAndTheMessageNamesIt) {
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.resize(kMaxProgramFileSize + 1));
   }
-  const QString atLimit = write(QStringLiteral("full.txt"), "10 REM\n");
+  // Its record-like start has no terminator, so the zeros after it do not make it an image.
+  const QString atLimit = write(QStringLiteral("full.txt"), "10 REM " + QByteArray(40, 'X') + "\n");
   {
     QFile f(atLimit);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -209,7 +264,7 @@ TEST_F(ProgramLoad, ARefusedFileSaysWhyAndTheMessageNamesIt) {
     EXPECT_EQ(loaded.status.refusal, c.refusal);
     if (c.refusal == LoadRefusal::None) {
       EXPECT_EQ(read.bytes.size(), kMaxProgramFileSize);
-      EXPECT_TRUE(loaded.text.startsWith(QStringLiteral(u"\uFEFF10 REM\n")));
+      EXPECT_TRUE(loaded.text.startsWith(QStringLiteral(u"\uFEFF10 REM XXX")));
       continue;
     }
     EXPECT_TRUE(read.bytes.isEmpty());

@@ -3,6 +3,7 @@
 
 #include "formats/FileTypes1.h"
 #include "formats/MemoryImage.h"
+#include "formats/ProgramLoad.h"
 #include "formats/RAZarLink.h"
 #include "prefs/PreferClass.h"
 #include "platform/SafeSave.h"
@@ -80,15 +81,16 @@ TEST_F(ProgramSave, TextKindsWriteTheirEncodings) {
 TEST_F(ProgramSave, MemoryImageGoesIntoItsSlot) {
   const QString program = QStringLiteral("10 PRINT 1\n");
   const QByteArray image = ConvertBasicToMem("10 PRINT 1\n").bytes;
-  const QByteArray a(1024, 'a'), b(1024, 'b');
+  const QByteArray a = ConvertBasicToMem("1 A").bytes, b = ConvertBasicToMem("2 B").bytes;
 
   EXPECT_EQ(save(program, kSaveMemImage, QStringLiteral("new.bin")), image);
   write(QStringLiteral("two.bin"), a + b);
   EXPECT_EQ(save(program, kSaveMemImage, QStringLiteral("two.bin"), false, 1, 1), image + b);
   EXPECT_EQ(save(program, kSaveMemImage, QStringLiteral("two.bin"), false, 1, 2), image + image + b)
       << "slot 2 of a 2048-byte file puts the image in front";
-  write(QStringLiteral("short.bin"), a.left(1000));
-  EXPECT_EQ(save(program, kSaveMemImage, QStringLiteral("short.bin")), image);
+  write(QStringLiteral("empties.bin"), QByteArray(3072, char(0xFF)));
+  EXPECT_EQ(save(program, kSaveMemImage, QStringLiteral("empties.bin"), false, 1, 1),
+            QByteArray(1024, char(0xFF)) + image + QByteArray(1024, char(0xFF)));
   EXPECT_EQ(save(QString(), kSaveMemImage, QStringLiteral("empty.bin")), QByteArray(1024, char(0xFF)));
   // A new file is the image alone, whatever the slot, so it reads back from slot 0.
   for (const qint64 slot : {1, 2, 16383}) {
@@ -98,6 +100,50 @@ TEST_F(ProgramSave, MemoryImageGoesIntoItsSlot) {
     EXPECT_EQ(ConvertMemToBasic(read(path(name)), 0), QByteArray("10 PRINT 1\n"));
   }
   EXPECT_TRUE(fake.calls.isEmpty());
+}
+
+// A text (an empty file too) saved over in the Memory form is replaced whole by the image: the
+// image spliced into its end would leave a file that is neither, which nothing opens.
+TEST_F(ProgramSave, MemoryImageReplacesATextWholeAndLeavesOtherBytesAlone) {
+  const QString program = QStringLiteral("10 PRINT 1\n");
+  const QByteArray image = ConvertBasicToMem("10 PRINT 1\n").bytes;
+  QByteArray text;
+  while (text.size() < 3525) text += "100 PRINT \"A LINE OF THE OLD TEXT\"\n";
+  text.truncate(3525);
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    qint64 slot;
+  } const cases[] = {
+      {"t.bas", text, 0},
+      {"t2.bas", text, 2},
+      {"short.bin", QByteArray(1000, 'a'), 0},
+      {"letters.bin", QByteArray(2048, 'a'), 1},
+      {"u16.bin", DisplayTextToUtf16LE(QStringLiteral(u"\uFEFF10 A\n")).repeated(128), 0},
+      {"empty.bin", QByteArray(), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(QString::fromLatin1(c.name), c.bytes);
+    EXPECT_EQ(save(program, kSaveMemImage, QString::fromLatin1(c.name), false, 1, c.slot), image);
+  }
+  EXPECT_TRUE(fake.calls.isEmpty());
+
+  // Bytes that are neither a text nor images (bytes in front of two images, a binary) are not a
+  // program to replace: they stay, and the message says why.
+  const QByteArray stack = QByteArray(452, 'x') + ConvertBasicToMem("1 A").bytes + ConvertBasicToMem("2 B").bytes;
+  QByteArray binary(3000, '\0');
+  for (int i = 0; i < binary.size(); ++i) binary[i] = char((i * 37 + 11) % 256);
+  for (const auto& [name, bytes] : {std::pair{"odd.bin", stack}, std::pair{"firmware.bin", binary}}) {
+    SCOPED_TRACE(name);
+    fake.clear();
+    const QString file = write(QString::fromLatin1(name), bytes);
+    EXPECT_FALSE(SaveOVFD(file, program, QStringLiteral("MEMTYPE"), kSaveMemImage, true, 1, false, 0));
+    EXPECT_EQ(read(file), bytes);
+    EXPECT_EQ(fake.messages(), QStringList{QStringLiteral("The memory image was not written into “%1”: it is neither a "
+                                                          "program text nor a memory image.")
+                                               .arg(QString::fromLatin1(name))});
+  }
 }
 
 TEST_F(ProgramSave, MemoryImageSlotPastTheLastIsRefusedWithAMessage) {

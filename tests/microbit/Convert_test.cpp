@@ -3,8 +3,12 @@
 #include "MicroBitCases.h"
 #include "MicroBitTestUtil.h"
 
+#include "microbit/MicroBitTables.h"
+
 #include <QRandomGenerator>
 #include <QSet>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -81,11 +85,64 @@ TEST(MicroBitConvert, LabelOpenersTable) {
 // Cases where the plain walk loses or garbles the program; each now converts as the board means it.
 TEST(MicroBitConvert, Mends) { runTable(kwtest::kMendCases); }
 
+TEST(MicroBitConvert, LoopsTestTheWayTheirStepGoesAndLeaveTheBoardsValue) { runTable(kwtest::kLoopCases); }
+
+TEST(MicroBitConvert, ConditionsEndWhereAStatementBegins) { runTable(kwtest::kConditionCases); }
+
+TEST(MicroBitConvert, ValuesAreTheBoards) { runTable(kwtest::kValueCases); }
+
+// A statement left out is named with its line, once; a program that converts whole has no note.
+TEST(MicroBitConvert, StatementsLeftOutAreNamed) {
+  for (const kwtest::NotedCase& c : kwtest::kNotedCases) {
+    SCOPED_TRACE(c.program);
+    EXPECT_EQ(js(program(c.program)).toStdString(), lines(c.output).toStdString());
+    QStringList expected;
+    for (const QString& pair : QString::fromUtf8(c.notes).split(QStringLiteral(" / "), Qt::SkipEmptyParts))
+      expected << MicroBitModule::noteLeftOut(pair.section(u' ', 0, 0), pair.section(u' ', 1));
+    EXPECT_EQ(MicroBitModule::mNotes, expected);
+    EXPECT_TRUE(MicroBitModule::mRefusal.isEmpty());
+  }
+  EXPECT_EQ(MicroBitModule::noteLeftOut(QStringLiteral("40"), QStringLiteral("GOTO")),
+            QStringLiteral("Line 40: GOTO has no micro:bit form, so its statement was left out."));
+}
+
+// Every extension word and alias, as the colouring rules type it and as the export writes it.
+TEST(MicroBitConvert, EveryExtensionWordAndAlias) {
+  const auto tokenOf = [](const QString& text, const QString& word) {
+    for (const MicroBitModule::Token& t : kwtest::tokenised(text).tokens)
+      if (t.text == word) return t.type;
+    return QStringLiteral("(no token)");
+  };
+  for (const MicroBitTables::ValueWord& v : MicroBitTables::valueWords())
+    for (const char16_t* w : v.words) {
+      if (!w) continue;
+      const QString word = QString::fromUtf16(w);
+      SCOPED_TRACE(word.toStdString());
+      const QString text = QStringLiteral("10 A=") + word + QString(v.args > 0 ? QStringLiteral("(1") + QStringLiteral(",1").repeated(v.args - 1) + u')' : QString());
+      EXPECT_EQ(tokenOf(text, word), QStringLiteral("M:Bit"));
+      const QString callee = QString::fromUtf16(v.text).section(u'(', 0, 0);
+      EXPECT_TRUE(js(text).contains(QStringLiteral("A=") + (v.truth ? QStringLiteral("(") : QString()) + callee)) << js(text).toStdString();
+      EXPECT_TRUE(MicroBitModule::mNotes.isEmpty());
+    }
+  for (const MicroBitTables::StatementWord& st : MicroBitTables::statementWords())
+    for (const char16_t* w : st.words) {
+      if (!w) continue;
+      const QString word = QString::fromUtf16(w);
+      SCOPED_TRACE(word.toStdString());
+      const QString text = QStringLiteral("10 ") + word + QStringLiteral(" 1");
+      EXPECT_EQ(tokenOf(text, word), QStringLiteral("M:Bit"));
+      EXPECT_TRUE(js(text).startsWith(QString::fromUtf16(st.opening).section(u'(', 0, 0))) << js(text).toStdString();
+      EXPECT_TRUE(MicroBitModule::mNotes.isEmpty());
+    }
+}
+
 // Unbalanced loops are refused with a message that names the line; a converted program leaves
 // no refusal behind.
 TEST(MicroBitConvert, LoopsJavaScriptCannotNestAreRefused) {
   using namespace MicroBitModule;
-  QString (*const reasons[])(const QString&) = {refusalForWithoutNext, refusalNextWithoutFor, refusalLoopAcrossBlock};
+  const std::function<QString(const QString&)> reasons[] = {
+      refusalForWithoutNext, refusalNextWithoutFor, refusalLoopAcrossBlock, refusalForNeverRuns, refusalForHeader,
+      refusalExpression,     [](const QString& line) { return refusalShift(line, QStringLiteral(">>")); }};
   for (const kwtest::RefusedCase& c : kwtest::kRefusedCases)
     for (const QString& text : {program(c.program) + u'\n', program(c.program)}) {
       SCOPED_TRACE(text.toStdString());
@@ -106,7 +163,10 @@ TEST(MicroBitConvert, OperationsOnTheirOwn) {
   EXPECT_EQ(CompCompParam(QStringLiteral("A<=B")), QStringLiteral("A<=B"));
   EXPECT_EQ(CompCompParam(QStringLiteral("A>=B")), QStringLiteral("A>=B"));
   EXPECT_EQ(CompCompParam(QStringLiteral("A!=B")), QStringLiteral("A!==B"));
-  EXPECT_EQ(CompCompParam(QStringLiteral("A&&B|C")), QStringLiteral("A&&B||C"));
+  EXPECT_EQ(CompCompParam(QStringLiteral("A<>B")), QStringLiteral("A!==B"));
+  // "|" is the board's bitwise OR, binding as "+" does; "&&" and "||" only ask about 0.
+  EXPECT_EQ(CompCompParam(QStringLiteral("A&&B|C")), QStringLiteral("A&&B|C"));
+  EXPECT_EQ(CompCompParam(QStringLiteral("A|B=C")), QStringLiteral("(A|B)==C"));
   EXPECT_EQ(ConvMBBeatFraction(QStringLiteral("16")), QStringLiteral("music.beat(BeatFraction.Sixteenth)"));
   EXPECT_EQ(ConvMBBeatFraction(QStringLiteral("quarter")), QStringLiteral("music.beat(BeatFraction.Quarter)"));
   EXPECT_EQ(ConvMBBeatFraction(QStringLiteral("3")), QStringLiteral("3"));

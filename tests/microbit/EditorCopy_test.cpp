@@ -4,6 +4,7 @@
 
 #include "app/StartUp.h"
 #include "microbit/MicroBitExport.h"
+#include "microbit/MicroBitModule.h"
 #include "microbit/microbitWin.h"
 #include "support/TestEnv.h"
 
@@ -73,6 +74,27 @@ TEST_F(MicroBitCopy, FromAnEditorToTheClipboardAndTheWindow) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("basic.clearScreen()\n")) << "an empty result leaves it";
   ASSERT_TRUE(microbitWin::existing());
   EXPECT_TRUE(microbitWin::existing()->JsEF()->toPlainText().isEmpty());
+  EXPECT_TRUE(services->fake.messages().isEmpty());
+}
+
+// Statements left out are named in a note in front of the window that shows the rest; a refused
+// program gets its reason and no window.
+TEST_F(MicroBitCopy, WhatIsLeftOutOrRefusedIsTold) {
+  EditWin* w = newEditor(1);
+  ASSERT_TRUE(w);
+  copy(w, QStringLiteral("10 PRINT 1:END:IF A<3 GOTO 20"));
+  ASSERT_TRUE(microbitWin::existing());
+  EXPECT_TRUE(microbitWin::existing()->isVisible());
+  EXPECT_EQ(microbitWin::existing()->JsEF()->toPlainText(), QStringLiteral("let A=0\nbasic.showNumber(1)\nif(A<3\n) {\n}\n"));
+  EXPECT_EQ(services->fake.messages(),
+            QStringList{MicroBitModule::noteLeftOut(QStringLiteral("10"), QStringLiteral("END")) + u'\n' +
+                        MicroBitModule::noteLeftOut(QStringLiteral("10"), QStringLiteral("GOTO"))});
+
+  delete microbitWin::existing();
+  copy(w, QStringLiteral("10 FOR I=3 TO 1:PRINT I:NEXT"));
+  EXPECT_EQ(services->fake.messages().size(), 2);
+  EXPECT_EQ(services->fake.messages().last(), MicroBitModule::refusalForNeverRuns(QStringLiteral("10")));
+  EXPECT_FALSE(microbitWin::existing());
 }
 
 }  // namespace

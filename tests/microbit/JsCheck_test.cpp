@@ -1,60 +1,32 @@
 // The exported JavaScript checked for real: every whole case (typed with a final line end and
 // without one) and four programs of ours pass node's syntax check and one TypeScript check against
 // the block editor's API declarations (its core and radio packages); known-bad outputs fail it;
-// the FOR program runs under node with a mock of the API that records the calls; and programs
+// the FOR program runs under node with stand-ins for the API that record the calls; and programs
 // that both can run print under node what the board's interpreter, the real Orvane_App, prints.
 // The tools and declarations are fetched into the build tree by the CTest set-up test
 // microbit_js_fetch.
+#include "JsJudge.h"
 #include "MicroBitCases.h"
 #include "MicroBitTestUtil.h"
 
-#include "support/OvProcess.h"
-
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <optional>
+
+using kwtest::Ran;
+using kwtest::run;
+using kwtest::write;
 
 namespace {
 
 const QString kTools = QStringLiteral(KW_BINARY_DIR "/microbit-js");
-
-struct Ran {
-  int status = -1;
-  QString output;
-};
-
-Ran run(const QString& program, const QStringList& args, const QString& folder) {
-  QProcess p;
-  p.setWorkingDirectory(folder);
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(program, args);
-  Ran r;
-  if (!p.waitForFinished(120000)) {
-    p.kill();
-    p.waitForFinished();
-    r.output = QStringLiteral("timed out");
-    return r;
-  }
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.output = QString::fromUtf8(p.readAll());
-  return r;
-}
-
-bool write(const QString& path, const QString& text) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0;
-}
 
 // A program typed with a final line end, or without one.
 QString programText(const char* text, bool finalLineEnd = true) {
@@ -76,25 +48,6 @@ const char* const kOurPrograms[][2] = {
      "10 @Shake / 20 T=temperature:L=lightLevel / 30 IF T>30 AND L<100 showString \"HOT\" / "
      "40 showLeds \"10001\" / 50 A=accel_X MOD 10 / 60 PWM 2,A*9 / 70 RETURN"},
 };
-
-// A mock of the API under node: every call on the namespaces is recorded.
-const char* const kMock = R"js(
-const calls = [];
-const ns = (name) => new Proxy({}, { get: (_, member) => {
-  const path = name + '.' + String(member);
-  return new Proxy(function () {}, {
-    apply: (f, self, args) => { calls.push(path + '(' + args.join(',') + ')'); return 0; },
-    get: (f, key) => path + '.' + String(key) });
-}});
-const [basic, led, input, pins, music, radio, serial, game, control] =
-  ['basic', 'led', 'input', 'pins', 'music', 'radio', 'serial', 'game', 'control'].map(ns);
-const [DigitalPin, AnalogPin, Button, Gesture, TouchPin, PulseValue, Dimension, Rotation, IconNames,
-       ArrowNames, BeatFraction, Melodies, MelodyOptions, MusicEvent, Delimiters, PinPullMode] =
-  Array.from({ length: 16 }, (_, i) => new Proxy({}, { get: (_, m) => 'enum' + i + '.' + String(m) }));
-process.on('exit', () => console.log(JSON.stringify(calls)));
-// The block editor's integer division: signed 32-bit, the quotient cut toward zero.
-Math.idiv = (x, y) => Math.trunc(x / y) | 0;
-)js";
 
 // Programs that the board's interpreter and the exported JavaScript can both run: what they
 // print, line by line.
@@ -168,6 +121,9 @@ TEST_F(JsCheck, OutputsPassNodeAndTheApiDeclarations) {
   addCases(kwtest::kStatementCases);
   addCases(kwtest::kWordCases);
   addCases(kwtest::kMendCases);
+  addCases(kwtest::kLoopCases);
+  addCases(kwtest::kConditionCases);
+  addCases(kwtest::kValueCases);
   for (const auto& p : kOurPrograms) {
     const QString js = kwtest::js(programText(p[1]));
     EXPECT_FALSE(js.isEmpty()) << p[0];
@@ -180,21 +136,24 @@ TEST_F(JsCheck, OutputsPassNodeAndTheApiDeclarations) {
 
   QStringList tsFiles = declarations();
   const qsizetype declared = tsFiles.size();
-  for (const auto& [name, js] : outputs) {
-    SCOPED_TRACE(name.toStdString() + "\n" + js.toStdString());
-    ASSERT_TRUE(write(work.filePath(name + QStringLiteral(".js")), js));
-    const Ran checked = run(node, {QStringLiteral("--check"), name + QStringLiteral(".js")}, work.path());
-    EXPECT_EQ(checked.status, 0) << checked.output.toStdString();
-    ASSERT_TRUE(write(work.filePath(name + QStringLiteral(".ts")), js + QStringLiteral("export {}\n")));
+  QStringList jsFiles;
+  const auto add = [&](const QString& name, const QString& js) {
+    jsFiles << work.filePath(name + QStringLiteral(".js"));
+    ASSERT_TRUE(write(jsFiles.last(), js));
     tsFiles << work.filePath(name + QStringLiteral(".ts"));
+    ASSERT_TRUE(write(tsFiles.last(), js + QStringLiteral("export {}\n")));
+  };
+  for (const auto& [name, js] : outputs) add(name, js);
+  for (int i = 0; i < bad.size(); ++i) add(QStringLiteral("bad%1").arg(i), bad[i]);
+  // One node compiles them all as --check does; node --check itself agrees on a good and a bad one.
+  const auto compiled = kwtest::runUnderNode(node, jsFiles, work.path(), true);
+  for (qsizetype i = 0; i < jsFiles.size(); ++i) {
+    const bool good = i < outputs.size();
+    const QString& syntax = compiled.at(jsFiles[i]).syntax;
+    EXPECT_EQ(syntax.isEmpty(), good) << (good ? outputs[i].second : bad[i - outputs.size()]).toStdString() << syntax.toStdString();
   }
-  for (int i = 0; i < bad.size(); ++i) {
-    const QString name = QStringLiteral("bad%1").arg(i);
-    ASSERT_TRUE(write(work.filePath(name + QStringLiteral(".js")), bad[i]));
-    EXPECT_NE(run(node, {QStringLiteral("--check"), name + QStringLiteral(".js")}, work.path()).status, 0) << bad[i].toStdString();
-    ASSERT_TRUE(write(work.filePath(name + QStringLiteral(".ts")), bad[i] + QStringLiteral("export {}\n")));
-    tsFiles << work.filePath(name + QStringLiteral(".ts"));
-  }
+  EXPECT_EQ(run(node, {QStringLiteral("--check"), jsFiles.first()}, work.path()).status, 0);
+  EXPECT_NE(run(node, {QStringLiteral("--check"), jsFiles.last()}, work.path()).status, 0);
   ASSERT_GT(declared, 10);
 
   const Ran checked = tsc(tsFiles);
@@ -210,56 +169,38 @@ TEST_F(JsCheck, OutputsPassNodeAndTheApiDeclarations) {
 }
 
 TEST_F(JsCheck, ForProgramRunsUnderAMockOfTheApi) {
-  const QString js = kwtest::js(QStringLiteral("10 FOR I=1 TO 5\n20 LED 1:WAIT 30\n30 NEXT\n"));
-  ASSERT_TRUE(write(work.filePath(QStringLiteral("for.js")), QString::fromUtf8(kMock) + js));
-  const Ran ran = run(node, {QStringLiteral("for.js")}, work.path());
-  ASSERT_EQ(ran.status, 0) << ran.output.toStdString();
-  const QString calls = ran.output.trimmed();
-  EXPECT_EQ(calls.count(QStringLiteral("led.plot(0,0)")), 5) << calls.toStdString();
-  EXPECT_EQ(calls.count(QStringLiteral("basic.pause(500)")), 5) << calls.toStdString();
+  QStringList files{work.filePath(QStringLiteral("for.js"))};
+  ASSERT_TRUE(write(files[0], kwtest::js(QStringLiteral("10 FOR I=1 TO 5\n20 LED 1:WAIT 30\n30 NEXT\n"))));
   // The programs of ours run too: their handlers are registered without an error.
-  for (const auto& p : kOurPrograms) {
-    ASSERT_TRUE(write(work.filePath(QStringLiteral("ours.js")), QString::fromUtf8(kMock) + kwtest::js(programText(p[1]))));
-    const Ran ours = run(node, {QStringLiteral("ours.js")}, work.path());
-    EXPECT_EQ(ours.status, 0) << p[0] << "\n" << ours.output.toStdString();
+  for (int i = 0; i < int(std::size(kOurPrograms)); ++i) {
+    files << work.filePath(QStringLiteral("ours%1.js").arg(i));
+    ASSERT_TRUE(write(files.last(), kwtest::js(programText(kOurPrograms[i][1]))));
   }
-}
-
-// What the board prints, one line per PRINT, from a program given as its lines.
-QStringList boardPrints(const QString& program) {
-  QTemporaryDir home;
-  const std::string h = home.path().toStdString();
-  kwtest::OvProcess board({}, {"HOME=" + h, "XDG_DATA_HOME=" + h});
-  EXPECT_TRUE(board.readUntil("OK\n"));
-  board.take();
-  board.write(program.toStdString() + "\nRUN\n");
-  EXPECT_TRUE(board.readUntil("OK\n")) << board.output();
-  QStringList lines = QString::fromStdString(board.take()).split(u'\n', Qt::SkipEmptyParts);
-  if (!lines.isEmpty() && lines.last() == QStringLiteral("OK")) lines.removeLast();
-  board.closeInput();
-  board.wait();
-  return lines;
+  const auto ran = kwtest::runUnderNode(node, files, work.path());
+  const kwtest::NodeRun& loop = ran.at(files[0]);
+  ASSERT_TRUE(loop.syntax.isEmpty() && loop.error.isEmpty()) << loop.syntax.toStdString() << loop.error.toStdString();
+  EXPECT_EQ(loop.calls.count(QStringLiteral("led.plot(0,0)")), 5) << loop.calls.join(u' ').toStdString();
+  EXPECT_EQ(loop.calls.count(QStringLiteral("basic.pause(500)")), 5) << loop.calls.join(u' ').toStdString();
+  for (int i = 0; i < int(std::size(kOurPrograms)); ++i) {
+    const kwtest::NodeRun& ours = ran.at(files[i + 1]);
+    EXPECT_TRUE(ours.syntax.isEmpty() && ours.error.isEmpty()) << kOurPrograms[i][0] << "\n" << ours.syntax.toStdString()
+                                                              << ours.error.toStdString();
+  }
 }
 
 TEST_F(JsCheck, ProgramsPrintWhatTheBoardPrints) {
   for (const auto& p : kPrintingPrograms) {
-    const QStringList expected = boardPrints(programText(p[1], false));
+    const QStringList expected = kwtest::boardRun(programText(p[1], false)).printed;
     EXPECT_FALSE(expected.isEmpty()) << p[0];
     for (const bool finalLineEnd : {true, false}) {
       const QString js = kwtest::js(programText(p[1], finalLineEnd));
       SCOPED_TRACE(std::string(p[0]) + (finalLineEnd ? "" : ", no final line end") + "\n" + js.toStdString());
-      ASSERT_TRUE(write(work.filePath(QStringLiteral("prints.js")), QString::fromUtf8(kMock) + js));
-      const Ran ran = run(node, {QStringLiteral("prints.js")}, work.path());
-      ASSERT_EQ(ran.status, 0) << ran.output.toStdString();
-      QStringList printed;
-      const QJsonArray calls = QJsonDocument::fromJson(ran.output.trimmed().toUtf8()).array();
-      for (const QJsonValue& call : calls) {
-        const QString c = call.toString();
-        for (const QString& show : {QStringLiteral("basic.showNumber("), QStringLiteral("basic.showString(")})
-          if (c.startsWith(show)) printed << c.mid(show.size()).chopped(1);
-      }
-      EXPECT_EQ(printed, expected) << "printed " << printed.join(u' ').toStdString() << ", the board "
-                                   << expected.join(u' ').toStdString();
+      const QString file = work.filePath(QStringLiteral("prints.js"));
+      ASSERT_TRUE(write(file, js));
+      const kwtest::NodeRun ran = kwtest::runUnderNode(node, {file}, work.path()).at(file);
+      ASSERT_TRUE(ran.syntax.isEmpty() && ran.error.isEmpty()) << ran.syntax.toStdString() << ran.error.toStdString();
+      EXPECT_EQ(ran.printed, expected) << "printed " << ran.printed.join(u' ').toStdString() << ", the board "
+                                       << expected.join(u' ').toStdString();
     }
   }
 }
@@ -395,55 +336,6 @@ int boardRejects(const QString& program) {
   return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 11);
 }
 
-// What the board prints when it runs the program: every line, empty ones too; none when the run
-// ends in an error report.
-std::optional<QStringList> boardRun(const QString& program) {
-  QTemporaryDir home;
-  const std::string h = home.path().toStdString();
-  kwtest::OvProcess board({}, {"HOME=" + h, "XDG_DATA_HOME=" + h});
-  EXPECT_TRUE(board.readUntil("OK\n"));
-  board.take();
-  // The board's key ring holds 255 keys and drops the rest: each line is typed after the board
-  // has answered a direct command sent behind the one before.
-  for (const QString& line : program.split(u'\n', Qt::SkipEmptyParts)) {
-    board.write(line.toStdString() + "\n?\"#SYNC\"\n");
-    EXPECT_TRUE(board.readUntil("#SYNC\nOK\n")) << board.output();
-    board.take();
-  }
-  board.write("RUN\n");
-  // A run that ends in an error report lists its line and waits without "OK".
-  const bool ended = board.readUntil("OK\n", 3000);
-  QStringList lines = QString::fromStdString(board.take()).split(u'\n');
-  board.closeInput();
-  board.wait();
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  if (!lines.isEmpty() && lines.last() == QStringLiteral("OK")) lines.removeLast();
-  static const QRegularExpression report(QStringLiteral(" in \\d+$"));
-  for (const QString& l : lines)
-    if (report.match(l).hasMatch()) return std::nullopt;
-  EXPECT_TRUE(ended) << lines.join(u'\n').toStdString();
-  return lines;
-}
-
-// Compiles every file as node does for --check, and runs each with a stand-in for the block
-// editor's API that prints what basic.showNumber and basic.showString show, one line each.
-const char* const kRunner = R"js(
-const fs = require('fs'), vm = require('vm');
-const results = {};
-for (const file of process.argv.slice(2)) {
-  const code = fs.readFileSync(file, 'utf8');
-  try { new vm.Script(code, { filename: file }); } catch (e) { results[file] = { syntax: String(e) }; continue; }
-  const printed = [];
-  const any = new Proxy(function () {}, { get: () => any, apply: () => 0 });
-  const sandbox = { Math: Object.assign(Object.create(Math), { idiv: (x, y) => Math.trunc(x / y) | 0 }), String,
-    basic: new Proxy({}, { get: (_, m) => m === 'showNumber' || m === 'showString' ? (v) => printed.push(String(v)) : any }),
-    led: any, pins: any, input: any, music: any, DigitalPin: any, AnalogPin: any };
-  try { vm.runInNewContext(code, sandbox, { timeout: 2000 }); results[file] = { printed }; }
-  catch (e) { results[file] = { error: String(e), printed }; }
-}
-console.log(JSON.stringify(results));
-)js";
-
 }  // namespace
 
 TEST_F(JsCheck, GeneratedProgramsTheBoardAcceptsExportToJavaScriptThatRunsAlike) {
@@ -484,23 +376,18 @@ TEST_F(JsCheck, GeneratedProgramsTheBoardAcceptsExportToJavaScriptThatRunsAlike)
     const Ran checked = run(node, {QStringLiteral("--check"), made[i].file}, work.path());
     EXPECT_EQ(checked.status, 0) << made[i].program.toStdString() << checked.output.toStdString();
   }
-  ASSERT_TRUE(write(work.filePath(QStringLiteral("runner.js")), QString::fromUtf8(kRunner)));
-  QStringList args{work.filePath(QStringLiteral("runner.js"))};
-  for (const Made& m : made) args << m.file;
-  const Ran ran = run(node, args, work.path());
-  ASSERT_EQ(ran.status, 0) << ran.output.toStdString();
-  const QJsonObject results = QJsonDocument::fromJson(ran.output.trimmed().toUtf8()).object();
+  QStringList files;
+  for (const Made& m : made) files << m.file;
+  const auto results = kwtest::runUnderNode(node, files, work.path());
   int compared = 0;
   for (const Made& m : made) {
     SCOPED_TRACE(m.program.toStdString() + "--\n" + kwtest::js(m.program).toStdString());
-    const QJsonObject r = results.value(m.file).toObject();
-    ASSERT_FALSE(r.contains(QStringLiteral("syntax"))) << r.value(QStringLiteral("syntax")).toString().toStdString();
-    ASSERT_FALSE(r.contains(QStringLiteral("error"))) << r.value(QStringLiteral("error")).toString().toStdString();
-    const std::optional<QStringList> board = boardRun(m.program);
-    if (!board) continue;  // the board stopped with an error: nothing to compare
-    QStringList printed;
-    for (const QJsonValue& v : r.value(QStringLiteral("printed")).toArray()) printed << v.toString();
-    EXPECT_EQ(printed.join(u'\n').toStdString(), board->join(u'\n').toStdString());
+    const kwtest::NodeRun& r = results.at(m.file);
+    ASSERT_TRUE(r.syntax.isEmpty()) << r.syntax.toStdString();
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    const kwtest::BoardRun board = kwtest::boardRun(m.program);
+    if (!board.errorLine.isEmpty()) continue;  // the board stopped with an error: nothing to compare
+    EXPECT_EQ(r.printed.join(u'\n').toStdString(), board.printed.join(u'\n').toStdString());
     ++compared;
   }
   EXPECT_GT(compared, 120);

@@ -58,7 +58,7 @@ inline constexpr ConvertCase kStatementCases[] = {
 inline constexpr ConvertCase kWordCases[] = {
       {"10 A=ACCEL_x", "let A=0 / A=input.acceleration(Dimension.X)"},
       {"10 A=mag_x+rot_pitch", "let A=0 / A=input.magneticForce(Dimension.X)+input.rotation(Rotation.Pitch)"},
-      {"10 A=IsBtnAB", "let A=0 / A=input.buttonIsPressed(Button.AB)", false},
+      {"10 A=IsBtnAB", "let A=0 / A=(input.buttonIsPressed(Button.AB)?1:0)"},
       {"10 A=runningTimeMicros", "let A=0 / A=input.runningTimeMicros()"},
       {"10 A=Brightness", "let A=0 / A=led.brightness()"},
       {"10 showIcon 40", "basic.showIcon(IconNames.Pitchfork)"},
@@ -93,7 +93,8 @@ inline constexpr ConvertCase kMendCases[] = {
       {"10 IF A<>B AND A>0 LED 1", "let A=0 / let B=0 / if(A!==B&&A>0 / ) { / led.plot(0,0)}"},
       {"10 IF A><B OR NOT A THEN LED 1", "let A=0 / let B=0 / if(A!==B||!A / ) { / led.plot(0,0)}"},
       {"10 A=B MOD 3", "let A=0 / let B=0 / A=B%3"},
-      {"10 IF A=1 & B=1 THEN LED 1", "let A=0 / let B=0 / if(A==1&&B==1 / ) { / led.plot(0,0)}"},
+      // "&" binds as "*" does: A=(1&B)=1.
+      {"10 IF A=1 & B=1 THEN LED 1", "let A=0 / let B=0 / if((A==(1&B)?1:0)==1 / ) { / led.plot(0,0)}"},
       {"10 A=[1]+1", "let A=0"},
       {"10 BEEP 10", "music.ringTone(523)"},
       // Every block a line opens is closed at its end, one-line IFs inside one another too.
@@ -112,7 +113,8 @@ inline constexpr ConvertCase kMendCases[] = {
       {"10 C=(A+1)/B", "let A=0 / let B=0 / let C=0 / C=Math.idiv((A+1),B)"},
       {"10 PRINT \"A/B\"", "basic.showString(\"A/B\")"},
       {"10 IF A/2=3 THEN LED 1", "let A=0 / if(Math.idiv(A,2)==3 / ) { / led.plot(0,0)}"},
-      {"10 FOR I=A/2 TO B/2 STEP C/2 / 20 NEXT", "let A=0 / let B=0 / let C=0 / for(let I=Math.idiv(A,2); I<=Math.idiv(B,2); I+=Math.idiv(C,2)) { / }"},
+      {"10 FOR I=A/2 TO B/2 STEP C/2 / 20 NEXT",
+       "let A=0 / let B=0 / let C=0 / for(let I=Math.idiv(A,2); (Math.idiv(C,2)<0?I>=Math.idiv(B,2):I<=Math.idiv(B,2)); I+=Math.idiv(C,2)) { / }"},
       {"10 WAIT A/2", "let A=0 / basic.pause(1000*(Math.idiv(A,2))/60)"},
       {"10 PlayTone A/2,4", "let A=0 / music.playTone(Math.idiv(A,2),music.beat(BeatFraction.Quarter))"},
       // Characters the colouring leaves unmarked are no line ends: a last letter, a tab, ENTER.
@@ -153,10 +155,92 @@ inline constexpr ConvertCase kMendCases[] = {
       {"10 IF A=1 THEN FOR I=1 TO 3:LED 1:NEXT", "let A=0 / if(A==1 / ) { / for(let I=1; I<=3; I++) { / led.plot(0,0) / } / }"},
 };
 
-// Programs whose blocks JavaScript cannot nest as the board runs them, and the line each names.
+// FOR loops: the test follows the sign of the step, and a variable read outside its loops keeps
+// the last value the loop gave it, as on the board.
+inline constexpr ConvertCase kLoopCases[] = {
+      {"10 FOR I=3 TO 1 STEP -1 / 20 NEXT", "for(let I=3; I>=1; I+=-1) { / }"},
+      {"10 FOR I=1 TO 1 STEP -1 / 20 NEXT", "for(let I=1; I>=1; I+=-1) { / }"},
+      {"10 FOR I=5 TO N STEP -2 / 20 NEXT", "let N=0 / for(let I=5; I>=N; I+=-2) { / }"},
+      {"10 FOR I=1 TO N STEP S / 20 NEXT", "let N=0 / let S=0 / for(let I=1; (S<0?I>=N:I<=N); I+=S) { / }"},
+      {"10 FOR I=1 TO A|B / 20 NEXT", "let A=0 / let B=0 / for(let I=1; I<=(A|B); I++) { / }"},
+      {"10 FOR I=1 TO 3 / 20 NEXT / 30 PRINT I", "let I=0 / for(I=1; I<=3; I++) { / } / I-=1 / basic.showNumber(I)"},
+      {"10 FOR I=3 TO 1 STEP -2:NEXT:PRINT I", "let I=0 / for(I=3; I>=1; I+=-2) { / } / I+=2 / basic.showNumber(I)"},
+      {"10 FOR I=1 TO 5 STEP S:NEXT:PRINT I",
+       "let I=0 / let S=0 / for(I=1; (S<0?I>=5:I<=5); I+=S) { / } / I-=S / basic.showNumber(I)"},
+      {"10 I=7 / 20 FOR I=I TO 9:NEXT", "let I=0 / I=7 / for(I=I; I<=9; I++) { / } / I-=1"},
+      {"10 FOR I=1 TO 2:GOSUB @P:NEXT / 20 @P / 30 PRINT I / 40 RETURN",
+       "let I=0 / for(I=1; I<=2; I++) { / P() / } / I-=1 / function P() { / basic.showNumber(I) / }"},
+      {"10 FOR I=1 TO 2 / 20 J=I / 30 NEXT / 40 PRINT J", "let J=0 / for(let I=1; I<=2; I++) { / J=I / } / basic.showNumber(J)"},
+};
+
+// A condition ends where a statement begins, another IF and a ":" included.
+inline constexpr ConvertCase kConditionCases[] = {
+      {"10 IF A=1 IF B=2 THEN LED 1", "let A=0 / let B=0 / if(A==1 / ) { / if(B==2 / ) { / led.plot(0,0)}}"},
+      {"10 IF A IF B LED 1 ELSE LED 0", "let A=0 / let B=0 / if(A / ) { / if(B / ) { / led.plot(0,0) / } else { / led.unplot(0,0)}}"},
+      {"10 IF A=1:LED 1", "let A=0 / if(A==1 / ) { / led.plot(0,0)}"},
+      {"10 IF A=1 FOR I=1 TO 2:LED 1:NEXT", "let A=0 / if(A==1 / ) { / for(let I=1; I<=2; I++) { / led.plot(0,0) / } / }"},
+      // A RETURN inside a one-line IF returns from the block, which goes on after the line.
+      {"10 @S / 20 IF A=1 THEN RETURN ELSE LED 0:RETURN / 30 LED 1 / 40 RETURN",
+       "let A=0 / function S() { / if(A==1 / ) { / return / } else { / led.unplot(0,0) / return} / led.plot(0,0) / }"},
+};
+
+// Values as the board computes them: its precedence, 1 and 0 for truth, RND, shifts.
+inline constexpr ConvertCase kValueCases[] = {
+      {"10 PRINT 1=1", "basic.showNumber((1==1?1:0))"},
+      {"10 A=5 AND 6", "let A=0 / A=(5&&6?1:0)"},
+      {"10 A=B OR C=1", "let A=0 / let B=0 / let C=0 / A=(B||C==1?1:0)"},
+      {"10 PRINT 1+3&2", "basic.showNumber(1+(3&2))"},
+      {"10 PRINT 5|3-1", "basic.showNumber((5|3)-1)"},
+      {"10 PRINT A*B&C^A", "let A=0 / let B=0 / let C=0 / basic.showNumber(A*B&C^A)"},
+      {"10 PRINT A^B*C", "let A=0 / let B=0 / let C=0 / basic.showNumber((A^B)*C)"},
+      {"10 B=A==2", "let A=0 / let B=0 / B=(A==2?1:0)"},
+      {"10 B=A=2", "let A=0 / let B=0 / B=(A==2?1:0)"},
+      {"10 PRINT 3>2>1", "basic.showNumber(((3>2?1:0)>1?1:0))"},
+      {"10 PRINT !0", "basic.showNumber((!0?1:0))"},
+      {"10 A=NOT B+1", "let A=0 / let B=0 / A=(!B?1:0)+1"},
+      {"10 A=(B<>1)*2", "let A=0 / let B=0 / A=(B!==1?1:0)*2"},
+      {"10 A=RND(10)", "let A=0 / A=randint(0,9)"},
+      {"10 A=RND(0)", "let A=0 / A=0"},
+      {"10 A=RND(B+1)", "let A=0 / let B=0 / A=(B+1<1?0:randint(0,B+1-1))"},
+      {"10 PRINT -1>>1", "basic.showNumber((-1&65535)>>1)"},
+      {"10 A=B<<4", "let A=0 / let B=0 / A=B<<4<<16>>16"},
+      {"10 A=B>>-2", "let A=0 / let B=0 / A=B<<2<<16>>16"},
+      {"10 A=B<<16+C", "let A=0 / let B=0 / let C=0 / A=0+C"},
+      {"10 A=B>>32", "let A=0 / let B=0 / A=B"},
+      {"10 A=010", "let A=0 / A=10"},
+      // An operator token that holds a word as well ("=NOT").
+      {"10 A=5 / 20 D=NOT A:PRINT D", "let A=0 / let D=0 / A=5 / D=(!A?1:0) / basic.showNumber(D)"},
+      {"10 IF A=1 AND B OR C THEN LED 1", "let A=0 / let B=0 / let C=0 / if(A==1&&B||C / ) { / led.plot(0,0)}"},
+      {"10 IF A&1 THEN LED 1", "let A=0 / if(A&1 / ) { / led.plot(0,0)}"},
+      {"10 IF IsBtnA THEN LED 1", "if(input.buttonIsPressed(Button.A) / ) { / led.plot(0,0)}"},
+      {"10 A=Point(1,2) / 20 showNumber A", "let A=0 / A=(led.point(1,2)?1:0) / basic.showNumber(A)"},
+      {"10 A=POINT(1,2)+ledPoint(0,0)", "let A=0 / A=(led.point(1,2)?1:0)+(led.point(0,0)?1:0)"},
+};
+
+// Statements whose word has no micro:bit form are left out, and the note names their lines.
+struct NotedCase {
+  const char* program;
+  const char* output;
+  const char* notes;  // "line word" pairs separated by " / "
+};
+
+inline constexpr NotedCase kNotedCases[] = {
+      {"10 PRINT 1:END:PRINT 2", "basic.showNumber(1) / basic.showNumber(2)", "10 END"},
+      {"10 A=0 / 20 A=A+1:PRINT A / 40 IF A<3 GOTO 20", "let A=0 / A=0 / A=A+1 / basic.showNumber(A) / if(A<3 / ) { / }", "40 GOTO"},
+      {"10 GOSUB 100 / 20 end / 100 LED 1", "led.plot(0,0)", "10 GOSUB / 20 end"},
+      {"10 A=[1]+1", "let A=0", "10 [1]"},
+      {"10 POKE 1,2 / 20 PRINT LEN(\"AB\")", "", "10 POKE / 20 LEN"},
+      {"10 GOTO 10:GOTO 20", "", "10 GOTO"},
+      {"10 LED 1", "led.plot(0,0)", ""},
+};
+
+// Programs whose blocks JavaScript cannot nest as the board runs them, or whose values it cannot
+// give, and the line each names.
 struct RefusedCase {
   const char* program;
-  int reason;  // 0 FOR without NEXT, 1 NEXT without FOR, 2 a loop across a block
+  int reason;  // 0 FOR without NEXT, 1 NEXT without FOR, 2 a loop across a block, 3 a FOR the
+               // board stops at, 4 a FOR header without a form, 5 an expression the board cannot
+               // read, 6 a shift by a count that is no number
   const char* line;
 };
 
@@ -170,6 +254,12 @@ inline constexpr RefusedCase kRefusedCases[] = {
       {"10 FOR I=1 TO 3 / 20 @ButtonA / 30 NEXT", 2, "10"},
       {"10 @S / 20 FOR I=1 TO 3 / 30 RETURN / 40 NEXT", 2, "20"},
       {"LED 1 / NEXT", 1, "2"},
+      {"10 FOR I=3 TO 1 / 20 NEXT", 3, "10"},
+      {"10 LED 1 / 20 FOR I=1 TO 3 STEP -1:NEXT", 3, "20"},
+      {"10 FOR I=1 TO LEN(A) / 20 NEXT", 4, "10"},
+      {"10 FOR I=1 / 20 NEXT", 4, "10"},
+      {"10 A=(1", 5, "10"},
+      {"10 PRINT 1 / 20 IF A>>B THEN LED 1", 6, "20"},
 };
 
 }  // namespace kwtest

@@ -2,9 +2,7 @@
 // from the terminal, the monitor window and the palette. Judged by the bytes on the wire and by
 // the board's LIST: no key lands in front of or inside a program line, Escape ends the send at
 // a line end.
-#include "terminal/TermTestEnv.h"
-
-#include "RealMonitor.h"
+#include "AppBoardMonitor.h"
 
 #include "monitor/MonWin.h"
 #include "monitor/OVCharPanel.h"
@@ -18,24 +16,13 @@ using namespace termtest;
 
 namespace {
 
-class KeysDuringASend : public BoardTermTest {
+class KeysDuringASend : public montest::AppBoardMonitor {
 protected:
-  void SetUp() override {
-    appBoard = true;
-    BoardTermTest::SetUp();
-    realMonitor = std::make_unique<montest::RealMonitor>();
-  }
-  void TearDown() override {
-    realMonitor.reset();
-    BoardTermTest::TearDown();
-  }
   // Waits until the paced send and everything queued behind it are over and the board is quiet.
   void sendEnds() {
     ASSERT_TRUE(kwtest::waitUntil([&] { return !core->pacedBusy() && !kw::sequenceRunner().busy(); }, 20000));
     kwtest::spin(300);
   }
-
-  std::unique_ptr<montest::RealMonitor> realMonitor;
 };
 
 // Six lines of 21 characters, three ticks each.

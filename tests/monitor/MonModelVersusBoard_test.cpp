@@ -1,87 +1,60 @@
 // The monitor's screen model against the board itself: the real Orvane_App prints each case's
 // bytes onto its own screen and down its serial output; the model is fed that output, as the
 // terminal hands it over, and both screens (cells and cursor) must agree.
+#include "BoardReadBack.h"
+
 #include "monitor/MonModel.h"
 #include "support/OvProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using monitor::MonModel;
 
 namespace {
 
-constexpr int kColumns = 32, kRows = 24;
+using montest::BoardCells;
+using montest::picture;
 
-// The board's screen after a case: its cells, row by row, and its cursor (row -1: hidden).
-struct BoardScreen {
-  std::string cells;
-  int x = 0, y = 0;
-};
-
-// A screen drawn for a failure message: one line per row, '.' for an empty cell.
-std::string picture(const std::string& cells, int x, int y) {
-  std::string out = "cursor " + std::to_string(x) + "," + std::to_string(y) + "\n";
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      const auto code = static_cast<unsigned char>(cells[std::size_t(r * kColumns + c)]);
-      out.push_back(code == 0 ? '.' : code < 32 || code > 126 ? '#' : char(code));
-    }
-    out.push_back('\n');
-  }
-  return out;
-}
-
-// Orvane_App with a routine at line 900 that reads its own screen and cursor back: it hides the
-// cursor first (LOCATE 0,-1, so the screen takes no more output), then prints a marker, the
-// cursor and every cell in hexadecimal down the serial output only. It clears the screen last,
-// so the next case starts on an empty one with "OK" on its first row.
+// Orvane_App with the read-back routine at line 900.
 class Board {
 public:
   bool start() {
     if (!mApp.started() || !mApp.readUntil("OK\n")) return false;
     mApp.take();
-    mApp.write(
-        "900 X=POS(1):Y=POS(2):LOCATE 0,-1:PRINT \"@@\";X;\",\";Y;\",\";"
-        ":FOR I=0 TO 767:PRINT HEX$(PEEK(#900+I),2);:NEXT:PRINT:CLS\nCLS\n");
+    mApp.write(std::string(montest::kReadBackLine) + "CLS\n");
     if (!mApp.readUntil("OK\n")) return false;
     mApp.take();
     return true;
   }
   // Runs statements after a CLS; what the serial output carried up to the read-back, and the
   // screen the board then showed.
-  bool run(const std::string& statements, std::string& output, BoardScreen& screen) {
-    mApp.write("10 CLS:" + statements + ":GOTO 900\nRUN\n");
-    return readBack(output, screen);
+  bool run(const std::string& statements, std::string& output, BoardCells& screen) {
+    return readBack("10 CLS:" + statements + ":GOTO 900\nRUN\n", output, screen);
   }
-  // Types keys and waits until the output holds until (when given); the output.
+  // Types keys and waits until the output holds until; the output. Keys the board answers with
+  // nothing (until empty) are given time to be read before anything else is typed.
   bool type(const std::string& keys, const std::string& until, std::string& output) {
     mApp.write(keys);
-    if (!until.empty() && !mApp.readUntil(until)) return false;
+    if (until.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    else if (!mApp.readUntil(until)) return false;
     output = mApp.take();
     return true;
   }
-  // Reads the output up to the read-back, and the screen it reports.
-  bool readBack(std::string& output, BoardScreen& screen) {
+  // Types keys that run the read-back; the output up to it, and the screen it reports.
+  bool readBack(const std::string& keys, std::string& output, BoardCells& screen) {
+    mApp.write(keys);
+    if (!mApp.readUntil(std::string(montest::kReadBackStart))) return false;
+    const std::string before = mApp.take();
+    const std::size_t at = before.find(montest::kReadBackStart);
+    output = before.substr(0, at);
+    mApp.unread(before.substr(at));
     if (!mApp.readUntil("OK\n")) return false;
-    const std::string all = mApp.take();
-    const std::string marker = "\x15\x20\x1f@@";
-    const std::size_t at = all.find(marker);
-    if (at == std::string::npos) return false;
-    output = all.substr(0, at);
-    std::size_t p = at + marker.size();
-    std::size_t comma = all.find(',', p);
-    screen.x = std::stoi(all.substr(p, comma - p));
-    p = comma + 1;
-    comma = all.find(',', p);
-    screen.y = std::stoi(all.substr(p, comma - p));
-    p = comma + 1;
-    screen.cells.clear();
-    for (int i = 0; i < kColumns * kRows; ++i)
-      screen.cells.push_back(static_cast<char>(std::stoi(all.substr(p + std::size_t(2 * i), 2), nullptr, 16)));
-    return true;
+    return montest::parseReadBack(mApp.take(), screen) == 0;
   }
   ~Board() {
     mApp.closeInput();
@@ -91,13 +64,6 @@ public:
 private:
   kwtest::OvProcess mApp;
 };
-
-std::string modelPicture(const MonModel& model) {
-  std::string cells;
-  for (int r = 0; r < kRows; ++r)
-    for (int col = 0; col < kColumns; ++col) cells.push_back(static_cast<char>(model.vram(col, r)));
-  return picture(cells, int(model.mXcp), model.mHidden ? -1 : int(model.mYcp));
-}
 
 // What the terminal echoes of keys typed in the monitor: the model reads it as typed.
 void typed(MonModel& model, const std::string& keys) {
@@ -158,12 +124,12 @@ TEST(ScreenModelVersusBoard, ProgramOutputLandsAsOnTheBoard) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string output;
-    BoardScreen shown;
+    BoardCells shown;
     ASSERT_TRUE(board.run(c.statements, output, shown));
     MonModel model;
     model.mInsert = true;  // as the monitor window starts
     model.DrawString(output);
-    EXPECT_EQ(modelPicture(model), picture(shown.cells, shown.x, shown.y));
+    EXPECT_EQ(picture(model), picture(shown));
   }
 }
 
@@ -210,6 +176,37 @@ TEST(ScreenModelVersusBoard, TypedKeysAndAnswersLandAsOnTheBoard) {
       {"typed 24 on a long line", {{line80 + left5 + "\x18?5\n", "OK\n"}}},
       {"typed 127 on a long line", {{line80 + "\x12" + repeat('\x1d', 31) + "\x7f\x7f#\n", "\n"}}},
       {"typed 127 and 8 over row ends", {{line40 + "\x12" + repeat('\x1d', 32) + "\x7f\x08\x08\n", "\n"}}},
+      // Keys typed while a command runs wait in the board's key ring.
+      {"keys typed during an INKEY loop are taken, never drawn",
+       {{"10 CLS:LOCATE 0,5:?\"ABCDEFGH\";:LOCATE 2,5:FOR I=1 TO 120:K=INKEY():WAIT 1:NEXT:END\n", ""},
+        {"RUN\n", "ABCDEFGH\x15\x22\x25"},
+        {"  \x1dx", ""},
+        {"", "OK\n"}}},
+      {"keys typed during a WAIT loop run after its prompt",
+       {{"10 CLS:?\"GO\":FOR I=1 TO 30:WAIT 1:NEXT:END\n", ""}, {"RUN\n", "GO\n"}, {"?7\n", ""}, {"", "7\nOK\n"}}},
+      {"keys typed before CLK are dropped",
+       {{"10 CLS:?\"GO\":FOR I=1 TO 90:WAIT 1:NEXT:CLK:END\n", ""}, {"RUN\n", "GO\n"}, {"?7\n", ""}, {"", "OK\n"}}},
+      {"keys typed while a direct command waits",
+       {{"FOR I=1 TO 20:WAIT 1:NEXT\n", ""}, {"?1\n?2\n", ""}, {"", "2\nOK\n"}}},
+      {"keys typed after output that stops mid-line are no INPUT answer",
+       {{"10 CLS:?\"AB\";:FOR I=1 TO 30:WAIT 1:NEXT:?\"CD\":END\n", ""}, {"RUN\n", "AB"}, {"?7\n", ""}, {"", "7\nOK\n"}}},
+      {"an INPUT answer typed at its prompt, then keys typed while the program goes on",
+       {{"10 INPUT A:?A*2:FOR I=1 TO 30:WAIT 1:NEXT:END\n", ""},
+        {"RUN\n", "?"},
+        {"21\n", "42\n"},
+        {"?5\n", ""},
+        {"", "5\nOK\n"}}},
+      {"a burst of commands", {{"?1\n?2\n", "2\nOK\n"}}},
+      {"a burst of three commands", {{"?1\n?\"AB\";\n?3\n", "3\nOK\n"}}},
+      // Commands that end without a prompt.
+      {"RESET, then a command", {{"RESET\n", ""}, {"?4\n", "OK\n"}}},
+      {"RESET and a command in one burst", {{"RESET\n?4\n", "OK\n"}}},
+      {"OK, then a command", {{"OK\n", ""}, {"?4\n", "OK\n"}}},
+      {"OK 2, commands in the quiet mode, OK",
+       {{"OK 2\n", ""}, {"?4\n", "4\n"}, {"?5\n", "5\n"}, {"OK\n", ""}, {"?6\n", "OK\n"}}},
+      // The typing mode switched by a typed 17, and switched back.
+      {"code 17 typed switches to overwrite and back",
+       {{"\x11?\"12345\"\x1c\x1c\x1cX\n", "OK\n"}, {"\x11?\"12345\"\x1c\x1c\x1cX\n", "OK\n"}}},
   };
   Board board;
   ASSERT_TRUE(board.start());
@@ -225,11 +222,10 @@ TEST(ScreenModelVersusBoard, TypedKeysAndAnswersLandAsOnTheBoard) {
       model.DrawString(output);
     }
     std::string output;
-    BoardScreen shown;
-    ASSERT_TRUE(board.type("GOTO900\n", "", output));
-    ASSERT_TRUE(board.readBack(output, shown));
+    BoardCells shown;
+    ASSERT_TRUE(board.readBack("GOTO900\n", output, shown));
     typed(model, "GOTO900\n");
     model.DrawString(output);
-    EXPECT_EQ(modelPicture(model), picture(shown.cells, shown.x, shown.y));
+    EXPECT_EQ(picture(model), picture(shown));
   }
 }

@@ -246,7 +246,7 @@ TEST(ScreenModel, InsertModeAppliesToTypedKeys) {
   };
   const Case cases[] = {{"typed at the prompt", true, true, "AXBC"},
                         {"printed", false, true, "AXC"},
-                        {"typed while a program runs (its INPUT reads it)", true, false, "AXBC"}};
+                        {"typed after the run button (its echo starts the command)", true, false, "AXBC"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
@@ -260,6 +260,15 @@ TEST(ScreenModel, InsertModeAppliesToTypedKeys) {
     EXPECT_EQ(rig.m.mXcp, 2);
     EXPECT_FALSE(rig.m.mKeyDw);
   }
+  Rig input;  // an INPUT draws its answer in the typing mode too
+  input.m.mInsert = true;
+  input.m.mKeyDw = true;
+  input.m.DrawString("INPUT A\n");
+  input.m.DrawString("?");
+  input.m.mKeyDw = true;
+  input.m.DrawString("ABC\x1c\x1cX");
+  EXPECT_EQ(row(input.m, 1), "?AXBC");
+  EXPECT_EQ(input.m.mXcp, 3);
   Rig full;  // a full row pushes its last code to the start of the next row
   full.m.mInsert = true;
   full.m.DrawString(std::string(31, 'a') + "Z" + "bc");

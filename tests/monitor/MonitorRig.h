@@ -5,6 +5,8 @@
 
 #include "panels/PanelRig.h"
 
+#include "RealMonitor.h"
+
 #include "charset/BoardFonts.h"
 #include "charset/CharModule.h"
 #include "monitor/ChrWin.h"
@@ -49,15 +51,7 @@ struct MonitorRig : PanelRig {
     CharModule::gTermMonitorHook = {};
     CharModule::gSetPCGHook = {};
   }
-  // The shell's monitor command: the window shown, the board's screen refreshed only when the
-  // monitor was not open yet.
-  MonWin* openMonitor() {
-    const bool wasOpen = monitor::link().flag;
-    QWidget* window = kw::gWindowPorts.MonWin();
-    window->show();
-    if (!wasOpen) kw::gWindowPorts.monitorRefresh();
-    return static_cast<MonWin*>(window);
-  }
+  MonWin* openMonitor() { return openMonitorAsTheShellDoes(); }
   // The fake terminal mirrors as the real one does: by the monitor's flag.
   void followFlag() { term.mirroring = monitor::link().flag; }
 };

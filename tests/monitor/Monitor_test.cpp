@@ -169,10 +169,60 @@ TEST(MonitorBar, ModeButtonEscInsRunAndReset) {
   mcc.DrawString("HELLO");
   mcc.ResetBB()->click();
   rig.finish();
-  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "TermKeyDown", bytes({0x1B, 0x13, 0x1C, 0x1C, 0x1C, 0x1C, 0x0C}))});
+  // The ESC as a key, the board's clearing keys once it has been quiet.
+  EXPECT_EQ(rig.line.calls, (QList<Call>{at(0, "TermKeyDown", bytes({0x1B})),
+                                         at(150, "SendData", bytes({0x13, 0x1C, 0x1C, 0x1C, 0x1C, 0x0C}))}));
   EXPECT_EQ(mcc.vram(0, 0), 0);
   EXPECT_EQ(mcc.mXcp, 0);
   EXPECT_FALSE(mcc.mCursor);  // still running
+}
+
+// The refresh's clearing keys follow the ESC once the board's output has stopped for 150 ms,
+// however long its answer to the ESC (a break report) goes on; the screen is cleared with them.
+TEST(MonitorBar, TheRefreshClearsTheScreensOnceTheBoardIsQuiet) {
+  const QByteArray clear = bytes({0x13, 0x1C, 0x1C, 0x1C, 0x1C, 0x0C});
+  struct Case {
+    const char* name;
+    bool reset;            // the bar's Reset, else the monitor opening
+    QList<int> outputAt;   // when the board writes a line after the ESC
+    qint64 clearAt;
+  };
+  const Case cases[] = {
+      {"opening, a quiet board", false, {}, 150},
+      {"opening, a break reported", false, {20, 100, 140}, 300},
+      {"Reset, a quiet board", true, {}, 150},
+      {"Reset, a break reported", true, {120, 250}, 450},
+      {"Reset, a board that never stops", true, {}, 2100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MonitorRig rig;
+    MonWin* window = rig.openMonitor();
+    MonCC& mcc = *window->mcc();
+    rig.finish();
+    rig.line.calls.clear();
+    const qint64 start = rig.clock.nowMs();
+    mcc.DrawString("HELLO");
+    if (c.reset) mcc.ResetBB()->click();
+    else mcc.monitorRefresh();
+    if (mcc.mKeyDw) mcc.DrawString("\x1b");  // the terminal's echo of the ESC key, read as typed
+    QList<int> outputAt = c.outputAt;
+    if (c.clearAt > monitor::BoardClear::kLongestMs)  // a line every 100 ms up to the longest wait
+      for (int moment = 0; moment <= monitor::BoardClear::kLongestMs; moment += 100) outputAt << moment;
+    qint64 now = 0;
+    for (int moment : outputAt) {
+      rig.clock.advance(moment - now);
+      now = moment;
+      mcc.DrawString("Break\n");
+    }
+    rig.finish();
+    const QList<Call> sent = c.reset ? rig.line.only(QStringLiteral("TermKeyDown")) : rig.line.only(QStringLiteral("SendData"));
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.front(), at(start, c.reset ? "TermKeyDown" : "SendData", bytes({0x1B})));
+    EXPECT_EQ(rig.line.only(QStringLiteral("SendData")).back(), at(start + c.clearAt, "SendData", clear));
+    EXPECT_EQ(mcc.vram(0, 0), 0);
+    EXPECT_EQ(mcc.mYcp, 0);
+  }
 }
 
 TEST(MonitorModes, CaptionsAndFitsAtWidth514) {
@@ -345,7 +395,8 @@ TEST(MonitorWindow, HeightDrivenFitOnAShortScreen) {
   EXPECT_EQ(shot.pixel(10, 100) | 0xFF000000, 0xFF202020);
 }
 
-TEST(MonitorWindow, KeysGoToTheTerminalMarkedAsTyped) {
+// The model is not marked here: the terminal's write draws the key as typed when it goes.
+TEST(MonitorWindow, KeysGoToTheTerminal) {
   MonitorRig rig;
   MonWin* window = rig.openMonitor();
   rig.finish();
@@ -355,8 +406,8 @@ TEST(MonitorWindow, KeysGoToTheTerminalMarkedAsTyped) {
   EXPECT_FALSE(window->Event_KeyDown("A"));
   mcc->mTermMonitor = true;
   EXPECT_TRUE(window->Event_KeyDown("A"));
-  EXPECT_TRUE(mcc->mKeyDw);
-  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "TermKeyDown", "A")});
+  EXPECT_FALSE(mcc->mKeyDw);
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(rig.clock.nowMs(), "TermKeyDown", "A")});
   rig.line.calls.clear();
   QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
   QApplication::sendEvent(window, &left);
@@ -420,11 +471,13 @@ TEST(MonitorWindow, OpeningRefreshesOnceClosingEndsTheMirroring) {
   rig.finish();
   EXPECT_TRUE(CharModule::gTermMonitorHook());
   EXPECT_TRUE(window->mcc()->mTermMonitor);
-  const QByteArray refresh = bytes({0x1B, 0x13, 0x1C, 0x1C, 0x1C, 0x1C, 0x0C});
-  EXPECT_EQ(rig.line.only("SendData"), QList<Call>{at(0, "SendData", refresh)});
+  // ESC, then the board's clearing keys once it has been quiet.
+  const QList<Call> refresh = {at(0, "SendData", bytes({0x1B})),
+                               at(150, "SendData", bytes({0x13, 0x1C, 0x1C, 0x1C, 0x1C, 0x0C}))};
+  EXPECT_EQ(rig.line.only("SendData"), refresh);
   EXPECT_EQ(rig.openMonitor(), window);  // again: the same window, no refresh
   rig.finish();
-  EXPECT_EQ(rig.line.only("SendData").size(), 1);
+  EXPECT_EQ(rig.line.only("SendData"), refresh);
   window->mcc()->DrawString("X");
   window->close();
   QApplication::processEvents();

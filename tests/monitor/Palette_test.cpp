@@ -94,16 +94,17 @@ TEST(CharacterPalette, TargetsInTheirOrder) {
   QWidget terminal;
   MonWin* monitor = rig.openMonitor();
   rig.finish();
+  const qint64 now = rig.clock.nowMs();  // the opening's refresh is over
   struct Case {
     const char* name;
     bool term, mon, web;
     QList<Call> calls;
   };
   const QList<Case> cases = {
-      {"terminal", true, false, false, {at(0, "TermKeyDown", "A")}},
-      {"monitor", false, true, false, {at(0, "TermKeyDown", "A")}},
-      {"both", true, true, false, {at(0, "TermKeyDown", "A")}},
-      {"web", false, false, true, {at(0, "DoImport", "A")}},
+      {"terminal", true, false, false, {at(now, "TermKeyDown", "A")}},
+      {"monitor", false, true, false, {at(now, "TermKeyDown", "A")}},
+      {"both", true, true, false, {at(now, "TermKeyDown", "A")}},
+      {"web", false, false, true, {at(now, "DoImport", "A")}},
       {"none", false, false, false, {}},
   };
   for (const Case& c : cases) {
@@ -119,9 +120,7 @@ TEST(CharacterPalette, TargetsInTheirOrder) {
     panel.CharCV_MouseDown();
     rig.finish();
     EXPECT_EQ(rig.line.calls, c.calls);
-    if (c.mon && !c.term) {
-      EXPECT_TRUE(monitor->mcc()->mKeyDw);  // marked as typed for the echo's drawing
-    }
+    EXPECT_FALSE(monitor->mcc()->mKeyDw);  // the terminal's write draws the pick as typed
   }
 }
 
@@ -211,8 +210,8 @@ TEST(PaletteWindow, MonitorThenTerminalSendsToTheTerminal) {
   palette->OVCharPcc()->CharCV_MouseMove(30, 80);
   palette->OVCharPcc()->CharCV_MouseDown();
   rig.finish();
-  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "TermKeyDown", "A")});
-  EXPECT_FALSE(monitor->mcc()->mKeyDw);  // typed in the terminal, not in the monitor
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(rig.clock.nowMs(), "TermKeyDown", "A")});
+  EXPECT_FALSE(monitor->mcc()->mKeyDw);  // the terminal's write draws the pick as typed
   palette->OVCharPcc()->Close()->click();
   QApplication::processEvents();
   EXPECT_EQ(ChrWin::existingShared(), nullptr);
@@ -222,7 +221,7 @@ TEST(PaletteWindow, MonitorThenTerminalSendsToTheTerminal) {
   fresh->OVCharPcc()->CharCV_MouseMove(30, 80);
   fresh->OVCharPcc()->CharCV_MouseDown();
   rig.finish();
-  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "TermKeyDown", "A")});
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(rig.clock.nowMs(), "TermKeyDown", "A")});
 }
 
 TEST(PaletteWindow, ClosingAWebPaletteClearsTheEmulatorsFlag) {

@@ -13,6 +13,16 @@
 
 namespace montest {
 
+// The shell's monitor command: the window shown, the board's screen refreshed only when the
+// monitor was not open yet.
+inline MonWin* openMonitorAsTheShellDoes() {
+  const bool wasOpen = monitor::link().flag;
+  QWidget* window = kw::gWindowPorts.MonWin();
+  window->show();
+  if (!wasOpen) kw::gWindowPorts.monitorRefresh();
+  return static_cast<MonWin*>(window);
+}
+
 class RealMonitor {
 public:
   RealMonitor() {

@@ -135,7 +135,8 @@ TEST(KeyCommands, BytesPerMachineAndMonitorSteps) {
       {"ESC 1 mirrored", 1, KeyButton::Ecs, true, {at(0, "DoSendHex", bytes({0x1B})), at(0, "DoESC")}},
       {"ESC 2 mirrored", 2, KeyButton::Ecs, true, {at(0, "DoSendHex", bytes({0x1B})), at(0, "DoESC")}},
       {"Ins 1", 1, KeyButton::Ind, false, {at(0, "DoSendHex", bytes({0x11}))}},
-      {"Ins 1 mirrored", 1, KeyButton::Ind, true, {at(0, "DoSendHex", bytes({0x11})), at(0, "DoINS")}},
+      // One switch of the typing mode: the monitor reads it from the typed 17.
+      {"Ins 1 mirrored", 1, KeyButton::Ind, true, {at(0, "DoSendHex", bytes({0x11}))}},
       {"Home 1", 1, KeyButton::Home, false, {at(0, "DoSendHex", bytes({0x12}))}},
       {"End 1", 1, KeyButton::End, false, {at(0, "DoSendHex", bytes({0x17}))}},
       {"PageUp 1", 1, KeyButton::Pup, false, {at(0, "DoSendHex", bytes({0x13}))}},

@@ -25,6 +25,13 @@ QString secretToolLookup(const QString& key) {
   return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
+// Waits until every entry the preferences wrote is in the keychain (or the file): writes go
+// there in the background.
+bool settled(PreferClass& prefs) {
+  auto* system = dynamic_cast<kw::SystemSecretStore*>(&prefs.secrets());
+  return system && system->settle(10000);
+}
+
 QByteArray readAll(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -48,6 +55,7 @@ TEST(Keychain, SecretsLiveInTheKeychainOnly) {
   PreferClass prefs;
   prefs.ReadData();
   EXPECT_EQ(prefs.mAIApiKey[2], QStringLiteral("moved-key"));
+  ASSERT_TRUE(settled(prefs));
   EXPECT_FALSE(QFileInfo::exists(fallback));
 
   prefs.mFtpPwd[0] = QStringLiteral("ftp-0");
@@ -57,6 +65,7 @@ TEST(Keychain, SecretsLiveInTheKeychainOnly) {
   prefs.mAICount = 10;
   for (int i = 0; i < 10; ++i) prefs.mAIApiKey[std::size_t(i)] = QStringLiteral("key-%1").arg(i);
   ASSERT_TRUE(prefs.WriteData());
+  ASSERT_TRUE(settled(prefs));
 
   kw::SystemSecretStore fresh(QStringLiteral("Kiltwick"), [&] { return fallback; });
   EXPECT_EQ(fresh.backend(), kw::SystemSecretStore::Backend::Keychain);

@@ -105,8 +105,9 @@ TEST_F(CharDumpThroughTheTerminal, EscapeReachesTheBoardWhileTheWindowWaits) {
   platform.clear();
   press(w, Qt::Key_Escape);
   EXPECT_TRUE(board.waitForReceived("\x1b", 1000));
-  // The dump turned the board's screen off: the cancel turns it on again.
-  EXPECT_EQ(typed(), QByteArray("\x1bVIDEO1\n"));
+  // The dump turned the board's screen off: the cancel turns it on again, once the board has
+  // taken the break (the ESC in front of VIDEO1).
+  EXPECT_EQ(typed(), QByteArray("\x1b\x1bVIDEO1\n"));
   EXPECT_FALSE(core->mRecOnly);
   EXPECT_TRUE(w->ProgBar()->isHidden());
   EXPECT_TRUE(w->PCGExportPB()->isEnabled());

@@ -1,6 +1,7 @@
 // Check runs of random programs, in process and through the real program without any statement
 // limit: every numbered line must be stored exactly as it came (control bytes in remarks and
-// strings included), nothing may run, and the run must end with CHECK_DONE.
+// strings included, a tab as the two spaces the screen types), nothing may run, and the run
+// must end with CHECK_DONE.
 #include "SimHarness.h"
 #include "support/OvProcess.h"
 
@@ -75,8 +76,9 @@ private:
   std::mt19937 mRng;
 };
 
-// What program-line entry stores for the input lines: number = the leading digits (spaces
-// between them skipped, 16 bits), text = what follows the last digit less one space.
+// What program-line entry stores for the input lines, their tabs made two spaces: number = the
+// leading digits (spaces between them skipped, 16 bits), text = what follows the last digit less
+// one space.
 std::string expectedProgram(const std::vector<std::string>& lines) {
   std::map<int, std::string> prog;
   int used = 0;
@@ -85,7 +87,9 @@ std::string expectedProgram(const std::vector<std::string>& lines) {
     l = l.substr(0, 509);
     while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
     l = l.substr(0, l.find('\0'));
-    size_t p = l.find_first_not_of(" \t");
+    // A tab reaches the line editor as the two spaces the board's screen makes of it.
+    for (size_t tab; (tab = l.find('\t')) != std::string::npos;) l.replace(tab, 1, "  ");
+    size_t p = l.find_first_not_of(' ');
     if (p == std::string::npos || l[p] < '0' || l[p] > '9' || l.size() > 200) continue;
     uint16_t n = 0;
     size_t text = p;

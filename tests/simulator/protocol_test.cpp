@@ -80,7 +80,8 @@ TEST(CheckRun, Lines) {
       {"line 0", "0 PRINT 1\n", "ERR:0:Syntax error\nCHECK_DONE:1:1024\n"},
       {"CR LF", "10 A B\r\n20 PRINT\r\n", "ERR:10:Syntax error\nCHECK_DONE:1:1006\n"},
       {"statements and labels", "10 @L:IF A THEN GOTO @L ELSE ?\"X\";:'C\n20 [1]=2:REM x y\n", "CHECK_DONE:0:968\n"},
-      {"number first (joins the line number)", "10 5\n", "ERR:10:Syntax error\nCHECK_DONE:1:1024\n"},
+      // The board's line editor reads "10 5" as line 105 without text, which stores nothing.
+      {"number first (joins the line number)", "10 5\n", "CHECK_DONE:0:1024\n"},
       {"operator first", "10 +A\n", "ERR:10:Syntax error\nCHECK_DONE:1:1018\n"},
       {"array without =", "10 [1] 2\n", "ERR:10:Syntax error\nCHECK_DONE:1:1014\n"},
   };
@@ -123,6 +124,55 @@ TEST(CheckRun, ControlCodesAreStoredNotRun) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(checkRun(r.input), r.output);
+  }
+}
+
+// The program typed in and run as the judge: a check run reports an error exactly where running
+// the program does, and names the line the run names: jumps to labels of one letter and of
+// several, in every place a label may stand, and line numbers and tabs as they are typed.
+TEST(CheckRun, ErrorsAgreeWithARun) {
+  static constexpr struct {
+    const char* name;
+    const char* program;
+  } rows[] = {
+      {"GOTO, one letter", "10 GOTO @A\n20 PRINT 1\n30 @A\n40 PRINT 2\n"},
+      {"GOTO, several letters", "10 GOTO @HERE\n20 PRINT 1\n30 @HERE\n40 PRINT 2\n"},
+      {"GOSUB, letters and digits", "10 GOSUB @SUB1\n20 PRINT 3\n30 END\n40 @SUB1:PRINT 4\n50 RETURN\n"},
+      {"GSB with an underscore", "10 GSB @S_2\n20 END\n30 @S_2\n40 RETURN\n"},
+      {"in IF and ELSE", "10 A=1\n20 IF A=1 GOTO @YES ELSE GOTO @NO\n30 @NO:PRINT 0:END\n40 @YES:PRINT 1\n"},
+      {"IF THEN GOSUB", "10 IF 1 THEN GOSUB @TWO\n20 END\n30 @TWO:PRINT 2:RETURN\n"},
+      {"after a colon", "10 A=2:GOTO @LOOP2\n20 PRINT 9\n30 @LOOP2:PRINT A\n"},
+      {"in an expression", "10 A=@END2:PRINT A\n20 @END2\n"},
+      {"lower case", "10 goto @here\n20 print 1\n30 @here:print 2\n"},
+      {"RESTORE, no statement of the board", "10 RESTORE @DATA1\n20 @DATA1\n"},
+      {"a value after the label", "10 GOTO @A B\n20 @A\n"},
+      {"a tab after the number", "10\tPRINT 5\n20 A=1:\tPRINT A\n"},
+      {"a tab in front of the number", "\t10 PRINT 5\n"},
+      {"a tab between the digits", "1\t0 PRINT 5\n"},
+      {"a blank between the digits", "1 5 PRINT 1\n"},
+      {"glued to its text", "10PRINT 1\n"},
+      {"an error on a line of spaced digits", "1 5 A B\n"},
+      {"an error after a tab", "2\t0 PRINT 1\n3 0\tA B\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    OvProcess board({}, privateEnv());
+    ASSERT_TRUE(board.readUntil("OK\n"));
+    board.take();
+    board.write(std::string(r.program) + "RUN\n");
+    // A run ends at the prompt, or at an error report, after which the board prints none.
+    std::string run, line;
+    while (board.readLine(line, 10000) && line != "OK" && line.find(" error in ") == std::string::npos) run += line + "\n";
+    ASSERT_TRUE(line == "OK" || line.find(" error in ") != std::string::npos) << run;
+    board.closeInput();
+    EXPECT_EQ(board.wait(), 0);
+    const bool runFailed = line != "OK";
+    const std::string check = checkRun(r.program);
+    EXPECT_EQ(check.find("ERR:") != std::string::npos, runFailed) << "run: " << run << line << "\ncheck: " << check;
+    if (runFailed) {
+      const std::string where = line.substr(line.find(" error in ") + 10);
+      EXPECT_NE(check.find("ERR:" + where + ":"), std::string::npos) << "run: " << line << "\ncheck: " << check;
+    }
   }
 }
 

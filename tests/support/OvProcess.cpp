@@ -166,4 +166,44 @@ int OvProcess::wait(int timeoutMs) {
   }
 }
 
+std::optional<std::vector<std::string>> runOnBoard(const std::string& program, int timeoutMs) {
+  OvProcess board;
+  if (!board.readUntil("OK\n")) return std::nullopt;
+  board.take();
+  // The board's key ring holds 255 keys: each line is typed once the board has answered a
+  // direct command sent behind the one before.
+  std::size_t from = 0;
+  while (from < program.size()) {
+    std::size_t end = program.find('\n', from);
+    if (end == std::string::npos) end = program.size();
+    if (end > from) {
+      board.write(program.substr(from, end - from) + "\n?\"#SYNC\"\n");
+      if (!board.readUntil("#SYNC\nOK\n")) return std::nullopt;
+      board.take();
+    }
+    from = end + 1;
+  }
+  board.write("RUN\n");
+  const bool ended = board.readUntil("OK\n", timeoutMs);
+  const std::string out = board.take();
+  board.closeInput();
+  board.wait();
+  if (!ended) return std::nullopt;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t end = out.find('\n', at);
+    lines.push_back(out.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end == std::string::npos ? out.size() : end + 1;
+  }
+  if (!lines.empty() && lines.back() == "OK") lines.pop_back();
+  // An error report ends "in" and the number of its line.
+  for (const std::string& l : lines) {
+    const std::size_t in = l.rfind(" in ");
+    if (in != std::string::npos && in + 4 < l.size() &&
+        l.find_first_not_of("0123456789", in + 4) == std::string::npos)
+      return std::nullopt;
+  }
+  return lines;
+}
+
 }  // namespace kwtest

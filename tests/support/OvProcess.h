@@ -3,6 +3,7 @@
 // usable by the simulator's own tests and by the windows' tests alike.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,5 +58,10 @@ private:
 
 // Folder of the built programs.
 std::string binDir();
+
+// What the real Orvane_App prints when it runs program (numbered lines, one a line), line by line
+// without the closing "OK" prompt; none when the run ends in an error report or does not end
+// within timeoutMs. The app keeps its slot files in the test's HOME.
+std::optional<std::vector<std::string>> runOnBoard(const std::string& program, int timeoutMs = 5000);
 
 }  // namespace kwtest

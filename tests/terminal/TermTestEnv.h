@@ -56,10 +56,12 @@ public:
   void DoRUN() override {}
   void DoINS() override {}
   void DrawString(const QByteArray& bytes) override { drawn << bytes; }
+  void TypeKeys(const QByteArray& keys) override { typed << keys; }
 
   bool mirrors = false;
   int escapes = 0;
-  QList<QByteArray> drawn;
+  QList<QByteArray> drawn;  // as printed by the board
+  QList<QByteArray> typed;  // as keys to the board
   std::function<void()> onEsc;
 
 private:

@@ -2,6 +2,10 @@
 // pseudo-terminal: judged by the bytes on the wire and by the board's own LIST.
 #include "terminal/TermTestEnv.h"
 
+#include "monitor/BoardClear.h"
+#include "monitor/MonCC.h"
+#include "monitor/MonWin.h"
+#include "monitor/RealMonitor.h"
 #include "platform/CaptureSinks.h"
 #include "platform/FileDispatchPort.h"
 #include "platform/SequenceRunner.h"
@@ -10,6 +14,9 @@
 #include "support/VirtualClock.h"
 #include "terminal/TermCore.h"
 
+#include <QToolButton>
+
+#include <algorithm>
 #include <memory>
 
 using namespace termtest;
@@ -91,39 +98,66 @@ QString sixLines() {
   return text;
 }
 
-// Escape stops a dump, a slot listing or an import wherever it stands: nothing of the job that
-// would change the board's program (NEW, LOAD) follows the Escape, and the board's screen is on
-// at the end.
-TEST_F(OrvaneTermTest, EscapeStopsEveryJobWhereverItStands) {
+// How a job is stopped: the Escape key; the monitor's Reset, whose bytes begin with ESC; or
+// Escape with a key typed before the Escape has reached the board (it waits for the end of the
+// line being typed).
+enum class Stop { Escape, MonitorReset, EscapeThenKey, EscapeThenReturn };
+
+// Any key that stops the board stops a dump, a slot listing or an import wherever it stands:
+// nothing of the job that would change the board's program (NEW, LOAD, RUN) follows the stop; a
+// screen the job turned off comes back with VIDEO1, whole on its own line and the last line
+// typed, before any key typed after the stop; the board takes it without an error; and the job
+// is over, so the next export starts afresh.
+TEST_F(OrvaneTermTest, AStopEndsEveryJobWhereverItStands) {
+  montest::RealMonitor realMonitor;
+  MonWin* window = MonWin::instance();
+  const auto typing = [this](const QByteArray& inside) { return [this, inside] { return wireHas(inside); }; };
   struct Case {
     const char* name;
+    Stop stop;
     std::function<void()> start;
-    std::function<bool()> escapeWhen;
+    std::function<bool()> stopWhen;
     QByteArray listed;  // the board's program afterwards (contains)
   } const cases[] = {
-      {"dump waiting behind a send",
+      {"dump waiting behind a send", Stop::Escape,
        [this] {
          core->DoSend(sixLines());
          EXPECT_TRUE(core->ExportCharData());
        },
-       [this] { return wireHas("10 ?\"L000"); }, "10 ?\"L000:ABCDEFGHIJ\""},
-      {"dump being typed", [this] { EXPECT_TRUE(core->ExportCharData()); },
-       [this] { return wireHas("VIDEO0\n"); }, "10 ?\"MINE\""},
-      {"dump running", [this] { EXPECT_TRUE(core->ExportCharData()); },
+       typing("10 ?\"L000"), "10 ?\"L000:ABCDEFGHIJ\""},
+      {"dump being typed", Stop::Escape, [this] { EXPECT_TRUE(core->ExportCharData()); }, typing("VIDEO0\n"),
+       "10 ?\"MINE\""},
+      {"dump running", Stop::Escape, [this] { EXPECT_TRUE(core->ExportCharData()); },
        [this] { return core->mRecOnly && wireHas("RUN\n"); }, "20 ?PEEK(I)"},
-      {"import being typed", [this] { core->DoAcquireList(QStringLiteral("3")); },
-       [this] { return wireHas("CLS\n"); }, "10 ?\"MINE\""},
-      {"import listing", [this] { core->DoAcquireList(QStringLiteral("3")); },
-       [this] { return wireHas("LIST\n"); }, "10 ?\"SLOT\""},
-      {"slot listing waiting behind a send",
+      {"dump being typed, a key before the Escape's line end", Stop::EscapeThenKey,
+       [this] { EXPECT_TRUE(core->ExportCharData()); }, typing("VID"), "10 ?\"MINE\""},
+      {"dump being typed, Return before the Escape's line end", Stop::EscapeThenReturn,
+       [this] { EXPECT_TRUE(core->ExportCharData()); }, typing("VID"), "10 ?\"MINE\""},
+      {"dump being typed, monitor Reset", Stop::MonitorReset, [this] { EXPECT_TRUE(core->ExportCharData()); },
+       typing("VID"), "10 ?\"MINE\""},
+      {"dump running, monitor Reset", Stop::MonitorReset, [this] { EXPECT_TRUE(core->ExportCharData()); },
+       [this] { return core->mRecOnly && wireHas("RUN\n"); }, "20 ?PEEK(I)"},
+      {"import being typed", Stop::Escape, [this] { core->DoAcquireList(QStringLiteral("3")); }, typing("CLS\n"),
+       "10 ?\"MINE\""},
+      {"import listing", Stop::Escape, [this] { core->DoAcquireList(QStringLiteral("3")); }, typing("LIST\n"),
+       "10 ?\"SLOT\""},
+      {"import being typed, a key before the Escape's line end", Stop::EscapeThenKey,
+       [this] { core->DoAcquireList(QStringLiteral("3")); }, typing("\x14\nCL"), "10 ?\"MINE\""},
+      {"import listing, monitor Reset", Stop::MonitorReset, [this] { core->DoAcquireList(QStringLiteral("3")); },
+       typing("LIST\n"), "10 ?\"SLOT\""},
+      {"slot listing waiting behind a send", Stop::Escape,
        [this] {
          core->DoSend(sixLines());
          core->GetRomList();
        },
-       [this] { return wireHas("10 ?\"L000"); }, "10 ?\"L000:ABCDEFGHIJ\""},
-      {"slot listing being typed", [this] { core->GetRomList(); },
-       [this] { return wireHas("VIDEO0\n"); }, "10 ?\"MINE\""},
-      {"slot listing running", [this] { core->GetRomList(); },
+       typing("10 ?\"L000"), "10 ?\"L000:ABCDEFGHIJ\""},
+      {"slot listing being typed", Stop::Escape, [this] { core->GetRomList(); }, typing("VIDEO0\n"),
+       "10 ?\"MINE\""},
+      {"slot listing running", Stop::Escape, [this] { core->GetRomList(); },
+       [this] { return core->mRecOnly && wireHas("FILES0\n"); }, "10 ?\"MINE\""},
+      {"slot listing being typed, a key before the Escape's line end", Stop::EscapeThenKey,
+       [this] { core->GetRomList(); }, typing("VID"), "10 ?\"MINE\""},
+      {"slot listing running, monitor Reset", Stop::MonitorReset, [this] { core->GetRomList(); },
        [this] { return core->mRecOnly && wireHas("FILES0\n"); }, "10 ?\"MINE\""},
   };
   for (const Case& c : cases) {
@@ -132,10 +166,28 @@ TEST_F(OrvaneTermTest, EscapeStopsEveryJobWhereverItStands) {
     app->takeWire();
     files.made = sinks.lists = sinks.cancels = 0;
     c.start();
-    ASSERT_TRUE(paceUntil([&] { return c.escapeWhen(); }));
+    ASSERT_TRUE(paceUntil([&] { return c.stopWhen(); }));
     const qsizetype before = app->wire().size();
-    core->TermKeyDown("\x1b");
-    // The slot window stops waiting at the Escape, not when the job's turn would have come.
+    const qsizetype printedBefore = app->printed().size();
+    QByteArray typedAfter;  // what the stop's own keys or a key typed after it put on the wire last
+    switch (c.stop) {
+      case Stop::Escape: core->TermKeyDown("\x1b"); break;
+      case Stop::MonitorReset:
+        window->mcc()->ResetBB()->click();
+        typedAfter = monitor::BoardClear::kClearKeys;  // the Reset clears the board once it is quiet
+        break;
+      case Stop::EscapeThenKey:
+        core->TermKeyDown("\x1b");
+        core->TermKeyDown("L");
+        typedAfter = "L";
+        break;
+      case Stop::EscapeThenReturn:
+        core->TermKeyDown("\x1b");
+        core->TermKeyDown("\r");
+        typedAfter = "\n";
+        break;
+    }
+    // The slot window stops waiting at the stop, not when the job's turn would have come.
     ASSERT_TRUE(paceUntil([&] { return app->wire().indexOf('\x1b', before) >= 0; }));
     const bool listing = QByteArray(c.name).startsWith("slot listing");
     EXPECT_EQ(sinks.cancels, listing ? 1 : 0);
@@ -147,8 +199,23 @@ TEST_F(OrvaneTermTest, EscapeStopsEveryJobWhereverItStands) {
     EXPECT_FALSE(after.contains("NEW")) << after.toStdString();
     EXPECT_FALSE(after.contains("LOAD")) << after.toStdString();
     EXPECT_FALSE(after.contains("RUN")) << after.toStdString();
+    EXPECT_TRUE(after.endsWith(typedAfter)) << after.toStdString();
     if (wire.contains("VIDEO0")) {
-      EXPECT_GT(wire.lastIndexOf("VIDEO1\n"), wire.lastIndexOf("VIDEO0")) << wire.toStdString();
+      const QByteArray recovery = "VIDEO1\n" + typedAfter;
+      ASSERT_TRUE(after.endsWith(recovery)) << after.toHex(' ').toStdString();
+      // Nothing printable in front of it on its line: only the stop's codes.
+      const QByteArray lead = after.left(after.size() - recovery.size());
+      const QByteArray line = lead.mid(std::max(lead.lastIndexOf('\n'), lead.lastIndexOf('\r')) + 1);
+      EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char b) { return uchar(b) < 0x20; }))
+          << line.toHex(' ').toStdString();
+    }
+    // The board itself took every line it was given after the stop.
+    kwtest::spin(200);
+    EXPECT_FALSE(app->printed().mid(printedBefore).contains("error")) << app->printed().mid(printedBefore).toStdString();
+    // The user rubs out the key left on the board's line.
+    if (c.stop == Stop::EscapeThenKey) {
+      core->TermKeyDown("\x08");
+      paceToTheEnd();
     }
     EXPECT_FALSE(core->mRecOnly);
     EXPECT_FALSE(core->importRunning());
@@ -156,6 +223,12 @@ TEST_F(OrvaneTermTest, EscapeStopsEveryJobWhereverItStands) {
     EXPECT_EQ(sinks.lists, 0);
     EXPECT_TRUE(app->list().contains(c.listed)) << app->list().toStdString();
     EXPECT_FALSE(kw::sequenceRunner().busy());
+    // The job is over: another export is not refused as if it still ran, but types its VIDEO0.
+    const qsizetype later = app->wire().size();
+    EXPECT_TRUE(core->ExportCharData());
+    EXPECT_TRUE(paceUntil([&] { return app->wire().indexOf("VIDEO0\n", later) >= 0; }));
+    core->TermKeyDown("\x1b");
+    paceToTheEnd();
   }
 }
 

@@ -140,13 +140,14 @@ TEST_F(CaptureTest, CapturesEndWithoutAnAnswer) {
     bool cancelled;  // the slot window hears of a cancel, not of a failure
     QByteArray after;  // what the board gets after the end: its screen back, where it can
   } cases[] = {
-      // The slot window behind the sink says so itself: the terminal adds no second message.
+      // The slot window behind the sink says so itself: the terminal adds no second message. A
+      // board still running the job's program reads no VIDEO1 as keys: an ESC breaks it first.
       {"silent board, listing", false, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, false, false,
-       "VIDEO1\n"},
+       "\x1bVIDEO1\n"},
       {"silent board, dump", true, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, true, false,
-       "VIDEO1\n"},
-      {"Escape typed, listing", false, [this] { core->TermKeyDown("\x1b"); }, false, true, "\x1bVIDEO1\n"},
-      {"Escape typed, dump", true, [this] { core->TermKeyDown("\x1b"); }, false, true, "\x1bVIDEO1\n"},
+       "\x1bVIDEO1\n"},
+      {"Escape typed, listing", false, [this] { core->TermKeyDown("\x1b"); }, false, true, "\x1b\x1bVIDEO1\n"},
+      {"Escape typed, dump", true, [this] { core->TermKeyDown("\x1b"); }, false, true, "\x1b\x1bVIDEO1\n"},
       {"port closed, listing", false, [this] { core->DoDisconnect(); }, false, true, ""},
       {"port closed, dump", true, [this] { core->DoDisconnect(); }, false, true, ""},
   };
@@ -177,6 +178,42 @@ TEST_F(CaptureTest, CapturesEndWithoutAnAnswer) {
   }
 }
 
+// The screen comes back once the board has had its say after the ESC in front of VIDEO1: a board
+// still printing has not read the ESC yet, and the break it reports drops the keys typed ahead of
+// the report.
+TEST_F(CaptureTest, TheScreenComesBackOnceTheBoardHasFallenQuiet) {
+  core->ExportCharData();
+  typed();
+  clock->advance(TermCore::kCaptureTimeoutMs);
+  ASSERT_TRUE(ended());
+  ASSERT_TRUE(board->waitForReceived("\x1b"));
+  for (int tick = 0; tick < 10; ++tick) {
+    const qint64 heard = core->receivedTotal();
+    board->send(tick < 9 ? "123\n" : "Break in 20\n");
+    ASSERT_TRUE(kwtest::waitUntil([&] { return core->receivedTotal() > heard; }));
+    clock->advance(100);
+    kwtest::spin(20);
+  }
+  EXPECT_FALSE(board->received().contains("VIDEO1"));
+  clock->advance(TermCore::kSettleMs - 110);
+  kwtest::spin(50);
+  EXPECT_FALSE(board->received().contains("VIDEO1"));
+  EXPECT_EQ(typed(), hex("1B") + "VIDEO1\n");
+  // A board that never falls quiet gets it all the same, in the end.
+  core->ExportCharData();
+  typed();
+  clock->advance(TermCore::kCaptureTimeoutMs);
+  ASSERT_TRUE(ended());
+  ASSERT_TRUE(board->waitForReceived("\x1b"));
+  for (qint64 waited = 0; waited < TermCore::kSettleLimitMs; waited += 100) {
+    const qint64 heard = core->receivedTotal();
+    board->send("123\n");
+    ASSERT_TRUE(kwtest::waitUntil([&] { return core->receivedTotal() > heard; }));
+    clock->advance(100);
+  }
+  EXPECT_EQ(typed(), hex("1B") + "VIDEO1\n");
+}
+
 // Escape stops the board's job: the byte is on its way before the waiting window hears that
 // the capture ended, and nothing is shown that would hold it.
 TEST_F(CaptureTest, EscapeGoesOutBeforeTheWindowHearsOfTheCancel) {
@@ -196,7 +233,7 @@ TEST_F(CaptureTest, EscapeGoesOutBeforeTheWindowHearsOfTheCancel) {
     EXPECT_TRUE(escFirst);
     EXPECT_FALSE(core->mRecOnly);
     EXPECT_TRUE(services.messages().isEmpty());
-    EXPECT_EQ(typed(), hex("1B") + "VIDEO1\n");  // the board's screen back on
+    EXPECT_EQ(typed(), hex("1B 1B") + "VIDEO1\n");  // the board's screen back on
   }
 }
 

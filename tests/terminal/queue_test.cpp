@@ -279,4 +279,50 @@ TEST_F(QueueTest, EchoedPacedTextCopiesAsTheProgram) {
   EXPECT_EQ(views.res, echo);
 }
 
+// The board reads every byte of its line as a key, whoever sent it: the monitor is handed each
+// write as keys, never as printed text, so it draws a CR as the Return it is to the board. What
+// the board printed it is handed once, as printed.
+TEST_F(QueueTest, EveryWriteToTheBoardReachesTheMonitorAsTypedKeys) {
+  pref().mEchoBack = true;
+  monitor.mirrors = true;
+  core->EOLCodePM_Change(1);  // CR
+  struct Case {
+    const char* name;
+    std::function<void()> send;
+  } const cases[] = {
+      {"a key and Return in the terminal",
+       [this] {
+         core->TermKeyDown("?");
+         core->TermKeyDown("\r");
+       }},
+      {"a key from another window", [this] { port->TermKeyDown(kw::BoardKey{"A"}); }},
+      {"a palette code", [this] { port->TermKeyDown(QByteArray("\xA1")); }},
+      {"a paced send", [this] { core->DoSend(QStringLiteral("10 ?1\n")); }},
+      {"typed text", [this] { core->DoSendPlain(QByteArray("RUN\n")); }},
+      {"a hidden command", [this] { core->DoSendHide("CLS\n"); }},
+      {"the serial route alone", [this] { core->SendData("AB\n", 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    monitor.typed.clear();
+    monitor.drawn.clear();
+    c.send();
+    const QByteArray sent = wire();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(monitor.typed.join(), sent);
+    EXPECT_TRUE(monitor.drawn.isEmpty());
+  }
+  // The linked board's output passed on to the local app is no key to the board: the receive
+  // path draws it once, as printed.
+  monitor.typed.clear();
+  core->mAppLink = true;
+  const qint64 heard = core->receivedTotal();
+  board->send("OK\n");
+  ASSERT_TRUE(kwtest::waitUntil([&] { return core->receivedTotal() == heard + 3; }));
+  kwtest::spin(50);
+  EXPECT_EQ(monitor.drawn, QList<QByteArray>{"OK\n"});
+  EXPECT_TRUE(monitor.typed.isEmpty());
+  core->mAppLink = false;
+}
+
 }  // namespace

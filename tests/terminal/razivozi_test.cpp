@@ -281,8 +281,8 @@ TEST_F(RazIvoziTest, APostBodyIsCutAtItsLimit) {
 }
 
 // A board program printing calls in a loop while one waits for a server that never answers:
-// the lines kept for later stay few, and switching the add-on off or leaving app mode ends the
-// call and lets no kept line start another.
+// the lines kept for later stay few, and switching the add-on off, leaving app mode or a key
+// that stops the board ends the call and lets no kept line start another.
 TEST_F(RazIvoziTest, LinesKeptBehindASilentServerStayFewAndGoWithTheCall) {
   struct Case {
     const char* name;
@@ -290,6 +290,8 @@ TEST_F(RazIvoziTest, LinesKeptBehindASilentServerStayFewAndGoWithTheCall) {
     std::function<void()> leave;
   } const cases[] = {
       {"add-on switched off", false, [this] { core->RazIvoziBB_Action(false); }},
+      {"Escape typed", false, [this] { core->TermKeyDown("\x1b"); }},
+      {"the monitor's Reset typed", false, [this] { port->TermKeyDown(QByteArray("\x1b\x13\x1c\x1c\x1c\x1c\x0c")); }},
       {"app mode left", true, [this] { core->ovap_Completed(kw::ToolResult{}); }},
       {"routing back to the board", true, [this] { core->AppModeBB_Action(false); }},
   };

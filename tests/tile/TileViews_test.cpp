@@ -2,11 +2,13 @@
 // the code view by clicking through scripted pickers.
 #include "TileViewsFixture.h"
 
+#include "charset/BoardFonts.h"
 #include "editor/EditDocs.h"
 #include "panels/ComTovFunkCC.h"
 #include "panels/NaviCC.h"
 #include "tile/TovToOrv.h"
 #include "tile/TovToTov.h"
+#include "support/ScreenshotRun.h"
 
 #include <QTextBlock>
 
@@ -285,4 +287,56 @@ TEST_F(TileViewsTest, ASixtyFourthCommandIsRefused) {
   pickers.commands = {kEndCmd};
   clickLine(62);
   EXPECT_EQ(hexView(), repeated(kLed, 62) + kEndCmd + kEnd);
+}
+
+// What the commands do not hold as written shows in the status line as the program changes,
+// typed or clicked, long before Send; a program without notes takes the summary away, and
+// leaves another status (a check's) alone.
+TEST_F(TileViewsTest, NotesShowInTheStatusLineBeforeSend) {
+  const auto status = [&] { return editor->CheckMsgST()->text(); };
+  editor->ChangeTovDataType(0);
+  editor->ListEF->setPlainText(QStringLiteral("10 LED 1\n20 GOTO 30\n"));
+  editor->CheckDataTimer_Action();
+  EXPECT_TRUE(status().startsWith(QStringLiteral("Line 20: "))) << status().toStdString();
+  EXPECT_TRUE(status().contains(QStringLiteral("line 30"))) << status().toStdString();
+  editor->ListEF->setPlainText(QStringLiteral("10 WAIT 30:LED 1\n20 FOO\n30 LED 7\n"));
+  editor->CheckDataTimer_Action();
+  EXPECT_TRUE(status().startsWith(QStringLiteral("Line 10: "))) << status().toStdString();
+  EXPECT_TRUE(status().endsWith(QStringLiteral("(and 2 more)"))) << status().toStdString();
+  editor->ListEF->setPlainText(QStringLiteral("10 LED 1\n20 GOTO 10\n"));
+  editor->CheckDataTimer_Action();
+  EXPECT_EQ(status(), QString());
+  editor->setStatus(QStringLiteral("OK"), 0x008000);
+  editor->ListEF->setPlainText(QStringLiteral("10 LED 0\n20 GOTO 10\n"));
+  editor->CheckDataTimer_Action();
+  EXPECT_EQ(status(), QStringLiteral("OK"));
+  // A jump clicked in past the program's end is noted as soon as the views are rebuilt.
+  editor->ChangeTovDataType(1);
+  load(image(kLed));
+  pickers.commands = {QStringLiteral("0500040000000000")};
+  clickLine(-1);
+  EXPECT_EQ(editor->ListEF->toPlainText(), QStringLiteral("1 LED1\n2 GOTO5\n"));
+  EXPECT_TRUE(status().startsWith(QStringLiteral("Line 2: "))) << status().toStdString();
+}
+
+// The status line with the notes of a program, on a virtual display, bare and under a window
+// manager: the line shows whole or cut with an ellipsis, over nothing else.
+TEST_F(TileViewsTest, NotesOnAVirtualDisplay) {
+  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
+  const QString skip =
+      kwtest::runScreenshotChild(QStringLiteral("TileViewsTest.NotesPicture"), {QStringLiteral("tile-notes.png")});
+  if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+}
+
+TEST_F(TileViewsTest, NotesPicture) {
+  if (kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
+  CharModule::registerBoardFonts();
+  editor->ChangeTovDataType(0);
+  editor->ListEF->setPlainText(QStringLiteral("10 WAIT 30:LED 1\n20 B=RND(10)\n30 GOTO 99\n"));
+  editor->CheckDataTimer_Action();
+  // The status line cuts a long message with an ellipsis and shows it whole on hover.
+  kwtest::LayoutAllowance allow;
+  allow.captions = {QStringLiteral("CheckMsgST")};
+  kwtest::lookAt(editor, QStringLiteral("tile-notes.png"), allow);
+  EXPECT_EQ(editor->CheckMsgST()->toolTip(), editor->CheckMsgST()->text());
 }

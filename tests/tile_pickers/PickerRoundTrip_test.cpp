@@ -110,7 +110,10 @@ protected:
 
 QString throughBasic(const QString& hex) {
   const QString basic = TovModule::TovToOrv(TovModule::commandAt(hex, 0));
-  return TileCompile::compileText(QStringLiteral("1 ") + basic + QLatin1Char('\n')).hex.left(16);
+  // The first line of a program of 64, so that every line a jump picker offers is there.
+  QString text = QStringLiteral("1 ") + basic + QLatin1Char('\n');
+  for (int line = 2; line <= 64; ++line) text += QString::number(line) + QStringLiteral(" END\n");
+  return TileCompile::compileText(text).hex.left(16);
 }
 
 }  // namespace

@@ -48,6 +48,12 @@ protected:
       if (auto* e = qobject_cast<EditWin*>(w)) list << e;
     return list;
   }
+  // After a download that ended without opening anything, everything is there for the next try.
+  void expectReadyForNextTry() {
+    for (QWidget* w : std::initializer_list<QWidget*>{win->SiteCB(), win->NameCB(), win->TxtBinPM(), win->StartPB(),
+                                                      win->ShowURLPB(), win->CancelPB()})
+      EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  }
   // Starts the download of name from the chosen site and waits for the client to end.
   void download(const QString& name) {
     win->NameCB()->setEditText(name);
@@ -91,6 +97,7 @@ TEST_F(DownloadTest, FetchedFileOpensInAnEditorTiedToItsSite) {
 }
 
 TEST_F(DownloadTest, FailedTransfersShowTheClientsCodeAndOpenNothing) {
+  server.route(QStringLiteral("/d/6.txt"), {200, "OK", {}, "10 PRINT 6\n"});
   struct Case {
     const char* what;
     QString site;
@@ -115,8 +122,15 @@ TEST_F(DownloadTest, FailedTransfersShowTheClientsCodeAndOpenNothing) {
     EXPECT_EQ(win->DownloadProgress()->value(), 100);
     kwtest::spin(1300);
     EXPECT_TRUE(editors().isEmpty());
-    EXPECT_FALSE(win.isNull());
-    delete win.data();
+    ASSERT_FALSE(win.isNull());
+    expectReadyForNextTry();
+
+    // The next try in the same window, from a site that answers, opens the program.
+    win->SiteCB()->setEditText(site());
+    download(QStringLiteral("6.txt"));
+    EXPECT_TRUE(kwtest::waitUntil([&] { return editors().size() == 1; }, 5000));
+    EXPECT_TRUE(kwtest::waitUntil([&] { return win.isNull(); }, 3000));
+    for (EditWin* e : editors()) delete e;
   }
 }
 
@@ -269,6 +283,7 @@ TEST_F(DownloadTest, AFileOverTheLimitIsStoppedAndKeptNowhere) {
     EXPECT_FALSE(QFileInfo::exists(QDir(scratch).filePath(QStringLiteral("big.txt"))));
     kwtest::spin(1300);
     EXPECT_TRUE(editors().isEmpty());
+    expectReadyForNextTry();
     delete win.data();
   }
   EXPECT_TRUE(kwtest::waitUntil([&] { return endless.gone(); }, 5000));

@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
@@ -127,6 +128,26 @@ TEST_F(RomWinTest, FirstLoadMakesBothListFiles) {
   EXPECT_EQ(readFile(file("EepRom0.TXT")), eepromLines());
   EXPECT_EQ(win->rlb()->rowCount(), 132);
   EXPECT_EQ(win->windowTitle(), QStringLiteral("ROM List"));
+}
+
+// A list file over the size limit of every opener is not read (so it costs no memory) and named
+// with the reason; the list, shown without its rows, is never saved over it.
+TEST_F(RomWinTest, AListFileOverTheLimitIsNamedAndKept) {
+  const qint64 size = 20 * 1024 * 1024;
+  {
+    QFile big(file("OnBoard0.TXT"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(size));  // sparse
+  }
+  open();
+  ASSERT_EQ(services.messages().size(), 1);
+  EXPECT_TRUE(services.messages()[0].contains(QStringLiteral("OnBoard0.TXT"))) << services.messages()[0].toStdString();
+  EXPECT_TRUE(services.messages()[0].contains(QStringLiteral("larger than 16 MB"))) << services.messages()[0].toStdString();
+  EXPECT_EQ(win->rlb()->rowCount(), 128);  // the EEPROM's rows
+  win->rlb()->item(0, 2)->setText(QStringLiteral("note"));  // a committed edit saves at once
+  win->SaveROMdata();
+  EXPECT_EQ(QFileInfo(file("OnBoard0.TXT")).size(), size);
+  EXPECT_EQ(readFile(file("EepRom0.TXT")), eepromLines());
 }
 
 TEST_F(RomWinTest, PopupChoiceIsStoredAndReloadsOnlyAfterTheFirstLoad) {

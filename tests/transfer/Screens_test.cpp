@@ -2,13 +2,17 @@
 // build folder for a look.
 #include "TransferFixture.h"
 
+#include "platform/ToolRunner.h"
+#include "support/ScreenshotRun.h"
 #include "transfer/AutoSendWin.h"
 #include "transfer/BusyWheel.h"
 #include "transfer/DwnWin.h"
 #include "transfer/RomWin.h"
 #include "transfer/UpWin.h"
-#include "support/ScreenshotRun.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 
 using namespace transfertest;
@@ -38,6 +42,11 @@ TEST_F(ScreensTest, EveryWindowDrawsWhole) {
   auto* down = new DwnWin;
   down->show();
   kwtest::lookAt(down, QStringLiteral("transfer-download.png"));
+  // After a failed download, ready for the next try.
+  down->SiteCB()->setEditText(QStringLiteral("http://127.0.0.1:%1/files/").arg(closedPort()));
+  down->StartPB()->click();
+  ASSERT_TRUE(kwtest::waitUntil([&] { return !down->UpdwnSH()->isRunning(); }, 15000));
+  kwtest::lookAt(down, QStringLiteral("transfer-download-failed.png"));
   delete down;
 
   EditWin* editor = newEditor(1);
@@ -49,6 +58,26 @@ TEST_F(ScreensTest, EveryWindowDrawsWhole) {
   up->show();
   kwtest::lookAt(up, QStringLiteral("transfer-upload.png"));
   delete up;
+
+  // A card that refuses the write with a page of words longer than the status label.
+  kwtest::LoopbackHttpServer card;
+  card.handler = [&card](const kwtest::HttpRequest&, kwtest::HttpResponse& response) {
+    response.body = card.requests.size() < 4 ? QByteArray("SUCCESS")
+                                             : QByteArray("<html><body>ERROR: the card is write protected</body></html>");
+    return true;
+  };
+  pref().mFlashAirURL = card.url(QString()).toString();
+  if (pref().mFlashAirURL.endsWith(u'/')) pref().mFlashAirURL.chop(1);
+  QTemporaryDir local;
+  const QString program = local.filePath(QStringLiteral("prog.bin"));
+  ASSERT_TRUE(writeBytes(program, "10 PRINT 1\n"));
+  editor->mFtpURL = pref().mFlashAirURL + QStringLiteral("/files/");
+  QPointer<UpWin> refused = UpWin::Prepare(editor, program);
+  refused->show();
+  refused->StartPB()->click();
+  ASSERT_TRUE(kwtest::waitUntil([&] { return refused && refused->ErrLV()->text() != QStringLiteral("ーーー"); }, 15000));
+  kwtest::lookAt(refused, QStringLiteral("transfer-upload-card-refused.png"));
+  delete refused.data();
 
   AutoSendWin* sender = AutoSendWin::instance();
   editor->show();

@@ -43,6 +43,17 @@ TEST(TransferLogic, AddressesAndKeys) {
     EXPECT_EQ(address, QString::fromUtf8(n.address));
     EXPECT_EQ(QUrl::fromPercentEncoding(address.section(u'/', -1).toUtf8()), name);
   }
+  // The site is an address as typed: its blanks are encoded, what the user encoded stays so.
+  struct Site {
+    const char *site, *address;
+  } const sites[] = {
+      {"ftp://127.0.0.1:2121/sub dir", "ftp://127.0.0.1:2121/sub%20dir/5.bin"},
+      {"ftp://h/a%20b/", "ftp://h/a%20b/5.bin"},
+      {"http://h/d/e f/g h", "http://h/d/e%20f/g%20h/5.bin"},
+      {"h/d d", "h/d%20d/5.bin"},
+  };
+  for (const Site& s : sites)
+    EXPECT_EQ(joinAddress(QString::fromUtf8(s.site), QStringLiteral("5.bin")), QString::fromUtf8(s.address)) << s.site;
   EXPECT_EQ(joinAddress(QString(), QStringLiteral("5.txt")), QString());
   EXPECT_EQ(joinAddress(QStringLiteral("h"), QString()), QString());
   struct Key {
@@ -139,13 +150,33 @@ TEST(TransferLogic, CardCalls) {
   const QList<QStringList> calls =
       cardCalls(card, QStringLiteral("http://card/my dir&x/"), QStringLiteral("/t/a\"b.bin"), QStringLiteral("5.bin"));
   ASSERT_EQ(calls.size(), 4);
-  EXPECT_EQ(calls[0], (QStringList{"-q", "--connect-timeout", "30", "-G", "--fail", "--url",
+  EXPECT_EQ(calls[0], (QStringList{"-q", "--connect-timeout", "30", "-s", "--fail", "-G", "--url",
                                    "http://card/upload.cgi?WRITEPROTECT=ON"}));
   EXPECT_EQ(calls[1].last(), QStringLiteral("http://card/upload.cgi?FTIME=0x00210000"));
   EXPECT_EQ(calls[2].last(), QStringLiteral("http://card/upload.cgi?UPDIR=/my%20dir%26x"));
-  EXPECT_EQ(calls[3], (QStringList{"-q", "--connect-timeout", "30", "--fail", "-F",
+  EXPECT_EQ(calls[3], (QStringList{"-q", "--connect-timeout", "30", "-s", "--fail", "-F",
                                    "file=@\"/t/a\\\"b.bin\";filename=\"5.bin\"", "--url", "http://card/upload.cgi"}));
   for (const QStringList& call : calls) EXPECT_EQ(call.first(), QStringLiteral("-q"));
+}
+
+TEST(TransferLogic, TheCardsAnswerIsItsVerdict) {
+  struct Case {
+    const char* name;
+    QByteArray answer;
+    const char* shown;  // nullptr: success
+  } const cases[] = {
+      {"success", "SUCCESS", nullptr},
+      {"success with a line end", "SUCCESS\r\n", nullptr},
+      {"success in a page", "<html><head><title>Upload</title></head><body>\nSuccess\n</body></html>", nullptr},
+      {"error page", "<html>ERROR</html>", "Error!!!...ERROR"},
+      {"plain error", "ERROR\n", "Error!!!...ERROR"},
+      {"nothing", "", "Error!!!...(no answer)"},
+      {"success among other words", "<p>SUCCESS? no: write protected</p>", "Error!!!...SUCCESS? no: write protected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(cardRefusal(c.answer), c.shown ? std::optional<QString>(QString::fromUtf8(c.shown)) : std::nullopt);
+  }
 }
 
 TEST(TransferLogic, ExitCodes) {

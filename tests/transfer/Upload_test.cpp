@@ -113,6 +113,8 @@ TEST_F(UploadTest, SchemesAndFailures) {
     const char* landed;
   } const cases[] = {
       {"web address goes by FTP", QStringLiteral("http://127.0.0.1:%1/web/").arg(ftp.port()), QStringLiteral("Success!!!"), "/web/6.bin"},
+      {"a site folder with a blank", QStringLiteral("ftp://127.0.0.1:%1/sub dir").arg(ftp.port()), QStringLiteral("Success!!!"), "/sub dir/6.bin"},
+      {"a site folder typed encoded", QStringLiteral("ftp://127.0.0.1:%1/typed%20enc/").arg(ftp.port()), QStringLiteral("Success!!!"), "/typed enc/6.bin"},
       {"protected stays protected", QStringLiteral("ftps://127.0.0.1:%1/sec").arg(ftp.port()), QString(), nullptr},
       {"closed port", QStringLiteral("ftp://127.0.0.1:%1/d").arg(closedPort()), QStringLiteral("Error!!!...#7"), nullptr},
   };
@@ -248,17 +250,58 @@ TEST_F(CardTest, CardGetsItsFourCallsInOrder) {
   ASSERT_TRUE(kwtest::waitUntil([&] { return win.isNull(); }, 3000));
 }
 
-TEST_F(CardTest, FirstFailingCallEndsTheSequence) {
-  card.handler = [](const kwtest::HttpRequest&, kwtest::HttpResponse& response) {
-    response.status = 500;
-    response.reason = "Internal Server Error";
-    return true;
+// The card gives its verdict in the text of its answer: only its success answer is a success;
+// an error status, or any other text (an error page sent as 200 among them), is a failure that
+// shows what the card said, and the first one ends the sequence.
+TEST_F(CardTest, TheCardsAnswerDecides) {
+  struct Case {
+    const char* name;
+    int status;         // of the answer to the failing call
+    QByteArray answer;  // its text
+    int failingCall;    // 0-3; -1: none fails
+    int calls;          // the calls the card sees
+    QString shown;      // the status label, or its start when it ends in the card's text
+    const char* said;   // the card's text the label shows; nullptr: none
+  } const cases[] = {
+      {"success answers", 200, "SUCCESS", -1, 4, QStringLiteral("Success!!!"), nullptr},
+      {"success in a page", 200, "<html><body>\r\nSUCCESS\r\n</body></html>", -1, 4, QStringLiteral("Success!!!"), nullptr},
+      {"server error on the first call", 500, "", 0, 1, QStringLiteral("Error!!!...#22"), nullptr},
+      {"the write refused with 200 and an error page", 200, "<html>ERROR</html>", 3, 4,
+       QStringLiteral("Error!!!..."), "ERROR"},
+      {"a setting refused", 200, "ERROR", 1, 2, QStringLiteral("Error!!!..."), "ERROR"},
+      {"an empty answer to the write", 200, "", 3, 4, QStringLiteral("Error!!!..."), nullptr},
   };
-  prepare(cardSite(QStringLiteral("/files/")), QStringLiteral("5.bin"), QString(), QString());
-  win->StartPB()->click();
-  ASSERT_TRUE(ended());
-  EXPECT_EQ(win->ErrLV()->text(), QStringLiteral("Error!!!...#22"));
-  EXPECT_EQ(card.requests.size(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    card.requests.clear();
+    card.handler = [&c, this](const kwtest::HttpRequest&, kwtest::HttpResponse& response) {
+      const bool failing = int(card.requests.size()) - 1 == c.failingCall;
+      response.status = failing ? c.status : 200;
+      response.reason = response.status == 200 ? "OK" : "Internal Server Error";
+      response.body = failing || c.failingCall < 0 ? c.answer : QByteArray("SUCCESS");
+      return true;
+    };
+    prepare(cardSite(QStringLiteral("/files/")), QStringLiteral("5.bin"), QString(), QString());
+    win->StartPB()->click();
+    ASSERT_TRUE(ended());
+    if (c.failingCall < 0) {
+      EXPECT_TRUE(win.isNull() || win->ErrLV()->text() == c.shown);
+      EXPECT_TRUE(kwtest::waitUntil([&] { return win.isNull(); }, 3000)) << "a success closes the window";
+      EXPECT_EQ(int(card.requests.size()), c.calls);
+      continue;
+    }
+    ASSERT_FALSE(win.isNull());
+    const QString shown = win->ErrLV()->text() + u' ' + win->ErrLV()->toolTip();
+    EXPECT_TRUE(win->ErrLV()->text().startsWith(c.shown)) << shown.toStdString();
+    EXPECT_NE(win->ErrLV()->text(), QStringLiteral("Success!!!"));
+    if (c.said) EXPECT_TRUE(shown.contains(QLatin1String(c.said))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(u'<')) << "the card's words, not its markup";
+    EXPECT_TRUE(win->ErrLV()->styleSheet().contains(QStringLiteral("#FF0000")));
+    EXPECT_EQ(int(card.requests.size()), c.calls);
+    kwtest::spin(1200);
+    EXPECT_FALSE(win.isNull()) << "a failed upload leaves the window open";
+    delete win.data();
+  }
 }
 
 TEST_F(UploadTest, WindowFillsFromTheEditorAndStartsOnlyWhenAsked) {

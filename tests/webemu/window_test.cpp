@@ -6,6 +6,7 @@
 #include "app/StartUp.h"
 #include "app/toolwin.h"
 #include "formats/FileTypes1.h"
+#include "formats/MemoryImage.h"
 #include "formats/RAZarLink.h"
 #include "platform/WebEmulatorPort.h"
 #include "platform/WindowPorts.h"
@@ -211,6 +212,33 @@ TEST_F(WebWinTest, AFileIsTakenOnceTheEngineShowsItsProgramWhateverItsCodes) {
       << w->UrlEF()->text().toStdString();
   EXPECT_EQ(w->mFile, QFileInfo(path).absoluteFilePath());
   EXPECT_EQ(w->mFileKind, RAZarLogic::FileKind::Basic);
+}
+
+// The window shows slot 0 of a stack file; its save puts the page's program there and keeps the
+// other slots as they were.
+TEST_F(WebWinTest, SavingAStackFileKeepsItsOtherSlots) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("stack.bin"));
+  const QByteArray slot2 = OVFDModule::ConvertBasicToMem("10 PRINT 2").bytes;
+  const QByteArray slot1 = OVFDModule::ConvertBasicToMem("10 PRINT 1").bytes;
+  const QByteArray slot0 = OVFDModule::ConvertBasicToMem("10 PRINT 0").bytes;
+  ASSERT_TRUE(shelltest::writeFile(path, slot2 + slot1 + slot0));
+  auto* w = static_cast<RAZarWin*>(kw::webEmulatorPort()->newWindow());
+  w->setEmulatorBase(B0);
+  ASSERT_TRUE(w->DoOpenRAZar(path));
+  ASSERT_TRUE(waitFor([&] { return w->windowTitle() == QStringLiteral("stack.bin"); })) << w->UrlEF()->text().toStdString();
+  EXPECT_TRUE(w->UrlEF()->text().endsWith(QStringLiteral("10%20PRINT%200%0A"))) << w->UrlEF()->text().toStdString();
+
+  evalJs(view(w), QStringLiteral("setProgram('20%20END%0A')"));
+  w->SaveBB()->click();
+  const QByteArray saved = OVFDModule::ConvertBasicToMem("20 END").bytes;
+  auto readBack = [&] {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  ASSERT_TRUE(waitFor([&] { return readBack().right(1024) == saved; }, 8000));
+  EXPECT_EQ(readBack(), slot2 + slot1 + saved);
+  EXPECT_TRUE(services->fake.messages().isEmpty()) << services->fake.messages().join(u'|').toStdString();
 }
 
 TEST_F(WebWinTest, AnEditorsWebButtonLinksOneWindowUntilItCloses) {

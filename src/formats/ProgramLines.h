@@ -1,0 +1,30 @@
+// Where a program's lines end: the one rule that the writers, the loader and the analysis of
+// program text follow, and the program's lines as the board holds them.
+//
+// In Unicode and display-font text a line ends at a line feed or a carriage return (CR LF once),
+// as the editor shows it. Codes 10 and 13 within a line (typed from the special characters, or
+// read from a memory image, whose records hold any byte) are characters of the line, held in
+// their offset forms U+010A and U+010D; in board bytes they are the bytes 10 and 13, which a
+// text form of board bytes reads as line ends, so those forms cannot carry them.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace OVFDModule {
+
+// Whether a unit of Unicode or display-font text ends a line.
+constexpr bool isLineEnd(char16_t unit) { return unit == u'\n' || unit == u'\r'; }
+
+// The lines of display-font text (first unit the mark), each as its board bytes (the low byte of
+// every unit), split where isLineEnd says. A final line end leaves an empty last line, so two
+// texts give equal lines exactly when they hold the same program with the same line ends.
+QList<QByteArray> ProgramLines(const QString& displayText);
+
+// Display-font text of lines of board bytes, each followed by a line feed, every byte decoded as
+// the loader decodes board bytes (control codes inside strings and comments in offset form),
+// except that a code 10 or 13 is a character of its line, in offset form wherever it stands.
+QString DisplayTextOfLines(const QList<QByteArray>& lines);
+
+}  // namespace OVFDModule

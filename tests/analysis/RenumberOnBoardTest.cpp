@@ -1,0 +1,104 @@
+// Renumbering judged by the board: each program runs in the real Orvane_App before and after
+// RENUM, and after DENUM then RENUM, and prints the same; or the renumbering is refused with a
+// message and the text comes back unchanged.
+#include "analysis/Renumber.h"
+
+#include "charset/OVFDModule.h"
+#include "support/OvProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace RegModule;
+
+namespace {
+
+// What a program prints when typed into the board line by line, as the editor sends it, and run.
+// Each typed line is followed by a "?" whose prompt tells it was taken, so the board's key ring
+// never overflows.
+std::string runOnBoard(const QString& program) {
+  kwtest::OvProcess board;
+  EXPECT_TRUE(board.readUntil("OK\n"));
+  board.take();
+  for (const QByteArray& line : OVFDModule::U8toASCII(program).split('\n')) {
+    if (line.isEmpty()) continue;
+    board.write(line.toStdString() + "\n?\n");
+    EXPECT_TRUE(board.readUntil("OK\n")) << board.output();
+    board.take();
+  }
+  board.write("RUN\n");
+  EXPECT_TRUE(board.readUntil("OK\n", 10000)) << "no end of the run:\n" << program.toStdString();
+  std::string printed = board.take();
+  board.closeInput();
+  board.wait();
+  return printed;
+}
+
+QString lines(const char* slashed) {
+  return QString::fromUtf8(slashed).replace(QLatin1String(" / "), QLatin1String("\n"));
+}
+
+}  // namespace
+
+TEST(RenumberOnBoard, KeepsWhatTheProgramPrintsOrRefuses) {
+  struct Case {
+    const char* name;
+    const char* program;
+    qint64 step, start;
+    // In RENUM's refusal message; nullptr: renumbered. DENUM then RENUM may refuse where no
+    // label can keep the program, and must otherwise print the same.
+    const char* refusal;
+  };
+  static constexpr Case cases[] = {
+      {"a string holding GOTO 20", "10 PRINT \"GOSUB 20\" / 20 END", 10, 100, nullptr},
+      {"a string holding a jump", "10 PRINT \"GOTO 20\";:GOTO 20 / 20 PRINT \"X\"", 10, 100, nullptr},
+      {"a comment holding a number", "10 GOSUB 30:' GOTO 20 / 20 END / 30 PRINT 3:REM GOTO 10 / 40 RETURN", 10, 100,
+       nullptr},
+      {"a computed target",
+       "10 A=1 / 20 GOSUB 100+A*10 / 30 END / 100 PRINT \"ZERO\":RETURN / 110 PRINT \"ONE\":RETURN / "
+       "120 PRINT \"TWO\":RETURN",
+       20, 10, "(GOSUB 100+A*10)"},
+      {"an indented line", "10 GOTO 30 / 20 PRINT \"NO\" /    30 PRINT \"YES\"", 10, 10, nullptr},
+      {"a tab after the number", "10 GOTO 30 / 20 PRINT \"NO\" / 30\tPRINT \"YES\"", 10, 10, nullptr},
+      {"a glued line", "10 GOSUB 45 / 20 END / 45PRINT 1 / 50 RETURN", 10, 10, nullptr},
+      {"a target past 32767", "10 A=1 / 20 A=2 / 30 A=3 / 40 A=4 / 50 A=5 / 60 PRINT A", 10, 32760, "32767"},
+      {"a leading-zero target", "10 GOTO 030 / 20 PRINT \"NO\" / 30 PRINT \"YES\"", 10, 100, nullptr},
+      {"a hexadecimal target", "10 GOSUB #1E / 20 END / 30 PRINT \"S\":RETURN", 10, 100, nullptr},
+      {"unsorted lines", "20 PRINT A / 10 A=5", 10, 10, "Line 10"},
+      {"a duplicated line", "10 PRINT 1 / 10 PRINT 2 / 20 END", 10, 10, "Line 10 is numbered twice"},
+      {"a missing target that would land", "10 PRINT 1:IF 0 GOTO 25 / 20 PRINT 2", 20, 5, "goes to 25"},
+      {"jumps in IF, ELSE and after colons",
+       "10 A=0 / 20 A=A+1:IF A<3 GOTO 20 ELSE GOSUB 40 / 30 END / 40 PRINT A:GSB 50:RETURN / 50 PRINT \"IN\":RETURN",
+       7, 3, nullptr},
+      {"lower case and glued words", "10 a=2:goto30 / 20 print \"no\" / 30 print a:gosub 40:end / 40 ?\"sub\":return",
+       10, 10, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString program = lines(c.program);
+    const std::string before = runOnBoard(program);
+    ASSERT_EQ(before.find("error"), std::string::npos) << "the program itself fails:\n" << before;
+    const auto judge = [&](const char* path, const QString& input, const RenumResult& result, const char* refusal) {
+      SCOPED_TRACE(path);
+      if (result.status != RenumStatus::Ok || refusal) {
+        EXPECT_NE(result.status, RenumStatus::Ok) << result.text.toStdString();
+        EXPECT_EQ(result.text, input);
+        EXPECT_TRUE(result.message.contains(QLatin1String(refusal ? refusal : "Nothing was changed.")))
+            << result.message.toStdString();
+        return;
+      }
+      EXPECT_EQ(runOnBoard(result.text), before) << result.text.toStdString();
+    };
+    judge("RENUM", program, renumber(program, {false, c.step, c.start, 1, false}), c.refusal);
+    const RenumResult denumbered = removeLineNumbers(program);
+    if (denumbered.status != RenumStatus::Ok) {
+      EXPECT_TRUE(c.refusal) << "DENUM refused a program RENUM keeps: " << denumbered.message.toStdString();
+      judge("DENUM", program, denumbered, nullptr);
+      continue;
+    }
+    for (const bool deleteLabels : {true, false})
+      judge(deleteLabels ? "DENUM, then RENUM deleting labels" : "DENUM, then RENUM keeping labels", denumbered.text,
+            renumber(denumbered.text, {false, c.step, c.start, 1, deleteLabels}), nullptr);
+  }
+}

@@ -1,0 +1,170 @@
+// The independent judges of the exported JavaScript: node (its syntax check, and a run with
+// stand-ins for the device's API that print what the device would show and record every call)
+// and the board's interpreter, the real Orvane_App, running the BASIC program.
+#pragma once
+
+#include "support/OvProcess.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace kwtest {
+
+struct Ran {
+  int status = -1;
+  QString output;
+};
+
+inline Ran run(const QString& program, const QStringList& args, const QString& folder) {
+  QProcess p;
+  p.setWorkingDirectory(folder);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(program, args);
+  Ran r;
+  if (!p.waitForFinished(120000)) {
+    p.kill();
+    p.waitForFinished();
+    r.output = QStringLiteral("timed out");
+    return r;
+  }
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.output = QString::fromUtf8(p.readAll());
+  return r;
+}
+
+inline bool write(const QString& path, const QString& text) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0;
+}
+
+// What the board printed running a program: every line, empty ones too, without screen controls,
+// up to an error report, and the line number that report names (empty when it ended without one).
+struct BoardRun {
+  QStringList printed;
+  QString errorLine;
+};
+
+inline BoardRun boardRun(const QString& program) {
+  QTemporaryDir home;
+  const std::string h = home.path().toStdString();
+  OvProcess board({}, {"HOME=" + h, "XDG_DATA_HOME=" + h});
+  EXPECT_TRUE(board.readUntil("OK\n"));
+  board.take();
+  // The board's key ring holds 255 keys and drops the rest: lines are typed a few at a time, each
+  // batch after the board has answered a direct command sent behind the one before.
+  std::string batch;
+  const auto send = [&] {
+    board.write(batch + "?\"#SYNC\"\n");
+    EXPECT_TRUE(board.readUntil("#SYNC\nOK\n")) << board.output();
+    board.take();
+    batch.clear();
+  };
+  for (const QString& line : program.split(u'\n', Qt::SkipEmptyParts)) {
+    if (!batch.empty() && batch.size() + std::size_t(line.size()) > 180) send();
+    batch += line.toStdString() + "\n";
+  }
+  if (!batch.empty()) send();
+  board.write("RUN\n");
+  // A run that ends in an error report lists its line and waits without "OK".
+  static const QRegularExpression listed(QStringLiteral(" in (\\d+)\n\\1 [^\n]*\n"));
+  bool ended = false;
+  for (int waited = 0; waited < 3000 && !ended; waited += 100)
+    ended = board.readUntil("OK\n", 100) || listed.match(QString::fromStdString(board.output())).hasMatch();
+  QStringList lines = QString::fromStdString(board.take()).split(u'\n');
+  board.closeInput();
+  board.wait();
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  if (!lines.isEmpty() && lines.last() == QStringLiteral("OK")) lines.removeLast();
+  static const QRegularExpression report(QStringLiteral(" in (\\d+)$"));
+  BoardRun r;
+  for (QString l : lines) {
+    // Screen controls (CLS sends 19 and 12) are no printed text.
+    l.removeIf([](QChar c) { return c.unicode() < 32; });
+    const QRegularExpressionMatch m = report.match(l);
+    if (m.hasMatch()) {
+      r.errorLine = m.captured(1);
+      return r;
+    }
+    r.printed << l;
+  }
+  EXPECT_TRUE(ended) << lines.join(u'\n').toStdString();
+  return r;
+}
+
+// Compiles every file as node does for --check (and stops there when the first argument is
+// --compile-only) and runs each with stand-ins for the device's
+// API: basic.showNumber and basic.showString print one line each, every call on the API's
+// namespaces is recorded, readings give 0 and tests give false (a board with nothing attached),
+// randint gives a whole number in its range. A run is stopped after two seconds.
+inline const char* const kRunner = R"js(
+const fs = require('fs'), vm = require('vm');
+const results = {};
+const compileOnly = process.argv[2] === '--compile-only';
+for (const file of process.argv.slice(compileOnly ? 3 : 2)) {
+  const code = fs.readFileSync(file, 'utf8');
+  try { new vm.Script(code, { filename: file }); } catch (e) { results[file] = { syntax: String(e) }; continue; }
+  if (compileOnly) { results[file] = {}; continue; }
+  const printed = [], calls = [];
+  const truth = new Set(['led.point', 'input.buttonIsPressed']);
+  const member = (path) => new Proxy(function () {}, {
+    get: (f, key) => member(path + '.' + String(key)),
+    apply: (f, self, args) => {
+      calls.push(path + '(' + args.map(String).join(',') + ')');
+      if (path === 'basic.showNumber' || path === 'basic.showString') printed.push(String(args[0]));
+      return truth.has(path) ? false : 0;
+    } });
+  const sandbox = { String, randint: (a, b) => a + Math.floor(Math.random() * (b - a + 1)),
+    Math: Object.assign(Object.create(Math), { idiv: (x, y) => Math.trunc(x / y) | 0 }) };
+  for (const ns of ['basic', 'led', 'input', 'pins', 'music', 'radio', 'serial', 'game', 'control', 'DigitalPin',
+                    'AnalogPin', 'Button', 'Gesture', 'TouchPin', 'PulseValue', 'Dimension', 'Rotation', 'IconNames',
+                    'ArrowNames', 'BeatFraction', 'Melodies', 'MelodyOptions', 'MusicEvent', 'Delimiters', 'PinPullMode'])
+    sandbox[ns] = member(ns);
+  try { vm.runInNewContext(code, sandbox, { timeout: 2000 }); results[file] = { printed, calls }; }
+  catch (e) { results[file] = { error: String(e), printed, calls }; }
+}
+console.log(JSON.stringify(results));
+)js";
+
+struct NodeRun {
+  QString syntax;  // the compile error, or empty
+  QString error;   // the run's error (a time-out too), or empty
+  QStringList printed;
+  QStringList calls;  // "basic.showNumber(1)", "led.plot(0,0)", ... in order
+};
+
+inline QStringList strings(const QJsonValue& v) {
+  QStringList out;
+  for (const QJsonValue& s : v.toArray()) out << s.toString();
+  return out;
+}
+
+// Runs the files (paths) in one node process under kRunner, or only compiles them; a result per
+// path.
+inline std::map<QString, NodeRun> runUnderNode(const QString& node, const QStringList& files, const QString& folder,
+                                               bool compileOnly = false) {
+  const QString runner = folder + QStringLiteral("/runner.js");
+  EXPECT_TRUE(write(runner, QString::fromUtf8(kRunner)));
+  const QStringList args = QStringList{runner} + (compileOnly ? QStringList{QStringLiteral("--compile-only")} : QStringList{});
+  const Ran ran = run(node, args + files, folder);
+  EXPECT_EQ(ran.status, 0) << ran.output.toStdString();
+  const QJsonObject results = QJsonDocument::fromJson(ran.output.trimmed().toUtf8()).object();
+  std::map<QString, NodeRun> out;
+  for (const QString& file : files) {
+    const QJsonObject r = results.value(file).toObject();
+    out[file] = {r.value(QStringLiteral("syntax")).toString(), r.value(QStringLiteral("error")).toString(),
+                 strings(r.value(QStringLiteral("printed"))), strings(r.value(QStringLiteral("calls")))};
+  }
+  return out;
+}
+
+}  // namespace kwtest

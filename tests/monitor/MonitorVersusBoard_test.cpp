@@ -1,0 +1,217 @@
+// The monitor window mirroring the real terminal on a board played by the real Orvane_App,
+// judged by the board's own screen read back: the monitor opened or reset while a program runs,
+// and keys typed in the monitor while one runs. Every case ends with both screens compared cell
+// for cell and cursor for cursor.
+#include "AppBoardMonitor.h"
+#include "BoardReadBack.h"
+
+#include "monitor/BoardClear.h"
+#include "monitor/MonCC.h"
+#include "monitor/MonWin.h"
+#include "monitor/MonitorLink.h"
+#include "monitor/OVCharPanel.h"
+#include "platform/SequenceRunner.h"
+#include "support/TestEnv.h"
+
+#include <QCoreApplication>
+
+#include <functional>
+#include <optional>
+
+using namespace termtest;
+
+namespace {
+
+// Stands between the terminal and the monitor and takes a picture of the monitor's screen where
+// the board's read-back starts, so both are judged at the same moment.
+class ReadBackWatch final : public kw::MonitorModePort {
+public:
+  ReadBackWatch() { mPrevious = kw::setMonitorModePort(this); }
+  ~ReadBackWatch() override { kw::setMonitorModePort(mPrevious); }
+  bool mTermMonitor() const override { return monitor::link().mTermMonitor(); }
+  void DoESC() override { monitor::link().DoESC(); }
+  void DoRUN() override { monitor::link().DoRUN(); }
+  void DoINS() override { monitor::link().DoINS(); }
+  void DrawString(const QByteArray& bytes) override {
+    MonCC* model = monitor::link().mirroringModel();
+    if (!model || !mWatching) {
+      monitor::link().DrawString(bytes);
+      return;
+    }
+    mPending += bytes;
+    const QByteArray start(montest::kReadBackStart.data(), qsizetype(montest::kReadBackStart.size()));
+    const qsizetype at = mPending.indexOf(start);
+    if (at >= 0) {
+      flush(at);
+      shot = montest::picture(*model);
+      mWatching = false;
+      flush(mPending.size());
+      return;
+    }
+    // Bytes that may begin the read-back wait for the rest.
+    qsizetype keep = std::min(mPending.size(), start.size() - 1);
+    while (keep > 0 && !start.startsWith(mPending.right(keep))) --keep;
+    flush(mPending.size() - keep);
+  }
+  // Typed keys: the output held back goes first.
+  void TypeKeys(const QByteArray& keys) override {
+    flush(mPending.size());
+    monitor::link().TypeKeys(keys);
+  }
+  void watch() {
+    mWatching = true;
+    shot.reset();
+  }
+
+  std::optional<std::string> shot;
+
+private:
+  void flush(qsizetype count) {
+    if (count > 0) monitor::link().DrawString(mPending.left(count));
+    mPending.remove(0, count);
+  }
+  kw::MonitorModePort* mPrevious = nullptr;
+  bool mWatching = false;
+  QByteArray mPending;
+};
+
+class MonitorVersusBoard : public montest::AppBoardMonitor {
+protected:
+  void SetUp() override {
+    AppBoardMonitor::SetUp();
+    watch = std::make_unique<ReadBackWatch>();
+    app->typeDirect(montest::kReadBackLine);
+    ASSERT_FALSE(app->command("CLS").isNull());
+  }
+  void TearDown() override {
+    watch.reset();
+    AppBoardMonitor::TearDown();
+  }
+
+  MonWin* window() { return MonWin::existing(); }
+  void closeMonitor() {
+    delete MonWin::existing();
+    QCoreApplication::processEvents();
+  }
+  void open() { montest::openMonitorAsTheShellDoes(); }
+  // Starts a program behind the monitor's back and waits until it prints what.
+  void runBehind(const QByteArray& program, const QByteArray& what) {
+    const qsizetype from = app->printed().size();
+    app->typeDirect(program + "RUN\n");
+    ASSERT_TRUE(app->waitForPrinted(what, from));
+  }
+  // Keys typed in the monitor window, one press each; a line feed is Return.
+  void type(const QByteArray& keys) {
+    for (const char c : keys) {
+      kw::BoardKey key;
+      key.text = QByteArray(1, c == '\n' ? '\r' : c);
+      window()->Event_KeyDown(key);
+    }
+  }
+  void typeAndWait(const QByteArray& keys, const QByteArray& until) {
+    const qsizetype from = app->printed().size();
+    type(keys);
+    ASSERT_TRUE(app->waitForPrinted(until, from));
+  }
+  // The refresh has cleared the board: its clearing keys went after the ESC, and it is quiet.
+  void waitCleared() {
+    const QByteArray keys = monitor::BoardClear::kClearKeys;
+    ASSERT_TRUE(kwtest::waitUntil([&] { return app->wire().contains(keys) && !kw::sequenceRunner().busy(); }));
+    kwtest::spin(300);
+  }
+  // Both screens judged: the read-back typed in the monitor, the monitor's picture taken where
+  // the board's starts.
+  void expectSameScreens() {
+    const qsizetype from = app->printed().size();
+    watch->watch();
+    type("GOTO900\n");
+    montest::BoardCells board;
+    ASSERT_TRUE(kwtest::waitUntil([&] {
+      const QByteArray printed = app->printed().mid(from);
+      const std::string text(printed.constData(), std::size_t(printed.size()));
+      const std::size_t at = montest::parseReadBack(text, board);
+      return at != std::string::npos && text.find("OK\n", at) != std::string::npos;
+    }));
+    kwtest::spin(300);  // the rest of the output drawn too
+    ASSERT_TRUE(watch->shot.has_value());
+    EXPECT_NE(watch->shot->find("GOTO900"), std::string::npos);  // taken where the read-back starts
+    EXPECT_EQ(*watch->shot, montest::picture(board));
+  }
+
+  std::unique_ptr<ReadBackWatch> watch;
+};
+
+}  // namespace
+
+TEST_F(MonitorVersusBoard, OpenedOrResetWhileAProgramRunsBothScreensStartEqual) {
+  const QByteArray loop = "10 ?\"RUNNING\":FOR I=1 TO 900:WAIT 1:NEXT\n";
+  struct Case {
+    const char* name;
+    std::function<void()> before;  // what the board does when the monitor acts
+    bool reset;                    // Reset in the open monitor, else the monitor opened
+  };
+  const Case cases[] = {
+      {"opened at the prompt", [] {}, false},
+      {"opened during a run", [&] { runBehind(loop, "RUNNING\n"); }, false},
+      {"opened during an INPUT", [&] { runBehind("10 INPUT A\n", "?"); }, false},
+      {"Reset at the prompt", [] {}, true},
+      {"Reset during a run", [&] { runBehind(loop, "RUNNING\n"); }, true},
+      {"Reset during an INPUT", [&] { runBehind("10 INPUT A\n", "?"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.reset) open();
+    else closeMonitor();
+    c.before();
+    app->takeWire();
+    if (c.reset) window()->mcc()->ResetBB()->click();
+    else open();
+    waitCleared();
+    expectSameScreens();
+  }
+}
+
+TEST_F(MonitorVersusBoard, KeysTypedInTheMonitorLandAsOnTheBoard) {
+  open();
+  waitCleared();
+  OVCharPanel palette;
+  palette.mMw = window();
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"keys typed while a program waits run after its prompt",
+       [&] {
+         type("10 CLS:?\"GO\":FOR I=1 TO 30:WAIT 1:NEXT:END\n");
+         typeAndWait("RUN\n", "GO\n");
+         typeAndWait("?7\n", "7\nOK\n");
+       }},
+      {"keys typed during an INKEY loop are taken",
+       [&] {
+         type("10 CLS:?\"GO\";:FOR I=1 TO 120:K=INKEY():WAIT 1:NEXT:END\n");
+         typeAndWait("RUN\n", "GO");
+         typeAndWait("  x", "OK\n");
+       }},
+      {"INS in the bar switches the typing mode",
+       [&] {
+         for (int round = 0; round < 2; ++round) {
+           window()->mcc()->InsBB()->click();
+           typeAndWait("?\"12345\"\x1c\x1c\x1cX\n", "OK\n");
+         }
+       }},
+      {"code 17 picked in the palette switches the typing mode",
+       [&] {
+         for (int round = 0; round < 2; ++round) {
+           palette.DoSend(0x11);
+           typeAndWait("?\"12345\"\x1c\x1c\x1cX\n", "OK\n");
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.act();
+    kwtest::spin(200);
+    expectSameScreens();
+  }
+}
