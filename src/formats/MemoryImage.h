@@ -23,9 +23,6 @@ inline constexpr int kMemImageSize = 1024;
 inline constexpr int kMaxLineText = 254;  // the stored length is one byte and even
 // The board reads a line number as a signed 16-bit value: a larger one is no line to it.
 inline constexpr int kMaxLineNumber = 32767;
-// The longest line the board's line editor takes, typed or sent; a longer one it answers with
-// "Too long" and leaves out.
-inline constexpr int kLongestTypedLine = 200;
 // Slots beyond 16 MB of file are refused: no program file is that large, and a wild slot number
 // must not make a writer allocate gigabytes of padding.
 inline constexpr qint64 kMaxSlot = 16 * 1024 - 1;

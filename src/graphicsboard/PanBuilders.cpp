@@ -1,8 +1,8 @@
 // The command assistant's builders: page state in, the command's text form and CHR$ form out.
 #include "graphicsboard/PanBuilders.h"
 
-#include "formats/MemoryImage.h"
 #include "graphicsboard/PanEditWinTables.h"
+#include "simulator/BoardScreen.h"
 
 #include <algorithm>
 
@@ -144,11 +144,11 @@ QString copyLine(int index, const QString& form) {
 QString copyWarning(const QString& line) {
   // The board's line editor counts the characters of the line as typed.
   const qsizetype length = line.toUtf8().size();
-  if (length <= OVFDModule::kLongestTypedLine) return {};
+  if (length <= ov::kLineMax) return {};
   return QStringLiteral("The copied line has %1 characters; the board takes lines of at most %2 and answers "
                         "\"Too long\" to this one.")
       .arg(length)
-      .arg(OVFDModule::kLongestTypedLine);
+      .arg(ov::kLineMax);
 }
 
 // ---- Dispatch -----------------------------------------------------------------------------------
