@@ -1,20 +1,40 @@
 // The command assistant's builders: page state in, the command's text form and CHR$ form out.
 #include "graphicsboard/PanBuilders.h"
 
+#include "graphicsboard/PanEditWinTables.h"
+#include "simulator/BoardScreen.h"
+
+#include <algorithm>
+
 namespace panbuilders {
 
 namespace {
 
 using revidozforms::hex2;
-using revidozforms::hex2Of;
 using revidozforms::write;
 
 QByteArray field(const QString& text) { return text.toUtf8(); }
+
+// A coordinate in both forms' notation.
+QByteArray xy(const PanState& s, int index) { return hex2(coordinate(s, index)); }
 
 // A copied word: the row's code as it stands (its letter case included).
 QByteArray copied(const QString& rowText) { return rowCode(rowText).toUtf8(); }
 
 }  // namespace
+
+std::int64_t coordinate(const PanState& s, int index) {
+  const auto i = std::size_t(std::clamp(index, 0, int(s.xyEF.size()) - 1));
+  const paneditwin::CoordinateRow& row = paneditwin::coordinateRows()[i];
+  return std::clamp<std::int64_t>(revidozforms::leadingNumber(field(s.xyEF[i])), row.minimum, row.maximum);
+}
+
+bool fieldShows(const QString& text, int value) {
+  const QByteArray t = text.toUtf8();
+  bool whole = true;
+  revidozforms::readDecimal(t.trimmed(), &whole);
+  return whole && revidozforms::leadingNumber(t) == value;
+}
 
 QString rowCode(const QString& rowText) {
   const qsizetype colon = rowText.indexOf(u':');
@@ -26,25 +46,23 @@ QString rowCode(const QString& rowText) {
 Written PCClear(const PanState& s) { return write(0x00, {hex2(s.ColorPM[0])}); }
 
 Written PCLine(const PanState& s) {
-  return write(0x01, {hex2Of(field(s.xyEF[0])), hex2Of(field(s.xyEF[1])), hex2Of(field(s.xyEF[2])),
-                      hex2Of(field(s.xyEF[3])), hex2(s.ColorPM[1])});
+  return write(0x01, {xy(s, 0), xy(s, 1), xy(s, 2), xy(s, 3), hex2(s.ColorPM[1])});
 }
 
 Written PCCircle(const PanState& s) {
-  return write(0x0E, {hex2Of(field(s.xyEF[4])), hex2Of(field(s.xyEF[5])), hex2Of(field(s.xyEF[6])),
-                      hex2(s.ColorPM[2])});
+  return write(0x0E, {xy(s, 4), xy(s, 5), xy(s, 6), hex2(s.ColorPM[2])});
 }
 
 Written PCStamp(const PanState& s) {
-  return write(0x02, {hex2Of(field(s.xyEF[7])), hex2Of(field(s.xyEF[8])), hex2(s.ColorPM[3]), field(s.DataCEF[0])});
+  return write(0x02, {xy(s, 7), xy(s, 8), hex2(s.ColorPM[3]), field(s.DataCEF[0])});
 }
 
 Written PCStamp1(const PanState& s) {
-  return write(0x03, {hex2Of(field(s.xyEF[9])), hex2Of(field(s.xyEF[10])), hex2(s.ColorPM[4]), field(s.DataBEF)});
+  return write(0x03, {xy(s, 9), xy(s, 10), hex2(s.ColorPM[4]), field(s.DataBEF)});
 }
 
 Written PCStamps(const PanState& s) {
-  std::vector<QByteArray> args{hex2Of(field(s.xyEF[11])), hex2Of(field(s.xyEF[12])), field(s.StampPM[0])};
+  std::vector<QByteArray> args{xy(s, 11), xy(s, 12), field(s.StampPM[0])};
   // Flip and turn go together or not at all: the short packet means "neither".
   if (s.mFlip[0] > 0 || s.mRotete[0] > 0) {
     args.push_back("0" + QByteArray::number(qlonglong(s.mFlip[0])));
@@ -79,7 +97,7 @@ Written PCSpriteStart(const PanState& s) { return write(0x06, {copied(s.ImageNum
 Written PCSpriteCreate(const PanState& s) { return write(0x07, {hex2(s.SpriteNumPM[0]), field(s.StampPM[1])}); }
 
 Written PCSpriteMove(const PanState& s) {
-  return write(0x08, {hex2(s.SpriteNumPM[1]), hex2Of(field(s.xyEF[13])), hex2Of(field(s.xyEF[14]))});
+  return write(0x08, {hex2(s.SpriteNumPM[1]), xy(s, 13), xy(s, 14)});
 }
 
 Written PCSpriteFlip(const PanState& s) { return write(0x10, {hex2(s.SpriteNumPM[2]), hex2(s.mFlip[1])}); }
@@ -117,6 +135,22 @@ Written PCMusicLoad(const PanState& s) {
   return write(0x15, {hex2(s.SoundNumPM[3]), hex2(revidozforms::readHex(field(s.MMLNumPM)))});
 }
 
+// ---- Copies ---------------------------------------------------------------------------------------
+
+QString copyLine(int index, const QString& form) {
+  return index == 0 ? QStringLiteral("?\"") + form + u'"' : u'?' + form;
+}
+
+QString copyWarning(const QString& line) {
+  // The board's line editor counts the characters of the line as typed.
+  const qsizetype length = line.toUtf8().size();
+  if (length <= ov::kLineMax) return {};
+  return QStringLiteral("The copied line has %1 characters; the board takes lines of at most %2 and answers "
+                        "\"Too long\" to this one.")
+      .arg(length)
+      .arg(ov::kLineMax);
+}
+
 // ---- Dispatch -----------------------------------------------------------------------------------
 
 std::optional<Written> buildRow(int row, const PanState& s) {
@@ -150,7 +184,7 @@ int stampRowOfPicture(std::int64_t n) {
 
 // ---- Data areas ----------------------------------------------------------------------------------
 
-QString normaliseData(const QString& text, int fillIndex) {
+QString normaliseData(const QString& text, int fillIndex, int limit) {
   QString t = text;
   t.remove(QStringLiteral("\r\n"));
   t.remove(u'\r');
@@ -163,6 +197,7 @@ QString normaliseData(const QString& text, int fillIndex) {
   QByteArray bytes = t.toUtf8();
   for (char& c : bytes)
     if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) c = fill;
+  if (limit > 0) bytes.truncate(limit);
   return QString::fromLatin1(bytes);
 }
 

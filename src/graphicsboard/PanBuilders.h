@@ -47,6 +47,12 @@ struct PanState {
 
 using revidozforms::Written;
 
+// The value of coordinate field index (0-14) that the forms carry: the number its text begins
+// with, held within its slider's range, so the text form, the packet and Apply draw the same.
+std::int64_t coordinate(const PanState& s, int index);
+// Whether a coordinate field's text stands for exactly value: no other number, no fraction.
+bool fieldShows(const QString& text, int value);
+
 // One builder per command, in command-list order (rows 0-21).
 Written PCClear(const PanState& s);
 Written PCLine(const PanState& s);
@@ -80,6 +86,14 @@ bool applyEnabled(int row);
 // The text of a list row in front of its first ":" (the whole text without one).
 QString rowCode(const QString& rowText);
 
+// ---- Copies ----
+
+// What a copy button puts on the clipboard: a BASIC print statement of the text form (index 0,
+// as a string) or of the packet form (index 1).
+QString copyLine(int index, const QString& form);
+// The warning for a copied line longer than the board's line editor takes; empty when it fits.
+QString copyWarning(const QString& line);
+
 // ---- Picture popups ----
 
 // "FF", "00" to "AF", "FD", "FE": the 179 rows of the STAMPS and SPRITE CREATE picture popups.
@@ -93,9 +107,9 @@ inline constexpr int kStartListColourRow = 8;
 // ---- Data areas ----
 
 // The normal form of a pixel-data text: line ends, surrounding white space and blanks removed,
-// upper case, and every UTF-8 byte that is not a hex digit replaced by the fill digit (the hex
-// digit of fillIndex, 0-15).
-QString normaliseData(const QString& text, int fillIndex);
+// upper case, every UTF-8 byte that is not a hex digit replaced by the fill digit (the hex digit
+// of fillIndex, 0-15), and cut to limit digits, the picture's length (0: no limit).
+QString normaliseData(const QString& text, int fillIndex, int limit = 0);
 // Whether the area must be rewritten: its text differs from the normal form, letter case
 // included (the forms carry upper-case hex only).
 bool needsRewrite(const QString& current, const QString& normal);

@@ -169,6 +169,9 @@ private:
     return qHashMulti(seed, key.name, key.index);
   }
 
+  // Puts the slider's value into coordinate field index when the field stands for another
+  // number; true when it rewrote the field (whose change then builds the command).
+  bool keepFieldInStep(qint64 index);
   // Makes every control of creation step n, in table order.
   void createStep(int step);
   // One control: construct, register, apply its record, bind its events.

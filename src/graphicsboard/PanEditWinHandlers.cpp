@@ -171,8 +171,10 @@ void PanEditWin::CommandPM_Change() {
 void PanEditWin::CmdPP_Change() { buildRow(CmdPP()->currentIndex()); }
 
 void PanEditWin::CopyBtn_Action(qint64 index) {
-  const QString text = index == 0 ? QStringLiteral("?\"") + CmdEF(0)->text() + u'"' : u'?' + CmdEF(1)->text();
-  QGuiApplication::clipboard()->setText(text);
+  const QString line = panbuilders::copyLine(int(index), CmdEF(index)->text());
+  QGuiApplication::clipboard()->setText(line);
+  if (const QString warning = panbuilders::copyWarning(line); !warning.isEmpty())
+    kw::platform().message(warning, kw::MsgIcon::Caution);
 }
 
 void PanEditWin::ExeBtn_Action() {
@@ -242,17 +244,19 @@ void PanEditWin::xyEF_Open(qint64 index) { xyEF(index)->setText(QString::number(
 void PanEditWin::xyEF_TextChange(qint64 index) {
   // The slider keeps its range and reports only a real change, which may rewrite this field.
   xySld(index)->setValue(toInt(revidozforms::leadingNumber(xyEF(index)->text().toUtf8())));
+  // A number the slider did not take is put back as the slider holds it, also when the slider
+  // stood at its bound already and reported nothing; the rewrite builds the command.
+  if (keepFieldInStep(index)) return;
   if (index >= 0 && index < 15) buildRow(kCoordinateRow[index]);
 }
 
-void PanEditWin::xySld_ValueChanged(qint64 index) {
-  const QByteArray text = xyEF(index)->text().toUtf8();
-  const qint64 number = revidozforms::leadingNumber(text);
-  // A fraction counts as a difference: "7.9" is not the slider's 7.
-  bool whole = true;
-  revidozforms::readDecimal(text.trimmed(), &whole);
+void PanEditWin::xySld_ValueChanged(qint64 index) { keepFieldInStep(index); }
+
+bool PanEditWin::keepFieldInStep(qint64 index) {
   const int value = xySld(index)->value();
-  if (number != value || !whole) xyEF(index)->setText(QString::number(value));
+  if (panbuilders::fieldShows(xyEF(index)->text(), value)) return false;
+  xyEF(index)->setText(QString::number(value));
+  return true;
 }
 
 void PanEditWin::xyUD_Up(qint64 index) {
@@ -406,7 +410,7 @@ void PanEditWin::BpsCB_Change() { PCBps(); }
 void PanEditWin::DataCEF_TextChange(qint64 index) {
   PanTextArea* area = DataCEF(index);
   const QString current = area->toPlainText();
-  const QString normal = panbuilders::normaliseData(current, ColorPM(3)->currentIndex());
+  const QString normal = panbuilders::normaliseData(current, ColorPM(3)->currentIndex(), area->limit());
   // A rewrite raises this handler again, which then finds nothing to change and builds.
   if (panbuilders::needsRewrite(current, normal)) {
     replaceText(area, normal);
@@ -419,7 +423,7 @@ void PanEditWin::DataCEF_TextChange(qint64 index) {
 void PanEditWin::DataBEF_TextChange() {
   PanTextArea* area = DataBEF();
   const QString current = area->toPlainText();
-  const QString normal = panbuilders::normaliseData(current, ColorPM(3)->currentIndex());
+  const QString normal = panbuilders::normaliseData(current, ColorPM(3)->currentIndex(), area->limit());
   if (panbuilders::needsRewrite(current, normal)) {
     replaceText(area, normal);
     return;

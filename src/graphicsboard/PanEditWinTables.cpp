@@ -379,13 +379,13 @@ const PageSpec kPages[] = {
 };
 static_assert(std::size(kPages) == kPageCount);
 
-const CoordinateRow kCoordinateRows[] = {
-    {"x1:", 1, 0, 80, 20},  {"y1:", 1, 0, 45, 5},   {"x2:", 1, 0, 80, 60},
-    {"y2:", 1, 0, 45, 40},  {"xc:", 2, 0, 80, 40},  {"yc:", 2, 0, 80, 22},
-    {"ra:", 2, 1, 240, 20}, {"px:", 3, 0, 80, 40},  {"py:", 3, 0, 45, 22},
-    {"px:", 4, 0, 80, 40},  {"py:", 4, 0, 45, 22},  {"px:", 5, 0, 80, 40},
-    {"py:", 5, 0, 45, 22},  {"px:", 10, 0, 80, 40}, {"py:", 10, 0, 45, 22},
-};
+// The rows as the tables outside see them, from the one list of coordinate rows.
+constexpr std::array<CoordinateRow, kCoords.size()> kCoordinateRows = [] {
+  std::array<CoordinateRow, kCoords.size()> rows{};
+  for (std::size_t i = 0; i < kCoords.size(); ++i)
+    rows[i] = {kCoords[i].caption, kCoords[i].page, kCoords[i].minimum, kCoords[i].maximum, kCoords[i].value};
+  return rows;
+}();
 
 const SetSpec kSets[] = {
     {"xyLv", Kind::Label, 15, 0},

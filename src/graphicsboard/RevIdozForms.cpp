@@ -138,11 +138,11 @@ Written write(int code, const std::vector<QByteArray>& args) {
         bytes += char(readHex(arg) & 0xFF);
         break;
       case K::Data: {
-        out.TextForm += ' ' + arg;
-        // One item per pair of digits, as many items as the command carries bytes. A short
-        // text's missing digits are 0 pixels, as the grid editor fills them: an item of "#"
-        // alone is no number, and the board stops the line with a syntax error.
-        const QByteArray digits = arg.leftJustified(spec->dataBytes * 2, '0');
+        // As many digits as the command carries bytes, in both forms: a short text's missing
+        // digits are 0 pixels, as the grid editor fills them (an item of "#" alone is no number,
+        // and the board stops the line with a syntax error), and digits past the picture are cut.
+        const QByteArray digits = arg.leftJustified(spec->dataBytes * 2, '0', true);
+        out.TextForm += ' ' + digits;
         for (int b = 0; b < spec->dataBytes; ++b) {
           const QByteArray pair = digits.mid(b * 2, 2);
           items << "#" + pair;

@@ -51,7 +51,8 @@ struct Written {
 // Writes a command. args holds each argument as it stands in the TextForm: two hex digits for
 // a one-byte value (copied digits keep their letter case: SOUND1's "a"), the pixel text for
 // Data, four digits for Rate, the score's bytes for Score (at most 64 are written). STAMPS takes
-// three or five arguments. Nothing is checked: the forms write what they are given.
+// three or five arguments. Pixel text is padded with 0 digits or cut to the picture's length in
+// both forms alike; nothing else is checked: the forms write what they are given.
 Written write(int code, const std::vector<QByteArray>& args);
 
 // Two-digit upper-case hex of 0-255 (more digits above).

@@ -113,6 +113,9 @@ std::string hexUpper(unsigned long long v) {
   return s;
 }
 
+// The report of an operand the form cannot take, the operand as it was written.
+std::string wrongParameter(const std::string& operand) { return operand + " is wrong parameter..."; }
+
 // The token of a form's operand that takes a number; -1 when every field is a register.
 int numberToken(int type) {
   switch (type) {
@@ -269,6 +272,21 @@ bool HACodeClass::IsReg(int token) const {
 
 bool HACodeClass::paramIs(int token, const std::string& text) const {
   return token >= 0 && token < static_cast<int>(param.size()) && equalsCI(param[token], text);
+}
+
+std::string HACodeClass::written(int token) const {
+  const auto value = [](const std::string& t) {
+    return !t.empty() && (std::isalnum(static_cast<unsigned char>(t[0])) || t[0] == '#' || t[0] == '`' ||
+                          t[0] == '@' || t[0] == ']' || t[0] == ')');
+  };
+  int first = token;
+  // A sign stands where no value is before it; after a value the same mark is an operator.
+  while (first > 0 && (param[first - 1] == "-" || param[first - 1] == "+" || param[first - 1] == "~") &&
+         (first == 1 || !value(param[first - 2])))
+    --first;
+  std::string out;
+  for (int k = first; k <= token; ++k) out += param[k];
+  return out;
 }
 
 void HACodeClass::SetErr(const std::string& text) {
@@ -449,7 +467,7 @@ std::string HACodeClass::field(int token, int width, bool registerField, int div
   if (registerField) {
     long long r;
     if (!registerNumber(tok, r)) {
-      SetErr(tok + "is wrong parameter...");
+      SetErr(wrongParameter(written(token)));
       return std::string(width, '0');
     }
     // BX PC leaves Thumb state (a fault on these cores) and BLX PC is unpredictable: R15 is no
@@ -463,7 +481,7 @@ std::string HACodeClass::field(int token, int width, bool registerField, int div
   if (isJump()) {
     long long n = 0;
     if (!tok.empty() && !readDecimal(tok, n)) {
-      SetErr(tok + "is wrong parameter...");
+      SetErr(wrongParameter(tok));
       return std::string(width, '0');
     }
     const long long lo = -(1LL << (width - 1)), hi = (1LL << (width - 1)) - 1;
@@ -479,7 +497,7 @@ std::string HACodeClass::field(int token, int width, bool registerField, int div
       SetErr("Number is out of range...");
       return std::string(width, '0');
     }
-    SetErr(tok + "is wrong parameter...");
+    SetErr(wrongParameter(tok));
     return std::string(width, '0');
   }
   if (v % divisor) SetErr("Offset is not a multiple of " + std::to_string(divisor) + "...");
@@ -536,7 +554,7 @@ void HACodeClass::encodePushPop() {
     } else if ((type == 600 && equalsCI(tok, "LR")) || (type == 601 && equalsCI(tok, "PC"))) {
       list[0] = '1';
     } else {
-      SetErr(tok + "is wrong parameter...");
+      SetErr(wrongParameter(tok));
     }
   }
   machineCode += list;
@@ -580,9 +598,14 @@ void HACodeClass::encodeData(const std::string& code) {
     else if (grave != std::string::npos) ok = readBase(number.substr(grave + 1), 2, v);
     else ok = readBase(number, 10, v);
     if (negative) v = -v;
+    // A value is its width's as a signed or an unsigned number: one that is neither would lose
+    // its high bits.
+    const long long lowest = -(1LL << (8 * bytes - 1)), highest = (1LL << (8 * bytes)) - 1;
     if (!ok) {
-      SetErr(tok + "is wrong parameter...");
+      SetErr(wrongParameter(tok));
       v = 0;
+    } else if (v < lowest || v > highest) {
+      SetErr(tok + " is out of range...");
     }
     const auto u = static_cast<unsigned long long>(v);
     for (int b = 0; b < bytes; ++b) {

@@ -85,6 +85,9 @@ private:
   void encodePushPop();
   void encodeData(const std::string& code);
   std::string field(int token, int width, bool registerField, int divisor);
+  // The operand of a token as the line wrote it: with the sign or complement that the tokeniser
+  // split off in front of it ("R3=-1" names "-1").
+  std::string written(int token) const;
 };
 
 // One assembly of a whole source text, done in the constructor.

@@ -6,24 +6,12 @@
 #include <cmath>
 
 #include "formats/MemoryImage.h"
+#include "handasm/BoardMemory.h"
 #include "handasm/HandAssemble.h"
 
 namespace handasm {
 
 namespace {
-
-std::string hexUpper(long long value) {
-  if (value < 0) return "-" + hexUpper(value == LLONG_MIN ? LLONG_MAX : -value);
-  static const char* d = "0123456789ABCDEF";
-  if (value == 0) return "0";
-  std::string s;
-  auto v = static_cast<unsigned long long>(value);
-  while (v) {
-    s.insert(s.begin(), d[v & 15]);
-    v >>= 4;
-  }
-  return s;
-}
 
 long long saturate(long double v) {
   if (std::isnan(v)) return 0;
@@ -200,14 +188,13 @@ std::string loaderLines(const std::vector<LoaderWord>& words, const LoaderOption
   return out;
 }
 
-std::string ConvBASE16(const std::string& loaderText, int notation, const std::string& addressText,
-                       bool useRem) {
+LetterLoader letterLoader(const std::string& loaderText, int notation, const std::string& addressText, bool useRem) {
   std::string letters;
   for (const std::string& line : splitLines(loaderText)) {
     if (line.empty()) continue;
     const auto fields = splitCommas(line);
     // LET lines hold 16-bit words at array indexes: no byte loader can be made from them.
-    if (fields[0].find(" LET[") != std::string::npos) return "No letter loader for LET lines...\n";
+    if (fields[0].find(" LET[") != std::string::npos) return {"No letter loader for LET lines...\n", {}, {}};
     for (std::size_t f = 1; f < fields.size(); ++f) {
       const std::string& field = fields[f];
       long long v;
@@ -219,48 +206,52 @@ std::string ConvBASE16(const std::string& loaderText, int notation, const std::s
     }
   }
   if (letters.empty()) return {};
-  std::string a = addressText;
-  if (const auto x = [&] {
-        for (std::size_t i = 0; i + 1 < a.size(); ++i)
-          if (a[i] == '0' && (a[i + 1] == 'x' || a[i + 1] == 'X')) return i;
-        return std::string::npos;
-      }();
-      x != std::string::npos)
-    a.erase(x, 2);
-  const long long s = readLeadingInteger("&h" + a);
+  // The bytes go where the loader lines put them: the start address read as those lines read it.
+  const long long s = ConvOVStr(addressText);
   const long long n = static_cast<long long>(letters.size() / 2);
   const long long e = addSat(s, n - 1);
-  std::string out;
+  LetterLoader out;
+  out.landings = {{false, s, n}};
   if (useRem) {
     if (letters.size() <= 197) {
-      out += "1 '" + letters + "\n";
-      out += "2 FORI=0TO" + std::to_string(n - 1) + ":A=PEEK(#C04+I*2):POKE#" + hexUpper(s) +
-             "+I,((A-64)<<4+PEEK(#C05+I*2)-64):NEXT\n";
+      out.text += "1 '" + letters + "\n";
+      out.text += "2 FORI=0TO" + std::to_string(n - 1) + ":A=PEEK(#C04+I*2):POKE#" + hexUpper(s) +
+                  "+I,((A-64)<<4+PEEK(#C05+I*2)-64):NEXT\n";
+      out.self.variables = "AI";  // the variables its lines use
     } else {
-      out += "Over 197...\n";
-      out += "1 '" + letters + "\n";
+      out.text += "Over 197...\n";
+      out.text += "1 '" + letters + "\n";
+      out.landings.clear();
     }
-    return out;
+  } else if (letters.size() <= 172) {
+    out.text += "1 A=\"" + letters + "\n";
+    out.text += "2 FORI=#" + hexUpper(s) + "TO#" + hexUpper(e) + ":POKEI,PEEK(A)&15<<4+PEEK(A+1)&15:A=A+2:NEXT\n";
+    out.self.variables = "AI";
+  } else {
+    const std::size_t pieces = (letters.size() + 165) / 166;
+    // The strings sit at array indexes 101 downwards: past 102 pieces the index would go below 0.
+    if (pieces > 102) return {"Over 8466 bytes...\n", {}, {}};
+    for (std::size_t i = 0; i < pieces; ++i)
+      out.text += std::to_string(i + 1) + " [" + std::to_string(101 - static_cast<long long>(i)) + "]=\"" +
+                  letters.substr(i * 166, 166) + "\n";
+    const std::size_t m = pieces;
+    out.text += std::to_string(m + 1) + " FORZ=0TO" + std::to_string(m - 1) + ":X=101-Z:W=#" + hexUpper(s) + "+Z*83\n";
+    // The board reads a FOR line's limit again at every NEXT: the letters are walked with A so
+    // that [X], and with it LEN([X]), stays put while the loop runs.
+    out.text += std::to_string(m + 2) +
+                " A=[X]:FORY=WTOW+LEN([X])/2-1:POKEY,PEEK(A)&15<<4+PEEK(A+1)&15:A=A+2:NEXT\n";
+    out.text += std::to_string(m + 3) + " NEXT\n";
+    out.self.variables = "AWXYZ";
+    out.self.firstElement = 102 - static_cast<long long>(m);
+    out.self.lastElement = 101;
   }
-  if (letters.size() <= 172) {
-    out += "1 A=\"" + letters + "\n";
-    out += "2 FORI=#" + hexUpper(s) + "TO#" + hexUpper(e) + ":POKEI,PEEK(A)&15<<4+PEEK(A+1)&15:A=A+2:NEXT\n";
-    return out;
-  }
-  const std::size_t pieces = (letters.size() + 165) / 166;
-  // The strings sit at array indexes 101 downwards: past 102 pieces the index would go below 0.
-  if (pieces > 102) return "Over 8466 bytes...\n";
-  for (std::size_t i = 0; i < pieces; ++i)
-    out += std::to_string(i + 1) + " [" + std::to_string(101 - static_cast<long long>(i)) + "]=\"" +
-           letters.substr(i * 166, 166) + "\n";
-  const std::size_t m = pieces;
-  out += std::to_string(m + 1) + " FORZ=0TO" + std::to_string(m - 1) + ":X=101-Z:W=#" + hexUpper(s) + "+Z*83\n";
-  // The board reads a FOR line's limit again at every NEXT: the letters are walked with A so
-  // that [X], and with it LEN([X]), stays put while the loop runs.
-  out += std::to_string(m + 2) +
-         " A=[X]:FORY=WTOW+LEN([X])/2-1:POKEY,PEEK(A)&15<<4+PEEK(A+1)&15:A=A+2:NEXT\n";
-  out += std::to_string(m + 3) + " NEXT\n";
+  out.self.programBytes = programBytes(out.text);
   return out;
+}
+
+std::string ConvBASE16(const std::string& loaderText, int notation, const std::string& addressText,
+                       bool useRem) {
+  return letterLoader(loaderText, notation, addressText, useRem).text;
 }
 
 std::string ConvertFenAsm(const std::string& loaderText) {
@@ -286,6 +277,36 @@ bool loaderHoldsValues(const std::string& loaderText) {
     if (comma != std::string::npos && line.find_first_not_of(" \t", comma + 1) != std::string::npos) return true;
   }
   return false;
+}
+
+std::vector<Landing> loaderLandings(const std::string& loaderText) {
+  std::vector<Landing> out;
+  for (const std::string& line : splitLines(loaderText)) {
+    // A line the line editor refuses stores nothing: the long-line warning names it.
+    if (line.size() > kLongestBoardLine) continue;
+    std::size_t i = line.find_first_not_of(' ');
+    if (i == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[i]))) continue;
+    i = line.find_first_not_of("0123456789 ", i);
+    if (i == std::string::npos) continue;
+    const std::string rest = line.substr(i);
+    const bool poke = startsWithCI(rest, "POKE"), let = startsWithCI(rest, "LET");
+    if (!poke && !let) continue;
+    const std::size_t comma = rest.find(',');
+    if (comma == std::string::npos) continue;
+    // The place as the board reads a number: "#" hexadecimal, "`" binary, else decimal.
+    std::string place = rest.substr(poke ? 4 : 3, comma - (poke ? 4 : 3));
+    place.erase(std::remove(place.begin(), place.end(), ' '), place.end());
+    if (let) {
+      if (place.size() < 2 || place.front() != '[' || place.back() != ']') continue;
+      place = place.substr(1, place.size() - 2);
+    }
+    if (!place.empty() && place[0] == '#') place = "&h" + place.substr(1);
+    else if (!place.empty() && place[0] == '`') place = "&b" + place.substr(1);
+    // The values run to the end of the statement.
+    const std::string values = rest.substr(comma + 1, rest.find(':', comma) - comma - 1);
+    out.push_back({let, readLeadingInteger(place), static_cast<long long>(splitCommas(values).size())});
+  }
+  return out;
 }
 
 long long programBytes(const std::string& text) {
@@ -322,8 +343,14 @@ ConversionResult loadersFrom(const std::string& loaderText, const LoaderOptions&
     r.basic = ConvertFenAsm(loaderText);
   } else {
     r.basic = loaderText;
-    r.letters = ConvBASE16(loaderText, options.notation, options.address, options.useRem);
-    r.report = fitWarnings(r.basic, "The BASIC loader") + fitWarnings(r.letters, "The letter loader");
+    const LetterLoader letters = letterLoader(loaderText, options.notation, options.address, options.useRem);
+    r.letters = letters.text;
+    LoaderSelf self;
+    self.programBytes = programBytes(r.basic);
+    r.report = fitWarnings(r.basic, "The BASIC loader") +
+               landingWarnings(loaderLandings(r.basic), self, "The BASIC loader") +
+               fitWarnings(r.letters, "The letter loader") +
+               landingWarnings(letters.landings, letters.self, "The letter loader");
   }
   return r;
 }

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/MemoryImage.h"
+#include "handasm/BoardMemory.h"
+#include "simulator/BoardScreen.h"
+
 namespace handasm {
 
 // A number read from the start of a text: an optional sign, decimal digits with an optional
@@ -41,7 +45,16 @@ std::string loaderLines(const std::vector<LoaderWord>& words, const LoaderOption
 // The options the script machine's conversion uses in place of the boxes' values.
 LoaderOptions forcedForScriptMachine(const LoaderOptions& options);
 
-// The letter loader made from loader lines (every line ended by LF).
+// The letter loader made from loader lines, with where its bytes land and what it uses itself
+// while it runs. The bytes land from the start address on, read as the loader lines read it.
+struct LetterLoader {
+  std::string text;               // every line ended by LF; a notice instead when none is made
+  std::vector<Landing> landings;  // none when no loader is made
+  LoaderSelf self;
+};
+LetterLoader letterLoader(const std::string& loaderText, int notation, const std::string& addressText, bool useRem);
+
+// The text of the letter loader.
 std::string ConvBASE16(const std::string& loaderText, int notation, const std::string& addressText,
                        bool useRem);
 
@@ -56,8 +69,13 @@ struct ConversionResult {
 };
 
 // The board's memory for program lines, and the longest line its line editor takes.
-inline constexpr long long kProgramMemory = 1024;
-inline constexpr std::size_t kLongestBoardLine = 200;
+inline constexpr long long kProgramMemory = OVFDModule::kMemImageSize;
+inline constexpr std::size_t kLongestBoardLine = ov::kLineMax;
+
+// Where the values of POKE and LET lines land, line by line, as the board reads the place each
+// line names. Lines of other statements, and lines longer than the line editor takes, put
+// nothing anywhere.
+std::vector<Landing> loaderLandings(const std::string& loaderText);
 
 // What the numbered lines of a text take in the board's program memory, as the board stores
 // them: per line its number, a length byte, the text after the number (one blank there dropped),
@@ -83,8 +101,9 @@ bool loaderHoldsValues(const std::string& loaderText);
 
 // What the result areas show for loader lines made with options already chosen for Convert
 // member index: member 0 the lines in basic and the letter loader, with warnings in report for a
-// loader the board cannot take; member 1 the script machine's asm() in basic. Lines that hold no
-// value give neither: a loader of nothing would write below its start address.
+// loader the board cannot take or whose bytes do not stay where it puts them; member 1 the script
+// machine's asm() in basic. Lines that hold no value give neither: a loader of nothing would
+// write below its start address.
 ConversionResult loadersFrom(const std::string& loaderText, const LoaderOptions& options, int index);
 
 // The hand-assembly conversion for Convert member index (0: classic board, 1: script machine).

@@ -57,7 +57,16 @@ TEST(AssistantBuilders, DrawingAndSystemCommands) {
       {"circle", 2, [](PanState& s) { s.ColorPM[2] = 2; }, "PC CIRCLE 28 16 14 02", "CHR$(#80,7,#E,#28,#16,#14,#2)"},
       {"stamp on opening", 3, {}, "PC STAMP 28 16 00 " + kPixels, "CHR$(#80,#26,2,#28,#16,#0," + kPixelItems + ")"},
       {"stamp of 63 digits", 3, [](PanState& s) { s.DataCEF[0] = QString(62, u'0') + u'7'; },
-       "PC STAMP 28 16 00 " + QByteArray(62, '0') + "7", {}},
+       "PC STAMP 28 16 00 " + QByteArray(62, '0') + "70", {}},
+      // A field's number past its slider's range is carried as the slider holds it, in both forms.
+      {"x1 past the range", 1, [](PanState& s) { s.xyEF[0] = "809"; }, "PC LINE 50 05 3C 28 00",
+       "CHR$(#80,8,1,#50,#5,#3C,#28,#0)"},
+      {"y1 negative", 1, [](PanState& s) { s.xyEF[1] = "-1"; }, "PC LINE 14 00 3C 28 00",
+       "CHR$(#80,8,1,#14,#0,#3C,#28,#0)"},
+      {"radius below its range", 2, [](PanState& s) { s.xyEF[6] = ""; }, "PC CIRCLE 28 16 01 00",
+       "CHR$(#80,7,#E,#28,#16,#1,#0)"},
+      {"radius past a byte", 2, [](PanState& s) { s.xyEF[6] = "99999999999999999999"; }, "PC CIRCLE 28 16 F0 00",
+       "CHR$(#80,7,#E,#28,#16,#F0,#0)"},
       {"stamp1", 4, [](PanState& s) { s.ColorPM[4] = 1; }, "PC STAMP1 28 16 01 FF00FF00FF00FF00",
        "CHR$(#80,#E,3,#28,#16,#1,#FF,#00,#FF,#00,#FF,#00,#FF,#00)"},
       {"stamps short", 5, {}, "PC STAMPS 28 16 00", "CHR$(#80,6,#14,#28,#16,#00)"},
@@ -125,6 +134,14 @@ TEST(AssistantBuilders, SpriteCommands) {
       {"rotate 90", 12, [](PanState& s) { s.mRotete[1] = 3; }, "PC SPRITE ROTATE 00 03", "CHR$(#80,5,#11,#0,#3)"},
       {"user on opening", 13, {}, "PC SPRITE USER FD 00 " + kPixels,
        "CHR$(#80,#25,#12,#FD,#0," + kPixelItems + ")"},
+      {"user without data", 13, [](PanState& s) { s.DataCEF[1] = ""; }, "PC SPRITE USER FD 00 " + QByteArray(64, '0'),
+       "CHR$(#80,#25,#12,#FD,#0" + QByteArray(",#00").repeated(32) + ")"},
+      {"move past the corner", 10,
+       [](PanState& s) {
+         s.xyEF[13] = "81";
+         s.xyEF[14] = "4500";
+       },
+       "PC SPRITE MOVE 00 50 2D", "CHR$(#80,6,8,#0,#50,#2D)"},
   });
   PanState s;
   s.StampPM[2] = "FE";
@@ -222,6 +239,7 @@ TEST(AssistantRules, DataNormalisation) {
     QString in;
     int fill;
     QString out;
+    int limit = 0;
   };
   const Norm cases[] = {
       {"ff 00 ff 00", 0, "FF00FF00"},
@@ -232,8 +250,12 @@ TEST(AssistantRules, DataNormalisation) {
       {"  ab\tcd ", 5, "AB5CD"},
       {"", 0, ""},
       {"zz", 15, "FF"},
+      // An area holds what its picture takes: the digits past it go.
+      {"0123 4567 89ab cdef 0", 0, "0123456789ABCDEF", 16},
+      {QStringLiteral("1\uFF12"), 3, "13", 2},
+      {"12", 0, "12", 16},
   };
-  for (const Norm& c : cases) EXPECT_EQ(normaliseData(c.in, c.fill), c.out) << c.in.toStdString();
+  for (const Norm& c : cases) EXPECT_EQ(normaliseData(c.in, c.fill, c.limit), c.out) << c.in.toStdString();
   // Any difference asks for a rewrite, letter case included.
   EXPECT_TRUE(needsRewrite("ff00ff00ff00ff00", normaliseData("ff00ff00ff00ff00", 0)));
   EXPECT_FALSE(needsRewrite("FF00FF00FF00FF00", normaliseData("FF00FF00FF00FF00", 0)));

@@ -3,6 +3,7 @@
 #include "graphicsboard/GbFixtures.h"
 #include "graphicsboard/PanDialogs.h"
 #include "graphicsboard/PanEditWin.h"
+#include "graphicsboard/RevIdozForms.h"
 #include "graphicsboard/SprWin.h"
 #include "graphicsboard/StampColWin.h"
 #include "graphicsboard/StampBWWin.h"
@@ -170,6 +171,21 @@ TEST_F(AssistantWindow, CoordinateRowsKeepInStep) {
   w->xyUD_Down(3);
   EXPECT_EQ(w->xyEF(3)->text(), "44");
   EXPECT_EQ(text(w), "PC LINE 21 07 50 2C 00");
+  // Typed key by key with the slider at its bound already: the slider reports no change, and
+  // the field still goes back to the bound at every key.
+  const auto typeInto = [](QLineEdit* field, const char* keys) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::fromLatin1(keys));
+  };
+  typeInto(w->xyEF(0), "80");
+  typeInto(w->xyEF(0), "999");
+  EXPECT_EQ(w->xyEF(0)->text(), "80");
+  w->xySld(1)->setValue(0);
+  typeInto(w->xyEF(1), "-1");
+  EXPECT_EQ(w->xyEF(1)->text(), "0");
+  EXPECT_EQ(text(w), "PC LINE 50 00 50 2C 00");
+  EXPECT_EQ(chr(w), "CHR$(#80,8,1,#50,#0,#50,#2C,#0)");
 }
 
 TEST_F(AssistantWindow, PicturePopupsAndSegments) {
@@ -235,7 +251,7 @@ TEST_F(AssistantWindow, PixelDataIsNormalised) {
   w->DataBEF()->setPlainText("ff 00 ff 00");
   EXPECT_EQ(w->DataBEF()->toPlainText(), "FF00FF00");
   EXPECT_EQ(w->buildRuns() - before, 1);  // one build, on the second pass
-  EXPECT_EQ(text(w), "PC STAMP1 28 16 00 FF00FF00");
+  EXPECT_EQ(text(w), "PC STAMP1 28 16 00 FF00FF0000000000");  // the missing rows as the packet has them
   before = w->buildRuns();
   // Lower-case digits are rewritten too: the forms carry upper-case hex only.
   w->DataBEF()->setPlainText("ff00ff00ff00ff00");
@@ -254,7 +270,17 @@ TEST_F(AssistantWindow, PixelDataIsNormalised) {
   EXPECT_EQ(w->DataCEF(0)->toPlainText(), "1233");
   w->DataCEF(0)->setPlainText(QStringLiteral("1\uFF12"));
   EXPECT_EQ(w->DataCEF(0)->toPlainText(), "1333");
-  EXPECT_EQ(text(w), "PC STAMP 28 16 03 1333");
+  EXPECT_EQ(text(w), "PC STAMP 28 16 03 1333" + QString(60, u'0'));
+  // Digits past the picture do not stay in the area: it holds what the command carries.
+  w->DataCEF(0)->setPlainText(QString(64, u'1') + "2345678");
+  EXPECT_EQ(w->DataCEF(0)->toPlainText(), QString(64, u'1'));
+  w->DataBEF()->setPlainText("0123456789abcdef0123");
+  EXPECT_EQ(w->DataBEF()->toPlainText(), "0123456789ABCDEF");
+  EXPECT_EQ(text(w), "PC STAMP1 28 16 00 0123456789ABCDEF");
+  // Each area's limit is its command's picture, two digits a byte.
+  EXPECT_EQ(w->DataCEF(0)->limit(), revidozforms::commandByCode(0x02)->dataBytes * 2);
+  EXPECT_EQ(w->DataBEF()->limit(), revidozforms::commandByCode(0x03)->dataBytes * 2);
+  EXPECT_EQ(w->DataCEF(1)->limit(), revidozforms::commandByCode(0x12)->dataBytes * 2);
 }
 
 // The SPRITE USER data takes hex digits only: other characters typed or pasted are refused,
@@ -399,7 +425,7 @@ TEST_F(AssistantWindow, FileCloseClosesTheWindow) {
 // Pictures of the window and its dialogs for a person to look at, through the layout check.
 TEST_F(AssistantWindow, Screenshots) {
   PanEditWin* w = open();
-  for (int row : {0, 5, 9, 13, 14}) {
+  for (int row : {0, 3, 5, 9, 13, 14, 16}) {
     w->CommandPM()->setCurrentIndex(row);
     kwtest::lookAt(w, QStringLiteral("assistant-built-%1.png").arg(row));
   }

@@ -118,29 +118,34 @@ TEST(FormsWrite, EdgeCases) {
   // SOUND1's lower-case pitch stays as copied.
   EXPECT_EQ(write(0x0A, {"03", "00", "0a"}).TextForm, "PC SOUND1 03 00 0a");
   EXPECT_EQ(write(0x0A, {"03", "00", "0a"}).ChrForm, "CHR$(#80,6,#A,#03,#00,#0a)");
-  // Short pixel data: the packet's items are padded with 0 digits (a bare "#" is no number to
-  // the board), the text form keeps the digits given.
-  struct Short {
+  // Pixel data of the wrong length: both forms carry the picture's length, padded with 0 digits
+  // (a bare "#" is no number to the board) or cut, so the text form draws what the packet draws.
+  struct Sized {
     const char* name;
     int code;
     std::vector<QByteArray> args;
     QByteArray itemsFrom;  // the packet items from the first data item on
     QByteArray raw;        // the packet's data bytes
-  } const shorts[] = {
+  } const sized[] = {
       {"ten STAMP digits", 0x02, {"00", "00", "00", "0123456789"},
        ",#01,#23,#45,#67,#89" + QByteArray(",#00").repeated(27) + ")", hex("01 23 45 67 89") + QByteArray(27, 0)},
       {"63 SPRITE USER digits", 0x12, {"FD", "05", QByteArray(62, '1') + "7"},
        QByteArray(",#11").repeated(31) + ",#70)", QByteArray(31, 0x11) + char(0x70)},
       {"no STAMP1 digits", 0x03, {"00", "00", "01", ""}, QByteArray(",#00").repeated(8) + ")", QByteArray(8, 0)},
+      {"70 STAMP digits", 0x02, {"00", "00", "00", QByteArray(64, '2') + "ABCDEF"},
+       QByteArray(",#22").repeated(32) + ")", QByteArray(32, 0x22)},
+      {"64 STAMP1 digits", 0x03, {"00", "00", "01", "0F" + QByteArray(62, 'E')},
+       ",#0F" + QByteArray(",#EE").repeated(7) + ")", char(0x0F) + QByteArray(7, char(0xEE))},
   };
-  for (const Short& c : shorts) {
+  for (const Sized& c : sized) {
     SCOPED_TRACE(c.name);
     const Written w = write(c.code, c.args);
     EXPECT_TRUE(w.ChrForm.endsWith(c.itemsFrom)) << w.ChrForm.toStdString();
     EXPECT_FALSE(w.ChrForm.contains("#,") || w.ChrForm.contains("#)")) << w.ChrForm.toStdString();
     EXPECT_TRUE(w.RawPacket.endsWith(c.raw));
     EXPECT_EQ(quint8(w.RawPacket[1]), w.RawPacket.size());
-    EXPECT_TRUE(w.TextForm.endsWith(" " + c.args.back()) || c.args.back().isEmpty()) << w.TextForm.toStdString();
+    EXPECT_TRUE(w.TextForm.endsWith(" " + c.raw.toHex().toUpper())) << w.TextForm.toStdString();
+    EXPECT_EQ(read(w.TextForm).data, read(w.RawPacket).data);
     EXPECT_EQ(read(w.ChrForm).status, Status::Done);
   }
   // A score longer than 64 bytes: 64 written, length 70 = #46; a multi-byte character counts

@@ -117,20 +117,37 @@ TEST(Bin2PokeJob, ScriptMachineOptionsAndHostileOptionText) {
   EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("pwned")));
 }
 
-// A script's loader that the board cannot take whole gets the same warnings as an assembled one.
-TEST(Bin2PokeJob, LoaderTooBigForTheBoardIsReported) {
-  FakeTools t;
-  writeScript(t.tools + "/python",
-              "for l; do :; done; i=10; while [ $i -le 800 ]; do printf '%s POKE#700,`00000001\\n' $i; i=$((i+10)); done "
-              "> \"$l\"\n");
-  Bin2PokeJob job;
-  QSignalSpy done(&job, &Bin2PokeJob::finished);
-  job.start(kCSample, LoaderOptions{}, 0, t.settings());
-  ASSERT_TRUE(waitFinished(done));
-  EXPECT_TRUE(done[0][0].toBool());
-  EXPECT_TRUE(job.report().endsWith("Warning: The BASIC loader takes 1760 bytes of program memory; the board holds 1024 "
-                                    "and answers \"Out of memory\"...\n"))
-      << job.report().toStdString();
+// A script's loader that the board cannot take whole gets the same warnings as an assembled one:
+// too long for program memory, or LET words past the array's [101], where the board stops.
+TEST(Bin2PokeJob, LoadersTheBoardCannotTakeAreReported) {
+  struct Case {
+    const char* name;
+    const char* script;  // the loader lines the script writes
+    const char* address;
+    const char* warning;  // the report's end
+  } const cases[] = {
+      {"too big", "i=10; while [ $i -le 800 ]; do printf '%s POKE#700,`00000001\\n' $i; i=$((i+10)); done", "0x700",
+       "Warning: The BASIC loader takes 1760 bytes of program memory; the board holds 1024 and answers \"Out of "
+       "memory\"...\n"},
+      {"LET past the array",
+       "i=0; while [ $i -lt 120 ]; do printf '%s LET[%s],1,2,3,4,5,6,7,8,9,10\\n' $((i+10)) $i; i=$((i+10)); done",
+       "0",
+       "Warning: The BASIC loader puts words at [102]-[119], past the end of the array ([101]): the board stops with "
+       "\"Index out of range\"...\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTools t;
+    writeScript(t.tools + "/python", "for l; do :; done; " + QString::fromLatin1(c.script) + " > \"$l\"\n");
+    Bin2PokeJob job;
+    QSignalSpy done(&job, &Bin2PokeJob::finished);
+    LoaderOptions o;
+    o.address = c.address;
+    job.start(kCSample, o, 0, t.settings());
+    ASSERT_TRUE(waitFinished(done));
+    EXPECT_TRUE(done[0][0].toBool());
+    EXPECT_TRUE(job.report().endsWith(c.warning)) << job.report().toStdString();
+  }
 }
 
 // Compiled code keeps its constants in words beside the functions: a start address off a word

@@ -751,7 +751,7 @@ TEST(HandAssembleLine, EdgeCasesOfTheForms) {
       {"pop {PC}", "1011110100000000", 1, 1, 5, 5, ""},
       {"PUSH {R1,R1}", "1011010000000010", 3, 3, 5, 5, ""},
       {"PUSH {R10}", "1011010000000000", 1, 1, 5, 5, "Register number is out of range..."},
-      {"PUSH {SP}", "1011010000000000", 1, 1, 5, 5, "SPis wrong parameter..."},
+      {"PUSH {SP}", "1011010000000000", 1, 1, 5, 5, "SP is wrong parameter..."},
       {"RET", "0100011101110000", 3, 3, 5, 5, ""},
       {"GOSUB R3", "0100011110011000", 3, 3, 5, 5, ""},
       {"WFI", "1011111100110000", 2, 2, 5, 5, ""},
@@ -775,14 +775,19 @@ TEST(HandAssembleLine, EdgeCasesOfTheForms) {
       {"GOTO", "", 0, 0, 0, 0, "Syntax error..."},
       {"IF !0 GOTO", "", 0, 0, 0, 0, "Syntax error..."},
       // Each field takes its own kind: a register, or a number.
-      {"[R1+5]=7", "0111000101001000", 2, 2, 5, 5, "7is wrong parameter..."},
-      {"gosub @sub1", "0100011110000000", 3, 3, 5, 5, "@SUB1is wrong parameter..."},
-      {"r1=[@dat]", "0111100000000001", 2, 2, 5, 5, "@DATis wrong parameter..."},
-      {"R0=R0&5", "0100000000000000", 1, 1, 5, 5, "5is wrong parameter..."},
-      {"R0=R1<<R9X", "0100000010000000", 1, 1, 5, 5, "Is not correct register number...\n  R9Xis wrong parameter..."},
-      {"R0=#XYZ", "0010000000000000", 1, 1, 4, 5, "#XYZis wrong parameter..."},
+      {"[R1+5]=7", "0111000101001000", 2, 2, 5, 5, "7 is wrong parameter..."},
+      {"gosub @sub1", "0100011110000000", 3, 3, 5, 5, "@SUB1 is wrong parameter..."},
+      {"r1=[@dat]", "0111100000000001", 2, 2, 5, 5, "@DAT is wrong parameter..."},
+      {"R0=R0&5", "0100000000000000", 1, 1, 5, 5, "5 is wrong parameter..."},
+      {"R0=R1<<R9X", "0100000010000000", 1, 1, 5, 5, "Is not correct register number...\n  R9X is wrong parameter..."},
+      {"R0=#XYZ", "0010000000000000", 1, 1, 4, 5, "#XYZ is wrong parameter..."},
       {"R0=R1+99999999999999999999999", "0001110111001000", 1, 1, 4, 5, "Number is out of range..."},
-      {"GOTO (ABC)", "1110000000000000", 3, 3, 5, 5, "ABCis wrong parameter..."},
+      {"GOTO (ABC)", "1110000000000000", 3, 3, 5, 5, "ABC is wrong parameter..."},
+      // The report names the operand as written, with the sign or complement before it.
+      {"R3=-1", "0100001001000011", 1, 1, 5, 5, "-1 is wrong parameter..."},
+      {"R3 = - 1", "0100001001000011", 1, 1, 5, 5, "-1 is wrong parameter..."},
+      {"R3=~X", "0100001111000011", 1, 1, 5, 5, "~X is wrong parameter..."},
+      {"R0=R1-X", "0001111000001000", 1, 1, 4, 5, "X is wrong parameter..."},
   };
   for (const Case& c : cases) {
     HandAssembleClass ha(c.source);
@@ -919,7 +924,7 @@ TEST(HandAssembleSource, ReportListingAndLineNumbers) {
   EXPECT_EQ(errors.err,
             "Total Cycle: 6\nTotal Size Dec: 19 / Hex: 20 bytes\n"
             "Line3: Number is out of range...\nLine7: Syntax error...\n"
-            "Line8: Register number is out of range...\n  SPis wrong parameter...\n");
+            "Line8: Register number is out of range...\n  SP is wrong parameter...\n");
   EXPECT_EQ(errors.res.size(), 17u * 4 + 1);  // four words and the empty line of line 7
 
   HandAssembleClass comments("' only\r\nREM more\r\n\r\n   \t\n");

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include <algorithm>
 #include <climits>
 #include <random>
 
+#include <QTemporaryDir>
+
+#include "BoardSession.h"
 #include "handasm/HandAssemble.h"
 #include "support/OvProcess.h"
 
@@ -143,8 +143,19 @@ TEST(Loaders, ExpectedBytesOrErrors) {
       {"DATA L -#10", "10 POKE#700,#F0,#FF,#FF,#FF", {}},
       {"DATA W -`11", "10 POKE#700,#FD,#FF", {}},
       {"DATA L -2147483648", "10 POKE#700,#0,#0,#0,#80", {}},
-      {"DATA 1-2", "", {"Line1: 1-2is wrong parameter..."}},
-      {"DATA L -", "", {"Line1: -is wrong parameter..."}},
+      // Each size holds its values signed or unsigned; one that is neither is reported, not cut.
+      {"DATA 255,-128", "10 POKE#700,#FF,#80", {}},
+      {"DATA W 65535,-32768", "10 POKE#700,#FF,#FF,#0,#80", {}},
+      {"DATA L 4294967295", "10 POKE#700,#FF,#FF,#FF,#FF", {}},
+      {"DATA 256", "", {"Line1: 256 is out of range..."}},
+      {"DATA 1,-129", "", {"Line1: -129 is out of range..."}},
+      {"DATA W 65536", "", {"Line1: 65536 is out of range..."}},
+      {"DATA W -#8001", "", {"Line1: -#8001 is out of range..."}},
+      {"DATA L 4294967296,-2147483649", "",
+       {"Line1: 4294967296 is out of range...", "  -2147483649 is out of range..."}},
+      {"DATA L 99999999999999999999", "", {"Line1: 99999999999999999999 is out of range..."}},
+      {"DATA 1-2", "", {"Line1: 1-2 is wrong parameter..."}},
+      {"DATA L -", "", {"Line1: - is wrong parameter..."}},
       // A numeric distance counts lines, whatever words a DATA line between takes.
       {"GOTO 3\nDATA L 1\nNOP\nRET", "10 POKE#700,#2,#E0,#1,#0,#0,#0,#0,#0,#70,#47", {}},
       {"DATA L 1\nNOP\nIF 0 GOTO -2", "10 POKE#700,#1,#0,#0,#0,#0,#0,#FB,#D0", {}},
@@ -323,35 +334,16 @@ TEST(LetterLoader, FormsAndLimits) {
 class LoaderOnBoard : public ::testing::Test {
 protected:
   void runAndCheck(const std::string& program, const std::vector<int>& bytes) {
-    kwtest::OvProcess p({}, {"HOME=" + std::string(::testing::TempDir())});
-    ASSERT_TRUE(p.started());
-    ASSERT_TRUE(p.readUntil("OK\n", 10000)) << p.output();
-    p.take();
-    p.write("NEW\n");
-    ASSERT_TRUE(p.readUntil("OK\n", 10000));
-    p.take();
-    std::size_t from = 0;
-    while (from < program.size()) {
-      const auto end = program.find('\n', from);
-      p.write(program.substr(from, end - from) + "\n");
-      // The board's key ring holds 255 keys: a line at a time, as a paced send types them, so a
-      // busy machine's slow reader loses none.
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-      if (end == std::string::npos) break;
-      from = end + 1;
-    }
-    p.write("RUN\n");
-    ASSERT_TRUE(p.readUntil("OK\n", 10000)) << p.output();
-    p.take();
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      char cmd[40];
-      std::snprintf(cmd, sizeof cmd, "?PEEK(#%X)\n", static_cast<unsigned>(0x700 + i));
-      p.write(cmd);
-      ASSERT_TRUE(p.readUntil("OK\n", 10000)) << p.output();
-      const std::string out = p.take();
-      EXPECT_NE(out.find(std::to_string(bytes[i]) + "\n"), std::string::npos) << cmd << out;
-    }
+    ASSERT_TRUE(board.started());
+    board.reset();
+    board.type(program);
+    EXPECT_EQ(board.run(), "") << program;
+    std::vector<long long> addresses;
+    for (std::size_t i = 0; i < bytes.size(); ++i) addresses.push_back(0x700 + static_cast<long long>(i));
+    EXPECT_EQ(board.peek(addresses), bytes) << program;
   }
+  QTemporaryDir home;
+  handasmtest::BoardSession board{home.path().toStdString()};
 };
 
 TEST_F(LoaderOnBoard, PokeStringCommentAndArrayForms) {

@@ -1,0 +1,168 @@
+// Where a loader's bytes land in the board's memory: the converter warns of exactly the loaders
+// whose bytes the real interpreter does not hold after their run, or whose run fails.
+#include "handasm/Loaders.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "BoardSession.h"
+
+namespace {
+
+using namespace handasm;
+
+// The code's bytes: 128 and up, so that none is a zero, a blank or a printed character, and no
+// two bytes a screen row apart (or a few rows) are alike.
+int codeByte(int i) { return 0x80 + (i * 5 + 1) % 127; }
+
+std::string dataSource(int bytes) {
+  std::string source;
+  for (int i = 0; i < bytes; ++i)
+    source += std::string(i % 16 ? "," : i ? "\nDATA " : "DATA ") + std::to_string(codeByte(i));
+  return source;
+}
+
+struct Row {
+  const char* name;
+  const char* address;  // nullptr: pastOwnLines bytes after the start of the BASIC loader's lines
+  int bytes;
+  int pastOwnLines = 0;
+  bool rem = false;
+  const char* count = "16";
+};
+
+// One or two rows on each side of every border of the memory map, for the loader lines and for
+// the letter loader's three forms (string up to 86 bytes, comment with rem, array beyond).
+constexpr Row kRows[] = {
+    {"user characters", "0x700", 40},
+    {"characters into the array", "#7F0", 40},
+    {"array over the letter loader's A and I", "#8A0", 64},
+    {"variables between A and I", "#8CE", 14},
+    {"variables into the screen", "0x8F0", 32},
+    {"screen", "#B00", 40},
+    {"screen into program memory", "#BF0", 40},
+    {"the loader's own lines", "#C00", 40},
+    {"the loader's end mark", nullptr, 40, 0},
+    {"just past the loader's end mark", nullptr, 40, 2},
+    {"free program memory", "#E00", 40},
+    {"program memory into the work area", "#FF0", 40},
+    {"work area into the line editor's buffer", "#1040", 80},
+    {"line editor's buffer", "#1100", 40},
+    {"work area after the buffer", "#114B", 40},
+    {"past the end of the memory", "#1170", 40},
+    {"font", "#6F0", 32},
+    {"start address in decimal", "1792", 40},
+    {"comment form", "#700", 40, 0, true},
+    {"comment form over A and I", "#8C0", 32, 0, true},
+    {"array form", "#700", 100},
+    {"array form over its strings' elements and A", "#800", 220},
+    {"LET lines filling the array", "0", 204, 0, false, "10"},
+    {"LET lines one word past the array", "0", 206, 0, false, "10"},
+    {"LET lines of 120 words", "0", 240, 0, false, "10"},
+};
+
+LoaderOptions optionsOf(const Row& row, const std::string& address) {
+  LoaderOptions o;
+  o.address = address;
+  o.count = row.count;
+  o.useRem = row.rem;
+  return o;
+}
+
+// The address of a row placed by the BASIC loader's own length, which its address changes.
+std::string addressOf(const Row& row) {
+  if (row.address) return row.address;
+  long long at = kProgram;
+  for (int round = 0; round < 4; ++round) {
+    const std::string basic = ConvertAssemble(dataSource(row.bytes), optionsOf(row, std::to_string(at)), 0).basic;
+    at = kProgram + programBytes(basic) + row.pastOwnLines;
+  }
+  return std::to_string(at);
+}
+
+TEST(LoaderMemory, WarnsExactlyWhereTheBoardLosesTheBytes) {
+  QTemporaryDir home;
+  handasmtest::BoardSession board(home.path().toStdString());
+  ASSERT_TRUE(board.started());
+  int warned = 0, held = 0;
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    const std::string address = addressOf(row);
+    const ConversionResult r = ConvertAssemble(dataSource(row.bytes), optionsOf(row, address), 0);
+    ASSERT_EQ(r.report.find("Line"), std::string::npos) << r.report;
+    const long long first = ConvOVStr(address) > 0 ? ConvOVStr(address) : kArray;
+    std::vector<long long> addresses;
+    for (int i = 0; i < row.bytes; ++i) addresses.push_back(first + i);
+    for (const auto& [loader, what] : {std::pair{r.basic, std::string("The BASIC loader")},
+                                       std::pair{r.letters, std::string("The letter loader")}}) {
+      if (loader.empty() || !std::isdigit(static_cast<unsigned char>(loader[0]))) continue;
+      SCOPED_TRACE(what);
+      board.reset();
+      board.type(loader);
+      const std::vector<int> program = board.storedProgram();
+      const std::string report = board.run();
+      board.fillScreen();
+      const std::vector<int> values = board.peek(addresses);
+      std::string lost;
+      for (int i = 0; i < row.bytes; ++i)
+        if (values[std::size_t(i)] != codeByte(i)) lost += " #" + std::to_string(first + i);
+      // A loader that ends in an error, or leaves its own program other than it was, fails too.
+      const std::vector<int> after = board.storedProgram();
+      const bool differs = !report.empty() || !lost.empty() || after != program;
+      const bool warning = r.report.find("Warning: " + what) != std::string::npos;
+      EXPECT_EQ(warning, differs) << "run: " << report << "\nlost:" << lost.substr(0, 200) << "\nreport:\n"
+                                  << r.report << "loader:\n" << loader;
+      (warning ? warned : held)++;
+    }
+  }
+  EXPECT_GT(warned, 10);
+  EXPECT_GT(held, 10);
+}
+
+// The warnings name the places lost and why.
+TEST(LoaderMemory, WarningsNameThePlaces) {
+  struct Case {
+    const char* name;
+    const char* address;
+    int bytes;
+    const char* count;
+    const char* warning;
+  } const cases[] = {
+      {"past the end", "#1170", 40, "16",
+       "Warning: The BASIC loader puts bytes at #1180-#1197, past the end of the board's memory (#117F): they are "
+       "lost...\n"},
+      {"font", "#6F0", 32, "16",
+       "Warning: The letter loader puts bytes at #6F0-#6FF, in the built-in font, which cannot be written: they are "
+       "lost...\n"},
+      {"screen", "#BFE", 4, "16", "Warning: The BASIC loader puts bytes at #BFE-#BFF, on the screen: the board's output "
+                                  "overwrites them...\n"},
+      {"own lines", "#C00", 4, "16",
+       "Warning: The BASIC loader puts bytes at #C00-#C03, on its own program lines: it overwrites itself while it "
+       "runs...\n"},
+      {"line editor", "#1080", 4, "16",
+       "Warning: The BASIC loader puts bytes at #1082-#1083, in the line editor's buffer: the next typed line "
+       "overwrites them...\n"},
+      {"letter loader's I", "#8DC", 2, "16",
+       "Warning: The letter loader puts bytes at #8DC-#8DD, on its own variable I: it changes it while it runs...\n"},
+      {"LET past the array", "0", 240, "10",
+       "Warning: The BASIC loader puts words at [102]-[119], past the end of the array ([101]): the board stops with "
+       "\"Index out of range\"...\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoaderOptions o;
+    o.address = c.address;
+    o.count = c.count;
+    const ConversionResult r = ConvertAssemble(dataSource(c.bytes), o, 0);
+    EXPECT_NE(r.report.find(c.warning), std::string::npos) << r.report;
+  }
+  // The C conversion's loader lines, however its script writes them, are read the same way.
+  EXPECT_EQ(landingWarnings(loaderLandings("10 LET [100],1,2,3:'x\n20 poke 4480,1\n30 PRINT 1\n40 POKE#700"), {},
+                            "X"),
+            "Warning: X puts words at [102], past the end of the array ([101]): the board stops with \"Index out of "
+            "range\"...\n"
+            "Warning: X puts bytes at #1180, past the end of the board's memory (#117F): they are lost...\n");
+}
+
+}  // namespace
