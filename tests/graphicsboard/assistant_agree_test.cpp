@@ -15,7 +15,7 @@
 #include <array>
 #include <cstring>
 
-#include "../handasm/BoardSession.h"
+#include "support/BoardSession.h"
 
 namespace {
 
@@ -251,7 +251,7 @@ TEST_F(AssistantAgrees, TextPacketApplyAndTheBoardForEveryCommand) {
   PanEditWin* w = PanEditWin::instance();
   ASSERT_TRUE(QTest::qWaitFor([w] { return w->CommandPM()->currentIndex() == 0; }, 3000));
   QTemporaryDir home;
-  handasmtest::BoardSession board(home.path().toStdString());
+  kwtest::BoardSession board(home.path().toStdString());
   ASSERT_TRUE(board.started());
   int refused = 0;
   for (const Row& row : kRows) {

@@ -6,7 +6,7 @@
 
 #include <QTemporaryDir>
 
-#include "BoardSession.h"
+#include "support/BoardSession.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ std::string addressOf(const Row& row) {
 
 TEST(LoaderMemory, WarnsExactlyWhereTheBoardLosesTheBytes) {
   QTemporaryDir home;
-  handasmtest::BoardSession board(home.path().toStdString());
+  kwtest::BoardSession board(home.path().toStdString());
   ASSERT_TRUE(board.started());
   int warned = 0, held = 0;
   for (const Row& row : kRows) {

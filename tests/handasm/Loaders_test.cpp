@@ -10,7 +10,7 @@
 
 #include <QTemporaryDir>
 
-#include "BoardSession.h"
+#include "support/BoardSession.h"
 #include "handasm/HandAssemble.h"
 #include "support/OvProcess.h"
 
@@ -343,7 +343,7 @@ protected:
     EXPECT_EQ(board.peek(addresses), bytes) << program;
   }
   QTemporaryDir home;
-  handasmtest::BoardSession board{home.path().toStdString()};
+  kwtest::BoardSession board{home.path().toStdString()};
 };
 
 TEST_F(LoaderOnBoard, PokeStringCommentAndArrayForms) {

@@ -7,7 +7,7 @@
 
 #include "support/OvProcess.h"
 
-namespace handasmtest {
+namespace kwtest {
 
 class BoardSession {
 public:
@@ -39,7 +39,7 @@ private:
   // Waits until the board has taken what was typed: what it printed meanwhile.
   std::string settle(int timeoutMs);
 
-  kwtest::OvProcess mApp;
+  OvProcess mApp;
 };
 
-}  // namespace handasmtest
+}  // namespace kwtest

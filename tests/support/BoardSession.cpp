@@ -1,9 +1,9 @@
-#include "BoardSession.h"
+#include "support/BoardSession.h"
 
 #include <cstdio>
 #include <sstream>
 
-namespace handasmtest {
+namespace kwtest {
 
 namespace {
 
@@ -117,4 +117,4 @@ void BoardSession::reset() {
   command("FORI=#1002TO#1081:POKEI,0:NEXT:FORI=#114BTO#117F:POKEI,0:NEXT:I=0");
 }
 
-}  // namespace handasmtest
+}  // namespace kwtest
