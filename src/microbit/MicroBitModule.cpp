@@ -442,7 +442,8 @@ bool CheckPrevOpe(const QString& text) {
   if (text.isEmpty()) return true;
   // An open parenthesis, or a comma inside one, still waits for what closes it.
   if (parenthesisDepth(text) > 0) return true;
-  static const QString kOps = QStringLiteral("+-*/&=^|<>%!(");
+  // "~" too: in IF ~A PRINT 1 the condition is ~A, which still waits for its A.
+  static const QString kOps = QStringLiteral("+-*/&=^|<>%!~(");
   if (kOps.contains(text.back())) return true;
   if (text.right(2).compare(u"OR", Qt::CaseInsensitive) == 0) return true;
   const QString last3 = text.right(3);

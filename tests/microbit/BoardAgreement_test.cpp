@@ -89,7 +89,8 @@ std::vector<Row> conditionRows() {
                       numbered({QStringLiteral("A=%1:B=%2").arg(a).arg(b), QStringLiteral("IF A=1 IF B=1 THEN PRINT 1 ELSE PRINT 2"),
                                 QStringLiteral("IF A IF B PRINT 3"), QStringLiteral("IF A=1:PRINT 4:IF B=1:PRINT 5"),
                                 QStringLiteral("IF A THEN IF B THEN PRINT 6 ELSE PRINT 7 ELSE PRINT 8"),
-                                QStringLiteral("IF A=0 FOR I=1 TO 2:PRINT I:NEXT"), QStringLiteral("PRINT 9")})});
+                                QStringLiteral("IF A=0 FOR I=1 TO 2:PRINT I:NEXT"), QStringLiteral("IF ~A PRINT 10"),
+                                QStringLiteral("IF ~(A-1) PRINT 11"), QStringLiteral("PRINT 9")})});
   return rows;
 }
 
