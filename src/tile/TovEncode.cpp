@@ -392,7 +392,7 @@ constexpr NoteRow kNotes[] = {
     {NoteKind::Number, "a number belongs here; %1 is not one"},
     {NoteKind::Separator, "%1 belongs where %2 stands"},
     {NoteKind::Jump, "IF and GOTO go to a line number; %1 is not one, and the line is left empty"},
-    {NoteKind::NoLine, "no command stands at line %1 or after it; the line is left empty"},
+    {NoteKind::NoLine, "line %1 is not in the program, or no command stands at it or after it; the line is left empty"},
     {NoteKind::OneCharacter, "PRINT prints one character; %1 is not one"},
     {NoteKind::WaitUnit, "WAIT counts in 60ths (,60) or 1000ths (,1000); %1 is neither"},
     {NoteKind::Draw, "DRAW takes five rows 00 to 1F between quotes; %1 is not that"},
