@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -57,47 +56,16 @@ struct BoardRun {
 inline BoardRun boardRun(const QString& program) {
   QTemporaryDir home;
   const std::string h = home.path().toStdString();
-  OvProcess board({}, {"HOME=" + h, "XDG_DATA_HOME=" + h});
-  EXPECT_TRUE(board.readUntil("OK\n"));
-  board.take();
-  // The board's key ring holds 255 keys and drops the rest: lines are typed a few at a time, each
-  // batch after the board has answered a direct command sent behind the one before.
-  std::string batch;
-  const auto send = [&] {
-    board.write(batch + "?\"#SYNC\"\n");
-    EXPECT_TRUE(board.readUntil("#SYNC\nOK\n")) << board.output();
-    board.take();
-    batch.clear();
-  };
-  for (const QString& line : program.split(u'\n', Qt::SkipEmptyParts)) {
-    if (!batch.empty() && batch.size() + std::size_t(line.size()) > 180) send();
-    batch += line.toStdString() + "\n";
-  }
-  if (!batch.empty()) send();
-  board.write("RUN\n");
-  // A run that ends in an error report lists its line and waits without "OK".
-  static const QRegularExpression listed(QStringLiteral(" in (\\d+)\n\\1 [^\n]*\n"));
-  bool ended = false;
-  for (int waited = 0; waited < 3000 && !ended; waited += 100)
-    ended = board.readUntil("OK\n", 100) || listed.match(QString::fromStdString(board.output())).hasMatch();
-  QStringList lines = QString::fromStdString(board.take()).split(u'\n');
-  board.closeInput();
-  board.wait();
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  if (!lines.isEmpty() && lines.last() == QStringLiteral("OK")) lines.removeLast();
-  static const QRegularExpression report(QStringLiteral(" in (\\d+)$"));
+  const ProgramRun run = runProgramOnBoard(program.toStdString(), 3000, {"HOME=" + h, "XDG_DATA_HOME=" + h});
   BoardRun r;
-  for (QString l : lines) {
+  for (const std::string& line : run.printed) {
+    QString l = QString::fromStdString(line);
     // Screen controls (CLS sends 19 and 12) are no printed text.
     l.removeIf([](QChar c) { return c.unicode() < 32; });
-    const QRegularExpressionMatch m = report.match(l);
-    if (m.hasMatch()) {
-      r.errorLine = m.captured(1);
-      return r;
-    }
     r.printed << l;
   }
-  EXPECT_TRUE(ended) << lines.join(u'\n').toStdString();
+  r.errorLine = QString::fromStdString(run.errorLine);
+  EXPECT_TRUE(run.ended) << r.printed.join(u'\n').toStdString();
   return r;
 }
 

@@ -166,44 +166,85 @@ int OvProcess::wait(int timeoutMs) {
   }
 }
 
-std::optional<std::vector<std::string>> runOnBoard(const std::string& program, int timeoutMs) {
-  OvProcess board;
-  if (!board.readUntil("OK\n")) return std::nullopt;
-  board.take();
-  // The board's key ring holds 255 keys: each line is typed once the board has answered a
-  // direct command sent behind the one before.
-  std::size_t from = 0;
-  while (from < program.size()) {
-    std::size_t end = program.find('\n', from);
-    if (end == std::string::npos) end = program.size();
-    if (end > from) {
-      board.write(program.substr(from, end - from) + "\n?\"#SYNC\"\n");
-      if (!board.readUntil("#SYNC\nOK\n")) return std::nullopt;
-      board.take();
-    }
-    from = end + 1;
-  }
-  board.write("RUN\n");
-  const bool ended = board.readUntil("OK\n", timeoutMs);
-  const std::string out = board.take();
-  board.closeInput();
-  board.wait();
-  if (!ended) return std::nullopt;
+namespace {
+
+// The line number an error report ("Syntax error in 20") names; "" for any other line.
+std::string reportedLine(const std::string& line) {
+  const std::size_t in = line.rfind(" in ");
+  if (in == std::string::npos || in + 4 >= line.size()) return {};
+  const std::string digits = line.substr(in + 4);
+  return digits.find_first_not_of("0123456789") == std::string::npos ? digits : std::string();
+}
+
+std::vector<std::string> linesOf(const std::string& out) {
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < out.size();) {
     const std::size_t end = out.find('\n', at);
     lines.push_back(out.substr(at, end == std::string::npos ? std::string::npos : end - at));
     at = end == std::string::npos ? out.size() : end + 1;
   }
-  if (!lines.empty() && lines.back() == "OK") lines.pop_back();
-  // An error report ends "in" and the number of its line.
-  for (const std::string& l : lines) {
-    const std::size_t in = l.rfind(" in ");
-    if (in != std::string::npos && in + 4 < l.size() &&
-        l.find_first_not_of("0123456789", in + 4) == std::string::npos)
-      return std::nullopt;
-  }
   return lines;
+}
+
+// Whether the output holds an error report followed by its listed line, complete.
+bool reportListed(const std::string& out) {
+  const std::vector<std::string> lines = linesOf(out);
+  const bool lastComplete = !out.empty() && out.back() == '\n';
+  for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+    const std::string n = reportedLine(lines[k]);
+    if (!n.empty() && lines[k + 1].rfind(n + " ", 0) == 0 && (k + 2 < lines.size() || lastComplete)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ProgramRun runProgramOnBoard(const std::string& program, int timeoutMs, const std::vector<std::string>& env) {
+  ProgramRun run;
+  OvProcess board({}, env);
+  if (!board.readUntil("OK\n")) return run;
+  board.take();
+  // The board's key ring holds 255 keys and drops the rest: lines are typed a few at a time, each
+  // batch once the board has answered a direct command sent behind the one before.
+  std::string batch;
+  const auto send = [&] {
+    board.write(batch + "?\"#SYNC\"\n");
+    batch.clear();
+    const bool synced = board.readUntil("#SYNC\nOK\n");
+    board.take();
+    return synced;
+  };
+  for (std::size_t from = 0; from < program.size();) {
+    std::size_t end = program.find('\n', from);
+    if (end == std::string::npos) end = program.size();
+    if (end > from) {
+      const std::string line = program.substr(from, end - from);
+      if (!batch.empty() && batch.size() + line.size() > 180 && !send()) return run;
+      batch += line + "\n";
+    }
+    from = end + 1;
+  }
+  if (!batch.empty() && !send()) return run;
+  board.write("RUN\n");
+  for (int waited = 0; waited < timeoutMs && !run.ended; waited += 100)
+    run.ended = board.readUntil("OK\n", 100) || reportListed(board.output());
+  const std::string out = board.take();
+  board.closeInput();
+  board.wait();
+  std::vector<std::string> lines = linesOf(out);
+  if (!lines.empty() && lines.back() == "OK") lines.pop_back();
+  for (const std::string& l : lines) {
+    run.errorLine = reportedLine(l);
+    if (!run.errorLine.empty()) break;
+    run.printed.push_back(l);
+  }
+  return run;
+}
+
+std::optional<std::vector<std::string>> runOnBoard(const std::string& program, int timeoutMs) {
+  ProgramRun run = runProgramOnBoard(program, timeoutMs);
+  if (!run.ended || !run.errorLine.empty()) return std::nullopt;
+  return std::move(run.printed);
 }
 
 }  // namespace kwtest

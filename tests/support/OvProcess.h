@@ -59,9 +59,22 @@ private:
 // Folder of the built programs.
 std::string binDir();
 
-// What the real Orvane_App prints when it runs program (numbered lines, one a line), line by line
-// without the closing "OK" prompt; none when the run ends in an error report or does not end
-// within timeoutMs. The app keeps its slot files in the test's HOME.
+// A run of a program on the real Orvane_App: the lines it printed before its end, as they came
+// (screen controls included), without the closing "OK" prompt and the error report; the number
+// of the line an error report names ("" for a clean end); whether the run ended in time.
+struct ProgramRun {
+  std::vector<std::string> printed;
+  std::string errorLine;
+  bool ended = false;
+};
+
+// Types program (numbered lines, one a line) into a fresh Orvane_App, runs it and waits at most
+// timeoutMs for its end: the "OK" prompt, or an error report with its listed line (the board
+// then waits without a prompt). env as for OvProcess; by default the app keeps its slot files
+// in the test's HOME.
+ProgramRun runProgramOnBoard(const std::string& program, int timeoutMs = 5000, const std::vector<std::string>& env = {});
+
+// The printed lines of a run that ended cleanly; none for an error report or no end.
 std::optional<std::vector<std::string>> runOnBoard(const std::string& program, int timeoutMs = 5000);
 
 }  // namespace kwtest
