@@ -8,10 +8,14 @@
 #include "formats/MemoryImage.h"
 #include "handasm/BoardMemory.h"
 #include "handasm/HandAssemble.h"
+#include "simulator/BoardScreen.h"
 
 namespace handasm {
 
 namespace {
+
+// The board's line editor answers "Too long" to a longer line and stores nothing of it.
+bool tooLongForBoard(const std::string& line) { return line.size() > static_cast<std::size_t>(ov::kLineMax); }
 
 long long saturate(long double v) {
   if (std::isnan(v)) return 0;
@@ -283,7 +287,7 @@ std::vector<Landing> loaderLandings(const std::string& loaderText) {
   std::vector<Landing> out;
   for (const std::string& line : splitLines(loaderText)) {
     // A line the line editor refuses stores nothing: the long-line warning names it.
-    if (line.size() > kLongestBoardLine) continue;
+    if (tooLongForBoard(line)) continue;
     std::size_t i = line.find_first_not_of(' ');
     if (i == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[i]))) continue;
     i = line.find_first_not_of("0123456789 ", i);
@@ -313,7 +317,7 @@ long long programBytes(const std::string& text) {
   // A line longer than the line editor takes is refused by the board and stores nothing.
   std::string kept;
   for (const std::string& line : splitLines(text))
-    if (line.size() <= kLongestBoardLine) kept += line + '\n';
+    if (!tooLongForBoard(line)) kept += line + '\n';
   return OVFDModule::StoredProgramBytes(QByteArray::fromStdString(kept));
 }
 
@@ -321,13 +325,13 @@ std::string fitWarnings(const std::string& loader, const std::string& what) {
   std::string out;
   std::size_t longLines = 0, longest = 0;
   for (const std::string& line : splitLines(loader))
-    if (line.size() > kLongestBoardLine && std::isdigit(static_cast<unsigned char>(line[0]))) {
+    if (tooLongForBoard(line) && std::isdigit(static_cast<unsigned char>(line[0]))) {
       ++longLines;
       longest = std::max(longest, line.size());
     }
   if (longLines)
     out += "Warning: " + what + " has " + std::to_string(longLines) + (longLines == 1 ? " line" : " lines") +
-           " of more than " + std::to_string(kLongestBoardLine) + " characters (up to " + std::to_string(longest) +
+           " of more than " + std::to_string(ov::kLineMax) + " characters (up to " + std::to_string(longest) +
            "); the board answers \"Too long\" and leaves them out...\n";
   const long long bytes = programBytes(loader);
   if (bytes > kProgramMemory)
