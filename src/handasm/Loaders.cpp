@@ -119,13 +119,22 @@ long long readLeadingInteger(const std::string& text) {
   return saturate(std::strtold(text.substr(0, i).c_str(), nullptr));
 }
 
+namespace {
+
+// A number as the board reads it: "#" hexadecimal, "`" binary, otherwise decimal.
+long long boardNumber(const std::string& text) {
+  if (!text.empty() && text[0] == '#') return readLeadingInteger("&h" + text.substr(1));
+  if (!text.empty() && text[0] == '`') return readLeadingInteger("&b" + text.substr(1));
+  return readLeadingInteger(text);
+}
+
+}  // namespace
+
 long long ConvOVStr(const std::string& text) {
-  std::string t = text;
-  if (startsWithCI(t, "0x")) t = "&h" + t.substr(2);
-  else if (startsWithCI(t, "#")) t = "&h" + t.substr(1);
-  else if (startsWithCI(t, "0b")) t = "&b" + t.substr(2);
-  else if (!t.empty() && t[0] == '`') t = "&b" + t.substr(1);
-  return readLeadingInteger(t);
+  // The address box takes the board's notations and also "0x" and "0b".
+  if (startsWithCI(text, "0x")) return boardNumber("#" + text.substr(2));
+  if (startsWithCI(text, "0b")) return boardNumber("`" + text.substr(2));
+  return boardNumber(text);
 }
 
 LoaderOptions forcedForScriptMachine(const LoaderOptions& options) {
@@ -297,18 +306,16 @@ std::vector<Landing> loaderLandings(const std::string& loaderText) {
     if (!poke && !let) continue;
     const std::size_t comma = rest.find(',');
     if (comma == std::string::npos) continue;
-    // The place as the board reads a number: "#" hexadecimal, "`" binary, else decimal.
+    // The place as the board reads a number.
     std::string place = rest.substr(poke ? 4 : 3, comma - (poke ? 4 : 3));
     place.erase(std::remove(place.begin(), place.end(), ' '), place.end());
     if (let) {
       if (place.size() < 2 || place.front() != '[' || place.back() != ']') continue;
       place = place.substr(1, place.size() - 2);
     }
-    if (!place.empty() && place[0] == '#') place = "&h" + place.substr(1);
-    else if (!place.empty() && place[0] == '`') place = "&b" + place.substr(1);
     // The values run to the end of the statement.
     const std::string values = rest.substr(comma + 1, rest.find(':', comma) - comma - 1);
-    out.push_back({let, readLeadingInteger(place), static_cast<long long>(splitCommas(values).size())});
+    out.push_back({let, boardNumber(place), static_cast<long long>(splitCommas(values).size())});
   }
   return out;
 }
