@@ -41,12 +41,13 @@ bool readDecimal(const std::string& text, long long& value) {
 }
 
 std::string hexUpper(long long value) {
-  if (value < 0) return "-" + hexUpper(value == LLONG_MIN ? LLONG_MAX : -value);
   static const char* d = "0123456789ABCDEF";
   if (value == 0) return "0";
+  // The magnitude in unsigned arithmetic, where the most negative value has one too.
+  const auto magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
   std::string s;
-  for (auto v = static_cast<unsigned long long>(value); v; v >>= 4) s.insert(s.begin(), d[v & 15]);
-  return s;
+  for (auto v = magnitude; v; v >>= 4) s.insert(s.begin(), d[v & 15]);
+  return value < 0 ? "-" + s : s;
 }
 
 }  // namespace handasm
