@@ -5,6 +5,7 @@
 #include "graphicsboard/PanBuilders.h"
 #include "graphicsboard/PanDecode.h"
 #include "graphicsboard/PanEditWin.h"
+#include "graphicsboard/PanEditWinTables.h"
 #include "graphicsboard/PanPictures.h"
 #include "graphicsboard/RevIdozModule.h"
 #include "graphicsboard/SprWin.h"
@@ -32,11 +33,6 @@ enum Row {
   kSpriteMove, kSpriteFlip, kSpriteRotate, kSpriteUser, kSound, kSound1, kMusicScore, kMusicPlay,
   kMusicLoad, kReset, kOut, kBps
 };
-
-// The builder each coordinate row runs: rows 0-3 LINE, 4-6 CIRCLE, 7-8 STAMP, 9-10 STAMP1,
-// 11-12 STAMPS, 13-14 SPRITE MOVE.
-constexpr int kCoordinateRow[15] = {kLine,   kLine,   kLine,   kLine,   kCircle, kCircle, kCircle, kStamp,
-                                    kStamp,  kStamp1, kStamp1, kStamps, kStamps, kSpriteMove, kSpriteMove};
 
 int toInt(qint64 v) { return int(std::clamp<qint64>(v, INT_MIN, INT_MAX)); }
 
@@ -247,7 +243,9 @@ void PanEditWin::xyEF_TextChange(qint64 index) {
   // A number the slider did not take is put back as the slider holds it, also when the slider
   // stood at its bound already and reported nothing; the rewrite builds the command.
   if (keepFieldInStep(index)) return;
-  if (index >= 0 && index < 15) buildRow(kCoordinateRow[index]);
+  // A coordinate row stands on its command's page, whose number is the command's row.
+  const auto rows = paneditwin::coordinateRows();
+  if (index >= 0 && index < qint64(rows.size())) buildRow(rows[std::size_t(index)].page);
 }
 
 void PanEditWin::xySld_ValueChanged(qint64 index) { keepFieldInStep(index); }

@@ -1,17 +1,8 @@
 #include "handasm/BoardMemory.h"
 
-#include <climits>
+#include "handasm/HandAssemble.h"
 
 namespace handasm {
-
-std::string hexUpper(long long value) {
-  if (value < 0) return "-" + hexUpper(value == LLONG_MIN ? LLONG_MAX : -value);
-  static const char* d = "0123456789ABCDEF";
-  if (value == 0) return "0";
-  std::string s;
-  for (auto v = static_cast<unsigned long long>(value); v; v >>= 4) s.insert(s.begin(), d[v & 15]);
-  return s;
-}
 
 namespace {
 

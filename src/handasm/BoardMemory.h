@@ -7,10 +7,6 @@
 
 namespace handasm {
 
-// Upper-case hexadecimal digits without leading zeros, as the board writes a number after "#";
-// a negative value gets a "-" in front.
-std::string hexUpper(long long value);
-
 // What the board does with bytes put into an area of its memory.
 enum class AreaUse {
   Kept,        // they stay until a program changes them

@@ -40,6 +40,16 @@ bool readDecimal(const std::string& text, long long& value) {
   return true;
 }
 
+std::string hexUpper(long long value) {
+  static const char* d = "0123456789ABCDEF";
+  if (value == 0) return "0";
+  // The magnitude in unsigned arithmetic, where the most negative value has one too.
+  const auto magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  std::string s;
+  for (auto v = magnitude; v; v >>= 4) s.insert(s.begin(), d[v & 15]);
+  return value < 0 ? "-" + s : s;
+}
+
 }  // namespace handasm
 
 namespace {
@@ -100,17 +110,6 @@ unsigned long long bitsValue(const std::string& bits) {
   unsigned long long v = 0;
   for (char c : bits) v = (v << 1) | (c == '1' ? 1 : 0);
   return v;
-}
-
-std::string hexUpper(unsigned long long v) {
-  static const char* d = "0123456789ABCDEF";
-  if (v == 0) return "0";
-  std::string s;
-  while (v) {
-    s.insert(s.begin(), d[v & 15]);
-    v >>= 4;
-  }
-  return s;
 }
 
 // The report of an operand the form cannot take, the operand as it was written.
@@ -642,7 +641,8 @@ void HACodeClass::encode(const std::string& code) {
   const unsigned long long v = bitsValue(machineCode.size() > 64 ? machineCode.substr(machineCode.size() - 64)
                                                                 : machineCode);
   DigiDec = static_cast<int>(std::to_string(v).size());
-  DigiHex = static_cast<int>(hexUpper(v).size()) + 1;
+  // An instruction is 16 or 32 bits: its value is never negative as a signed number.
+  DigiHex = static_cast<int>(handasm::hexUpper(static_cast<long long>(v)).size()) + 1;
 }
 
 std::vector<std::string> HACodeClass::words() const {

@@ -116,4 +116,7 @@ namespace handasm {
 // Values saturate at the 64-bit limits.
 bool readDecimal(const std::string& text, long long& value);  // optional sign, digits
 bool readBase(const std::string& digits, int base, long long& value);
+// Upper-case hexadecimal digits without leading zeros, as the board writes a number after "#";
+// a negative value gets a "-" in front.
+std::string hexUpper(long long value);
 }  // namespace handasm

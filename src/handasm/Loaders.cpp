@@ -8,10 +8,14 @@
 #include "formats/MemoryImage.h"
 #include "handasm/BoardMemory.h"
 #include "handasm/HandAssemble.h"
+#include "simulator/BoardScreen.h"
 
 namespace handasm {
 
 namespace {
+
+// The board's line editor answers "Too long" to a longer line and stores nothing of it.
+bool tooLongForBoard(const std::string& line) { return line.size() > static_cast<std::size_t>(ov::kLineMax); }
 
 long long saturate(long double v) {
   if (std::isnan(v)) return 0;
@@ -115,13 +119,22 @@ long long readLeadingInteger(const std::string& text) {
   return saturate(std::strtold(text.substr(0, i).c_str(), nullptr));
 }
 
+namespace {
+
+// A number as the board reads it: "#" hexadecimal, "`" binary, otherwise decimal.
+long long boardNumber(const std::string& text) {
+  if (!text.empty() && text[0] == '#') return readLeadingInteger("&h" + text.substr(1));
+  if (!text.empty() && text[0] == '`') return readLeadingInteger("&b" + text.substr(1));
+  return readLeadingInteger(text);
+}
+
+}  // namespace
+
 long long ConvOVStr(const std::string& text) {
-  std::string t = text;
-  if (startsWithCI(t, "0x")) t = "&h" + t.substr(2);
-  else if (startsWithCI(t, "#")) t = "&h" + t.substr(1);
-  else if (startsWithCI(t, "0b")) t = "&b" + t.substr(2);
-  else if (!t.empty() && t[0] == '`') t = "&b" + t.substr(1);
-  return readLeadingInteger(t);
+  // The address box takes the board's notations and also "0x" and "0b".
+  if (startsWithCI(text, "0x")) return boardNumber("#" + text.substr(2));
+  if (startsWithCI(text, "0b")) return boardNumber("`" + text.substr(2));
+  return boardNumber(text);
 }
 
 LoaderOptions forcedForScriptMachine(const LoaderOptions& options) {
@@ -283,7 +296,7 @@ std::vector<Landing> loaderLandings(const std::string& loaderText) {
   std::vector<Landing> out;
   for (const std::string& line : splitLines(loaderText)) {
     // A line the line editor refuses stores nothing: the long-line warning names it.
-    if (line.size() > kLongestBoardLine) continue;
+    if (tooLongForBoard(line)) continue;
     std::size_t i = line.find_first_not_of(' ');
     if (i == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[i]))) continue;
     i = line.find_first_not_of("0123456789 ", i);
@@ -293,18 +306,16 @@ std::vector<Landing> loaderLandings(const std::string& loaderText) {
     if (!poke && !let) continue;
     const std::size_t comma = rest.find(',');
     if (comma == std::string::npos) continue;
-    // The place as the board reads a number: "#" hexadecimal, "`" binary, else decimal.
+    // The place as the board reads a number.
     std::string place = rest.substr(poke ? 4 : 3, comma - (poke ? 4 : 3));
     place.erase(std::remove(place.begin(), place.end(), ' '), place.end());
     if (let) {
       if (place.size() < 2 || place.front() != '[' || place.back() != ']') continue;
       place = place.substr(1, place.size() - 2);
     }
-    if (!place.empty() && place[0] == '#') place = "&h" + place.substr(1);
-    else if (!place.empty() && place[0] == '`') place = "&b" + place.substr(1);
     // The values run to the end of the statement.
     const std::string values = rest.substr(comma + 1, rest.find(':', comma) - comma - 1);
-    out.push_back({let, readLeadingInteger(place), static_cast<long long>(splitCommas(values).size())});
+    out.push_back({let, boardNumber(place), static_cast<long long>(splitCommas(values).size())});
   }
   return out;
 }
@@ -313,7 +324,7 @@ long long programBytes(const std::string& text) {
   // A line longer than the line editor takes is refused by the board and stores nothing.
   std::string kept;
   for (const std::string& line : splitLines(text))
-    if (line.size() <= kLongestBoardLine) kept += line + '\n';
+    if (!tooLongForBoard(line)) kept += line + '\n';
   return OVFDModule::StoredProgramBytes(QByteArray::fromStdString(kept));
 }
 
@@ -321,13 +332,13 @@ std::string fitWarnings(const std::string& loader, const std::string& what) {
   std::string out;
   std::size_t longLines = 0, longest = 0;
   for (const std::string& line : splitLines(loader))
-    if (line.size() > kLongestBoardLine && std::isdigit(static_cast<unsigned char>(line[0]))) {
+    if (tooLongForBoard(line) && std::isdigit(static_cast<unsigned char>(line[0]))) {
       ++longLines;
       longest = std::max(longest, line.size());
     }
   if (longLines)
     out += "Warning: " + what + " has " + std::to_string(longLines) + (longLines == 1 ? " line" : " lines") +
-           " of more than " + std::to_string(kLongestBoardLine) + " characters (up to " + std::to_string(longest) +
+           " of more than " + std::to_string(ov::kLineMax) + " characters (up to " + std::to_string(longest) +
            "); the board answers \"Too long\" and leaves them out...\n";
   const long long bytes = programBytes(loader);
   if (bytes > kProgramMemory)

@@ -8,7 +8,6 @@
 
 #include "formats/MemoryImage.h"
 #include "handasm/BoardMemory.h"
-#include "simulator/BoardScreen.h"
 
 namespace handasm {
 
@@ -68,9 +67,8 @@ struct ConversionResult {
   std::string letters;  // b16EF
 };
 
-// The board's memory for program lines, and the longest line its line editor takes.
+// The board's memory for program lines.
 inline constexpr long long kProgramMemory = OVFDModule::kMemImageSize;
-inline constexpr std::size_t kLongestBoardLine = ov::kLineMax;
 
 // Where the values of POKE and LET lines land, line by line, as the board reads the place each
 // line names. Lines of other statements, and lines longer than the line editor takes, put

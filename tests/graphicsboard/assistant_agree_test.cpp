@@ -161,6 +161,10 @@ const Row kRows[] = {
        w->TempoPM()->setCurrentIndex(15);
        w->MMLEF()->setPlainText(digits(64, "CDEFGAB<>"));
      }},
+    // The board's line editor counts bytes, not characters: two characters of three make the
+    // text copy of 59 bytes 203 bytes long in 199 characters.
+    {"music score of 59 bytes, two characters of three", 16,
+     [](PanEditWin* w) { w->MMLEF()->setPlainText(QStringLiteral("ドド") + digits(53, "CDEFGAB")); }},
     {"music score of 70 bytes, one character of three", 16,
      [](PanEditWin* w) { w->MMLEF()->setPlainText(QStringLiteral("ド") + digits(67, "CDEFGAB")); }},
     {"music play", 17, [](PanEditWin* w) { w->PlayPlaySC()->segment(1)->click(); w->SoundNumPM(2)->setCurrentIndex(3); }},

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <random>
 #include <set>
@@ -991,6 +992,27 @@ TEST(HandAssembleSource, RandomLinesNeverThrow) {
     HandAssembleClass ha(text);
     for (const auto& w : ha.words()) ASSERT_EQ(w.bits.size(), 16u);
   });
+}
+
+// The board's "#" notation, as the loaders and the memory warnings write numbers: a negative
+// number is its magnitude's digits behind a "-", the most negative one included.
+TEST(HandAssembleNumbers, HexUpperWritesTheBoardsNotation) {
+  struct Case {
+    const char* name;
+    long long value;
+    const char* text;
+  } const cases[] = {
+      {"zero", 0, "0"},
+      {"no leading zeros", 0x700, "700"},
+      {"upper case", 0xABCDEF, "ABCDEF"},
+      {"largest", LLONG_MAX, "7FFFFFFFFFFFFFFF"},
+      {"negative", -0x1F, "-1F"},
+      {"most negative", LLONG_MIN, "-8000000000000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(handasm::hexUpper(c.value), c.text);
+  }
 }
 
 }  // namespace
