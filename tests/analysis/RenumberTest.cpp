@@ -273,3 +273,28 @@ TEST(Renumber, CharactersTheBoardSetCannotHoldStayAsWritten) {
     EXPECT_EQ(c.operation(c.input), c.result);
   }
 }
+
+TEST(Renumber, CodesTenAndThirteenWithinALineStayInTheirLine) {
+  // A code 10 or 13 typed from the special characters is a character of its line (its offset
+  // form), not a line end: every operation keeps the line whole and the code where it stood.
+  const QString ten(QChar(0x010A)), thirteen(QChar(0x010D));
+  struct Case {
+    const char* name;
+    QString input;
+    std::function<QString(const QString&)> operation;
+    QString result;
+  };
+  const auto full = [](const QString& t) { return RegRenum2(t, false, 10, 100, 1, false); };
+  const auto plain = [](const QString& t) { return RegRenum(t, 5); };
+  const auto removal = [](const QString& t) { return RegDelnum(t, false); };
+  const Case cases[] = {
+      {"full form", "10 ?\"A" + ten + "B\":?\"C" + thirteen + "D\"\n20 GOTO 10", full,
+       "100 ?\"A" + ten + "B\":?\"C" + thirteen + "D\"\n110 GOTO 100\n"},
+      {"plain form", "10 ' A" + ten + "GOTO 10\n20 GOTO 10", plain, "5 ' A" + ten + "GOTO 10\n10 GOTO 5\n"},
+      {"line-number removal", "10 ?\"" + ten + "\":GOTO 10", removal, "@LV0010\n?\"" + ten + "\":GOTO @LV0010\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.operation(c.input), c.result);
+  }
+}
