@@ -32,8 +32,8 @@ using Lines = QStringList;
 QChar lineFeed() { return AppModule::gLF.isEmpty() ? QChar(u'\n') : AppModule::gLF.at(0); }
 
 // Program text as the renumbering works on it: one character per board byte (U+0000-U+00FF),
-// and for each run of characters the board set cannot hold, one stand-in above U+00FF that
-// brings the run back as written. The jump patterns and line numbers are all board bytes, so
+// and for each run of characters the board set cannot hold (or a code 10 or 13 within a line),
+// one stand-in above U+00FF that brings the run back as written. The jump patterns and line numbers are all board bytes, so
 // the stand-ins ride along unchanged in strings and comments.
 struct WideText {
   QString text;
@@ -63,7 +63,14 @@ WideText toWide(const QString& text) {
     out.runs << unified.mid(done, upTo - done);
     done = upTo;
   };
+  qsizetype nextBreak = 0;  // of board.inLineBreaks
   for (qsizetype k = 0; k < board.bytes.size(); ++k) {
+    // A code 10 or 13 within a line rides along in a run as written: as a byte it would end
+    // its line, and what follows would be read as a line of its own.
+    if (nextBreak < board.inLineBreaks.size() && board.inLineBreaks[nextBreak] == k) {
+      ++nextBreak;
+      continue;
+    }
     takeRun(board.map.charAt(k));
     out.text += QChar(char16_t(uchar(board.bytes[k])));
     done = std::max(done, board.map.charEnd(k + 1));

@@ -3,6 +3,7 @@
 
 #include "analysis/BoardCase.h"
 #include "charset/OVFDModule.h"
+#include "formats/ProgramLines.h"
 #include "prefs/Localize.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ QString tooLongForWholeProgramTools() {
 // ---- Colouring range ------------------------------------------------------------------------
 
 namespace {
-bool isLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
+bool isLineEnd(QChar c) { return OVFDModule::isLineEnd(c.unicode()); }
 }  // namespace
 
 Range lineRange(QStringView text, qint64 caret, qint64 from, qint64 to) {

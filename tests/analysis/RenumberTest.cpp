@@ -246,6 +246,7 @@ TEST(Renumber, CharactersTheBoardSetCannotHoldStayAsWritten) {
   // Only line numbers and jump targets change; a kanji, a Greek letter or an emoji in a
   // string or comment comes back where it stood.
   const QString many = QStringLiteral("10 '") + QStringLiteral("\u6F22A").repeated(60000);
+  const QString ten(QChar(0x010A)), thirteen(QChar(0x010D));
   struct Case {
     const char* name;
     QString input;
@@ -267,9 +268,17 @@ TEST(Renumber, CharactersTheBoardSetCannotHoldStayAsWritten) {
       {"line-number removal", lines("10 PRINT \"漢\" / 20 GOTO 10"), removal,
        lines("@LV0010 / PRINT \"漢\" / GOTO @LV0010", true)},
       {"more runs than one plane of stand-ins", many, plain, QStringLiteral("5 '") + many.mid(4) + u'\n'},
+      // A code 10 or 13 typed from the special characters (its offset form) is a character of its
+      // line, not a line end: the line stays whole and the code where it stood.
+      {"codes 10 and 13 in strings", "10 ?\"A" + ten + "B\":?\"C" + thirteen + "D\"\n20 GOTO 10", full,
+       "100 ?\"A" + ten + "B\":?\"C" + thirteen + "D\"\n110 GOTO 100\n"},
+      {"code 10 in a comment", "10 ' A" + ten + "GOTO 10\n20 GOTO 10", plain, "5 ' A" + ten + "GOTO 10\n10 GOTO 5\n"},
+      {"code 10 in a string, numbers removed", "10 ?\"" + ten + "\":GOTO 10", removal,
+       "@LV0010\n?\"" + ten + "\":GOTO @LV0010\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.operation(c.input), c.result);
   }
 }
+
