@@ -2,6 +2,7 @@
 #include "formats/MemoryImage.h"
 
 #include "charset/OVFDModule.h"
+#include "simulator/BoardScreen.h"
 
 #include <algorithm>
 #include <map>
@@ -88,7 +89,7 @@ TypedLine ReadTypedLine(const QByteArray& line) {
     out.numberTo = afterDigits;
     textFrom = afterDigits;
   }
-  out.text = line.mid(textFrom).replace('\t', QByteArrayLiteral("  "));
+  out.text = line.mid(textFrom).replace('\t', QByteArray(ov::kTabSpaces, ' '));
   if (out.number && out.text.startsWith(' ')) out.text.remove(0, 1);
   return out;
 }

@@ -144,7 +144,7 @@ QString copyLine(int index, const QString& form) {
 QString copyWarning(const QString& line) {
   // The board's line editor counts the characters of the line as typed.
   const qsizetype length = line.toUtf8().size();
-  if (length <= ov::kLineMax) return {};
+  if (!ov::lineTooLong(length)) return {};
   return QStringLiteral("The copied line has %1 characters; the board takes lines of at most %2 and answers "
                         "\"Too long\" to this one.")
       .arg(length)

@@ -15,7 +15,7 @@ namespace handasm {
 namespace {
 
 // The board's line editor answers "Too long" to a longer line and stores nothing of it.
-bool tooLongForBoard(const std::string& line) { return line.size() > static_cast<std::size_t>(ov::kLineMax); }
+bool tooLongForBoard(const std::string& line) { return ov::lineTooLong(static_cast<long long>(line.size())); }
 
 long long saturate(long double v) {
   if (std::isnan(v)) return 0;

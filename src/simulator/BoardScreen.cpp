@@ -136,8 +136,7 @@ void BoardScreen::control(uint8_t c) {
       delete_at(cur());
       break;
     case 9:
-      put_char(' ');
-      put_char(' ');
+      for (int k = 0; k < kTabSpaces; ++k) put_char(' ');
       break;
     case 10: line_feed(); break;
     case 12: std::memset(v + p, 0, size_t(n - p)); break;

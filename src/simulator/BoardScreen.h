@@ -18,13 +18,17 @@ struct ScreenState {
   uint8_t overwrite;  // 1: a character replaces the cell at the cursor; 0: it is inserted
 };
 
-// The texts of the board's error reports, one block of NUL-terminated messages: an error code
-// is the offset of its message.
-// The longest logical line the line editor runs; a longer one is refused.
+// The longest logical line the line editor runs; a longer one is refused ("Too long").
 inline constexpr int kLineMax = 200;
+// Whether a logical line of length characters is too long for the line editor to run.
+inline constexpr bool lineTooLong(long long length) { return length > kLineMax; }
+// The spaces a typed tab puts on the screen, so the line editor never reads a tab.
+inline constexpr int kTabSpaces = 2;
 // The most cells a screen may have.
 inline constexpr int kMaxCells = 4096;
 
+// The texts of the board's error reports, one block of NUL-terminated messages: an error code
+// is the offset of its message.
 inline constexpr char kBoardMessages[] =
     "\0Syntax error\0Out of memory\0Stack overflow\0Not match\0Line error\0Divide by 0"
     "\0Index out of range\0File error\0Segmentation Fault\0Complex expression"

@@ -19,7 +19,7 @@ void run_line() {
   int p = 0;
   const int n = board.entered_line(&p);
   if (n == 0) return;
-  if (n > CMD_MAX) {
+  if (ov::lineTooLong(n)) {
     put_str("Too long\n");
     return;
   }

@@ -287,7 +287,7 @@ bool check_scan(const uint8_t* text) {
 // string is program text), and nothing of it is ever executed. What the entry prints ("Too
 // long", "Syntax error", "Out of memory") reaches the capture. digits: the first digit.
 void check_enter(const uint8_t* line, const uint8_t* digits) {
-  if (std::strlen(reinterpret_cast<const char*>(line)) > size_t(CMD_MAX)) {
+  if (ov::lineTooLong(static_cast<long long>(std::strlen(reinterpret_cast<const char*>(line))))) {
     put_str("Too long\n");
     return;
   }
@@ -316,11 +316,12 @@ int check_getKey() {
       return -1;
     }
     // A typed tab reaches the line editor as the two spaces the screen makes of it.
-    uint8_t typed[2 * LINE_MAX_PROMPT + 2];
+    uint8_t typed[ov::kTabSpaces * LINE_MAX_PROMPT + 2];
     int n = 0;
     for (const uint8_t* c = line; *c; ++c) {
-      if (*c == '\t') typed[n++] = ' ';
-      typed[n++] = *c == '\t' ? ' ' : *c;
+      if (*c != '\t') typed[n++] = *c;
+      else
+        for (int k = 0; k < ov::kTabSpaces; ++k) typed[n++] = ' ';
     }
     typed[n] = 0;
     uint8_t* digits = typed;

@@ -26,7 +26,6 @@ constexpr int A_RAM_END = 0x1180;
 
 constexpr int RAM_SIZE = A_RAM_END - A_PCG;  // 2688
 constexpr int LIST_SIZE = 1024;
-constexpr int CMD_MAX = kLineMax;
 constexpr int SCREEN_W = 32;
 constexpr int SCREEN_H = 24;
 constexpr int SCREEN_CELLS = SCREEN_W * SCREEN_H;
