@@ -236,13 +236,6 @@ void MonCC::typeKey(const QByteArray& key, std::function<void()> went) {
   if (kw::TermSendPort* term = kw::termSendPort()) term->TermKeyDown(typed);
 }
 
-void MonCC::sendToBoard(const QByteArray& bytes) {
-  if (!mTermMonitor) return;
-  // The bar's buttons are keys: they take the terminal's key road, so ESC stops the board at the
-  // next line end of a long send instead of waiting for its end.
-  if (kw::TermSendPort* term = kw::termSendPort()) term->TermKeyDown(bytes);
-}
-
 // ---- Bar
 
 void MonCC::ResetBB_Action() {
@@ -255,7 +248,7 @@ void MonCC::CursorBB_Action() {
   const bool wasDirect = mCursor;
   mCursor = !mCursor;
   showMode();
-  if (!wasDirect) sendToBoard(QByteArray(1, '\x1B'));
+  if (!wasDirect) typeKey(QByteArray(1, '\x1B'));
 }
 
 void MonCC::RunBB_Action() {
@@ -272,7 +265,7 @@ void MonCC::RunPU_Change(int row) {
 }
 
 void MonCC::EscBB_Action() {
-  if (!mCursor) sendToBoard(QByteArray(1, '\x1B'));
+  if (!mCursor) typeKey(QByteArray(1, '\x1B'));
   DoESC();
 }
 

@@ -104,14 +104,13 @@ private:
   void modeChanged() override;
   void showMode();
   void placeModePopup();
-  // Sends bytes through the terminal's write, in turn with the other queued sends; only while
-  // mirroring.
-  void sendToBoard(const QByteArray& bytes);
   // Keys typed to the board in turn with the queued sends (then runs after they went): the
   // refresh's, which must not stop a send. typeNow types them at once.
   void typeInTurn(const QByteArray& keys, std::function<void()> then = {});
   void typeNow(const QByteArray& keys);
-  // One key on the terminal's key road (went runs as it goes); only while mirroring.
+  // One key on the terminal's key road (went runs as it goes); only while mirroring. The bar's
+  // buttons are keys, so its ESC stops the board at the next line end of a long send instead of
+  // waiting for its end.
   void typeKey(const QByteArray& key, std::function<void()> went = {});
   // The board's screen cleared with the monitor's: ESC first, as a key (Reset: it stops a send
   // at its next line end) or in turn with the queued sends (the opening, which must not stop

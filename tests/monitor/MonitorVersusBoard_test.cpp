@@ -149,6 +149,7 @@ TEST_F(MonitorVersusBoard, OpenedOrResetWhileAProgramRunsBothScreensStartEqual) 
     const char* name;
     std::function<void()> before;  // what the board does when the monitor acts
     bool reset;                    // Reset in the open monitor, else the monitor opened
+    bool newProgram = false;       // the board's program is one of the job's afterwards
   };
   const Case cases[] = {
       {"opened at the prompt", [] {}, false},
@@ -157,6 +158,15 @@ TEST_F(MonitorVersusBoard, OpenedOrResetWhileAProgramRunsBothScreensStartEqual) 
       {"Reset at the prompt", [] {}, true},
       {"Reset during a run", [&] { runBehind(loop, "RUNNING\n"); }, true},
       {"Reset during an INPUT", [&] { runBehind("10 INPUT A\n", "?"); }, true},
+      // The dump turns the board's screen off and runs a program of its own: the Reset's stop
+      // gives the screen back with a line the board answers, and the screens are cleared after it.
+      {"Reset during a character dump",
+       [&] {
+         core->naviTargetOS = [] { return 1; };
+         ASSERT_TRUE(core->ExportCharData());
+         ASSERT_TRUE(kwtest::waitUntil([&] { return core->mRecOnly && app->wire().contains("RUN\n"); }));
+       },
+       true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,6 +177,11 @@ TEST_F(MonitorVersusBoard, OpenedOrResetWhileAProgramRunsBothScreensStartEqual) 
     if (c.reset) window()->mcc()->ResetBB()->click();
     else open();
     waitCleared();
+    // The dump's program took the place of the read-back: typed again where both screens see it.
+    if (c.newProgram) {
+      type(montest::kReadBackLine);
+      kwtest::spin(300);
+    }
     expectSameScreens();
   }
 }
