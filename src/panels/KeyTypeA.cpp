@@ -2,17 +2,9 @@
 #include "panels/KeyTypeA.h"
 
 #include "panels/PadCommands.h"
-#include "platform/SequenceRunner.h"
 
 using PadCommands::KeyButton;
-
-namespace {
-
-void send(kw::TermSendPort* term, qint64 machine, KeyButton button) {
-  if (auto seq = PadCommands::keyCommand(term, machine, button)) kw::sequenceRunner().enqueue(std::move(*seq));
-}
-
-}  // namespace
+using PadCommands::pressKey;
 
 KeyTypeA::KeyTypeA(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("KeyTypeAc"));
@@ -42,9 +34,9 @@ KeyTypeA::KeyTypeA(QWidget* parent) : QWidget(parent) {
   connect(mIndBB, &QToolButton::clicked, this, &KeyTypeA::IndBB_Action);
 }
 
-void KeyTypeA::IndBB_Action() { send(mTw, mTargetOS, KeyButton::Ind); }
-void KeyTypeA::EcsBB_Action() { send(mTw, mTargetOS, KeyButton::Ecs); }
-void KeyTypeA::PupBB_Action() { send(mTw, mTargetOS, KeyButton::Pup); }
-void KeyTypeA::PdwnBB_Action() { send(mTw, mTargetOS, KeyButton::Pdwn); }
-void KeyTypeA::EndBB_Action() { send(mTw, mTargetOS, KeyButton::End); }
-void KeyTypeA::HomeBB_Action() { send(mTw, mTargetOS, KeyButton::Home); }
+void KeyTypeA::IndBB_Action() { pressKey(mTw, mTargetOS, KeyButton::Ind); }
+void KeyTypeA::EcsBB_Action() { pressKey(mTw, mTargetOS, KeyButton::Ecs); }
+void KeyTypeA::PupBB_Action() { pressKey(mTw, mTargetOS, KeyButton::Pup); }
+void KeyTypeA::PdwnBB_Action() { pressKey(mTw, mTargetOS, KeyButton::Pdwn); }
+void KeyTypeA::EndBB_Action() { pressKey(mTw, mTargetOS, KeyButton::End); }
+void KeyTypeA::HomeBB_Action() { pressKey(mTw, mTargetOS, KeyButton::Home); }

@@ -3,6 +3,8 @@
 
 #include "charset/RbtModule.h"
 #include "platform/AppGlobals.h"
+#include "platform/SequenceRunner.h"
+#include "platform/TermSendPort.h"
 #include "platform/WireText.h"
 #include "prefs/Localize.h"
 
@@ -113,35 +115,42 @@ SendSequence macroCommand(kw::TermSendPort* target, const QString& macro) {
   return seq;
 }
 
-std::optional<SendSequence> keyCommand(kw::TermSendPort* target, qint64 machine, KeyButton button) {
+std::optional<QByteArray> keyCode(qint64 machine, KeyButton button) {
   if (machine != 1 && machine != 2) return std::nullopt;
-  SendSequence seq(target);
-  auto key = [&](char code) { seq.Key(QByteArray(1, code)); };
   const bool fennick = machine == 2;
+  const auto key = [](char code) { return std::optional<QByteArray>(QByteArray(1, code)); };
   switch (button) {
-    case KeyButton::Ecs:
-      key(0x1B);
-      seq.IfMirroring(SendSequence().Mode(MonitorMode::ESC));
-      break;
-    case KeyButton::Ind:
-      // The monitor switches its typing mode on reading the typed 17, as the board does.
-      key(0x11);
-      break;
-    case KeyButton::Home: key(fennick ? 0x04 : 0x12); break;
-    case KeyButton::End:
-      if (fennick) return std::nullopt;
-      key(0x17);
-      break;
-    case KeyButton::Pup:
-      if (fennick) seq.Type(typedText(QStringLiteral("vi") + AppModule::gLF));
-      else key(0x13);
-      break;
-    case KeyButton::Pdwn:
-      if (fennick) seq.Type(typedText(QStringLiteral("ms") + AppModule::gLF));
-      else key(0x14);
-      break;
+    // The terminal puts a mirroring monitor into direct mode for the typed ESC, and the monitor
+    // switches its typing mode on reading the typed 17, as the board does.
+    case KeyButton::Ecs: return key(0x1B);
+    case KeyButton::Ind: return key(0x11);
+    case KeyButton::Home: return key(fennick ? 0x04 : 0x12);
+    case KeyButton::End: return fennick ? std::nullopt : key(0x17);
+    case KeyButton::Pup: return fennick ? std::nullopt : key(0x13);
+    case KeyButton::Pdwn: return fennick ? std::nullopt : key(0x14);
   }
-  return seq;
+  return std::nullopt;
+}
+
+std::optional<SendSequence> keyCommand(kw::TermSendPort* target, qint64 machine, KeyButton button) {
+  if (machine != 2) return std::nullopt;
+  SendSequence seq(target);
+  switch (button) {
+    case KeyButton::Pup: seq.Type(typedText(QStringLiteral("vi") + AppModule::gLF)); return seq;
+    case KeyButton::Pdwn: seq.Type(typedText(QStringLiteral("ms") + AppModule::gLF)); return seq;
+    default: return std::nullopt;
+  }
+}
+
+void pressKey(kw::TermSendPort* target, qint64 machine, KeyButton button) {
+  if (!target) return;
+  if (const std::optional<QByteArray> code = keyCode(machine, button)) {
+    kw::BoardKey key;
+    key.text = *code;
+    target->TermKeyDown(key);
+  } else if (auto seq = keyCommand(target, machine, button)) {
+    kw::sequenceRunner().enqueue(std::move(*seq));
+  }
 }
 
 SendSequence characterKey(kw::TermSendPort* target, int code) {

@@ -45,8 +45,15 @@ kw::SendSequence scriptCommand(kw::TermSendPort* target, const QString& caption,
 kw::SendSequence macroCommand(kw::TermSendPort* target, const QString& macro);
 
 enum class KeyButton { Ecs, Home, End, Pup, Pdwn, Ind };
-// The key pad's send for a machine; nullopt where the button does nothing.
+// The board code a key pad button types on a machine as a key; none where it types a command
+// or nothing.
+std::optional<QByteArray> keyCode(qint64 machine, KeyButton button);
+// The command a key pad button types on a machine where it types no single key (the script
+// machine's PageUp and PageDown); none otherwise.
 std::optional<kw::SendSequence> keyCommand(kw::TermSendPort* target, qint64 machine, KeyButton button);
+// A press of a key pad button. Its key takes the terminal's one key road, as a typed key does:
+// ESC stops a send and the jobs at once instead of waiting behind them. A command is queued.
+void pressKey(kw::TermSendPort* target, qint64 machine, KeyButton button);
 
 // One character button: the code with its shown form, as a key.
 kw::SendSequence characterKey(kw::TermSendPort* target, int code);

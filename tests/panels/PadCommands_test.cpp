@@ -122,6 +122,8 @@ TEST(PadText, TilePadEnableTable) {
   EXPECT_FALSE(PadCommands::tileEnablesForView(2).codeControls);
 }
 
+// A pad key takes the terminal's key road (which stops a send and the jobs for ESC and keeps a
+// mirroring monitor's mode), the script machine's commands are queued.
 TEST(KeyCommands, BytesPerMachineAndMonitorSteps) {
   struct Case {
     const char* name;
@@ -131,17 +133,17 @@ TEST(KeyCommands, BytesPerMachineAndMonitorSteps) {
     QList<Call> calls;
   };
   const QList<Case> cases = {
-      {"ESC 1", 1, KeyButton::Ecs, false, {at(0, "DoSendHex", bytes({0x1B}))}},
-      {"ESC 1 mirrored", 1, KeyButton::Ecs, true, {at(0, "DoSendHex", bytes({0x1B})), at(0, "DoESC")}},
-      {"ESC 2 mirrored", 2, KeyButton::Ecs, true, {at(0, "DoSendHex", bytes({0x1B})), at(0, "DoESC")}},
-      {"Ins 1", 1, KeyButton::Ind, false, {at(0, "DoSendHex", bytes({0x11}))}},
+      {"ESC 1", 1, KeyButton::Ecs, false, {at(0, "TermKeyDown", bytes({0x1B}))}},
+      {"ESC 1 mirrored", 1, KeyButton::Ecs, true, {at(0, "TermKeyDown", bytes({0x1B}))}},
+      {"ESC 2 mirrored", 2, KeyButton::Ecs, true, {at(0, "TermKeyDown", bytes({0x1B}))}},
+      {"Ins 1", 1, KeyButton::Ind, false, {at(0, "TermKeyDown", bytes({0x11}))}},
       // One switch of the typing mode: the monitor reads it from the typed 17.
-      {"Ins 1 mirrored", 1, KeyButton::Ind, true, {at(0, "DoSendHex", bytes({0x11}))}},
-      {"Home 1", 1, KeyButton::Home, false, {at(0, "DoSendHex", bytes({0x12}))}},
-      {"End 1", 1, KeyButton::End, false, {at(0, "DoSendHex", bytes({0x17}))}},
-      {"PageUp 1", 1, KeyButton::Pup, false, {at(0, "DoSendHex", bytes({0x13}))}},
-      {"PageDown 1", 1, KeyButton::Pdwn, false, {at(0, "DoSendHex", bytes({0x14}))}},
-      {"Home 2", 2, KeyButton::Home, false, {at(0, "DoSendHex", bytes({0x04}))}},
+      {"Ins 1 mirrored", 1, KeyButton::Ind, true, {at(0, "TermKeyDown", bytes({0x11}))}},
+      {"Home 1", 1, KeyButton::Home, false, {at(0, "TermKeyDown", bytes({0x12}))}},
+      {"End 1", 1, KeyButton::End, false, {at(0, "TermKeyDown", bytes({0x17}))}},
+      {"PageUp 1", 1, KeyButton::Pup, false, {at(0, "TermKeyDown", bytes({0x13}))}},
+      {"PageDown 1", 1, KeyButton::Pdwn, false, {at(0, "TermKeyDown", bytes({0x14}))}},
+      {"Home 2", 2, KeyButton::Home, false, {at(0, "TermKeyDown", bytes({0x04}))}},
       {"End 2", 2, KeyButton::End, false, {}},
       {"PageUp 2", 2, KeyButton::Pup, false,
        {at(0, "DoSendHexAsc", "v", "v"), at(10, "DoSendHexAsc", "i", "i"), at(20, "DoSendHexAsc", "\r", "\n")}},
@@ -156,7 +158,7 @@ TEST(KeyCommands, BytesPerMachineAndMonitorSteps) {
     PanelRig rig;
     AppModule::gRTR = QStringLiteral("\r");
     rig.mirror(c.mirroring);
-    if (auto seq = PadCommands::keyCommand(&rig.term, c.machine, c.button)) kw::sequenceRunner().enqueue(*seq);
+    PadCommands::pressKey(&rig.term, c.machine, c.button);
     rig.finish();
     EXPECT_EQ(rig.line.calls, c.calls);
   }

@@ -313,7 +313,7 @@ TEST(SidePanel, PadsSendThroughTheInstalledTerminalCharactersFollowTheBinding) {
   EXPECT_EQ(rig.area.toPlainText(), QStringLiteral("A"));
   rig.navi->KeyTypeAc()->HomeBB()->click();
   rig.finish();
-  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "DoSendHex", bytes({0x12}))});
+  EXPECT_EQ(rig.line.calls, QList<Call>{at(0, "TermKeyDown", bytes({0x12}))});
 
   NaviRig terminal;
   terminal.open(1, true);

@@ -6,6 +6,7 @@
 #include "monitor/MonCC.h"
 #include "monitor/MonWin.h"
 #include "monitor/RealMonitor.h"
+#include "panels/KeyTypeA.h"
 #include "platform/CaptureSinks.h"
 #include "platform/FileDispatchPort.h"
 #include "platform/SequenceRunner.h"
@@ -101,7 +102,7 @@ QString sixLines() {
 // How a job is stopped: the Escape key; the monitor's Reset, whose bytes begin with ESC; or
 // Escape with a key typed before the Escape has reached the board (it waits for the end of the
 // line being typed).
-enum class Stop { Escape, MonitorReset, EscapeThenKey, EscapeThenReturn };
+enum class Stop { Escape, MonitorReset, PadEscape, EscapeThenKey, EscapeThenReturn };
 
 // Any key that stops the board stops a dump, a slot listing or an import wherever it stands:
 // nothing of the job that would change the board's program (NEW, LOAD, RUN) follows the stop; a
@@ -135,6 +136,8 @@ TEST_F(OrvaneTermTest, AStopEndsEveryJobWhereverItStands) {
        [this] { EXPECT_TRUE(core->ExportCharData()); }, typing("VID"), "10 ?\"MINE\""},
       {"dump being typed, monitor Reset", Stop::MonitorReset, [this] { EXPECT_TRUE(core->ExportCharData()); },
        typing("VID"), "10 ?\"MINE\""},
+      {"dump running, the pad's ESC", Stop::PadEscape, [this] { EXPECT_TRUE(core->ExportCharData()); },
+       [this] { return core->mRecOnly && wireHas("RUN\n"); }, "20 ?PEEK(I)"},
       {"dump running, monitor Reset", Stop::MonitorReset, [this] { EXPECT_TRUE(core->ExportCharData()); },
        [this] { return core->mRecOnly && wireHas("RUN\n"); }, "20 ?PEEK(I)"},
       {"import being typed", Stop::Escape, [this] { core->DoAcquireList(QStringLiteral("3")); }, typing("CLS\n"),
@@ -143,6 +146,8 @@ TEST_F(OrvaneTermTest, AStopEndsEveryJobWhereverItStands) {
        "10 ?\"SLOT\""},
       {"import being typed, a key before the Escape's line end", Stop::EscapeThenKey,
        [this] { core->DoAcquireList(QStringLiteral("3")); }, typing("\x14\nCL"), "10 ?\"MINE\""},
+      {"import listing, the pad's ESC", Stop::PadEscape, [this] { core->DoAcquireList(QStringLiteral("3")); },
+       typing("LIST\n"), "10 ?\"SLOT\""},
       {"import listing, monitor Reset", Stop::MonitorReset, [this] { core->DoAcquireList(QStringLiteral("3")); },
        typing("LIST\n"), "10 ?\"SLOT\""},
       {"slot listing waiting behind a send", Stop::Escape,
@@ -157,6 +162,8 @@ TEST_F(OrvaneTermTest, AStopEndsEveryJobWhereverItStands) {
        [this] { return core->mRecOnly && wireHas("FILES0\n"); }, "10 ?\"MINE\""},
       {"slot listing being typed, a key before the Escape's line end", Stop::EscapeThenKey,
        [this] { core->GetRomList(); }, typing("VID"), "10 ?\"MINE\""},
+      {"slot listing being typed, the pad's ESC", Stop::PadEscape, [this] { core->GetRomList(); },
+       typing("VIDEO0\n"), "10 ?\"MINE\""},
       {"slot listing running, monitor Reset", Stop::MonitorReset, [this] { core->GetRomList(); },
        [this] { return core->mRecOnly && wireHas("FILES0\n"); }, "10 ?\"MINE\""},
   };
@@ -176,6 +183,13 @@ TEST_F(OrvaneTermTest, AStopEndsEveryJobWhereverItStands) {
         window->mcc()->ResetBB()->click();
         typedAfter = monitor::BoardClear::kClearKeys;  // the Reset clears the board once it is quiet
         break;
+      case Stop::PadEscape: {
+        KeyTypeA pad;
+        pad.mTw = kw::termSendPort();
+        pad.mTargetOS = 1;
+        pad.EcsBB()->click();
+        break;
+      }
       case Stop::EscapeThenKey:
         core->TermKeyDown("\x1b");
         core->TermKeyDown("L");
