@@ -244,11 +244,14 @@ TEST(Catalogue, ImageLinesAreReadAsAShellReadsThem) {
       {"address alone", "0x1000", "0x1000 "},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    const QByteArray script = QByteArray("esptool.py --chip esp32 write_flash \\\n") + row.line + " \\\n\n";
-    const QList<QStringList> commands = FirmCatalogue::flashCommands(script);
-    ASSERT_EQ(commands.size(), 1);
-    EXPECT_EQ(commands[0], words(QStringLiteral(" --chip esp32 write_flash  ") + QString::fromUtf8(row.stored)));
+    // A script saved with CR LF line ends reads the same.
+    for (const QByteArray eol : {QByteArray("\n"), QByteArray("\r\n")}) {
+      SCOPED_TRACE(row.name + std::string(eol.size() == 1 ? " (LF)" : " (CR LF)"));
+      const QByteArray script = "esptool.py --chip esp32 write_flash \\" + eol + row.line + " \\" + eol + eol;
+      const QList<QStringList> commands = FirmCatalogue::flashCommands(script);
+      ASSERT_EQ(commands.size(), 1);
+      EXPECT_EQ(commands[0], words(QStringLiteral(" --chip esp32 write_flash  ") + QString::fromUtf8(row.stored)));
+    }
   }
 }
 
