@@ -4,6 +4,7 @@
 #include "firmware/CommandLine.h"
 
 #include "platform/SafeSave.h"
+#include "platform/ShellForm.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -546,7 +547,9 @@ QByteArray FirmCatalogue::imageDescription(const QString& base, const QString& v
   };
   first(QStringLiteral("<--ReplaceVersion-->"), version);
   first(QStringLiteral("<--ReplacePath-->"), base);
-  first(QStringLiteral("<--ReplaceFileName-->"), fileName);
+  // The command is read back into words as a shell reads them, from a JSON string: the name is
+  // one word however it is spelt.
+  first(QStringLiteral("<--ReplaceFileName-->"), kw::shellForm(fileName).replace(u'\\', QStringLiteral("\\\\")));
   return text.toUtf8();
 }
 

@@ -47,7 +47,9 @@ PortHolder ownedBy(const QObject* owner, PortHolder holder) {
   holder.close = [life, f = std::move(holder.close)] {
     if (life) f();
   };
-  holder.closedPort = [life, f = std::move(holder.closedPort)] { return life ? f() : QString(); };
+  // A holder that notes no port keeps noting none.
+  if (holder.closedPort)
+    holder.closedPort = [life, f = std::move(holder.closedPort)] { return life ? f() : QString(); };
   holder.reopen = [life, f = std::move(holder.reopen)] {
     if (life) f();
   };

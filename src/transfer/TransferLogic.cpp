@@ -142,7 +142,11 @@ QString cardFolder(const QString& site, const QString& cardAddress) {
   const qsizetype at = cardAddress.isEmpty() ? -1 : folder.indexOf(cardAddress, 0, Qt::CaseInsensitive);
   if (at >= 0) folder.remove(at, cardAddress.size());
   if (folder.endsWith(u'/')) folder.chop(1);
-  return folder;
+  // Escapes the user typed are read as in any other typed address (joinAddress), so the folder
+  // is encoded once, for its query value.
+  QUrl typed;
+  typed.setPath(folder, QUrl::TolerantMode);
+  return typed.path(QUrl::FullyDecoded);
 }
 
 QString formQuoted(const QString& value) {

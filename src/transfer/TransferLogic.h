@@ -92,7 +92,8 @@ std::optional<QStringList> ftpUploadArgs(const QString& proxyAddress, const QStr
 
 // Whether site lies below the card's address (the address, then "/"), letter case ignored.
 bool isCardSite(const QString& site, const QString& cardAddress);
-// The card folder of a site: the card's address removed, one trailing "/" removed.
+// The card folder of a site: the card's address removed, one trailing "/" removed, the escapes
+// the user typed decoded.
 QString cardFolder(const QString& site, const QString& cardAddress);
 // The four card calls, in order, each starting with the client's arguments, silent (the output
 // is the card's answer): write protect, time stamp, folder (percent-encoded but for "/"), and

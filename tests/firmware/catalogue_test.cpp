@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -243,11 +244,14 @@ TEST(Catalogue, ImageLinesAreReadAsAShellReadsThem) {
       {"address alone", "0x1000", "0x1000 "},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    const QByteArray script = QByteArray("esptool.py --chip esp32 write_flash \\\n") + row.line + " \\\n\n";
-    const QList<QStringList> commands = FirmCatalogue::flashCommands(script);
-    ASSERT_EQ(commands.size(), 1);
-    EXPECT_EQ(commands[0], words(QStringLiteral(" --chip esp32 write_flash  ") + QString::fromUtf8(row.stored)));
+    // A script saved with CR LF line ends reads the same.
+    for (const QByteArray eol : {QByteArray("\n"), QByteArray("\r\n")}) {
+      SCOPED_TRACE(row.name + std::string(eol.size() == 1 ? " (LF)" : " (CR LF)"));
+      const QByteArray script = "esptool.py --chip esp32 write_flash \\" + eol + row.line + " \\" + eol + eol;
+      const QList<QStringList> commands = FirmCatalogue::flashCommands(script);
+      ASSERT_EQ(commands.size(), 1);
+      EXPECT_EQ(commands[0], words(QStringLiteral(" --chip esp32 write_flash  ") + QString::fromUtf8(row.stored)));
+    }
   }
 }
 
@@ -324,6 +328,48 @@ TEST(Catalogue, DroppedImageBecomesAnEntry) {
   bare.mFirmFolderX = s.at(QStringLiteral("firmwares"));
   bare.LoadFirmJsonFolder(s.at(QStringLiteral("drop")), false);
   EXPECT_TRUE(bare.mFirm.isEmpty());
+}
+
+// A dropped image whose name a shell would read as more than one plain word reaches the tool as
+// that one file: the description written for it says the name so, and the command built from the
+// entry, read by /bin/sh, names the copied image.
+TEST(Catalogue, ADroppedImagesNameIsOneWordOfItsCommand) {
+  const struct {
+    const char* name;
+    const char* file;
+  } rows[] = {
+      {"a blank", "my app.bin"},
+      {"a blank and parentheses", "app (v2).bin"},
+      {"an ampersand", "a&b.bin"},
+      {"a single quote", "it's.bin"},
+      {"a dollar", "a$b.bin"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scratch s;
+    QDir().mkpath(s.at(QStringLiteral("firmwares")));
+    const QString fileName = QString::fromUtf8(row.file);
+    const QString image = s.write(QStringLiteral("drop/") + fileName, "image");
+    FirmCatalogue c;
+    c.mFirmFolderX = s.at(QStringLiteral("firmwares"));
+    c.LoadFirmJsonFile(image, true);
+    ASSERT_EQ(c.mFirm.size(), 1);
+    firmware::EspCommandInputs in;
+    in.tool = s.stub(QStringLiteral("esptool/esptool"));
+    in.port = QStringLiteral("ttyUSB0");
+    in.baud = QStringLiteral("921600");
+    in.chip = QStringLiteral("esp32");
+    const std::optional<QString> line = firmware::MakeCommand(*c.mFirm[0], in);
+    ASSERT_TRUE(line);
+    QTemporaryDir empty;
+    const QStringList words = fwtest::shWords(*line, empty.path());
+    const QString copied = s.at(QStringLiteral("firmwares/") + fileName.chopped(4) + u'/' + fileName);
+    ASSERT_TRUE(QFileInfo::exists(copied));
+    const qsizetype at = words.indexOf(QStringLiteral("0x10000"));
+    ASSERT_GE(at, 0) << line->toStdString();
+    EXPECT_EQ(words.value(at + 1), copied) << line->toStdString();
+    EXPECT_EQ(words.value(at + 2), QStringLiteral("0x8000")) << line->toStdString();
+  }
 }
 
 TEST(Catalogue, NothingReachesOutsideItsFolder) {

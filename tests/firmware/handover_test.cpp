@@ -336,3 +336,35 @@ TEST_F(HandoverTest, ARunClaimsTheDeviceItsCommandNames) {
     EXPECT_EQ(core().MySerial().settings().baud, 57600);
   }
 }
+
+// A connection that notes no port of its own when closed is reopened at the run's end all the
+// same, whether its window keeps it weakly or not; once its window has gone it is not reached.
+TEST(OwnedHolder, AConnectionThatNotesNoPortIsReopenedWhileItsWindowLives) {
+  const struct {
+    const char* name;
+    bool windowGoes;
+    int reopened;
+  } rows[] = {
+      {"the window lives", false, 1},
+      {"the window has gone", true, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto window = std::make_unique<QObject>();
+    bool open = true;
+    int reopened = 0;
+    firmware::PortHolder holder;
+    holder.openPort = [&open] { return open ? QStringLiteral("ttyOWNED0") : QString(); };
+    holder.close = [&open] { open = false; };
+    holder.reopen = [&open, &reopened] {
+      open = true;
+      ++reopened;
+    };
+    firmware::PortHandover run;
+    ASSERT_TRUE(run.take({QStringLiteral("ttyOWNED0")}, {firmware::ownedBy(window.get(), holder)}));
+    EXPECT_FALSE(open);
+    if (row.windowGoes) window.reset();
+    run.giveBack();
+    EXPECT_EQ(reopened, row.reopened);
+  }
+}

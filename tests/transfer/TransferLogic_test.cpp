@@ -147,6 +147,14 @@ TEST(TransferLogic, CardCalls) {
     const char *site, *folder;
   } const folders[] = {{"http://card/files/", "/files"}, {"http://card/A//", "/A/"}, {"http://card/", ""}};
   for (const Folder& f : folders) EXPECT_EQ(cardFolder(QString::fromUtf8(f.site), card), QString::fromUtf8(f.folder));
+  // A site typed with escapes asks for the same folder as one typed plain, as any address does:
+  // the folder is encoded once.
+  for (const char* typed : {"http://card/my%20dir%26x/", "http://card/my dir%26x/", "http://card/my%20dir&x"}) {
+    SCOPED_TRACE(typed);
+    EXPECT_EQ(cardCalls(card, QString::fromUtf8(typed), QStringLiteral("/t/5.bin"), QStringLiteral("5.bin"))[2].last(),
+              QStringLiteral("http://card/upload.cgi?UPDIR=/my%20dir%26x"));
+  }
+  EXPECT_EQ(cardFolder(QStringLiteral("http://card/100%/a%zz"), card), QStringLiteral("/100%/a%zz"));
   const QList<QStringList> calls =
       cardCalls(card, QStringLiteral("http://card/my dir&x/"), QStringLiteral("/t/a\"b.bin"), QStringLiteral("5.bin"));
   ASSERT_EQ(calls.size(), 4);

@@ -7,6 +7,7 @@
 #include "app/toolwin.h"
 #include "formats/FileTypes1.h"
 #include "formats/MemoryImage.h"
+#include "formats/ProgramLoad.h"
 #include "formats/RAZarLink.h"
 #include "platform/WebEmulatorPort.h"
 #include "platform/WindowPorts.h"
@@ -238,6 +239,14 @@ TEST_F(WebWinTest, SavingAStackFileKeepsItsOtherSlots) {
   };
   ASSERT_TRUE(waitFor([&] { return readBack().right(1024) == saved; }, 8000));
   EXPECT_EQ(readBack(), slot2 + slot1 + saved);
+  // As the loader opens it: the page's program in slot 0, the others as they were.
+  const char* const programs[] = {"20 END", "10 PRINT 1", "10 PRINT 2"};
+  for (qint64 slot = 0; slot < 3; ++slot) {
+    SCOPED_TRACE(slot);
+    OVFDModule::ProgramText reopened = OVFDModule::LoadProgram(path, slot);
+    ASSERT_TRUE(reopened.status.ok());
+    EXPECT_EQ(reopened.text.remove(QChar(0xFEFF)).trimmed(), QString::fromLatin1(programs[slot]));
+  }
   EXPECT_TRUE(services->fake.messages().isEmpty()) << services->fake.messages().join(u'|').toStdString();
 }
 
