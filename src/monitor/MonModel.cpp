@@ -198,7 +198,7 @@ void MonModel::key(std::uint8_t k) {
   if (k != 10) return;
   int start = 0;
   const int length = screen.entered_line(&start);
-  if (length == 0 || length > ov::kLineMax) return;  // nothing runs, or "Too long"
+  if (length == 0 || ov::lineTooLong(length)) return;  // nothing runs, or "Too long"
   lineEntered(std::string_view(reinterpret_cast<const char*>(mVram.data()) + start, std::size_t(length)));
 }
 
