@@ -253,8 +253,10 @@ void pump(const std::shared_ptr<Shared>& shared) {
     const bool kept = result.finished && (result.error == QKeychain::NoError ||
                                           (entry.text.isEmpty() && result.error == QKeychain::EntryNotFound));
     if (kept) {
-      // A copy the file still holds from a run without a keychain is stale now.
-      if (!shared->closed) fileWrite(entry.file, name, QString());
+      // A copy the file still holds from a run without a keychain is stale now, unless the
+      // entry went to the file meanwhile (a write after the keychain stopped answering): that
+      // copy is newer than this one.
+      if (!shared->closed && shared->pending.contains(name)) fileWrite(entry.file, name, QString());
       if (shared->pending.value(name).text == entry.text && !shared->queue.contains(name)) shared->pending.remove(name);
     } else {
       if (!result.finished) {
