@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace ov {
 
@@ -42,24 +43,29 @@ char g_dbg_outbuf[CAPTURE_MAX + 1];
 int g_dbg_outlen = 0;
 uint8_t g_dbg_stopped = 0;  // STOP at a stop ended the run
 
-// Standard input, read in blocks.
+// Standard input, read in blocks. What a running debug run takes in while it looks for the end
+// of its input is kept for its next stop, however much it is, so the end behind it is always
+// seen; only a peer that writes without end is held at INPUT_KEPT_MAX bytes.
+constexpr long READ_BLOCK = 4096;
+constexpr size_t INPUT_KEPT_MAX = size_t(16) << 20;
 struct Input {
-  uint8_t buf[4096];
-  int pos = 0, len = 0;
+  std::vector<uint8_t> buf;
+  size_t pos = 0;
   bool eof = false;
 } g_in;
 
 // ---- input ----------------------------------------------------------------------------------
 int read_byte() {
-  if (g_in.pos == g_in.len) {
+  if (g_in.pos == g_in.buf.size()) {
     if (g_in.eof) return -1;
-    const long n = g_hooks.read(g_in.buf, sizeof g_in.buf);
+    g_in.buf.resize(size_t(READ_BLOCK));
+    g_in.pos = 0;
+    const long n = g_hooks.read(g_in.buf.data(), READ_BLOCK);
+    g_in.buf.resize(n > 0 ? size_t(n) : 0);
     if (n <= 0) {
       g_in.eof = true;
       return -1;
     }
-    g_in.len = int(n);
-    g_in.pos = 0;
   }
   return g_in.buf[g_in.pos++];
 }
@@ -370,18 +376,20 @@ void proto_command_done(int r) {
 
 void proto_poll_input() {
   if (g_in.eof || !g_hooks.read_ready) return;
-  if (g_in.pos > 0) {
-    std::memmove(g_in.buf, g_in.buf + g_in.pos, size_t(g_in.len - g_in.pos));
-    g_in.len -= g_in.pos;
-    g_in.pos = 0;
-  }
-  // A full buffer of unread commands: the end cannot be seen yet; the next stop reads them.
-  if (g_in.len == int(sizeof g_in.buf)) return;
-  const long n = g_hooks.read_ready(g_in.buf + g_in.len, long(sizeof g_in.buf) - g_in.len);
-  if (n > 0) g_in.len += int(n);
-  if (n == 0) {
-    g_in.eof = true;
-    end_of_input();
+  g_in.buf.erase(g_in.buf.begin(), g_in.buf.begin() + long(g_in.pos));
+  g_in.pos = 0;
+  // Everything that waits is taken now, so an end behind it is seen at once.
+  while (g_in.buf.size() < INPUT_KEPT_MAX) {
+    const size_t kept = g_in.buf.size();
+    g_in.buf.resize(kept + size_t(READ_BLOCK));
+    const long n = g_hooks.read_ready(g_in.buf.data() + kept, READ_BLOCK);
+    g_in.buf.resize(kept + (n > 0 ? size_t(n) : 0));
+    if (n < 0) return;
+    if (n == 0) {
+      g_in.eof = true;
+      end_of_input();
+      return;
+    }
   }
 }
 

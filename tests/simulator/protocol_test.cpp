@@ -302,15 +302,20 @@ TEST(DebugRun, EndContract) {
 // process: an editor that only closes the pipe leaves no process behind. Each reply has a time
 // limit.
 TEST(DebugRun, EndOfInputEndsARunningProgram) {
-  static constexpr struct {
+  std::string steps;
+  for (int i = 0; i < 1000; ++i) steps += "STEP\n";
+  const struct {
     const char* name;
-    const char* input;
+    std::string input;
   } rows[] = {
       {"STOP pending", "10 GOTO 10\nCONT\nSTOP\n"},
       {"nothing pending", "10 GOTO 10\nCONT\n"},
       {"waiting loop", "10 WAIT 1:GOTO 10\nCONT\n"},
       {"printing loop", "10 PRINT A:A=A+1:GOTO 10\nCONT\n"},
       {"after a stop", "BRKS 20\n10 A=1\n20 GOTO 20\nCONT\nCONT\n"},
+      // More commands wait than one read of the input takes: the end behind them still counts.
+      {"5 KB of commands waiting", "BRKS\n10 GOTO 10\nCONT\n" + steps},
+      {"waiting loop, 5 KB waiting", "10 WAIT 1:GOTO 10\nCONT\n" + steps},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
