@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 
 namespace {
@@ -141,9 +140,8 @@ TEST(CheckAgreesWithTheBoard, GeneratedPrograms) {
   const std::string home = simtest::tempDir();
   const std::vector<std::string> env = {"HOME=" + home, "XDG_DATA_HOME=" + home + "/data"};
   int clean = 0, stopped = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-  for (int run = 0; run < 60 || (run < 400 && std::chrono::steady_clock::now() < deadline); ++run) {
-    const bool fault = run % 3 == 2;
+  for (int run = 0; run < 60; ++run) {
+    const bool fault = run % 2 == 1;
     const std::string program = m.program(fault);
     SCOPED_TRACE(program);
     const kwtest::ProgramRun board = kwtest::runProgramOnBoard(program, 5000, env);
@@ -160,6 +158,6 @@ TEST(CheckAgreesWithTheBoard, GeneratedPrograms) {
     }
   }
   // Both kinds were judged in numbers.
-  EXPECT_GE(clean, 40);
-  EXPECT_GE(stopped, 10);
+  EXPECT_EQ(clean, 30);
+  EXPECT_GE(stopped, 20);
 }
