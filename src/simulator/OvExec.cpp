@@ -11,6 +11,8 @@
 #include "simulator/OvStore.h"
 #include "simulator/OvToken.h"
 
+#include <iterator>
+
 namespace ov {
 
 namespace {
@@ -35,6 +37,12 @@ void skip_line() {
   while (*g.pc) ++g.pc;
 }
 
+// Where the statement at or after p starts: spaces and colons before it are passed over.
+uint8_t* statement_at(uint8_t* p) {
+  while (*p == ' ' || *p == ':') ++p;
+  return p;
+}
+
 void sound_reset() {
   g.beepperiod = g.beeplen = 0;
   g.playtext = 0;
@@ -55,7 +63,7 @@ int target() {
   }
   if (i < 0 || i > 101) {
     raise(E_INDEX);
-    return -1;
+    return g.err ? -1 : 0;  // only a reading goes on, and it stores nothing
   }
   return g.err ? -1 : i;
 }
@@ -72,28 +80,20 @@ void command_let(int sep) {
   for (;;) {
     const int16_t v = token_expression();
     if (g.err) return;
-    var_set(idx, v);
+    if (!g.reading) var_set(idx, v);
     if (sep != K_COMMA || !array) break;
     if (token_get() != K_COMMA) {
       token_back();
       break;
     }
-    if (++idx > 101) {
-      raise(E_INDEX);
-      return;
-    }
+    if (++idx > 101 && (raise(E_INDEX), g.err)) return;
   }
   token_end();
 }
 
-// IF a [THEN] statements [ELSE statements]
-void cmd_if() {
-  const int16_t v = token_expression();
-  if (g.err) return;
-  if (v != 0) {
-    if (token_get() != K_THEN) token_back();
-    return;
-  }
+// After a false IF's condition: the rest of the line is passed over up to an ELSE (strings
+// whole); a second IF, REM or "'" passes over all of it.
+void if_skip() {
   for (;;) {
     const int t = token_get();
     if (t == T_END) {
@@ -109,6 +109,23 @@ void cmd_if() {
       return;
     }
   }
+}
+
+// IF a [THEN] statements [ELSE statements]
+void cmd_if() {
+  const int16_t v = token_expression();
+  if (g.err) return;
+  if (g.reading) {
+    // The condition is not known: both ways are read, the false one from where it goes on.
+    uint8_t* const after = g.pc;
+    if_skip();
+    g.branch = g.pc;
+    g.pc = after;
+  } else if (v == 0) {
+    if_skip();
+    return;
+  }
+  if (token_get() != K_THEN) token_back();
 }
 
 // The FOR statement's text from after the word: v = a TO b [STEP c].
@@ -135,26 +152,20 @@ bool for_header(int& idx, int16_t& a, int16_t& b, int16_t& c) {
 
 // FOR v = a TO b [STEP c]
 void cmd_for() {
-  if (g.fordepth >= FOR_MAX) {
-    raise(E_STACK);
-    return;
-  }
+  if (g.fordepth >= FOR_MAX && (raise(E_STACK), g.err)) return;
   uint8_t* head = g.pc;
   int idx;
   int16_t a, b, c;
   if (!for_header(idx, a, b, c)) return;
-  var_set(idx, a);
-  if ((c > 0 && a > b) || (c < 0 && a < b)) {
-    raise(E_ILLEGAL);
-    return;
-  }
-  if (token_end(), g.err) return;
+  if (!g.reading) var_set(idx, a);
+  if (((c > 0 && a > b) || (c < 0 && a < b)) && (raise(E_ILLEGAL), g.err)) return;
+  if (token_end(), !stmt_runs()) return;
   g.forstack[g.fordepth++] = head;
 }
 
 // NEXT
 void cmd_next() {
-  if (token_end(), g.err) return;
+  if (token_end(), !stmt_runs()) return;
   if (g.fordepth == 0) {
     raise(E_NOTMATCH);
     return;
@@ -178,6 +189,11 @@ void cmd_next() {
 void cmd_goto(bool sub) {
   const int16_t n = token_expression();
   if (g.err || (token_end(), g.err)) return;
+  if (g.reading) {
+    // A jump leaves the line; a call comes back right after its argument.
+    if (!sub) g.pc = nullptr;
+    return;
+  }
   if (sub && g.gosubdepth >= GOSUB_MAX) {
     raise(E_STACK);
     return;
@@ -190,6 +206,10 @@ void cmd_goto(bool sub) {
 
 // RETURN  /  RTN
 void cmd_return() {
+  if (g.reading) {
+    g.pc = nullptr;
+    return;
+  }
   if (g.gosubdepth == 0) {
     raise(E_NOTMATCH);
     return;
@@ -324,7 +344,7 @@ void cmd_print() {
 void cmd_locate() {
   int16_t v[3];
   const int n = stmt_args(v, 1, 3);
-  if (g.err) return;
+  if (!stmt_runs()) return;
   int x = v[0], y;
   if (n == 1) {
     y = v[0] / SCREEN_W;
@@ -358,7 +378,7 @@ void cmd_input() {
     put_c('?');
   }
   const int idx = target();
-  if (idx < 0 || (token_end(), g.err)) return;
+  if (idx < 0 || (token_end(), !stmt_runs())) return;
   if (g.scr.cy < 0) {
     raise(E_NOTMATCH);
     return;
@@ -416,7 +436,7 @@ void draw_line(int x1, int y1, int x2, int y2, int m) {
 void cmd_draw() {
   int16_t v[5];
   const int n = stmt_args(v, 2, 5);
-  if (g.err) return;
+  if (!stmt_runs()) return;
   if (n <= 3)
     screen_pset(v[0], v[1], n == 3 ? v[2] : 1);
   else
@@ -430,7 +450,8 @@ void cmd_poke() {
   while (!g.err && token_get() == K_COMMA) {
     const int16_t b = token_expression();
     if (g.err) return;
-    poke(a + i++, b);
+    if (!g.reading) poke(a + i, b);
+    ++i;
   }
   token_back();
   if (i == 0) raise(E_SYNTAX);
@@ -440,7 +461,7 @@ void cmd_poke() {
 // COPY a, b, n
 void cmd_copy() {
   int16_t v[3];
-  if (stmt_args(v, 3, 3), g.err) return;
+  if (stmt_args(v, 3, 3), !stmt_runs()) return;
   const int n = v[2] > 0 ? v[2] : -v[2];
   const int dir = v[2] > 0 ? 1 : -1;
   for (int i = 0; i < n; ++i) poke(v[0] + i * dir, peek(v[1] + i * dir));
@@ -449,7 +470,7 @@ void cmd_copy() {
 // WAIT n [, m]
 void cmd_wait() {
   int16_t v[2];
-  if (stmt_args(v, 1, 2), g.err) return;
+  if (stmt_args(v, 1, 2), !stmt_runs()) return;
   int frames = v[0] < 0 ? 0 : v[0];
   if (g_check_mode) frames = 0;
   else if (g_debug_mode && frames > 10) frames = 10;
@@ -459,7 +480,7 @@ void cmd_wait() {
 // VIDEO a [, b]
 void cmd_video() {
   int16_t v[2];
-  if (stmt_args(v, 1, 2), g.err) return;
+  if (stmt_args(v, 1, 2), !stmt_runs()) return;
   if (v[0] == 0) return;
   int m = v[0] >= 1 ? (v[0] - 1) / 2 : 0;
   if (m > 3) m = 3;
@@ -471,6 +492,10 @@ void cmd_video() {
 
 // CONT
 void cmd_cont() {
+  if (g.reading) {
+    g.pc = nullptr;
+    return;
+  }
   uint8_t* r = list_record_of(in_program(g.pc) ? g.pc : g.pcbreak);
   if (r) g.pc = r + 3;
 }
@@ -479,7 +504,7 @@ void cmd_cont() {
 void cmd_ok() {
   int16_t v[1] = {0};
   const int n = stmt_args(v, 0, 1);
-  if (g.err) return;
+  if (!stmt_runs()) return;
   if (n == 1 && v[0] == 2)
     g.key_flg |= KF_QUIET;
   else
@@ -488,6 +513,10 @@ void cmd_ok() {
 }
 
 void cmd_run() {
+  if (g.reading) {
+    g.pc = nullptr;
+    return;
+  }
   g.gosubdepth = g.fordepth = 0;
   key_clear();
   g.pc = (g.proglen > 0 && rec_ok(list_base())) ? list_base() + 3 : nullptr;
@@ -513,33 +542,33 @@ void statement(int t) {
     case K_QUESTION: cmd_print(); break;
     case K_LOCATE:
     case K_LC: cmd_locate(); break;
-    case K_CLS: if (token_end(), !g.err) screen_cls(); break;
-    case K_SCROLL: if (stmt_args(v, 1, 1), !g.err) screen_scroll(v[0]); break;
+    case K_CLS: if (token_end(), stmt_runs()) screen_cls(); break;
+    case K_SCROLL: if (stmt_args(v, 1, 1), stmt_runs()) screen_scroll(v[0]); break;
     case K_INPUT: cmd_input(); break;
     case K_POKE: cmd_poke(); break;
     case K_COPY: cmd_copy(); break;
     case K_DRAW: cmd_draw(); break;
     case K_WAIT: cmd_wait(); break;
     case K_CLV:
-    case K_CLEAR: if (token_end(), !g.err) std::memset(mem(A_VAR), 0, 256); break;
-    case K_CLK: if (token_end(), !g.err) key_clear(); break;
-    case K_CLP: if (token_end(), !g.err) std::memcpy(mem(A_PCG), CHAR_PATTERN_JP + A_PCG, 256); break;
-    case K_CLT: if (token_end(), !g.err) g.tick = g.second = 0; break;
-    case K_SRND: if (stmt_args(v, 1, 1), !g.err) rnd_seed(v[0]); break;
+    case K_CLEAR: if (token_end(), stmt_runs()) std::memset(mem(A_VAR), 0, 256); break;
+    case K_CLK: if (token_end(), stmt_runs()) key_clear(); break;
+    case K_CLP: if (token_end(), stmt_runs()) std::memcpy(mem(A_PCG), CHAR_PATTERN_JP + A_PCG, 256); break;
+    case K_CLT: if (token_end(), stmt_runs()) g.tick = g.second = 0; break;
+    case K_SRND: if (stmt_args(v, 1, 1), stmt_runs()) rnd_seed(v[0]); break;
     case K_VIDEO: cmd_video(); break;
     case K_BEEP:
       // The board's period and length counters are scaled by 0 here: only PLAY is heard.
-      if (stmt_args(v, 0, 2), !g.err) sound_reset();
+      if (stmt_args(v, 0, 2), stmt_runs()) sound_reset();
       break;
     case K_PLAY: {
       const int n = stmt_args(v, 0, 1);
-      if (g.err) break;
+      if (!stmt_runs()) break;
       g.playtext = (n == 1 && v[0] >= A_PCG) ? uint16_t(v[0]) : 0;  // signed: -1 is below #700
       g.tempo = 120;
       g.beepperiod = g.beeplen = 0;
       break;
     }
-    case K_TEMPO: if (stmt_args(v, 1, 1), !g.err) g.tempo = uint16_t(v[0]); break;
+    case K_TEMPO: if (stmt_args(v, 1, 1), stmt_runs()) g.tempo = uint16_t(v[0]); break;
     case K_LED: stmt_args(v, 1, 1); break;
     case K_OUT:
     case K_UART:
@@ -553,7 +582,11 @@ void statement(int t) {
       while (*g.pc && *g.pc != ':') ++g.pc;
       token_end();
       break;
-    case K_NEW: if (token_end(), !g.err) { list_new(); g.pc = nullptr; } break;
+    case K_NEW:
+      if (token_end(), g.err) break;
+      if (!g.reading) list_new();
+      g.pc = nullptr;
+      break;
     case K_LIST: command_list(); break;
     case K_RENUM: command_renum(); break;
     case K_SAVE: command_save(); break;
@@ -561,10 +594,13 @@ void statement(int t) {
     case K_LRUN: command_load(true); break;
     case K_FILES: command_files(); break;
     case K_RUN: cmd_run(); break;
-    case K_END: g.pcbreak = nullptr; g.pc = nullptr; break;
+    case K_END:
+      if (!g.reading) g.pcbreak = nullptr;
+      g.pc = nullptr;
+      break;
     case K_CONT: cmd_cont(); break;
     case K_OK: cmd_ok(); break;
-    case K_HELP: if (token_end(), !g.err) put_str("#000 CHAR\n#700 PCG\n#800 VAR\n#900 VRAM\n#C00 LIST\n"); break;
+    case K_HELP: if (token_end(), stmt_runs()) put_str("#000 CHAR\n#700 PCG\n#800 VAR\n#900 VRAM\n#C00 LIST\n"); break;
     case K_RESET: g_result = 2; break;
     default:
       if (!extension_command(t)) raise(E_SYNTAX);
@@ -603,7 +639,7 @@ int extension_command(int tok) {
   if (tok != T_CONSOLELOG) return 0;
   // CONSOLE.LOG a
   const int16_t a = token_expression();
-  if (g.err || (token_end(), g.err)) return 1;
+  if (g.err || (token_end(), !stmt_runs())) return 1;
   put_str("console.log: ");
   put_num(a);
   put_c('\n');
@@ -642,8 +678,7 @@ int basic_execute(uint8_t* text) {
   g_result = -1;
   if (!text) return 1;
   for (;;) {
-    uint8_t* p = g.pc;
-    while (*p == ' ' || *p == ':') ++p;
+    uint8_t* p = statement_at(g.pc);
     if (*p == 0) {
       if (!in_program(p) || !(p = list_next_line(p))) return 1;
       g.pc = p;
@@ -681,6 +716,49 @@ int basic_execute(uint8_t* text) {
     }
     if (!g.pc) return 1;
   }
+}
+
+uint8_t line_fault(uint8_t* text) {
+  uint8_t* const saved_pc = g.pc;
+  uint8_t* const saved_last = g.lasttoken;
+  const uint8_t saved_inexpr = g.inexpr;
+  // Ways still to read, by where each starts: every IF adds one, and an IF takes at least three
+  // of the 254 characters a line holds.
+  uint8_t* ways[96];
+  int count = 0;
+  ways[count++] = text;
+  uint8_t fault = E_NONE;
+  g.reading = 1;
+  while (fault == E_NONE && count > 0) {
+    g.pc = ways[--count];
+    for (;;) {
+      uint8_t* const p = statement_at(g.pc);
+      if (*p == 0 || *p == '\'') break;
+      g.pc = p;
+      g.err = E_NONE;
+      g.branch = nullptr;
+      g.inexpr = 0;
+      g_result = -1;
+      token_cache_clear();
+      statement(token_get());
+      if (g.err == E_SYNTAX) {
+        fault = g.err;
+        break;
+      }
+      if (g.branch && count < int(std::size(ways))) ways[count++] = g.branch;
+      // The way ends where the board's goes elsewhere or stops (a label that names no line).
+      if (g.err || g_result >= 0 || !g.pc || g.pc <= p) break;
+    }
+  }
+  g.reading = 0;
+  g.err = E_NONE;
+  g.branch = nullptr;
+  g_result = -1;
+  g.pc = saved_pc;
+  g.lasttoken = saved_last;
+  g.inexpr = saved_inexpr;
+  token_cache_clear();
+  return fault;
 }
 
 }  // namespace ov

@@ -15,4 +15,9 @@ int extension_command(int tok);
 int stmt_args(int16_t* v, int min, int max);
 // True when the statement ends at the next token (end of statement or ELSE).
 bool stmt_at_end();
+// Reads the statements of the stored program line whose text starts at text as the board goes
+// through them, without running any: every way an IF can go, each up to a statement that leaves
+// the line. The first fault of the text met on a way ("Syntax error"), else E_NONE. Nothing of
+// the board changes.
+uint8_t line_fault(uint8_t* text);
 }  // namespace ov

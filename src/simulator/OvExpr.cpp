@@ -247,6 +247,8 @@ int16_t expr_or() { return binary(1); }
 }  // namespace
 
 int16_t fn_value(int t, const int16_t* v, int n) {
+  // A statement only read calls no function: no key is taken, no random number drawn.
+  if (g.reading) return 0;
   switch (t) {
     case K_ABS: return v[0] < 0 ? w16(-v[0]) : v[0];
     case K_RND: return int16_t(OVB_random(v[0]));

@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 namespace ov {
 
@@ -25,6 +27,9 @@ int g_chk_cur_lineno = 0;
 int g_chk_err_count = 0;
 char g_chk_outbuf[CAPTURE_MAX + 1];
 int g_chk_outlen = 0;
+// The number each stored line had in the input, by the number it is stored under: the reports
+// name a line as the editor wrote it (a number of many digits is stored in 16 bits).
+std::map<int, int> g_chk_numbers;
 
 uint8_t g_dbg_inbuf[LINE_MAX_PROMPT + 2];
 int g_dbg_inpos = 0, g_dbg_inlen = 0;
@@ -38,24 +43,29 @@ char g_dbg_outbuf[CAPTURE_MAX + 1];
 int g_dbg_outlen = 0;
 uint8_t g_dbg_stopped = 0;  // STOP at a stop ended the run
 
-// Standard input, read in blocks.
+// Standard input, read in blocks. What a running debug run takes in while it looks for the end
+// of its input is kept for its next stop, however much it is, so the end behind it is always
+// seen; only a peer that writes without end is held at INPUT_KEPT_MAX bytes.
+constexpr long READ_BLOCK = 4096;
+constexpr size_t INPUT_KEPT_MAX = size_t(16) << 20;
 struct Input {
-  uint8_t buf[4096];
-  int pos = 0, len = 0;
+  std::vector<uint8_t> buf;
+  size_t pos = 0;
   bool eof = false;
 } g_in;
 
 // ---- input ----------------------------------------------------------------------------------
 int read_byte() {
-  if (g_in.pos == g_in.len) {
+  if (g_in.pos == g_in.buf.size()) {
     if (g_in.eof) return -1;
-    const long n = g_hooks.read(g_in.buf, sizeof g_in.buf);
+    g_in.buf.resize(size_t(READ_BLOCK));
+    g_in.pos = 0;
+    const long n = g_hooks.read(g_in.buf.data(), READ_BLOCK);
+    g_in.buf.resize(n > 0 ? size_t(n) : 0);
     if (n <= 0) {
       g_in.eof = true;
       return -1;
     }
-    g_in.len = int(n);
-    g_in.pos = 0;
   }
   return g_in.buf[g_in.pos++];
 }
@@ -156,131 +166,6 @@ bool starts_brks(const uint8_t* line) { return std::strncmp(reinterpret_cast<con
 
 void end_of_input() { g_brk.fetch_or(BRK_EOF); }
 
-// ---- check run: syntax scan -----------------------------------------------------------------
-bool opens_bracket(int t) {
-  if (t == K_LBRACKET || t == K_LPAREN) return true;
-  if (t < K_USR || t > K_BINS) return false;
-  const char* w = token_text(t);
-  return w[std::strlen(w) - 1] == '(';
-}
-
-bool is_label_char(uint8_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// Moves past the name of a label whose "@" was just read.
-void skip_label_name() {
-  while (is_label_char(*g.pc)) ++g.pc;
-}
-
-// The rest of a statement after its first token: a value may not follow a value except in
-// PRINT, brackets may not close below depth 0, and unknown characters fail.
-// 1 next statement, 0 failed, 2 the line is done.
-int scan_rest(bool print) {
-  int depth = 0;
-  bool value = false;
-  for (;;) {
-    uint8_t* p = g.pc;
-    while (*p == ' ') ++p;
-    g.pc = p;
-    const uint8_t c = *p;
-    if (c == 0) return 2;
-    if (c == ':') return 1;
-    if (c == '\'') return 2;
-    if (c == ',' || c == ';') {
-      value = false;
-      ++g.pc;
-      continue;
-    }
-    if (c == '"') {
-      ++p;
-      while (*p && *p != '"') ++p;
-      if (!*p) return 2;
-      g.pc = p + 1;
-      value = true;
-      continue;
-    }
-    const int t = token_get();
-    if (t == K_AT) {
-      // A label names a line, a value: its letters are no variables.
-      skip_label_name();
-      value = true;
-    } else if (opens_bracket(t)) {
-      ++depth;
-      value = false;
-    } else if (t == K_THEN) {
-      value = false;
-    } else if (t == T_CHAR) {
-      return 0;
-    } else if (t == K_RBRACKET || t == K_RPAREN) {
-      if (depth == 0) return 0;
-      --depth;
-      value = true;
-    } else if (t == T_VAR || t == T_NUM) {
-      if (value && !print) return 0;
-      value = true;
-    } else {
-      value = false;
-    }
-  }
-}
-
-bool equals_follows() {
-  uint8_t* p = g.pc;
-  while (*p == ' ') ++p;
-  if (*p != '=') return false;
-  g.pc = p + 1;
-  return true;
-}
-
-// True when the text after a line number passes the scan.
-bool check_scan(const uint8_t* text) {
-  std::strncpy(reinterpret_cast<char*>(g.scantext), reinterpret_cast<const char*>(text), sizeof g.scantext - 1);
-  g.scantext[sizeof g.scantext - 1] = 0;
-  uint8_t* const saved_pc = g.pc;
-  uint8_t* const saved_last = g.lasttoken;
-  const uint8_t saved_inexpr = g.inexpr;
-  g.inexpr = 0;
-  token_cache_clear();
-  g.pc = g.scantext;
-  int result = 1;
-  while (result == 1) {
-    uint8_t* p = g.pc;
-    while (*p == ' ') ++p;
-    g.pc = p;
-    if (*p == 0 || *p == '\'') break;
-    if (*p == ':') {
-      ++g.pc;
-      continue;
-    }
-    const int t = token_get();
-    if (t == K_REM || t == K_ELSE || t == K_APOS) break;
-    if (t == K_AT) {
-      while (*g.pc && *g.pc != ':') ++g.pc;
-      continue;
-    }
-    if (t == K_LBRACKET) {
-      int depth = 1;
-      while (*g.pc && depth) {
-        if (*g.pc == '[') ++depth;
-        if (*g.pc == ']') --depth;
-        ++g.pc;
-      }
-      if (!equals_follows()) result = 0;
-    } else if (t == T_VAR) {
-      if (!equals_follows()) result = 0;
-    } else if (t < K_USR || t > K_DECS - 1) {
-      result = 0;
-    }
-    if (result) result = scan_rest(t == K_PRINT || t == K_QUESTION);
-  }
-  g.pc = saved_pc;
-  g.lasttoken = saved_last;
-  g.inexpr = saved_inexpr;
-  token_cache_clear();
-  return result != 0;
-}
-
 // ---- check run: line entry and capture ---------------------------------------------------
 // A numbered check line goes straight into the program, as program-line entry stores a typed
 // one: no byte of it passes through the screen's line editing (a control code in a remark or a
@@ -298,10 +183,26 @@ void check_enter(const uint8_t* line, const uint8_t* digits) {
   g.err = E_NONE;
   token_cache_clear();
   token_get();  // the line number
+  const int stored = g.tokval;
   list_enter();
-  if (g.err) basic_printError();
+  if (g.err)
+    basic_printError();
+  else if (list_findGoto(stored) >= 0)
+    g_chk_numbers[stored] = g_chk_cur_lineno;
   g.err = E_NONE;
   g.pc = nullptr;
+}
+
+// Once the whole program is in, its lines are read as the board would go through them: only
+// then does every label a line names stand where it will be.
+void check_read_program() {
+  for (uint8_t* r = list_base(); rec_ok(r); r = rec_next(r)) {
+    const uint8_t fault = line_fault(r + 3);
+    if (fault == E_NONE) continue;
+    const auto number = g_chk_numbers.find(rec_num(r));
+    ++g_chk_err_count;
+    proto_line("ERR:%d:%s", number != g_chk_numbers.end() ? number->second : rec_num(r), error_message(fault));
+  }
 }
 
 // The check run never hands a key to the line editor: it stores every numbered line itself and
@@ -311,6 +212,7 @@ int check_getKey() {
   for (;;) {
     uint8_t line[LINE_MAX_PROMPT + 2];
     if (read_line(line, LINE_MAX_PROMPT) < 0) {
+      check_read_program();
       proto_line("CHECK_DONE:%d:%d", g_chk_err_count, LIST_SIZE - g.proglen);
       end_of_input();
       return -1;
@@ -328,10 +230,6 @@ int check_getKey() {
     while (*digits == ' ') ++digits;
     if (*digits < '0' || *digits > '9') continue;  // lines without a number are never run
     g_chk_cur_lineno = line_number(digits);
-    if (!check_scan(list_text_of(digits))) {
-      ++g_chk_err_count;
-      proto_line("ERR:%d:Syntax error", g_chk_cur_lineno);
-    }
     check_enter(typed, digits);
   }
 }
@@ -478,24 +376,27 @@ void proto_command_done(int r) {
 
 void proto_poll_input() {
   if (g_in.eof || !g_hooks.read_ready) return;
-  if (g_in.pos > 0) {
-    std::memmove(g_in.buf, g_in.buf + g_in.pos, size_t(g_in.len - g_in.pos));
-    g_in.len -= g_in.pos;
-    g_in.pos = 0;
-  }
-  // A full buffer of unread commands: the end cannot be seen yet; the next stop reads them.
-  if (g_in.len == int(sizeof g_in.buf)) return;
-  const long n = g_hooks.read_ready(g_in.buf + g_in.len, long(sizeof g_in.buf) - g_in.len);
-  if (n > 0) g_in.len += int(n);
-  if (n == 0) {
-    g_in.eof = true;
-    end_of_input();
+  g_in.buf.erase(g_in.buf.begin(), g_in.buf.begin() + long(g_in.pos));
+  g_in.pos = 0;
+  // Everything that waits is taken now, so an end behind it is seen at once.
+  while (g_in.buf.size() < INPUT_KEPT_MAX) {
+    const size_t kept = g_in.buf.size();
+    g_in.buf.resize(kept + size_t(READ_BLOCK));
+    const long n = g_hooks.read_ready(g_in.buf.data() + kept, READ_BLOCK);
+    g_in.buf.resize(kept + (n > 0 ? size_t(n) : 0));
+    if (n < 0) return;
+    if (n == 0) {
+      g_in.eof = true;
+      end_of_input();
+      return;
+    }
   }
 }
 
 void proto_reset() {
   g_chk_booted = 0;
   g_chk_cur_lineno = g_chk_err_count = g_chk_outlen = 0;
+  g_chk_numbers.clear();
   g_dbg_inpos = g_dbg_inlen = 0;
   g_dbg_pending_run = g_dbg_running = g_dbg_step = g_dbg_stopped = 0;
   g_dbg_bp_count = 0;

@@ -24,6 +24,7 @@ void uart_putc(uint8_t c) {
 }
 
 void put_c(uint8_t c) {
+  if (g.reading) return;  // a statement only read prints nothing
   if (g.outmode) uart_putc(c);
   screen_putc(c);
 }

@@ -163,7 +163,7 @@ bool ov_save_slot(int n, const uint8_t* data, int len) {
 void command_save() {
   int16_t v[1];
   slot_arg(v, 1);
-  if (g.err) return;
+  if (!stmt_runs()) return;
   if (!ov_save_slot(v[0], list_base(), g.proglen)) {
     raise(E_FILE);
     return;
@@ -180,6 +180,11 @@ void command_load(bool run) {
   int16_t v[2] = {0, 0};
   const int n = slot_arg(v, run ? 2 : 1);
   if (g.err) return;
+  if (g.reading) {
+    // The program is replaced: nothing after LOAD or LRUN is read.
+    g.pc = nullptr;
+    return;
+  }
   list_new();
   g.pc = nullptr;
   if (OVB_load(v[0], list_base(), LIST_SIZE, 1) < 0) {
@@ -217,7 +222,7 @@ void command_load(bool run) {
 void command_files() {
   int16_t v[2] = {0, 0};
   const int n = stmt_args(v, 0, 2);
-  if (g.err) return;
+  if (!stmt_runs()) return;
   int lo = 0, hi = 3;
   if (n == 1) hi = v[0] == 0 ? 227 : v[0];
   if (n == 2) {

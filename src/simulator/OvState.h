@@ -68,7 +68,6 @@ struct OvState {
   uint8_t ram[RAM_SIZE];  // board #700-#117F
   uint8_t guard[8];       // always 0: a text scan that runs off the work area stops here
   uint8_t inputtext[257];  // the text typed for INPUT, 0-terminated (outside board memory)
-  uint8_t scantext[512];   // a line under the check run's syntax scan
 
   // Interpreter registers.
   uint8_t* pc;         // current position in a text (program, command buffer, INPUT text)
@@ -86,6 +85,11 @@ struct OvState {
   uint8_t filenum;  // current slot, FILE()
   uint8_t outmode;  // 2 interactive, 1 protocol modes, 0 while the screen scrolls itself
   uint8_t reporting;  // an error report is being printed (the debug capture drops it)
+  // Statements are read and not run (the check run): each handler reads its statement as when
+  // it runs it and then stops short of every effect. A statement that goes elsewhere (GOTO,
+  // RETURN, END, ...) leaves pc at none; an IF leaves in branch where its false way goes on.
+  uint8_t reading;
+  uint8_t* branch;
 
   // Screen.
   ScreenState scr;  // cursor (row -1 hides it), escape-sequence state, overwrite flag
@@ -129,11 +133,16 @@ void poke(int addr, int value);
 
 // ---- errors -----------------------------------------------------------------------------
 // The one raiser: records the first error of a statement unless errors are quiet (INPUT).
-// The statement loop checks the code and prints the report.
+// The statement loop checks the code and prints the report. A statement that is only read has
+// no values, so only the faults of its text count there: a syntax error, a label that names no
+// line.
 inline void raise(uint8_t code) {
   if (g.key_flg & KF_QUIETERR) return;
+  if (g.reading && code != E_SYNTAX && code != E_LINE) return;
   if (g.err == E_NONE) g.err = code;
 }
+// True when the statement read so far is to take effect: no error, and not only being read.
+inline bool stmt_runs() { return g.err == E_NONE && !g.reading; }
 const char* error_message(uint8_t code);
 
 // ---- program text helpers ---------------------------------------------------------------

@@ -142,7 +142,7 @@ void list_new() {
 void command_list() {
   int16_t v[2] = {0, 0};
   const int n = stmt_args(v, 0, 2);
-  if (g.err) return;
+  if (!stmt_runs()) return;
   int lo = 0, hi = 16384;
   if (n == 1) {
     if (v[0] > 0) lo = hi = v[0];
@@ -248,7 +248,7 @@ bool renum_line(uint8_t* r, int start, int step) {
 void command_renum() {
   int16_t v[2] = {10, 10};
   const int n = stmt_args(v, 0, 2);
-  if (g.err) return;
+  if (!stmt_runs()) return;
   const int start = n >= 1 ? v[0] : 10;
   const int step = n >= 2 ? v[1] : 10;
   if (start <= 0 || step <= 0) {

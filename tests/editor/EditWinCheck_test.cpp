@@ -99,13 +99,15 @@ TEST_F(CheckTest, CleanProgramGivesTheHiddenOkRow) {
 TEST_F(CheckTest, StaticAndSimulatorFindingsTogether) {
   EditWin* w = editor(QStringLiteral("10 PRINT \"A\n20 PRINT (1\n30 A B\n25 PRINT 1"));
   ASSERT_TRUE(check(w));
-  ASSERT_EQ(w->ErrLB()->topLevelItemCount(), 4);
+  ASSERT_EQ(w->ErrLB()->topLevelItemCount(), 5);
   EXPECT_EQ(row(w, 0).mid(0, 2), (QStringList{QStringLiteral("エラー"), QStringLiteral("1行目")}));
   EXPECT_EQ(row(w, 1).mid(0, 2), (QStringList{QStringLiteral("エラー"), QStringLiteral("2行目")}));
   EXPECT_EQ(row(w, 2).mid(0, 3),
             (QStringList{QStringLiteral("警告"), "25", QStringLiteral("行番号が昇順ではありません (前: 30)")}));
-  EXPECT_EQ(row(w, 3), (QStringList{QStringLiteral("実機"), "30", "Syntax error", "24", "6"}));
-  EXPECT_EQ(w->CheckMsgST()->text(), QStringLiteral("エラー 3件 / 警告 1件"));
+  // The board stops on the unclosed bracket of line 20 as on line 30.
+  EXPECT_EQ(row(w, 3), (QStringList{QStringLiteral("実機"), "20", "Syntax error", "12", "11"}));
+  EXPECT_EQ(row(w, 4), (QStringList{QStringLiteral("実機"), "30", "Syntax error", "24", "6"}));
+  EXPECT_EQ(w->CheckMsgST()->text(), QStringLiteral("エラー 4件 / 警告 1件"));
   EXPECT_EQ(colour(w), 0xCC0000u);
   EXPECT_FALSE(w->ErrLB()->isHidden());
   EXPECT_EQ(w->ErrLB()->y(), 477);
@@ -115,7 +117,7 @@ TEST_F(CheckTest, StaticAndSimulatorFindingsTogether) {
 
   if (const QString shots = qEnvironmentVariable("KW_SCREENSHOTS"); !shots.isEmpty())
     w->grab().save(shots + QStringLiteral("/editor_check_panel.png"));
-  w->ErrLB()->setCurrentItem(w->ErrLB()->topLevelItem(3));
+  w->ErrLB()->setCurrentItem(w->ErrLB()->topLevelItem(4));
   EXPECT_EQ(w->ListEF->textCursor().selectionStart(), 24);
   EXPECT_EQ(w->ListEF->textCursor().selectionEnd(), 30);
 
@@ -129,7 +131,7 @@ TEST_F(CheckTest, StaticAndSimulatorFindingsTogether) {
   w->CheckBB()->click();
   EXPECT_TRUE(w->ErrLB()->isHidden());
   EXPECT_EQ(w->ListEFw(0)->height(), 360);
-  EXPECT_EQ(w->ErrLB()->topLevelItemCount(), 4);
+  EXPECT_EQ(w->ErrLB()->topLevelItemCount(), 5);
   kwtest::spin(50);
   EXPECT_EQ(done.count(), 0);
 }

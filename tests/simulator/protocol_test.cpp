@@ -74,9 +74,9 @@ TEST(CheckRun, Lines) {
   } rows[] = {
       {"unnumbered and blank", "PRINT 1\n\n   \nREM\n", "CHECK_DONE:0:1024\n"},
       {"two values", "10 A B\n", "ERR:10:Syntax error\nCHECK_DONE:1:1016\n"},
-      {"print may list values", "10 PRINT A B\n", "CHECK_DONE:0:1010\n"},
+      {"print items need a separator", "10 PRINT A B\n", "ERR:10:Syntax error\nCHECK_DONE:1:1010\n"},
       {"closing bracket at depth 0", "10 FOR I=1 TO 10)\n", "ERR:10:Syntax error\nCHECK_DONE:1:1006\n"},
-      {"open bracket is fine", "10 ? ABS(3\n", "CHECK_DONE:0:1012\n"},
+      {"a function's bracket must close", "10 ? ABS(3\n", "ERR:10:Syntax error\nCHECK_DONE:1:1012\n"},
       {"line 0", "0 PRINT 1\n", "ERR:0:Syntax error\nCHECK_DONE:1:1024\n"},
       {"CR LF", "10 A B\r\n20 PRINT\r\n", "ERR:10:Syntax error\nCHECK_DONE:1:1006\n"},
       {"statements and labels", "10 @L:IF A THEN GOTO @L ELSE ?\"X\";:'C\n20 [1]=2:REM x y\n", "CHECK_DONE:0:968\n"},
@@ -128,31 +128,62 @@ TEST(CheckRun, ControlCodesAreStoredNotRun) {
 }
 
 // The program typed in and run as the judge: a check run reports an error exactly where running
-// the program does, and names the line the run names: jumps to labels of one letter and of
-// several, in every place a label may stand, and line numbers and tabs as they are typed.
+// the program stops with "Syntax error", and nothing for a program that runs to its end. Each row
+// also says how the run ends, so a row cannot drift into testing something else: jumps to labels
+// of one letter and of several, in every place a label may stand, kana labels, labels that differ
+// only in letter case, IF without THEN before a statement, words the board reads otherwise inside
+// an expression, jump words in strings and remarks, computed targets, and line numbers and tabs as
+// they are typed.
 TEST(CheckRun, ErrorsAgreeWithARun) {
   static constexpr struct {
     const char* name;
     const char* program;
+    const char* stops;  // the line the run stops at with "Syntax error", "" when it runs to its end
   } rows[] = {
-      {"GOTO, one letter", "10 GOTO @A\n20 PRINT 1\n30 @A\n40 PRINT 2\n"},
-      {"GOTO, several letters", "10 GOTO @HERE\n20 PRINT 1\n30 @HERE\n40 PRINT 2\n"},
-      {"GOSUB, letters and digits", "10 GOSUB @SUB1\n20 PRINT 3\n30 END\n40 @SUB1:PRINT 4\n50 RETURN\n"},
-      {"GSB with an underscore", "10 GSB @S_2\n20 END\n30 @S_2\n40 RETURN\n"},
-      {"in IF and ELSE", "10 A=1\n20 IF A=1 GOTO @YES ELSE GOTO @NO\n30 @NO:PRINT 0:END\n40 @YES:PRINT 1\n"},
-      {"IF THEN GOSUB", "10 IF 1 THEN GOSUB @TWO\n20 END\n30 @TWO:PRINT 2:RETURN\n"},
-      {"after a colon", "10 A=2:GOTO @LOOP2\n20 PRINT 9\n30 @LOOP2:PRINT A\n"},
-      {"in an expression", "10 A=@END2:PRINT A\n20 @END2\n"},
-      {"lower case", "10 goto @here\n20 print 1\n30 @here:print 2\n"},
-      {"RESTORE, no statement of the board", "10 RESTORE @DATA1\n20 @DATA1\n"},
-      {"a value after the label", "10 GOTO @A B\n20 @A\n"},
-      {"a tab after the number", "10\tPRINT 5\n20 A=1:\tPRINT A\n"},
-      {"a tab in front of the number", "\t10 PRINT 5\n"},
-      {"a tab between the digits", "1\t0 PRINT 5\n"},
-      {"a blank between the digits", "1 5 PRINT 1\n"},
-      {"glued to its text", "10PRINT 1\n"},
-      {"an error on a line of spaced digits", "1 5 A B\n"},
-      {"an error after a tab", "2\t0 PRINT 1\n3 0\tA B\n"},
+      {"GOTO, one letter", "10 GOTO @A\n20 PRINT 1\n30 @A\n40 PRINT 2\n", ""},
+      {"GOTO, several letters", "10 GOTO @HERE\n20 PRINT 1\n30 @HERE\n40 PRINT 2\n", ""},
+      {"GOSUB, letters and digits", "10 GOSUB @SUB1\n20 PRINT 3\n30 END\n40 @SUB1:PRINT 4\n50 RETURN\n", ""},
+      {"GSB with an underscore", "10 GSB @S_2\n20 END\n30 @S_2\n40 RETURN\n", ""},
+      {"in IF and ELSE", "10 A=1\n20 IF A=1 GOTO @YES ELSE GOTO @NO\n30 @NO:PRINT 0:END\n40 @YES:PRINT 1\n", ""},
+      {"IF THEN GOSUB", "10 IF 1 THEN GOSUB @TWO\n20 END\n30 @TWO:PRINT 2:RETURN\n", ""},
+      {"after a colon", "10 A=2:GOTO @LOOP2\n20 PRINT 9\n30 @LOOP2:PRINT A\n", ""},
+      {"in an expression", "10 A=@END2:PRINT A\n20 @END2\n", ""},
+      {"lower case", "10 goto @here\n20 print 1\n30 @here:print 2\n", ""},
+      {"RESTORE, no statement of the board", "10 RESTORE @DATA1\n20 @DATA1\n", "10"},
+      {"a value after the label", "10 GOTO @A B\n20 @A\n", "10"},
+      {"kana label", "10 GOTO @\xb1\xb2\n20 PRINT 1\n30 @\xb1\xb2\n40 PRINT 2\n", ""},
+      {"kana label called, a value after it", "10 GOSUB @\xb1 B\n20 END\n30 @\xb1:RETURN\n", "10"},
+      // The board compares labels exactly: @ab is not @A followed by b.
+      {"labels differing in case", "10 GOTO @ab\n20 @A:END\n30 @ab:PRINT 1\n", ""},
+      {"calls to labels differing in case", "10 GOSUB @Sub\n20 END\n30 @SUB:PRINT 1:RETURN\n40 @Sub:PRINT 2:RETURN\n", ""},
+      {"a label read up to the line's own", "10 GOTO @AB\n20 @A\n30 @AB\n", "10"},
+      {"IF without THEN before an assignment", "10 A=0\n20 IF A=0 B=2\n30 PRINT B\n", ""},
+      {"IF without THEN, with ELSE", "10 IF 1 A=2 ELSE A=3\n20 IF 0 B=2 ELSE B=3\n30 PRINT A;B\n", ""},
+      {"nested IF without THEN", "10 A=1\n20 IF A>0 IF A<5 B=7\n30 PRINT B\n", ""},
+      {"IF INKEY without THEN", "10 IF INKEY()=0 B=3\n20 PRINT B\n", ""},
+      {"IF without THEN before an array element", "10 IF 1 [3]=4:PRINT [3]\n", ""},
+      {"T OR inside an expression", "10 T=0\n20 A=T OR 1\n30 PRINT A\n", ""},
+      {"CONSOLE.LOG", "10 CONSOLE.LOG 5\n", ""},
+      {"jump words in a string", "10 PRINT \"GOTO 99\"\n", ""},
+      {"jump words in remarks", "10 REM GOTO 99\n20 ' GOSUB 99\n30 PRINT 1:' GOTO 99\n", ""},
+      {"computed targets", "10 GOTO 5*10\n20 PRINT 9\n50 A=3:GOSUB A*10+70\n60 END\n100 RETURN\n", ""},
+      {"after a jump nothing is read", "10 GOTO 30:A B\n30 END\n", ""},
+      {"after a call the line goes on", "10 GOSUB 30:A B\n20 END\n30 RETURN\n", "10"},
+      {"after a statement's ELSE nothing is read", "10 A=1 ELSE B C\n20 PRINT 1 ELSE D E\n", ""},
+      {"a false IF goes on after ELSE", "10 IF 0 A=1 ELSE B C\n", "10"},
+      {"a true IF goes on after its condition", "10 IF 1 THEN A B\n", "10"},
+      {"values without a separator in PRINT", "10 PRINT A B\n", "10"},
+      {"an unclosed function bracket", "10 ? ABS(3\n", "10"},
+      {"NEXT with a variable", "10 FOR I=1 TO 2:NEXT I\n", "10"},
+      {"a loop on one line", "10 FOR I=1 TO 3:S=S+I:NEXT:PRINT S\n", ""},
+      {"LET of several elements", "10 LET [0],1,2,3:PRINT [2]\n", ""},
+      {"a tab after the number", "10\tPRINT 5\n20 A=1:\tPRINT A\n", ""},
+      {"a tab in front of the number", "\t10 PRINT 5\n", ""},
+      {"a tab between the digits", "1\t0 PRINT 5\n", ""},
+      {"a blank between the digits", "1 5 PRINT 1\n", ""},
+      {"glued to its text", "10PRINT 1\n", ""},
+      {"an error on a line of spaced digits", "1 5 A B\n", "15"},
+      {"an error after a tab", "2\t0 PRINT 1\n3 0\tA B\n", "30"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
@@ -162,17 +193,19 @@ TEST(CheckRun, ErrorsAgreeWithARun) {
     board.write(std::string(r.program) + "RUN\n");
     // A run ends at the prompt, or at an error report, after which the board prints none.
     std::string run, line;
-    while (board.readLine(line, 10000) && line != "OK" && line.find(" error in ") == std::string::npos) run += line + "\n";
-    ASSERT_TRUE(line == "OK" || line.find(" error in ") != std::string::npos) << run;
+    while (board.readLine(line, 10000) && line != "OK" && line.find(" in ") == std::string::npos) run += line + "\n";
     board.closeInput();
     EXPECT_EQ(board.wait(), 0);
-    const bool runFailed = line != "OK";
+    // The report follows what the statement printed before it failed.
+    const std::string stops = *r.stops ? "Syntax error in " + std::string(r.stops) : "OK";
+    ASSERT_EQ(line.substr(*r.stops && line.size() > stops.size() ? line.size() - stops.size() : 0), stops) << run << line;
+    // The check names that line once, and nothing else.
     const std::string check = checkRun(r.program);
-    EXPECT_EQ(check.find("ERR:") != std::string::npos, runFailed) << "run: " << run << line << "\ncheck: " << check;
-    if (runFailed) {
-      const std::string where = line.substr(line.find(" error in ") + 10);
-      EXPECT_NE(check.find("ERR:" + where + ":"), std::string::npos) << "run: " << line << "\ncheck: " << check;
-    }
+    std::string errors;
+    for (size_t i = 0, nl; (nl = check.find('\n', i)) != std::string::npos; i = nl + 1)
+      if (check.compare(i, 4, "ERR:") == 0) errors += check.substr(i, nl + 1 - i);
+    EXPECT_EQ(errors, *r.stops ? "ERR:" + std::string(r.stops) + ":Syntax error\n" : "") << check;
+    EXPECT_NE(check.find("CHECK_DONE:"), std::string::npos) << check;
   }
 }
 
@@ -269,15 +302,20 @@ TEST(DebugRun, EndContract) {
 // process: an editor that only closes the pipe leaves no process behind. Each reply has a time
 // limit.
 TEST(DebugRun, EndOfInputEndsARunningProgram) {
-  static constexpr struct {
+  std::string steps;
+  for (int i = 0; i < 1000; ++i) steps += "STEP\n";
+  const struct {
     const char* name;
-    const char* input;
+    std::string input;
   } rows[] = {
       {"STOP pending", "10 GOTO 10\nCONT\nSTOP\n"},
       {"nothing pending", "10 GOTO 10\nCONT\n"},
       {"waiting loop", "10 WAIT 1:GOTO 10\nCONT\n"},
       {"printing loop", "10 PRINT A:A=A+1:GOTO 10\nCONT\n"},
       {"after a stop", "BRKS 20\n10 A=1\n20 GOTO 20\nCONT\nCONT\n"},
+      // More commands wait than one read of the input takes: the end behind them still counts.
+      {"5 KB of commands waiting", "BRKS\n10 GOTO 10\nCONT\n" + steps},
+      {"waiting loop, 5 KB waiting", "10 WAIT 1:GOTO 10\nCONT\n" + steps},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
