@@ -59,7 +59,10 @@ inline std::vector<OpenFor> mFors;
 inline QStringList mSharedLoopVars;
 inline QString mRefusal;    // why the last conversion gave no JavaScript; empty when it gave some
 inline QStringList mNotes;  // the statements the last conversion left out, each naming its line
-inline const TokenList* mClb = nullptr;           // the token list of this conversion
+// The token list of this conversion as it is read: the run no colouring rule marks at the end of a
+// text without a final line end, when it is one letter, is the variable it names.
+inline TokenList mTokens;
+inline const TokenList* mClb = nullptr;           // mTokens once a conversion has begun
 inline qsizetype mTarget = 0;                     // row of the token being handled
 // The closer stack: commas expected, closing text and kind (0 inside an expression, 1 a
 // statement's argument list) per entry; mTojiC is the top index.

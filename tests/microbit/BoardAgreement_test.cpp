@@ -23,6 +23,7 @@ enum class Outcome {
   Refused,  // refused, naming the line where the board stops with an error
   Noted,    // converts, with a note naming the line left out
   Called,   // converts whole and calls the API member (words the board does not have)
+  Endless,  // converts whole, prints what the board prints and, like the board, never ends
 };
 
 struct Row {
@@ -75,6 +76,8 @@ std::vector<Row> loopRows() {
                   numbered({QStringLiteral("FOR I=1 TO 2:GOSUB @P:NEXT"), QStringLiteral("PRINT I"), QStringLiteral("END"),
                             QStringLiteral("@P"), QStringLiteral("PRINT I*10"), QStringLiteral("RETURN")}),
                   Outcome::Noted, QStringLiteral("30")});
+  // Typed without a final line end, the last name is a run no colouring rule marks.
+  rows.push_back({QStringLiteral("read in the last line"), numbered({QStringLiteral("FOR J=1 TO 2:NEXT"), QStringLiteral("PRINT 5+J")})});
   rows.push_back({QStringLiteral("only inside"),
                   numbered({QStringLiteral("FOR K=1 TO 3"), QStringLiteral("J=K*2"), QStringLiteral("NEXT"), QStringLiteral("PRINT J")})});
   return rows;
@@ -219,37 +222,43 @@ protected:
     ASSERT_TRUE(work.isValid());
   }
 
+  // Each row is exported as typed with a final line end and without one: both read alike.
   void judge(const std::vector<Row>& rows) {
     struct Made {
       const Row* row;
       QString js, file;
+      bool finalLineEnd;
     };
     std::vector<Made> made;
-    for (const Row& r : rows) {
-      SCOPED_TRACE(r.name.toStdString() + "\n" + r.program.toStdString());
-      const QString js = kwtest::js(r.program);
-      const QString named = QStringLiteral("Line ") + r.line + u':';
-      if (r.outcome == Outcome::Refused) {
-        EXPECT_TRUE(js.isEmpty()) << js.toStdString();
-        EXPECT_TRUE(MicroBitModule::mRefusal.startsWith(named)) << MicroBitModule::mRefusal.toStdString();
-        EXPECT_EQ(kwtest::boardRun(r.program).errorLine, r.line) << "the board stops where the export refuses";
-        continue;
+    for (const Row& r : rows)
+      for (const bool finalLineEnd : {true, false}) {
+        const QString text = finalLineEnd ? r.program : r.program.chopped(1);
+        SCOPED_TRACE(r.name.toStdString() + (finalLineEnd ? "" : ", no final line end") + "\n" + text.toStdString());
+        const QString js = kwtest::js(text);
+        const QString named = QStringLiteral("Line ") + r.line + u':';
+        if (r.outcome == Outcome::Refused) {
+          EXPECT_TRUE(js.isEmpty()) << js.toStdString();
+          EXPECT_TRUE(MicroBitModule::mRefusal.startsWith(named)) << MicroBitModule::mRefusal.toStdString();
+          if (finalLineEnd) {
+            EXPECT_EQ(kwtest::boardRun(r.program).errorLine, r.line) << "the board stops where the export refuses";
+          }
+          continue;
+        }
+        EXPECT_TRUE(MicroBitModule::mRefusal.isEmpty()) << MicroBitModule::mRefusal.toStdString();
+        if (r.outcome == Outcome::Noted) {
+          const bool noted = std::any_of(MicroBitModule::mNotes.begin(), MicroBitModule::mNotes.end(),
+                                         [&](const QString& n) { return n.startsWith(named); });
+          EXPECT_TRUE(noted) << MicroBitModule::mNotes.join(u'\n').toStdString();
+        } else {
+          EXPECT_TRUE(MicroBitModule::mNotes.isEmpty()) << MicroBitModule::mNotes.join(u'\n').toStdString();
+        }
+        if (js.isEmpty()) {
+          ADD_FAILURE() << "no JavaScript";
+          continue;
+        }
+        made.push_back({&r, js, work.filePath(QStringLiteral("row%1.js").arg(made.size())), finalLineEnd});
+        ASSERT_TRUE(kwtest::write(made.back().file, js));
       }
-      EXPECT_TRUE(MicroBitModule::mRefusal.isEmpty()) << MicroBitModule::mRefusal.toStdString();
-      if (r.outcome == Outcome::Noted) {
-        const bool noted = std::any_of(MicroBitModule::mNotes.begin(), MicroBitModule::mNotes.end(),
-                                       [&](const QString& n) { return n.startsWith(named); });
-        EXPECT_TRUE(noted) << MicroBitModule::mNotes.join(u'\n').toStdString();
-      } else {
-        EXPECT_TRUE(MicroBitModule::mNotes.isEmpty()) << MicroBitModule::mNotes.join(u'\n').toStdString();
-      }
-      if (js.isEmpty()) {
-        ADD_FAILURE() << "no JavaScript";
-        continue;
-      }
-      made.push_back({&r, js, work.filePath(QStringLiteral("row%1.js").arg(made.size()))});
-      ASSERT_TRUE(kwtest::write(made.back().file, js));
-    }
 
     // One node compiles every file as --check does and runs it; node --check itself agrees.
     QStringList files;
@@ -258,18 +267,26 @@ protected:
     if (!files.isEmpty()) {
       EXPECT_EQ(kwtest::run(node, {QStringLiteral("--check"), files.first()}, work.path()).status, 0);
     }
+    std::map<const Row*, kwtest::BoardRun> boards;  // each program runs on the board once
     for (const Made& m : made) {
       const Row& r = *m.row;
-      SCOPED_TRACE(r.name.toStdString() + "\n" + r.program.toStdString() + "--\n" + m.js.toStdString());
+      SCOPED_TRACE(r.name.toStdString() + (m.finalLineEnd ? "" : ", no final line end") + "\n" + r.program.toStdString() +
+                   "--\n" + m.js.toStdString());
       const kwtest::NodeRun& device = ran.at(m.file);
       ASSERT_TRUE(device.syntax.isEmpty()) << device.syntax.toStdString();
-      EXPECT_TRUE(device.error.isEmpty()) << device.error.toStdString();  // a time-out too: it never ends
+      if (r.outcome == Outcome::Endless) {
+        EXPECT_TRUE(device.error.contains(QStringLiteral("timed out"))) << device.error.toStdString();
+      } else {
+        EXPECT_TRUE(device.error.isEmpty()) << device.error.toStdString();  // a time-out too: it never ends
+      }
       if (r.outcome == Outcome::Called) {
         const bool called = std::any_of(device.calls.begin(), device.calls.end(),
                                         [&](const QString& c) { return c.startsWith(r.member + u'('); });
         EXPECT_TRUE(called) << r.member.toStdString() << " in " << device.calls.join(u' ').toStdString();
-      } else if (r.outcome == Outcome::Same) {
-        const kwtest::BoardRun board = kwtest::boardRun(r.program);
+      } else if (r.outcome == Outcome::Same || r.outcome == Outcome::Endless) {
+        if (!boards.count(&r))
+          boards[&r] = kwtest::boardRun(r.program, r.outcome == Outcome::Endless ? kwtest::BoardEnd::Never : kwtest::BoardEnd::Expected);
+        const kwtest::BoardRun& board = boards[&r];
         EXPECT_TRUE(board.errorLine.isEmpty()) << "the board stopped in " << board.errorLine.toStdString();
         EXPECT_EQ(device.printed.join(u'\n').toStdString(), board.printed.join(u'\n').toStdString());
       }

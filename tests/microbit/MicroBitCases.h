@@ -171,6 +171,9 @@ inline constexpr ConvertCase kLoopCases[] = {
       {"10 FOR I=1 TO 2:GOSUB @P:NEXT / 20 @P / 30 PRINT I / 40 RETURN",
        "let I=0 / for(I=1; I<=2; I++) { / P() / } / I-=1 / function P() { / basic.showNumber(I) / }"},
       {"10 FOR I=1 TO 2 / 20 J=I / 30 NEXT / 40 PRINT J", "let J=0 / for(let I=1; I<=2; I++) { / J=I / } / basic.showNumber(J)"},
+      // The last name of a text without a final line end is read as any other.
+      {"10 FOR J=1 TO 2:NEXT / 20 PRINT 5+J", "let J=0 / for(J=1; J<=2; J++) { / } / J-=1 / basic.showNumber(5+J)"},
+      {"10 FOR J=1 TO 2:NEXT / 20 A=J", "let A=0 / let J=0 / for(J=1; J<=2; J++) { / } / J-=1 / A=J"},
 };
 
 // A condition ends where a statement begins, another IF and a ":" included.
