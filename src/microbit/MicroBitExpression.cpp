@@ -365,15 +365,19 @@ JsExpression jsValueList(const QString& collected) {
   return JsExpression{out.join(u','), JsBinding::kLoosest, {}};
 }
 
-JsExpression jsAssignment(const QString& collected) {
+JsAssignment jsAssignmentParts(const QString& collected) {
   qsizetype i = 0;
   while (i < collected.size() && isNameChar(collected[i])) ++i;
   const QString target = collected.left(i).trimmed();
   const bool separated = i < collected.size() && (collected[i] == u'=' || collected[i] == u',');
-  if (target.isEmpty() || !isNameStart(target.front()) || !separated) return failed(kUnreadable);
-  const JsExpression value = jsExpression(collected.mid(i + 1), ValueUse::Number);
-  if (!value.ok()) return value;
-  return JsExpression{target + u'=' + value.text, JsBinding::kLoosest, {}};
+  if (target.isEmpty() || !isNameStart(target.front()) || !separated) return {target, failed(kUnreadable)};
+  return {target, jsExpression(collected.mid(i + 1), ValueUse::Number)};
+}
+
+JsExpression jsAssignment(const QString& collected) {
+  const JsAssignment a = jsAssignmentParts(collected);
+  if (!a.value.ok()) return a.value;
+  return JsExpression{a.target + u'=' + a.value.text, JsBinding::kLoosest, {}};
 }
 
 }  // namespace MicroBitModule

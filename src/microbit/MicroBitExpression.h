@@ -42,6 +42,12 @@ JsExpression jsExpression(const QString& collected, ValueUse use);
 JsExpression jsValueList(const QString& collected);
 
 // A collected assignment: a variable, "=" (or the "," of LET) and its value as a number.
+struct JsAssignment {
+  QString target;
+  JsExpression value;  // its problem when the assignment cannot be written
+};
+JsAssignment jsAssignmentParts(const QString& collected);
+// The same as one text: target=value.
 JsExpression jsAssignment(const QString& collected);
 
 }  // namespace MicroBitModule

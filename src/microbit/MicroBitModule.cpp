@@ -267,6 +267,7 @@ void handleToken(const QString& type, const QString& text) {
       if (!mParam.isEmpty() && !mParam.contains(kDelete)) Append(checked(jsAssignment(mParam)).text + LF);
       mParam.clear();
       if (currentLineMarked()) Append(LF);
+      if (!loop.exit.isEmpty()) Append(QStringLiteral("if(") + loop.exit + QStringLiteral(") break") + LF);
       Append(QStringLiteral("}") + LF);
       if (!loop.restore.isEmpty()) Append(loop.restore + LF);
       mAfterNext = true;  // the loop's names after NEXT are not written

@@ -51,6 +51,7 @@ struct OpenFor {
   QString line;
   bool inIf = false;
   QString init, limit, step;  // as collected: "I=1", the limit, the step (empty: none)
+  QString exit;               // the test that ends a pass, written before the closing "}", or empty
   QString restore;            // written after the loop, or empty
 };
 inline std::vector<OpenFor> mFors;

@@ -42,7 +42,9 @@ QString numbered(const QStringList& lines) {
 
 // FOR a TO b with every kind of step, from below, at and above the limit, on one line and over
 // several, the variable printed after NEXT. A step the board refuses at run time is left out
-// when it is a variable: only its value says so.
+// when it is a variable: only its value says so. A step of 0 (written or computed) ends a loop
+// that starts at its limit; one that starts elsewhere ends only when its body moves the variable
+// to the limit or past it, as the bodies here do a step at a time.
 std::vector<Row> loopRows() {
   struct Step {
     const char* text;  // after the limit
@@ -51,7 +53,7 @@ std::vector<Row> loopRows() {
   };
   static constexpr Step kSteps[] = {{"", 1, false},         {" STEP 1", 1, false},  {" STEP 2", 2, false},
                                     {" STEP -1", -1, false}, {" STEP -3", -3, false}, {" STEP S", 2, true},
-                                    {" STEP S", -2, true}};
+                                    {" STEP S", -2, true},   {" STEP 0", 0, false},   {" STEP S", 0, true}};
   static constexpr int kRanges[][2] = {{1, 5}, {3, 3}, {5, 1}, {-2, -6}};
   std::vector<Row> rows;
   for (const Step& st : kSteps)
@@ -61,13 +63,37 @@ std::vector<Row> loopRows() {
       const QString head = QStringLiteral("FOR I=%1 TO %2%3").arg(r[0]).arg(r[1]).arg(QLatin1String(st.text));
       const QString set = QStringLiteral("S=%1").arg(st.value);
       const QString name = head + (st.variable ? u' ' + set : QString());
-      rows.push_back({name + QStringLiteral(", one line"),
-                      numbered({set, head + QStringLiteral(":PRINT I:NEXT:PRINT I")}),
-                      stops ? Outcome::Refused : Outcome::Same, QStringLiteral("20")});
-      rows.push_back({name + QStringLiteral(", several lines"),
-                      numbered({set, head, QStringLiteral("PRINT I*10"), QStringLiteral("NEXT"), QStringLiteral("PRINT I")}),
-                      stops ? Outcome::Refused : Outcome::Same, QStringLiteral("20")});
+      // A body that moves the variable a step towards the limit (up at the limit itself).
+      const QString walk = QStringLiteral("I=I%1").arg(r[0] > r[1] ? QStringLiteral("-1") : QStringLiteral("+1"));
+      const bool endless = st.value == 0 && r[0] != r[1];
+      if (!endless) {
+        rows.push_back({name + QStringLiteral(", one line"),
+                        numbered({set, head + QStringLiteral(":PRINT I:NEXT:PRINT I")}),
+                        stops ? Outcome::Refused : Outcome::Same, QStringLiteral("20")});
+        rows.push_back({name + QStringLiteral(", several lines"),
+                        numbered({set, head, QStringLiteral("PRINT I*10"), QStringLiteral("NEXT"), QStringLiteral("PRINT I")}),
+                        stops ? Outcome::Refused : Outcome::Same, QStringLiteral("20")});
+      }
+      if (st.value == 0) {
+        rows.push_back({name + QStringLiteral(", body walks, one line"),
+                        numbered({set, head + QStringLiteral(":PRINT I:") + walk + QStringLiteral(":NEXT:PRINT I")})});
+        rows.push_back({name + QStringLiteral(", body walks, several lines"),
+                        numbered({set, head, QStringLiteral("PRINT I*10"), walk, QStringLiteral("NEXT"), QStringLiteral("PRINT I")})});
+      }
     }
+  // A step of 0 from beside the limit, the body leaving the variable alone: neither ends.
+  rows.push_back({QStringLiteral("STEP 0 from above the limit, for ever"),
+                  numbered({QStringLiteral("PRINT 1:FOR I=5 TO 1 STEP 0:NEXT:PRINT 2")}), Outcome::Endless});
+  rows.push_back({QStringLiteral("STEP S=0 from below the limit, for ever"),
+                  numbered({QStringLiteral("S=0"), QStringLiteral("PRINT 1"), QStringLiteral("FOR I=1 TO 5 STEP S"), QStringLiteral("NEXT"),
+                            QStringLiteral("PRINT 2")}),
+                  Outcome::Endless});
+  // A step that carries the variable past 32767 (or -32768) wraps round in 16 bits and goes on.
+  rows.push_back({QStringLiteral("wraps past 32767"), numbered({QStringLiteral("FOR I=8303 TO 32767 STEP 30000:PRINT I:NEXT:PRINT I")})});
+  rows.push_back({QStringLiteral("wraps past -32768"), numbered({QStringLiteral("FOR I=-8304 TO -32768 STEP -30000:PRINT I:NEXT:PRINT I")})});
+  rows.push_back({QStringLiteral("wraps with a computed step"),
+                  numbered({QStringLiteral("S=30000:B=32767"), QStringLiteral("FOR I=8303 TO B STEP S"), QStringLiteral("PRINT I"),
+                            QStringLiteral("NEXT"), QStringLiteral("PRINT I")})});
   rows.push_back({QStringLiteral("nested, both read after"),
                   numbered({QStringLiteral("FOR I=1 TO 2:FOR J=3 TO 1 STEP -1:PRINT I*J:NEXT:NEXT:PRINT I;\",\";J")})});
   rows.push_back({QStringLiteral("start read from the variable"),

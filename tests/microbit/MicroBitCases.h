@@ -114,7 +114,8 @@ inline constexpr ConvertCase kMendCases[] = {
       {"10 PRINT \"A/B\"", "basic.showString(\"A/B\")"},
       {"10 IF A/2=3 THEN LED 1", "let A=0 / if(Math.idiv(A,2)==3 / ) { / led.plot(0,0)}"},
       {"10 FOR I=A/2 TO B/2 STEP C/2 / 20 NEXT",
-       "let A=0 / let B=0 / let C=0 / for(let I=Math.idiv(A,2); (Math.idiv(C,2)<0?I>=Math.idiv(B,2):I<=Math.idiv(B,2)); I+=Math.idiv(C,2)) { / }"},
+       "let A=0 / let B=0 / let C=0 / for(let I=Math.idiv(A,2); ; I=I+Math.idiv(C,2)<<16>>16) { / "
+       "if(I==Math.idiv(B,2)||(Math.idiv(A,2)<=Math.idiv(B,2)?(I+Math.idiv(C,2)<<16>>16)>Math.idiv(B,2):(I+Math.idiv(C,2)<<16>>16)<Math.idiv(B,2))) break / }"},
       {"10 WAIT A/2", "let A=0 / basic.pause(1000*(Math.idiv(A,2))/60)"},
       {"10 PlayTone A/2,4", "let A=0 / music.playTone(Math.idiv(A,2),music.beat(BeatFraction.Quarter))"},
       // Characters the colouring leaves unmarked are no line ends: a last letter, a tab, ENTER.
@@ -156,17 +157,28 @@ inline constexpr ConvertCase kMendCases[] = {
 };
 
 // FOR loops: the test follows the sign of the step, and a variable read outside its loops keeps
-// the last value the loop gave it, as on the board.
+// the last value the loop gave it, as on the board. A step that may be 0, or that may carry the
+// variable past 32767 or -32768 before its limit, ends the loop where the board's NEXT does: at the
+// limit, or when the next value (in 16 bits) passes it in the direction from start to limit.
 inline constexpr ConvertCase kLoopCases[] = {
       {"10 FOR I=3 TO 1 STEP -1 / 20 NEXT", "for(let I=3; I>=1; I+=-1) { / }"},
       {"10 FOR I=1 TO 1 STEP -1 / 20 NEXT", "for(let I=1; I>=1; I+=-1) { / }"},
-      {"10 FOR I=5 TO N STEP -2 / 20 NEXT", "let N=0 / for(let I=5; I>=N; I+=-2) { / }"},
-      {"10 FOR I=1 TO N STEP S / 20 NEXT", "let N=0 / let S=0 / for(let I=1; (S<0?I>=N:I<=N); I+=S) { / }"},
+      {"10 FOR I=5 TO N STEP -2 / 20 NEXT",
+       "let N=0 / for(let I=5; ; I=I-2<<16>>16) { / if(I==N||(5<=N?(I-2<<16>>16)>N:(I-2<<16>>16)<N)) break / }"},
+      {"10 FOR I=1 TO N STEP S / 20 NEXT",
+       "let N=0 / let S=0 / for(let I=1; ; I=I+S<<16>>16) { / if(I==N||(1<=N?(I+S<<16>>16)>N:(I+S<<16>>16)<N)) break / }"},
+      {"10 FOR I=1 TO 1 STEP 0:PRINT I:NEXT:PRINT \"E\"",
+       "for(let I=1; ; ) { / basic.showNumber(I) / if(I>=1) break / } / basic.showString(\"E\")"},
+      {"10 FOR I=5 TO 1 STEP 0 / 20 NEXT", "for(let I=5; ; ) { / if(I<=1) break / }"},
+      {"10 FOR I=1 TO N STEP 0 / 20 NEXT", "let N=0 / for(let I=1; ; ) { / if(1<=N?I>=N:I<=N) break / }"},
+      {"10 FOR I=32760 TO 32767 STEP 10 / 20 NEXT",
+       "for(let I=32760; ; I=I+10<<16>>16) { / if(I==32767||(I+10<<16>>16)>32767) break / }"},
+      {"10 FOR I=0 TO 32767 / 20 NEXT", "for(let I=0; I<=32767; I++) { / }"},
       {"10 FOR I=1 TO A|B / 20 NEXT", "let A=0 / let B=0 / for(let I=1; I<=(A|B); I++) { / }"},
       {"10 FOR I=1 TO 3 / 20 NEXT / 30 PRINT I", "let I=0 / for(I=1; I<=3; I++) { / } / I-=1 / basic.showNumber(I)"},
       {"10 FOR I=3 TO 1 STEP -2:NEXT:PRINT I", "let I=0 / for(I=3; I>=1; I+=-2) { / } / I+=2 / basic.showNumber(I)"},
       {"10 FOR I=1 TO 5 STEP S:NEXT:PRINT I",
-       "let I=0 / let S=0 / for(I=1; (S<0?I>=5:I<=5); I+=S) { / } / I-=S / basic.showNumber(I)"},
+       "let I=0 / let S=0 / for(I=1; ; I=I+S<<16>>16) { / if(I==5||(I+S<<16>>16)>5) break / } / basic.showNumber(I)"},
       {"10 I=7 / 20 FOR I=I TO 9:NEXT", "let I=0 / I=7 / for(I=I; I<=9; I++) { / } / I-=1"},
       {"10 FOR I=1 TO 2:GOSUB @P:NEXT / 20 @P / 30 PRINT I / 40 RETURN",
        "let I=0 / for(I=1; I<=2; I++) { / P() / } / I-=1 / function P() { / basic.showNumber(I) / }"},
