@@ -107,7 +107,7 @@ void writeForHeader() {
   const QString& v = init.target;
   const JsExpression start = checked(init.value);
   const JsExpression limit = checked(jsExpression(f.limit, ValueUse::Number));
-  const QString to = limit.at(JsBinding::kShift);
+  const QString to = limit.at(JsBinding::kAdditive);
   const bool stepped = !eq(mLoop, u"TO");
   const JsExpression step = stepped ? checked(jsExpression(f.step, ValueUse::Number)) : JsExpression{QStringLiteral("1")};
   const QString& by = step.text;
@@ -118,7 +118,7 @@ void writeForHeader() {
 
   const bool shared = mSharedLoopVars.contains(v, Qt::CaseInsensitive);
   const QString opening = QStringLiteral("for(") + (shared ? QString() : QStringLiteral("let ")) + v + u'=' + start.text + QStringLiteral("; ");
-  const bool plain = c && *c != 0 && (std::abs(*c) == 1 || (b && *b + *c <= 32767 && *b + *c >= -32768));
+  const bool plain = c && *c != 0 && (std::abs(*c) == 1 || (*c > 0 ? limit.hi + *c <= 32767 : limit.lo + *c >= -32768));
   if (plain) {
     const QString test = v + (*c < 0 ? QStringLiteral(">=") : QStringLiteral("<=")) + to;
     Append(opening + test + QStringLiteral("; ") + v + (stepped ? QStringLiteral("+=") + by : QStringLiteral("++")) +
@@ -126,7 +126,7 @@ void writeForHeader() {
     // JavaScript leaves the variable one step past the last value the body saw.
     if (shared) f.restore = v + (*c < 0 ? QStringLiteral("+=") : QStringLiteral("-=")) + QString::number(std::abs(*c));
   } else {
-    const QString from = start.at(JsBinding::kShift);
+    const QString from = start.at(JsBinding::kAdditive);
     if (c && *c == 0) {
       Append(opening + QStringLiteral("; ) {"));
       if (a && b) f.exit = v + (*a <= *b ? QStringLiteral(">=") : QStringLiteral("<=")) + to;

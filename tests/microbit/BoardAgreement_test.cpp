@@ -140,11 +140,13 @@ std::vector<Row> jumpRows() {
   };
 }
 
-// Expressions of every operator the board has, with small values so that nothing overflows 16
-// bits; each in PRINT, in an assignment and as a condition.
+// Expressions of every operator the board has; each in PRINT, in an assignment and as a
+// condition. With small values nothing leaves 16 bits; with wide ones sums, differences and
+// products do, and the board wraps them round.
 class ExpressionMaker {
 public:
-  explicit ExpressionMaker(quint32 seed) : rng(seed) {}
+  enum class Values { Small, Wide };
+  explicit ExpressionMaker(quint32 seed, Values values = Values::Small) : rng(seed), wide(values == Values::Wide) {}
 
   QString expression(int depth) {
     if (depth == 0) return operand();
@@ -166,8 +168,8 @@ public:
                QString::number(kCounts[rng.bounded(int(std::size(kCounts)))]);
       }
       default: {
-        // Products only of operands, so that no value leaves 16 bits.
-        const int ops = int(std::size(kBinary)) - (depth > 1 ? 1 : 0);
+        // Small values: products only of operands, so that no value leaves 16 bits.
+        const int ops = int(std::size(kBinary)) - (depth > 1 && !wide ? 1 : 0);
         return expression(depth - 1) + QLatin1String(kBinary[rng.bounded(ops)]) + expression(depth - 1);
       }
     }
@@ -175,8 +177,11 @@ public:
 
 private:
   QRandomGenerator rng;
+  bool wide;
   QString operand() {
     static const char* const kOperands[] = {"A", "B", "C", "0", "1", "2", "7", "9"};
+    static const char* const kWide[] = {"A", "B", "300", "20000", "32767", "40000", "#FFFF", "`1000000000000001"};
+    if (wide) return QLatin1String(kWide[rng.bounded(int(std::size(kWide)))]);
     return QLatin1String(kOperands[rng.bounded(int(std::size(kOperands)))]);
   }
 };
@@ -187,8 +192,16 @@ std::vector<Row> operatorRows() {
                                "~5", "-1>>1", "1<<15", "1>>-2", "A<<16", "-7/2", "-7%2", "7 MOD -2", "A*B&C^A",
                                "A=5=1", "(A=5)+(B<0)*2", "-A/2*2"};
   std::vector<QString> expressions(std::begin(fixed), std::end(fixed));
+  // Values past 32767 or below -32768, and literals above 32767, wrap round as in 16 bits.
+  const char* const wrapping[] = {"1000*1000/1000", "300*300", "32767+1", "-32767-2", "40000", "70000/7", "#FFFF+1",
+                                  "-(-32767-1)", "A*10000", "B*20000/3", "A*B*3000", "A*10000>0", "!(A*13107+1)",
+                                  "ABS(-32767-1)", "(-32767-1)/-1", "(-32767-1)%-1", "A*10000>>1", "A*10000<<1",
+                                  "~(A*10000)", "RND(40000)", "A*7000 AND 1", "A*B*A*B*A*B*A*B", "99999"};
+  expressions.insert(expressions.end(), std::begin(wrapping), std::end(wrapping));
   ExpressionMaker maker(59);
   for (int i = 0; i < 60; ++i) expressions.push_back(maker.expression(1 + i % 3));
+  ExpressionMaker wideMaker(66, ExpressionMaker::Values::Wide);
+  for (int i = 0; i < 40; ++i) expressions.push_back(wideMaker.expression(1 + i % 3));
   for (const QString& e : expressions)
     rows.push_back({e, numbered({QStringLiteral("A=5:B=-3:C=0"), QStringLiteral("PRINT ") + e, QStringLiteral("D=") + e + QStringLiteral(":PRINT D"),
                                  QStringLiteral("IF ") + e + QStringLiteral(" THEN PRINT 1 ELSE PRINT 0")})});
