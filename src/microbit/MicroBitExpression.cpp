@@ -194,7 +194,8 @@ struct Js {
   double lo = kWordLow, hi = kWordHigh;  // the whole numbers it can give
   bool device = false;                    // computed from a reading the board does not have
 
-  bool inWord() const { return device || (lo >= kWordLow && hi <= kWordHigh); }
+  // Its value needs no wrapping round: it stays within 16 bits, or it is the device's own.
+  bool fitsWord() const { return device || (lo >= kWordLow && hi <= kWordHigh); }
   double magnitude() const { return std::max(-lo, hi); }
   Js& range(double low, double high) {
     lo = low;
@@ -227,7 +228,7 @@ bool deviceWord(const Node& n) {
 
 // The value as the board holds it.
 Js word(const Js& js) {
-  if (js.inWord()) return js;
+  if (js.fitsWord()) return js;
   return Js{atLeast(js, JsBinding::kShift) + QStringLiteral("<<16>>16"), JsBinding::kShift};
 }
 
@@ -397,7 +398,7 @@ Js binary(const Node& n) {
     }
     // A bitwise operator on values outside 16 bits gives any 32-bit value; its low 16 bits are
     // the board's.
-    if (f.operands == Operands::Full && !sum && !(l.inWord() && r.inWord())) std::tie(lo, hi) = kInt32;
+    if (f.operands == Operands::Full && !sum && !(l.fitsWord() && r.fitsWord())) std::tie(lo, hi) = kInt32;
     if (f.truth) std::tie(lo, hi) = std::pair{0.0, 1.0};
     // A comparison's operands are parenthesised unless they are sums or tighter, for the reader.
     const int min = f.binding >= 8 && f.binding <= 9 ? JsBinding::kAdditive : f.binding;
@@ -420,7 +421,7 @@ Js unary(const Node& n) {
   js.device = operand.device;
   if (n.text == u"-") return js.range(-operand.hi, -operand.lo);
   // "~" keeps a 16-bit value in 16 bits; of a wider one only the low 16 bits are the board's.
-  return operand.inWord() ? js.range(-operand.hi - 1, -operand.lo - 1) : js.range(kInt32.first, kInt32.second);
+  return operand.fitsWord() ? js.range(-operand.hi - 1, -operand.lo - 1) : js.range(kInt32.first, kInt32.second);
 }
 
 Js written(const Node& n, ValueUse use) {

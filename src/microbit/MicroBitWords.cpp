@@ -117,8 +117,10 @@ void writeForHeader() {
   if (a && b && c && ((*c > 0 && *a > *b) || (*c < 0 && *a < *b))) throw Refused{refusalForNeverRuns(f.line)};
 
   const bool shared = mSharedLoopVars.contains(v, Qt::CaseInsensitive);
-  const QString opening = QStringLiteral("for(") + (shared ? QString() : QStringLiteral("let ")) + v + u'=' + start.text + QStringLiteral("; ");
-  const bool plain = c && *c != 0 && (std::abs(*c) == 1 || (*c > 0 ? limit.hi + *c <= 32767 : limit.lo + *c >= -32768));
+  const QString opening =
+      QStringLiteral("for(") + (shared ? QString() : QStringLiteral("let ")) + v + u'=' + start.text + QStringLiteral("; ");
+  const bool plain =
+      c && *c != 0 && (std::abs(*c) == 1 || (*c > 0 ? limit.hi + *c <= 32767 : limit.lo + *c >= -32768));
   if (plain) {
     const QString test = v + (*c < 0 ? QStringLiteral(">=") : QStringLiteral("<=")) + to;
     Append(opening + test + QStringLiteral("; ") + v + (stepped ? QStringLiteral("+=") + by : QStringLiteral("++")) +
@@ -130,13 +132,15 @@ void writeForHeader() {
     if (c && *c == 0) {
       Append(opening + QStringLiteral("; ) {"));
       if (a && b) f.exit = v + (*a <= *b ? QStringLiteral(">=") : QStringLiteral("<=")) + to;
-      else f.exit = from + QStringLiteral("<=") + to + u'?' + v + QStringLiteral(">=") + to + u':' + v + QStringLiteral("<=") + to;
+      else
+        f.exit = from + QStringLiteral("<=") + to + u'?' + v + QStringLiteral(">=") + to + u':' + v + QStringLiteral("<=") + to;
     } else {
       const QString sum = c && *c < 0 ? v + by : v + u'+' + step.at(JsBinding::kAdditive + 1);
       const QString next = sum + QStringLiteral("<<16>>16");
       Append(opening + QStringLiteral("; ") + v + u'=' + next + QStringLiteral(") {"));
       const QString up = u'(' + next + QStringLiteral(")>") + to, down = u'(' + next + QStringLiteral(")<") + to;
-      const QString passes = a && b ? (*a <= *b ? up : down) : u'(' + from + QStringLiteral("<=") + to + u'?' + up + u':' + down + u')';
+      const QString passes =
+          a && b ? (*a <= *b ? up : down) : u'(' + from + QStringLiteral("<=") + to + u'?' + up + u':' + down + u')';
       f.exit = v + QStringLiteral("==") + to + QStringLiteral("||") + passes;
     }
   }

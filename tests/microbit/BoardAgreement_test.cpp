@@ -1,10 +1,12 @@
 // Generated programs run on the board and on the device: the board's interpreter, the real
-// Orvane_App, runs each BASIC program; node checks and runs its export with stand-ins for the
-// device's API. Each row either prints under node what the board prints, or is refused with the
-// line the board stops at, or converts with a note naming the line it left out. The rows: FOR
-// loops with every sign of step from below, at and above their limit, their variables read after
-// NEXT; IFs inside IFs; GOTO loops and END; operators and their values in PRINT, assignments and
-// conditions; RND; every extension word and alias.
+// Orvane_App, runs each BASIC program; node checks and runs its export, typed with a final line
+// end and without one, with stand-ins for the device's API. Each row either prints under node what
+// the board prints (and never ends where the board never ends), or is refused with the line the
+// board stops at, or converts with a note naming the line it left out. The rows: FOR loops with
+// every sign of step, 0 included, from below, at and above their limit, their variables read
+// after NEXT, steps that wrap round past 32767; IFs inside IFs; GOTO loops and END; operators and
+// their values in PRINT, assignments and conditions, values past 16 bits included; RND; every
+// extension word and alias.
 #include "JsJudge.h"
 #include "MicroBitTestUtil.h"
 
