@@ -1,6 +1,7 @@
 // The board's expressions in JavaScript: a text the export collected from a program's tokens is
 // read with the board's own precedence and written so that JavaScript gives the board's values
-// (truth as 1 and 0, whole-number division, its RND and its shifts). Widget-free.
+// (truth as 1 and 0, whole-number division, its RND, its shifts and its 16-bit wrap-around).
+// Widget-free.
 #pragma once
 
 #include <QString>
@@ -25,6 +26,7 @@ struct JsExpression {
   QString text;
   int binding = JsBinding::kCall;  // how tightly its outermost operator binds
   QString problem;                 // empty when text holds the expression
+  double lo = -32768, hi = 32767;  // the values it can give, within 16 bits as the board's
 
   bool ok() const { return problem.isEmpty(); }
   // The text, in parentheses unless it binds at least as tightly as binding.
@@ -42,6 +44,12 @@ JsExpression jsExpression(const QString& collected, ValueUse use);
 JsExpression jsValueList(const QString& collected);
 
 // A collected assignment: a variable, "=" (or the "," of LET) and its value as a number.
+struct JsAssignment {
+  QString target;
+  JsExpression value;  // its problem when the assignment cannot be written
+};
+JsAssignment jsAssignmentParts(const QString& collected);
+// The same as one text: target=value.
 JsExpression jsAssignment(const QString& collected);
 
 }  // namespace MicroBitModule

@@ -104,8 +104,24 @@ QStringList sharedLoopVariables(const TokenList& tokens) {
   return shared;
 }
 
+// A run no colouring rule marks that is one letter: the last name of a text without a final line
+// end, which the board reads as the variable it names.
+bool unmarkedName(const Token& t) {
+  if (!eq(t.type, u"EOL") || RegModule::isLineEnd(t.type, t.text)) return false;
+  const QString name = t.text.trimmed();
+  return name.size() == 1 && name[0].isLetter() && name[0].unicode() <= 127;
+}
+
+TokenList readTokens(const TokenList& tokens) {
+  TokenList read = tokens;
+  for (Token& t : read)
+    if (unmarkedName(t)) t = {QStringLiteral("VAR"), t.text.trimmed()};
+  return read;
+}
+
 void resetState(const TokenList& tokens) {
-  mClb = &tokens;
+  mTokens = readTokens(tokens);
+  mClb = &mTokens;
   mCmd.clear();
   mComp.clear();
   mCompOpen = 0;
@@ -126,23 +142,22 @@ void resetState(const TokenList& tokens) {
   mTextLine = 1;
   mPrintItems.clear();
   mFors.clear();
-  mSharedLoopVars = sharedLoopVariables(tokens);
+  mSharedLoopVars = sharedLoopVariables(mTokens);
   mRefusal.clear();
   mNotes.clear();
   mJumpWord.clear();
   DoTojiClear();
 }
 
-// The variable list, with the one-letter names the colouring left unmarked (a name that ends the
-// program without a final line end), in the list's order.
+// The variable list, with the one-letter names of variables it lacks (a name the colouring left
+// unmarked), in the list's order.
 QStringList declared(const QStringList& variables, const TokenList& tokens) {
   QStringList names = variables;
   bool added = false;
   for (const Token& t : tokens) {
-    if (!eq(t.type, u"EOL") || RegModule::isLineEnd(t.type, t.text)) continue;
+    if (!eq(t.type, u"VAR")) continue;
     const QString name = t.text.trimmed();
-    if (name.size() != 1 || !name[0].isLetter() || name[0].unicode() > 127) continue;
-    if (names.contains(name, Qt::CaseInsensitive)) continue;
+    if (name.size() != 1 || names.contains(name, Qt::CaseInsensitive)) continue;
     names.append(name);
     added = true;
   }
@@ -252,6 +267,7 @@ void handleToken(const QString& type, const QString& text) {
       if (!mParam.isEmpty() && !mParam.contains(kDelete)) Append(checked(jsAssignment(mParam)).text + LF);
       mParam.clear();
       if (currentLineMarked()) Append(LF);
+      if (!loop.exit.isEmpty()) Append(QStringLiteral("if(") + loop.exit + QStringLiteral(") break") + LF);
       Append(QStringLiteral("}") + LF);
       if (!loop.restore.isEmpty()) Append(loop.restore + LF);
       mAfterNext = true;  // the loop's names after NEXT are not written
@@ -273,7 +289,7 @@ void handleToken(const QString& type, const QString& text) {
       // A line without a number is named by its place in the text.
       mLine = QString::number(++mTextLine);
     } else if (!mAfterNext) {
-      // A run no colouring rule marks: a name at the very end of the program, a fraction's point,
+      // A run no colouring rule marks (a name among them is read as a VAR): a fraction's point,
       // the word ENTER; blanks, such as a tab, are not collected.
       collect(QString(text).remove(QRegularExpression(QStringLiteral("\\s"))));
     }
@@ -319,13 +335,13 @@ QString ConvertMicroBitJS(const QStringList& variables, const TokenList& tokens)
   const QString& LF = AppModule::gLF;
   try {
     resetState(tokens);
-    const qsizetype n = qsizetype(tokens.size());
+    const qsizetype n = qsizetype(mTokens.size());
     for (qsizetype i = 0; i < n; ++i) {
       mTarget = i;
-      const QString& type = tokens[std::size_t(i)].type;
-      const QString text = withoutByteOrderMark(tokens[std::size_t(i)].text);
+      const QString& type = mTokens[std::size_t(i)].type;
+      const QString text = withoutByteOrderMark(mTokens[std::size_t(i)].text);
       // A line number alone on the last line, typed without a line end after it, is no number.
-      const bool lineStart = i == 0 || RegModule::isLineEnd(tokens[std::size_t(i - 1)].type, tokens[std::size_t(i - 1)].text);
+      const bool lineStart = i == 0 || RegModule::isLineEnd(mTokens[std::size_t(i - 1)].type, mTokens[std::size_t(i - 1)].text);
       if (lineStart && i + 1 == n && eq(type, u"DEC")) continue;
       if (eq(mComp, u"IF") || eq(mComp, u"ELIF")) CheckCompThen(type, text);
       handleToken(type, text);
@@ -349,7 +365,7 @@ QString ConvertMicroBitJS(const QStringList& variables, const TokenList& tokens)
       if (!line.isEmpty() && !line.contains(kDelete, Qt::CaseInsensitive)) body += line + LF;
 
     QString header;
-    for (const QString& name : declared(variables, tokens))
+    for (const QString& name : declared(variables, mTokens))
       if (name.size() == 1 && !body.contains(QStringLiteral("for(let ") + name, Qt::CaseInsensitive))
         header += QStringLiteral("let ") + name + QStringLiteral("=0") + LF;
     return header + body;

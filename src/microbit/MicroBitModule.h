@@ -51,6 +51,7 @@ struct OpenFor {
   QString line;
   bool inIf = false;
   QString init, limit, step;  // as collected: "I=1", the limit, the step (empty: none)
+  QString exit;               // the test that ends a pass, written before the closing "}", or empty
   QString restore;            // written after the loop, or empty
 };
 inline std::vector<OpenFor> mFors;
@@ -59,7 +60,10 @@ inline std::vector<OpenFor> mFors;
 inline QStringList mSharedLoopVars;
 inline QString mRefusal;    // why the last conversion gave no JavaScript; empty when it gave some
 inline QStringList mNotes;  // the statements the last conversion left out, each naming its line
-inline const TokenList* mClb = nullptr;           // the token list of this conversion
+// The token list of this conversion as it is read: the run no colouring rule marks at the end of a
+// text without a final line end, when it is one letter, is the variable it names.
+inline TokenList mTokens;
+inline const TokenList* mClb = nullptr;           // mTokens once a conversion has begun
 inline qsizetype mTarget = 0;                     // row of the token being handled
 // The closer stack: commas expected, closing text and kind (0 inside an expression, 1 a
 // statement's argument list) per entry; mTojiC is the top index.

@@ -89,38 +89,61 @@ std::optional<double> literal(const QString& js) {
   return js.toDouble();
 }
 
-// FOR v=a TO b [STEP c]: the board runs the body for a, a+c, ... while v has not passed b in the
-// direction of the step, and leaves v at the last value the body saw. The test follows the sign
-// of the step; a step that is not a number gets a test for either sign.
+// FOR v=a TO b [STEP c]: the board runs the body for a first; each NEXT reads a, b and c again
+// and ends the loop when v is at b, or when v+c (in 16 bits) passes b in the direction from a to
+// b; else v becomes v+c. The loop leaves v at the last value the body saw.
+//
+// A written step other than 0 whose v+c cannot leave 16 bits short of b ends the loop where a
+// test before each pass ends it, the plain JavaScript for, whose test follows the sign of the
+// step. Any other step (0, one not written as a number, one that may carry v round past 32767)
+// gets the board's own test at the end of each pass.
 void writeForHeader() {
   if (mFors.empty() || mFors.back().init.isEmpty()) throw Refused{refusalForHeader(mLine)};
   OpenFor& f = mFors.back();
   (eq(mLoop, u"STEP") ? f.step : f.limit) = std::exchange(mParam, QString());
   for (const QString* part : {&f.init, &f.limit, &f.step})
     if (part->contains(kDelete)) throw Refused{refusalForHeader(f.line)};
-  const QString init = checked(jsAssignment(f.init)).text;
-  const QString v = init.left(init.indexOf(u'='));
+  const JsAssignment init = jsAssignmentParts(f.init);
+  const QString& v = init.target;
+  const JsExpression start = checked(init.value);
   const JsExpression limit = checked(jsExpression(f.limit, ValueUse::Number));
-  const QString to = limit.at(JsBinding::kShift);
+  const QString to = limit.at(JsBinding::kAdditive);
   const bool stepped = !eq(mLoop, u"TO");
   const JsExpression step = stepped ? checked(jsExpression(f.step, ValueUse::Number)) : JsExpression{QStringLiteral("1")};
   const QString& by = step.text;
   const std::optional<double> c = literal(by);
 
-  const auto a = literal(init.mid(v.size() + 1)), b = literal(limit.text);
+  const auto a = literal(start.text), b = literal(limit.text);
   if (a && b && c && ((*c > 0 && *a > *b) || (*c < 0 && *a < *b))) throw Refused{refusalForNeverRuns(f.line)};
 
-  QString test;
-  if (c) test = v + (*c < 0 ? QStringLiteral(">=") : QStringLiteral("<=")) + to;
-  else test = u'(' + step.at(JsBinding::kShift) + QStringLiteral("<0?") + v + QStringLiteral(">=") + to + u':' + v +
-              QStringLiteral("<=") + to + u')';
   const bool shared = mSharedLoopVars.contains(v, Qt::CaseInsensitive);
-  Append(QStringLiteral("for(") + (shared ? QString() : QStringLiteral("let ")) + init + QStringLiteral("; ") + test +
-         QStringLiteral("; ") + v + (stepped ? QStringLiteral("+=") + by : QStringLiteral("++")) + QStringLiteral(") {"));
-  // JavaScript leaves the variable one step past the last value the body saw.
-  if (shared)
-    f.restore = c ? v + (*c < 0 ? QStringLiteral("+=") : QStringLiteral("-=")) + QString::number(std::abs(*c))
-                  : v + QStringLiteral("-=") + by;
+  const QString opening =
+      QStringLiteral("for(") + (shared ? QString() : QStringLiteral("let ")) + v + u'=' + start.text + QStringLiteral("; ");
+  const bool plain =
+      c && *c != 0 && (std::abs(*c) == 1 || (*c > 0 ? limit.hi + *c <= 32767 : limit.lo + *c >= -32768));
+  if (plain) {
+    const QString test = v + (*c < 0 ? QStringLiteral(">=") : QStringLiteral("<=")) + to;
+    Append(opening + test + QStringLiteral("; ") + v + (stepped ? QStringLiteral("+=") + by : QStringLiteral("++")) +
+           QStringLiteral(") {"));
+    // JavaScript leaves the variable one step past the last value the body saw.
+    if (shared) f.restore = v + (*c < 0 ? QStringLiteral("+=") : QStringLiteral("-=")) + QString::number(std::abs(*c));
+  } else {
+    const QString from = start.at(JsBinding::kAdditive);
+    if (c && *c == 0) {
+      Append(opening + QStringLiteral("; ) {"));
+      if (a && b) f.exit = v + (*a <= *b ? QStringLiteral(">=") : QStringLiteral("<=")) + to;
+      else
+        f.exit = from + QStringLiteral("<=") + to + u'?' + v + QStringLiteral(">=") + to + u':' + v + QStringLiteral("<=") + to;
+    } else {
+      const QString sum = c && *c < 0 ? v + by : v + u'+' + step.at(JsBinding::kAdditive + 1);
+      const QString next = sum + QStringLiteral("<<16>>16");
+      Append(opening + QStringLiteral("; ") + v + u'=' + next + QStringLiteral(") {"));
+      const QString up = u'(' + next + QStringLiteral(")>") + to, down = u'(' + next + QStringLiteral(")<") + to;
+      const QString passes =
+          a && b ? (*a <= *b ? up : down) : u'(' + from + QStringLiteral("<=") + to + u'?' + up + u':' + down + u')';
+      f.exit = v + QStringLiteral("==") + to + QStringLiteral("||") + passes;
+    }
+  }
   mLoopVar = v;
   mLoop.clear();
 }

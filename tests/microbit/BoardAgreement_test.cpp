@@ -1,10 +1,12 @@
 // Generated programs run on the board and on the device: the board's interpreter, the real
-// Orvane_App, runs each BASIC program; node checks and runs its export with stand-ins for the
-// device's API. Each row either prints under node what the board prints, or is refused with the
-// line the board stops at, or converts with a note naming the line it left out. The rows: FOR
-// loops with every sign of step from below, at and above their limit, their variables read after
-// NEXT; IFs inside IFs; GOTO loops and END; operators and their values in PRINT, assignments and
-// conditions; RND; every extension word and alias.
+// Orvane_App, runs each BASIC program; node checks and runs its export, typed with a final line
+// end and without one, with stand-ins for the device's API. Each row either prints under node what
+// the board prints (and never ends where the board never ends), or is refused with the line the
+// board stops at, or converts with a note naming the line it left out. The rows: FOR loops with
+// every sign of step, 0 included, from below, at and above their limit, their variables read
+// after NEXT, steps that wrap round past 32767; IFs inside IFs; GOTO loops and END; operators and
+// their values in PRINT, assignments and conditions, values past 16 bits included; RND; every
+// extension word and alias.
 #include "JsJudge.h"
 #include "MicroBitTestUtil.h"
 
@@ -23,6 +25,7 @@ enum class Outcome {
   Refused,  // refused, naming the line where the board stops with an error
   Noted,    // converts, with a note naming the line left out
   Called,   // converts whole and calls the API member (words the board does not have)
+  Endless,  // converts whole, prints what the board prints and, like the board, never ends
 };
 
 struct Row {
@@ -41,7 +44,9 @@ QString numbered(const QStringList& lines) {
 
 // FOR a TO b with every kind of step, from below, at and above the limit, on one line and over
 // several, the variable printed after NEXT. A step the board refuses at run time is left out
-// when it is a variable: only its value says so.
+// when it is a variable: only its value says so. A step of 0 (written or computed) ends a loop
+// that starts at its limit; one that starts elsewhere ends only when its body moves the variable
+// to the limit or past it, as the bodies here do a step at a time.
 std::vector<Row> loopRows() {
   struct Step {
     const char* text;  // after the limit
@@ -50,7 +55,7 @@ std::vector<Row> loopRows() {
   };
   static constexpr Step kSteps[] = {{"", 1, false},         {" STEP 1", 1, false},  {" STEP 2", 2, false},
                                     {" STEP -1", -1, false}, {" STEP -3", -3, false}, {" STEP S", 2, true},
-                                    {" STEP S", -2, true}};
+                                    {" STEP S", -2, true},   {" STEP 0", 0, false},   {" STEP S", 0, true}};
   static constexpr int kRanges[][2] = {{1, 5}, {3, 3}, {5, 1}, {-2, -6}};
   std::vector<Row> rows;
   for (const Step& st : kSteps)
@@ -60,13 +65,37 @@ std::vector<Row> loopRows() {
       const QString head = QStringLiteral("FOR I=%1 TO %2%3").arg(r[0]).arg(r[1]).arg(QLatin1String(st.text));
       const QString set = QStringLiteral("S=%1").arg(st.value);
       const QString name = head + (st.variable ? u' ' + set : QString());
-      rows.push_back({name + QStringLiteral(", one line"),
-                      numbered({set, head + QStringLiteral(":PRINT I:NEXT:PRINT I")}),
-                      stops ? Outcome::Refused : Outcome::Same, QStringLiteral("20")});
-      rows.push_back({name + QStringLiteral(", several lines"),
-                      numbered({set, head, QStringLiteral("PRINT I*10"), QStringLiteral("NEXT"), QStringLiteral("PRINT I")}),
-                      stops ? Outcome::Refused : Outcome::Same, QStringLiteral("20")});
+      // A body that moves the variable a step towards the limit (up at the limit itself).
+      const QString walk = QStringLiteral("I=I%1").arg(r[0] > r[1] ? QStringLiteral("-1") : QStringLiteral("+1"));
+      const bool endless = st.value == 0 && r[0] != r[1];
+      if (!endless) {
+        rows.push_back({name + QStringLiteral(", one line"),
+                        numbered({set, head + QStringLiteral(":PRINT I:NEXT:PRINT I")}),
+                        stops ? Outcome::Refused : Outcome::Same, QStringLiteral("20")});
+        rows.push_back({name + QStringLiteral(", several lines"),
+                        numbered({set, head, QStringLiteral("PRINT I*10"), QStringLiteral("NEXT"), QStringLiteral("PRINT I")}),
+                        stops ? Outcome::Refused : Outcome::Same, QStringLiteral("20")});
+      }
+      if (st.value == 0) {
+        rows.push_back({name + QStringLiteral(", body walks, one line"),
+                        numbered({set, head + QStringLiteral(":PRINT I:") + walk + QStringLiteral(":NEXT:PRINT I")})});
+        rows.push_back({name + QStringLiteral(", body walks, several lines"),
+                        numbered({set, head, QStringLiteral("PRINT I*10"), walk, QStringLiteral("NEXT"), QStringLiteral("PRINT I")})});
+      }
     }
+  // A step of 0 from beside the limit, the body leaving the variable alone: neither ends.
+  rows.push_back({QStringLiteral("STEP 0 from above the limit, for ever"),
+                  numbered({QStringLiteral("PRINT 1:FOR I=5 TO 1 STEP 0:NEXT:PRINT 2")}), Outcome::Endless});
+  rows.push_back({QStringLiteral("STEP S=0 from below the limit, for ever"),
+                  numbered({QStringLiteral("S=0"), QStringLiteral("PRINT 1"), QStringLiteral("FOR I=1 TO 5 STEP S"), QStringLiteral("NEXT"),
+                            QStringLiteral("PRINT 2")}),
+                  Outcome::Endless});
+  // A step that carries the variable past 32767 (or -32768) wraps round in 16 bits and goes on.
+  rows.push_back({QStringLiteral("wraps past 32767"), numbered({QStringLiteral("FOR I=8303 TO 32767 STEP 30000:PRINT I:NEXT:PRINT I")})});
+  rows.push_back({QStringLiteral("wraps past -32768"), numbered({QStringLiteral("FOR I=-8304 TO -32768 STEP -30000:PRINT I:NEXT:PRINT I")})});
+  rows.push_back({QStringLiteral("wraps with a computed step"),
+                  numbered({QStringLiteral("S=30000:B=32767"), QStringLiteral("FOR I=8303 TO B STEP S"), QStringLiteral("PRINT I"),
+                            QStringLiteral("NEXT"), QStringLiteral("PRINT I")})});
   rows.push_back({QStringLiteral("nested, both read after"),
                   numbered({QStringLiteral("FOR I=1 TO 2:FOR J=3 TO 1 STEP -1:PRINT I*J:NEXT:NEXT:PRINT I;\",\";J")})});
   rows.push_back({QStringLiteral("start read from the variable"),
@@ -75,6 +104,8 @@ std::vector<Row> loopRows() {
                   numbered({QStringLiteral("FOR I=1 TO 2:GOSUB @P:NEXT"), QStringLiteral("PRINT I"), QStringLiteral("END"),
                             QStringLiteral("@P"), QStringLiteral("PRINT I*10"), QStringLiteral("RETURN")}),
                   Outcome::Noted, QStringLiteral("30")});
+  // Typed without a final line end, the last name is a run no colouring rule marks.
+  rows.push_back({QStringLiteral("read in the last line"), numbered({QStringLiteral("FOR J=1 TO 2:NEXT"), QStringLiteral("PRINT 5+J")})});
   rows.push_back({QStringLiteral("only inside"),
                   numbered({QStringLiteral("FOR K=1 TO 3"), QStringLiteral("J=K*2"), QStringLiteral("NEXT"), QStringLiteral("PRINT J")})});
   return rows;
@@ -111,11 +142,13 @@ std::vector<Row> jumpRows() {
   };
 }
 
-// Expressions of every operator the board has, with small values so that nothing overflows 16
-// bits; each in PRINT, in an assignment and as a condition.
+// Expressions of every operator the board has; each in PRINT, in an assignment and as a
+// condition. With small values nothing leaves 16 bits; with wide ones sums, differences and
+// products do, and the board wraps them round.
 class ExpressionMaker {
 public:
-  explicit ExpressionMaker(quint32 seed) : rng(seed) {}
+  enum class Values { Small, Wide };
+  explicit ExpressionMaker(quint32 seed, Values values = Values::Small) : rng(seed), wide(values == Values::Wide) {}
 
   QString expression(int depth) {
     if (depth == 0) return operand();
@@ -137,8 +170,8 @@ public:
                QString::number(kCounts[rng.bounded(int(std::size(kCounts)))]);
       }
       default: {
-        // Products only of operands, so that no value leaves 16 bits.
-        const int ops = int(std::size(kBinary)) - (depth > 1 ? 1 : 0);
+        // Small values: products only of operands, so that no value leaves 16 bits.
+        const int ops = int(std::size(kBinary)) - (depth > 1 && !wide ? 1 : 0);
         return expression(depth - 1) + QLatin1String(kBinary[rng.bounded(ops)]) + expression(depth - 1);
       }
     }
@@ -146,8 +179,11 @@ public:
 
 private:
   QRandomGenerator rng;
+  bool wide;
   QString operand() {
     static const char* const kOperands[] = {"A", "B", "C", "0", "1", "2", "7", "9"};
+    static const char* const kWide[] = {"A", "B", "300", "20000", "32767", "40000", "#FFFF", "`1000000000000001"};
+    if (wide) return QLatin1String(kWide[rng.bounded(int(std::size(kWide)))]);
     return QLatin1String(kOperands[rng.bounded(int(std::size(kOperands)))]);
   }
 };
@@ -158,8 +194,16 @@ std::vector<Row> operatorRows() {
                                "~5", "-1>>1", "1<<15", "1>>-2", "A<<16", "-7/2", "-7%2", "7 MOD -2", "A*B&C^A",
                                "A=5=1", "(A=5)+(B<0)*2", "-A/2*2"};
   std::vector<QString> expressions(std::begin(fixed), std::end(fixed));
+  // Values past 32767 or below -32768, and literals above 32767, wrap round as in 16 bits.
+  const char* const wrapping[] = {"1000*1000/1000", "300*300", "32767+1", "-32767-2", "40000", "70000/7", "#FFFF+1",
+                                  "-(-32767-1)", "A*10000", "B*20000/3", "A*B*3000", "A*10000>0", "!(A*13107+1)",
+                                  "ABS(-32767-1)", "(-32767-1)/-1", "(-32767-1)%-1", "A*10000>>1", "A*10000<<1",
+                                  "~(A*10000)", "RND(40000)", "A*7000 AND 1", "A*B*A*B*A*B*A*B", "99999"};
+  expressions.insert(expressions.end(), std::begin(wrapping), std::end(wrapping));
   ExpressionMaker maker(59);
   for (int i = 0; i < 60; ++i) expressions.push_back(maker.expression(1 + i % 3));
+  ExpressionMaker wideMaker(66, ExpressionMaker::Values::Wide);
+  for (int i = 0; i < 40; ++i) expressions.push_back(wideMaker.expression(1 + i % 3));
   for (const QString& e : expressions)
     rows.push_back({e, numbered({QStringLiteral("A=5:B=-3:C=0"), QStringLiteral("PRINT ") + e, QStringLiteral("D=") + e + QStringLiteral(":PRINT D"),
                                  QStringLiteral("IF ") + e + QStringLiteral(" THEN PRINT 1 ELSE PRINT 0")})});
@@ -219,37 +263,43 @@ protected:
     ASSERT_TRUE(work.isValid());
   }
 
+  // Each row is exported as typed with a final line end and without one: both read alike.
   void judge(const std::vector<Row>& rows) {
     struct Made {
       const Row* row;
       QString js, file;
+      bool finalLineEnd;
     };
     std::vector<Made> made;
-    for (const Row& r : rows) {
-      SCOPED_TRACE(r.name.toStdString() + "\n" + r.program.toStdString());
-      const QString js = kwtest::js(r.program);
-      const QString named = QStringLiteral("Line ") + r.line + u':';
-      if (r.outcome == Outcome::Refused) {
-        EXPECT_TRUE(js.isEmpty()) << js.toStdString();
-        EXPECT_TRUE(MicroBitModule::mRefusal.startsWith(named)) << MicroBitModule::mRefusal.toStdString();
-        EXPECT_EQ(kwtest::boardRun(r.program).errorLine, r.line) << "the board stops where the export refuses";
-        continue;
+    for (const Row& r : rows)
+      for (const bool finalLineEnd : {true, false}) {
+        const QString text = finalLineEnd ? r.program : r.program.chopped(1);
+        SCOPED_TRACE(r.name.toStdString() + (finalLineEnd ? "" : ", no final line end") + "\n" + text.toStdString());
+        const QString js = kwtest::js(text);
+        const QString named = QStringLiteral("Line ") + r.line + u':';
+        if (r.outcome == Outcome::Refused) {
+          EXPECT_TRUE(js.isEmpty()) << js.toStdString();
+          EXPECT_TRUE(MicroBitModule::mRefusal.startsWith(named)) << MicroBitModule::mRefusal.toStdString();
+          if (finalLineEnd) {
+            EXPECT_EQ(kwtest::boardRun(r.program).errorLine, r.line) << "the board stops where the export refuses";
+          }
+          continue;
+        }
+        EXPECT_TRUE(MicroBitModule::mRefusal.isEmpty()) << MicroBitModule::mRefusal.toStdString();
+        if (r.outcome == Outcome::Noted) {
+          const bool noted = std::any_of(MicroBitModule::mNotes.begin(), MicroBitModule::mNotes.end(),
+                                         [&](const QString& n) { return n.startsWith(named); });
+          EXPECT_TRUE(noted) << MicroBitModule::mNotes.join(u'\n').toStdString();
+        } else {
+          EXPECT_TRUE(MicroBitModule::mNotes.isEmpty()) << MicroBitModule::mNotes.join(u'\n').toStdString();
+        }
+        if (js.isEmpty()) {
+          ADD_FAILURE() << "no JavaScript";
+          continue;
+        }
+        made.push_back({&r, js, work.filePath(QStringLiteral("row%1.js").arg(made.size())), finalLineEnd});
+        ASSERT_TRUE(kwtest::write(made.back().file, js));
       }
-      EXPECT_TRUE(MicroBitModule::mRefusal.isEmpty()) << MicroBitModule::mRefusal.toStdString();
-      if (r.outcome == Outcome::Noted) {
-        const bool noted = std::any_of(MicroBitModule::mNotes.begin(), MicroBitModule::mNotes.end(),
-                                       [&](const QString& n) { return n.startsWith(named); });
-        EXPECT_TRUE(noted) << MicroBitModule::mNotes.join(u'\n').toStdString();
-      } else {
-        EXPECT_TRUE(MicroBitModule::mNotes.isEmpty()) << MicroBitModule::mNotes.join(u'\n').toStdString();
-      }
-      if (js.isEmpty()) {
-        ADD_FAILURE() << "no JavaScript";
-        continue;
-      }
-      made.push_back({&r, js, work.filePath(QStringLiteral("row%1.js").arg(made.size()))});
-      ASSERT_TRUE(kwtest::write(made.back().file, js));
-    }
 
     // One node compiles every file as --check does and runs it; node --check itself agrees.
     QStringList files;
@@ -258,18 +308,26 @@ protected:
     if (!files.isEmpty()) {
       EXPECT_EQ(kwtest::run(node, {QStringLiteral("--check"), files.first()}, work.path()).status, 0);
     }
+    std::map<const Row*, kwtest::BoardRun> boards;  // each program runs on the board once
     for (const Made& m : made) {
       const Row& r = *m.row;
-      SCOPED_TRACE(r.name.toStdString() + "\n" + r.program.toStdString() + "--\n" + m.js.toStdString());
+      SCOPED_TRACE(r.name.toStdString() + (m.finalLineEnd ? "" : ", no final line end") + "\n" + r.program.toStdString() +
+                   "--\n" + m.js.toStdString());
       const kwtest::NodeRun& device = ran.at(m.file);
       ASSERT_TRUE(device.syntax.isEmpty()) << device.syntax.toStdString();
-      EXPECT_TRUE(device.error.isEmpty()) << device.error.toStdString();  // a time-out too: it never ends
+      if (r.outcome == Outcome::Endless) {
+        EXPECT_TRUE(device.error.contains(QStringLiteral("timed out"))) << device.error.toStdString();
+      } else {
+        EXPECT_TRUE(device.error.isEmpty()) << device.error.toStdString();  // a time-out too: it never ends
+      }
       if (r.outcome == Outcome::Called) {
         const bool called = std::any_of(device.calls.begin(), device.calls.end(),
                                         [&](const QString& c) { return c.startsWith(r.member + u'('); });
         EXPECT_TRUE(called) << r.member.toStdString() << " in " << device.calls.join(u' ').toStdString();
-      } else if (r.outcome == Outcome::Same) {
-        const kwtest::BoardRun board = kwtest::boardRun(r.program);
+      } else if (r.outcome == Outcome::Same || r.outcome == Outcome::Endless) {
+        if (!boards.count(&r))
+          boards[&r] = kwtest::boardRun(r.program, r.outcome == Outcome::Endless ? kwtest::BoardEnd::Never : kwtest::BoardEnd::Expected);
+        const kwtest::BoardRun& board = boards[&r];
         EXPECT_TRUE(board.errorLine.isEmpty()) << "the board stopped in " << board.errorLine.toStdString();
         EXPECT_EQ(device.printed.join(u'\n').toStdString(), board.printed.join(u'\n').toStdString());
       }

@@ -58,7 +58,9 @@ TEST_F(MicroBitCopy, FromAnEditorToTheClipboardAndTheWindow) {
   copy(w, QStringLiteral("10 IF A=1 THEN LED 1"));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("let A=0\nif(A==1\n) {\nled.plot(0,0)}\n"));
   copy(w, QStringLiteral("10 C=A/B"));
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("let A=0\nlet B=0\nlet C=0\nC=Math.idiv(A,B)\n"));
+  // -32768/-1 wraps round on the board.
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QStringLiteral("let A=0\nlet B=0\nlet C=0\nC=Math.idiv(A,B)<<16>>16\n"));
 
   // A later copy replaces the text in the same window.
   copy(w, QStringLiteral("10 CLS"));

@@ -53,7 +53,10 @@ struct BoardRun {
   QString errorLine;
 };
 
-inline BoardRun boardRun(const QString& program) {
+// Whether the board's run must end in time: a program that loops for ever is given up on.
+enum class BoardEnd { Expected, Never };
+
+inline BoardRun boardRun(const QString& program, BoardEnd end = BoardEnd::Expected) {
   QTemporaryDir home;
   const std::string h = home.path().toStdString();
   const ProgramRun run = runProgramOnBoard(program.toStdString(), 3000, {"HOME=" + h, "XDG_DATA_HOME=" + h});
@@ -65,7 +68,7 @@ inline BoardRun boardRun(const QString& program) {
     r.printed << l;
   }
   r.errorLine = QString::fromStdString(run.errorLine);
-  EXPECT_TRUE(run.ended) << r.printed.join(u'\n').toStdString();
+  EXPECT_EQ(run.ended, end == BoardEnd::Expected) << r.printed.join(u'\n').toStdString();
   return r;
 }
 
