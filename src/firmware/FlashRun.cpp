@@ -88,6 +88,9 @@ void FlashRun::startNext() {
   toolRun.program = run.program;
   toolRun.arguments = run.arguments;
   toolRun.quietLimitMs = mQuietLimitMs;
+  // The output is passed on as it comes; a flasher left to print (its own terminal options) may
+  // print for hours.
+  toolRun.keepOutput = false;
   mRunner->start(toolRun);
 }
 
