@@ -35,6 +35,22 @@ QByteArray layout0(const QStringList& names, const QString& path = {}) {
   return text + "]\n";
 }
 
+// A second-layout description of one entry, "Kit", whose firmware lies in the folder path.
+QByteArray kitFor(const QByteArray& path) {
+  return "{\n\"name\": \"Kit\",\n\"description\": \"d\",\n\"repository\": \"r\",\n"
+         "\"firmware_category\": {\n\"path\": \"" + path + "\",\n}\n";
+}
+
+// The catalogue of the kit in s's "cat" whose firmware lies in "cat/fw": expected to list the
+// entry without commands; what the user is told.
+QStringList problemsOfAKitWithoutCommands(const Scratch& s) {
+  FirmCatalogue c;
+  c.LoadFirmJsonFile(s.write(QStringLiteral("cat/kit.json"), kitFor("fw")), false);
+  EXPECT_EQ(c.mFirm.size(), 1);
+  EXPECT_TRUE(c.mFirm.isEmpty() || c.mFirm[0]->mCommand.isEmpty());
+  return c.takeProblems();
+}
+
 QStringList names(const FirmCatalogue& c) {
   QStringList out;
   for (const FirmRef& r : c.mFirm) out << r->mName;
@@ -272,14 +288,7 @@ TEST(Catalogue, ImageLinesAreReadAsAShellReadsThem) {
       // In a catalogue: the entry is listed without commands, and the user is told where and why.
       Scratch s;
       const QString flash = s.write(QStringLiteral("cat/fw/flash.sh"), "#!/bin/bash" + eol + script);
-      const QString kit = s.write(QStringLiteral("cat/kit.json"),
-                                  "{\n\"name\": \"Kit\",\n\"description\": \"d\",\n\"repository\": \"r\",\n"
-                                  "\"firmware_category\": {\n\"path\": \"fw\",\n}\n");
-      FirmCatalogue c;
-      c.LoadFirmJsonFile(kit, false);
-      ASSERT_EQ(c.mFirm.size(), 1);
-      EXPECT_TRUE(c.mFirm[0]->mCommand.isEmpty());
-      const QStringList problems = c.takeProblems();
+      const QStringList problems = problemsOfAKitWithoutCommands(s);
       ASSERT_EQ(problems.size(), 1);
       for (const QString& part : {flash + QStringLiteral(", line 3"), QString::fromUtf8(row.line).trimmed(), read.refused->why})
         EXPECT_TRUE(problems[0].contains(part)) << problems[0].toStdString() << "\nlacks " << part.toStdString();
@@ -355,14 +364,7 @@ TEST(Catalogue, AnImageNameWithALineEndMakesNoScriptAndIsNamed) {
   Scratch s;
   s.write(QStringLiteral("cat/fw/boot_0x1000.bin"), "b");
   s.write(QStringLiteral("cat/fw/two\nlines_0x10000.bin"), "a");
-  const QString kit = s.write(QStringLiteral("cat/kit.json"),
-                              "{\n\"name\": \"Kit\",\n\"description\": \"d\",\n\"repository\": \"r\",\n"
-                              "\"firmware_category\": {\n\"path\": \"fw\",\n}\n");
-  FirmCatalogue c;
-  c.LoadFirmJsonFile(kit, false);
-  ASSERT_EQ(c.mFirm.size(), 1);
-  EXPECT_TRUE(c.mFirm[0]->mCommand.isEmpty());
-  const QStringList problems = c.takeProblems();
+  const QStringList problems = problemsOfAKitWithoutCommands(s);
   ASSERT_EQ(problems.size(), 1);
   EXPECT_TRUE(problems[0].contains(s.at(QStringLiteral("cat/fw")))) << problems[0].toStdString();
   EXPECT_TRUE(problems[0].contains(QStringLiteral("two\nlines_0x10000.bin"))) << problems[0].toStdString();

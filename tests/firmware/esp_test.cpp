@@ -47,6 +47,12 @@ QByteArray description(const QStringList& names, const QString& path, const QStr
   return text + "]\n";
 }
 
+// A second-layout description of one entry, "Kit", whose firmware lies in the folder path.
+QByteArray kitFor(const QByteArray& path) {
+  return "{\n\"name\": \"Kit\",\n\"description\": \"d\",\n\"repository\": \"r\",\n"
+         "\"firmware_category\": {\n\"path\": \"" + path + "\",\n}\n";
+}
+
 class EspTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -581,9 +587,7 @@ TEST_F(EspTest, ScriptAndCatalogueWordsReachTheToolAsAShellGivesThem) {
     QDir().mkpath(folder);
     if (row.script) {
       s.write(QStringLiteral("Tools/firmwares/fw1/flash.sh"), QByteArray("#!/bin/bash\n") + row.script + "\n");
-      s.write(QStringLiteral("Tools/firmwares/kit.json"),
-              "{\n\"name\": \"Kit\",\n\"description\": \"d\",\n\"repository\": \"r\",\n"
-              "\"firmware_category\": {\n\"path\": \"fw1\",\n}\n");
+      s.write(QStringLiteral("Tools/firmwares/kit.json"), kitFor("fw1"));
     } else {
       s.write(QStringLiteral("Tools/firmwares/kit.json"),
               description({QStringLiteral("Kit")}, QStringLiteral("fw1"), {QString::fromUtf8(row.command)}));
@@ -645,9 +649,7 @@ TEST_F(EspTest, AMadeScriptGivesTheToolEachImageByItsName) {
     const QString image = QString::fromUtf8(row.image);
     s.write(QStringLiteral("Tools/firmwares/fw/") + image, "image");
     s.write(QStringLiteral("Tools/firmwares/fw/zz_0x90000.bin"), "last");  // listed after it
-    s.write(QStringLiteral("Tools/firmwares/kit.json"),
-            "{\n\"name\": \"Kit\",\n\"description\": \"d\",\n\"repository\": \"r\",\n"
-            "\"firmware_category\": {\n\"path\": \"fw\",\n}\n");
+    s.write(QStringLiteral("Tools/firmwares/kit.json"), kitFor("fw"));
     fake.clear();
     EspWin& w = open();
     ASSERT_EQ(w.PrisetPM->count(), 1);
