@@ -340,6 +340,18 @@ QList<qint64> groupMembers(qint64 group) {
   return members;
 }
 
+// Whether a process has gone, or is going: ended, or with a kill on its way to it.
+bool goneOrKilled(qint64 pid) {
+  if (!kwtest::processRuns(pid)) return true;
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return true;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (!line.startsWith("SigPnd:") && !line.startsWith("ShdPnd:")) continue;
+    if (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGKILL - 1))) return true;
+  }
+  return false;
+}
+
 TEST_F(ToolRunnerTest, EveryEndOfARunEndsTheToolsChildrenToo) {
   enum class How { Cancel, TimeLimit, Destroy, Release, ByItself };
   const struct {
@@ -366,16 +378,20 @@ TEST_F(ToolRunnerTest, EveryEndOfARunEndsTheToolsChildrenToo) {
       tool = pid_t(pids.value(0).toLongLong());
       child = pid_t(pids.value(1).toLongLong());
     });
-    QObject::connect(own, &kw::ToolRunner::finished, [this](const kw::ToolResult& r) {
+    bool childGoneWhenTold = false;
+    QObject::connect(own, &kw::ToolRunner::finished, [&, this](const kw::ToolResult& r) {
       ++ends;
       result = r;
+      childGoneWhenTold = goneOrKilled(child);
     });
     kw::ToolRun r = run({QString::fromLatin1(row.mode)});
     if (row.how == How::TimeLimit) r.timeLimitMs = 1000;
     ASSERT_TRUE(row.how == How::Release ? own->startInteractive(r) : own->start(r));
     ASSERT_TRUE(kwtest::waitUntil([&] { return child != 0; }));
     // A tool that ends by itself may be gone, and its run over, by the time its line is read.
-    if (row.how != How::ByItself) ASSERT_TRUE(kwtest::processRuns(tool) && kwtest::processRuns(child));
+    if (row.how != How::ByItself) {
+      ASSERT_TRUE(kwtest::processRuns(tool) && kwtest::processRuns(child));
+    }
     switch (row.how) {
       case How::Cancel: own->cancel(); break;
       case How::TimeLimit: break;
@@ -386,7 +402,11 @@ TEST_F(ToolRunnerTest, EveryEndOfARunEndsTheToolsChildrenToo) {
     if (own && row.how != How::Release) {
       ASSERT_TRUE(waitEnd());
       EXPECT_EQ(result->end, row.end);
-      if (row.how == How::ByItself) EXPECT_EQ(result->exitStatus, 0);
+      if (row.how == How::ByItself) {
+        EXPECT_EQ(result->exitStatus, 0);
+      }
+      // Before anybody hears of the end (the port goes back then), the child is on its way out.
+      EXPECT_TRUE(childGoneWhenTold);
     }
     EXPECT_TRUE(kwtest::waitUntil([&] { return !kwtest::processRuns(tool) && !kwtest::processRuns(child); }, 5000))
         << "tool " << kwtest::processRuns(tool) << ", its child " << kwtest::processRuns(child);
