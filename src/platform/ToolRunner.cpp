@@ -240,7 +240,8 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
     endGroup(mProcess);
     mProcess->deleteLater();
   }
-  mProcess = new RunProcess(this);
+  auto* process = new RunProcess(this);
+  mProcess = process;
   mProcess->setProcessChannelMode(QProcess::MergedChannels);
   // A group of its own, so that ending the run can end whatever the child starts; the session
   // stays the same, so a tool that opens a serial device never makes it its controlling terminal.
@@ -260,7 +261,6 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   const bool feedsInput = !interactive && run.inputFile.isEmpty() && !run.inputData.isEmpty();
   if (!interactive && !feedsInput)
     mProcess->setStandardInputFile(run.inputFile.isEmpty() ? QProcess::nullDevice() : run.inputFile);
-  RunProcess* process = static_cast<RunProcess*>(mProcess);
   connect(process, &QProcess::readyReadStandardOutput, this, [this] { takeOutput(); });
   connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
     // The tool has ended: what it left running ends now, before anybody hears of the end (the

@@ -478,13 +478,21 @@ int otherChildren(const QList<qint64>& tools) {
 }
 
 TEST_F(ToolRunnerTest, NothingARunLeavesBehindStaysUnreaped) {
+  // Runs that end by themselves, and one whose program cannot be run (its start fails after the
+  // run's process was made).
+  const QString plain = dir.filePath(QStringLiteral("plain.sh"));
+  ASSERT_TRUE(QFile::copy(script, plain));
+  ASSERT_TRUE(QFile::setPermissions(plain, QFile::ReadOwner | QFile::WriteOwner));
   QList<qint64> tools;
-  for (int i = 0; i < 3; ++i) {
+  for (const QString& program : {script, script, script, plain}) {
     ends = 0;
-    ASSERT_TRUE(runner.start(run({QStringLiteral("args"), QStringLiteral("x")})));
+    kw::ToolRun r = run({QStringLiteral("args"), QStringLiteral("x")});
+    r.program = program;
+    ASSERT_TRUE(runner.start(r));
     tools << runner.processId();
     ASSERT_TRUE(waitEnd());
   }
+  EXPECT_EQ(result->end, kw::ToolResult::End::FailedToStart);
   EXPECT_TRUE(kwtest::waitUntil([&] { return otherChildren(tools) == 0; }, 5000)) << otherChildren(tools) << " left";
 }
 
