@@ -1,8 +1,6 @@
 // Shell form of paths and the reading of command fields into argument lists.
 #include "firmware/CommandLine.h"
 
-#include <QRegularExpression>
-
 namespace firmware {
 
 namespace {
@@ -10,10 +8,10 @@ namespace {
 bool blank(QChar c) { return c == u' ' || c == u'\t'; }
 
 QString refusal(QChar c) {
-  if (c == u'`') return QStringLiteral("the field holds a backtick, which a shell would run as a command");
-  if (c == u'$') return QStringLiteral("the field holds $, which a shell would expand");
-  if (c == u'~') return QStringLiteral("the field holds a word starting with ~, which a shell would expand");
-  return QStringLiteral("the field holds %1 outside quotes, which a shell would read as an operator").arg(c);
+  if (c == u'`') return QStringLiteral("a backtick, which a shell would run as a command");
+  if (c == u'$') return QStringLiteral("$, which a shell would expand");
+  if (c == u'~') return QStringLiteral("a word starting with ~, which a shell would expand");
+  return QStringLiteral("%1 outside quotes, which a shell would read as an operator").arg(c);
 }
 
 }  // namespace
@@ -61,6 +59,7 @@ SplitResult splitCommandLine(const QString& field, const QString& kept) {
     } else if (blank(c)) {
       endWord();
     } else if (c == u'\n' || c == u';') {
+      result.separated = true;
       endRun();
     } else if (c == u'\\') {
       if (i + 1 >= n) {
@@ -76,7 +75,7 @@ SplitResult splitCommandLine(const QString& field, const QString& kept) {
     } else if (c == u'\'') {
       const qsizetype close = field.indexOf(u'\'', i + 1);
       if (close < 0) {
-        result.error = QStringLiteral("a single quote is not closed");
+        result.error = QStringLiteral("a single quote that is not closed");
         return result;
       }
       word += field.mid(i + 1, close - i - 1);
@@ -87,7 +86,7 @@ SplitResult splitCommandLine(const QString& field, const QString& kept) {
       qsizetype j = i + 1;
       for (;; ++j) {
         if (j >= n) {
-          result.error = QStringLiteral("a double quote is not closed");
+          result.error = QStringLiteral("a double quote that is not closed");
           return result;
         }
         if (const qsizetype length = keptAt(j)) {
@@ -134,15 +133,17 @@ SplitResult splitCommandLine(const QString& field, const QString& kept) {
   return result;
 }
 
-QStringList shellWords(const QString& text, const QString& kept) {
+WordsResult shellWords(const QString& text, const QString& kept) {
   const SplitResult split = splitCommandLine(text, kept);
-  if (!split.ok() || split.runs.size() > 1) {
-    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
-    return text.split(blanks, Qt::SkipEmptyParts);
+  WordsResult result;
+  if (!split.ok()) {
+    result.error = split.error;
+  } else if (split.separated) {
+    result.error = QStringLiteral("; or a line end, which a shell would read as the end of a command");
+  } else {
+    for (const CommandRun& run : split.runs) result.words << run.program << run.arguments;
   }
-  QStringList words;
-  for (const CommandRun& run : split.runs) words << run.program << run.arguments;
-  return words;
+  return result;
 }
 
 }  // namespace firmware

@@ -20,7 +20,9 @@ struct CommandRun {
 
 struct SplitResult {
   QList<CommandRun> runs;  // in order; empty runs (blank lines, doubled ;) are left out
-  QString error;           // why the field is refused; empty when it was read
+  QString error;           // what the text holds that a shell would read otherwise ("$, which a
+                           // shell would expand"), to follow "holds"; empty when it was read
+  bool separated = false;  // an unquoted ; or line end was read (it ends a command)
   bool ok() const { return error.isEmpty(); }
 };
 
@@ -35,9 +37,13 @@ SplitResult splitCommandLine(const QString& field, const QString& kept = {});
 
 // The words of one command as splitCommandLine reads them. Text that a shell would read as more
 // than the plain words of one command (an operator or expansion, a ; or line end between two
-// commands, an unclosed quote) is parted at runs of blanks and tabs instead, each part as it is
-// written, so that nothing in it acts.
-QStringList shellWords(const QString& text, const QString& kept = {});
+// commands, an unclosed quote) has no other reading: it is refused, with the error saying why.
+struct WordsResult {
+  QStringList words;
+  QString error;  // as SplitResult's; empty when the text was read
+  bool ok() const { return error.isEmpty(); }
+};
+WordsResult shellWords(const QString& text, const QString& kept = {});
 
 // A tool's word at the start of a shown line: its path in kw::shellForm; empty while no tool is
 // chosen, so the line then starts with the blank after it.

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -43,6 +44,8 @@ public:
   }
   bool atEnd() const { return mPos >= mLines.size(); }
   QString next() { return atEnd() ? QString() : mLines[mPos++]; }
+  // The number of the line next() gave last, from 1.
+  qsizetype number() const { return mPos; }
 
 private:
   QStringList mLines;
@@ -57,8 +60,7 @@ QByteArray readWhole(const QString& path) {
   QByteArray bytes = f.read(FirmCatalogue::kLargestFile + 1);
   if (bytes.size() > FirmCatalogue::kLargestFile)
     throw ToldFailure(QStringLiteral("%1 was skipped: a catalogue file larger than %2 KB is not read.")
-                          .arg(path)
-                          .arg(FirmCatalogue::kLargestFile / 1024));
+                          .arg(path, QString::number(FirmCatalogue::kLargestFile / 1024)));
   return bytes;
 }
 
@@ -167,7 +169,7 @@ QString resolved(const QString& path) {
 // A line of a flash script's command as the shell running the script reads it: its own
 // continuation backslash dropped, the script's port variable made the port placeholder (a
 // shell would expand it), and the rest read into words.
-QStringList scriptWords(QString line) {
+WordsResult scriptWords(QString line) {
   qsizetype backslashes = 0;
   while (backslashes < line.size() && line[line.size() - 1 - backslashes] == u'\\') ++backslashes;
   if (backslashes % 2) line.chop(1);
@@ -177,10 +179,16 @@ QStringList scriptWords(QString line) {
 
 // An image line's words: addresses and file names in turn, each name behind the firmware folder's
 // placeholder.
-QStringList imageWords(const QString& line) {
-  QStringList words = scriptWords(line);
-  for (qsizetype i = 1; i < words.size(); i += 2) words[i].prepend(kFolderPlaceholder);
-  return words;
+WordsResult imageWords(const QString& line) {
+  WordsResult read = scriptWords(line);
+  for (qsizetype i = 1; i < read.words.size(); i += 2) read.words[i].prepend(kFolderPlaceholder);
+  return read;
+}
+
+// What the user is told of a refused command line of file.
+QString notRead(const QString& file, const LineRefusal& refusal) {
+  return QStringLiteral("%1, line %2, was not read: it holds %3. Its entry is listed without commands. The line: %4")
+      .arg(file, QString::number(refusal.line), refusal.why, refusal.text);
 }
 
 // The speeds a script's command is written for stand for the one chosen.
@@ -340,6 +348,13 @@ void FirmCatalogue::LoadFirmJsonType0(const QString& file) {
       current->mPath = jsonValue(k.value);
     } else if (is(k.key, "commands")) {
       QString gathered;
+      // Where each line of the list begins in gathered, and the line, to name a refused one.
+      struct ItemLine {
+        qsizetype at;
+        qsizetype number;
+        QString text;
+      };
+      QList<ItemLine> items;
       bool closed = false;
       while (true) {
         const QString item = lines.next().trimmed();
@@ -349,14 +364,31 @@ void FirmCatalogue::LoadFirmJsonType0(const QString& file) {
           break;
         }
         if (lines.atEnd() && item.isEmpty()) break;
+        items << ItemLine{gathered.size(), lines.number(), item};
         gathered += item;
       }
       // A list the file leaves open gives no commands: the file ends inside it.
       if (!closed) continue;
-      for (QString piece : gathered.split(QStringLiteral("\",\""))) {
+      const QString separator = QStringLiteral("\",\"");
+      QList<QStringList> commands;
+      qsizetype at = 0;
+      for (QString piece : gathered.split(separator)) {
+        const qsizetype pieceAt = std::exchange(at, at + piece.size() + separator.size());
         piece.replace(QStringLiteral("\\\"%PATH\\\""), QStringLiteral("%PATH"), Qt::CaseInsensitive);
-        current->mCommand << shellWords(decodedCommand(withoutBareQuotes(piece)), kFolderPlaceholder);
+        const WordsResult read = shellWords(decodedCommand(withoutBareQuotes(piece)), kFolderPlaceholder);
+        if (read.ok()) {
+          commands << read.words;
+          continue;
+        }
+        // The list's line the command begins on (its first when it begins before them all).
+        ItemLine where = items.value(0);
+        for (const ItemLine& candidate : items)
+          if (candidate.at <= pieceAt) where = candidate;
+        mProblems << notRead(file, LineRefusal{where.number, where.text, read.error});
+        commands.clear();
+        break;
       }
+      current->mCommand << commands;
     }
   } while (!lines.atEnd());
 }
@@ -455,26 +487,36 @@ void FirmCatalogue::LoadFlashCmd(FirmClass& record, const QString& folder) {
     if (!made) return;
     text = *made;
   }
-  record.mCommand << flashCommands(text);
+  const ScriptCommands read = flashCommands(text);
+  if (read.refused) throw ToldFailure(notRead(script, *read.refused));
+  record.mCommand << read.commands;
 }
 
-QList<QStringList> FirmCatalogue::flashCommands(const QByteArray& script) {
-  QList<QStringList> commands;
+ScriptCommands FirmCatalogue::flashCommands(const QByteArray& script) {
+  ScriptCommands result;
   Lines lines(script);
   const QString start = QStringLiteral("esptool.py --chip esp32 ");
+  // The words of the line just read; none, and the script refused, when a shell would read it
+  // otherwise.
+  auto wordsOf = [&](const QString& line, const WordsResult& read) {
+    if (!read.ok() && !result.refused) result.refused = LineRefusal{lines.number(), line, read.error};
+    return read.words;
+  };
   do {
     const QString line = lines.next().trimmed();
     if (!line.startsWith(start, Qt::CaseInsensitive)) continue;
-    QStringList command = scriptWords(line).mid(1);  // the program's name goes
+    QStringList command = wordsOf(line, scriptWords(line)).mid(1);  // the program's name goes
     while (true) {
       const QString more = lines.next().trimmed();
       if (QString(more).remove(u'\\').isEmpty()) break;
-      command << (more.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) ? imageWords(more) : scriptWords(more));
+      command << wordsOf(more, more.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) ? imageWords(more)
+                                                                                        : scriptWords(more));
     }
     chosenSpeed(command);
-    commands << command;
-  } while (!lines.atEnd());
-  return commands;
+    result.commands << command;
+  } while (!lines.atEnd() && !result.refused);
+  if (result.refused) result.commands.clear();
+  return result;
 }
 
 std::optional<QByteArray> FirmCatalogue::MakeFlashShell(const QString& folder) {
@@ -484,9 +526,15 @@ std::optional<QByteArray> FirmCatalogue::MakeFlashShell(const QString& folder) {
     const QString name = item.fileName();
     const qsizetype at = name.indexOf(QStringLiteral("_0x"));
     if (at < 0) continue;
+    if (name.contains(u'\n') || name.contains(u'\r'))
+      throw ToldFailure(QStringLiteral("No flash script can be made for %1: the name of the image %2 holds a line end. "
+                                       "Its entry is listed without commands.")
+                            .arg(folder, name));
     QString address = name.mid(at + 3);
     if (const qsizetype dot = address.indexOf(u'.'); dot >= 0) address.truncate(dot);
-    body += QStringLiteral(" \\\n0x") + address + u' ' + name;
+    // Each in the shell form the catalogue's other commands are written in, so that what the
+    // script is read back as is the name: a blank, a quote or a leading # stays in it.
+    body += QStringLiteral(" \\\n") + kw::shellForm(QStringLiteral("0x") + address) + u' ' + kw::shellForm(name);
   }
   if (body.isEmpty()) return std::nullopt;
   QStringList header;
@@ -500,8 +548,11 @@ std::optional<QByteArray> FirmCatalogue::MakeFlashShell(const QString& folder) {
 
 namespace {
 
-QString notImported(const QString& image, const QString& reason) {
-  return QStringLiteral("%1 was not imported: %2. Any earlier copy is kept.").arg(image, reason);
+// What the user is told of an image that was not imported; copyMade: whether an earlier import
+// may have left a copy of it.
+QString notImported(const QString& image, const QString& reason, bool copyMade = true) {
+  return QStringLiteral("%1 was not imported: %2.%3")
+      .arg(image, reason, copyMade ? QStringLiteral(" Any earlier copy is kept.") : QString());
 }
 
 // Copies from over to, replacing to only once the copy is whole: a copy that fails (a full disk)
@@ -559,10 +610,17 @@ void FirmCatalogue::importImage(const QString& file) {
   const QString fileName = info.fileName();
   const QString base = fileName.left(fileName.size() - 4);
   // The names go into the description unescaped and name a folder: nothing that leaves the
-  // catalogue folder or breaks the description's quoting is taken.
-  if (base.isEmpty() || base == QStringLiteral(".") || base == QStringLiteral("..") || base.contains(u'"') ||
-      base.contains(u'\\') || fileName.contains(u'"') || fileName.contains(u'\\'))
-    throw FileFailure("unusable name");
+  // catalogue folder or breaks the description's lines or quoting is taken.
+  if (base.isEmpty() || base == QStringLiteral(".") || base == QStringLiteral(".."))
+    throw ToldFailure(notImported(file, QStringLiteral("its name less \".bin\" cannot name a folder"), false));
+  const bool unwritable = std::any_of(fileName.begin(), fileName.end(), [](QChar c) {
+    return c == u'"' || c == u'\\' || c.category() == QChar::Other_Control;
+  });
+  if (unwritable)
+    throw ToldFailure(notImported(
+        file, QStringLiteral("its name holds a double quote, a backslash or a control character, which a catalogue "
+                             "description cannot hold"),
+        false));
   const QString target = mFirmFolderX + u'/' + base;
   if (!QDir().mkpath(target)) throw FileFailure("cannot make the folder");
   const QString tools = appDir + QStringLiteral("/tools/bin");

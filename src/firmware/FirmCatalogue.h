@@ -5,6 +5,9 @@
 // A file that cannot be read is skipped without a message; what it added before stays. A file
 // too large to be a description or a script, and an image that could not be imported, are
 // skipped too and noted for the window to tell (takeProblems). Values are read as JSON values.
+// Commands are read into words as a shell reads them; a command line that a shell would read as
+// something other than plain words (an operator, an expansion, an unclosed quote) has no other
+// reading: its entry gets no commands from that file, and the file, the line and why are noted.
 #pragma once
 
 #include "firmware/FirmClass.h"
@@ -17,6 +20,20 @@
 #include <utility>
 
 namespace firmware {
+
+// A command line that is not read: its number in its file (from 1), its text, and what it holds
+// that a shell would read otherwise (SplitResult::error).
+struct LineRefusal {
+  qsizetype line = 0;
+  QString text;
+  QString why;
+};
+
+// The commands of a flash script, or the line that refused them all.
+struct ScriptCommands {
+  QList<QStringList> commands;  // empty when refused
+  std::optional<LineRefusal> refused;
+};
 
 class FirmCatalogue {
 public:
@@ -40,14 +57,15 @@ public:
   void LoadFirmJsonType0(const QString& file);
   void LoadFirmJsonType1(const QString& file);
   // Appends the commands of the record's flash script (made in memory when missing). Throws when
-  // the script cannot be read.
+  // the script cannot be read, or holds a command line that is refused.
   static void LoadFlashCmd(FirmClass& record, const QString& folder);
   // The flash script for the images of folder named with their address ("_0x"), none when
-  // there is no such image. Nothing is written.
+  // there is no such image; each address and name written as one shell word (kw::shellForm).
+  // Nothing is written. Throws when an image's name holds a line end, which no line can hold.
   static std::optional<QByteArray> MakeFlashShell(const QString& folder);
   // The commands of a flash script's text, each read into words as the shell running the script
-  // would read it.
-  static QList<QStringList> flashCommands(const QByteArray& script);
+  // would read it; none when one of their lines is refused.
+  static ScriptCommands flashCommands(const QByteArray& script);
   // The description written for an imported image: base name, version text and file name.
   static QByteArray imageDescription(const QString& base, const QString& version, const QString& fileName);
 

@@ -26,7 +26,7 @@ FlashPlan planFlash(const QString& field, const QString& tool, bool severalRuns,
     plan.refusal = QStringLiteral("Not run: ") + reason;
     return plan;
   };
-  if (!split.ok()) return refuse(split.error);
+  if (!split.ok()) return refuse(QStringLiteral("the field holds ") + split.error);
   if (split.runs.isEmpty()) return refuse(QStringLiteral("the command is empty"));
   if (!severalRuns && split.runs.size() > 1)
     return refuse(QStringLiteral("the command holds more than one command (; or a line end)"));
@@ -88,6 +88,9 @@ void FlashRun::startNext() {
   toolRun.program = run.program;
   toolRun.arguments = run.arguments;
   toolRun.quietLimitMs = mQuietLimitMs;
+  // The output is passed on as it comes; a flasher left to print (its own terminal options) may
+  // print for hours.
+  toolRun.keepOutput = false;
   mRunner->start(toolRun);
 }
 

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,11 +27,17 @@ namespace {
 // ---- The watcher -----------------------------------------------------------------------------
 //
 // The tool's own death signal reaches the tool alone; what it starts (the flasher behind a
-// wrapper script) would outlive this program. So each run also gets a watcher: a process of its
-// own, outside the run's group and a child of this program, not of the tool, that holds the read
-// end of a pipe whose only writer is this program. When this program dies, however it dies, the
-// kernel closes the pipe, and the watcher ends the run's whole group. It leaves as soon as the
-// group is gone, and this program reaps it.
+// wrapper script) would outlive this program. So each run also gets a watcher: a process in the
+// run's group, a child of this program and not of the tool, that holds the read end of a pipe
+// whose only writer is this program. When this program dies, however it dies, the kernel closes
+// the pipe, and the watcher ends the run's whole group, itself with it.
+//
+// The watcher also keeps the group's id the run's: a process id is not given out again while a
+// process, running or ended and not yet reaped, is in the group it names. The watcher is reaped
+// by this program alone, and only once the runner has ended its group (endGroup), so that the
+// runner's group kill, also after the tool itself has been reaped at a normal end, reaches
+// nothing but the run. Should the runner never get to it, the watcher ends the group itself once
+// the tool has been reaped.
 //
 // The watcher is made between the fork of the tool's process and its exec, where that process
 // may still share this program's memory while other threads run on: it is made with the bare
@@ -58,15 +65,26 @@ const Pipe& lifeLine() {
   return line;
 }
 
-// The watchers' process ids, written by the tool's process as it makes each one, read here.
-const Pipe& watcherIds() {
-  static const Pipe ids = makePipe(O_NONBLOCK);
-  return ids;
+// A watcher and the group it watches, written by the tool's process as it makes the watcher
+// (one write, smaller than a pipe's atomic size), read here.
+struct WatcherNote {
+  pid_t watcher = 0;
+  pid_t group = 0;
+};
+
+const Pipe& watcherNotes() {
+  static const Pipe notes = makePipe(O_NONBLOCK);
+  return notes;
 }
 
 [[noreturn]] void watch(pid_t group, int lifeRead) {
-  ::setpgid(0, 0);
   ::prctl(PR_SET_NAME, "kw tool watch");
+  // What the tool sends its own group (a wrapper's trap, a Ctrl+C passed on) is not for the
+  // watcher, which stays until the group ends.
+  struct sigaction ignore{};
+  ignore.sa_handler = SIG_IGN;
+  for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTSTP, SIGTTIN, SIGTTOU})
+    ::sigaction(sig, &ignore, nullptr);
   // Nothing of the run is held: the tool's output pipe and start pipe close with the tool alone.
   const bool closed = (lifeRead == 0 || ::syscall(SYS_close_range, 0u, unsigned(lifeRead - 1), 0u) == 0) &&
                       ::syscall(SYS_close_range, unsigned(lifeRead + 1), ~0u, 0u) == 0;
@@ -77,38 +95,49 @@ const Pipe& watcherIds() {
   }
   struct pollfd life{lifeRead, POLLIN, 0};
   for (;;) {
-    const int ready = ::poll(&life, 1, 250);
-    if (ready > 0) {
-      // The writer is gone: this program has died.
+    // Either this program has died (its end of the pipe closed) or the tool has been reaped and
+    // its group not ended: the group goes, and the watcher with it.
+    if (::poll(&life, 1, 250) > 0 || (::kill(group, 0) != 0 && errno == ESRCH)) {
       ::kill(-group, SIGKILL);
       ::_exit(0);
     }
-    if (::kill(-group, 0) != 0 && errno == ESRCH) ::_exit(0);
   }
 }
 
-// In the tool's process, before its exec: starts the run's watcher as a child of this program
-// (a sibling of the tool, so the tool never sees a child it did not start). A watcher that
-// cannot be made leaves the tool to its own death signal.
+// In the tool's process, before its exec and after it has made its group: starts the run's
+// watcher in that group as a child of this program (a sibling of the tool, so the tool never sees
+// a child it did not start). A watcher that cannot be made leaves the tool to its own death
+// signal.
 void startWatcher() {
   const int lifeRead = lifeLine().read;
-  const int idsWrite = watcherIds().write;
-  if (lifeRead < 0 || idsWrite < 0) return;
+  const int notesWrite = watcherNotes().write;
+  if (lifeRead < 0 || notesWrite < 0) return;
   const pid_t group = ::getpid();
   const pid_t watcher = pid_t(::syscall(SYS_clone, CLONE_PARENT | SIGCHLD, 0, 0, 0, 0));
   if (watcher == 0) watch(group, lifeRead);
-  if (watcher > 0) (void)!::write(idsWrite, &watcher, sizeof watcher);
+  if (watcher > 0) {
+    const WatcherNote note{watcher, group};
+    (void)!::write(notesWrite, &note, sizeof note);
+  }
 }
 
-// Reaps the watchers that have ended; while some still run, looks again a second later.
+// The groups of runs not ended yet: their watchers are not reaped.
+QSet<pid_t>& liveGroups() {
+  static QSet<pid_t> groups;
+  return groups;
+}
+
+// Reaps the watchers that have ended and whose group the runner has ended; while some are left,
+// looks again a second later.
 void reapWatchers() {
-  static QList<pid_t> running;
+  static QList<WatcherNote> running;
   static bool pending = false;
-  pid_t id = 0;
-  while (::read(watcherIds().read, &id, sizeof id) == sizeof id) running << id;
-  running.removeIf([](pid_t pid) {
+  WatcherNote note;
+  while (::read(watcherNotes().read, &note, sizeof note) == sizeof note) running << note;
+  running.removeIf([](const WatcherNote& w) {
+    if (liveGroups().contains(w.group)) return false;
     int status = 0;
-    return ::waitpid(pid, &status, WNOHANG) != 0;
+    return ::waitpid(w.watcher, &status, WNOHANG) != 0;
   });
   if (!running.isEmpty() && !pending && QCoreApplication::instance()) {
     pending = true;
@@ -119,12 +148,30 @@ void reapWatchers() {
   }
 }
 
-// Ends a child and everything it started. While QProcess has not reaped the child its id is
-// still its group's, so the group kill cannot reach anybody else; the child's own kill covers
-// the moment after the fork, before the child has made its group.
+// A run's process, with the group it leads.
+class RunProcess final : public QProcess {
+public:
+  using QProcess::QProcess;
+  // The group's id while it has not been ended; 0 after (or when the fork failed).
+  pid_t group = 0;
+};
+
+// Ends what is left of a run's group, once: the tool's children, and its watcher. Its watcher
+// unreaped, the group's id is still the run's (see above), also after the tool has been reaped.
+void endGroup(QProcess* process) {
+  auto* run = dynamic_cast<RunProcess*>(process);
+  if (!run || run->group <= 0) return;
+  ::kill(-run->group, SIGKILL);
+  liveGroups().remove(run->group);
+  run->group = 0;
+  reapWatchers();
+}
+
+// Ends a running child and everything it started. The child's own kill covers the moment after
+// the fork, before the child has made its group.
 void endFamily(QProcess* process) {
   if (process->state() == QProcess::NotRunning) return;
-  if (const qint64 pid = process->processId(); pid > 0) ::kill(-pid_t(pid), SIGKILL);
+  endGroup(process);
   process->kill();
 }
 
@@ -152,6 +199,7 @@ ToolRunner::~ToolRunner() {
       endFamily(process);
       process->waitForFinished(1000);  // reaps the child; it was killed, so this is short
     }
+    endGroup(process);
   }
 }
 
@@ -176,6 +224,7 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   mRunning = true;
   mInteractive = interactive;
   mInputOpen = interactive;
+  mKeepOutput = !interactive && run.keepOutput;
   mOutput.clear();
   mLine.clear();
   mEndCause = ToolResult::End::Finished;
@@ -187,8 +236,12 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
     return true;
   }
 
-  if (mProcess) mProcess->deleteLater();
-  mProcess = new QProcess(this);
+  if (mProcess) {
+    endGroup(mProcess);
+    mProcess->deleteLater();
+  }
+  auto* process = new RunProcess(this);
+  mProcess = process;
   mProcess->setProcessChannelMode(QProcess::MergedChannels);
   // A group of its own, so that ending the run can end whatever the child starts; the session
   // stays the same, so a tool that opens a serial device never makes it its controlling terminal.
@@ -197,7 +250,7 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   // What the tool starts in turn is ended by the run's watcher when this program dies.
   const pid_t starter = ::getpid();
   lifeLine();
-  watcherIds();
+  watcherNotes();
   mProcess->setChildProcessModifier([starter] {
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -208,9 +261,11 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   const bool feedsInput = !interactive && run.inputFile.isEmpty() && !run.inputData.isEmpty();
   if (!interactive && !feedsInput)
     mProcess->setStandardInputFile(run.inputFile.isEmpty() ? QProcess::nullDevice() : run.inputFile);
-  QProcess* process = mProcess;
   connect(process, &QProcess::readyReadStandardOutput, this, [this] { takeOutput(); });
   connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
+    // The tool has ended: what it left running ends now, before anybody hears of the end (the
+    // port it was given goes back then).
+    endGroup(process);
     if (process != mProcess || !mRunning) return;
     takeOutput();
     if (mEndCause != ToolResult::End::Finished)
@@ -221,12 +276,18 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
       end(ToolResult::End::Finished, code);
   });
   connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
-    if (process != mProcess || !mRunning || error != QProcess::FailedToStart) return;
+    if (error != QProcess::FailedToStart) return;
+    endGroup(process);  // the watcher made before the exec that failed
+    if (process != mProcess || !mRunning) return;
     const QString message = process->errorString();
     QTimer::singleShot(0, this, [this, message] { end(ToolResult::End::FailedToStart, -1, message); });
   });
   // The program and its arguments go to the system as they are: no shell sees them.
   process->start(run.program, run.arguments, QIODevice::ReadWrite);
+  if (process->state() != QProcess::NotRunning && process->processId() > 0) {
+    process->group = pid_t(process->processId());
+    liveGroups().insert(process->group);
+  }
   reapWatchers();
   if (feedsInput) {
     // Buffered until the child runs; closing after the data lets the child see its end.
@@ -259,12 +320,16 @@ void ToolRunner::release(int graceMs) {
   if (!process) return;
   process->disconnect(this);
   if (process->state() == QProcess::NotRunning) {
+    endGroup(process);
     process->deleteLater();
     return;
   }
   if (mInteractive) process->closeWriteChannel();
   // Still a child of the runner: a runner that goes ends it in its destructor.
-  connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  connect(process, &QProcess::finished, process, [process] {
+    endGroup(process);
+    process->deleteLater();
+  });
   QTimer::singleShot(std::max(0, graceMs), process, [process] { endFamily(process); });
 }
 
@@ -288,7 +353,7 @@ void ToolRunner::takeOutput() {
   QProcess* process = mProcess;
   emit dataReceived(chunk);
   if (mProcess != process || !mRunning) return;  // a receiver ended or let go of the run
-  if (!mInteractive) mOutput += chunk;
+  if (mKeepOutput) mOutput += chunk;
   // Only the new bytes are searched: what came before holds no line end. A line that grows past
   // the longest length is passed on piece by piece, so a child that talks for hours without a
   // line end (a running BASIC loop that prints without one) costs no more than a piece.

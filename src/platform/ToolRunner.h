@@ -3,11 +3,11 @@
 // error merged in the order they were written, optional time limits, and a cancel that ends
 // the child. Nothing blocks: the end arrives as a signal.
 //
-// Each child leads a process group of its own, and whatever ends a run early (cancel, a time
-// limit, release's grace, the runner's end) ends the whole group: a tool that hangs in a child
-// of its own does not outlive the run. When this program dies, however it dies (also killed
-// outright), a watcher process of the run ends the group too, so what a wrapper script started
-// does not outlive it either.
+// Each child leads a process group of its own, and however a run ends (by itself, cancel, a time
+// limit, release's grace, the runner's end) the whole group ends with it: a tool that hangs in a
+// child of its own, or leaves one behind reading the port it was given, does not outlive the run.
+// When this program dies, however it dies (also killed outright), a watcher process of the run
+// ends the group too, so what a wrapper script started does not outlive it either.
 //
 // Two forms. A one-shot run takes its standard input from a file (or none) and reports its whole
 // output and exit status when it ends. An interactive run keeps the child's standard input open:
@@ -34,6 +34,10 @@ struct ToolRun {
   int timeLimitMs = 0;    // 0: no limit; past it the child is ended and the run reports TimedOut
   int quietLimitMs = 0;   // 0: no limit; when the child writes nothing for this long it is ended
                           // and the run reports TimedOut
+  bool keepOutput = true; // one-shot only: whether ToolResult::output gets the whole output. A
+                          // caller that takes the output as it arrives (dataReceived,
+                          // lineReceived) turns it off, so a tool that prints for hours costs it
+                          // nothing
 };
 
 struct ToolResult {
@@ -47,7 +51,8 @@ struct ToolResult {
   End end = End::Finished;
   int exitStatus = -1;  // the program's exit status when Finished, else -1
   QByteArray output;    // standard output and standard error merged, every byte (an interactive
-                        // run keeps only its last, unfinished line, at most kLongestLine bytes)
+                        // run keeps only its last, unfinished line, at most kLongestLine bytes;
+                        // a run without keepOutput, nothing)
   QString message;      // why it failed to start; empty otherwise
   bool succeeded() const { return end == End::Finished && exitStatus == 0; }
 };
@@ -110,11 +115,12 @@ private:
   QProcess* mProcess = nullptr;
   QTimer* mLimit = nullptr;
   QTimer* mQuiet = nullptr;
-  QByteArray mOutput;  // one-shot runs: every byte so far
+  QByteArray mOutput;  // one-shot runs that keep their output: every byte so far
   QByteArray mLine;    // the line being received, at most kLongestLine bytes
   bool mRunning = false;
   bool mInteractive = false;
   bool mInputOpen = false;
+  bool mKeepOutput = false;
   ToolResult::End mEndCause = ToolResult::End::Finished;  // set by cancel and the time limit
 };
 

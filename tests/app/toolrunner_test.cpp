@@ -26,8 +26,10 @@ namespace {
 // The script: "args" prints each argument on its own line; "mixed" writes to stdout and stderr
 // in turn; "cat" copies its input; "exit N" ends with N; "sleep" waits long; "echo" answers each
 // input line at once; "deaf" prints its pid and never reads its input; "endless" prints one line
-// that never ends; "family" starts a child of its own, prints both pids and hangs; "ticks" prints
-// a line every tenth of a second for a second and a half.
+// that never ends; "family" starts a child of its own, prints both pids and hangs; "leave" starts
+// a child of its own, prints both pids and ends at once with status 0, its child still running;
+// "ticks" prints a line every tenth of a second for a second and a half; "much N" prints N bytes
+// in lines of 64.
 const char* const kScript = R"(#!/bin/sh
 case "$1" in
   args) shift; for a in "$@"; do printf '%s\n' "$a"; done ;;
@@ -40,6 +42,8 @@ case "$1" in
   deaf) trap '' TERM; echo $$; while :; do sleep 1; done ;;
   endless) yes A | tr -d '\n' ;;
   family) sleep 300 & echo "$$ $!"; while :; do sleep 1; done ;;
+  leave) sleep 300 & echo "$$ $!"; exit 0 ;;
+  much) yes 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa' | head -c "$2" ;;
   ticks) for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do echo "tick $i"; sleep 0.1; done ;;
 esac
 )";
@@ -316,17 +320,53 @@ TEST_F(ToolRunnerTest, AnEndlessLineIsPassedOnInPiecesAndNeverHeldWhole) {
   EXPECT_LE(result->output.size(), kw::ToolRunner::kLongestLine) << "only the unfinished piece is kept";
 }
 
+// The fields of a process's /proc stat line after its name: state, parent, group, ...; empty
+// when there is no such process.
+QList<QByteArray> statFields(const QString& pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return {};
+  const QByteArray text = stat.readAll();
+  return text.mid(text.lastIndexOf(')') + 2).split(' ');
+}
+
+// The processes of a process group that have not ended.
+QList<qint64> groupMembers(qint64 group) {
+  QList<qint64> members;
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    if (entry.toLongLong() <= 0) continue;
+    const QList<QByteArray> fields = statFields(entry);
+    if (fields.value(2).toLongLong() == group && fields.value(0) != "Z") members << entry.toLongLong();
+  }
+  return members;
+}
+
+// Whether a process has gone, or is going: ended, or with a kill on its way to it.
+bool goneOrKilled(qint64 pid) {
+  if (!kwtest::processRuns(pid)) return true;
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return true;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (!line.startsWith("SigPnd:") && !line.startsWith("ShdPnd:")) continue;
+    if (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGKILL - 1))) return true;
+  }
+  return false;
+}
+
 TEST_F(ToolRunnerTest, EveryEndOfARunEndsTheToolsChildrenToo) {
-  enum class How { Cancel, TimeLimit, Destroy, Release };
+  enum class How { Cancel, TimeLimit, Destroy, Release, ByItself };
   const struct {
     const char* name;
+    const char* mode;
     How how;
     kw::ToolResult::End end;
   } rows[] = {
-      {"cancel", How::Cancel, kw::ToolResult::End::Cancelled},
-      {"time limit", How::TimeLimit, kw::ToolResult::End::TimedOut},
-      {"destroyed runner", How::Destroy, kw::ToolResult::End::Finished},
-      {"released", How::Release, kw::ToolResult::End::Finished},
+      {"cancel", "family", How::Cancel, kw::ToolResult::End::Cancelled},
+      {"time limit", "family", How::TimeLimit, kw::ToolResult::End::TimedOut},
+      {"destroyed runner", "family", How::Destroy, kw::ToolResult::End::Finished},
+      {"released", "family", How::Release, kw::ToolResult::End::Finished},
+      // A flasher that leaves a child reading the port: the port goes back to the monitor at the
+      // run's end, and the child must not be there to take what the board says.
+      {"ended by itself, its child running", "leave", How::ByItself, kw::ToolResult::End::Finished},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -338,28 +378,71 @@ TEST_F(ToolRunnerTest, EveryEndOfARunEndsTheToolsChildrenToo) {
       tool = pid_t(pids.value(0).toLongLong());
       child = pid_t(pids.value(1).toLongLong());
     });
-    QObject::connect(own, &kw::ToolRunner::finished, [this](const kw::ToolResult& r) {
+    bool childGoneWhenTold = false;
+    QObject::connect(own, &kw::ToolRunner::finished, [&, this](const kw::ToolResult& r) {
       ++ends;
       result = r;
+      childGoneWhenTold = goneOrKilled(child);
     });
-    kw::ToolRun r = run({QStringLiteral("family")});
+    kw::ToolRun r = run({QString::fromLatin1(row.mode)});
     if (row.how == How::TimeLimit) r.timeLimitMs = 1000;
     ASSERT_TRUE(row.how == How::Release ? own->startInteractive(r) : own->start(r));
     ASSERT_TRUE(kwtest::waitUntil([&] { return child != 0; }));
-    ASSERT_TRUE(kwtest::processRuns(tool) && kwtest::processRuns(child));
+    // A tool that ends by itself may be gone, and its run over, by the time its line is read.
+    if (row.how != How::ByItself) {
+      ASSERT_TRUE(kwtest::processRuns(tool) && kwtest::processRuns(child));
+    }
     switch (row.how) {
       case How::Cancel: own->cancel(); break;
       case How::TimeLimit: break;
       case How::Destroy: delete own; own = nullptr; break;
       case How::Release: own->release(100); break;
+      case How::ByItself: break;
     }
     if (own && row.how != How::Release) {
       ASSERT_TRUE(waitEnd());
       EXPECT_EQ(result->end, row.end);
+      if (row.how == How::ByItself) {
+        EXPECT_EQ(result->exitStatus, 0);
+      }
+      // Before anybody hears of the end (the port goes back then), the child is on its way out.
+      EXPECT_TRUE(childGoneWhenTold);
     }
     EXPECT_TRUE(kwtest::waitUntil([&] { return !kwtest::processRuns(tool) && !kwtest::processRuns(child); }, 5000))
         << "tool " << kwtest::processRuns(tool) << ", its child " << kwtest::processRuns(child);
+    // Nothing of the run's group is left, the run's own helpers included.
+    EXPECT_TRUE(kwtest::waitUntil([&] { return groupMembers(tool).isEmpty(); }, 5000))
+        << groupMembers(tool).size() << " left in the group";
+    for (const qint64 pid : groupMembers(tool)) ::kill(pid_t(pid), SIGKILL);
     delete own;
+  }
+}
+
+// A caller that reads the output as it comes says so, and the run keeps none of it for the end:
+// a tool that prints without end costs it nothing. One that reads it at the end gets every byte.
+TEST_F(ToolRunnerTest, ARunKeepsNoMoreOfItsOutputThanItsCallerReads) {
+  constexpr qint64 kPrinted = 8 * 1024 * 1024;
+  const struct {
+    const char* name;
+    bool keep;
+    qint64 kept;
+  } rows[] = {
+      {"read as it comes", false, 0},
+      {"read at the end", true, kPrinted},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ends = 0;
+    qint64 received = 0;
+    QObject counting;  // the count ends with the row
+    QObject::connect(&runner, &kw::ToolRunner::dataReceived, &counting, [&received](const QByteArray& c) { received += c.size(); });
+    kw::ToolRun r = run({QStringLiteral("much"), QString::number(kPrinted)});
+    r.keepOutput = row.keep;
+    ASSERT_TRUE(runner.start(r));
+    ASSERT_TRUE(waitEnd(60000));
+    EXPECT_TRUE(result->succeeded());
+    EXPECT_EQ(received, kPrinted) << "every byte is passed on as it comes";
+    EXPECT_EQ(result->output.size(), row.kept);
   }
 }
 
@@ -388,23 +471,28 @@ TEST_F(ToolRunnerTest, AQuietLimitEndsOnlyARunThatFallsSilent) {
 int otherChildren(const QList<qint64>& tools) {
   int others = 0;
   for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-    if (entry.toLongLong() <= 0 || tools.contains(entry.toLongLong()) || !stat.open(QIODevice::ReadOnly)) continue;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.value(1).toLongLong() == ::getpid()) ++others;
+    if (entry.toLongLong() <= 0 || tools.contains(entry.toLongLong())) continue;
+    if (statFields(entry).value(1).toLongLong() == ::getpid()) ++others;
   }
   return others;
 }
 
 TEST_F(ToolRunnerTest, NothingARunLeavesBehindStaysUnreaped) {
+  // Runs that end by themselves, and one whose program cannot be run (its start fails after the
+  // run's process was made).
+  const QString plain = dir.filePath(QStringLiteral("plain.sh"));
+  ASSERT_TRUE(QFile::copy(script, plain));
+  ASSERT_TRUE(QFile::setPermissions(plain, QFile::ReadOwner | QFile::WriteOwner));
   QList<qint64> tools;
-  for (int i = 0; i < 3; ++i) {
+  for (const QString& program : {script, script, script, plain}) {
     ends = 0;
-    ASSERT_TRUE(runner.start(run({QStringLiteral("args"), QStringLiteral("x")})));
+    kw::ToolRun r = run({QStringLiteral("args"), QStringLiteral("x")});
+    r.program = program;
+    ASSERT_TRUE(runner.start(r));
     tools << runner.processId();
     ASSERT_TRUE(waitEnd());
   }
+  EXPECT_EQ(result->end, kw::ToolResult::End::FailedToStart);
   EXPECT_TRUE(kwtest::waitUntil([&] { return otherChildren(tools) == 0; }, 5000)) << otherChildren(tools) << " left";
 }
 

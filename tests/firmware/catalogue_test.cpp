@@ -35,6 +35,22 @@ QByteArray layout0(const QStringList& names, const QString& path = {}) {
   return text + "]\n";
 }
 
+// A second-layout description of one entry, "Kit", whose firmware lies in the folder path.
+QByteArray kitFor(const QByteArray& path) {
+  return "{\n\"name\": \"Kit\",\n\"description\": \"d\",\n\"repository\": \"r\",\n"
+         "\"firmware_category\": {\n\"path\": \"" + path + "\",\n}\n";
+}
+
+// The catalogue of the kit in s's "cat" whose firmware lies in "cat/fw": expected to list the
+// entry without commands; what the user is told.
+QStringList problemsOfAKitWithoutCommands(const Scratch& s) {
+  FirmCatalogue c;
+  c.LoadFirmJsonFile(s.write(QStringLiteral("cat/kit.json"), kitFor("fw")), false);
+  EXPECT_EQ(c.mFirm.size(), 1);
+  EXPECT_TRUE(c.mFirm.isEmpty() || c.mFirm[0]->mCommand.isEmpty());
+  return c.takeProblems();
+}
+
 QStringList names(const FirmCatalogue& c) {
   QStringList out;
   for (const FirmRef& r : c.mFirm) out << r->mName;
@@ -227,32 +243,88 @@ TEST(Catalogue, SecondLayoutCarriedValuesAndFlashScript) {
 
 // An image line is read word by word as the shell that runs the script reads it: any run of
 // blanks or tabs parts the words, quotes and backslashes keep a word together, and every word in
-// a file's place gets the folder in front.
+// a file's place gets the folder in front. A line a shell would read as something other than
+// plain words has no other reading: the script gives no command, and the catalogue names the
+// file, the line and what it holds.
 TEST(Catalogue, ImageLinesAreReadAsAShellReadsThem) {
   const struct {
     const char* name;
     const char* line;
-    const char* stored;
+    const char* stored;   // the command's words after the fixed ones; null when refused
+    const char* refused;  // what the refusal names
   } rows[] = {
-      {"one blank", "0x1000 boot.bin", "0x1000 %PATH\\\\boot.bin "},
-      {"two blanks", "0x1000  boot_0x1000.bin", "0x1000 %PATH\\\\boot_0x1000.bin "},
-      {"a tab", "0x1000\tboot.bin", "0x1000 %PATH\\\\boot.bin "},
-      {"blanks and tabs", "0x1000 \t  boot.bin  ", "0x1000 %PATH\\\\boot.bin "},
-      {"quoted name", "0x1000 \"boot.bin\"", "0x1000 %PATH\\\\boot.bin "},
-      {"single-quoted name", "0x1000 'boot.bin'", "0x1000 %PATH\\\\boot.bin "},
-      {"two pairs on one line", "0x1000 boot.bin   0x8000 part.bin", "0x1000 %PATH\\\\boot.bin 0x8000 %PATH\\\\part.bin "},
-      {"address alone", "0x1000", "0x1000 "},
+      {"one blank", "0x1000 boot.bin", "0x1000 %PATH\\\\boot.bin ", nullptr},
+      {"two blanks", "0x1000  boot_0x1000.bin", "0x1000 %PATH\\\\boot_0x1000.bin ", nullptr},
+      {"a tab", "0x1000\tboot.bin", "0x1000 %PATH\\\\boot.bin ", nullptr},
+      {"blanks and tabs", "0x1000 \t  boot.bin  ", "0x1000 %PATH\\\\boot.bin ", nullptr},
+      {"quoted name", "0x1000 \"boot.bin\"", "0x1000 %PATH\\\\boot.bin ", nullptr},
+      {"single-quoted name", "0x1000 'boot.bin'", "0x1000 %PATH\\\\boot.bin ", nullptr},
+      {"two pairs on one line", "0x1000 boot.bin   0x8000 part.bin", "0x1000 %PATH\\\\boot.bin 0x8000 %PATH\\\\part.bin ", nullptr},
+      {"address alone", "0x1000", "0x1000 ", nullptr},
+      {"a variable", "0x10000 \"my app.bin\" 0x20000 ${HOME}/b.bin", nullptr, "$"},
+      {"a semicolon", "0x1000 boot.bin ; touch x", nullptr, ";"},
+      {"a pipe", "0x1000 boot.bin | tee x", nullptr, "|"},
+      {"a parenthesis", "0x1000 app(v2).bin", nullptr, "("},
+      {"an unclosed quote", "0x10000 \"my app.bin 0x20000 b.bin", nullptr, "double quote"},
   };
   for (const auto& row : rows) {
     // A script saved with CR LF line ends reads the same.
-    for (const QByteArray eol : {QByteArray("\n"), QByteArray("\r\n")}) {
+    for (const QByteArray& eol : {QByteArray("\n"), QByteArray("\r\n")}) {
       SCOPED_TRACE(row.name + std::string(eol.size() == 1 ? " (LF)" : " (CR LF)"));
       const QByteArray script = "esptool.py --chip esp32 write_flash \\" + eol + row.line + " \\" + eol + eol;
-      const QList<QStringList> commands = FirmCatalogue::flashCommands(script);
-      ASSERT_EQ(commands.size(), 1);
-      EXPECT_EQ(commands[0], words(QStringLiteral(" --chip esp32 write_flash  ") + QString::fromUtf8(row.stored)));
+      const firmware::ScriptCommands read = FirmCatalogue::flashCommands(script);
+      if (row.stored) {
+        EXPECT_FALSE(read.refused);
+        ASSERT_EQ(read.commands.size(), 1);
+        EXPECT_EQ(read.commands[0], words(QStringLiteral(" --chip esp32 write_flash  ") + QString::fromUtf8(row.stored)));
+        continue;
+      }
+      EXPECT_TRUE(read.commands.isEmpty());
+      ASSERT_TRUE(read.refused);
+      EXPECT_EQ(read.refused->line, 2);
+      EXPECT_EQ(read.refused->text, QString::fromUtf8(row.line).trimmed() + QStringLiteral(" \\"));
+      EXPECT_TRUE(read.refused->why.contains(QString::fromUtf8(row.refused))) << read.refused->why.toStdString();
+
+      // In a catalogue: the entry is listed without commands, and the user is told where and why.
+      Scratch s;
+      const QString flash = s.write(QStringLiteral("cat/fw/flash.sh"), "#!/bin/bash" + eol + script);
+      const QStringList problems = problemsOfAKitWithoutCommands(s);
+      ASSERT_EQ(problems.size(), 1);
+      for (const QString& part : {flash + QStringLiteral(", line 3"), QString::fromUtf8(row.line).trimmed(), read.refused->why})
+        EXPECT_TRUE(problems[0].contains(part)) << problems[0].toStdString() << "\nlacks " << part.toStdString();
     }
   }
+}
+
+// A command of a description is read as a shell reads it too: one that a shell would read
+// otherwise gives its entry no commands, and the description's line is named.
+TEST(Catalogue, ADescriptionsCommandAShellWouldReadOtherwiseIsNamed) {
+  Scratch s;
+  const QString file = s.write(QStringLiteral("d.json"),
+                               "[\n"
+                               "{\n"
+                               "  \"name\": \"Kit\",\n"
+                               "  \"commands\": [\n"
+                               "    \"--chip esp32 erase_flash\",\n"
+                               "    \"--chip esp32 write_flash 0x1000 %PATH\\\\a.bin ; touch x\"\n"
+                               "  ]\n"
+                               "},\n"
+                               "{\n"
+                               "  \"name\": \"Next\",\n"
+                               "  \"commands\": [\n"
+                               "    \"--chip esp32 erase_flash\"\n"
+                               "  ]\n"
+                               "}\n"
+                               "]\n");
+  FirmCatalogue c;
+  c.LoadFirmJsonFile(file, false);
+  ASSERT_EQ(names(c), (QStringList{"Kit", "Next"}));
+  EXPECT_TRUE(c.mFirm[0]->mCommand.isEmpty()) << "none of the entry's commands, not those before the refused one";
+  const QStringList problems = c.takeProblems();
+  ASSERT_EQ(problems.size(), 1);
+  EXPECT_TRUE(problems[0].startsWith(file + QStringLiteral(", line 6, "))) << problems[0].toStdString();
+  EXPECT_TRUE(problems[0].contains(QStringLiteral("; or a line end"))) << problems[0].toStdString();
+  EXPECT_TRUE(problems[0].contains(QStringLiteral("a.bin ; touch x"))) << problems[0].toStdString();
 }
 
 TEST(Catalogue, MadeFlashScriptIsReadAndNeverWritten) {
@@ -284,6 +356,18 @@ TEST(Catalogue, MadeFlashScriptIsReadAndNeverWritten) {
                                              "%PATH\\\\bootloader_0x1000.bin"}));
   EXPECT_FALSE(QFileInfo::exists(s.at(QStringLiteral("cat/fw/flash.sh"))));
   EXPECT_EQ(QDir(s.at(QStringLiteral("cat/fw"))).entryList(QDir::Files).size(), 3);
+}
+
+// No script line can hold a name with a line end in it: rather than one read otherwise, no script
+// is made, and the user is told which image.
+TEST(Catalogue, AnImageNameWithALineEndMakesNoScriptAndIsNamed) {
+  Scratch s;
+  s.write(QStringLiteral("cat/fw/boot_0x1000.bin"), "b");
+  s.write(QStringLiteral("cat/fw/two\nlines_0x10000.bin"), "a");
+  const QStringList problems = problemsOfAKitWithoutCommands(s);
+  ASSERT_EQ(problems.size(), 1);
+  EXPECT_TRUE(problems[0].contains(s.at(QStringLiteral("cat/fw")))) << problems[0].toStdString();
+  EXPECT_TRUE(problems[0].contains(QStringLiteral("two\nlines_0x10000.bin"))) << problems[0].toStdString();
 }
 
 TEST(Catalogue, DroppedImageBecomesAnEntry) {
@@ -394,9 +478,19 @@ TEST(Catalogue, NothingReachesOutsideItsFolder) {
   EXPECT_EQ(c.mFirm[1]->mPath, QStringLiteral("in"));
   EXPECT_EQ(c.mFirm[1]->mCommand, QList<QStringList>{words(" --chip esp32 --port %port erase_flash ")});
 
+  // Images whose names cannot name a folder or stand in a description are not imported; those
+  // that are not hidden files (which no catalogue reads) are named to the user, with why.
   struct Name {
     const char* file;
-  } refused[] = {{".bin"}, {"..bin"}, {"...bin"}, {"a\"b.bin"}, {"a\\b.bin"}};
+    const char* why;  // null: a hidden file
+  } refused[] = {
+      {".bin", nullptr},
+      {"..bin", nullptr},
+      {"...bin", nullptr},
+      {"a\"b.bin", "double quote"},
+      {"a\\b.bin", "backslash"},
+      {"a\nb.bin", "control character"},
+  };
   for (const Name& n : refused) {
     SCOPED_TRACE(n.file);
     const QString image = s.write(QStringLiteral("drop/") + QString::fromUtf8(n.file), "x");
@@ -406,6 +500,11 @@ TEST(Catalogue, NothingReachesOutsideItsFolder) {
     d.LoadFirmJsonFile(image, true);
     EXPECT_TRUE(d.mFirm.isEmpty());
     EXPECT_EQ(QDir(s.at(QStringLiteral("cat"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    if (!n.why) continue;
+    const QStringList problems = d.takeProblems();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].startsWith(image + QStringLiteral(" was not imported: "))) << problems[0].toStdString();
+    EXPECT_TRUE(problems[0].contains(QString::fromUtf8(n.why))) << problems[0].toStdString();
   }
 }
 

@@ -47,6 +47,12 @@ QByteArray description(const QStringList& names, const QString& path, const QStr
   return text + "]\n";
 }
 
+// A second-layout description of one entry, "Kit", whose firmware lies in the folder path.
+QByteArray kitFor(const QByteArray& path) {
+  return "{\n\"name\": \"Kit\",\n\"description\": \"d\",\n\"repository\": \"r\",\n"
+         "\"firmware_category\": {\n\"path\": \"" + path + "\",\n}\n";
+}
+
 class EspTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -211,34 +217,45 @@ TEST_F(EspTest, TheMonitorClosesForARunAndComesBack) {
   EXPECT_EQ(fake.beeps(), 1);
 }
 
+// Catalogue text that a shell would read as more than plain words (a second command, a command
+// substitution) is neither run nor passed on in another reading: its entry has no commands, the
+// user is told the file, the line and why, and Start runs nothing.
 TEST_F(EspTest, CatalogueTextStaysArguments) {
   prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
   ports = {QStringLiteral("ttyUSB0")};
   const QString mark = s.at(QStringLiteral("MARK"));
-  s.write(QStringLiteral("Tools/firmwares/a.json"),
-          description({QStringLiteral("semi")}, {}, {QStringLiteral("--chip esp32 ; touch ") + mark}) +
-              description({QStringLiteral("up")}, QStringLiteral("..\\\\x"), {QStringLiteral("x")}));
-  s.write(QStringLiteral("Tools/firmwares/dollar/flash.sh"),
-          "esptool.py --chip esp32 --port /dev/${port} write_flash \\\n$(touch " + mark.toUtf8() + ") `touch " +
-              mark.toUtf8() + "`\n");
+  const QString a = s.write(QStringLiteral("Tools/firmwares/a.json"),
+                            description({QStringLiteral("semi")}, {}, {QStringLiteral("--chip esp32 ; touch ") + mark}) +
+                                description({QStringLiteral("up")}, QStringLiteral("..\\\\x"), {QStringLiteral("x")}));
+  const QString flash = s.write(QStringLiteral("Tools/firmwares/dollar/flash.sh"),
+                                "esptool.py --chip esp32 --port /dev/${port} write_flash \\\n$(touch " + mark.toUtf8() +
+                                    ") `touch " + mark.toUtf8() + "`\n");
   s.write(QStringLiteral("Tools/firmwares/b.json"),
           "{\n\"description\": \"d\",\n\"repository\": \"r\",\n\"firmware_category\": {\n\"path\": \"dollar\",\n}\n");
+  s.write(QStringLiteral("Tools/firmwares/c.json"), description({QStringLiteral("plain")}, {}, {QStringLiteral("--chip esp32 erase_flash")}));
   prefs.store.write(QStringLiteral("sudopwd"), QStringLiteral("s3cret!"));
   prefs->mRootPwd = QStringLiteral("s3cret!");
   s.setEnv("STUB_LOG", s.at(QStringLiteral("stub.log")).toUtf8());
   EspWin& w = open();
   QStringList rows;
   for (int i = 0; i < w.PrisetPM->count(); ++i) rows << w.PrisetPM->itemText(i);
-  EXPECT_EQ(rows, (QStringList{"semi (v1.0)", " ()"}));  // no record reaches up out of its folder
-  for (int row = 0; row < rows.size(); ++row) {
+  // No record reaches up out of its folder.
+  EXPECT_EQ(rows, (QStringList{"semi (v1.0)", " ()", "-", "plain (v1.0)"}));
+  ASSERT_EQ(fake.messages().size(), 1);
+  for (const QString& named : {a + QStringLiteral(", line 7, "), flash + QStringLiteral(", line 2, ")})
+    EXPECT_TRUE(fake.messages()[0].contains(named)) << fake.messages()[0].toStdString();
+  for (int row : {0, 1}) {
     w.PrisetPM->setCurrentIndex(row);
+    EXPECT_EQ(install(), QString());
     w.StartPB->click();
+    EXPECT_TRUE(fwtest::linesOf(out()).last().startsWith(QStringLiteral("Not run: "))) << out().toStdString();
     ASSERT_TRUE(runDone());
   }
-  const QList<QStringList> runs = stubRuns();
-  ASSERT_EQ(runs.size(), 2);
-  EXPECT_EQ(runs[0], (QStringList{"--chip", "esp32", ";", "touch", mark}));
-  EXPECT_EQ(runs[1].mid(5), (QStringList{"$(touch", mark + u')', "`touch", mark + u'`'}));
+  EXPECT_FALSE(QFileInfo::exists(s.at(QStringLiteral("stub.log")))) << "no tool started";
+  w.PrisetPM->setCurrentIndex(3);
+  w.StartPB->click();
+  ASSERT_TRUE(runDone());
+  EXPECT_EQ(stubRuns(), QList<QStringList>{(QStringList{"--chip", "esp32", "erase_flash"})});
   EXPECT_FALSE(QFileInfo::exists(mark));
   EXPECT_FALSE(out().contains(QStringLiteral("s3cret!")));
   EXPECT_FALSE(fwtest::readText(s.at(QStringLiteral("stub.log"))).contains(QStringLiteral("s3cret!")));
@@ -520,7 +537,8 @@ TEST_F(EspTest, AnEndlessLineIsShownInPiecesAndTheLogKeepsItsEnd) {
 // it: each row's catalogue is read, its preset's command built and run as the stub, and the
 // stub's arguments are compared with the shell's reading of the same text (the firmware folder
 // "F/" in front of each image, the chosen port and speed in place of the script's). The shown
-// command, read by /bin/sh, gives the same words.
+// command, read by /bin/sh, gives the same words. A line a shell would read as more than plain
+// words reaches no tool in any reading: the user is told its file and line, and Start runs nothing.
 TEST_F(EspTest, ScriptAndCatalogueWordsReachTheToolAsAShellGivesThem) {
   prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
   ports = {QStringLiteral("ttyS0")};
@@ -529,7 +547,8 @@ TEST_F(EspTest, ScriptAndCatalogueWordsReachTheToolAsAShellGivesThem) {
     const char* name;
     const char* script;   // flash.sh of the firmware folder "fw1", or
     const char* command;  // the one command of a first-layout description
-    QStringList args;
+    QStringList args;     // empty: refused, the line below named
+    int line = 0;
   } rows[] = {
       {"a quoted name with a blank",
        "esptool.py --chip esp32 write_flash \\\n  0x10000 \"my app.bin\"\n", nullptr,
@@ -552,6 +571,12 @@ TEST_F(EspTest, ScriptAndCatalogueWordsReachTheToolAsAShellGivesThem) {
        {"--chip", "esp32", "--label", "two words", "erase_flash"}},
       {"an escaped blank in a catalogue file name", nullptr, "--chip esp32 write_flash 0x1000 %PATH\\\\my\\\\ app.bin",
        {"--chip", "esp32", "write_flash", "0x1000", "F/my app.bin"}},
+      {"a variable", "esptool.py --chip esp32 write_flash \\\n0x10000 \"my app.bin\" 0x20000 ${HOME}/b.bin\n", nullptr, {}, 3},
+      {"a semicolon", "esptool.py --chip esp32 write_flash \\\n0x1000 a.bin ; touch x\n", nullptr, {}, 3},
+      {"a pipe", "esptool.py --chip esp32 write_flash \\\n0x1000 a.bin | tee x\n", nullptr, {}, 3},
+      {"a parenthesis", "esptool.py --chip esp32 write_flash \\\n0x1000 app(v2).bin\n", nullptr, {}, 3},
+      {"an unclosed quote", "esptool.py --chip esp32 write_flash \\\n0x1000 \"my app.bin\n", nullptr, {}, 3},
+      {"a catalogue command's unclosed quote", nullptr, "--chip esp32 write_flash 0x1000 \\\"my app.bin", {}, 7},
   };
   const QString folder = s.at(QStringLiteral("Tools/firmwares/fw1"));
   QTemporaryDir empty;
@@ -562,16 +587,27 @@ TEST_F(EspTest, ScriptAndCatalogueWordsReachTheToolAsAShellGivesThem) {
     QDir().mkpath(folder);
     if (row.script) {
       s.write(QStringLiteral("Tools/firmwares/fw1/flash.sh"), QByteArray("#!/bin/bash\n") + row.script + "\n");
-      s.write(QStringLiteral("Tools/firmwares/kit.json"),
-              "{\n\"name\": \"Kit\",\n\"description\": \"d\",\n\"repository\": \"r\",\n"
-              "\"firmware_category\": {\n\"path\": \"fw1\",\n}\n");
+      s.write(QStringLiteral("Tools/firmwares/kit.json"), kitFor("fw1"));
     } else {
       s.write(QStringLiteral("Tools/firmwares/kit.json"),
               description({QStringLiteral("Kit")}, QStringLiteral("fw1"), {QString::fromUtf8(row.command)}));
     }
+    fake.clear();
     EspWin& w = open();
     ASSERT_EQ(w.PrisetPM->count(), 1);
     w.BaudPM->setCurrentText(QStringLiteral("460800"));
+    if (row.args.isEmpty()) {
+      const QString file = s.at(row.script ? QStringLiteral("Tools/firmwares/fw1/flash.sh") : QStringLiteral("Tools/firmwares/kit.json"));
+      ASSERT_EQ(fake.messages().size(), 1);
+      EXPECT_TRUE(fake.messages()[0].startsWith(file + QStringLiteral(", line %1, ").arg(row.line)))
+          << fake.messages()[0].toStdString();
+      EXPECT_EQ(install(), QString());
+      w.StartPB->click();
+      ASSERT_TRUE(runDone());
+      EXPECT_TRUE(fwtest::linesOf(out()).last().startsWith(QStringLiteral("Not run: "))) << out().toStdString();
+      EXPECT_FALSE(QFileInfo::exists(s.at(QStringLiteral("stub.log")))) << "no tool started";
+      continue;
+    }
     QStringList expected;
     for (const QString& arg : row.args) expected << (arg.startsWith(QStringLiteral("F/")) ? folder + arg.mid(1) : arg);
     const QStringList shown = fwtest::shWords(install(), empty.path());
@@ -582,6 +618,51 @@ TEST_F(EspTest, ScriptAndCatalogueWordsReachTheToolAsAShellGivesThem) {
     const QList<QStringList> runs = stubRuns();
     ASSERT_EQ(runs.size(), 1) << out().toStdString();
     EXPECT_EQ(runs[0], expected);
+  }
+}
+
+// A firmware folder without a flash script is flashed with the script made for its images: each
+// image reaches the tool as its own name, whatever a shell would make of the name written bare,
+// and so does every image listed after it.
+TEST_F(EspTest, AMadeScriptGivesTheToolEachImageByItsName) {
+  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
+  ports = {QStringLiteral("ttyS0")};
+  s.setEnv("STUB_LOG", s.at(QStringLiteral("stub.log")).toUtf8());
+  const struct {
+    const char* name;
+    const char* image;
+    const char* address;
+  } rows[] = {
+      {"a blank", "boot loader_0x1000.bin", "0x1000"},
+      {"parentheses", "app (v2)_0x10000.bin", "0x10000"},
+      {"a single quote", "it's_0x8000.bin", "0x8000"},
+      {"a double quote", "say \"hi\"_0x9000.bin", "0x9000"},
+      {"a leading #", "#hash_0x50000.bin", "0x50000"},
+      {"a leading -", "-dash_0x60000.bin", "0x60000"},
+      {"a dollar and a backslash", "a$HOME\\b_0x70000.bin", "0x70000"},
+  };
+  const QString folder = s.at(QStringLiteral("Tools/firmwares/fw"));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QDir(s.at(QStringLiteral("Tools/firmwares"))).removeRecursively();
+    QFile::remove(s.at(QStringLiteral("stub.log")));
+    const QString image = QString::fromUtf8(row.image);
+    s.write(QStringLiteral("Tools/firmwares/fw/") + image, "image");
+    s.write(QStringLiteral("Tools/firmwares/fw/zz_0x90000.bin"), "last");  // listed after it
+    s.write(QStringLiteral("Tools/firmwares/kit.json"), kitFor("fw"));
+    fake.clear();
+    EspWin& w = open();
+    ASSERT_EQ(w.PrisetPM->count(), 1);
+    EXPECT_TRUE(fake.messages().isEmpty()) << fake.messages().join(u'\n').toStdString();
+    w.StartPB->click();
+    ASSERT_TRUE(runDone());
+    const QList<QStringList> runs = stubRuns();
+    ASSERT_EQ(runs.size(), 1) << out().toStdString();
+    const QStringList expected{QString::fromUtf8(row.address), folder + u'/' + image, QStringLiteral("0x90000"),
+                               folder + QStringLiteral("/zz_0x90000.bin")};
+    EXPECT_EQ(runs[0].mid(runs[0].size() - 4), expected);
+    EXPECT_TRUE(QFileInfo::exists(runs[0].value(runs[0].size() - 3)));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/flash.sh"))) << "the made script is never written";
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/SecretStore.h"
 #include "platform/SerialLink.h"
 #include "platform/TermSendPort.h"
+#include "platform/ToolRunner.h"
 #include "platform/WindowPorts.h"
 #include "prefs/PreferClass.h"
 #include "support/FakeBoard.h"
@@ -467,12 +468,18 @@ TEST_F(IspTest, NothingThatChangesTheRunningCommandIsAtHandDuringTheRun) {
 }
 
 // A tool that prints a line without end: the log keeps its newest text, in lines of a bounded
-// length, and nothing of what came and went for an undo, so memory stays with what is shown.
+// length, and nothing of what came and went for an undo, and the run holds none of the output it
+// has passed on, so memory stays with what is shown.
 TEST_F(IspTest, TheRunLogKeepsOnlyWhatItShows) {
   IspWin& w = open();
   s.setEnv("STUB_ENDLESS", QByteArray::number(3 * firmware::kLogLimit));
+  kw::ToolRunner* runner = w.findChild<kw::ToolRunner*>();
+  ASSERT_NE(runner, nullptr);
+  qsizetype held = -1;
+  QObject::connect(runner, &kw::ToolRunner::finished, &w, [&held](const kw::ToolResult& r) { held = r.output.size(); });
   w.StartPB->click();
   ASSERT_TRUE(runDone());
+  EXPECT_EQ(held, 0) << "bytes of output the run held to its end";
   QTextDocument* doc = w.rEF->document();
   EXPECT_LE(doc->characterCount() - 1, firmware::kLogLimit);
   EXPECT_GE(log().count(u'y'), firmware::kLogKeep - firmware::kLogPiece) << "the newest output is shown";

@@ -133,29 +133,41 @@ TEST(ShellForm, RandomWordsComeBackWhole) {
   }
 }
 
-// One command's words: the shell's reading where the text is one command of plain words, else
-// the text parted at blanks as it stands, so that nothing in it acts; the folder placeholder
-// stays whole wherever it stands.
-TEST(ShellWords, OneCommandsWordsOrTheTextAsItStands) {
+// One command's words: the shell's reading where the text is one command of plain words; text a
+// shell would read otherwise has no other reading and is refused, saying what it holds. The
+// folder placeholder stays whole wherever it stands.
+TEST(ShellWords, OneCommandsWordsOrRefused) {
   const struct {
     const char* name;
     const char* text;
     QStringList words;
+    const char* refused;  // what the refusal names; null when read
   } rows[] = {
-      {"quotes and escapes", "a 'b c' \"d e\" f\\ g \\\"h\\\"", {"a", "b c", "d e", "f g", "\"h\""}},
-      {"placeholder, escaped blank", "0x1000 %PATH\\\\my\\ app.bin", {"0x1000", "%PATH\\\\my app.bin"}},
-      {"placeholder in double quotes", "\"%path\\\\my app.bin\"", {"%path\\\\my app.bin"}},
-      {"placeholder in single quotes", "'%PATH\\\\my app.bin'", {"%PATH\\\\my app.bin"}},
-      {"a comment", "a b # c d", {"a", "b"}},
-      {"two commands", "a ; touch x", {"a", ";", "touch", "x"}},
-      {"an expansion", "a $(touch x)", {"a", "$(touch", "x)"}},
-      {"an operator", "a > x", {"a", ">", "x"}},
-      {"a line end", "a\nb c", {"a\nb", "c"}},
-      {"an unclosed quote", "a \"b c", {"a", "\"b", "c"}},
+      {"quotes and escapes", "a 'b c' \"d e\" f\\ g \\\"h\\\"", {"a", "b c", "d e", "f g", "\"h\""}, nullptr},
+      {"placeholder, escaped blank", "0x1000 %PATH\\\\my\\ app.bin", {"0x1000", "%PATH\\\\my app.bin"}, nullptr},
+      {"placeholder in double quotes", "\"%path\\\\my app.bin\"", {"%path\\\\my app.bin"}, nullptr},
+      {"placeholder in single quotes", "'%PATH\\\\my app.bin'", {"%PATH\\\\my app.bin"}, nullptr},
+      {"a comment", "a b # c d", {"a", "b"}, nullptr},
+      {"operators quoted", "a ';' \"|\" \\(", {"a", ";", "|", "("}, nullptr},
+      {"two commands", "a ; touch x", {}, ";"},
+      {"a command ended", "a b ;", {}, ";"},
+      {"an expansion", "a $(touch x)", {}, "$"},
+      {"a variable in double quotes", "a \"${HOME}/b\"", {}, "$"},
+      {"an operator", "a > x", {}, ">"},
+      {"a pipe", "a | x", {}, "|"},
+      {"a parenthesis", "a (x)", {}, "("},
+      {"a line end", "a\nb c", {}, "line end"},
+      {"an unclosed double quote", "a \"b c", {}, "double quote"},
+      {"an unclosed single quote", "a 'b c", {}, "single quote"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(shellWords(QString::fromUtf8(row.text), kFolderPlaceholder), row.words);
+    const WordsResult read = shellWords(QString::fromUtf8(row.text), kFolderPlaceholder);
+    EXPECT_EQ(read.words, row.words);
+    EXPECT_EQ(read.ok(), row.refused == nullptr) << read.error.toStdString();
+    if (row.refused) {
+      EXPECT_TRUE(read.error.contains(QString::fromUtf8(row.refused))) << read.error.toStdString();
+    }
   }
 }
 
