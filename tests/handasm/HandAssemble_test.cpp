@@ -1,5 +1,6 @@
 // The hand assembler against the real Arm assembler, the forms' edge cases and the report.
 #include "handasm/HandAssemble.h"
+#include "handasm/Samples.h"
 
 #include <gtest/gtest.h>
 
@@ -734,6 +735,40 @@ TEST(HandAssembleOracle, SameRegisterThreeBitFormsDisassemble) {
   disassemble(dir.path(), words, reads);
   if (HasFatalFailure()) return;
   for (std::size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(reads[k], cases[k].reads) << cases[k].source;
+}
+
+// The samples that reckon an address in registers give the words the Arm assembler gives for
+// the same instructions with the address reckoned by it: the LED port's address, and the call
+// address of a subroutine taken from the program counter.
+TEST(HandAssembleOracle, SamplesThatReckonAddressesEqualTheArmAssembler) {
+  struct Case {
+    int row;
+    const char* armAsm;
+  };
+  const std::vector<Case> cases = {
+      {9,
+       ".equ port, 0x50013FFC\n"
+       "movs r1, #(port >> 24)\nlsls r1, r1, #8\nadds r1, #((port >> 16) & 0xFF)\nlsls r1, r1, #8\n"
+       "adds r1, #((port >> 8) & 0xFF)\nlsls r1, r1, #8\nadds r1, #(port & 0xFF)\n"
+       "ldrb r3, [r1, #0]\nmovs r2, #1\nlsls r2, r2, #5\norrs r3, r2\ncmp r0, #0\nbne skip\neors r3, r2\n"
+       "skip: strb r3, [r1, #0]\nmov r0, r3\nbx lr"},
+      {10,
+       "push {lr}\nmov r3, pc\nadds r3, #(sub1 + 1 - call)\ncall: blx r3\npop {pc}\n"
+       "sub1: adds r0, #1\nbx lr"},
+  };
+  QTemporaryDir dir;
+  std::vector<std::string> snippets;
+  for (const Case& c : cases) snippets.push_back(c.armAsm);
+  ArmResult arm;
+  armAssemble(dir.path(), snippets, 256, arm);
+  if (HasFatalFailure()) return;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(handasm::sampleCaptions()[cases[i].row].toStdString());
+    HandAssembleClass ha(handasm::sampleText(cases[i].row).toStdString());
+    EXPECT_EQ(ha.err.find("Line"), std::string::npos) << ha.err;
+    ASSERT_EQ(arm.refused.count(i), 0u);
+    EXPECT_EQ(hexWords(ha), arm.words[i]);
+  }
 }
 
 TEST(HandAssembleLine, EdgeCasesOfTheForms) {

@@ -12,6 +12,7 @@
 
 #include "support/BoardSession.h"
 #include "handasm/HandAssemble.h"
+#include "handasm/Samples.h"
 #include "support/OvProcess.h"
 
 namespace {
@@ -121,6 +122,22 @@ TEST(Loaders, NoCodeGivesANoteAndNoLoader) {
 
 // Whole programs and what the converter makes of them with the layout's options: the POKE line's
 // bytes, or no loader and the errors the report names.
+// Every hand-assembly sample the converter's menu offers converts for both targets: no line is
+// faulty, and the loaders are made.
+TEST(Loaders, EveryHandAssemblySampleConverts) {
+  for (int row = 1; row < handasm::sampleCaptions().size(); ++row)
+    for (int index : {0, 1}) {
+      SCOPED_TRACE(handasm::sampleCaptions()[row].toStdString() + " for target " + std::to_string(index));
+      const ConversionResult r = ConvertAssemble(handasm::sampleText(row).toStdString(), LoaderOptions{}, index);
+      EXPECT_EQ(r.report.find("Line"), std::string::npos) << r.report;
+      EXPECT_EQ(r.report.find(kFaulty), std::string::npos) << r.report;
+      EXPECT_FALSE(r.basic.empty()) << r.report;
+      if (index == 0) {
+        EXPECT_FALSE(r.letters.empty()) << r.report;
+      }
+    }
+}
+
 TEST(Loaders, ExpectedBytesOrErrors) {
   struct Case {
     const char* source;
