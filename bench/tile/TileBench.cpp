@@ -49,8 +49,8 @@ void prepare() {
 void BM_CompileRows(benchmark::State& state) {
   prepare();
   const QString text = program();
-  const auto statements = TileCompile::statements(text);
-  for (auto _ : state) benchmark::DoNotOptimize(TileCompile::compile(statements));
+  const TileCompile::Program parsed = TileCompile::program(text);
+  for (auto _ : state) benchmark::DoNotOptimize(TileCompile::compile(parsed));
 }
 BENCHMARK(BM_CompileRows)->Unit(benchmark::kMicrosecond);
 

@@ -120,17 +120,30 @@ QString MemImageStatus::message() const {
   return {};
 }
 
+QList<qsizetype> KeptLines(const QList<TypedLine>& typed) {
+  std::map<qint64, qsizetype> kept;  // by line number, the index of the line that stands there
+  for (qsizetype i = 0; i < typed.size(); ++i) {
+    const TypedLine& line = typed[i];
+    if (line.blank || !line.number || *line.number < 1 || *line.number > kMaxLineNumber) continue;
+    if (line.text.isEmpty())
+      kept.erase(*line.number);
+    else
+      kept[*line.number] = i;
+  }
+  QList<qsizetype> out;
+  out.reserve(qsizetype(kept.size()));
+  for (const auto& [number, index] : kept) out.append(index);
+  return out;
+}
+
 qsizetype StoredProgramBytes(const QByteArray& text) {
-  std::map<qint64, qsizetype> records;
+  QList<TypedLine> typed;
   for (const QByteArray& raw : text.split('\n')) {
-    const TypedLine line = ReadTypedLine(raw);
-    if (line.blank || !line.number || *line.number < 1 || *line.number > kMaxLineNumber ||
-        line.text.isEmpty() || line.text.size() > kMaxLineText)
-      continue;
-    records[*line.number] = recordSize(line.text);
+    typed.append(ReadTypedLine(raw));
+    if (typed.back().text.size() > kMaxLineText) typed.back().number.reset();
   }
   qsizetype total = 0;
-  for (const auto& [number, bytes] : records) total += bytes;
+  for (const qsizetype i : KeptLines(typed)) total += recordSize(typed[i].text);
   return total;
 }
 

@@ -87,9 +87,16 @@ MemImage ConvertBasicToMem(const QList<QByteArray>& lines);
 // The same for program text in board bytes with LF line ends (every byte 10 ends a line).
 MemImage ConvertBasicToMem(const QByteArray& text);
 
+// The lines the board's line editor keeps of lines typed one after another: a line replaces the
+// kept line of its number, a number with nothing after it removes that line, and the kept lines
+// stand in number order. A line without a number, or with one outside 1-32767, changes nothing.
+// The indexes of the kept lines, in number order.
+QList<qsizetype> KeptLines(const QList<TypedLine>& typed);
+
 // The bytes of program memory the board's line editor takes for program text typed line by
-// line (board bytes, LF line ends), read and kept as ConvertBasicToMem keeps them, with no limit
-// of 1024: a caller learns whether the board can hold it. Lines that cannot be stored take none.
+// line (board bytes, LF line ends), the lines kept as KeptLines keeps them, with no limit of
+// 1024: a caller learns whether the board can hold it. Lines that cannot be stored (text too
+// long) take none and change nothing.
 qsizetype StoredProgramBytes(const QByteArray& text);
 
 // The lines ("number text", board bytes, no line end) in slot `slot` of an image file whose whole

@@ -30,10 +30,14 @@ std::int64_t coordinate(const PanState& s, int index) {
 }
 
 bool fieldShows(const QString& text, int value) {
-  const QByteArray t = text.toUtf8();
-  bool whole = true;
-  revidozforms::readDecimal(t.trimmed(), &whole);
-  return whole && revidozforms::leadingNumber(t) == value;
+  qsizetype i = 0;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+  while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') ++i;
+  if (i < text.size() && text[i] == u'.') {
+    ++i;
+    while (i < text.size() && text[i] == u'0') ++i;
+  }
+  return i == text.size() && revidozforms::readDecimal(text.toLatin1()) == value;
 }
 
 QString rowCode(const QString& rowText) {

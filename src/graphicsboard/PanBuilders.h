@@ -50,7 +50,10 @@ using revidozforms::Written;
 // The value of coordinate field index (0-14) that the forms carry: the number its text begins
 // with, held within its slider's range, so the text form, the packet and Apply draw the same.
 std::int64_t coordinate(const PanState& s, int index);
-// Whether a coordinate field's text stands for exactly value: no other number, no fraction.
+// Whether a coordinate field's text is exactly value written as a decimal number, or on the way
+// to one as it is typed ("", "-", "12."): a sign, digits, a point and zeros after it, nothing
+// else. Any other text, though it begins with the value ("12abc", "12 34"), is rewritten, so
+// that the field holds what the forms carry.
 bool fieldShows(const QString& text, int value);
 
 // One builder per command, in command-list order (rows 0-21).

@@ -40,13 +40,38 @@ inline constexpr long long kArrayElements = 102;  // [0]-[101]
 inline constexpr long long kVariableA = 0x8CC;   // A; B at #8CE, ..., Z at #8FE
 inline constexpr long long kProgram = 0xC00;     // the first program line
 
+// A stretch of a loader's steps that read one of its own places to find what or where they
+// write. A loader writes one byte per step, in order: step 0 puts the first byte it loads.
+struct Reading {
+  long long from = 0;  // steps, both included
+  long long to = -1;
+  // The loader sets the place afresh just before step from: a change made before that step does
+  // not reach these steps.
+  bool setAtFrom = false;
+};
+
+// A place of its own that a loader uses while it runs: one of its variables, or an array element
+// it keeps where its letters are in. Two bytes from address on.
+struct OwnPlace {
+  long long address = 0;
+  // The loader sets the whole place afresh after each step up to this one: a byte put on it by
+  // such a step does not stay (-1: never while it loads).
+  long long setThrough = -1;
+  // The loader moves it on (A=A+2, NEXT) after each step up to this one: that changes its low
+  // byte, and its high byte only when the low one carries over, which depends on the values.
+  long long movedThrough = -1;
+  std::vector<Reading> readings;
+  // What the readings find: where to write (a loop's counter or limit: a change sends the writing
+  // anywhere, over the bytes already put too), or only what to write next (a change makes the
+  // later bytes of the stretch wrong).
+  bool where = false;
+};
+
 // What a loader itself uses while it runs: its program lines from #C00 on with the two-byte end
-// mark behind them, its variables and the array elements it keeps strings in.
+// mark behind them, and its own places.
 struct LoaderSelf {
   long long programBytes = 0;
-  std::string variables;    // letters A-Z
-  long long firstElement = 0;  // array elements [firstElement]-[lastElement]; none when last < first
-  long long lastElement = -1;
+  std::vector<OwnPlace> places;
 };
 
 // One run of values a loader line stores: bytes from an address on (POKE), or 16-bit words from
@@ -58,8 +83,11 @@ struct Landing {
 };
 
 // The warnings for values that do not stay where a loader puts them, one line per run of places
-// lost for the same reason, naming the run ("#1180-#1197", "[102]-[119]"). what names the loader
-// ("The BASIC loader"); empty when every value stays.
+// lost for the same reason, naming the run ("#1180-#1197", "[102]-[119]"). A byte put on one of
+// the loader's own places is lost when the loader writes the place again; a change of a place
+// that tells it what to write makes the later bytes that read it wrong, and a change of one that
+// tells it where to write leaves none of its bytes to rely on. what names the loader ("The BASIC
+// loader"); empty when every value stays.
 std::string landingWarnings(const std::vector<Landing>& landings, const LoaderSelf& self, const std::string& what);
 
 }  // namespace handasm

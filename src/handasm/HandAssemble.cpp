@@ -222,8 +222,9 @@ HACodeClass::HACodeClass(const std::string& code, const std::string& whole, int 
                          const std::string& lineLabel)
     : label(lineLabel), linenum(lineNumber), orgdata(whole) {
   // Tokenising: every step works on the whole text, letter case ignored.
-  std::string t = upper(trim(code));
-  t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
+  source = trim(code);
+  source.erase(std::remove(source.begin(), source.end(), ' '), source.end());
+  std::string t = upper(source);
   for (const char* s : {"=", "+", "-", "[", "]"}) spaceAround(t, s);
   // Size marks: W or L right after "]" or after a leading DATA keyword.
   for (std::size_t at = t.find("] "); at != std::string::npos; at = t.find("] ", at + 1)) {
@@ -283,6 +284,21 @@ std::string HACodeClass::written(int token) const {
   while (first > 0 && (param[first - 1] == "-" || param[first - 1] == "+" || param[first - 1] == "~") &&
          (first == 1 || !value(param[first - 2])))
     --first;
+  // The tokens stand in the written code in their order, each after the one before. A token the
+  // tokeniser made of other text (CALL of GOSUB, 2 of W) stands nowhere: the tokens' own text.
+  std::size_t at = 0, from = std::string::npos, to = 0;
+  bool found = true;
+  for (int k = 0; k <= token && found; ++k) {
+    const std::size_t here = findCI(source, param[k], at);
+    if (here == std::string::npos) {
+      found = k < first;
+      continue;
+    }
+    at = here + param[k].size();
+    if (k == first) from = here;
+    to = at;
+  }
+  if (found && from != std::string::npos) return source.substr(from, to - from);
   std::string out;
   for (int k = first; k <= token; ++k) out += param[k];
   return out;
@@ -480,7 +496,7 @@ std::string HACodeClass::field(int token, int width, bool registerField, int div
   if (isJump()) {
     long long n = 0;
     if (!tok.empty() && !readDecimal(tok, n)) {
-      SetErr(wrongParameter(tok));
+      SetErr(wrongParameter(written(token)));
       return std::string(width, '0');
     }
     const long long lo = -(1LL << (width - 1)), hi = (1LL << (width - 1)) - 1;
@@ -496,7 +512,7 @@ std::string HACodeClass::field(int token, int width, bool registerField, int div
       SetErr("Number is out of range...");
       return std::string(width, '0');
     }
-    SetErr(wrongParameter(tok));
+    SetErr(wrongParameter(written(token)));
     return std::string(width, '0');
   }
   if (v % divisor) SetErr("Offset is not a multiple of " + std::to_string(divisor) + "...");
@@ -553,7 +569,7 @@ void HACodeClass::encodePushPop() {
     } else if ((type == 600 && equalsCI(tok, "LR")) || (type == 601 && equalsCI(tok, "PC"))) {
       list[0] = '1';
     } else {
-      SetErr(wrongParameter(tok));
+      SetErr(wrongParameter(written(static_cast<int>(k))));
     }
   }
   machineCode += list;
@@ -562,20 +578,21 @@ void HACodeClass::encodePushPop() {
 
 namespace {
 
-// The values of a DATA line, read from its code text rather than from the tokens: the tokeniser
-// splits a sign off its number, and "1,-2" and "1-2" become the same tokens. Blanks mean nothing,
-// commas part the values, and an empty place between two commas holds none.
+// The values of a DATA line as written, read from its code text rather than from the tokens: the
+// tokeniser splits a sign off its number, and "1,-2" and "1-2" become the same tokens. Blanks
+// mean nothing and commas part the values: every place between them, before the first and after
+// the last is a value, an empty one too.
 std::vector<std::string> dataValues(const std::string& code, bool sizeMark) {
-  std::string t = upper(code);
+  std::string t = code;
   t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == ' ' || c == '{' || c == '}'; }), t.end());
   t.erase(0, 4);  // DATA
   if (sizeMark) t.erase(0, 1);
   std::vector<std::string> values;
   std::size_t from = 0;
-  while (from <= t.size()) {
-    std::size_t comma = t.find(',', from);
-    if (comma == std::string::npos) comma = t.size();
-    if (comma > from) values.push_back(t.substr(from, comma - from));
+  while (true) {
+    const std::size_t comma = t.find(',', from);
+    values.push_back(t.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+    if (comma == std::string::npos) break;
     from = comma + 1;
   }
   return values;
@@ -587,16 +604,21 @@ void HACodeClass::encodeData(const std::string& code) {
   const int bytes = type == 602 ? 1 : type == 603 ? 2 : 4;
   for (const std::string& tok : dataValues(code, type != 602)) {
     long long v = 0;
-    bool ok;
-    // A sign stands before the number in any notation; a negative value is written in two's
-    // complement, as many bytes as the size takes.
-    const bool negative = tok[0] == '-';
-    const std::string number = tok[0] == '-' || tok[0] == '+' ? tok.substr(1) : tok;
-    const std::size_t hash = number.find('#'), grave = number.find('`');
-    if (hash != std::string::npos) ok = readBase(number.substr(hash + 1), 16, v);
-    else if (grave != std::string::npos) ok = readBase(number.substr(grave + 1), 2, v);
-    else ok = readBase(number, 10, v);
-    if (negative) v = -v;
+    bool ok = true;
+    if (tok.empty()) {
+      // An empty place holds 0, as the Arm assembler takes it, and says so.
+      WarnStr = "an empty place is taken as 0...";
+    } else {
+      // A sign stands before the number in any notation; a negative value is written in two's
+      // complement, as many bytes as the size takes.
+      const bool negative = tok[0] == '-';
+      const std::string number = tok[0] == '-' || tok[0] == '+' ? tok.substr(1) : tok;
+      const std::size_t hash = number.find('#'), grave = number.find('`');
+      if (hash != std::string::npos) ok = readBase(number.substr(hash + 1), 16, v);
+      else if (grave != std::string::npos) ok = readBase(number.substr(grave + 1), 2, v);
+      else ok = readBase(number, 10, v);
+      if (negative) v = -v;
+    }
     // A value is its width's as a signed or an unsigned number: one that is neither would lose
     // its high bits.
     const long long lowest = -(1LL << (8 * bytes - 1)), highest = (1LL << (8 * bytes)) - 1;
@@ -787,6 +809,7 @@ HandAssembleClass::HandAssembleClass(const std::string& source) {
     if (w.empty()) res += "\n";
     for (const std::string& word : w) res += word + "\n";
     if (!h.ErrStr.empty()) err += "Line" + std::to_string(h.linenum) + ": " + h.ErrStr + "\n";
+    if (!h.WarnStr.empty()) err += "Line" + std::to_string(h.linenum) + ": Warning: " + h.WarnStr + "\n";
   }
 }
 

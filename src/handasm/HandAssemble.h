@@ -47,6 +47,9 @@ public:
   int DigiDec = 0;
   int DigiHex = 0;
   std::string ErrStr;
+  // What the line does that its text may not mean (an empty DATA place taken as 0); the line
+  // still gives its code.
+  std::string WarnStr;
   std::string JumpToName;
   std::string label;
   int linenum = 0;
@@ -85,9 +88,11 @@ private:
   void encodePushPop();
   void encodeData(const std::string& code);
   std::string field(int token, int width, bool registerField, int divisor);
-  // The operand of a token as the line wrote it: with the sign or complement that the tokeniser
-  // split off in front of it ("R3=-1" names "-1").
+  // The operand of a token as the line wrote it: in its own letters, with the sign or complement
+  // that the tokeniser split off in front of it ("r3=-x" names "-x").
   std::string written(int token) const;
+
+  std::string source;  // the code as written, blanks removed: what written() reads
 };
 
 // One assembly of a whole source text, done in the constructor.

@@ -201,6 +201,13 @@ std::string loaderLines(const std::vector<LoaderWord>& words, const LoaderOption
   return out;
 }
 
+namespace {
+
+// The address of a variable's low byte.
+long long variable(char letter) { return kVariableA + 2 * (letter - 'A'); }
+
+}  // namespace
+
 LetterLoader letterLoader(const std::string& loaderText, int notation, const std::string& addressText, bool useRem) {
   std::string letters;
   for (const std::string& line : splitLines(loaderText)) {
@@ -230,7 +237,8 @@ LetterLoader letterLoader(const std::string& loaderText, int notation, const std
       out.text += "1 '" + letters + "\n";
       out.text += "2 FORI=0TO" + std::to_string(n - 1) + ":A=PEEK(#C04+I*2):POKE#" + hexUpper(s) +
                   "+I,((A-64)<<4+PEEK(#C05+I*2)-64):NEXT\n";
-      out.self.variables = "AI";  // the variables its lines use
+      // A is set afresh by every step before it is read; I counts the steps.
+      out.self.places = {{variable('A'), n - 2, -1, {}}, {variable('I'), -1, n - 2, {{0, n - 1, false}}, true}};
     } else {
       out.text += "Over 197...\n";
       out.text += "1 '" + letters + "\n";
@@ -239,7 +247,8 @@ LetterLoader letterLoader(const std::string& loaderText, int notation, const std
   } else if (letters.size() <= 172) {
     out.text += "1 A=\"" + letters + "\n";
     out.text += "2 FORI=#" + hexUpper(s) + "TO#" + hexUpper(e) + ":POKEI,PEEK(A)&15<<4+PEEK(A+1)&15:A=A+2:NEXT\n";
-    out.self.variables = "AI";
+    // A walks the letters, I the addresses; A moves on after every step, I after all but the last.
+    out.self.places = {{variable('A'), -1, n - 1, {{0, n - 1, false}}}, {variable('I'), -1, n - 2, {{0, n - 1, false}}, true}};
   } else {
     const std::size_t pieces = (letters.size() + 165) / 166;
     // The strings sit at array indexes 101 downwards: past 102 pieces the index would go below 0.
@@ -254,9 +263,24 @@ LetterLoader letterLoader(const std::string& loaderText, int notation, const std
     out.text += std::to_string(m + 2) +
                 " A=[X]:FORY=WTOW+LEN([X])/2-1:POKEY,PEEK(A)&15<<4+PEEK(A+1)&15:A=A+2:NEXT\n";
     out.text += std::to_string(m + 3) + " NEXT\n";
-    out.self.variables = "AWXYZ";
-    out.self.firstElement = 102 - static_cast<long long>(m);
-    out.self.lastElement = 101;
+    // Each piece is a loop of its own: A, W, X and Y are set at its start and read by its steps
+    // (the limit with W and [X] at every NEXT); A moves on after every step, Y after every step
+    // but the last; Z counts the pieces; the element of a piece is read by that piece's steps
+    // only.
+    std::vector<Reading> steps;  // of each piece
+    for (std::size_t i = 0; i < m; ++i) {
+      const long long from = static_cast<long long>(i) * 83;
+      steps.push_back({from, std::min(n, from + 83) - 1, true});
+    }
+    const long long lastPiece = steps.back().from;
+    out.self.places = {{variable('A'), lastPiece - 1, n - 1, steps},
+                       {variable('W'), lastPiece - 1, -1, steps, true},
+                       {variable('X'), lastPiece - 1, -1, steps, true},
+                       {variable('Y'), lastPiece - 1, n - 2, steps, true},
+                       {variable('Z'), -1, lastPiece - 1, {{0, n - 1, false}}, true}};
+    for (std::size_t i = 0; i < m; ++i)
+      out.self.places.push_back(
+          {kArray + 2 * (101 - static_cast<long long>(i)), -1, -1, {{steps[i].from, steps[i].to, false}}, true});
   }
   out.self.programBytes = programBytes(out.text);
   return out;

@@ -40,11 +40,15 @@ const char16_t* const kTexts[] = {
     u"r0=8\nr0=r0<<#8\nr1=r1+r0\nr0=[r1+4] L\nr1=[r1+0] L\n[r1+0]L=r0\nret",
     u"\u2019BYTE, WORD, LONG\nR2=#80\nR2=R2<<4\nR1=R1+R2\nR0=[R1+R0] W\n'R0=[R1+R0] B\n'R0=[R1+R0] L\nRET\n"
     u"'[1]=100\n'?usr(#700,1*2)",
-    u"\u2019LED\n@led\nr1=[@dat]\nr3=[r1+0]\nr2=1\nr2=r2<<5\nr3|=r2\nr0=r0+0\nif !0 goto @skip\nr3^=r2\n@skip\n"
-    u"[r1+0]=r3\nr0=r3\nret\ndata w 0\n@dat\ndata L #50013ffc",
+    u"\u2019LED\n'R0 not 0 sets bit 5 of the LED's port, R0=0 clears it\n@led\n"
+    u"'The port's address #50013FFC, built a byte at a time\nr1=#50\nr1=r1<<8\nr1+=1\nr1=r1<<8\nr1+=#3F\n"
+    u"r1=r1<<8\nr1+=#FC\nr3=[r1+0]\nr2=1\nr2=r2<<5\nr3|=r2\nr0-0\nif !0 goto @skip\nr3^=r2\n@skip\n"
+    u"[r1+0]=r3\nr0=r3\nret",
     u"\u2019GOSUB\n'Save the link register (return address) to the stack\npush {LR}\n"
-    u"'Gosub requires two commands (32 bits)\ngosub @sub1\n'With gosub I will return instead of ret\npop {PC}\n\n"
-    u"@sub1\nr0=r0+1\nret",
+    u"'Gosub calls the address in a register. R15 reads as the address of the line after next\n"
+    u"'(gosub r3); @sub1 stands 4 bytes past it, and a call to Thumb code adds 1\nr3=r15\nr3+=5\ngosub r3\n"
+    u"'With gosub I will return instead of ret\npop {PC}\n\n"
+    u"@sub1\nr0+=1\nret",
     u"'RET\n\n' ret = goto r14\n@ret1\nret\n\n@ret2\ngoto r14\n\n@ret3\npush {LR}\npop {PC}\n",
 };
 

@@ -12,8 +12,8 @@ namespace TileCompile {
 
 namespace {
 
-// Where a jump to each line lands: the first command from that line on, the first line of a
-// number that stands twice; none past the last command.
+// Where a jump to each line lands: the first command from that line on; none past the last
+// command.
 TovModule::LineTargets landings(const std::vector<Statement>& statements) {
   qint64 commands = 0;
   for (const Statement& s : statements)
@@ -35,9 +35,11 @@ TovModule::LineTargets landings(const std::vector<Statement>& statements) {
 
 bool Image::tooLong() const { return commands > TovModule::kMaxCommands; }
 
-Image compile(const std::vector<Statement>& statements) {
+Image compile(const Program& program) {
   Image image;
   image.hex.reserve(TovModule::kImageDigits);
+  image.notes = program.notes;
+  const std::vector<Statement>& statements = program.statements;
   const TovModule::LineTargets targets = landings(statements);
   for (const Statement& s : statements) {
     if (s.tokens.isEmpty()) continue;
@@ -59,7 +61,7 @@ Image compile(const std::vector<Statement>& statements) {
   return image;
 }
 
-Image compileText(const QString& text) { return compile(statements(text)); }
+Image compileText(const QString& text) { return compile(program(text)); }
 
 QByteArray hexToBytes(const QString& hex) {
   QByteArray bytes;

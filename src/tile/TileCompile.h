@@ -26,6 +26,13 @@ struct Note {
   bool operator==(const Note&) const = default;
 };
 
+// A program text's statements as the board's line editor keeps its lines, with the notes on the
+// lines it keeps otherwise than the text shows them.
+struct Program {
+  std::vector<Statement> statements;
+  QList<Note> notes;
+};
+
 struct Image {
   QString hex;  // 1024 digits for up to 63 commands; longer, neither filled nor cut, beyond
   QList<Note> notes;
@@ -34,19 +41,24 @@ struct Image {
   bool tooLong() const;
 };
 
-// The statements of a program text, one per line that holds anything after its number
-// (TileCompileReader.cpp). A line is its number (the digits it starts with, blanks before and
-// after them or not), then tokens: words of the language (LEDA is LED and A), box names, numbers
-// with their sign where a value is awaited (-1 in IF [0]>-1, but A=A -4 subtracts 4), with a
-// fraction (1.5, .5, 1.) or in hex (&h1E), quoted texts whole, two-sign comparisons, and single
-// characters. A comment (' or REM) to the line's end is no token. Blanks separate tokens; "(",
-// ")" and THEN are dropped; only a line end (LF, CR LF or CR) closes a statement.
-std::vector<Statement> statements(const QString& text);
-// The image of the statements: their commands, "FF", "0" digits up to 1024. A jump names a line
-// by its number, as on the board: it lands on the first command from that line on; a line
-// number that names no line, or no command at or after it, is noted and gives no jump.
-Image compile(const std::vector<Statement>& statements);
-// statements, compile.
+// The program of a text (TileCompileReader.cpp). Each line's number is read as the board's line
+// editor reads it (OVFDModule::ReadTypedLine: "1 0 LED 1" is line 10); a line without one stands
+// as the line of its place in the text. The lines are kept as the line editor keeps them
+// (OVFDModule::KeptLines): a later line replaces one of the same number, a number with nothing
+// after it removes it, the lines run in number order; each line so lost or moved is noted. A
+// line's statement is read after its number: tokens of words of the language (LEDA is LED and
+// A), box names, numbers with their sign where a value is awaited (-1 in IF [0]>-1, but A=A -4
+// subtracts 4), with a fraction (1.5, .5, 1.) or in hex (&h1E), quoted texts whole, two-sign
+// comparisons, and single characters. A comment (' or REM) to the line's end is no token.
+// Blanks separate tokens; "(", ")" and THEN are dropped; only a line end (LF, CR LF or CR)
+// closes a statement.
+Program program(const QString& text);
+// The image of a program: its statements' commands, "FF", "0" digits up to 1024, and its notes
+// followed by its statements'. A jump names a line by its number, as on the board: it lands on
+// the first command from that line on; a line number that names no line, or no command at or
+// after it, is noted and gives no jump.
+Image compile(const Program& program);
+// program, compile.
 Image compileText(const QString& text);
 
 // The bytes that the digit pairs of hex stand for.

@@ -1,12 +1,15 @@
-// The tile compile's statement reader: a Tovrik program's BASIC text cut into one statement of
-// tokens per line, read the way the board reads a line (its number, then words, numbers, signs,
-// strings and operators), independent of the colouring.
+// The tile compile's statement reader: a Tovrik program's BASIC text cut into its lines as the
+// board's line editor keeps them, each line's statement read the way the board reads it (words,
+// numbers, signs, strings and operators), independent of the colouring.
 #include "tile/TileCompile.h"
 
+#include "formats/MemoryImage.h"
 #include "tile/TovEncode.h"
 #include "tile/TovHex.h"
 
-#include <optional>
+#include <QCoreApplication>
+
+#include <algorithm>
 
 namespace TileCompile {
 
@@ -33,23 +36,6 @@ struct Token {
 class LineReader {
 public:
   explicit LineReader(QStringView line) : s(line) {}
-
-  // The line number at the line's start (after blanks), if any; the reading goes on after it.
-  std::optional<qint64> lineNumber() {
-    skipBlanks();
-    const qsizetype from = i;
-    while (i < s.size() && isDigit(s[i])) ++i;
-    if (i == from) return std::nullopt;
-    return qint64(TovModule::Val(s.mid(from, i - from)));
-  }
-
-  // Whether anything but blanks follows the reading position (after the line number: whether
-  // the line holds a statement or a comment).
-  bool hasText() const {
-    for (qsizetype k = i; k < s.size(); ++k)
-      if (!isBlank(s[k])) return true;
-    return false;
-  }
 
   // The statement's tokens to the line's end; a comment gives none.
   QStringList tokens() {
@@ -199,26 +185,77 @@ private:
 
 }  // namespace
 
-std::vector<Statement> statements(const QString& text) {
-  std::vector<Statement> out;
+Program program(const QString& text) {
+  // Every line that is any line at all: its text and its reading by the board's line editor.
+  QList<QStringView> lines;
+  QList<OVFDModule::TypedLine> typed;
   qint64 textLine = 0;
   qsizetype from = 0;
   while (from <= text.size()) {
     qsizetype end = from;
     while (end < text.size() && !isLineEnd(text[end])) ++end;
     ++textLine;
-    LineReader reader(QStringView(text).mid(from, end - from));
-    Statement statement;
-    statement.line = reader.lineNumber().value_or(textLine);
-    // A line number with nothing after it is no line: the board deletes such a line.
-    const bool holdsText = reader.hasText();
-    for (const QString& token : reader.tokens())
-      if (token != u"(" && token != u")" && token.compare(u"THEN", Qt::CaseInsensitive) != 0)
-        statement.tokens.append(token);
-    if (holdsText) out.push_back(std::move(statement));
+    const QStringView line = QStringView(text).mid(from, end - from);
+    OVFDModule::TypedLine read = OVFDModule::ReadTypedLine(line);
+    if (!read.blank) {
+      // A line without a number stands as the line of its place in the text.
+      if (!read.number) read.number = textLine;
+      lines.append(line);
+      typed.append(std::move(read));
+    }
     if (end >= text.size()) break;
     // CR LF is one line end.
     from = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
+  }
+
+  Program out;
+  const QList<qsizetype> kept = OVFDModule::KeptLines(typed);
+  std::vector<bool> isKept(std::size_t(typed.size()), false);
+  for (const qsizetype i : kept) isKept[std::size_t(i)] = true;
+  qint64 highest = 0;  // of the kept lines above, in the text
+  for (qsizetype i = 0; i < typed.size(); ++i) {
+    const qint64 number = *typed[i].number;
+    if (isKept[std::size_t(i)]) {
+      if (number < highest)
+        out.notes.append({number, QCoreApplication::translate("TileCompile",
+                                                              "stands after line %1 in the text; the board runs its "
+                                                              "lines in number order")
+                                      .arg(highest)});
+      highest = std::max(highest, number);
+      continue;
+    }
+    if (number < 1 || number > OVFDModule::kMaxLineNumber) {
+      out.notes.append({number, QCoreApplication::translate(
+                                    "TileCompile", "the board keeps lines 1-%1 only; this line is left out")
+                                    .arg(OVFDModule::kMaxLineNumber)});
+      continue;
+    }
+    if (typed[i].text.isEmpty()) continue;  // a number alone: no line of its own
+    // A line the editor does not keep has a later one of its number: the next says why.
+    for (qsizetype j = i + 1; j < typed.size(); ++j) {
+      if (*typed[j].number != number) continue;
+      out.notes.append({number, typed[j].text.isEmpty()
+                                    ? QCoreApplication::translate("TileCompile",
+                                                                  "a later line %1 with nothing after its number "
+                                                                  "removes this line, as on the board")
+                                          .arg(number)
+                                    : QCoreApplication::translate(
+                                          "TileCompile", "a later line %1 replaces this line, as on the board")
+                                          .arg(number)});
+      break;
+    }
+  }
+
+  for (const qsizetype i : kept) {
+    const OVFDModule::TypedLine& read = typed[i];
+    // The statement follows the number (whose digits and blanks are one unit each in both forms).
+    LineReader reader(lines[i].mid(read.numberTo));
+    Statement statement;
+    statement.line = *read.number;
+    for (const QString& token : reader.tokens())
+      if (token != u"(" && token != u")" && token.compare(u"THEN", Qt::CaseInsensitive) != 0)
+        statement.tokens.append(token);
+    out.statements.push_back(std::move(statement));
   }
   return out;
 }

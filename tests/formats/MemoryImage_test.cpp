@@ -156,6 +156,61 @@ TEST(MemoryImage, LinesAreKeptAsTheBoardsLineEditorKeepsThem) {
   }
 }
 
+// Lines typed one after another, out of order, a number written again, a number alone, lines
+// without a number or with one the board has no line for: KeptLines keeps what the real board's
+// line editor keeps, judged by its LIST after typing the same lines.
+TEST(MemoryImage, KeptLinesAreTheLinesTheBoardKeeps) {
+  kwtest::OvProcess board;
+  ASSERT_TRUE(board.readUntil("OK\n"));
+  board.take();
+  std::mt19937 rng(6604);
+  int removed = 0, replaced = 0, reordered = 0;
+  for (int round = 0; round < 60; ++round) {
+    QList<QByteArray> lines;
+    const int count = 1 + int(rng() % 9);
+    for (int i = 0; i < count; ++i) {
+      const int number = 10 * int(1 + rng() % 5);
+      switch (rng() % 8) {
+        case 0: lines << QByteArray::number(number); break;                     // removes its line
+        case 1: lines << QByteArray::number(number) + " "; break;               // so does this
+        case 2: lines << QByteArray(number % 20 ? "0 ?1" : "40000 ?2"); break;  // no line of the board's
+        default: lines << QByteArray::number(number) + " ?" + QByteArray::number(i); break;
+      }
+    }
+    SCOPED_TRACE(lines.join('|').toStdString());
+    QList<OVFDModule::TypedLine> typed;
+    for (const QByteArray& line : lines) typed << OVFDModule::ReadTypedLine(line);
+    QByteArray listed;
+    qsizetype previous = -1;
+    for (const qsizetype i : OVFDModule::KeptLines(typed)) {
+      listed += QByteArray::number(*typed[i].number) + ' ' + typed[i].text + '\n';
+      reordered += i < previous;  // typed before a line of a lower number
+      previous = i;
+    }
+    for (qsizetype i = 0; i < typed.size(); ++i)
+      for (qsizetype j = i + 1; j < typed.size(); ++j)
+        if (typed[i].number && typed[i].number == typed[j].number && !typed[i].text.isEmpty()) {
+          (typed[j].text.isEmpty() ? removed : replaced) += 1;
+          break;
+        }
+    board.write("NEW\n");
+    ASSERT_TRUE(board.readUntil("OK\n"));
+    board.take();
+    for (const QByteArray& line : lines) board.write(line.toStdString() + "\n");
+    board.write("LIST 1,32767\n");
+    ASSERT_TRUE(board.readUntil("OK\n")) << board.output();
+    // A line the board has no number for is an error it reports; the rest go in silently.
+    QByteArray shown = QByteArray::fromStdString(board.take());
+    shown.replace("Syntax error\n", "");
+    EXPECT_EQ(shown, listed + "OK\n");
+  }
+  board.closeInput();
+  EXPECT_EQ(board.wait(), 0);
+  EXPECT_GT(removed, 5);
+  EXPECT_GT(replaced, 5);
+  EXPECT_GT(reordered, 5);
+}
+
 // The board's own judgement: Orvane_App LOADs each image from a slot file and LISTs it back.
 TEST(MemoryImage, TheBoardLoadsWhatIsSaved) {
   const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Pellion Utilities/OrvaneSim");

@@ -188,6 +188,37 @@ TEST_F(AssistantWindow, CoordinateRowsKeepInStep) {
   EXPECT_EQ(chr(w), "CHR$(#80,8,1,#50,#0,#50,#2C,#0)");
 }
 
+// A coordinate field holds the number the forms carry, or that number on its way as it is typed,
+// and nothing more, whatever was put in it.
+TEST_F(AssistantWindow, ACoordinateFieldHoldsTheNumberTheFormsCarry) {
+  PanEditWin* w = open();
+  w->CommandPM()->setCurrentIndex(1);
+  struct Case {
+    const char* put;
+    const char* holds;
+    int value;  // in the forms
+  } const cases[] = {
+      {"12abc", "12", 12}, {"12", "12", 12},     {" 12 ", "12", 12},   {"12 34", "12", 12}, {"12.5", "12", 12},
+      {"&h1F", "31", 31},  {"abc", "0", 0},      {"99abc", "80", 80},  {"1e2", "1", 1},     {"12px", "12", 12},
+      {"012", "012", 12},  {"+12", "+12", 12},   {"12.", "12.", 12},   {"12.00", "12.00", 12},
+      {"", "", 0},         {"-", "-", 0},        {"-5", "0", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.put);
+    w->xyEF(0)->setText(QString::fromLatin1(c.put));
+    EXPECT_EQ(w->xyEF(0)->text(), QString::fromLatin1(c.holds));
+    EXPECT_EQ(w->xySld(0)->value(), c.value);
+    EXPECT_EQ(text(w).section(u' ', 2, 2).toInt(nullptr, 16), c.value);
+  }
+  // Typed key by key, as a user types.
+  QLineEdit* field = w->xyEF(1);
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(field, QStringLiteral("7px"));
+  EXPECT_EQ(field->text(), "7");
+  EXPECT_EQ(text(w).section(u' ', 3, 3), "07");
+}
+
 TEST_F(AssistantWindow, PicturePopupsAndSegments) {
   PanEditWin* w = open();
   for (int i : {0, 1}) {

@@ -165,9 +165,7 @@ TEST(B2PWin, PresetsSamplesAndKind) {
       EXPECT_NE(std::find(words.begin(), words.end(), "0110000001001000"), words.end());  // str r0, [r1, #4]
       EXPECT_NE(std::find(words.begin(), words.end(), "0110100001001000"), words.end());  // ldr r0, [r1, #4]
     }
-    if (row == 9) EXPECT_EQ(err, "Line3: @DAT is wrong parameter...\n");
-    else if (row == 10) EXPECT_EQ(err, "Line5: @SUB1 is wrong parameter...\n");
-    else EXPECT_EQ(err, "") << row;
+    EXPECT_EQ(err, "") << row;
   }
   w.BevelButton3_Action();
   ASSERT_EQ(r.platform.count(kwtest::FakePlatformServices::Call::OpenUrl), 1);

@@ -1,6 +1,7 @@
 // The C conversion with fake tools (argument recorders with a chosen status, output and sleep)
 // and with Debian's cross toolchain and the stand-in loader script.
 #include "handasm/Bin2PokeJob.h"
+#include "handasm/Samples.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ using handasm::Bin2PokeJob;
 using handasm::Bin2PokeSettings;
 using handasm::LoaderOptions;
 
-const QString kCSample =
-    "#include <stdint.h>\n\nint16_t usr_sample(int16_t val, void *mem)\n{\n  return -2 * val;\n}\n";
+// The converter's own C sample.
+const QString kCSample = handasm::sampleText(0);
 
 void writeScript(const QString& path, const QString& body) {
   QFile f(path);

@@ -1,5 +1,6 @@
 // The hand assembler against the real Arm assembler, the forms' edge cases and the report.
 #include "handasm/HandAssemble.h"
+#include "handasm/Samples.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,7 @@ void disassemble(const QString& folder, const std::vector<std::string>& words, s
 struct ArmResult {
   std::set<std::size_t> refused;
   std::map<std::size_t, std::vector<std::string>> words;
+  std::set<std::size_t> warned;  // of the snippets it takes
 };
 
 void armAssemble(const QString& folder, const std::vector<std::string>& snippets, long long slotSize,
@@ -86,10 +88,11 @@ void armAssemble(const QString& folder, const std::vector<std::string>& snippets
   const QRegularExpression errorLine(QStringLiteral(":(\\d+): Error:"));
   int status = 1;
   QByteArray out;
+  std::map<int, std::size_t> snippetOfLine;  // of the last pass
   for (int pass = 0; pass < 5 && status != 0; ++pass) {
     // Each taken snippet is closed by a label that tells where its words end.
     std::string text = ".syntax unified\n.thumb\n";
-    std::map<int, std::size_t> snippetOfLine;
+    snippetOfLine.clear();
     int line = 2;
     for (std::size_t i = 0; i < snippets.size(); ++i) {
       if (result.refused.count(i)) continue;
@@ -118,6 +121,10 @@ void armAssemble(const QString& folder, const std::vector<std::string>& snippets
     }
   }
   ASSERT_EQ(status, 0) << out.toStdString();
+  const QRegularExpression warningLine(QStringLiteral(":(\\d+): Warning:"));
+  for (auto it = warningLine.globalMatch(QString::fromUtf8(out)); it.hasNext();)
+    if (const auto at = snippetOfLine.find(it.next().captured(1).toInt()); at != snippetOfLine.end())
+      result.warned.insert(at->second);
   run("arm-none-eabi-objcopy", {"-O", "binary", object, image}, status);
   ASSERT_EQ(status, 0);
   const QByteArray symbols = run("arm-none-eabi-nm", {object}, status);
@@ -736,6 +743,71 @@ TEST(HandAssembleOracle, SameRegisterThreeBitFormsDisassemble) {
   for (std::size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(reads[k], cases[k].reads) << cases[k].source;
 }
 
+// The samples that reckon an address in registers give the words the Arm assembler gives for
+// the same instructions with the address reckoned by it: the LED port's address, and the call
+// address of a subroutine taken from the program counter.
+TEST(HandAssembleOracle, SamplesThatReckonAddressesEqualTheArmAssembler) {
+  struct Case {
+    int row;
+    const char* armAsm;
+  };
+  const std::vector<Case> cases = {
+      {9,
+       ".equ port, 0x50013FFC\n"
+       "movs r1, #(port >> 24)\nlsls r1, r1, #8\nadds r1, #((port >> 16) & 0xFF)\nlsls r1, r1, #8\n"
+       "adds r1, #((port >> 8) & 0xFF)\nlsls r1, r1, #8\nadds r1, #(port & 0xFF)\n"
+       "ldrb r3, [r1, #0]\nmovs r2, #1\nlsls r2, r2, #5\norrs r3, r2\ncmp r0, #0\nbne skip\neors r3, r2\n"
+       "skip: strb r3, [r1, #0]\nmov r0, r3\nbx lr"},
+      {10,
+       "push {lr}\nmov r3, pc\nadds r3, #(sub1 + 1 - call)\ncall: blx r3\npop {pc}\n"
+       "sub1: adds r0, #1\nbx lr"},
+  };
+  QTemporaryDir dir;
+  std::vector<std::string> snippets;
+  for (const Case& c : cases) snippets.push_back(c.armAsm);
+  ArmResult arm;
+  armAssemble(dir.path(), snippets, 256, arm);
+  if (HasFatalFailure()) return;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(handasm::sampleCaptions()[cases[i].row].toStdString());
+    HandAssembleClass ha(handasm::sampleText(cases[i].row).toStdString());
+    EXPECT_EQ(ha.err.find("Line"), std::string::npos) << ha.err;
+    ASSERT_EQ(arm.refused.count(i), 0u);
+    EXPECT_EQ(hexWords(ha), arm.words[i]);
+  }
+}
+
+// DATA places left empty: the Arm assembler takes each as 0 and warns, and so does the
+// converter, which still makes its code.
+TEST(HandAssembleOracle, EmptyDataPlacesAreZeroWithAWarningAsForTheArmAssembler) {
+  struct Case {
+    const char* source;
+    const char* armAsm;  // an odd count of bytes ends in the zero the converter fills its word with
+  };
+  const std::vector<Case> cases = {
+      {"DATA 1,,2", ".byte 1,,2,0"},   {"DATA ,1", ".byte ,1"},           {"DATA 1,", ".byte 1,"},
+      {"DATA 1, ,2", ".byte 1, ,2,0"}, {"DATA 1,,", ".byte 1,,,0"},       {"data w 1,,2", ".2byte 1,,2"},
+      {"DATA W ,#FFFF", ".2byte ,0xFFFF"}, {"DATA L ,5", ".4byte ,5"},     {"data l 1,", ".4byte 1,"},
+      {"DATA 1,2", ".byte 1,2"},       {"DATA W 7", ".2byte 7"},          {"DATA L -1,2", ".4byte -1,2"},
+  };
+  QTemporaryDir dir;
+  std::vector<std::string> snippets;
+  for (const Case& c : cases) snippets.push_back(c.armAsm);
+  ArmResult arm;
+  armAssemble(dir.path(), snippets, 32, arm);
+  if (HasFatalFailure()) return;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].source);
+    ASSERT_EQ(arm.refused.count(i), 0u);
+    HandAssembleClass ha(cases[i].source);
+    ASSERT_EQ(ha.hac.size(), 1u);
+    EXPECT_EQ(ha.hac[0].ErrStr, "");
+    EXPECT_EQ(hexWords(ha), arm.words[i]);
+    const bool warned = arm.warned.count(i) > 0;
+    EXPECT_EQ(ha.err.find("Line1: Warning: ") != std::string::npos, warned) << ha.err;
+  }
+}
+
 TEST(HandAssembleLine, EdgeCasesOfTheForms) {
   struct Case {
     const char* source;
@@ -777,8 +849,8 @@ TEST(HandAssembleLine, EdgeCasesOfTheForms) {
       {"IF !0 GOTO", "", 0, 0, 0, 0, "Syntax error..."},
       // Each field takes its own kind: a register, or a number.
       {"[R1+5]=7", "0111000101001000", 2, 2, 5, 5, "7 is wrong parameter..."},
-      {"gosub @sub1", "0100011110000000", 3, 3, 5, 5, "@SUB1 is wrong parameter..."},
-      {"r1=[@dat]", "0111100000000001", 2, 2, 5, 5, "@DAT is wrong parameter..."},
+      {"gosub @sub1", "0100011110000000", 3, 3, 5, 5, "@sub1 is wrong parameter..."},
+      {"r1=[@dat]", "0111100000000001", 2, 2, 5, 5, "@dat is wrong parameter..."},
       {"R0=R0&5", "0100000000000000", 1, 1, 5, 5, "5 is wrong parameter..."},
       {"R0=R1<<R9X", "0100000010000000", 1, 1, 5, 5, "Is not correct register number...\n  R9X is wrong parameter..."},
       {"R0=#XYZ", "0010000000000000", 1, 1, 4, 5, "#XYZ is wrong parameter..."},
@@ -789,6 +861,13 @@ TEST(HandAssembleLine, EdgeCasesOfTheForms) {
       {"R3 = - 1", "0100001001000011", 1, 1, 5, 5, "-1 is wrong parameter..."},
       {"R3=~X", "0100001111000011", 1, 1, 5, 5, "~X is wrong parameter..."},
       {"R0=R1-X", "0001111000001000", 1, 1, 4, 5, "X is wrong parameter..."},
+      // ... in its own letters.
+      {"r3=-x", "0100001001000011", 1, 1, 5, 5, "-x is wrong parameter..."},
+      {"r0=r1<<r9x", "0100000010000000", 1, 1, 5, 5, "Is not correct register number...\n  r9x is wrong parameter..."},
+      {"r0=r0&0x5", "0100000000000000", 1, 1, 5, 5, "0x5 is wrong parameter..."},
+      {"r0=#xyz", "0010000000000000", 1, 1, 4, 5, "#xyz is wrong parameter..."},
+      {"goto (abc)", "1110000000000000", 3, 3, 5, 5, "abc is wrong parameter..."},
+      {"push {r1,sp}", "1011010000000010", 2, 2, 5, 5, "sp is wrong parameter..."},
   };
   for (const Case& c : cases) {
     HandAssembleClass ha(c.source);

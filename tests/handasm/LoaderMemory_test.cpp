@@ -6,6 +6,9 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <set>
+
 #include "support/BoardSession.h"
 
 namespace {
@@ -30,6 +33,9 @@ struct Row {
   int pastOwnLines = 0;
   bool rem = false;
   const char* count = "16";
+  // The loader changes a place of its own that tells it where to write: which of its bytes the
+  // board loses depends on the values, and the warning names every byte it puts.
+  bool anywhere = false;
 };
 
 // One or two rows on each side of every border of the memory map, for the loader lines and for
@@ -37,7 +43,7 @@ struct Row {
 constexpr Row kRows[] = {
     {"user characters", "0x700", 40},
     {"characters into the array", "#7F0", 40},
-    {"array over the letter loader's A and I", "#8A0", 64},
+    {"array over the letter loader's A and I", "#8A0", 64, 0, false, "16", true},
     {"variables between A and I", "#8CE", 14},
     {"variables into the screen", "0x8F0", 32},
     {"screen", "#B00", 40},
@@ -54,9 +60,19 @@ constexpr Row kRows[] = {
     {"font", "#6F0", 32},
     {"start address in decimal", "1792", 40},
     {"comment form", "#700", 40, 0, true},
-    {"comment form over A and I", "#8C0", 32, 0, true},
+    {"comment form over A and I", "#8C0", 32, 0, true, "16", true},
+    {"comment form ending on A", "#8B4", 26, 0, true},
+    {"comment form over A alone", "#8C4", 14, 0, true},
+    {"string form's last bytes over its A", "#8C8", 8},
+    {"string form from below its A", "#8C0", 24},
+    {"string form ending on A's first byte", "#8C5", 8},
+    {"string form starting on A's second byte", "#8CD", 6},
+    {"string form over its I", "#8D0", 16, 0, false, "16", true},
     {"array form", "#700", 100},
-    {"array form over its strings' elements and A", "#800", 220},
+    {"array form over its strings' elements and A", "#800", 220, 0, false, "16", true},
+    {"array form over its own piece's element", "#780", 330, 0, false, "16", true},
+    {"array form over a later piece's element", "#780", 400, 0, false, "16", true},
+    {"array form over its variables", "#8C0", 120, 0, false, "16", true},
     {"LET lines filling the array", "0", 204, 0, false, "10"},
     {"LET lines one word past the array", "0", 206, 0, false, "10"},
     {"LET lines of 120 words", "0", 240, 0, false, "10"},
@@ -68,6 +84,21 @@ LoaderOptions optionsOf(const Row& row, const std::string& address) {
   o.count = row.count;
   o.useRem = row.rem;
   return o;
+}
+
+// The addresses the warnings of one loader name bytes at.
+std::set<long long> warnedBytes(const std::string& report, const std::string& what) {
+  const std::string mark = "Warning: " + what + " puts bytes at #";
+  std::set<long long> bytes;
+  for (std::size_t at = report.find(mark); at != std::string::npos; at = report.find(mark, at + 1)) {
+    std::size_t end = 0;
+    const long long first = std::stoll(report.substr(at + mark.size()), &end, 16);
+    long long last = first;
+    const std::size_t after = at + mark.size() + end;
+    if (report.compare(after, 2, "-#") == 0) last = std::stoll(report.substr(after + 2), nullptr, 16);
+    for (long long a = first; a <= last; ++a) bytes.insert(a);
+  }
+  return bytes;
 }
 
 // The address of a row placed by the BASIC loader's own length, which its address changes.
@@ -85,15 +116,18 @@ TEST(LoaderMemory, WarnsExactlyWhereTheBoardLosesTheBytes) {
   QTemporaryDir home;
   kwtest::BoardSession board(home.path().toStdString());
   ASSERT_TRUE(board.started());
-  int warned = 0, held = 0;
+  int warned = 0, held = 0, exact = 0, anywhere = 0;
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     const std::string address = addressOf(row);
     const ConversionResult r = ConvertAssemble(dataSource(row.bytes), optionsOf(row, address), 0);
     ASSERT_EQ(r.report.find("Line"), std::string::npos) << r.report;
     const long long first = ConvOVStr(address) > 0 ? ConvOVStr(address) : kArray;
+    // The code fills whole words: an odd count ends in a zero byte the loaders put too.
+    const int bytes = row.bytes + row.bytes % 2;
+    const auto expected = [&](int i) { return i < row.bytes ? codeByte(i) : 0; };
     std::vector<long long> addresses;
-    for (int i = 0; i < row.bytes; ++i) addresses.push_back(first + i);
+    for (int i = 0; i < bytes; ++i) addresses.push_back(first + i);
     for (const auto& [loader, what] : {std::pair{r.basic, std::string("The BASIC loader")},
                                        std::pair{r.letters, std::string("The letter loader")}}) {
       if (loader.empty() || !std::isdigit(static_cast<unsigned char>(loader[0]))) continue;
@@ -105,19 +139,36 @@ TEST(LoaderMemory, WarnsExactlyWhereTheBoardLosesTheBytes) {
       board.fillScreen();
       const std::vector<int> values = board.peek(addresses);
       std::string lost;
-      for (int i = 0; i < row.bytes; ++i)
-        if (values[std::size_t(i)] != codeByte(i)) lost += " #" + std::to_string(first + i);
+      std::set<long long> lostSet;
+      for (int i = 0; i < bytes; ++i)
+        if (values[std::size_t(i)] != expected(i)) {
+          lost += " #" + std::to_string(first + i);
+          lostSet.insert(first + i);
+        }
       // A loader that ends in an error, or leaves its own program other than it was, fails too.
       const std::vector<int> after = board.storedProgram();
       const bool differs = !report.empty() || !lost.empty() || after != program;
       const bool warning = r.report.find("Warning: " + what) != std::string::npos;
       EXPECT_EQ(warning, differs) << "run: " << report << "\nlost:" << lost.substr(0, 200) << "\nreport:\n"
                                   << r.report << "loader:\n" << loader;
+      // A loader the board takes whole, whose run ends as it should, loses exactly the bytes its
+      // warnings name; one that changes where it writes, some of them.
+      if (fitWarnings(loader, what).empty() && report.empty() && after == program) {
+        const std::set<long long> named = warnedBytes(r.report, what);
+        if (row.anywhere)
+          EXPECT_TRUE(std::includes(named.begin(), named.end(), lostSet.begin(), lostSet.end()))
+              << "lost:" << lost << "\n" << r.report << loader;
+        else
+          EXPECT_EQ(named, lostSet) << "lost:" << lost << "\n" << r.report << loader;
+        (row.anywhere ? ++anywhere : ++exact);
+      }
       (warning ? warned : held)++;
     }
   }
   EXPECT_GT(warned, 10);
   EXPECT_GT(held, 10);
+  EXPECT_GT(exact, 20);
+  EXPECT_GT(anywhere, 0);
 }
 
 // The warnings name the places lost and why.
@@ -144,7 +195,20 @@ TEST(LoaderMemory, WarningsNameThePlaces) {
        "Warning: The BASIC loader puts bytes at #1082-#1083, in the line editor's buffer: the next typed line "
        "overwrites them...\n"},
       {"letter loader's I", "#8DC", 2, "16",
-       "Warning: The letter loader puts bytes at #8DC-#8DD, on its own variable I: it changes it while it runs...\n"},
+       "Warning: The letter loader puts bytes at #8DC-#8DD, among them on its own variable I, which tells it where "
+       "to write: changing I sends its writing anywhere, so none of them can be relied on...\n"},
+      {"letter loader's A", "#8C8", 8, "16",
+       "Warning: The letter loader puts bytes at #8CC-#8CF, from its own variable A on: changing A, which tells it "
+       "what to write next, makes them wrong...\n"},
+      {"letter loader's last byte on A", "#8C6", 7, "16",
+       "Warning: The letter loader puts bytes at #8CC-#8CD, from its own variable A on: changing A, which tells it "
+       "what to write next, makes them wrong...\n"},
+      {"string form from A's second byte", "#8CD", 6, "16",
+       "Warning: The letter loader puts bytes at #8CE-#8D2, after its own variable A: changing A, which tells it what "
+       "to write next, makes them wrong...\n"},
+      {"array form's element", "#800", 220, "16",
+       "Warning: The letter loader puts bytes at #800-#8DB, among them on its own array element [99], which tells it "
+       "where to write: changing [99] sends its writing anywhere, so none of them can be relied on...\n"},
       {"LET past the array", "0", 240, "10",
        "Warning: The BASIC loader puts words at [102]-[119], past the end of the array ([101]): the board stops with "
        "\"Index out of range\"...\n"},

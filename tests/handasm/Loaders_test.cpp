@@ -12,6 +12,7 @@
 
 #include "support/BoardSession.h"
 #include "handasm/HandAssemble.h"
+#include "handasm/Samples.h"
 #include "support/OvProcess.h"
 
 namespace {
@@ -121,6 +122,22 @@ TEST(Loaders, NoCodeGivesANoteAndNoLoader) {
 
 // Whole programs and what the converter makes of them with the layout's options: the POKE line's
 // bytes, or no loader and the errors the report names.
+// Every hand-assembly sample the converter's menu offers converts for both targets: no line is
+// faulty, and the loaders are made.
+TEST(Loaders, EveryHandAssemblySampleConverts) {
+  for (int row = 1; row < handasm::sampleCaptions().size(); ++row)
+    for (int index : {0, 1}) {
+      SCOPED_TRACE(handasm::sampleCaptions()[row].toStdString() + " for target " + std::to_string(index));
+      const ConversionResult r = ConvertAssemble(handasm::sampleText(row).toStdString(), LoaderOptions{}, index);
+      EXPECT_EQ(r.report.find("Line"), std::string::npos) << r.report;
+      EXPECT_EQ(r.report.find(kFaulty), std::string::npos) << r.report;
+      EXPECT_FALSE(r.basic.empty()) << r.report;
+      if (index == 0) {
+        EXPECT_FALSE(r.letters.empty()) << r.report;
+      }
+    }
+}
+
 TEST(Loaders, ExpectedBytesOrErrors) {
   struct Case {
     const char* source;
@@ -156,6 +173,12 @@ TEST(Loaders, ExpectedBytesOrErrors) {
       {"DATA L 99999999999999999999", "", {"Line1: 99999999999999999999 is out of range..."}},
       {"DATA 1-2", "", {"Line1: 1-2 is wrong parameter..."}},
       {"DATA L -", "", {"Line1: - is wrong parameter..."}},
+      // A value is named as written; an empty place holds 0, with a warning.
+      {"DATA W 0x10", "", {"Line1: 0x10 is wrong parameter..."}},
+      {"data 1,#ff,0b1", "", {"Line1: 0b1 is wrong parameter..."}},
+      {"DATA 1,,2", "10 POKE#700,#1,#0,#2,#0", {"Line1: Warning: an empty place is taken as 0..."}},
+      {"R0=1\ndata w ,#102\nRET", "10 POKE#700,#1,#20,#0,#0,#2,#1,#70,#47",
+       {"Line2: Warning: an empty place is taken as 0..."}},
       // A numeric distance counts lines, whatever words a DATA line between takes.
       {"GOTO 3\nDATA L 1\nNOP\nRET", "10 POKE#700,#2,#E0,#1,#0,#0,#0,#0,#0,#70,#47", {}},
       {"DATA L 1\nNOP\nIF 0 GOTO -2", "10 POKE#700,#1,#0,#0,#0,#0,#0,#FB,#D0", {}},
@@ -186,7 +209,7 @@ TEST(Loaders, ExpectedBytesOrErrors) {
         lines.pop_back();
         EXPECT_EQ(lines, c.errors);
       } else {
-        EXPECT_TRUE(lines.empty()) << r.report;
+        EXPECT_EQ(lines, c.errors) << r.report;
         if (index == 0) {
           EXPECT_EQ(r.basic, c.loader);
           EXPECT_FALSE(r.letters.empty());

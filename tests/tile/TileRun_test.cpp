@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -156,5 +158,67 @@ TEST_F(TileRunTest, GeneratedProgramsPrintWhatTheirCommandsPrint) {
     const auto expected = boardRun(program);
     ASSERT_TRUE(expected.has_value()) << "the interpreter does not run the program";
     EXPECT_EQ(boardRun(basic), expected);
+  }
+}
+
+// Lines kept as the board's line editor keeps them: the tiles run the program the board runs.
+TEST_F(TileRunTest, LinesWrittenTwiceOrOutOfOrderRunAsTheBoardKeepsThem) {
+  struct Case {
+    const char* name;
+    const char* text;
+    QStringList prints;
+  } const cases[] = {
+      {"a line written twice", "10 [0]=0\n20 ?\"A\"\n20 ?\"B\"\n30 [0]=[0]+1\n40 IF [0]<3 GOTO 20\n", {"B", "B", "B"}},
+      {"lines out of order", "40 IF [0]<3 GOTO 20\n30 [0]=[0]+1\n10 [0]=0\n20 ?\"X\"\n", {"X", "X", "X"}},
+      {"a number alone", "10 [0]=0\n20 ?\"A\"\n25 ?\"C\"\n30 [0]=[0]+1\n25\n40 IF [0]<2 GOTO 20\n", {"A", "A"}},
+      {"blanks between a number's digits", "1 0 [0]=0\n2 0 ?\"D\"\n30 [0]=[0]+1\n40 IF [0]<2 GOTO 20\n", {"D", "D"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString program = QString::fromUtf8(c.text);
+    const auto expected = boardRun(program);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(*expected, c.prints);
+    const TileCompile::Image image = TileCompile::compileText(program);
+    const QString basic = TovModule::ConvHextoOrv(image.hex);
+    SCOPED_TRACE(basic.toStdString());
+    EXPECT_EQ(boardRun(basic), expected);
+  }
+}
+
+// Generated programs typed in another order, with lines that a later line of their number
+// replaces or removes: the board runs each as the program itself, and the tiles are the
+// program's tiles, each change noted.
+TEST_F(TileRunTest, GeneratedProgramsTypedOutOfOrderGiveTheProgramsTiles) {
+  Generator generator(66);
+  std::mt19937 rng(6604);
+  for (int round = 0; round < 20; ++round) {
+    const QString program = generator.program();
+    QStringList lines = program.split(u'\n', Qt::SkipEmptyParts);
+    std::shuffle(lines.begin(), lines.end(), rng);
+    QStringList typed;
+    const auto anywhere = [&](qsizetype from) { return from + qsizetype(rng() % (typed.size() - from + 1)); };
+    for (const QString& line : lines) {
+      // A line of the number of a program line, typed before it: that line replaces it.
+      const QString number = line.section(u' ', 0, 0);
+      if (rng() % 3 == 0) typed.insert(anywhere(0), number + QStringLiteral(" ?\"Z\""));
+      typed.append(line);
+      // A line between two of the program's, which its number typed alone later removes.
+      if (rng() % 4 == 0) {
+        const QString between = QString::number(number.toInt() + 5);
+        const qsizetype at = anywhere(0);
+        typed.insert(at, between + QStringLiteral(" ?\"Y\""));
+        typed.insert(anywhere(at + 1), between);
+      }
+    }
+    const QString text = typed.join(u'\n') + u'\n';
+    SCOPED_TRACE(text.toStdString());
+    const auto expected = boardRun(program);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(boardRun(text), expected);
+    const TileCompile::Image image = TileCompile::compileText(text);
+    EXPECT_EQ(image.hex, TileCompile::compileText(program).hex);
+    EXPECT_EQ(image.notes.isEmpty(), text == program);
+    EXPECT_EQ(boardRun(TovModule::ConvHextoOrv(image.hex)), expected);
   }
 }
