@@ -246,6 +246,49 @@ TEST_F(RoundTrip, TheBoardRunsASavedImageAsItRunsTheTypedProgram) {
   EXPECT_EQ(compared, 4);
 }
 
+// A text file with LF line ends and one stray CR LF, opened and saved as a memory image: the board
+// LOADs and RUNs it as it runs the lines typed in.
+TEST_F(RoundTrip, AStrayCrLfChangesNoLineOfTheImageTheBoardRuns) {
+  const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Pellion Utilities/OrvaneSim");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const struct {
+    const char* name;
+    QByteArray file;
+    const char* printed;
+  } cases[] = {
+      {"after a remark", "10 REM MAIN\n20 PRINT \"HI\"\n30 END\r\n", "HI\n"},
+      {"after an open string", "10 PRINT \"OPEN\n20 PRINT \"HI\"\n30 END\r\n", "OPEN\nHI\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString text = dir.filePath(QStringLiteral("stray.TXT"));
+    {
+      QFile out(text);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      out.write(c.file);
+    }
+    const ProgramText opened = LoadProgram(text, 0);
+    ASSERT_TRUE(opened.status.ok());
+    const QString slot = folder + QStringLiteral("/6.bin");
+    QFile::remove(slot);
+    ASSERT_EQ(SaveOVFD(slot, U16toU8(opened.text, true), QStringLiteral("MEMTYPE"), kSaveMemImage, true, 1, false, 0),
+              slot);
+
+    kwtest::OvProcess board;
+    ASSERT_TRUE(board.readUntil("OK\n"));
+    board.take();
+    board.write("LOAD 6\n");
+    ASSERT_TRUE(board.readUntil("OK\n"));
+    board.take();
+    board.write("RUN\n");
+    board.readUntil("OK\n", 1500);
+    const std::string run = board.take();
+    EXPECT_NE(run.find(c.printed), std::string::npos) << run;
+    board.closeInput();
+    EXPECT_EQ(board.wait(), 0);
+  }
+}
+
 // Files written elsewhere in the UTF-8 form's look, without its mark, stay board bytes.
 TEST_F(RoundTrip, UnmarkedFilesStillReadAsBoardBytes) {
   const QString path = dir.filePath(QStringLiteral("old.TXT"));
