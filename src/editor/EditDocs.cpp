@@ -337,7 +337,9 @@ void EditDocs::SaveTypePU_Change() {
   }
 }
 
-SaveOutcome EditDocs::DoSave() {
+SaveOutcome EditDocs::DoSave() { return save(QString()); }
+
+SaveOutcome EditDocs::save(const QString& chosen) {
   const int row = mEw.SaveTypePU()->currentIndex();
   const QList<DocLogic::SaveForm> forms = DocLogic::saveForms(mEw.mTargetOS);
   if (row < 0 || row >= forms.size()) return SaveOutcome::Failed;
@@ -356,7 +358,10 @@ SaveOutcome EditDocs::DoSave() {
     return true;
   };
 
-  if (!form.isExport) {
+  if (!form.isExport && !chosen.isEmpty()) {
+    path = chosen;
+    becomesDocument = retitle = true;
+  } else if (!form.isExport) {
     path = mEw.mFile;
     if (path.isEmpty() && online) {
       const auto folder = kw::places::GetWritableTempFolder();
@@ -366,16 +371,15 @@ SaveOutcome EditDocs::DoSave() {
       }
       path = QDir(*folder).filePath(DocLogic::scratchName(row, mEw.mTargetOS));
     } else {
-      const bool inPlace = row < DocLogic::kMemoryRow ? DocLogic::textInPlace(fileName) : DocLogic::memoryInPlace(fileName);
-      if (path.isEmpty() || !inPlace) {
-        if (!ask(DocLogic::suggestedName(row, mEw.mTargetOS, mEw.windowTitle(), fileName), form.typeName))
+      if (!DocLogic::savesInPlace(row, path)) {
+        if (!ask(DocLogic::suggestedName(row, mEw.mTargetOS, mEw.windowTitle(), fileName, mEw.mWinCount), form.typeName))
           return SaveOutcome::Cancelled;
         retitle = true;
       }
     }
     becomesDocument = true;
   } else {
-    if (!ask(DocLogic::suggestedName(row, mEw.mTargetOS, mEw.windowTitle(), fileName), form.typeName))
+    if (!ask(DocLogic::suggestedName(row, mEw.mTargetOS, mEw.windowTitle(), fileName, mEw.mWinCount), form.typeName))
       return SaveOutcome::Cancelled;
   }
 
@@ -414,16 +418,9 @@ SaveOutcome EditDocs::DoSaveAs() {
         folder, Localize::kSelectAndSave(), DocLogic::saveAsName(QFileInfo(mEw.mFile).fileName(), mEw.mWinCount, memory),
         Localize::kSave(), FileTypes1::dialogFilter(memory ? QStringLiteral("MEMTYPE") : QStringLiteral("TXTBASIC")));
     if (!chosen) return SaveOutcome::Cancelled;
-    // The new name counts only once it is written: a failed save keeps the old file and title.
-    const QString oldFile = mEw.mFile, oldTitle = mEw.windowTitle();
-    mEw.mFile = QFileInfo(*chosen).absoluteFilePath();
-    mEw.setWindowTitle(DocLogic::windowTitle(QFileInfo(*chosen).fileName(), mEw.mWinCount));
-    const SaveOutcome outcome = DoSave();
-    if (outcome != SaveOutcome::Saved) {
-      mEw.mFile = oldFile;
-      mEw.setWindowTitle(oldTitle);
-    }
-    return outcome;
+    // The file the user chose is written as chosen; it counts as the document's file only once
+    // it is written, so a failed save keeps the old file and title.
+    return save(*chosen);
   }
   return DoSave();
 }

@@ -68,6 +68,8 @@ private:
   void showSendEnded();
   // The send is over: the buttons on again.
   void endSend();
+  // DoSave; a chosen path (Save As) is written as the document's file without another question.
+  EditorHooks::SaveOutcome save(const QString& chosen);
   void selectStackRow(qint64 row);
   void loadSlot(qint64 slot);
   void emptyEditor();
