@@ -40,6 +40,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QSignalBlocker>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -348,6 +349,9 @@ SaveOutcome EditDocs::save(const QString& chosen) {
   const QString fileName = QFileInfo(mEw.mFile).fileName();
   QString path;
   bool becomesDocument = false, retitle = false;
+  // The upload's own copy of a program that has no file: a fresh folder of the user's scratch
+  // folder, so no other upload shares it, removed when the upload dialog has closed.
+  std::optional<QTemporaryDir> uploadCopy;
 
   auto ask = [&](const QString& suggested, const QString& typeName) -> bool {
     const QString folder = AppModule::gPref ? AppModule::gPref->mDATAFolder : QString();
@@ -365,19 +369,21 @@ SaveOutcome EditDocs::save(const QString& chosen) {
     path = mEw.mFile;
     if (path.isEmpty() && online) {
       const auto folder = kw::places::GetWritableTempFolder();
-      if (!folder) {
-        kw::platform().message(OVFDModule::writeFailedMessage(QStringLiteral("no scratch folder")), kw::MsgIcon::Stop);
+      if (folder) uploadCopy.emplace(QDir(*folder).filePath(QStringLiteral("upload-XXXXXX")));
+      if (!uploadCopy || !uploadCopy->isValid()) {
+        const QString why = uploadCopy ? uploadCopy->errorString() : QStringLiteral("no scratch folder");
+        kw::platform().message(OVFDModule::writeFailedMessage(why), kw::MsgIcon::Stop);
         return SaveOutcome::Failed;
       }
-      path = QDir(*folder).filePath(DocLogic::scratchName(row, mEw.mTargetOS));
+      path = QDir(uploadCopy->path()).filePath(DocLogic::scratchName(row, mEw.mTargetOS));
     } else {
       if (!DocLogic::savesInPlace(row, path)) {
         if (!ask(DocLogic::suggestedName(row, mEw.mTargetOS, mEw.windowTitle(), fileName, mEw.mWinCount), form.typeName))
           return SaveOutcome::Cancelled;
         retitle = true;
       }
+      becomesDocument = true;
     }
-    becomesDocument = true;
   } else {
     if (!ask(DocLogic::suggestedName(row, mEw.mTargetOS, mEw.windowTitle(), fileName, mEw.mWinCount), form.typeName))
       return SaveOutcome::Cancelled;
@@ -398,6 +404,11 @@ SaveOutcome EditDocs::save(const QString& chosen) {
   // A failed write has been reported by the writer: the editor keeps its file, title and
   // unsaved state, so nothing suggests the text is safe.
   if (!written) return SaveOutcome::Failed;
+  if (uploadCopy) {
+    // Only the upload's copy was written: the program still has no file and stays unsaved.
+    kw::onlineUploadPort()->SaveToOnline(&mEw, *written);
+    return SaveOutcome::Exported;
+  }
   if (!becomesDocument) return SaveOutcome::Exported;  // an export leaves the document unsaved
   mEw.mFile = QFileInfo(*written).absoluteFilePath();
   if (retitle) mEw.setWindowTitle(DocLogic::windowTitle(QFileInfo(*written).fileName(), mEw.mWinCount));

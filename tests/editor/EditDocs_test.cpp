@@ -435,6 +435,64 @@ TEST_F(EditDocsTest, OnlineSaveOfANewProgramGoesThroughAScratchFile) {
   kw::setOnlineUploadPort(before);
 }
 
+// The scratch file is only the upload's copy: a new program saved online keeps no file and stays
+// unsaved, so closing asks; two editors' uploads each have their own copy, also while both run.
+TEST_F(EditDocsTest, AnOnlineSaveOfANewProgramLeavesItUnsavedAndItsCopyItsOwn) {
+  RecordingUpload upload;
+  kw::OnlineUploadPort* before = kw::setOnlineUploadPort(&upload);
+  for (const int row : {2, 3, DocLogic::kMemoryRow}) {
+    SCOPED_TRACE(row);
+    upload.files.clear();
+    upload.contents.clear();
+    EditWin* one = editor(1, QStringLiteral("10 PRINT \"PRECIOUS ONE\""));
+    EditWin* two = editor(1, QStringLiteral("10 PRINT \"PRECIOUS TWO\""));
+    const QString title = one->windowTitle();
+    QByteArray oneWhileTwoSaved;
+    for (EditWin* e : {one, two}) {
+      e->OnlineCB()->setChecked(true);
+      e->SaveTypePU()->setCurrentIndex(row);
+      editortest::fire(e->CheckDataTimer());
+      ASSERT_TRUE(e->mDirty);
+    }
+    // The second editor's upload starts while the first one's dialog is still open.
+    upload.during = [&] {
+      EditDocs::of(*two)->DoSave();
+      oneWhileTwoSaved = RecordingUpload::readAll(upload.files.first());
+    };
+    EXPECT_EQ(EditDocs::of(*one)->DoSave(), SaveOutcome::Exported) << "uploaded, not saved";
+    ASSERT_EQ(upload.files.size(), 2);
+    EXPECT_NE(upload.files[0], upload.files[1]);
+    for (const QString& copy : upload.files) EXPECT_FALSE(QFileInfo::exists(copy)) << "removed after its upload";
+    EXPECT_EQ(oneWhileTwoSaved, upload.contents[0]) << "the first copy stays as it was while in use";
+    const auto programOf = [&](int i) {
+      // A memory image gives its line back with a line end.
+      return OVFDModule::U16toU8(OVFDModule::DecodeProgram(upload.contents[i], upload.files[i], 0).text, true).trimmed();
+    };
+    EXPECT_EQ(programOf(0), QStringLiteral("10 PRINT \"PRECIOUS ONE\""));
+    EXPECT_EQ(programOf(1), QStringLiteral("10 PRINT \"PRECIOUS TWO\""));
+    for (EditWin* e : {one, two}) {
+      EXPECT_TRUE(e->mFile.isEmpty()) << "the scratch copy is not the document";
+      EXPECT_TRUE(e->mDirty);
+      EXPECT_TRUE(e->mSavedData.isEmpty());
+    }
+    EXPECT_EQ(one->windowTitle(), title);
+
+    // Closing asks, and so does quitting.
+    QPointer<EditWin> held(one);
+    services->fake.clear();
+    services->fake.askAnswers = {kw::MsgResult::Cancel};
+    EXPECT_FALSE(one->close());
+    EXPECT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::Ask), 1);
+    services->fake.askAnswers = {kw::MsgResult::Cancel};
+    EXPECT_TRUE(one->Event_CancelClose(true));
+    EXPECT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::Ask), 2);
+    ASSERT_FALSE(held.isNull());
+    services->fake.clear();
+    closeAll();
+  }
+  kw::setOnlineUploadPort(before);
+}
+
 TEST_F(EditDocsTest, ExportLeavesTheDocumentUnsaved) {
   EditWin* e = editor(1, QStringLiteral("10 A"));
   e->mFile = path(QStringLiteral("prog.TXT"));
