@@ -101,13 +101,16 @@ QString suggestedName(int row, qint64 target, const QString& title, const QStrin
   const QString name = row < kMemoryRow ? textName(title, fileName) + textExtension(target)
                                         : baseName(fileName) + forms[row].extension;
   if (fileName.isEmpty() || name.compare(fileName, Qt::CaseInsensitive) != 0) return name;
+  return numberedName(name, winCount);
+}
+
+QString numberedName(const QString& name, qint64 winCount) {
   const QString base = baseName(name);
   return base + QStringLiteral(" ") + QString::number(winCount) + name.mid(base.size());
 }
 
 QString saveAsName(const QString& fileName, qint64 winCount, bool memory) {
-  return baseName(fileName) + QStringLiteral(" ") + QString::number(winCount) +
-         (memory ? QStringLiteral(".bin") : QStringLiteral(".TXT"));
+  return numberedName(baseName(fileName) + (memory ? QStringLiteral(".bin") : QStringLiteral(".TXT")), winCount);
 }
 
 QString scratchName(int row, qint64 target) {

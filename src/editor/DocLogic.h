@@ -64,6 +64,8 @@ bool savesInPlace(int row, const QString& path);
 // The dialog asks because the save may not go over the document's file, so it never suggests
 // that file: it numbers the name as Save As does, with the window number winCount.
 QString suggestedName(int row, qint64 target, const QString& title, const QString& fileName, qint64 winCount);
+// name with a blank and the window number before its extension ("prog.TXT", 3: "prog 3.TXT").
+QString numberedName(const QString& name, qint64 winCount);
 // Save As: the file's name without its extension, a blank, the window number and ".TXT" (or
 // ".bin" for the memory form).
 QString saveAsName(const QString& fileName, qint64 winCount, bool memory);

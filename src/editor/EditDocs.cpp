@@ -340,7 +340,13 @@ void EditDocs::SaveTypePU_Change() {
 
 SaveOutcome EditDocs::DoSave() { return save(QString()); }
 
-SaveOutcome EditDocs::save(const QString& chosen) {
+std::optional<QString> EditDocs::askFile(const QString& suggested, const QString& typeName) {
+  const QString folder = AppModule::gPref ? AppModule::gPref->mDATAFolder : QString();
+  return AppModule::MySaveAsDialog(folder, Localize::kSelectAndSave(), suggested, Localize::kSave(),
+                                   FileTypes1::dialogFilter(typeName));
+}
+
+SaveOutcome EditDocs::save(const QString& chosenFile) {
   const int row = mEw.SaveTypePU()->currentIndex();
   const QList<DocLogic::SaveForm> forms = DocLogic::saveForms(mEw.mTargetOS);
   if (row < 0 || row >= forms.size()) return SaveOutcome::Failed;
@@ -354,16 +360,14 @@ SaveOutcome EditDocs::save(const QString& chosen) {
   std::optional<QTemporaryDir> uploadCopy;
 
   auto ask = [&](const QString& suggested, const QString& typeName) -> bool {
-    const QString folder = AppModule::gPref ? AppModule::gPref->mDATAFolder : QString();
-    const auto chosen = AppModule::MySaveAsDialog(folder, Localize::kSelectAndSave(), suggested, Localize::kSave(),
-                                                  FileTypes1::dialogFilter(typeName));
+    const std::optional<QString> chosen = askFile(suggested, typeName);
     if (!chosen) return false;
     path = *chosen;
     return true;
   };
 
-  if (!form.isExport && !chosen.isEmpty()) {
-    path = chosen;
+  if (!form.isExport && !chosenFile.isEmpty()) {
+    path = chosenFile;
     becomesDocument = retitle = true;
   } else if (!form.isExport) {
     path = mEw.mFile;
@@ -424,10 +428,9 @@ SaveOutcome EditDocs::DoSaveAs() {
   const int row = mEw.SaveTypePU()->currentIndex();
   if (row >= 0 && row <= DocLogic::kMemoryRow && !mEw.mFile.isEmpty()) {
     const bool memory = row == DocLogic::kMemoryRow;
-    const QString folder = AppModule::gPref ? AppModule::gPref->mDATAFolder : QString();
-    const auto chosen = AppModule::MySaveAsDialog(
-        folder, Localize::kSelectAndSave(), DocLogic::saveAsName(QFileInfo(mEw.mFile).fileName(), mEw.mWinCount, memory),
-        Localize::kSave(), FileTypes1::dialogFilter(memory ? QStringLiteral("MEMTYPE") : QStringLiteral("TXTBASIC")));
+    const std::optional<QString> chosen =
+        askFile(DocLogic::saveAsName(QFileInfo(mEw.mFile).fileName(), mEw.mWinCount, memory),
+                memory ? QStringLiteral("MEMTYPE") : QStringLiteral("TXTBASIC"));
     if (!chosen) return SaveOutcome::Cancelled;
     // The file the user chose is written as chosen; it counts as the document's file only once
     // it is written, so a failed save keeps the old file and title.
