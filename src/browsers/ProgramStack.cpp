@@ -16,23 +16,6 @@ bool isStackedName(const QString& name) {
          end.compare(QLatin1String(".BIN"), Qt::CaseInsensitive) == 0;
 }
 
-namespace {
-
-// Lines that are not program lines (no number, a bare number) are left out as the board's own
-// line editor leaves them; a number out of range, an over-long line or an overflowing image
-// would lose a program line or shift every later program, so they stop the stack.
-OVFDModule::MemImageStatus blockingPart(const OVFDModule::MemImageStatus& status) {
-  using Reason = OVFDModule::MemImageStatus::Reason;
-  OVFDModule::MemImageStatus out;
-  for (const auto& p : status.problems)
-    if (p.reason == Reason::LineNumberOutOfRange || p.reason == Reason::TextTooLong) out.problems.append(p);
-  out.tooLarge = status.tooLarge;
-  out.firstLineOver = status.firstLineOver;
-  return out;
-}
-
-}  // namespace
-
 StackResult buildStack(const QStringList& selection) {
   StackResult result;
   QByteArray stack;
@@ -40,21 +23,33 @@ StackResult buildStack(const QStringList& selection) {
     if (path.isEmpty()) continue;
     const QFileInfo info(path);
     if (!info.exists() || info.isDir() || !isStackedName(info.fileName())) continue;
-    const OVFDModule::ProgramText program = OVFDModule::LoadProgram(path, 0);
-    if (!program.status.ok()) {
-      result.error = QStringLiteral("“%1” cannot be read as a program: %2. Nothing was written.")
-                         .arg(info.fileName(), OVFDModule::refusalReason(program.status));
-      return result;
+    const OVFDModule::ProgramBytes read = OVFDModule::ReadProgramFile(path);
+    OVFDModule::ProgramText program = read.status.ok() ? OVFDModule::DecodeProgram(read.bytes, path, 0)
+                                                       : OVFDModule::ProgramText{{}, read.status};
+    // A file of memory images gives every slot in order, each keeping its place; a text is one
+    // program.
+    const qint64 programs =
+        program.form == OVFDModule::ProgramForm::MemoryImage ? OVFDModule::MemImageSlotCount(read.bytes) : 1;
+    for (qint64 slot = 0; slot < programs; ++slot) {
+      if (slot > 0) program = OVFDModule::DecodeProgram(read.bytes, path, slot);
+      const QString where = programs > 1 ? QStringLiteral("“%1”, slot %2,").arg(info.fileName()).arg(slot)
+                                         : QStringLiteral("“%1”").arg(info.fileName());
+      if (!program.status.ok()) {
+        result.error = QStringLiteral("%1 cannot be read as a program: %2. Nothing was written.")
+                           .arg(where, OVFDModule::refusalReason(program.status));
+        return result;
+      }
+      // Lines that are no program lines (no number, a bare number) are left out as the board's
+      // own line editor leaves them; a line the image cannot hold, or an overflowing image, would
+      // lose a program line or shift every later program, so they stop the stack.
+      const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(OVFDModule::ProgramLines(program.text));
+      if (const OVFDModule::MemImageStatus lost = image.status.lostLines(); !lost.ok()) {
+        result.error = QStringLiteral("%1 cannot be stacked. %2 Nothing was written.").arg(where, lost.message());
+        return result;
+      }
+      stack.prepend(image.bytes);
+      ++result.programs;
     }
-    const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(OVFDModule::ProgramLines(program.text));
-    const OVFDModule::MemImageStatus blocking = blockingPart(image.status);
-    if (!blocking.ok()) {
-      result.error = QStringLiteral("“%1” cannot be stacked. %2 Nothing was written.")
-                         .arg(info.fileName(), blocking.message());
-      return result;
-    }
-    stack.prepend(image.bytes);
-    ++result.programs;
   }
   result.bytes = stack;
   return result;

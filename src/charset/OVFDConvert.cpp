@@ -73,15 +73,15 @@ namespace {
 // runs one predictable branch per byte even on binary data. REM is recognised at its M, by the
 // two bytes before it, so a stream read in pieces needs no look beyond the end of a piece; R, E
 // and M look the same inside and outside a comment, so the place changes nothing shown.
-enum ByteClass : std::uint8_t { kPlain, kQuote, kApostrophe, kLetterM, kCR, kLF };
+enum ByteClass : std::uint8_t { kPlain, kQuote, kApostrophe, kLetterM, kLineEnd };
 
 constexpr std::array<std::uint8_t, 256> makeByteClasses() {
   std::array<std::uint8_t, 256> t{};
   t[u'"'] = kQuote;
   t[u'\''] = kApostrophe;
   t[u'm'] = t[u'M'] = kLetterM;
-  t[u'\r'] = kCR;
-  t[u'\n'] = kLF;
+  for (int b = 0; b < 256; ++b)
+    if (isLineEnd(char16_t(b))) t[b] = kLineEnd;
   return t;
 }
 inline constexpr std::array<std::uint8_t, 256> kByteClass = makeByteClasses();
@@ -112,7 +112,6 @@ QString ASCIItoOVFD(QByteArrayView bytes, bool foldSpace, ReadState& state) {
   Q_UNUSED(foldSpace);
   const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const qsizetype n = bytes.size();
-  const bool crlfMode = bytes.indexOf(QByteArrayView("\r\n")) >= 0;
   // The byte i places before s[i], reaching into the bytes before this piece.
   const auto before = [&](qsizetype i, qsizetype places) -> char16_t {
     const qsizetype j = i - places;
@@ -123,7 +122,9 @@ QString ASCIItoOVFD(QByteArrayView bytes, bool foldSpace, ReadState& state) {
   char16_t* o = begin;
   *o++ = kBOM;
   unsigned flag = state.inString ? 1u : 0u;
-  for (qsizetype i = 0; i < n; ++i) {
+  // The LF of a CR LF whose CR ended the piece before.
+  const qsizetype first = state.afterCR && n > 0 && continuesLineEnd(u'\r', s[0]) ? 1 : 0;
+  for (qsizetype i = first; i < n; ++i) {
     const unsigned char b = s[i];
     const std::uint8_t cls = kByteClass[b];
     if (cls == kPlain) {
@@ -136,25 +137,16 @@ QString ASCIItoOVFD(QByteArrayView bytes, bool foldSpace, ReadState& state) {
       case kLetterM:
         if (isLetter(before(i, 1), u'e') && isLetter(before(i, 2), u'r')) flag = 1;
         break;
-      case kCR:
-        if (!crlfMode || at(s, i + 1, n) == u'\n') {
-          *o++ = u'\n';
-          flag = 0;
-          if (crlfMode) ++i;
-          continue;
-        }
-        break;  // in CR LF mode a lone CR is a control code that does not end the line
-      case kLF:
-        if (!crlfMode) {
-          *o++ = u'\n';
-          flag = 0;
-          continue;
-        }
-        break;
+      case kLineEnd:
+        *o++ = u'\n';
+        flag = 0;
+        if (continuesLineEnd(b, at(s, i + 1, n))) ++i;
+        continue;
     }
     *o++ = kByteUnit[flag][b];
   }
   state.inString = flag != 0;
+  if (n > 0) state.afterCR = n > first && s[n - 1] == u'\r';
   if (n >= 2) state.last[0] = s[n - 2];
   else if (n == 1) state.last[0] = state.last[1];
   if (n >= 1) state.last[1] = s[n - 1];

@@ -55,20 +55,32 @@ QString HanU8ToU8(const QString& text);
 // other character at or above U+0200. Line ends pass unchanged.
 QString ZenToHanOV(const QString& text);
 
+// ---- Line ends ---------------------------------------------------------------------------------
+// Where a line of board text ends, in every form and for every reader: at a LF, at a CR, and at a
+// CR LF once (LF CR are two). Each line end is read where it stands, so no line of a text depends
+// on a line end elsewhere in it.
+
+// Whether a unit (or board byte) ends a line.
+constexpr bool isLineEnd(char16_t unit) { return unit == u'\n' || unit == u'\r'; }
+// Whether unit, right after previous, is part of previous's line end (the LF of a CR LF).
+constexpr bool continuesLineEnd(char16_t previous, char16_t unit) { return previous == u'\r' && unit == u'\n'; }
+
 // ---- Conversions between the three forms -----------------------------------------------------
 
 // Unicode text to display-font text: line ends to LF, folded, control characters inside
 // string literals and comments (and every code 128-255) in offset form.
 QString U8toOVFD(const QString& text);
-// Board bytes to display-font text. With a CR LF pair anywhere, CR LF is the line end;
-// otherwise every CR and every LF is one. foldSpace changes nothing (no U+0120 is written).
+// Board bytes to display-font text, each line end (isLineEnd) written as U+000A. foldSpace
+// changes nothing (no U+0120 is written).
 QString ASCIItoOVFD(const QByteArray& bytes, bool foldSpace);
 // What ASCIItoOVFD must know of the bytes before a piece of a longer stream (bytes read in
-// several pieces): whether a string literal or comment is open, and the last two bytes, since a
-// REM may be cut anywhere. A fresh value stands for the start of a stream.
+// several pieces): whether a string literal or comment is open, the last two bytes, since a REM
+// may be cut anywhere, and whether a CR ended the piece, whose LF may open the next one. A fresh
+// value stands for the start of a stream.
 struct ReadState {
   bool inString = false;
   unsigned char last[2] = {0, 0};  // the byte before the last, then the last
+  bool afterCR = false;            // the last byte was a CR that ended a line
 };
 // ASCIItoOVFD of one piece of a stream: the piece shows as it would within the whole stream;
 // state is read and updated for the next piece.

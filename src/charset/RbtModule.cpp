@@ -100,10 +100,8 @@ qsizetype sendChunkLength(QByteArrayView pending, qsizetype chunkSize) {
 }
 
 QString viewText(QByteArrayView bytes, OVFDModule::ReadState& state) {
+  // Every line end is already one LF: the view's text is the display text without its mark.
   QString shown = OVFDModule::ASCIItoOVFD(bytes, true, state);
-  // U16toU8 of this text only drops its leading mark, unless a CR was kept as a control code:
-  // paced echoes come a few bytes at a time, so the second pass is saved where it does nothing.
-  if (shown.contains(QChar(u'\r'))) return OVFDModule::U16toU8(shown, true);
   shown.remove(0, 1);
   return shown;
 }

@@ -154,7 +154,7 @@ QString detail::fold(QStringView text, bool unifyLineEnds) {
     const char16_t u = s[i];
     if (unifyLineEnds && u == u'\r') {
       *o++ = u'\n';
-      if (i + 1 < n && s[i + 1] == u'\n') ++i;
+      if (i + 1 < n && continuesLineEnd(u, s[i + 1])) ++i;
       continue;
     }
     const Fold f = kFold.table[u];

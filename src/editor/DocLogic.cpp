@@ -4,6 +4,7 @@
 #include "charset/OVFDModule.h"
 #include "charset/RbtModule.h"
 #include "formats/MemoryImage.h"
+#include "formats/ProgramLoad.h"
 
 #include <QFileInfo>
 
@@ -85,24 +86,31 @@ QString textName(const QString& title, const QString& fileName) {
   return name;
 }
 
-bool textInPlace(const QString& fileName) {
-  for (const char* ext : {".TXT", ".js", ".BAS"})
-    if (fileName.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) return true;
-  return false;
+bool savesInPlace(int row, const QString& path) {
+  if (row < 0 || row > kMemoryRow || path.isEmpty()) return false;
+  const OVFDModule::ProgramBytes read = OVFDModule::ReadProgramFile(path);
+  if (read.status.refusal == OVFDModule::LoadRefusal::Missing) return true;
+  if (!read.status.ok()) return false;
+  const OVFDModule::ProgramContent holds = OVFDModule::contentOf(read.bytes);
+  return holds == (row == kMemoryRow ? OVFDModule::ProgramContent::MemoryImages : OVFDModule::ProgramContent::Text);
 }
 
-bool memoryInPlace(const QString& fileName) { return fileName.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive); }
-
-QString suggestedName(int row, qint64 target, const QString& title, const QString& fileName) {
+QString suggestedName(int row, qint64 target, const QString& title, const QString& fileName, qint64 winCount) {
   const QList<SaveForm> forms = saveForms(target);
   if (row < 0 || row >= forms.size()) return {};
-  if (row < kMemoryRow) return textName(title, fileName) + textExtension(target);
-  return baseName(fileName) + forms[row].extension;
+  const QString name = row < kMemoryRow ? textName(title, fileName) + textExtension(target)
+                                        : baseName(fileName) + forms[row].extension;
+  if (fileName.isEmpty() || name.compare(fileName, Qt::CaseInsensitive) != 0) return name;
+  return numberedName(name, winCount);
+}
+
+QString numberedName(const QString& name, qint64 winCount) {
+  const QString base = baseName(name);
+  return base + QStringLiteral(" ") + QString::number(winCount) + name.mid(base.size());
 }
 
 QString saveAsName(const QString& fileName, qint64 winCount, bool memory) {
-  return baseName(fileName) + QStringLiteral(" ") + QString::number(winCount) +
-         (memory ? QStringLiteral(".bin") : QStringLiteral(".TXT"));
+  return numberedName(baseName(fileName) + (memory ? QStringLiteral(".bin") : QStringLiteral(".TXT")), winCount);
 }
 
 QString scratchName(int row, qint64 target) {

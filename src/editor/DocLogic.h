@@ -54,12 +54,18 @@ QString baseName(const QString& fileName);
 // The text forms' name: the title up to its last dot when it has one, else the file's full
 // name ("Untitled" for none); a trailing dot dropped.
 QString textName(const QString& title, const QString& fileName);
-// Whether a text form writes the file in place: it ends in ".TXT", ".js" or ".BAS" (any case).
-bool textInPlace(const QString& fileName);
-// Whether the memory form writes the file in place: it ends in ".bin" (any case).
-bool memoryInPlace(const QString& fileName);
+// Whether a save in row may write the document's file at path in place, without asking: told by
+// what the file holds (the loader's reading of its content), never by its name. A text form goes
+// over a text, the memory form (one slot) over memory images, either over a file that is gone;
+// an export never goes over the document's file. Anything else asks for a file, so that nothing
+// a form cannot hold (the other slots of a stack) is written over.
+bool savesInPlace(int row, const QString& path);
 // The name the save dialog suggests for row, with fileName the document's name (empty: none).
-QString suggestedName(int row, qint64 target, const QString& title, const QString& fileName);
+// The dialog asks because the save may not go over the document's file, so it never suggests
+// that file: it numbers the name as Save As does, with the window number winCount.
+QString suggestedName(int row, qint64 target, const QString& title, const QString& fileName, qint64 winCount);
+// name with a blank and the window number before its extension ("prog.TXT", 3: "prog 3.TXT").
+QString numberedName(const QString& name, qint64 winCount);
 // Save As: the file's name without its extension, a blank, the window number and ".TXT" (or
 // ".bin" for the memory form).
 QString saveAsName(const QString& fileName, qint64 winCount, bool memory);

@@ -40,6 +40,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QSignalBlocker>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -337,7 +338,15 @@ void EditDocs::SaveTypePU_Change() {
   }
 }
 
-SaveOutcome EditDocs::DoSave() {
+SaveOutcome EditDocs::DoSave() { return save(QString()); }
+
+std::optional<QString> EditDocs::askFile(const QString& suggested, const QString& typeName) {
+  const QString folder = AppModule::gPref ? AppModule::gPref->mDATAFolder : QString();
+  return AppModule::MySaveAsDialog(folder, Localize::kSelectAndSave(), suggested, Localize::kSave(),
+                                   FileTypes1::dialogFilter(typeName));
+}
+
+SaveOutcome EditDocs::save(const QString& chosenFile) {
   const int row = mEw.SaveTypePU()->currentIndex();
   const QList<DocLogic::SaveForm> forms = DocLogic::saveForms(mEw.mTargetOS);
   if (row < 0 || row >= forms.size()) return SaveOutcome::Failed;
@@ -346,36 +355,41 @@ SaveOutcome EditDocs::DoSave() {
   const QString fileName = QFileInfo(mEw.mFile).fileName();
   QString path;
   bool becomesDocument = false, retitle = false;
+  // The upload's own copy of a program that has no file: a fresh folder of the user's scratch
+  // folder, so no other upload shares it, removed when the upload dialog has closed.
+  std::optional<QTemporaryDir> uploadCopy;
 
   auto ask = [&](const QString& suggested, const QString& typeName) -> bool {
-    const QString folder = AppModule::gPref ? AppModule::gPref->mDATAFolder : QString();
-    const auto chosen = AppModule::MySaveAsDialog(folder, Localize::kSelectAndSave(), suggested, Localize::kSave(),
-                                                  FileTypes1::dialogFilter(typeName));
+    const std::optional<QString> chosen = askFile(suggested, typeName);
     if (!chosen) return false;
     path = *chosen;
     return true;
   };
 
-  if (!form.isExport) {
+  if (!form.isExport && !chosenFile.isEmpty()) {
+    path = chosenFile;
+    becomesDocument = retitle = true;
+  } else if (!form.isExport) {
     path = mEw.mFile;
     if (path.isEmpty() && online) {
       const auto folder = kw::places::GetWritableTempFolder();
-      if (!folder) {
-        kw::platform().message(OVFDModule::writeFailedMessage(QStringLiteral("no scratch folder")), kw::MsgIcon::Stop);
+      if (folder) uploadCopy.emplace(QDir(*folder).filePath(QStringLiteral("upload-XXXXXX")));
+      if (!uploadCopy || !uploadCopy->isValid()) {
+        const QString why = uploadCopy ? uploadCopy->errorString() : QStringLiteral("no scratch folder");
+        kw::platform().message(OVFDModule::writeFailedMessage(why), kw::MsgIcon::Stop);
         return SaveOutcome::Failed;
       }
-      path = QDir(*folder).filePath(DocLogic::scratchName(row, mEw.mTargetOS));
+      path = QDir(uploadCopy->path()).filePath(DocLogic::scratchName(row, mEw.mTargetOS));
     } else {
-      const bool inPlace = row < DocLogic::kMemoryRow ? DocLogic::textInPlace(fileName) : DocLogic::memoryInPlace(fileName);
-      if (path.isEmpty() || !inPlace) {
-        if (!ask(DocLogic::suggestedName(row, mEw.mTargetOS, mEw.windowTitle(), fileName), form.typeName))
+      if (!DocLogic::savesInPlace(row, path)) {
+        if (!ask(DocLogic::suggestedName(row, mEw.mTargetOS, mEw.windowTitle(), fileName, mEw.mWinCount), form.typeName))
           return SaveOutcome::Cancelled;
         retitle = true;
       }
+      becomesDocument = true;
     }
-    becomesDocument = true;
   } else {
-    if (!ask(DocLogic::suggestedName(row, mEw.mTargetOS, mEw.windowTitle(), fileName), form.typeName))
+    if (!ask(DocLogic::suggestedName(row, mEw.mTargetOS, mEw.windowTitle(), fileName, mEw.mWinCount), form.typeName))
       return SaveOutcome::Cancelled;
   }
 
@@ -394,6 +408,11 @@ SaveOutcome EditDocs::DoSave() {
   // A failed write has been reported by the writer: the editor keeps its file, title and
   // unsaved state, so nothing suggests the text is safe.
   if (!written) return SaveOutcome::Failed;
+  if (uploadCopy) {
+    // Only the upload's copy was written: the program still has no file and stays unsaved.
+    kw::onlineUploadPort()->SaveToOnline(&mEw, *written);
+    return SaveOutcome::Exported;
+  }
   if (!becomesDocument) return SaveOutcome::Exported;  // an export leaves the document unsaved
   mEw.mFile = QFileInfo(*written).absoluteFilePath();
   if (retitle) mEw.setWindowTitle(DocLogic::windowTitle(QFileInfo(*written).fileName(), mEw.mWinCount));
@@ -409,21 +428,13 @@ SaveOutcome EditDocs::DoSaveAs() {
   const int row = mEw.SaveTypePU()->currentIndex();
   if (row >= 0 && row <= DocLogic::kMemoryRow && !mEw.mFile.isEmpty()) {
     const bool memory = row == DocLogic::kMemoryRow;
-    const QString folder = AppModule::gPref ? AppModule::gPref->mDATAFolder : QString();
-    const auto chosen = AppModule::MySaveAsDialog(
-        folder, Localize::kSelectAndSave(), DocLogic::saveAsName(QFileInfo(mEw.mFile).fileName(), mEw.mWinCount, memory),
-        Localize::kSave(), FileTypes1::dialogFilter(memory ? QStringLiteral("MEMTYPE") : QStringLiteral("TXTBASIC")));
+    const std::optional<QString> chosen =
+        askFile(DocLogic::saveAsName(QFileInfo(mEw.mFile).fileName(), mEw.mWinCount, memory),
+                memory ? QStringLiteral("MEMTYPE") : QStringLiteral("TXTBASIC"));
     if (!chosen) return SaveOutcome::Cancelled;
-    // The new name counts only once it is written: a failed save keeps the old file and title.
-    const QString oldFile = mEw.mFile, oldTitle = mEw.windowTitle();
-    mEw.mFile = QFileInfo(*chosen).absoluteFilePath();
-    mEw.setWindowTitle(DocLogic::windowTitle(QFileInfo(*chosen).fileName(), mEw.mWinCount));
-    const SaveOutcome outcome = DoSave();
-    if (outcome != SaveOutcome::Saved) {
-      mEw.mFile = oldFile;
-      mEw.setWindowTitle(oldTitle);
-    }
-    return outcome;
+    // The file the user chose is written as chosen; it counts as the document's file only once
+    // it is written, so a failed save keeps the old file and title.
+    return save(*chosen);
   }
   return DoSave();
 }

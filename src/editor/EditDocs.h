@@ -68,6 +68,10 @@ private:
   void showSendEnded();
   // The send is over: the buttons on again.
   void endSend();
+  // DoSave; a chosen path (Save As) is written as the document's file without another question.
+  EditorHooks::SaveOutcome save(const QString& chosenFile);
+  // The save dialog in the data folder with the suggested name and the file type's filter.
+  std::optional<QString> askFile(const QString& suggested, const QString& typeName);
   void selectStackRow(qint64 row);
   void loadSlot(qint64 slot);
   void emptyEditor();

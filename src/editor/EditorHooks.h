@@ -10,7 +10,9 @@ class QWidget;
 
 namespace EditorHooks {
 
-// How a save ended. Only Saved lets a closing editor go; the others keep it open.
+// How a save ended. Only Saved lets a closing editor go; the others keep it open. Exported: a
+// file other than the document's was written (an export, or the upload's copy of a program that
+// has no file), and the document stays unsaved.
 enum class SaveOutcome { Saved, Exported, Cancelled, Failed };
 
 // EditWin.DoSave: saves the editor's program in its chosen form and reports the outcome.

@@ -96,6 +96,12 @@ TypedLine ReadTypedLine(const QByteArray& line) {
 
 TypedLine ReadTypedLine(QStringView line) { return ReadTypedLine(U8toASCII(line.toString())); }
 
+MemImageStatus MemImageStatus::lostLines() const {
+  MemImageStatus lost = *this;
+  lost.problems.removeIf([](const Problem& p) { return !losesALine(p.reason); });
+  return lost;
+}
+
 QString MemImageStatus::message() const {
   // Name whichever problem stands first in the text.
   if (!problems.isEmpty() && !(tooLarge && firstLineOver < problems.first().textLine)) {

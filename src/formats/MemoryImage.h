@@ -44,7 +44,24 @@ struct MemImageStatus {
   bool tooLarge = false;     // the records of the good lines pass 1024 bytes
   int firstLineOver = 0;     // text line of the first record that does not fit (when tooLarge)
 
+  // Whether a problem loses a program line: the line is one the board would store, and the
+  // image cannot hold it. A line without a number or without text is no program line (the
+  // board's line editor stores nothing for it), so leaving it out loses nothing.
+  static constexpr bool losesALine(Reason reason) {
+    switch (reason) {
+      case Reason::NoLineNumber:
+      case Reason::NoText: return false;
+      case Reason::LineNumberOutOfRange:
+      case Reason::TextTooLong:
+      case Reason::LostByTheReader: return true;
+    }
+    return true;
+  }
+
   bool ok() const { return problems.isEmpty() && !tooLarge; }
+  // The status less the lines that are no program lines: ok() when the image holds every line
+  // the board would store.
+  MemImageStatus lostLines() const;
   // One sentence naming the first problem and its text line; empty when ok().
   QString message() const;
 };
@@ -113,6 +130,9 @@ QByteArray ConvertMemToBasic(const QByteArray& data, qint64 slot);
 // the slot, up to a line number 0 or the slot's end. Text never passes: its bytes hold no
 // terminator where one must be, and text marked as UTF-16 begins with line number 65279.
 bool isMemoryImageFile(const QByteArray& data);
+
+// The slots of an image file (isMemoryImageFile): one for each whole 1024-byte image.
+inline qint64 MemImageSlotCount(const QByteArray& data) { return data.size() / kMemImageSize; }
 
 // Puts a 1024-byte image into slot `slot` of a file's bytes: pads the front with 0xFF until the
 // file reaches (slot + 1) * 1024 bytes and replaces that slot's 1024 bytes; every other byte

@@ -15,7 +15,7 @@ QList<QByteArray> ProgramLines(const QString& displayText) {
       line.append(char(unit & 0xFF));
       continue;
     }
-    if (unit == u'\r' && i + 1 < n && displayText[i + 1] == u'\n') ++i;
+    if (i + 1 < n && continuesLineEnd(unit, displayText[i + 1].unicode())) ++i;
     lines.append(line);
     line.clear();
   }

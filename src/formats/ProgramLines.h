@@ -8,14 +8,16 @@
 // text form of board bytes reads as line ends, so those forms cannot carry them.
 #pragma once
 
+#include "charset/OVFDModule.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 namespace OVFDModule {
 
-// Whether a unit of Unicode or display-font text ends a line.
-constexpr bool isLineEnd(char16_t unit) { return unit == u'\n' || unit == u'\r'; }
+// Where a line ends is the board text's one rule (OVFDModule::isLineEnd, continuesLineEnd), which
+// the loader of board bytes follows too.
 
 // The lines of display-font text (first unit the mark), each as its board bytes (the low byte of
 // every unit), split where isLineEnd says. A final line end leaves an empty last line, so two

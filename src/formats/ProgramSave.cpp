@@ -137,18 +137,22 @@ QString textFormLoss(const QString& display, qint64 kind, bool spaceFold, const 
   const QList<QByteArray> lines = ProgramLines(display);
   const std::optional<QList<QByteArray>> back = linesOpenedFrom(data, path);
   if (back == lines) return {};
-  // The first line not given back in place; when the file would not open at all, the first line
-  // that would not come back on its own.
+  // The line named is the first that would not come back even on its own: where the whole text
+  // first differs may lie lines earlier, at a string or remark that a later line end drew on.
+  const auto keptAlone = [&](const QByteArray& line) {
+    const QList<QByteArray> alone = {line};
+    const QByteArray bytes = textFormBytes(DisplayTextOfLines(alone), kind, spaceFold);
+    return linesOpenedFrom(bytes, path) == alone + QList{QByteArray()};
+  };
   qsizetype at = 0;
-  if (back) {
-    while (at + 1 < lines.size() && at < back->size() && back->at(at) == lines[at]) ++at;
-  } else {
-    const auto keptAlone = [&](const QByteArray& line) {
-      const QList<QByteArray> alone = {line};
-      const QByteArray bytes = textFormBytes(DisplayTextOfLines(alone), kind, spaceFold);
-      return linesOpenedFrom(bytes, path) == alone + QList{QByteArray()};
-    };
-    while (at + 1 < lines.size() && keptAlone(lines[at])) ++at;
+  while (at < lines.size() && keptAlone(lines[at])) ++at;
+  if (at == lines.size()) {
+    // Every line comes back alone, so lines together are lost: the first not given back in place.
+    at = 0;
+    if (back)
+      while (at + 1 < lines.size() && at < back->size() && back->at(at) == lines[at]) ++at;
+    else
+      at = lines.size() - 1;
   }
   return lineNotKeptMessage(path, at, lines[at], kind);
 }

@@ -185,8 +185,9 @@ void DwnWin::UpdwnSH_Completed(const kw::ToolResult& result) {
   mSizeGuard->stop();
   if (mClosing) return;
   const qint64 code = mOverLimit ? TransferLogic::kFileTooLarge : TransferLogic::exitCode(result);
-  mDownloadProgress->setValue(100);
   if (code != 0) {
+    // Nothing was fetched: the bar shows no progress, whatever part came before the failure.
+    mDownloadProgress->setValue(0);
     // What the client left is an error page, a part or nothing: it must not open as the
     // program, whose next save would send it back over the site's copy.
     mErrLV->setText(TransferLogic::errorText(code));
@@ -200,6 +201,7 @@ void DwnWin::UpdwnSH_Completed(const kw::ToolResult& result) {
                              kw::MsgIcon::Caution);
     return;
   }
+  mDownloadProgress->setValue(100);
   mCancelPB->setEnabled(false);
   QPointer<DwnWin> self(this);
   QTimer::singleShot(1000, this, [self] {

@@ -411,17 +411,25 @@ TEST_F(StackTest, AsksFirstThenWritesTheImagesInReverseAndOpensTheFile) {
 TEST_F(StackTest, AProgramThatCannotBeStackedLeavesTheOldFileAndNamesItself) {
   put("good.TXT", "10 END\n");
   put("range.TXT", "70000 X\n");
+  put("zero.TXT", QByteArray("10 ?\"A\0\n", 8));
   folder("out");
-  put("out/Stack.bin", "old");
-  DataWin* w = open();
-  select(w->rlb(), "good.TXT");
-  add(w->rlb(), "range.TXT");
-  services.saveAnswers.push_back(destination());
-  w->StackBB_Action();
-  EXPECT_EQ(read(destination()), QByteArray("old"));
-  ASSERT_EQ(services.messages().size(), 1);
-  EXPECT_TRUE(services.messages().first().contains(QStringLiteral("range.TXT")));
-  EXPECT_TRUE(dispatcher.opened.isEmpty());
+  for (const char* bad : {"range.TXT", "zero.TXT"}) {
+    SCOPED_TRACE(bad);
+    put("out/Stack.bin", "old");
+    services.clear();
+    DataWin* w = open();
+    select(w->rlb(), "good.TXT");
+    add(w->rlb(), bad);
+    services.saveAnswers.push_back(destination());
+    w->StackBB_Action();
+    EXPECT_EQ(read(destination()), QByteArray("old"));
+    ASSERT_EQ(services.messages().size(), 1);
+    EXPECT_TRUE(services.messages().first().contains(QString::fromLatin1(bad)));
+    EXPECT_TRUE(services.messages().first().contains(QStringLiteral("line 1 of the text")))
+        << services.messages().first().toStdString();
+    EXPECT_TRUE(dispatcher.opened.isEmpty());
+    delete w;
+  }
 }
 
 TEST_F(StackTest, ADestinationThatCannotBeMadeGivesAMessageAndPicturesAloneWriteNothing) {

@@ -220,16 +220,39 @@ TEST_F(BrowserTest, ProgramsThatCannotBeStackedWhollyStopTheStackNamingTheFile) 
   const struct {
     QString path;
     const char* name;
+    const char* line;  // the line named, when a line is to blame
   } cases[] = {
-      {put("range.TXT", "70000 X\n"), "range.TXT"},
-      {put("long.TXT", fourLong), "long.TXT"},
-      {sparse("huge.TXT", 17 * 1024 * 1024), "huge.TXT"},
+      {put("range.TXT", "20 END\n70000 X\n"), "range.TXT", "line 2 of the text"},
+      {put("long.TXT", fourLong), "long.TXT", "line 4 of the text"},
+      {put("longline.TXT", "10 " + QByteArray(255, 'X') + "\n"), "longline.TXT", "line 1 of the text"},
+      // A text ending in a code 0 at an even length reads back as its pad byte: the line is lost.
+      {put("zero.TXT", QByteArray("10 A\n20 ?\"A\0\n", 12)), "zero.TXT", "line 2 of the text"},
+      {sparse("huge.TXT", 17 * 1024 * 1024), "huge.TXT", nullptr},
   };
   const QString good = put("good.TXT", "10 END\n");
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     const StackResult r = buildStack({good, c.path});
-    EXPECT_TRUE(r.bytes.isEmpty()) << c.name;
+    EXPECT_TRUE(r.bytes.isEmpty());
     EXPECT_TRUE(r.error.contains(QString::fromLatin1(c.name))) << r.error.toStdString();
+    if (c.line) {
+      EXPECT_TRUE(r.error.contains(QString::fromLatin1(c.line))) << r.error.toStdString();
+    }
+  }
+}
+
+// A file of memory images gives every slot, in order, empty ones too: each keeps its place.
+TEST_F(BrowserTest, AStackFileGivesEverySlotInOrder) {
+  const QByteArray empty(1024, char(0xFF));
+  const QString a = put("A.TXT", "10 PRINT \"A\"\n");
+  for (const char* name : {"st.bin", "st.TXT", "st.bas"}) {
+    SCOPED_TRACE(name);
+    const QString st = put(QString::fromLatin1(name), image("30 PRINT \"S2\"\n") + empty + image("10 PRINT \"S0\"\n"));
+    const StackResult r = buildStack({a, st, a});
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.programs, 5);
+    EXPECT_EQ(r.bytes, image("10 PRINT \"A\"\n") + image("30 PRINT \"S2\"\n") + empty + image("10 PRINT \"S0\"\n") +
+                           image("10 PRINT \"A\"\n"));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "browsers/LocalPageView.h"
 #include "browsers/PageAccess.h"
 #include "platform/MenuPort.h"
+#include "platform/PlatformServices.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
 
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QNetworkDatagram>
 #include <QDir>
 
@@ -245,7 +247,9 @@ TEST_F(PagesTest, AReferencePageReadsNoOtherFilesAndReachesNothingByItself) {
   const struct {
     const char* name;
     QString body;
+    bool control = false;  // the test itself reaches every listener: each must be heard
   } pages[] = {
+      {"control: the test reaches every listener itself", QStringLiteral("<p>control</p>"), true},
       {"fetch, then navigate",
        QStringLiteral("<script>%1 fetch('%2').then(r => r.text()).then(t => { got(t); "
                       "location.href = '%3?d=' + encodeURIComponent(t); });</script>")
@@ -335,14 +339,27 @@ TEST_F(PagesTest, AReferencePageReadsNoOtherFilesAndReachesNothingByItself) {
         ("<html><body><p id='got'></p>" + p.body + "</body></html>").toUtf8());
     delete HtmlWin::existing();
     HtmlWin* w = showReference(home, name);
+    QTcpSocket toServer, toTcp;
+    if (p.control) {
+      toServer.connectToHost(QHostAddress::LocalHost, server.port());
+      ASSERT_TRUE(toServer.waitForConnected(5000));
+      toServer.write("GET /away HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+      QUdpSocket().writeDatagram("x", QHostAddress::LocalHost, udp.localPort());
+      toTcp.connectToHost(QHostAddress::LocalHost, tcp.serverPort());
+      ASSERT_TRUE(toTcp.waitForConnected(5000));
+      kw::platform().openUrl(QUrl(away));
+      evalJs(w->HtmlView(), QStringLiteral("got('%1')").arg(QLatin1String(kSecret)).prepend(got));
+    }
     kwtest::spin(1500);
-    EXPECT_TRUE(server.requests.isEmpty()) << server.requests.value(0).target.toStdString();
-    EXPECT_FALSE(udp.hasPendingDatagrams()) << "a datagram left the page";
-    EXPECT_FALSE(tcp.hasPendingConnections()) << "a connection left the page";
+    // Every listener is asked the same way in every row: the control row shows each one hears.
+    const bool heard = p.control;
+    EXPECT_EQ(!server.requests.isEmpty(), heard) << server.requests.value(0).target.toStdString();
+    EXPECT_EQ(udp.hasPendingDatagrams(), heard) << "a datagram left the page";
+    EXPECT_EQ(tcp.hasPendingConnections(), heard) << "a connection left the page";
     while (udp.hasPendingDatagrams()) udp.receiveDatagram();
     while (tcp.hasPendingConnections()) delete tcp.nextPendingConnection();
-    EXPECT_TRUE(services.openedUrls().isEmpty()) << services.openedUrls().value(0).toString().toStdString();
-    EXPECT_FALSE(evalJs(w->HtmlView(), "document.getElementById('got').textContent").toString().contains(kSecret));
+    EXPECT_EQ(!services.openedUrls().isEmpty(), heard) << services.openedUrls().value(0).toString().toStdString();
+    EXPECT_EQ(evalJs(w->HtmlView(), "document.getElementById('got').textContent").toString().contains(kSecret), heard);
     EXPECT_EQ(w->HtmlView()->url(), QUrl::fromLocalFile(home + "/" + name + ".html"));
     server.requests.clear();
     services.clear();

@@ -68,11 +68,14 @@ TEST(U8toOVFD, CharactersToUnits) {
 TEST(ASCIItoOVFD, BytesToUnits) {
   using namespace std::string_view_literals;
   static constexpr BytesCase cases[] = {
-      {"CR LF mode: lone CR stays a control", "A\r\nB\rC"sv, u"A\nB\rC"},
-      {"single mode: each CR and LF ends a line", "A\rB\nC"sv, u"A\nB\nC"},
-      {"single mode: CR LF is two line ends", "A\n\rB"sv, u"A\n\nB"},
+      // Each line end where it stands: CR LF one, a lone CR or LF one each, LF CR two.
+      {"a lone CR beside a CR LF ends its line", "A\r\nB\rC"sv, u"A\nB\nC"},
+      {"each CR and LF ends a line", "A\rB\nC"sv, u"A\nB\nC"},
+      {"LF CR is two line ends", "A\n\rB"sv, u"A\n\nB"},
+      {"CR CR LF is two line ends", "A\r\r\nB"sv, u"A\n\nB"},
       {"TAB in and after a string", "\"A\t\"\t"sv, u"\"A\u0109\"\t"},
-      {"CR LF mode: lone LF in a string is offset", "\"\n\r\n\t"sv, u"\"\u010A\n\t"},
+      {"a lone LF beside a CR LF ends an open string", "\"\n\r\n\t"sv, u"\"\n\n\t"},
+      {"a lone LF beside a CR LF ends a remark", "'\n\x01\r\n"sv, u"'\n\u0001\n"},
       {"graphics and kana codes", "\xA0\xFF\x80\xB1"sv, u"\u01A0\u01FF\u0180\u01B1"},
       {"backslash and DEL", "\\\x7F"sv, u"\\\u007F"},
       {"rem then TAB", "rem\t"sv, u"rem\u0109"},
@@ -87,10 +90,10 @@ TEST(ASCIItoOVFD, BytesToUnits) {
 }
 
 // A stream read in pieces shows as it would read whole, wherever the pieces end: inside a
-// string, between the letters of REM, right after a quotation mark.
+// string, between the letters of REM, right after a quotation mark, between a CR and its LF.
 TEST(ASCIItoOVFD, PiecesOfAStreamShowAsTheWhole) {
   QRandomGenerator random(43);
-  const QByteArray alphabet = QByteArrayLiteral("\"'RrEeMmA \n\x01\x02\xB1");
+  const QByteArray alphabet = QByteArrayLiteral("\"'RrEeMmA \r\n\x01\x02\xB1");
   for (int round = 0; round < 300; ++round) {
     QByteArray stream(random.bounded(1, 40), Qt::Uninitialized);
     for (char& b : stream) b = alphabet[random.bounded(int(alphabet.size()))];

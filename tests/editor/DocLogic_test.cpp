@@ -1,6 +1,11 @@
 // The document operations' reckoning: send chunks and echo, save names, stack rewrites, find.
 #include "editor/DocLogic.h"
 #include "charset/OVFDModule.h"
+#include "formats/MemoryImage.h"
+#include "formats/ProgramLoad.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -83,14 +88,21 @@ TEST(DocSave, SuggestedNames) {
       {2, 1, "Untitled01 (1)", "", "Untitled.TXT"},
       {2, 2, "Untitled01 (1)", "", "Untitled.js"},
       {0, 1, "prog.bin (2)", "prog.bin", "prog.TXT"},
-      {5, 1, "prog.TXT (1)", "prog.TXT", "prog.html"},
-      {5, 1, "prog (1)", "prog", "prog.html"},
+      {5, 1, "prog.TXT (2)", "prog.TXT", "prog.html"},
+      {5, 1, "prog (2)", "prog", "prog.html"},
       {4, 1, "Untitled01 (1)", "", "Untitled.bin"},
-      {7, 1, "a.b.TXT (1)", "a.b.TXT", "a.b.PNG"},
-      {9, 1, "prog.TXT (1)", "prog.TXT", "prog"},
+      {7, 1, "a.b.TXT (2)", "a.b.TXT", "a.b.PNG"},
+      {9, 1, "prog.TXT (2)", "prog.TXT", "prog"},
+      // A dialog that asks because the save may not go over the document's file does not
+      // suggest that very file.
+      {0, 1, "st.TXT (2)", "st.TXT", "st 2.TXT"},
+      {3, 1, "st.txt (2)", "st.txt", "st 2.TXT"},
+      {4, 1, "st.bin (2)", "st.bin", "st 2.bin"},
+      {5, 1, "page.html (2)", "page.html", "page 2.html"},
+      {9, 1, "prog (2)", "prog", "prog 2"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(suggestedName(c.row, c.target, c.title, c.file), c.expected) << c.title.toStdString();
+    EXPECT_EQ(suggestedName(c.row, c.target, c.title, c.file, 2), c.expected) << c.title.toStdString();
 }
 
 TEST(DocSave, NewProgramTextNameUsesTitleUpToDot) {
@@ -100,10 +112,50 @@ TEST(DocSave, NewProgramTextNameUsesTitleUpToDot) {
   EXPECT_EQ(textName(QStringLiteral("x"), QStringLiteral("prog.")), QStringLiteral("prog"));
 }
 
-TEST(DocSave, InPlaceAndSaveAs) {
-  for (const char* f : {"prog.TXT", "prog.bas", "prog.js", "P.txt"}) EXPECT_TRUE(textInPlace(f)) << f;
-  for (const char* f : {"prog.bin", "prog", "prog.html"}) EXPECT_FALSE(textInPlace(f)) << f;
-  EXPECT_TRUE(memoryInPlace(QStringLiteral("s.BIN")));
+// Whether a save may write the document's file in place is told by what the file holds, whatever
+// its name: a text form over a text, the memory form (a slot) over memory images, either over a
+// file that is gone. Anything else asks for a file.
+TEST(DocSave, InPlaceIsDecidedByWhatTheFileHolds) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray stack = OVFDModule::ConvertBasicToMem("30 C").bytes + OVFDModule::ConvertBasicToMem("20 B").bytes +
+                           OVFDModule::ConvertBasicToMem("10 A").bytes;
+  QByteArray binary(3000, '\0');
+  for (int i = 0; i < binary.size(); ++i) binary[i] = char((i * 37 + 11) % 256);
+  enum Holds { Text, Images, Neither, Gone };
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    Holds holds;
+  } contents[] = {
+      {"board-byte text", "10 PRINT 1\n", Text},
+      {"UTF-8 text", "\xEF\xBB\xBF" "10 A\n", Text},
+      {"UTF-16 text", OVFDModule::DisplayTextToUtf16LE(QStringLiteral(u"\uFEFF10 A\n")), Text},
+      {"an empty file", QByteArray(), Text},
+      {"three memory images", stack, Images},
+      {"a binary", binary, Neither},
+      {"nothing", QByteArray(), Gone},
+  };
+  for (const auto& c : contents) {
+    for (const char* name : {"p.TXT", "p.bas", "p.BIN", "p.js", "p"}) {
+      SCOPED_TRACE(testing::Message() << c.what << " named " << name);
+      const QString path = dir.filePath(QString::fromLatin1(name));
+      QFile::remove(path);
+      if (c.holds != Gone) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+      }
+      for (int row = 0; row < kMemoryRow; ++row) EXPECT_EQ(savesInPlace(row, path), c.holds == Text || c.holds == Gone);
+      EXPECT_EQ(savesInPlace(kMemoryRow, path), c.holds == Images || c.holds == Gone);
+      EXPECT_FALSE(savesInPlace(kHtmlRow, path)) << "an export never writes the document's file";
+    }
+  }
+  EXPECT_FALSE(savesInPlace(3, QString())) << "no file";
+  EXPECT_FALSE(savesInPlace(3, dir.path())) << "a folder";
+}
+
+TEST(DocSave, SaveAsAndScratchNames) {
   EXPECT_EQ(saveAsName(QStringLiteral("prog.TXT"), 3, false), QStringLiteral("prog 3.TXT"));
   EXPECT_EQ(saveAsName(QStringLiteral("game.js"), 2, false), QStringLiteral("game 2.TXT"));
   EXPECT_EQ(saveAsName(QStringLiteral("prog.bin"), 3, true), QStringLiteral("prog 3.bin"));

@@ -8,7 +8,9 @@
 #include "editor/EditDocs.h"
 #include "editor/FindWin.h"
 #include "charset/OVFDModule.h"
+#include "formats/MemoryImage.h"
 #include "formats/ProgramLoad.h"
+#include "platform/AppPlaces.h"
 #include "platform/OnlineUploadPort.h"
 #include "platform/PageLayoutText.h"
 #include "platform/SequenceRunner.h"
@@ -376,11 +378,22 @@ TEST_F(EditDocsTest, TheSaveKeyFollowsTheModifiedFlagBothWays) {
   EXPECT_FALSE(e->FileSave()->isEnabled());
 }
 
-// The upload dialog as the editor sees it: which files it is handed.
+// The upload dialog as the editor sees it: which files it is handed and what they hold while it
+// is open; `during` runs while it is open.
 class RecordingUpload final : public kw::OnlineUploadPort {
 public:
-  void SaveToOnline(QWidget*, const QString& file) override { files << file; }
+  void SaveToOnline(QWidget*, const QString& file) override {
+    files << file;
+    contents << readAll(file);
+    if (during) std::exchange(during, {})();
+  }
+  static QByteArray readAll(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
   QStringList files;
+  QList<QByteArray> contents;
+  std::function<void()> during;
 };
 
 TEST_F(EditDocsTest, OnlineSaveOfANewProgramGoesThroughAScratchFile) {
@@ -390,6 +403,7 @@ TEST_F(EditDocsTest, OnlineSaveOfANewProgramGoesThroughAScratchFile) {
     int kind, row;
     const char* name;
   } cases[] = {{1, 2, "UpTemp.TXT"}, {2, 2, "UpTemp.js"}, {1, DocLogic::kMemoryRow, "UpTemp.bin"}};
+  const QString scratch = kw::places::GetWritableTempFolder().value_or(QStringLiteral("<none>"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     upload.files.clear();
@@ -402,7 +416,10 @@ TEST_F(EditDocsTest, OnlineSaveOfANewProgramGoesThroughAScratchFile) {
     EXPECT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::SaveFile), dialogs) << "no dialog";
     ASSERT_EQ(upload.files.size(), 1);
     EXPECT_EQ(QFileInfo(upload.files.first()).fileName(), QLatin1String(c.name));
-    EXPECT_TRUE(QFile::exists(upload.files.first()));
+    EXPECT_TRUE(upload.files.first().startsWith(scratch + u'/')) << upload.files.first().toStdString();
+    EXPECT_TRUE(OVFDModule::U16toU8(OVFDModule::DecodeProgram(upload.contents.first(), upload.files.first(), 0).text,
+                                    true)
+                    .startsWith(QStringLiteral("10 A")));
     EXPECT_EQ(e->windowTitle(), title);
     delete e;
   }
@@ -415,6 +432,64 @@ TEST_F(EditDocsTest, OnlineSaveOfANewProgramGoesThroughAScratchFile) {
   e->SaveTypePU()->setCurrentIndex(2);
   EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Failed);
   EXPECT_TRUE(upload.files.isEmpty());
+  kw::setOnlineUploadPort(before);
+}
+
+// The scratch file is only the upload's copy: a new program saved online keeps no file and stays
+// unsaved, so closing asks; two editors' uploads each have their own copy, also while both run.
+TEST_F(EditDocsTest, AnOnlineSaveOfANewProgramLeavesItUnsavedAndItsCopyItsOwn) {
+  RecordingUpload upload;
+  kw::OnlineUploadPort* before = kw::setOnlineUploadPort(&upload);
+  for (const int row : {2, 3, DocLogic::kMemoryRow}) {
+    SCOPED_TRACE(row);
+    upload.files.clear();
+    upload.contents.clear();
+    EditWin* one = editor(1, QStringLiteral("10 PRINT \"PRECIOUS ONE\""));
+    EditWin* two = editor(1, QStringLiteral("10 PRINT \"PRECIOUS TWO\""));
+    const QString title = one->windowTitle();
+    QByteArray oneWhileTwoSaved;
+    for (EditWin* e : {one, two}) {
+      e->OnlineCB()->setChecked(true);
+      e->SaveTypePU()->setCurrentIndex(row);
+      editortest::fire(e->CheckDataTimer());
+      ASSERT_TRUE(e->mDirty);
+    }
+    // The second editor's upload starts while the first one's dialog is still open.
+    upload.during = [&] {
+      EditDocs::of(*two)->DoSave();
+      oneWhileTwoSaved = RecordingUpload::readAll(upload.files.first());
+    };
+    EXPECT_EQ(EditDocs::of(*one)->DoSave(), SaveOutcome::Exported) << "uploaded, not saved";
+    ASSERT_EQ(upload.files.size(), 2);
+    EXPECT_NE(upload.files[0], upload.files[1]);
+    for (const QString& copy : upload.files) EXPECT_FALSE(QFileInfo::exists(copy)) << "removed after its upload";
+    EXPECT_EQ(oneWhileTwoSaved, upload.contents[0]) << "the first copy stays as it was while in use";
+    const auto programOf = [&](int i) {
+      // A memory image gives its line back with a line end.
+      return OVFDModule::U16toU8(OVFDModule::DecodeProgram(upload.contents[i], upload.files[i], 0).text, true).trimmed();
+    };
+    EXPECT_EQ(programOf(0), QStringLiteral("10 PRINT \"PRECIOUS ONE\""));
+    EXPECT_EQ(programOf(1), QStringLiteral("10 PRINT \"PRECIOUS TWO\""));
+    for (EditWin* e : {one, two}) {
+      EXPECT_TRUE(e->mFile.isEmpty()) << "the scratch copy is not the document";
+      EXPECT_TRUE(e->mDirty);
+      EXPECT_TRUE(e->mSavedData.isEmpty());
+    }
+    EXPECT_EQ(one->windowTitle(), title);
+
+    // Closing asks, and so does quitting.
+    QPointer<EditWin> held(one);
+    services->fake.clear();
+    services->fake.askAnswers = {kw::MsgResult::Cancel};
+    EXPECT_FALSE(one->close());
+    EXPECT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::Ask), 1);
+    services->fake.askAnswers = {kw::MsgResult::Cancel};
+    EXPECT_TRUE(one->Event_CancelClose(true));
+    EXPECT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::Ask), 2);
+    ASSERT_FALSE(held.isNull());
+    services->fake.clear();
+    closeAll();
+  }
   kw::setOnlineUploadPort(before);
 }
 
@@ -521,6 +596,67 @@ TEST_F(EditDocsTest, ACodeTenInAStringSurvivesEditAndSave) {
   ASSERT_EQ(services->fake.messages().size(), 1);
   EXPECT_TRUE(services->fake.messages().front().contains(QStringLiteral("line 1 of the text (line 10)")))
       << services->fake.messages().front().toStdString();
+}
+
+// A three-slot memory stack under three names, opened, edited and saved in each text form and in
+// Memory, in place and after Save As, judged by reopening the files: a slot goes into the stack in
+// place and every other slot stays byte for byte; a text form asks for a file of its own, and
+// the stack is not written.
+TEST_F(EditDocsTest, ASaveOverAMemoryStackKeepsEverySlotUnlessTheUserChoseANewFile) {
+  const QByteArray programs[] = {"10 PRINT \"SLOT 0\"", "10 PRINT \"SLOT 1\"", "10 PRINT \"SLOT 2\""};
+  const QByteArray stack = OVFDModule::ConvertBasicToMem(programs[2]).bytes + OVFDModule::ConvertBasicToMem(programs[1]).bytes +
+                           OVFDModule::ConvertBasicToMem(programs[0]).bytes;
+  const QString edited = QStringLiteral("10 PRINT \"NEW\"\n");
+  const auto opensAs = [](const QString& file, qint64 slot) {
+    return OVFDModule::U16toU8(OVFDModule::LoadProgram(file, slot).text, true);
+  };
+  int n = 0;
+  for (const char* name : {"st.bas", "st.TXT", "st.bin"}) {
+    for (int row = 0; row <= DocLogic::kMemoryRow; ++row) {
+      for (const bool saveAs : {false, true}) {
+        SCOPED_TRACE(testing::Message() << name << ", row " << row << (saveAs ? ", Save As" : ", Save"));
+        const QString folder = path(QStringLiteral("case%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = QDir(folder).filePath(QString::fromLatin1(name));
+        write(file, stack);
+        EditWin* e = openFile(file);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->SaveTypePU()->currentIndex(), DocLogic::kMemoryRow) << "opened as memory images";
+        ASSERT_EQ(e->listingText(), QString::fromLatin1(programs[0]) + u'\n');
+        e->SaveTypePU()->setCurrentIndex(row);
+        e->setListingText(edited);
+        const bool memory = row == DocLogic::kMemoryRow;
+        const QString chosen = QDir(folder).filePath(memory ? QStringLiteral("new.bin") : QStringLiteral("new.TXT"));
+        services->fake.saveAnswers = {chosen};
+        const int dialogs = services->fake.count(kwtest::FakePlatformServices::Call::SaveFile);
+        EditDocs* docs = EditDocs::of(*e);
+        EXPECT_EQ(saveAs ? docs->DoSaveAs() : docs->DoSave(), SaveOutcome::Saved);
+        EXPECT_TRUE(services->fake.messages().isEmpty()) << services->fake.messages().join(u'|').toStdString();
+        const bool inPlace = memory && !saveAs;
+        ASSERT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::SaveFile) - dialogs, inPlace ? 0 : 1);
+        if (inPlace) {
+          const QByteArray after = readAll(file);
+          ASSERT_EQ(after.size(), 3072);
+          EXPECT_EQ(after.left(2048), stack.left(2048)) << "slots 2 and 1 byte for byte";
+          EXPECT_EQ(opensAs(file, 0), edited);
+          EXPECT_EQ(e->mFile, QFileInfo(file).absoluteFilePath());
+        } else {
+          EXPECT_NE(services->fake.calls.back().saveSpec.suggestedName, QString::fromLatin1(name))
+              << "the dialog does not offer the stack itself";
+          EXPECT_EQ(readAll(file), stack) << "the stack is not written";
+          EXPECT_EQ(opensAs(chosen, 0), edited);
+          EXPECT_EQ(OVFDModule::LoadProgram(chosen, 0).form,
+                    memory ? OVFDModule::ProgramForm::MemoryImage : OVFDModule::ProgramForm::Text);
+          EXPECT_EQ(e->mFile, QFileInfo(chosen).absoluteFilePath());
+          EXPECT_EQ(e->windowTitle(), DocLogic::windowTitle(QFileInfo(chosen).fileName(), e->mWinCount));
+        }
+        for (qint64 slot : {1, 2}) EXPECT_EQ(opensAs(file, slot), QString::fromLatin1(programs[slot]) + u'\n');
+        EXPECT_FALSE(e->mDirty);
+        services->fake.clear();
+        closeAll();
+      }
+    }
+  }
 }
 
 TEST_F(EditDocsTest, SaveAsSuggestsNameWithWindowNumber) {

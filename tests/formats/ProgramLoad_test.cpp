@@ -3,6 +3,7 @@
 
 #include "charset/OVFDModule.h"
 #include "formats/MemoryImage.h"
+#include "formats/ProgramLines.h"
 #include "prefs/PreferClass.h"
 #include "support/FakePlatformServices.h"
 
@@ -187,6 +188,39 @@ TEST_F(ProgramLoad, CodesTenAndThirteenInAnImagesLineStayInTheLine) {
   ASSERT_TRUE(ConvertBasicToMem(QList<QByteArray>{"10 ?\"A\nB\""}).status.ok());
   EXPECT_EQ(LoadOVFD(write(QStringLiteral("codes.bin"), image), 0),
             QStringLiteral(u"\uFEFF10 ?\"A\u010AB\":C=1\u010D:REM X\u010AY\n20 END\n"));
+}
+
+// Each line end is read where it stands: a CR LF is one line end, a lone CR or LF one each, so no
+// file's lines depend on a line end elsewhere in it. Every row opens as the same text with LF
+// line ends alone opens, whatever a line before it left open.
+TEST_F(ProgramLoad, EachLineEndIsReadWhereItStands) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QByteArray lfAlone;
+  };
+  const Case cases[] = {
+      {"one CR LF after a remark", "10 REM MAIN\n20 PRINT \"HI\"\n30 GOTO 20\r\n",
+       "10 REM MAIN\n20 PRINT \"HI\"\n30 GOTO 20\n"},
+      {"one CR LF after an apostrophe", "10 'MAIN\n20 PRINT \"HI\"\r\n30 GOTO 20\n",
+       "10 'MAIN\n20 PRINT \"HI\"\n30 GOTO 20\n"},
+      {"one CR LF after an open string", "10 PRINT \"OPEN\n20 PRINT \"HI\"\n30 END\r\n",
+       "10 PRINT \"OPEN\n20 PRINT \"HI\"\n30 END\n"},
+      {"one CR LF with control bytes after it", "10 A\r\n20 ?\"\x01\"\x02\n30 B\x03\n",
+       "10 A\n20 ?\"\x01\"\x02\n30 B\x03\n"},
+      {"CR, LF and CR LF mixed", "10 A\r20 B\n30 C\r\n40 D\r", "10 A\n20 B\n30 C\n40 D\n"},
+      {"LF CR is two line ends", "10 A\n\r20 B\r\n", "10 A\n\n20 B\n"},
+      {"CR CR LF is two line ends", "10 A\r\r\n20 B\n", "10 A\n\n20 B\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramText mixed = LoadProgram(write(QStringLiteral("mixed.TXT"), c.bytes), 0);
+    const ProgramText plain = LoadProgram(write(QStringLiteral("plain.TXT"), c.lfAlone), 0);
+    ASSERT_TRUE(mixed.status.ok() && plain.status.ok());
+    EXPECT_EQ(units(mixed.text), units(plain.text));
+    EXPECT_EQ(units(LoadOVFD(c.bytes)), units(plain.text)) << "from memory";
+    EXPECT_EQ(ProgramLines(mixed.text), c.lfAlone.split('\n'));
+  }
 }
 
 TEST_F(ProgramLoad, TextPreferenceReadsImageNamesByContent) {

@@ -195,6 +195,42 @@ TEST_F(ProgramSave, MemoryImageThatCannotHoldTheProgramWritesNothing) {
   }
 }
 
+// A text form that would not give a line back names that line, however the lines before it
+// would read: an open string or a remark earlier on changes nothing of which line is lost.
+TEST_F(ProgramSave, ATextFormRefusalNamesTheLineThatWouldNotComeBack) {
+  const QString cr = QString(QChar(0x100 + 13)), lf = QString(QChar(0x100 + 10));
+  struct Case {
+    const char* name;
+    int earlyLine;   // 1-based text line of the line that only looks odd
+    QString early;   // an open string or a remark: it opens again as it is
+    int badLine;     // 1-based text line of the line a form cannot carry
+    QString bad;
+    qint64 kind;
+  };
+  const Case cases[] = {
+      {"open string, then a line ending in code 13, LF form", 14, QStringLiteral("140 PRINT \"OPEN"), 27,
+       QStringLiteral("270 ?\"X") + cr, kSaveBoardLF},
+      {"remark, then a line ending in code 13, LF form", 3, QStringLiteral("30 REM NOTE"), 27,
+       QStringLiteral("270 ?\"X") + cr, kSaveBoardLF},
+      {"open string, then a code 10 outside a string, CR LF form", 14, QStringLiteral("140 PRINT \"OPEN"), 27,
+       QStringLiteral("270 A=1:") + lf + QStringLiteral(":?A"), kSaveBoardCRLF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList lines;
+    for (int i = 1; i <= 30; ++i) lines << QStringLiteral("%1 PRINT %2").arg(i * 10).arg(i);
+    lines[c.earlyLine - 1] = c.early;
+    lines[c.badLine - 1] = c.bad;
+    const QString file = write(QStringLiteral("named.TXT"), "10 OLD\n");
+    fake.clear();
+    EXPECT_FALSE(SaveOVFD(file, lines.join(u'\n') + u'\n', FileTypes1::TXTBASIC().Name, c.kind, true, 1, false, 0));
+    EXPECT_EQ(read(file), QByteArray("10 OLD\n"));
+    ASSERT_EQ(fake.messages().size(), 1);
+    const QString expected = QStringLiteral("line %1 of the text (line %2)").arg(c.badLine).arg(c.badLine * 10);
+    EXPECT_TRUE(fake.messages().front().contains(expected)) << fake.messages().front().toStdString();
+  }
+}
+
 TEST_F(ProgramSave, HtmlPageShowsTheProgramAsTyped) {
   const QString page = QString::fromUtf8(save(QStringLiteral("10 A\n20 B"), kSaveHtml, QStringLiteral("p.html")));
   EXPECT_TRUE(page.contains(QStringLiteral("<p class=\"ovfd\">\n10 A<BR />\n20 B</p>\n<BR />\n")));

@@ -200,10 +200,32 @@ TEST_F(RoundTrip, ControlCodesOpenAsSavedOrTheSaveIsRefusedFirst) {
   EXPECT_GE(refused, 2 * 3 * 3);
 }
 
+// The folder of the real interpreter's slot files (in the test's own data folder).
+QString slotFolder() {
+  return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Pellion Utilities/OrvaneSim");
+}
+
+// Whether the board came up and LOADed slot n.
+bool loadSlot(kwtest::OvProcess& board, int n) {
+  if (!board.readUntil("OK\n")) return false;
+  board.take();
+  board.write("LOAD " + std::to_string(n) + "\n");
+  const bool loaded = board.readUntil("OK\n");
+  board.take();
+  return loaded;
+}
+
+// What RUN prints, up to its "OK" (an error report has none).
+std::string runProgram(kwtest::OvProcess& board) {
+  board.write("RUN\n");
+  board.readUntil("OK\n", 1500);
+  return board.take();
+}
+
 // The board as the judge of memory images: a program saved as an image, LOADed from a slot and
 // RUN, prints what the same program prints when it is typed in (sent) and RUN.
 TEST_F(RoundTrip, TheBoardRunsASavedImageAsItRunsTheTypedProgram) {
-  const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Pellion Utilities/OrvaneSim");
+  const QString folder = slotFolder();
   ASSERT_TRUE(QDir().mkpath(folder));
   int compared = 0;
   for (const CodeProgram& p : codePrograms()) {
@@ -215,25 +237,15 @@ TEST_F(RoundTrip, TheBoardRunsASavedImageAsItRunsTheTypedProgram) {
     QFile::remove(slot);
     ASSERT_EQ(SaveOVFD(slot, p.text, QStringLiteral("MEMTYPE"), kSaveMemImage, true, 1, false, 0), slot);
 
-    // What RUN prints, up to its "OK" (an error report has none).
-    const auto run = [](kwtest::OvProcess& board) {
-      board.write("RUN\n");
-      board.readUntil("OK\n", 1500);
-      return board.take();
-    };
     kwtest::OvProcess board;
-    ASSERT_TRUE(board.readUntil("OK\n"));
-    board.take();
-    board.write("LOAD 7\n");
-    ASSERT_TRUE(board.readUntil("OK\n"));
-    board.take();
-    const std::string fromImage = run(board);
+    ASSERT_TRUE(loadSlot(board, 7));
+    const std::string fromImage = runProgram(board);
 
     board.write("NEW\n");
     ASSERT_TRUE(board.readUntil("OK\n"));
     board.take();
     board.write(U8toASCII(p.text).toStdString());
-    const std::string typed = run(board);
+    const std::string typed = runProgram(board);
     EXPECT_EQ(fromImage, typed);
     // The board's interpreter stops at a tab stored as it stands: "Syntax error".
     if (p.code == 9) {
@@ -244,6 +256,43 @@ TEST_F(RoundTrip, TheBoardRunsASavedImageAsItRunsTheTypedProgram) {
     ++compared;
   }
   EXPECT_EQ(compared, 4);
+}
+
+// A text file with LF line ends and one stray CR LF, opened and saved as a memory image: the board
+// LOADs and RUNs it as it runs the lines typed in.
+TEST_F(RoundTrip, AStrayCrLfChangesNoLineOfTheImageTheBoardRuns) {
+  const QString folder = slotFolder();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const struct {
+    const char* name;
+    QByteArray file;
+    const char* printed;
+  } cases[] = {
+      {"after a remark", "10 REM MAIN\n20 PRINT \"HI\"\n30 END\r\n", "HI\n"},
+      {"after an open string", "10 PRINT \"OPEN\n20 PRINT \"HI\"\n30 END\r\n", "OPEN\nHI\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString text = dir.filePath(QStringLiteral("stray.TXT"));
+    {
+      QFile out(text);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      out.write(c.file);
+    }
+    const ProgramText opened = LoadProgram(text, 0);
+    ASSERT_TRUE(opened.status.ok());
+    const QString slot = folder + QStringLiteral("/6.bin");
+    QFile::remove(slot);
+    ASSERT_EQ(SaveOVFD(slot, U16toU8(opened.text, true), QStringLiteral("MEMTYPE"), kSaveMemImage, true, 1, false, 0),
+              slot);
+
+    kwtest::OvProcess board;
+    ASSERT_TRUE(loadSlot(board, 6));
+    const std::string run = runProgram(board);
+    EXPECT_NE(run.find(c.printed), std::string::npos) << run;
+    board.closeInput();
+    EXPECT_EQ(board.wait(), 0);
+  }
 }
 
 // Files written elsewhere in the UTF-8 form's look, without its mark, stay board bytes.

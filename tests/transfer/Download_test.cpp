@@ -119,7 +119,7 @@ TEST_F(DownloadTest, FailedTransfersShowTheClientsCodeAndOpenNothing) {
     qputenv("PATH", path);
     EXPECT_EQ(win->ErrLV()->text(), c.shown);
     EXPECT_TRUE(win->ErrLV()->styleSheet().contains(QStringLiteral("#FF0000")));
-    EXPECT_EQ(win->DownloadProgress()->value(), 100);
+    EXPECT_EQ(win->DownloadProgress()->value(), 0) << "a failed transfer shows no progress made";
     kwtest::spin(1300);
     EXPECT_TRUE(editors().isEmpty());
     ASSERT_FALSE(win.isNull());
@@ -278,6 +278,7 @@ TEST_F(DownloadTest, AFileOverTheLimitIsStoppedAndKeptNowhere) {
     openWindow();
     download(QStringLiteral("big.txt"));
     EXPECT_EQ(win->ErrLV()->text(), QStringLiteral("Error!!!...#63"));
+    EXPECT_EQ(win->DownloadProgress()->value(), 0) << "a stopped transfer shows no progress made";
     EXPECT_EQ(fake().messages(),
               QStringList{OVFDModule::refusedMessage(QStringLiteral("big.txt"), {OVFDModule::LoadRefusal::TooLarge, {}})});
     EXPECT_FALSE(QFileInfo::exists(QDir(scratch).filePath(QStringLiteral("big.txt"))));

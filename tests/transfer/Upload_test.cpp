@@ -354,17 +354,22 @@ TEST_F(UploadTest, SavingWithTheOnlineBoxOpensTheWindow) {
   online->mFtpURL = QStringLiteral("ftp://site/");
   online->mUpName = QStringLiteral("7.bin");
   QString proposed, file;
+  bool there = false;
   QTimer::singleShot(0, [&] {
     kwtest::waitUntil([] { return dynamic_cast<UpWin*>(QApplication::activeModalWidget()); });
     if (auto* modal = dynamic_cast<UpWin*>(QApplication::activeModalWidget())) {
       proposed = modal->GetUpURL();
       file = modal->mFile;
+      there = QFile::exists(file);
       modal->reject();
     }
   });
   EditDocs::of(*online)->DoSave();
   EXPECT_EQ(proposed, QStringLiteral("ftp://site/7.bin"));
-  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_TRUE(there) << "the copy is there while the window is open";
+  // The copy was the upload's alone: gone with the window, and the program still has no file.
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_TRUE(online->mFile.isEmpty());
 }
 
 }  // namespace
