@@ -6,6 +6,7 @@
 #include "analysis/SyntaxRuleData.h"
 #include "analysis/SyntaxRules.h"
 #include "charset/OVFDModule.h"
+#include "formats/MemoryImage.h"
 
 #include <QRegularExpression>
 
@@ -78,9 +79,12 @@ WideText toWide(const QString& text) {
   WideText out;
   out.text.reserve(board.bytes.size());
   qsizetype done = 0;  // characters taken so far
+  out.origin.reserve(std::size_t(board.bytes.size()) + 1);
   auto takeRun = [&](qsizetype upTo) {
     if (upTo <= done) return;
-    out.text += standIn(out.runs.size());
+    const QString mark = standIn(out.runs.size());
+    out.origin.insert(out.origin.end(), std::size_t(mark.size()), done);  // a surrogate pair past U+FFFF
+    out.text += mark;
     out.runs << unified.mid(done, upTo - done);
     done = upTo;
   };
@@ -93,10 +97,12 @@ WideText toWide(const QString& text) {
       continue;
     }
     takeRun(board.map.charAt(k));
+    out.origin.push_back(board.map.charAt(k));
     out.text += QChar(char16_t(uchar(board.bytes[k])));
     done = std::max(done, board.map.charEnd(k + 1));
   }
   takeRun(board.map.charCount());
+  out.origin.push_back(unified.size());
   return out;
 }
 
@@ -135,6 +141,18 @@ QString fromWide(const QString& wide, const QStringList& runs) {
   }
   out += QStringView(converted).mid(taken);
   return out;
+}
+
+// A stand-in is neither digit nor blank, so the number lies wholly before the first one and
+// everything from there on is text as written.
+std::optional<SourceLine> readLine(const QString& wide, int textLine) {
+  qsizetype cut = 0;
+  while (cut < wide.size() && wide[cut].unicode() < kFirstStandIn) ++cut;
+  const OVFDModule::TypedLine typed = OVFDModule::ReadTypedLine(QStringView(wide).first(cut).toLatin1());
+  if (typed.blank && cut == wide.size()) return std::nullopt;
+  SourceLine line{textLine, typed.number, wide};
+  if (typed.number) line.text = QString::fromLatin1(typed.text) + wide.sliced(cut);
+  return line;
 }
 
 std::vector<Mark> marksOf(const QString& text) {
