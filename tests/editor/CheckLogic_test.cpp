@@ -6,6 +6,8 @@
 #include "support/BoardSession.h"
 #include "support/OvProcess.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -266,6 +268,28 @@ TEST(DebugReplies, VariableRows) {
   EXPECT_EQ(rows->last(), "Z = 0");
   EXPECT_FALSE(DebugLogic::varRows("1,2,3"));
   EXPECT_TRUE(DebugLogic::varRows(vars + ",9,9"));
+}
+
+// The narrow variable list's font leaves every row a 16-bit value can give within the room, in
+// pixel and in point sizes, and a font that fits already stays as it is.
+TEST(DebugReplies, VariableRowFontFitsTheLongestValue) {
+  QFont pixels(QStringLiteral("DejaVu Sans"));
+  pixels.setPixelSize(30);
+  QFont points(QStringLiteral("DejaVu Sans"));
+  points.setPointSizeF(24);
+  for (const QFont& base : {pixels, points}) {
+    for (const int room : {60, 120}) {
+      const QFont font = DebugLogic::varRowFont(base, room);
+      const QFontMetrics m(font);
+      for (int v = 0; v < 26; ++v)
+        for (const char* value : {"-32768", "-28888", "-11111", "32767"}) {
+          const QString row = QChar(u'A' + v) + QStringLiteral(" = ") + QLatin1String(value);
+          EXPECT_LE(m.horizontalAdvance(row), room) << row.toStdString() << " at " << font.toString().toStdString();
+        }
+      EXPECT_LT(QFontInfo(font).pixelSize(), QFontInfo(base).pixelSize());
+      EXPECT_EQ(DebugLogic::varRowFont(font, room), font);
+    }
+  }
 }
 
 TEST(DebugReplies, ProgramLinesInBoardBytes) {
