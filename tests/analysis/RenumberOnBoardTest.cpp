@@ -81,6 +81,10 @@ TEST(RenumberOnBoard, KeepsWhatTheProgramPrintsOrRefuses) {
       {"a label comment on the last line, by GOTO", "10 PRINT \"A\" / 20 GOTO 40 / 30 PRINT \"B\" / 40 '@END", 10, 10,
        nullptr},
       {"two label comments at the end", "10 GOSUB 30 / 20 GOTO 40 / 30 '@A / 40 '@B", 10, 10, nullptr},
+      // Letters of a label are no keyword: REM in one starts no comment.
+      {"a label holding REM", "10 A=0 / 20 @PREMIUM:A=A+1:PRINT A:IF A<3 GOTO 20", 10, 100, nullptr},
+      {"a jump to a label holding REM", "10 GOSUB @REMAIN:GOTO 40 / 20 PRINT 2 / 30 @REMAIN:PRINT 1:RETURN / 40 END",
+       10, 100, nullptr},
       // The board tells labels apart by letter case.
       {"labels differing in letter case", "10 GOTO @b / 20 @B / 30 PRINT 1 / 40 @b / 50 PRINT 2", 10, 10, nullptr},
       {"label lines differing in letter case", "10 GOSUB @a:END / 20 @A:PRINT 1:RETURN / 30 @a:PRINT 2:RETURN", 10, 10,

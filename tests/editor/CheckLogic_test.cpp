@@ -150,6 +150,7 @@ TEST(StaticCheckOnBoard, ProgramsThatRunGetNoFinding) {
       {"FOR after REM", "10 REM FOR EVER / 20 PRINT 1", "1\n"},
       {"a negative LED value in a string", "10 PRINT \"LED -1\":LED 1", "LED -1\n"},
       {"a bracket after REMARK", "10 REMARK ( / 20 PRINT 1", "1\n"},
+      {"REM in a label", "10 FOR I=1 TO 2:GOSUB @REMAIN:NEXT / 20 END / 30 @REMAIN:PRINT I:RETURN", "1\n2\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
