@@ -6,7 +6,6 @@
 #include "analysis/SyntaxRuleData.h"
 #include "analysis/SyntaxRules.h"
 #include "charset/OVFDModule.h"
-#include "formats/MemoryImage.h"
 
 #include <QRegularExpression>
 
@@ -71,7 +70,7 @@ void classify(Jump& jump, QStringView target) {
 
 }  // namespace
 
-WideText toWide(const QString& text) {
+WideText toWide(const QString& text, bool withOrigin) {
   QString unified = text;
   unified.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -79,11 +78,11 @@ WideText toWide(const QString& text) {
   WideText out;
   out.text.reserve(board.bytes.size());
   qsizetype done = 0;  // characters taken so far
-  out.origin.reserve(std::size_t(board.bytes.size()) + 1);
+  if (withOrigin) out.origin.reserve(std::size_t(board.bytes.size()) + 1);
   auto takeRun = [&](qsizetype upTo) {
     if (upTo <= done) return;
     const QString mark = standIn(out.runs.size());
-    out.origin.insert(out.origin.end(), std::size_t(mark.size()), done);  // a surrogate pair past U+FFFF
+    if (withOrigin) out.origin.insert(out.origin.end(), std::size_t(mark.size()), done);  // a pair past U+FFFF
     out.text += mark;
     out.runs << unified.mid(done, upTo - done);
     done = upTo;
@@ -96,13 +95,14 @@ WideText toWide(const QString& text) {
       ++nextBreak;
       continue;
     }
-    takeRun(board.map.charAt(k));
-    out.origin.push_back(board.map.charAt(k));
+    const qsizetype from = board.map.charAt(k);
+    takeRun(from);
+    if (withOrigin) out.origin.push_back(from);
     out.text += QChar(char16_t(uchar(board.bytes[k])));
     done = std::max(done, board.map.charEnd(k + 1));
   }
   takeRun(board.map.charCount());
-  out.origin.push_back(unified.size());
+  if (withOrigin) out.origin.push_back(unified.size());
   return out;
 }
 
@@ -143,18 +143,6 @@ QString fromWide(const QString& wide, const QStringList& runs) {
   return out;
 }
 
-// A stand-in is neither digit nor blank, so the number lies wholly before the first one and
-// everything from there on is text as written.
-std::optional<SourceLine> readLine(const QString& wide, int textLine) {
-  qsizetype cut = 0;
-  while (cut < wide.size() && wide[cut].unicode() < kFirstStandIn) ++cut;
-  const OVFDModule::TypedLine typed = OVFDModule::ReadTypedLine(QStringView(wide).first(cut).toLatin1());
-  if (typed.blank && cut == wide.size()) return std::nullopt;
-  SourceLine line{textLine, typed.number, wide};
-  if (typed.number) line.text = QString::fromLatin1(typed.text) + wide.sliced(cut);
-  return line;
-}
-
 std::vector<Mark> marksOf(const QString& text) {
   std::vector<Mark> marks(std::size_t(text.size()), Mark::Code);
   for (const MarkRule& rule : markRules()) {
@@ -168,9 +156,13 @@ std::vector<Mark> marksOf(const QString& text) {
 }
 
 std::vector<Jump> jumpsOf(const QString& text) {
+  if (!text.contains(QLatin1String("G"), Qt::CaseInsensitive)) return {};
+  return jumpsOf(text, marksOf(text));
+}
+
+std::vector<Jump> jumpsOf(const QString& text, const std::vector<Mark>& marks) {
   std::vector<Jump> jumps;
   if (!text.contains(QLatin1String("G"), Qt::CaseInsensitive)) return jumps;
-  const std::vector<Mark> marks = marksOf(text);
   const auto code = [&marks](qsizetype i) { return marks[std::size_t(i)] == Mark::Code; };
   for (QRegularExpressionMatchIterator it = jumpWord().globalMatch(text); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();

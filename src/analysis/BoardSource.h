@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <optional>
 #include <vector>
 
 namespace RegModule {
@@ -21,23 +20,15 @@ namespace RegModule {
 struct WideText {
   QString text;
   QStringList runs;  // the runs, in the order their stand-ins stand in the text
-  // Where each character of text came from in the text it was made of (line ends unified), and
-  // after the last one that text's length: text [from, to) was written as [origin[from], origin[to]).
+  // Only when asked for: where each character of text came from in the text it was made of
+  // (line ends unified), and after the last one that text's length; text [from, to) was written
+  // as [origin[from], origin[to]).
   std::vector<qsizetype> origin;
 };
 inline constexpr char16_t kFirstStandIn = 0x100;
-WideText toWide(const QString& text);
+WideText toWide(const QString& text, bool withOrigin = false);
 // Wide text (all of it or any piece of it) back to Unicode text, the runs as written.
 QString fromWide(const QString& wide, const QStringList& runs);
-
-// A line of wide text as the board's line editor reads it.
-struct SourceLine {
-  int textLine = 0;              // 1-based line of the text, for messages
-  std::optional<qint64> number;  // as the board's line editor reads it
-  QString text;                  // numbered: what the board keeps after the number; else the line
-};
-// None for a blank line, which is no line at all.
-std::optional<SourceLine> readLine(const QString& wideLine, int textLine);
 
 // What a character of a line is.
 enum class Mark : char { Code, String, Comment };
@@ -60,6 +51,8 @@ struct Jump {
 // to its value as a 16-bit number, so 030 is line 30 and 65546 line 10), one label, or anything
 // else: computed. A jump word inside a string or a comment is text; so is one with nothing after it.
 std::vector<Jump> jumpsOf(const QString& line);
+// The same, with the line's marks (marksOf) already at hand.
+std::vector<Jump> jumpsOf(const QString& line, const std::vector<Mark>& marks);
 
 // The label a line defines: when its text (after the line number, or the whole of an unnumbered
 // line) begins with "@", that "@" and the name after it, which ends at a space, an apostrophe, a

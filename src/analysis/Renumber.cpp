@@ -41,6 +41,25 @@ QString generatedLabel(qint64 number) {
 
 // ---- Lines as the board reads them ----------------------------------------------------------
 
+struct SourceLine {
+  int textLine = 0;              // 1-based line of the text, for messages
+  std::optional<qint64> number;  // as the board's line editor reads it
+  QString text;                  // numbered: what the board keeps after the number; else the line
+};
+
+// A line of wide text read by the board line editor's rule; none for a blank line, which is no
+// line at all. A stand-in is neither digit nor blank, so the number lies wholly before the first
+// one and everything from there on is text as written.
+std::optional<SourceLine> readLine(const QString& wide, int textLine) {
+  qsizetype cut = 0;
+  while (cut < wide.size() && wide[cut].unicode() < kFirstStandIn) ++cut;
+  const OVFDModule::TypedLine typed = OVFDModule::ReadTypedLine(QStringView(wide).first(cut).toLatin1());
+  if (typed.blank && cut == wide.size()) return std::nullopt;
+  SourceLine line{textLine, typed.number, wide};
+  if (typed.number) line.text = QString::fromLatin1(typed.text) + wide.sliced(cut);
+  return line;
+}
+
 std::vector<SourceLine> readLines(const QString& wide) {
   std::vector<SourceLine> lines;
   const Lines split = splitLines(wide);

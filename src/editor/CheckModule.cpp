@@ -6,6 +6,7 @@
 #include "formats/MemoryImage.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -52,30 +53,55 @@ qint64 countMatches(const QRegularExpression& rx, const QString& text) {
   return n;
 }
 
-// A line of the program as the board reads it: its one-byte form, and that form with every
-// character of a string or a comment made a blank, so that words there count for nothing.
-struct ReadLine {
-  QString source;
-  RegModule::WideText wide;
-  std::optional<RegModule::SourceLine> line;
-  std::vector<RegModule::Mark> marks;
-  QString code;
-  explicit ReadLine(const QString& text)
-      : source(text), wide(RegModule::toWide(text)), line(RegModule::readLine(wide.text, 0)), marks(RegModule::marksOf(wide.text)),
-        code(wide.text) {
-    for (qsizetype i = 0; i < code.size(); ++i)
-      if (marks[std::size_t(i)] != RegModule::Mark::Code) code[i] = u' ';
+// The program as the board reads it: its one-byte form, made once for the whole text, and for
+// each line its piece of that form, its marks and its code (the form with every character of a
+// string or a comment made a blank, so that words there count for nothing).
+class BoardReading {
+public:
+  struct Line {
+    qsizetype from = 0;  // where the line begins in the one-byte form
+    QString text;
+    std::vector<RegModule::Mark> marks;
+    QString code;
+  };
+
+  explicit BoardReading(const QString& lfText) : mSource(lfText), mWide(RegModule::toWide(lfText, true)) {
+    // The form keeps every line end where the text has one: a code 10 or 13 within a line
+    // stands in it as written.
+    qsizetype from = 0;
+    for (const QString& text : mWide.text.split(u'\n')) {
+      Line line{from, text, RegModule::marksOf(text), text};
+      for (qsizetype i = 0; i < line.code.size(); ++i)
+        if (line.marks[std::size_t(i)] != RegModule::Mark::Code) line.code[i] = u' ';
+      from += text.size() + 1;
+      mLines.push_back(std::move(line));
+    }
   }
-  // The label the line defines in the form the renumbering writes it ("" none): two spellings
-  // of one board label (half- and full-width kana) are one label.
-  QString label() const {
-    if (!line) return {};
-    return RegModule::fromWide(RegModule::definedLabel(line->text).toString(), wide.runs);
+  // Line k; a blank one past the end (not expected).
+  const Line& line(qsizetype k) const {
+    static const Line blank;
+    return k < qsizetype(mLines.size()) ? mLines[std::size_t(k)] : blank;
   }
-  // Characters [from, to) of the board form as the line was written.
-  QString written(qsizetype from, qsizetype to) const {
-    return source.mid(wide.origin[std::size_t(from)], wide.origin[std::size_t(to)] - wide.origin[std::size_t(from)]);
+  // The label line k defines, in the form the renumbering writes it ("" none), typed being the
+  // line as the board's line editor reads it: two spellings of one board label (half- and
+  // full-width kana) are one label.
+  QString label(qsizetype k, const OVFDModule::TypedLine& typed) const {
+    const QString text = typed.number ? QString::fromLatin1(typed.text) : line(k).text;
+    return RegModule::fromWide(RegModule::definedLabel(text).toString(), mWide.runs);
   }
+  // A piece of the one-byte form (a jump's target) in the form the renumbering writes it.
+  QString boardForm(const QString& piece) const { return RegModule::fromWide(piece, mWide.runs); }
+  // Characters [from, to) of line k's one-byte form as they were written.
+  QString written(qsizetype k, qsizetype from, qsizetype to) const {
+    const std::size_t at = std::size_t(line(k).from);
+    const qsizetype begin = mWide.origin[at + std::size_t(from)];
+    return mSource.mid(begin, mWide.origin[at + std::size_t(to)] - begin);
+  }
+
+private:
+  const QString& mSource;
+  RegModule::WideText mWide;
+  std::vector<Line> mLines;
 };
 
 }  // namespace
@@ -141,9 +167,8 @@ StaticCheckResult StaticCheck(const QString& lfText) {
     starts << s;
     s += line.size() + 1;
   }
-  std::vector<ReadLine> read;
-  read.reserve(std::size_t(lines.size()));
-  for (const QString& line : lines) read.emplace_back(line);
+  const BoardReading board(lfText);
+  QSet<qint64> numbers;  // of the line index, for the jumps
   auto add = [&r](const QString& kind, const QString& line, const QString& message, qint64 start, qint64 len) {
     r.findings.append({kind, line, message, start, len});
     if (kind == kWarning) ++r.warnings;
@@ -154,18 +179,19 @@ StaticCheckResult StaticCheck(const QString& lfText) {
   qint64 previous = 0;
   for (qsizetype k = 0; k < lines.size(); ++k) {
     const QString& L = lines[k];
-    const ReadLine& line = read[std::size_t(k)];
+    const BoardReading::Line& line = board.line(k);
     const qint64 start = starts[k], len = L.size();
     if (L.trimmed().isEmpty()) continue;
     const qsizetype bytes = L.toUtf8().size();
     if (bytes > 200)
       add(kWarning, lineForm(k + 1),
           QStringLiteral("1行が200バイトを超えています (") + QString::number(bytes) + QStringLiteral("B)"), start, len);
-    if (const std::optional<qint64> number = numberedLine(L)) {
+    const OVFDModule::TypedLine typed = OVFDModule::ReadTypedLine(L);
+    if (const std::optional<qint64>& number = typed.number) {
       const qint64 n = *number;
       if (n < 1 || n > 32767) {
         add(kError, QString::number(n), QStringLiteral("行番号が範囲外です (1〜32767)"), start, len);
-      } else if (r.index.find(n) >= 0) {
+      } else if (numbers.contains(n)) {
         add(kError, QString::number(n), QStringLiteral("行番号 ") + QString::number(n) + QStringLiteral(" が重複しています"),
             start, len);
       } else {
@@ -178,15 +204,16 @@ StaticCheckResult StaticCheck(const QString& lfText) {
       r.index.nums << n;
       r.index.starts << start;
       r.index.lens << len;
+      numbers.insert(n);
     }
-    if (const QString label = line.label(); !label.isEmpty()) r.labels << label;
+    if (const QString label = board.label(k, typed); !label.isEmpty()) r.labels << label;
 
     // Quotes and brackets in code: a quote outside a comment opens or closes a string.
     qsizetype quotes = 0;
     qint64 depth = 0;
-    for (qsizetype i = 0; i < line.wide.text.size(); ++i) {
+    for (qsizetype i = 0; i < line.text.size(); ++i) {
       const RegModule::Mark mark = line.marks[std::size_t(i)];
-      const QChar c = line.wide.text[i];
+      const QChar c = line.text[i];
       if (c == u'"' && mark != RegModule::Mark::Comment) ++quotes;
       if (mark != RegModule::Mark::Code) continue;
       if (c == u'(') {
@@ -204,18 +231,18 @@ StaticCheckResult StaticCheck(const QString& lfText) {
   // Second pass: FOR and NEXT counts, jump targets, negative LED and WAIT values, all in code.
   qint64 fors = 0, nexts = 0;
   for (qsizetype k = 0; k < lines.size(); ++k) {
-    const ReadLine& line = read[std::size_t(k)];
+    const BoardReading::Line& line = board.line(k);
     const qint64 start = starts[k], len = lines[k].size();
     fors += countMatches(forRx(), line.code);
     nexts += countMatches(nextRx(), line.code);
-    for (const RegModule::Jump& jump : RegModule::jumpsOf(line.wide.text)) {
-      const QString t = line.written(jump.from, jump.to);
+    for (const RegModule::Jump& jump : RegModule::jumpsOf(line.text, line.marks)) {
+      const QString t = board.written(k, jump.from, jump.to);
       if (jump.kind == RegModule::Jump::Kind::Label) {
-        const QString target = RegModule::fromWide(jump.target, line.wide.runs);
+        const QString target = board.boardForm(jump.target);
         if (std::none_of(r.labels.begin(), r.labels.end(), [&](const QString& l) { return RegModule::sameLabel(target, l); }))
           add(kError, lineForm(k + 1), QStringLiteral("ジャンプ先ラベル ") + t + QStringLiteral(" が見つかりません"), start,
               len);
-      } else if (jump.kind == RegModule::Jump::Kind::Line && r.index.find(jump.line) < 0) {
+      } else if (jump.kind == RegModule::Jump::Kind::Line && !numbers.contains(jump.line)) {
         add(kError, lineForm(k + 1), QStringLiteral("ジャンプ先 ") + t + QStringLiteral(" が見つかりません"), start, len);
       }
     }
