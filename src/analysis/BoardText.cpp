@@ -48,7 +48,7 @@ BoardText toBoardText(QStringView text) {
       bytes = &lineFeed;
     } else {
       bytes = &units.of(u);
-      if (!OVFDModule::isLineEnd(u) && (*bytes == "\n" || *bytes == "\r"))
+      if (bytes->size() == 1 && (bytes->front() == '\n' || bytes->front() == '\r') && !OVFDModule::isLineEnd(u))
         out.inLineBreaks.append(out.bytes.size());
     }
     out.bytes.append(*bytes);

@@ -4,16 +4,12 @@
 // as written.
 #include "analysis/Renumber.h"
 
-#include "analysis/BoardText.h"
-#include "analysis/SyntaxRuleData.h"
-#include "analysis/SyntaxRules.h"
+#include "analysis/BoardSource.h"
 #include "charset/OVFDModule.h"
 #include "formats/MemoryImage.h"
 #include "formats/NumberBase.h"
 #include "platform/AppGlobals.h"
 #include "platform/PlatformServices.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -31,109 +27,12 @@ using Lines = QStringList;
 
 QChar lineFeed() { return AppModule::gLF.isEmpty() ? QChar(u'\n') : AppModule::gLF.at(0); }
 
-// Program text as the renumbering works on it: one character per board byte (U+0000-U+00FF),
-// and for each run of characters the board set cannot hold (or a code 10 or 13 within a line),
-// one stand-in above U+00FF that brings the run back as written. The jump patterns and line numbers are all board bytes, so
-// the stand-ins ride along unchanged in strings and comments.
-struct WideText {
-  QString text;
-  QStringList runs;  // run i stands in the text as standIn(i)
-};
-
-constexpr char32_t kFirstStandIn = 0x100;
-constexpr char32_t kBmpStandIns = 0xD800 - kFirstStandIn;  // then on from U+10000
-
-QString standIn(qsizetype run) {
-  const char32_t code = run < qsizetype(kBmpStandIns) ? kFirstStandIn + char32_t(run)
-                                                      : 0x10000 + char32_t(run - qsizetype(kBmpStandIns));
-  return QString::fromUcs4(&code, 1);
-}
-
-WideText toWide(const QString& text) {
-  QString unified = text;
-  unified.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  const BoardText board = toBoardText(unified);
-  WideText out;
-  out.text.reserve(board.bytes.size());
-  qsizetype done = 0;  // characters taken so far
-  auto takeRun = [&](qsizetype upTo) {
-    if (upTo <= done) return;
-    out.text += standIn(out.runs.size());
-    out.runs << unified.mid(done, upTo - done);
-    done = upTo;
-  };
-  qsizetype nextBreak = 0;  // of board.inLineBreaks
-  for (qsizetype k = 0; k < board.bytes.size(); ++k) {
-    // A code 10 or 13 within a line rides along in a run as written: as a byte it would end
-    // its line, and what follows would be read as a line of its own.
-    if (nextBreak < board.inLineBreaks.size() && board.inLineBreaks[nextBreak] == k) {
-      ++nextBreak;
-      continue;
-    }
-    takeRun(board.map.charAt(k));
-    out.text += QChar(char16_t(uchar(board.bytes[k])));
-    done = std::max(done, board.map.charEnd(k + 1));
-  }
-  takeRun(board.map.charCount());
-  return out;
-}
-
-QString fromBoard(const QByteArray& bytes) {
-  return OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(bytes, true), true);
-}
-
-QString fromWide(const QString& wide, const QStringList& runs) {
-  QByteArray bytes;
-  std::vector<std::pair<qsizetype, qsizetype>> placed;  // byte position, run
-  for (qsizetype i = 0; i < wide.size(); ++i) {
-    const char16_t u = wide[i].unicode();
-    if (u < kFirstStandIn) {
-      bytes += char(u);
-      continue;
-    }
-    char32_t code = u;
-    if (QChar::isHighSurrogate(u) && i + 1 < wide.size()) code = QChar::surrogateToUcs4(u, wide[++i].unicode());
-    const qsizetype run = code >= 0x10000 ? qsizetype(kBmpStandIns) + qsizetype(code - 0x10000)
-                                          : qsizetype(code - kFirstStandIn);
-    if (run < runs.size()) placed.emplace_back(bytes.size(), run);
-  }
-  // The bytes convert in one piece, so strings and comments are told apart as in the whole
-  // text; with LF line ends each byte gives one character, which places the runs.
-  const QString converted = fromBoard(bytes);
-  QString out;
-  qsizetype taken = 0;
-  if (converted.size() != bytes.size()) {
-    // Not expected; piece by piece at least keeps every run in its place.
-    for (const auto& [at, run] : placed) {
-      out += fromBoard(bytes.mid(taken, at - taken)) + runs[run];
-      taken = at;
-    }
-    return out + fromBoard(bytes.mid(taken));
-  }
-  for (const auto& [at, run] : placed) {
-    out += QStringView(converted).mid(taken, at - taken);
-    out += runs[run];
-    taken = at;
-  }
-  out += QStringView(converted).mid(taken);
-  return out;
-}
-
 Lines splitLines(const QString& text) { return text.split(lineFeed()); }
 
 // n + step without wrapping around; a number past the board's range is refused later anyway.
 qint64 advance(qint64 n, qint64 step) {
   qint64 next;
   return __builtin_add_overflow(n, step, &next) ? std::numeric_limits<qint64>::max() : next;
-}
-
-char16_t asciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
-
-bool sameLabel(QStringView a, QStringView b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](QChar x, QChar y) {
-           return asciiLower(x.unicode()) == asciiLower(y.unicode());
-         });
 }
 
 QString generatedLabel(qint64 number) {
@@ -208,114 +107,7 @@ std::optional<QString> orderProblem(const std::vector<SourceLine>& lines) {
   return std::nullopt;
 }
 
-// ---- Strings and comments, as the colouring rules see them ----------------------------------
-
-enum class Mark : char { Code, String, Comment };
-
-struct MarkRule {
-  QRegularExpression re;
-  int group;
-  Mark mark;
-};
-
-// The string and comment rules of the board's dialect, in the colouring's order.
-const std::vector<MarkRule>& markRules() {
-  static const std::vector<MarkRule> rules = [] {
-    std::vector<MarkRule> out;
-    for (const RuleData::RuleRow& row : RuleData::rules(1)) {
-      if (row.type != kTokSTRING && row.type != kTokREM) continue;
-      out.push_back({QRegularExpression(RuleData::pattern(row), kRuleOptions), row.group,
-                     row.type == kTokSTRING ? Mark::String : Mark::Comment});
-    }
-    return out;
-  }();
-  return rules;
-}
-
-// What each character of a line's text is, as the colouring paints it (a later rule's mark
-// replaces an earlier one's).
-std::vector<Mark> marksOf(const QString& text) {
-  std::vector<Mark> marks(std::size_t(text.size()), Mark::Code);
-  for (const MarkRule& rule : markRules()) {
-    for (QRegularExpressionMatchIterator it = rule.re.globalMatch(text); it.hasNext();) {
-      const QRegularExpressionMatch m = it.next();
-      if (m.capturedStart(rule.group) < 0) continue;
-      std::fill(marks.begin() + m.capturedStart(rule.group), marks.begin() + m.capturedEnd(rule.group), rule.mark);
-    }
-  }
-  return marks;
-}
-
 // ---- Jumps ----------------------------------------------------------------------------------
-
-struct Jump {
-  enum class Kind { Line, Label, Computed };
-  Kind kind = Kind::Computed;
-  qsizetype word = 0;          // where GOTO, GOSUB or GSB begins
-  qsizetype from = 0, to = 0;  // the target, blanks around it excluded
-  QString target;              // as written
-  qint64 line = 0;             // Line: the line number the board goes to
-  OVFDModule::NumTarget form = OVFDModule::kNumToDec;  // Line: how the target is written
-};
-
-const QRegularExpression& jumpWord() {
-  static const QRegularExpression re(QStringLiteral("GOTO|GOSUB|GSB"), QRegularExpression::CaseInsensitiveOption);
-  return re;
-}
-
-bool isLabelChar(char16_t c) {
-  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' ||
-         (c >= 0x80 && c < kFirstStandIn);
-}
-
-// A target is one number literal (the board goes to its value as a 16-bit number, so 030 is line
-// 30 and 65546 line 10), one label, or an expression: computed.
-void classify(Jump& jump, QStringView target) {
-  if (target.startsWith(u'@') && target.size() > 1 &&
-      std::all_of(target.begin() + 1, target.end(), [](QChar c) { return isLabelChar(c.unicode()); })) {
-    jump.kind = Jump::Kind::Label;
-    return;
-  }
-  if (std::any_of(target.begin(), target.end(), [](QChar c) { return c.unicode() > 0xFF; })) return;
-  const QByteArray literal = target.toLatin1();
-  if (const std::optional<quint64> value = OVFDModule::LiteralValue(literal)) {
-    jump.kind = Jump::Kind::Line;
-    jump.line = qint16(quint16(*value & 0xFFFF));
-    jump.form = OVFDModule::LiteralForm(literal);
-  }
-}
-
-// The jumps of a line's text: what follows GOTO, GOSUB or GSB up to the end of its statement (a
-// colon, a comment, ELSE or the end of the line). A jump word inside a string or a comment is
-// text; so is a jump word with nothing after it.
-std::vector<Jump> jumpsOf(const QString& text) {
-  std::vector<Jump> jumps;
-  if (!text.contains(QLatin1String("G"), Qt::CaseInsensitive)) return jumps;
-  const std::vector<Mark> marks = marksOf(text);
-  const auto code = [&marks](qsizetype i) { return marks[std::size_t(i)] == Mark::Code; };
-  for (QRegularExpressionMatchIterator it = jumpWord().globalMatch(text); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    if (!code(m.capturedStart())) continue;
-    qsizetype from = m.capturedEnd(), to = from;
-    while (to < text.size() && marks[std::size_t(to)] != Mark::Comment && !(code(to) && text[to] == u':')) ++to;
-    for (qsizetype e = from; (e = text.indexOf(QLatin1String("ELSE"), e, Qt::CaseInsensitive)) >= 0 && e < to; ++e) {
-      if (!code(e)) continue;
-      to = e;
-      break;
-    }
-    while (from < to && text[from] == u' ') ++from;
-    while (to > from && text[to - 1] == u' ') --to;
-    if (from == to) continue;
-    Jump jump;
-    jump.word = m.capturedStart();
-    jump.from = from;
-    jump.to = to;
-    jump.target = text.sliced(from, to - from);
-    classify(jump, jump.target);
-    jumps.push_back(jump);
-  }
-  return jumps;
-}
 
 // What becomes of one target: written anew, kept as written (no text), or a refusal.
 struct NewTarget {
@@ -413,6 +205,44 @@ RenumResult writeLines(const QString& input, const WideText& wide, const std::ve
   return {fromWide(joined, wide.runs), RenumStatus::Ok, {}};
 }
 
+// A line of a renumbering in line-number mode, before the numbers are given.
+struct Planned {
+  const SourceLine* line = nullptr;
+  QString label;         // the label whose jumps go to this line ("" none)
+  QString text;          // what is written after its number
+  bool dropped = false;  // a label line deleted: its jumps go to the line after it
+};
+
+// A dropped line after the last kept one has no line after it to send its jumps to. The last of
+// those that anything jumps to (by number, or as the first line of its label) stays, as the
+// comment it is, and the ones before it send their jumps to it.
+void keepLastLanding(std::vector<Planned>& plan) {
+  std::size_t tail = plan.size();
+  while (tail > 0 && plan[tail - 1].dropped) --tail;
+  if (tail == plan.size()) return;
+  std::set<qint64> numbers;
+  QStringList labels;
+  for (const Planned& p : plan) {
+    if (p.dropped) continue;
+    for (const Jump& jump : jumpsOf(p.text)) {
+      if (jump.kind == Jump::Kind::Line) numbers.insert(jump.line);
+      if (jump.kind == Jump::Kind::Label) labels << jump.target;
+    }
+  }
+  const auto jumpedTo = [&](std::size_t i) {
+    const Planned& p = plan[i];
+    if (p.line->number && numbers.contains(*p.line->number)) return true;
+    if (p.label.isEmpty() || !labels.contains(p.label)) return false;
+    return std::find_if(plan.begin(), plan.end(), [&](const Planned& q) { return sameLabel(p.label, q.label); }) ==
+           plan.begin() + qsizetype(i);
+  };
+  for (std::size_t i = plan.size(); i-- > tail;) {
+    if (!jumpedTo(i)) continue;
+    plan[i].dropped = false;
+    return;
+  }
+}
+
 void report(const RenumResult& result) {
   if (result.status == RenumStatus::Ok) return;
   kw::platform().beep();
@@ -436,28 +266,58 @@ RenumResult renumber(const QString& text, const RenumOptions& o) {
     return {text, RenumStatus::Unnumbered, unnumberedMessage()};
   if (const std::optional<QString> why = orderProblem(lines)) return {text, RenumStatus::Unsafe, *why};
 
+  // In line-number mode a label line, or a label comment standing for one, names the line its
+  // jumps go to. One that runs nothing is made a comment, or deleted; one that runs statements
+  // (after its first colon) keeps them, and deleting labels takes the label off their front.
   const bool deleting = !o.labelMode && o.deleteLabels;
+  std::vector<Planned> plan;
+  plan.reserve(lines.size());
+  for (const SourceLine& line : lines) {
+    Planned p{&line, {}, line.text};
+    if (!o.labelMode) {
+      if (line.number) {
+        if (line.text.startsWith(u'\'')) p.label = definedLabel(QStringView(line.text).sliced(1)).toString();
+        p.dropped = deleting && !p.label.isEmpty();
+      } else if (const QStringView label = definedLabel(line.text); !label.isEmpty()) {
+        p.label = label.toString();
+        const QStringView statements = labelStatementsOf(line.text);
+        if (statements.isEmpty()) {
+          p.text = u'\'' + line.text;
+          p.dropped = deleting;
+        } else if (deleting) {
+          p.text = statements.toString();
+        }
+      }
+    }
+    plan.push_back(std::move(p));
+  }
+  keepLastLanding(plan);
+
+  // Kept lines take the new numbers; a dropped line's jumps go to the line after it.
+  std::vector<std::optional<qint64>> numbers(plan.size());
+  qint64 n = o.start;
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    if (plan[i].dropped) continue;
+    const std::optional<qint64>& old = plan[i].line->number;
+    const bool renumbered = !old || *old >= o.fromLine;
+    numbers[i] = renumbered ? n : *old;
+    if (renumbered) n = advance(n, o.step);
+  }
+  for (std::size_t i = plan.size(); i-- > 1;)
+    if (plan[i - 1].dropped) numbers[i - 1] = numbers[i];
   Renumbering r;
   std::vector<OutLine> out;
-  qint64 n = o.start;
-  for (const SourceLine& line : lines) {
-    // A label line, or a label comment standing for one. A deleted one's jumps go to the line
-    // after it, which takes its number.
-    const bool label = line.number ? line.text.startsWith(QLatin1String("'@")) : line.text.startsWith(u'@');
-    const bool renumbered = !line.number || *line.number >= o.fromLine;
-    const qint64 number = renumbered ? n : *line.number;
-    if (line.number) r.lines[*line.number] = number;
-    if (label && !o.labelMode) r.labels.emplace_back(line.number ? line.text.mid(1) : line.text, number);
-    if (label && deleting) continue;
-    const bool comment = label && !line.number && !o.labelMode;
-    out.push_back({&line, number, comment ? QStringLiteral("'") + line.text : line.text});
-    if (renumbered) n = advance(n, o.step);
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    if (!numbers[i]) continue;  // dropped after every kept line, and jumped to by nothing
+    if (plan[i].line->number) r.lines[*plan[i].line->number] = *numbers[i];
+    if (!plan[i].label.isEmpty()) r.labels.emplace_back(plan[i].label, *numbers[i]);
+    if (!plan[i].dropped) out.push_back({plan[i].line, numbers[i], plan[i].text});
   }
   return writeLines(text, wide, out, r, [&](const Jump& jump, const SourceLine& line) -> NewTarget {
     if (jump.kind == Jump::Kind::Line) return followLine(jump, line, r);
-    // A label: in label mode it stays; else it becomes the number of its label line, if any.
+    // A label: in label mode it stays; else it becomes the number of its first label line, if any.
     const auto it = std::find_if(r.labels.begin(), r.labels.end(), [&](const auto& label) {
-      return sameLabel(label.first, jump.target);
+      return sameLabel(jump.target, label.first);
     });
     if (it == r.labels.end()) return {};
     return {QString::number(it->second), {}};
@@ -517,10 +377,11 @@ RenumResult removeLineNumbers(const QString& text) {
     texts << (labelComment ? rewritten.text.mid(1) : rewritten.text);
   }
   // A label that already stands on a line of its own (left by an earlier removal, kept through a
-  // renumbering as a label comment) is not written a second time, in whatever letter case.
+  // renumbering as a label comment) is not written a second time; one in another letter case is
+  // another label.
   std::erase_if(targets, [&](qint64 target) {
     const QString label = generatedLabel(target);
-    return std::any_of(texts.begin(), texts.end(), [&](const QString& line) { return sameLabel(line, label); });
+    return std::any_of(texts.begin(), texts.end(), [&](const QString& line) { return sameLabel(label, line); });
   });
 
   QString out;

@@ -38,8 +38,10 @@ struct RenumOptions {
 QString unnumberedMessage();
 
 // Renumbers text from options.start in options.step from line options.fromLine on; unnumbered
-// lines get numbers, empty lines go, label lines become label comments (or go, with
-// deleteLabels), and jumps to numbers and labels follow. Refuses a step or start below 1, a
+// lines get numbers, empty lines go, and jumps to numbers and labels follow. Outside label mode a
+// label line that runs nothing becomes a label comment (or goes, with deleteLabels, its jumps
+// going to the line after it; the last such line jumped to stays when no line follows it); a
+// label line that runs statements keeps them, its label taken off with deleteLabels. Refuses a step or start below 1, a
 // from-line below 0 or above the start, (Unnumbered) an unnumbered line when the from-line is
 // above 1, and (Unsafe) whatever the board would then run differently. No dialog: see RegRenum2.
 RenumResult renumber(const QString& text, const RenumOptions& options);
@@ -51,7 +53,7 @@ RenumResult renumberPlain(const QString& text, qint64 step);
 
 // Removes the line numbers: each numeric jump target becomes a generated label "@LV" + the
 // number (at least four digits), written on a line of its own before the line that had the
-// number (unless a line holds that label already, in any letter case); label comments become
+// number (unless a line holds that label already, in the same letter case); label comments become
 // label lines. Refuses (Unsafe) a program whose lines the board orders otherwise than the text,
 // and one with a computed jump target, which no label can follow.
 RenumResult removeLineNumbers(const QString& text);

@@ -2,8 +2,10 @@
 // dialects. Duplicates and the order of alternatives are kept as they are: an alternation takes
 // the first alternative that matches, so "WAITMS" ahead of "WAIT" makes the whole word one match,
 // and a longer word that begins with a shorter one always stands before it (CHR$ before CH).
-// A comment begins only outside quotes: the comment rules skip whole strings from the line's
-// start and paint from the first comment sign after them, so "it's" stays a string. The script
+// A comment begins only outside quotes and labels: the comment rules skip whole strings and
+// labels from the line's start and paint from the first comment sign after them, so "it's"
+// stays a string and @REMAIN a label (its name ends at a blank, a colon or an apostrophe, as the
+// board reads it; taken whole, so no REM within it is tried). The script
 // dialect writes its names whole, so its word rules take whole words only (else is no "ls").
 // The script rule of "function" and "return" ends at "return": a closing brace after it would
 // colour "return" only where a brace follows.
@@ -46,7 +48,7 @@ constexpr RuleRow kOrvRules[] = {
     {R"re(\[.+?\])re", Ctx::None, "", kTokARRAY, Paint::Setting, 0, 0, 0},  // 24
     {R"re(@\w+)re", Ctx::None, "", kTokDEC, Paint::Setting, 0, 0, 0},  // 25
     {R"re(".*?("|$))re", Ctx::None, "", kTokSTRING, Paint::Setting, 0, 0, 0},  // 26
-    {R"re(^(?:[^"\n]|"[^"\n]*")*?(('|REM).*)$)re", Ctx::None, "", kTokREM, Paint::Setting, 0, 0, 1},  // 27
+    {R"re(^(?:[^"\n@]|"[^"\n]*"|@[^ :'"\n]*+)*?(('|REM).*)$)re", Ctx::None, "", kTokREM, Paint::Setting, 0, 0, 1},  // 27
 };
 
 constexpr RuleRow kFenRules[] = {
@@ -96,7 +98,7 @@ constexpr RuleRow kTovRules[] = {
     {R"re(\[.+?\])re", Ctx::None, "", kTokARRAY, Paint::Setting, 0, 0, 0},  // 23
     {R"re(@\w+)re", Ctx::None, "", kTokDEC, Paint::Setting, 0, 0, 0},  // 24
     {R"re(".*?("|$))re", Ctx::None, "", kTokSTRING, Paint::Setting, 0, 0, 0},  // 25
-    {R"re(^(?:[^"\n]|"[^"\n]*")*?(('|REM).*)$)re", Ctx::None, "", kTokREM, Paint::Setting, 0, 0, 1},  // 26
+    {R"re(^(?:[^"\n@]|"[^"\n]*"|@[^ :'"\n]*+)*?(('|REM).*)$)re", Ctx::None, "", kTokREM, Paint::Setting, 0, 0, 1},  // 26
 };
 
 // clang-format on

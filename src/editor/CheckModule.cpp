@@ -1,11 +1,12 @@
 // The program check's reckoning: no widget, no file, no process.
 #include "editor/CheckModule.h"
 
-#include "analysis/BoardCase.h"
+#include "analysis/BoardSource.h"
 #include "charset/OVFDModule.h"
 #include "formats/MemoryImage.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -32,23 +33,12 @@ qint64 finish(qint64 negAcc, bool negative) {
 
 QString lineForm(qsizetype k) { return QString::number(k) + QStringLiteral("行目"); }
 
-QString labelOf(const QString& rest) {
-  QString label = rest.section(u' ', 0, 0);
-  label = label.section(u':', 0, 0);
-  return label.toUpper();
-}
-
 const QRegularExpression& forRx() {
   static const QRegularExpression rx(QStringLiteral("\\bFOR\\b"), QRegularExpression::CaseInsensitiveOption);
   return rx;
 }
 const QRegularExpression& nextRx() {
   static const QRegularExpression rx(QStringLiteral("\\bNEXT\\b"), QRegularExpression::CaseInsensitiveOption);
-  return rx;
-}
-const QRegularExpression& jumpRx() {
-  static const QRegularExpression rx(QStringLiteral("\\b(?:GO\\s*TO|GO\\s*SUB|GSB)\\s*([0-9]+|@[A-Za-z0-9_]+)"),
-                                     QRegularExpression::CaseInsensitiveOption);
   return rx;
 }
 const QRegularExpression& ledWaitRx() {
@@ -63,25 +53,56 @@ qint64 countMatches(const QRegularExpression& rx, const QString& text) {
   return n;
 }
 
-// The code part of a line: before the first apostrophe outside a string literal.
-QString codePart(const QString& line) {
-  bool inString = false;
-  for (qsizetype i = 0; i < line.size(); ++i) {
-    const QChar c = line[i];
-    if (c == u'"') inString = !inString;
-    else if (!inString && c == u'\'') return line.left(i);
-  }
-  return line;
-}
+// The program as the board reads it: its one-byte form, made once for the whole text, and for
+// each line its piece of that form, its marks and its code (the form with every character of a
+// string or a comment made a blank, so that words there count for nothing).
+class BoardReading {
+public:
+  struct Line {
+    qsizetype from = 0;  // where the line begins in the one-byte form
+    QString text;
+    std::vector<RegModule::Mark> marks;
+    QString code;
+  };
 
-// Whether a REM (in either case) at i of line starts a comment. The line is read as it stands:
-// capitalising it first would shift every position after a character whose capital is longer.
-bool remEndsCode(const QString& line, qsizetype i) {
-  if (!BoardCase::sameText(QStringView(line).mid(i, 3), u"REM")) return false;
-  const bool beforeOk = i == 0 || line[i - 1] == u' ' || line[i - 1] == u':' || isDigit(line[i - 1]);
-  const bool afterOk = i + 3 >= line.size() || line[i + 3] == u' ' || line[i + 3] == u':';
-  return beforeOk && afterOk;
-}
+  explicit BoardReading(const QString& lfText) : mSource(lfText), mWide(RegModule::toWide(lfText, true)) {
+    // The form keeps every line end where the text has one: a code 10 or 13 within a line
+    // stands in it as written.
+    qsizetype from = 0;
+    for (const QString& text : mWide.text.split(u'\n')) {
+      Line line{from, text, RegModule::marksOf(text), text};
+      for (qsizetype i = 0; i < line.code.size(); ++i)
+        if (line.marks[std::size_t(i)] != RegModule::Mark::Code) line.code[i] = u' ';
+      from += text.size() + 1;
+      mLines.push_back(std::move(line));
+    }
+  }
+  // Line k; a blank one past the end (not expected).
+  const Line& line(qsizetype k) const {
+    static const Line blank;
+    return k < qsizetype(mLines.size()) ? mLines[std::size_t(k)] : blank;
+  }
+  // The label line k defines, in the form the renumbering writes it ("" none), typed being the
+  // line as the board's line editor reads it: two spellings of one board label (half- and
+  // full-width kana) are one label.
+  QString label(qsizetype k, const OVFDModule::TypedLine& typed) const {
+    const QString text = typed.number ? QString::fromLatin1(typed.text) : line(k).text;
+    return RegModule::fromWide(RegModule::definedLabel(text).toString(), mWide.runs);
+  }
+  // A piece of the one-byte form (a jump's target) in the form the renumbering writes it.
+  QString boardForm(const QString& piece) const { return RegModule::fromWide(piece, mWide.runs); }
+  // Characters [from, to) of line k's one-byte form as they were written.
+  QString written(qsizetype k, qsizetype from, qsizetype to) const {
+    const std::size_t at = std::size_t(line(k).from);
+    const qsizetype begin = mWide.origin[at + std::size_t(from)];
+    return mSource.mid(begin, mWide.origin[at + std::size_t(to)] - begin);
+  }
+
+private:
+  const QString& mSource;
+  RegModule::WideText mWide;
+  std::vector<Line> mLines;
+};
 
 }  // namespace
 
@@ -146,6 +167,8 @@ StaticCheckResult StaticCheck(const QString& lfText) {
     starts << s;
     s += line.size() + 1;
   }
+  const BoardReading board(lfText);
+  QSet<qint64> numbers;  // of the line index, for the jumps
   auto add = [&r](const QString& kind, const QString& line, const QString& message, qint64 start, qint64 len) {
     r.findings.append({kind, line, message, start, len});
     if (kind == kWarning) ++r.warnings;
@@ -156,20 +179,19 @@ StaticCheckResult StaticCheck(const QString& lfText) {
   qint64 previous = 0;
   for (qsizetype k = 0; k < lines.size(); ++k) {
     const QString& L = lines[k];
+    const BoardReading::Line& line = board.line(k);
     const qint64 start = starts[k], len = L.size();
-    const QString T = L.trimmed();
-    if (T.isEmpty()) continue;
+    if (L.trimmed().isEmpty()) continue;
     const qsizetype bytes = L.toUtf8().size();
     if (bytes > 200)
       add(kWarning, lineForm(k + 1),
           QStringLiteral("1行が200バイトを超えています (") + QString::number(bytes) + QStringLiteral("B)"), start, len);
     const OVFDModule::TypedLine typed = OVFDModule::ReadTypedLine(L);
-    const std::optional<qint64>& number = typed.number;
-    if (number) {
+    if (const std::optional<qint64>& number = typed.number) {
       const qint64 n = *number;
       if (n < 1 || n > 32767) {
         add(kError, QString::number(n), QStringLiteral("行番号が範囲外です (1〜32767)"), start, len);
-      } else if (r.index.find(n) >= 0) {
+      } else if (numbers.contains(n)) {
         add(kError, QString::number(n), QStringLiteral("行番号 ") + QString::number(n) + QStringLiteral(" が重複しています"),
             start, len);
       } else {
@@ -182,58 +204,49 @@ StaticCheckResult StaticCheck(const QString& lfText) {
       r.index.nums << n;
       r.index.starts << start;
       r.index.lens << len;
-      const QString rest = OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(typed.text, true), true).trimmed();
-      if (rest.startsWith(u'@')) {
-        const QString label = labelOf(rest);
-        if (!label.isEmpty()) r.labels << label;
-      }
-    } else if (T.startsWith(u'@')) {
-      const QString label = labelOf(T);
-      if (!label.isEmpty()) r.labels << label;
+      numbers.insert(n);
     }
+    if (const QString label = board.label(k, typed); !label.isEmpty()) r.labels << label;
 
-    bool inString = false;
+    // Quotes and brackets in code: a quote outside a comment opens or closes a string.
+    qsizetype quotes = 0;
     qint64 depth = 0;
-    for (qsizetype i = 0; i < L.size(); ++i) {
-      const QChar c = L[i];
-      if (c == u'"') {
-        inString = !inString;
-        continue;
-      }
-      if (inString) continue;
-      if (c == u'\'') break;
-      if (remEndsCode(L, i)) break;
+    for (qsizetype i = 0; i < line.text.size(); ++i) {
+      const RegModule::Mark mark = line.marks[std::size_t(i)];
+      const QChar c = line.text[i];
+      if (c == u'"' && mark != RegModule::Mark::Comment) ++quotes;
+      if (mark != RegModule::Mark::Code) continue;
       if (c == u'(') {
         ++depth;
       } else if (c == u')') {
         if (--depth < 0) break;
       }
     }
-    if (inString)
+    if (quotes % 2 != 0)
       add(kError, lineForm(k + 1), QStringLiteral("文字列の \" が閉じられていません"), start, len);
     else if (depth != 0)
       add(kError, lineForm(k + 1), QStringLiteral("括弧 () の対応が一致していません"), start, len);
   }
 
-  // Second pass: FOR and NEXT counts, jump targets, negative LED and WAIT values.
+  // Second pass: FOR and NEXT counts, jump targets, negative LED and WAIT values, all in code.
   qint64 fors = 0, nexts = 0;
   for (qsizetype k = 0; k < lines.size(); ++k) {
-    const QString C = codePart(lines[k]);
+    const BoardReading::Line& line = board.line(k);
     const qint64 start = starts[k], len = lines[k].size();
-    if (C.isEmpty()) continue;
-    fors += countMatches(forRx(), C);
-    nexts += countMatches(nextRx(), C);
-    for (auto it = jumpRx().globalMatch(C); it.hasNext();) {
-      const QString t = it.next().captured(1);
-      if (t.startsWith(u'@')) {
-        if (!r.labels.contains(t.toUpper()))
+    fors += countMatches(forRx(), line.code);
+    nexts += countMatches(nextRx(), line.code);
+    for (const RegModule::Jump& jump : RegModule::jumpsOf(line.text, line.marks)) {
+      const QString t = board.written(k, jump.from, jump.to);
+      if (jump.kind == RegModule::Jump::Kind::Label) {
+        const QString target = board.boardForm(jump.target);
+        if (std::none_of(r.labels.begin(), r.labels.end(), [&](const QString& l) { return RegModule::sameLabel(target, l); }))
           add(kError, lineForm(k + 1), QStringLiteral("ジャンプ先ラベル ") + t + QStringLiteral(" が見つかりません"), start,
               len);
-      } else if (r.index.find(lineNumberOf(t).value_or(0)) < 0) {
+      } else if (jump.kind == RegModule::Jump::Kind::Line && !numbers.contains(jump.line)) {
         add(kError, lineForm(k + 1), QStringLiteral("ジャンプ先 ") + t + QStringLiteral(" が見つかりません"), start, len);
       }
     }
-    const QRegularExpressionMatch led = ledWaitRx().match(C);
+    const QRegularExpressionMatch led = ledWaitRx().match(line.code);
     if (led.hasMatch())
       add(kWarning, lineForm(k + 1), led.captured(1) + QStringLiteral(" に負の値が指定されています"), start, len);
   }

@@ -38,7 +38,7 @@ struct StaticCheckResult {
   qint64 errors = 0;
   qint64 warnings = 0;
   LineIndex index;
-  QStringList labels;  // upper case, with the leading "@"
+  QStringList labels;  // with the leading "@", compared exactly as the board compares them
 };
 
 // A jump target written as a number: a field matching [+-]?[0-9]+(\.[0-9]+)? as a whole,
@@ -57,7 +57,9 @@ QString toLF(const QString& text);
 // The numbered lines of an LF text (each line's first field read by numberedLine).
 LineIndex buildLineIndex(const QString& lfText);
 
-// The static check of an LF text.
+// The static check of an LF text. Lines, strings, comments, jumps and labels are read as the
+// board reads them (RegModule's reading, which the renumbering shares): words in strings and
+// comments count for nothing, and a computed jump target is not checked.
 StaticCheckResult StaticCheck(const QString& lfText);
 
 // What a simulator check run printed.

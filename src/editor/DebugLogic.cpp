@@ -4,6 +4,8 @@
 #include "charset/OVFDModule.h"
 #include "charset/RbtModule.h"
 
+#include <QFontMetrics>
+
 namespace DebugLogic {
 
 void Reception::feed(QByteArrayView chunk, const Handler& handler) {
@@ -41,18 +43,45 @@ Reply classify(QByteArrayView line) {
   return {};
 }
 
+namespace {
+
+QString varRow(int variable, const QString& value) { return QChar(u'A' + variable) + QStringLiteral(" = ") + value; }
+
+}  // namespace
+
 std::optional<QStringList> varRows(QByteArrayView payload) {
   const QList<QByteArray> fields = payload.toByteArray().split(',');
   if (fields.size() < 26) return std::nullopt;
   QStringList nonZero, zero;
   for (int i = 0; i < 26; ++i) {
-    const QString letter(QChar(u'A' + i));
     if (CheckModule::numericPrefix(fields[i]) != 0)
-      nonZero << letter + QStringLiteral(" = ") + QString::fromLatin1(fields[i]);
+      nonZero << varRow(i, QString::fromLatin1(fields[i]));
     else
-      zero << letter + QStringLiteral(" = 0");
+      zero << varRow(i, QStringLiteral("0"));
   }
   return nonZero + zero;
+}
+
+QFont varRowFont(QFont base, int room) {
+  // The longest row: the widest letter with -32768 in the widest digits.
+  const auto longest = [](const QFont& font) {
+    const QFontMetrics m(font);
+    const auto widest = [&m](char16_t from, char16_t to) {
+      char16_t best = from;
+      for (char16_t c = from; c <= to; ++c)
+        if (m.horizontalAdvance(QChar(c)) > m.horizontalAdvance(QChar(best))) best = c;
+      return QChar(best);
+    };
+    return m.horizontalAdvance(varRow(widest(u'A', u'Z').unicode() - u'A', u'-' + QString(5, widest(u'0', u'9'))));
+  };
+  // A pixel (or half a point) at a time: a few steps from any usual size.
+  const bool pixels = base.pixelSize() > 0;
+  while (longest(base) > room) {
+    if (pixels ? base.pixelSize() <= 1 : base.pointSizeF() <= 1) break;
+    if (pixels) base.setPixelSize(base.pixelSize() - 1);
+    else base.setPointSizeF(base.pointSizeF() - 0.5);
+  }
+  return base;
 }
 
 EndStatus endStatus(QByteArrayView payload) {

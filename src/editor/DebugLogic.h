@@ -5,6 +5,7 @@
 #include "editor/CheckModule.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,9 @@ Reply classify(QByteArrayView line);
 // The rows of the variable list for a DBG_VARS payload: the non-zero values first, then the
 // zero ones, each alphabetically; none (leave the list) with fewer than 26 fields.
 std::optional<QStringList> varRows(QByteArrayView payload);
+// The variable list is narrow: base, or base made smaller, so that every row a 16-bit value can
+// give is at most room pixels wide.
+QFont varRowFont(QFont base, int room);
 
 // The end of a run: the status text and whether it is an error.
 struct EndStatus {

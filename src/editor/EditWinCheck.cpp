@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTemporaryFile>
 #include <QTreeWidget>
@@ -302,10 +304,20 @@ bool EditWin::ProcessDebugLine(QByteArrayView line) {
     case DebugLogic::ReplyKind::Vars: {
       const std::optional<QStringList> rows = DebugLogic::varRows(reply.payload);
       if (!rows) return true;
+      // The list is narrow: its rows take the window's own font, as small as it takes for the
+      // longest value to show whole beside the scroll bar its 26 rows bring, within the margins
+      // the style keeps on either side of a row's text.
+      const int margin = mVlb->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mVlb) + 1;
+      const int bar = mVlb->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mVlb->verticalScrollBar());
+      QFont rowFont = DebugLogic::varRowFont(font(), mVlb->maximumViewportSize().width() - bar - 2 * margin);
+      rowFont.setResolveMask(QFont::AllPropertiesResolved);  // no part of it taken from the list's font
       mVlb->clear();
       QList<QTreeWidgetItem*> items;
       items.reserve(rows->size());
-      for (const QString& row : *rows) items << new QTreeWidgetItem({row});
+      for (const QString& row : *rows) {
+        items << new QTreeWidgetItem({row});
+        items.back()->setFont(0, rowFont);
+      }
       mVlb->addTopLevelItems(items);
       return true;
     }

@@ -69,6 +69,10 @@ TEST_F(Colouring, RulesPaintTheirTypes) {
       {"binary", 1, "10 A=`101", {{"`101", BIN}}},
       {"array reference", 1, "10 A=[I+1]", {{"[I+1]", ARR}}},
       {"label after GOTO", 1, "10 GOTO @LOOP", {{"@LOOP", DEC}}},
+      // REM in a label's name starts no comment; an apostrophe after a label does.
+      {"REM in a label", 1, "10 GOSUB @REMAIN:A=1 'X", {{"@REMAIN", DEC}, {"A", VAR, 17}, {"'X", REM}}},
+      {"REM in a label line", 3, "@PREMIUM:LED 1 REM X", {{"@PREMIUM", DEC}, {"REM X", REM}}},
+      {"comment after a label", 1, "@L'top", {{"'top", REM}}},
       {"micro:bit word", 1, "10 showNumber 5", {{"showNumber", 0xCD6906}}},
       {"lower case", 1, "10 print a", {{"print", kCmdLight}, {"a", VAR}}},
       {"script comment", 2, "a=1 // x", {{"// x", REM}}},

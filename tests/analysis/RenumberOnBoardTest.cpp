@@ -1,6 +1,6 @@
 // Renumbering judged by the board: each program runs in the real Orvane_App before and after
-// RENUM, and after DENUM then RENUM, and prints the same; or the renumbering is refused with a
-// message and the text comes back unchanged.
+// RENUM (keeping label lines as comments and deleting them), and after DENUM then RENUM, and
+// prints the same; or the renumbering is refused with a message and the text comes back unchanged.
 #include "analysis/Renumber.h"
 
 #include "charset/OVFDModule.h"
@@ -73,6 +73,23 @@ TEST(RenumberOnBoard, KeepsWhatTheProgramPrintsOrRefuses) {
        7, 3, nullptr},
       {"lower case and glued words", "10 a=2:goto30 / 20 print \"no\" / 30 print a:gosub 40:end / 40 ?\"sub\":return",
        10, 10, nullptr},
+      // A label line runs the statements after its first colon; the board skips the rest.
+      {"a label line holding statements", "10 A=0 / 20 @L:A=A+1:PRINT A / 30 IF A<3 GOTO @L", 10, 10, nullptr},
+      {"a label statement before the colon", "10 A=1 / 20 @L A=5:PRINT A / 30 A=A+1:IF A<3 GOTO @L", 10, 10, nullptr},
+      {"a label comment on the last line, by GOSUB", "10 PRINT \"A\" / 20 GOSUB 40 / 30 END / 40 '@SUB", 10, 10,
+       nullptr},
+      {"a label comment on the last line, by GOTO", "10 PRINT \"A\" / 20 GOTO 40 / 30 PRINT \"B\" / 40 '@END", 10, 10,
+       nullptr},
+      {"two label comments at the end", "10 GOSUB 30 / 20 GOTO 40 / 30 '@A / 40 '@B", 10, 10, nullptr},
+      // Letters of a label are no keyword: REM in one starts no comment.
+      {"a label holding REM", "10 A=0 / 20 @PREMIUM:A=A+1:PRINT A:IF A<3 GOTO 20", 10, 100, nullptr},
+      {"a jump to a label holding REM", "10 GOSUB @REMAIN:GOTO 40 / 20 PRINT 2 / 30 @REMAIN:PRINT 1:RETURN / 40 END",
+       10, 100, nullptr},
+      // The board tells labels apart by letter case.
+      {"labels differing in letter case", "10 GOTO @b / 20 @B / 30 PRINT 1 / 40 @b / 50 PRINT 2", 10, 10, nullptr},
+      {"label lines differing in letter case", "10 GOSUB @a:END / 20 @A:PRINT 1:RETURN / 30 @a:PRINT 2:RETURN", 10, 10,
+       nullptr},
+      {"a generated label in another case", "10 @lv0030 / 20 GOTO 30 / 30 PRINT 1", 10, 10, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,7 +107,9 @@ TEST(RenumberOnBoard, KeepsWhatTheProgramPrintsOrRefuses) {
       }
       EXPECT_EQ(runOnBoard(result.text), before) << result.text.toStdString();
     };
-    judge("RENUM", program, renumber(program, {false, c.step, c.start, 1, false}), c.refusal);
+    for (const bool deleteLabels : {true, false})
+      judge(deleteLabels ? "RENUM deleting labels" : "RENUM keeping labels", program,
+            renumber(program, {false, c.step, c.start, 1, deleteLabels}), c.refusal);
     const RenumResult denumbered = removeLineNumbers(program);
     if (denumbered.status != RenumStatus::Ok) {
       EXPECT_TRUE(c.refusal) << "DENUM refused a program RENUM keeps: " << denumbered.message.toStdString();

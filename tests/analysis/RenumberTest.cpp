@@ -50,6 +50,28 @@ TEST(Renumber, FullFormTable) {
       {"@LOOP / PRINT 1 / GOTO @LOOP", false, 10, 10, 1, false, "10 '@LOOP / 20 PRINT 1 / 30 GOTO 10"},
       {"10 '@LOOP / 20 PRINT 1 / 30 GOTO 10", false, 10, 100, 1, false, "100 '@LOOP / 110 PRINT 1 / 120 GOTO 100"},
       {"@LOOP / PRINT 1 / GOTO @LOOP", false, 10, 10, 1, true, "10 PRINT 1 / 20 GOTO 10"},
+      // A label line runs what follows its first colon: that stays, numbered, and its label's
+      // jumps go to it. Deleting labels takes the label statement off the front.
+      {"A=0 / @L:A=A+1:PRINT A / IF A<3 GOTO @L", false, 10, 10, 1, true, "10 A=0 / 20 A=A+1:PRINT A / 30 IF A<3 GOTO 20"},
+      {"A=0 / @L:A=A+1:PRINT A / IF A<3 GOTO @L", false, 10, 10, 1, false,
+       "10 A=0 / 20 @L:A=A+1:PRINT A / 30 IF A<3 GOTO 20"},
+      {"@L A=5:PRINT A / GOTO @L", false, 10, 10, 1, true, "10 PRINT A / 20 GOTO 10"},
+      {"@L:'again / GOTO @L", false, 10, 10, 1, true, "10 'again / 20 GOTO 10"},
+      {"@L:  / PRINT 1 / GOTO @L", false, 10, 10, 1, true, "10 PRINT 1 / 20 GOTO 10"},
+      {"@L 'the top / PRINT 1 / GOTO @L", false, 10, 10, 1, false, "10 '@L 'the top / 20 PRINT 1 / 30 GOTO 10"},
+      // A deleted label line with nothing after it stays, as a comment, when something jumps to
+      // it; the last such one is enough for every jump before it.
+      {"10 PRINT \"A\" / 20 GOSUB 40 / 30 END / 40 '@SUB", false, 10, 10, 1, true,
+       "10 PRINT \"A\" / 20 GOSUB 40 / 30 END / 40 '@SUB"},
+      {"GOTO @END / PRINT 1 / @END", false, 10, 10, 1, true, "10 GOTO 30 / 20 PRINT 1 / 30 '@END"},
+      {"10 PRINT 1 / 20 '@X / @Y", false, 10, 10, 1, true, "10 PRINT 1"},
+      {"GOTO @A / @A / @B", false, 10, 10, 1, true, "10 GOTO 20 / 20 '@A"},
+      {"GOSUB @A:GOTO @B / @A / @B", false, 10, 10, 1, true, "10 GOSUB 20:GOTO 20 / 20 '@B"},
+      // A deleted line keeping its number still sends its jumps to the line after it.
+      {"10 GOTO 20 / 20 '@L / 30 PRINT 1", false, 10, 50, 50, true, "10 GOTO 30 / 30 PRINT 1"},
+      // Labels are told apart by letter case, as the board tells them.
+      {"@a / @A / GOTO @A", false, 10, 10, 1, false, "10 '@a / 20 '@A / 30 GOTO 20"},
+      {"@a:A=1 / @A:A=2 / GOTO @A", false, 10, 10, 1, true, "10 A=1 / 20 A=2 / 30 GOTO 20"},
       // Targets that name no line of the program stay as written.
       {"10 GOTO 0 / 20 GOTO 40000", false, 10, 100, 1, false, "100 GOTO 0 / 110 GOTO 40000"},
       {"10 GOTO 99", false, 10, 100, 1, false, "100 GOTO 99"},
@@ -203,8 +225,9 @@ TEST(LineNumberRemoval, Table) {
       {"10 @X / 20 GOTO 12345 / 12345 END", "@X / GOTO @LV12345 / @LV12345 / END"},
       {"10 GOTO / 20 PRINT 1", "GOTO / PRINT 1"},
       {"10 PRINT \"GOTO 10\" / 20 A ' GOTO 10", "PRINT \"GOTO 10\" / A ' GOTO 10"},
-      // A label line already there counts in any letter case.
-      {"@lv0010 / 10 PRINT 1 / 20 GOTO 10", "@lv0010 / PRINT 1 / GOTO @LV0010"},
+      // A label line already there counts in the same letter case only: the board tells labels
+      // apart by case.
+      {"@lv0010 / 10 PRINT 1 / 20 GOTO 10", "@lv0010 / @LV0010 / PRINT 1 / GOTO @LV0010"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);

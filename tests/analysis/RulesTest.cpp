@@ -101,7 +101,7 @@ TEST(RuleTables, RuleDataIsByteExact) {
       {R"~(\[.+?\])~", 7, kTokARRAY, &gArraycolor, 0, 0, 0},  // 24
       {R"~(@\w+)~", 4, kTokDEC, &gNumcolor, 0, 0, 0},  // 25
       {R"~(".*?("|$))~", 9, kTokSTRING, &gStringcolor, 0, 0, 0},  // 26
-      {R"~(^(?:[^"\n]|"[^"\n]*")*?(('|REM).*)$)~", 35, kTokREM, &gRemcolor, 0, 0, 1},  // 27
+      {R"~(^(?:[^"\n@]|"[^"\n]*"|@[^ :'"\n]*+)*?(('|REM).*)$)~", 49, kTokREM, &gRemcolor, 0, 0, 1},  // 27
   };
   const ExpectedRule kScript[] = {
       {R"~([0-9]\d*)~", 8, kTokDEC, &gNumcolor, 0, 0, 0},  // 1
@@ -149,7 +149,7 @@ TEST(RuleTables, RuleDataIsByteExact) {
       {R"~(\[.+?\])~", 7, kTokARRAY, &gArraycolor, 0, 0, 0},  // 23
       {R"~(@\w+)~", 4, kTokDEC, &gNumcolor, 0, 0, 0},  // 24
       {R"~(".*?("|$))~", 9, kTokSTRING, &gStringcolor, 0, 0, 0},  // 25
-      {R"~(^(?:[^"\n]|"[^"\n]*")*?(('|REM).*)$)~", 35, kTokREM, &gRemcolor, 0, 0, 1},  // 26
+      {R"~(^(?:[^"\n@]|"[^"\n]*"|@[^ :'"\n]*+)*?(('|REM).*)$)~", 49, kTokREM, &gRemcolor, 0, 0, 1},  // 26
   };
 
   // Twelve settings told apart by their colours, so each rule shows which one it reads.

@@ -2,11 +2,25 @@
 #include "editor/CheckModule.h"
 #include "editor/DebugLogic.h"
 
+#include "charset/OVFDModule.h"
+#include "support/BoardSession.h"
 #include "support/OvProcess.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using CheckModule::CheckFinding;
+
+namespace CheckModule {
+// A finding as a failing test shows it.
+void PrintTo(const CheckFinding& f, std::ostream* os) {
+  *os << "{" << f.kind.toStdString() << ", " << f.line.toStdString() << ", " << f.message.toStdString() << ", "
+      << f.start << ", " << f.length << "}";
+}
+}  // namespace CheckModule
 
 namespace {
 
@@ -35,22 +49,41 @@ TEST(StaticCheck, FindingsByCase) {
       {"too high", QStringLiteral("40000 A"), {{E, "40000", QStringLiteral("行番号が範囲外です (1〜32767)"), 0, 7}}},
       {"open string", QStringLiteral("10 PRINT \"A("),
        {{E, QStringLiteral("1行目"), QStringLiteral("文字列の \" が閉じられていません"), 0, 12}}},
-      {"REMARK is no comment", QStringLiteral("10 REMARK ("),
-       {{E, QStringLiteral("1行目"), QStringLiteral("括弧 () の対応が一致していません"), 0, 11}}},
+      // The board reads a keyword from its first letters, so REMARK is REM and a comment.
+      {"REMARK is a comment", QStringLiteral("10 REMARK ("), {}},
+      {"a quote in a comment", QStringLiteral("10 A=(1) 'say \"hi"), {}},
       {"REM is", QStringLiteral("10 REM (\n20 A=1:REM (\n30 '("), {}},
       // A graphic character whose Unicode capital is two characters long (U+01F0) leaves the
       // REM after it where it is.
       {"graphics before REM", QStringLiteral("10 ?\"") + QString(5, QChar(0x1F0)) + QStringLiteral("\":REM (\n20 A=1:rem ("),
        {}},
-      {"jump in a string", QStringLiteral("10 PRINT \"GOTO 99\""),
-       {{E, QStringLiteral("1行目"), QStringLiteral("ジャンプ先 99 が見つかりません"), 0, 18}}},
+      {"jump in a string", QStringLiteral("10 PRINT \"GOTO 99\""), {}},
+      {"jump after REM", QStringLiteral("10 REM GOTO 99"), {}},
+      {"computed jump", QStringLiteral("10 GOSUB 5*10"), {}},
+      // A target is read as the board reads it: its value as a 16-bit number, in any base.
+      {"hexadecimal target", QStringLiteral("10 GOTO #1E"),
+       {{E, QStringLiteral("1行目"), QStringLiteral("ジャンプ先 #1E が見つかりません"), 0, 11}}},
+      {"hexadecimal target found", QStringLiteral("10 GOTO #1E\n30 END"), {}},
       {"jump after an apostrophe", QStringLiteral("10 ' GOTO 99"), {}},
       {"missing label", QStringLiteral("10 GOSUB @END"),
        {{E, QStringLiteral("1行目"), QStringLiteral("ジャンプ先ラベル @END が見つかりません"), 0, 13}}},
-      {"label in other case", QStringLiteral("10 GOSUB @END\n20 @end"), {}},
-      {"label after colon form", QStringLiteral("10 GOTO @LOOP\n20 @loop:PRINT 1"), {}},
+      // Labels compare as the board compares them: exactly, letter case and all.
+      {"label in other case", QStringLiteral("10 GOSUB @END\n20 @end"),
+       {{E, QStringLiteral("1行目"), QStringLiteral("ジャンプ先ラベル @END が見つかりません"), 0, 13}}},
+      {"label after colon form", QStringLiteral("10 GOTO @LOOP\n20 @LOOP:PRINT 1"), {}},
+      {"label after colon form in other case", QStringLiteral("10 GOTO @LOOP\n20 @loop:PRINT 1"),
+       {{E, QStringLiteral("1行目"), QStringLiteral("ジャンプ先ラベル @LOOP が見つかりません"), 0, 13}}},
+      {"kana label", QStringLiteral("10 GOTO @\uFF71\uFF72\n20 @\uFF71\uFF72"), {}},
+      {"kana label in both widths", QStringLiteral("10 GOTO @\u30A2\u30A4\n20 @\uFF71\uFF72"), {}},
+      {"kana label missing", QStringLiteral("10 GOTO @\uFF71\uFF72\n20 @\uFF71"),
+       {{E, QStringLiteral("1行目"), QStringLiteral("ジャンプ先ラベル @\uFF71\uFF72 が見つかりません"), 0, 11}}},
+      // The board keeps a blank after the number's own one: that line is no label line.
+      {"label after two blanks", QStringLiteral("10 GOTO @L\n20  @L"),
+       {{E, QStringLiteral("1行目"), QStringLiteral("ジャンプ先ラベル @L が見つかりません"), 0, 10}}},
       {"one LED/WAIT warning", QStringLiteral("10 LED -1:WAIT -2"),
        {{W, QStringLiteral("1行目"), QStringLiteral("LED に負の値が指定されています"), 0, 17}}},
+      {"FOR and NEXT in strings and comments", QStringLiteral("10 PRINT \"FOR\":REM NEXT\n20 ' FOR"), {}},
+      {"LED in a string", QStringLiteral("10 PRINT \"LED -1\""), {}},
       {"FOR and NEXT counted by word",
        QStringLiteral("10 FOR I=1 TO 2\n20 FOR J=1 TO 2\n30 NEXT\n40 FORMAT\n50 NEXTX"),
        {{W, "-", QStringLiteral("FOR (2) と NEXT (1) の数が一致していません"), 0, 0}}},
@@ -67,8 +100,10 @@ TEST(StaticCheck, FindingsByCase) {
       {"glued and repeated", QStringLiteral("10 A\n10B"),
        {{E, "10", QStringLiteral("行番号 10 が重複しています"), 5, 3}}},
       {"glued label line", QStringLiteral("10@TOP\n20 GOTO @TOP"), {}},
+      // 40000 is no line the board can keep, and as a 16-bit number the jump goes to -25536.
       {"a jump to a line out of range", QStringLiteral("10 GOTO 40000\n40000 A"),
-       {{E, "40000", QStringLiteral("行番号が範囲外です (1〜32767)"), 14, 7}}},
+       {{E, "40000", QStringLiteral("行番号が範囲外です (1〜32767)"), 14, 7},
+        {E, QStringLiteral("1行目"), QStringLiteral("ジャンプ先 40000 が見つかりません"), 0, 13}}},
   };
   for (const StaticCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,7 +121,48 @@ TEST(StaticCheck, LineIndexAndLabels) {
   EXPECT_EQ(r.index.nums, (QList<qint64>{10, 20, 10, 10}));
   EXPECT_EQ(r.index.starts, (QList<qint64>{0, 6, 18, 23}));
   EXPECT_EQ(r.index.lens, (QList<qint64>{4, 11, 4, 6}));
-  EXPECT_EQ(r.labels, (QStringList{"@TOP", "@FREE"}));
+  EXPECT_EQ(r.labels, (QStringList{"@Top", "@free"}));
+}
+
+// The board as the judge of the static check: each program runs on the real Orvane_App to its
+// end, printing what it should, and the check finds nothing in it.
+TEST(StaticCheckOnBoard, ProgramsThatRunGetNoFinding) {
+  const struct {
+    const char* name;
+    const char* program;  // lines with " / " between them
+    const char* printed;
+  } cases[] = {
+      {"a jump word in a string", "10 PRINT \"GOTO 99\"", "GOTO 99\n"},
+      {"a jump word after REM", "10 REM GOSUB 99 / 20 PRINT 1", "1\n"},
+      {"a jump word after an apostrophe", "10 PRINT 1:' GOSUB 99", "1\n"},
+      {"a computed target", "10 GOTO 5*10 / 20 PRINT 1 / 50 PRINT 2", "2\n"},
+      {"a computed subroutine", "10 A=2:GOSUB A*20 / 20 END / 40 PRINT 4:RETURN", "4\n"},
+      {"a target past 65535", "10 GOTO 65556 / 15 PRINT 1 / 20 PRINT 2", "2\n"},
+      {"IF without THEN before an assignment", "10 A=0 / 20 IF A=0 B=2 / 30 PRINT B", "2\n"},
+      {"IF without THEN, with ELSE", "10 IF 1 A=2 ELSE A=3 / 20 PRINT A", "2\n"},
+      {"IF without THEN on INKEY", "10 IF INKEY()=0 B=3 / 20 PRINT B", "3\n"},
+      {"IF without THEN, nested", "10 A=1 / 20 IF A>0 IF A<5 B=7 / 30 PRINT B", "7\n"},
+      {"a kana label", "10 GOTO @\uFF71\uFF72 / 20 PRINT 1 / 30 @\uFF71\uFF72:PRINT 2", "2\n"},
+      {"labels differing only in letter case",
+       "10 GOSUB @a:END / 20 @A:PRINT 1:RETURN / 30 @a:PRINT 2:RETURN", "2\n"},
+      {"FOR in a string", "10 PRINT \"FOR\"", "FOR\n"},
+      {"NEXT in a string", "10 FOR I=1 TO 2:PRINT I:NEXT / 20 PRINT \"NEXT\"", "1\n2\nNEXT\n"},
+      {"FOR after REM", "10 REM FOR EVER / 20 PRINT 1", "1\n"},
+      {"a negative LED value in a string", "10 PRINT \"LED -1\":LED 1", "LED -1\n"},
+      {"a bracket after REMARK", "10 REMARK ( / 20 PRINT 1", "1\n"},
+      {"REM in a label", "10 FOR I=1 TO 2:GOSUB @REMAIN:NEXT / 20 END / 30 @REMAIN:PRINT I:RETURN", "1\n2\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString program = QString::fromUtf8(c.program).replace(QStringLiteral(" / "), QStringLiteral("\n"));
+    QTemporaryDir home;
+    kwtest::BoardSession board(home.path().toStdString());
+    ASSERT_TRUE(board.started());
+    board.type(OVFDModule::U8toASCII(program).toStdString());
+    ASSERT_EQ(board.run(), c.printed) << "the program itself does not run as it should";
+    const CheckModule::StaticCheckResult r = CheckModule::StaticCheck(program);
+    EXPECT_EQ(r.findings, QList<CheckFinding>{});
+  }
 }
 
 TEST(CheckNumbers, LineNumberReading) {
@@ -193,6 +269,28 @@ TEST(DebugReplies, VariableRows) {
   EXPECT_EQ(rows->last(), "Z = 0");
   EXPECT_FALSE(DebugLogic::varRows("1,2,3"));
   EXPECT_TRUE(DebugLogic::varRows(vars + ",9,9"));
+}
+
+// The narrow variable list's font leaves every row a 16-bit value can give within the room, in
+// pixel and in point sizes, and a font that fits already stays as it is.
+TEST(DebugReplies, VariableRowFontFitsTheLongestValue) {
+  QFont pixels(QStringLiteral("DejaVu Sans"));
+  pixels.setPixelSize(30);
+  QFont points(QStringLiteral("DejaVu Sans"));
+  points.setPointSizeF(24);
+  for (const QFont& base : {pixels, points}) {
+    for (const int room : {60, 120}) {
+      const QFont font = DebugLogic::varRowFont(base, room);
+      const QFontMetrics m(font);
+      for (int v = 0; v < 26; ++v)
+        for (const char* value : {"-32768", "-28888", "-11111", "32767"}) {
+          const QString row = QChar(u'A' + v) + QStringLiteral(" = ") + QLatin1String(value);
+          EXPECT_LE(m.horizontalAdvance(row), room) << row.toStdString() << " at " << font.toString().toStdString();
+        }
+      EXPECT_LT(QFontInfo(font).pixelSize(), QFontInfo(base).pixelSize());
+      EXPECT_EQ(DebugLogic::varRowFont(font, room), font);
+    }
+  }
 }
 
 TEST(DebugReplies, ProgramLinesInBoardBytes) {

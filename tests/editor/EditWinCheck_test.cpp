@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
 #include <csignal>
@@ -301,6 +303,42 @@ TEST_F(DebugTest, StepsThroughAProgram) {
   EXPECT_FALSE(w->ContBB()->isEnabled());
   EXPECT_EQ(vars(w).size(), 26);
   EXPECT_TRUE(kwtest::waitUntil([&] { return processGone(pid); }, 5000));
+}
+
+// The variable list is narrow; each row still shows its value whole, the longest a 16-bit value
+// can be included, whether or not the token lists have given the list the board's font. The
+// judge is the list's own item delegate.
+TEST_F(DebugTest, TheVariableListShowsEveryValueWhole) {
+  QString program = QStringLiteral("10 A=-32768");
+  for (char16_t v = u'B'; v <= u'Z'; ++v) program += QStringLiteral(":%1=A").arg(QChar(v));
+  program += QStringLiteral("\n20 END");
+  CharModule::registerBoardFonts();
+  for (const bool tokenLists : {false, true}) {
+    SCOPED_TRACE(tokenLists ? "after the token lists were built" : "before");
+    EditWin* w = editor(program);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    if (tokenLists) editortest::fire(w->SyntaxAnalizeTimer());
+    w->DebugBB()->click();
+    ASSERT_TRUE(stoppedAt(w, 10));
+    w->vlb()->clear();
+    w->StepBB()->click();
+    ASSERT_TRUE(stoppedAt(w, 20));
+    QTreeWidget* list = w->vlb();
+    ASSERT_EQ(vars(w).first(), QStringLiteral("A = -32768"));
+    const int shown = std::min(list->columnWidth(0), list->viewport()->width() - list->header()->sectionViewportPosition(0));
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.font = list->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+      const QModelIndex index = list->model()->index(row, 0);
+      EXPECT_LE(list->itemDelegate(index)->sizeHint(option, index).width(), shown)
+          << index.data().toString().toStdString() << " in " << list->font().family().toStdString();
+    }
+    w->DebugBB()->click();
+    delete w;
+  }
 }
 
 TEST_F(DebugTest, HowRunsEnd) {

@@ -22,12 +22,14 @@ struct Shot {
   const char* name;
   int kind;
   bool smallest;  // at the window's minimum size, else at its default size
+  bool debugVars;  // the variable list as the debugger fills it, with the longest values
 };
 const Shot kShots[] = {
-    {"editor-orvane.png", 1, false},
-    {"editor-orvane-smallest.png", 1, true},
-    {"editor-fennick.png", 2, false},
-    {"editor-tovrik.png", 3, false},
+    {"editor-orvane.png", 1, false, false},
+    {"editor-orvane-smallest.png", 1, true, false},
+    {"editor-orvane-debugger.png", 1, false, true},
+    {"editor-fennick.png", 2, false, false},
+    {"editor-tovrik.png", 3, false, false},
 };
 
 QStringList shotNames() {
@@ -58,6 +60,11 @@ TEST_F(EditorScreens, TakeThePictures) {
     fire(w->SyntaxAnalizeTimer());
     w->FreeLV()->setText(EditLogic::freeText(1024, 25165824));
     w->CheckMsgST()->setText(CheckModule::summarise(0, 0, QStringLiteral("1000")).text);
+    if (s.debugVars) {
+      QByteArray vars = "DBG_VARS:-32768";
+      for (int v = 1; v < 26; ++v) vars += ",-32768";
+      w->ProcessDebugLine(vars);
+    }
     if (s.smallest) w->setContentSize(EditWin::kMinWidth, EditWin::kMinHeight);
     // The token list shown below the text.
     w->imSplitter1_SplitterMoved(0, 0);
