@@ -1,0 +1,457 @@
+// The places a running command may have reached, moved on by each byte of its output.
+#include "monitor/RunFollower.h"
+
+#include "simulator/BoardScreen.h"
+
+#include <string_view>
+
+namespace monitor {
+
+namespace {
+
+using Bytes = RunFollower::Bytes;
+
+bool reads(Bytes bytes, std::uint8_t one, std::uint8_t c) {
+  const bool digit = c >= '0' && c <= '9';
+  switch (bytes) {
+    case Bytes::One: return c == one;
+    case Bytes::Number: return digit || c == '-';
+    case Bytes::Spaced: return digit || c == '-' || c == ' ';
+    case Bytes::Hex: return digit || (c >= 'A' && c <= 'F');
+    case Bytes::Binary: return c == '0' || c == '1';
+    case Bytes::Any: return true;
+    case Bytes::Text: return c >= 32 && c != 127;  // what an INPUT's prompt ends with
+  }
+  return false;
+}
+
+Bytes bytesOf(Piece::Class cls) {
+  switch (cls) {
+    case Piece::Class::Number: return Bytes::Number;
+    case Piece::Class::Spaced: return Bytes::Spaced;
+    case Piece::Class::Hex: return Bytes::Hex;
+    case Piece::Class::Binary: return Bytes::Binary;
+    case Piece::Class::Any: return Bytes::Any;
+  }
+  return Bytes::Any;
+}
+
+}  // namespace
+
+int RunFollower::add(const Node& node) {
+  mNodes.push_back(node);
+  return int(mNodes.size()) - 1;
+}
+
+void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& program) {
+  mNodes.clear();
+  using Kind = Node::Kind;
+  const auto pass = [this](bool check = false) {
+    Node n;
+    n.check = check;
+    return add(n);
+  };
+  const auto byte = [this](Bytes bytes, std::uint8_t one = 0, bool loop = false) {
+    Node n;
+    n.kind = Kind::Byte;
+    n.bytes = bytes;
+    n.one = one;
+    n.loop = loop;
+    return add(n);
+  };
+  // Links from to to: a byte's next place, or one more jump.
+  const auto link = [this](int from, int to) {
+    Node& n = mNodes[std::size_t(from)];
+    if (n.kind == Kind::Pass) n.jumps.push_back(to);
+    else n.next = to;
+  };
+  const auto textChain = [&](int from, std::string_view text) {
+    for (const char c : text) {
+      const int b = byte(Bytes::One, std::uint8_t(c));
+      link(from, b);
+      from = b;
+    }
+    return from;
+  };
+  const auto terminal = [this](Kind kind) {
+    Node n;
+    n.kind = kind;
+    return add(n);
+  };
+
+  // The board's own ends: the prompt, an error report (the message, alone or with the line
+  // number it names), the silent ends.
+  const int end = terminal(Kind::End);
+  const int reset = terminal(Kind::Reset);
+  const int directOk = terminal(Kind::DirectOk);
+  const auto lastLineFeed = [&](int from, int done) {
+    const int lf = textChain(from, "\n");
+    mNodes[std::size_t(lf)].ends = true;
+    link(lf, done);
+  };
+  mPromptStart = pass();
+  lastLineFeed(textChain(mPromptStart, std::string_view(ov::kPromptLine, sizeof ov::kPromptLine - 2)),
+               terminal(Kind::PromptDone));
+  mReportStart = pass();
+  const int reportDone = terminal(Kind::ReportDone);
+  const int lineNumber = byte(Bytes::Number, 0, true);
+  lastLineFeed(lineNumber, reportDone);
+  const std::string_view messages(ov::kBoardMessages, sizeof ov::kBoardMessages - 1);
+  for (std::size_t at = 1; at < messages.size();) {
+    const std::string_view message(messages.data() + at);
+    at += message.size() + 1;
+    const int after = pass();
+    link(textChain(mReportStart, message), after);
+    lastLineFeed(after, reportDone);
+    link(textChain(after, " in "), lineNumber);
+  }
+
+  // A program never seen: any byte; after text on an open line an INPUT may wait.
+  mUnknown = pass(true);
+  {
+    const int any = byte(Bytes::Any);
+    const int text = byte(Bytes::Text);
+    const int asks = pass();
+    Node answer;
+    answer.kind = Kind::Answer;
+    answer.check = true;
+    const int waits = add(answer);
+    link(mUnknown, any);
+    link(mUnknown, text);
+    link(mUnknown, end);
+    link(any, mUnknown);
+    link(text, asks);
+    link(asks, waits);
+    link(asks, mUnknown);
+    link(waits, mUnknown);
+  }
+
+  // The statements: the program's lines in order, then the line typed. Each has a place where
+  // it starts and one where it is done, linked by what it writes.
+  struct Item {
+    const Statement* s;
+    int line;  // index in the program's lines; -1 for the line typed
+    int start, done;
+  };
+  std::vector<Item> items;
+  std::vector<int> lineFirst;  // per program line, its first item
+  std::vector<std::int64_t> numbers;
+  const auto addItems = [&](const std::vector<Statement>& statements, int lineIndex) {
+    for (const Statement& s : statements) {
+      Node start;
+      start.check = true;
+      start.takesKeys = s.takesKeys;
+      if (s.kind == Statement::Kind::Ok) start.quiet = std::int8_t(s.quiet < 0 ? 2 : s.quiet);
+      const int startNode = add(start);
+      items.push_back({&s, lineIndex, startNode, pass(true)});  // the break key stops it after it too
+    }
+  };
+  for (const auto& [number, statements] : program.lines()) {
+    if (statements.empty()) continue;
+    lineFirst.push_back(int(items.size()));
+    numbers.push_back(number);
+    addItems(statements, int(lineFirst.size()) - 1);
+  }
+  const int directFirst = int(items.size());
+  addItems(line, -1);
+  if (items.size() == std::size_t(directFirst)) {  // nothing runs: the prompt comes at once
+    mStart = end;
+    return;
+  }
+  mStart = items[std::size_t(directFirst)].start;
+
+  const auto lineStart = [&](std::size_t index) {
+    return index < lineFirst.size() ? items[std::size_t(lineFirst[index])].start : end;
+  };
+  // A program the monitor has not seen a line of runs where the program would.
+  const int programStart = !lineFirst.empty() ? lineStart(0) : program.whole() ? end : mUnknown;
+  const auto nextLine = [&](const Item& it) { return it.line < 0 ? end : lineStart(std::size_t(it.line) + 1); };
+  const auto next = [&](std::size_t i) {
+    const Item& it = items[i];
+    return i + 1 < items.size() && items[i + 1].line == it.line ? items[i + 1].start : nextLine(it);
+  };
+  const auto everyLine = [&](int from) {
+    for (std::size_t l = 0; l < lineFirst.size(); ++l) link(from, lineStart(l));
+  };
+  // A NEXT goes back to the FOR it closes in the text (the loops of a program nest); one that
+  // closes none, to any.
+  std::vector<int> afterGosub, afterFor;
+  std::vector<std::vector<int>> loopOf(items.size());
+  std::vector<std::size_t> open;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i == std::size_t(directFirst)) open.clear();
+    const Statement::Kind kind = items[i].s->kind;
+    if (kind == Statement::Kind::Gosub) afterGosub.push_back(next(i));
+    if (kind == Statement::Kind::For) {
+      afterFor.push_back(next(i));
+      open.push_back(i);
+    }
+    if (kind == Statement::Kind::Next && !open.empty()) {
+      loopOf[i].push_back(next(open.back()));
+      open.pop_back();
+    }
+  }
+
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const Item& it = items[i];
+    const Statement& s = *it.s;
+    // What it writes, from its start to where it is done.
+    int at = it.start;
+    int skipFrom = -1, skipLeft = 0;
+    for (const Piece& p : s.writes) {
+      switch (p.kind) {
+        case Piece::Kind::Text: at = textChain(at, p.text); break;
+        case Piece::Kind::Run:
+          if (p.cls == Piece::Class::Number) {
+            const int b = byte(Bytes::Number, 0, true);
+            link(at, b);
+            at = b;
+          } else {
+            const int from = pass(), b = byte(bytesOf(p.cls), 0, true), after = pass();
+            link(at, from);
+            link(from, b);
+            link(from, after);
+            link(b, after);
+            at = after;
+          }
+          break;
+        case Piece::Kind::Byte: {
+          const int b = byte(bytesOf(p.cls));
+          link(at, b);
+          at = b;
+          break;
+        }
+        case Piece::Kind::Skip: {
+          skipFrom = pass();
+          link(at, skipFrom);
+          at = skipFrom;
+          skipLeft = p.count + 1;  // counted down below, this piece included
+          break;
+        }
+        case Piece::Kind::Check: {
+          const int c = pass(true);
+          link(at, c);
+          at = c;
+          break;
+        }
+        case Piece::Kind::Answer: {
+          Node answer;
+          answer.kind = Kind::Answer;
+          answer.check = true;  // the break key ends the wait
+          const int a = add(answer);
+          link(at, a);
+          at = a;
+          break;
+        }
+      }
+      if (skipLeft > 0 && --skipLeft == 0) {
+        const int after = pass();
+        link(at, after);
+        link(skipFrom, after);
+        at = after;
+      }
+    }
+    link(at, it.done);
+
+    // Where it goes on.
+    const int done = it.done;
+    switch (s.kind) {
+      case Statement::Kind::Plain:
+      case Statement::Kind::For: link(done, next(i)); break;
+      case Statement::Kind::If:
+        link(done, next(i));
+        for (std::size_t e = i + 1; e < items.size() && items[e].line == it.line; ++e)
+          if (items[e].s->kind == Statement::Kind::Else) link(done, next(e));
+        link(done, nextLine(it));
+        break;
+      case Statement::Kind::Else: link(done, nextLine(it)); break;
+      case Statement::Kind::Goto:
+      case Statement::Kind::Gosub:
+        if (s.target < 0) {
+          everyLine(done);
+        } else {
+          bool found = false;
+          for (std::size_t l = 0; l < numbers.size(); ++l)
+            if (numbers[l] == s.target) {
+              link(done, lineStart(l));
+              found = true;
+            }
+          // A line never seen typed may be there when the program is not known whole.
+          if (!found && !program.whole()) link(done, mUnknown);
+        }
+        break;
+      case Statement::Kind::Return:
+        for (const int back : afterGosub) link(done, back);
+        break;
+      case Statement::Kind::Next:
+        link(done, next(i));
+        for (const int loop : loopOf[i].empty() ? afterFor : loopOf[i]) link(done, loop);
+        break;
+      case Statement::Kind::End: link(done, end); break;
+      case Statement::Kind::Reset: link(done, reset); break;
+      case Statement::Kind::Ok: link(done, it.line < 0 ? directOk : next(i)); break;
+      case Statement::Kind::Run: link(done, programStart); break;
+      case Statement::Kind::RunLoaded: link(done, mUnknown); break;
+      case Statement::Kind::Cont:
+        everyLine(done);
+        link(done, end);
+        break;
+    }
+  }
+}
+
+void RunFollower::markTakers() {
+  // Every place from which a statement that takes keys can still be reached.
+  std::vector<std::vector<int>> from(mNodes.size());
+  for (std::size_t n = 0; n < mNodes.size(); ++n) {
+    const Node& node = mNodes[n];
+    for (const int j : node.jumps) from[std::size_t(j)].push_back(int(n));
+    if (node.next >= 0) from[std::size_t(node.next)].push_back(int(n));
+  }
+  mReachesTaker.assign(mNodes.size(), false);
+  std::vector<int> work;
+  for (std::size_t n = 0; n < mNodes.size(); ++n)
+    if (mNodes[n].takesKeys) {
+      mReachesTaker[n] = true;
+      work.push_back(int(n));
+    }
+  while (!work.empty()) {
+    const int n = work.back();
+    work.pop_back();
+    for (const int f : from[std::size_t(n)])
+      if (!mReachesTaker[std::size_t(f)]) {
+        mReachesTaker[std::size_t(f)] = true;
+        work.push_back(f);
+      }
+  }
+}
+
+RunFollower::Step RunFollower::start(const std::vector<Statement>& line, const TypedProgram& program, bool quiet) {
+  build(line, program);
+  markTakers();
+  mSeen.assign(mNodes.size() * 2, 0);
+  mRound = 0;
+  mRunning = true;
+  mQuietAtStart = quiet;
+  mWork.assign(1, {mStart, quiet});
+  const Step step = settle();
+  if (step != Step::Running) mRunning = false;
+  return step;
+}
+
+void RunFollower::stop() {
+  mRunning = false;
+  mPlaces.clear();
+  mTakerAhead = false;
+}
+
+RunFollower::Step RunFollower::settle() {
+  std::vector<Place>& work = mWork;
+  if (++mRound == 0) {
+    std::fill(mSeen.begin(), mSeen.end(), 0);
+    mRound = 1;
+  }
+  mPlaces.clear();
+  mTakerAhead = false;
+  bool prompt = false, report = false, silent = false, ended = false, quietEnd = false, dropped = false;
+  while (!work.empty()) {
+    const Place p = work.back();
+    work.pop_back();
+    if (p.node < 0) continue;
+    std::uint32_t& seen = mSeen[std::size_t(p.node) * 2 + (p.quiet ? 1 : 0)];
+    if (seen == mRound) continue;
+    seen = mRound;
+    const Node& n = mNodes[std::size_t(p.node)];
+    if (mReachesTaker[std::size_t(p.node)]) mTakerAhead = true;
+    // The board reports an error, or in the quiet mode ends the command without a word.
+    if (n.check) {
+      if (p.quiet) silent = true;
+      else work.push_back({mReportStart, false});
+    }
+    switch (n.kind) {
+      case Node::Kind::Pass:
+        for (const int j : n.jumps) {
+          if (n.quiet < 0) {
+            work.push_back({j, p.quiet});
+            continue;
+          }
+          if (n.quiet != 1) work.push_back({j, false});
+          if (n.quiet != 0) work.push_back({j, true});
+        }
+        break;
+      case Node::Kind::Byte:
+      case Node::Kind::Answer: mPlaces.push_back(p); break;
+      case Node::Kind::End:
+        if (!p.quiet) {
+          work.push_back({mPromptStart, false});
+          break;
+        }
+        ended = true;
+        quietEnd = true;
+        break;
+      case Node::Kind::Reset:
+      case Node::Kind::DirectOk:
+        ended = true;
+        quietEnd = quietEnd || p.quiet;
+        dropped = dropped || n.kind == Node::Kind::DirectOk;
+        break;
+      case Node::Kind::PromptDone: prompt = true; break;
+      case Node::Kind::ReportDone: report = true; break;
+    }
+  }
+  if (prompt) return Step::Prompt;
+  if (report) return Step::Report;
+  if (ended || silent) {
+    // An end the command was written to make wins over an error that may have happened.
+    mQuietAfter = ended ? quietEnd : true;
+    mKeysDropped = ended && dropped;
+    return Step::Silent;
+  }
+  return Step::Running;
+}
+
+RunFollower::Step RunFollower::output(std::uint8_t c, bool answered) {
+  if (!mRunning) return Step::Running;
+  const auto advance = [&] {
+    mWork.clear();
+    for (const Place& p : mPlaces) {
+      const Node& n = mNodes[std::size_t(p.node)];
+      if (n.kind == Node::Kind::Byte && !answered && reads(n.bytes, n.one, c)) {
+        mWork.push_back({n.next, p.quiet});
+        if (n.loop) mWork.push_back(p);
+      } else if (n.kind == Node::Kind::Answer && answered && c == '\n') {
+        mWork.push_back({n.next, p.quiet});
+      }
+    }
+    return settle();
+  };
+  Step step = advance();
+  if (step == Step::Running && mPlaces.empty()) {
+    // Nothing read here writes this: a program the monitor has not seen runs.
+    mWork.assign(1, {mUnknown, mQuietAtStart});
+    settle();
+    step = advance();
+  }
+  if (step != Step::Running) mRunning = false;
+  return step;
+}
+
+bool RunFollower::mayAsk() const {
+  if (!mRunning) return false;
+  for (const Place& p : mPlaces)
+    if (mNodes[std::size_t(p.node)].kind == Node::Kind::Answer) return true;
+  return false;
+}
+
+bool RunFollower::endsAt(std::uint8_t c) const {
+  if (!mRunning) return false;
+  for (const Place& p : mPlaces) {
+    const Node& n = mNodes[std::size_t(p.node)];
+    if (n.ends && reads(n.bytes, n.one, c)) return true;
+  }
+  return false;
+}
+
+bool RunFollower::mayTakeKeys() const { return mRunning && mTakerAhead; }
+
+}  // namespace monitor
