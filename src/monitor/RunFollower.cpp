@@ -3,6 +3,7 @@
 
 #include "simulator/BoardScreen.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace monitor {
@@ -92,7 +93,8 @@ void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& 
   mPromptStart = pass();
   lastLineFeed(textChain(mPromptStart, std::string_view(ov::kPromptLine, sizeof ov::kPromptLine - 2)),
                terminal(Kind::PromptDone));
-  mReportStart = pass();
+  // The messages as a tree of places, so that one place reads the first byte of any report.
+  mReportStart = terminal(Kind::Branch);
   const int reportDone = terminal(Kind::ReportDone);
   const int lineNumber = byte(Bytes::Number, 0, true);
   lastLineFeed(lineNumber, reportDone);
@@ -100,10 +102,21 @@ void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& 
   for (std::size_t at = 1; at < messages.size();) {
     const std::string_view message(messages.data() + at);
     at += message.size() + 1;
-    const int after = pass();
-    link(textChain(mReportStart, message), after);
-    lastLineFeed(after, reportDone);
-    link(textChain(after, " in "), lineNumber);
+    int node = mReportStart;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+      const auto c = std::uint8_t(message[i]);
+      const auto& branches = mNodes[std::size_t(node)].branches;
+      const auto found = std::find_if(branches.begin(), branches.end(), [c](const auto& b) { return b.first == c; });
+      if (found != branches.end()) {
+        node = found->second;
+        continue;
+      }
+      const int to = i + 1 < message.size() ? terminal(Kind::Branch) : pass();
+      mNodes[std::size_t(node)].branches.emplace_back(c, to);
+      node = to;
+    }
+    lastLineFeed(node, reportDone);
+    link(textChain(node, " in "), lineNumber);
   }
 
   // A program never seen: any byte; after text on an open line an INPUT may wait.
@@ -306,6 +319,7 @@ void RunFollower::markTakers() {
   for (std::size_t n = 0; n < mNodes.size(); ++n) {
     const Node& node = mNodes[n];
     for (const int j : node.jumps) from[std::size_t(j)].push_back(int(n));
+    for (const auto& branch : node.branches) from[std::size_t(branch.second)].push_back(int(n));
     if (node.next >= 0) from[std::size_t(node.next)].push_back(int(n));
   }
   mReachesTaker.assign(mNodes.size(), false);
@@ -329,6 +343,7 @@ void RunFollower::markTakers() {
 RunFollower::Step RunFollower::start(const std::vector<Statement>& line, const TypedProgram& program, bool quiet) {
   build(line, program);
   markTakers();
+  mReach.assign(mNodes.size() * 2, Reach{});
   mSeen.assign(mNodes.size() * 2, 0);
   mRound = 0;
   mRunning = true;
@@ -345,27 +360,25 @@ void RunFollower::stop() {
   mTakerAhead = false;
 }
 
-RunFollower::Step RunFollower::settle() {
-  std::vector<Place>& work = mWork;
-  if (++mRound == 0) {
-    std::fill(mSeen.begin(), mSeen.end(), 0);
-    mRound = 1;
-  }
-  mPlaces.clear();
-  mTakerAhead = false;
-  bool prompt = false, report = false, silent = false, ended = false, quietEnd = false, dropped = false;
+const RunFollower::Reach& RunFollower::reach(Place from) {
+  Reach& r = mReach[std::size_t(from.node) * 2 + (from.quiet ? 1 : 0)];
+  if (r.known) return r;
+  r.known = true;
+  // Every place from here without a byte; nextRound() marks those already taken.
+  const std::uint32_t round = nextRound();
+  std::vector<Place> work{from};
   while (!work.empty()) {
     const Place p = work.back();
     work.pop_back();
     if (p.node < 0) continue;
     std::uint32_t& seen = mSeen[std::size_t(p.node) * 2 + (p.quiet ? 1 : 0)];
-    if (seen == mRound) continue;
-    seen = mRound;
+    if (seen == round) continue;
+    seen = round;
     const Node& n = mNodes[std::size_t(p.node)];
-    if (mReachesTaker[std::size_t(p.node)]) mTakerAhead = true;
+    if (mReachesTaker[std::size_t(p.node)]) r.takerAhead = true;
     // The board reports an error, or in the quiet mode ends the command without a word.
     if (n.check) {
-      if (p.quiet) silent = true;
+      if (p.quiet) r.silent = true;
       else work.push_back({mReportStart, false});
     }
     switch (n.kind) {
@@ -380,31 +393,68 @@ RunFollower::Step RunFollower::settle() {
         }
         break;
       case Node::Kind::Byte:
-      case Node::Kind::Answer: mPlaces.push_back(p); break;
+      case Node::Kind::Branch:
+      case Node::Kind::Answer: r.places.push_back(p); break;
       case Node::Kind::End:
         if (!p.quiet) {
           work.push_back({mPromptStart, false});
           break;
         }
-        ended = true;
-        quietEnd = true;
+        r.ended = r.quietEnd = true;
         break;
       case Node::Kind::Reset:
       case Node::Kind::DirectOk:
-        ended = true;
-        quietEnd = quietEnd || p.quiet;
-        dropped = dropped || n.kind == Node::Kind::DirectOk;
+        r.ended = true;
+        r.quietEnd = r.quietEnd || p.quiet;
+        r.dropped = r.dropped || n.kind == Node::Kind::DirectOk;
         break;
-      case Node::Kind::PromptDone: prompt = true; break;
-      case Node::Kind::ReportDone: report = true; break;
+      case Node::Kind::PromptDone: r.prompt = true; break;
+      case Node::Kind::ReportDone: r.report = true; break;
     }
   }
-  if (prompt) return Step::Prompt;
-  if (report) return Step::Report;
-  if (ended || silent) {
+  return r;
+}
+
+std::uint32_t RunFollower::nextRound() {
+  if (++mRound == 0) {
+    std::fill(mSeen.begin(), mSeen.end(), 0);
+    mRound = 1;
+  }
+  return mRound;
+}
+
+RunFollower::Step RunFollower::settle() {
+  mPlaces.clear();
+  mTakerAhead = false;
+  Reach all;
+  for (const Place& from : mWork) {
+    if (from.node < 0) continue;
+    const Reach& r = reach(from);
+    all.prompt = all.prompt || r.prompt;
+    all.report = all.report || r.report;
+    all.silent = all.silent || r.silent;
+    all.ended = all.ended || r.ended;
+    all.quietEnd = all.quietEnd || r.quietEnd;
+    all.dropped = all.dropped || r.dropped;
+    mTakerAhead = mTakerAhead || r.takerAhead;
+    mPlaces.insert(mPlaces.end(), r.places.begin(), r.places.end());
+  }
+  // The same place reached twice reads the next byte once.
+  const std::uint32_t round = nextRound();
+  std::size_t kept = 0;
+  for (const Place& p : mPlaces) {
+    std::uint32_t& seen = mSeen[std::size_t(p.node) * 2 + (p.quiet ? 1 : 0)];
+    if (seen == round) continue;
+    seen = round;
+    mPlaces[kept++] = p;
+  }
+  mPlaces.resize(kept);
+  if (all.prompt) return Step::Prompt;
+  if (all.report) return Step::Report;
+  if (all.ended || all.silent) {
     // An end the command was written to make wins over an error that may have happened.
-    mQuietAfter = ended ? quietEnd : true;
-    mKeysDropped = ended && dropped;
+    mQuietAfter = all.ended ? all.quietEnd : true;
+    mKeysDropped = all.ended && all.dropped;
     return Step::Silent;
   }
   return Step::Running;
@@ -419,6 +469,9 @@ RunFollower::Step RunFollower::output(std::uint8_t c, bool answered) {
       if (n.kind == Node::Kind::Byte && !answered && reads(n.bytes, n.one, c)) {
         mWork.push_back({n.next, p.quiet});
         if (n.loop) mWork.push_back(p);
+      } else if (n.kind == Node::Kind::Branch && !answered) {
+        for (const auto& [b, to] : n.branches)
+          if (b == c) mWork.push_back({to, p.quiet});
       } else if (n.kind == Node::Kind::Answer && answered && c == '\n') {
         mWork.push_back({n.next, p.quiet});
       }

@@ -15,6 +15,7 @@
 #include "monitor/BoardWords.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace monitor {
@@ -59,6 +60,7 @@ private:
     enum class Kind : std::uint8_t {
       Pass,        // goes on to jumps without a byte
       Byte,        // reads one byte, then next (and again, with loop)
+      Branch,      // reads one of the bytes in branches and goes where that one leads
       Answer,      // an INPUT waits: its line feed after an answer drawn, then next
       End,         // the command has ended: the prompt, or nothing in the quiet mode
       Reset,       // the command has ended without a word
@@ -72,6 +74,7 @@ private:
     bool loop = false;
     int next = -1;
     std::vector<int> jumps;
+    std::vector<std::pair<std::uint8_t, int>> branches;
     std::int8_t quiet = -1;  // Pass: the quiet mode from here on (0, 1), 2 either, -1 as it was
     bool check = false;      // an error may be reported here
     bool takesKeys = false;  // a statement that takes keys starts here
@@ -84,6 +87,20 @@ private:
 
   void build(const std::vector<Statement>& line, const TypedProgram& program);
   int add(const Node& node);
+  // What the command reaches from a place without writing a byte: the places that read the
+  // next byte, and whether it may have ended on the way. Worked out once per place and quiet
+  // mode, so a byte costs the places it moves, not the statements they pass.
+  struct Reach {
+    std::vector<Place> places;
+    bool known = false;
+    bool prompt = false, report = false;   // the board's prompt or report was written
+    bool ended = false, quietEnd = false;  // an end without a word (in the quiet mode)
+    bool dropped = false;                  // the board dropped the keys at that end
+    bool silent = false;                   // an error may have ended it in the quiet mode
+    bool takerAhead = false;
+  };
+  const Reach& reach(Place from);
+  std::uint32_t nextRound();
   // Every place reached from those in mWork without a byte: the places that read the next byte
   // (mPlaces), and whether the command has ended on the way.
   Step settle();
@@ -92,7 +109,8 @@ private:
   std::vector<Node> mNodes;
   std::vector<Place> mPlaces;       // where the command may be: places that read a byte
   std::vector<Place> mWork;
-  std::vector<std::uint32_t> mSeen;  // per node and quiet mode: the settle round that reached it
+  std::vector<Reach> mReach;         // per node and quiet mode
+  std::vector<std::uint32_t> mSeen;  // per node and quiet mode: the last round that reached it
   std::uint32_t mRound = 0;
   std::vector<bool> mReachesTaker;
   int mStart = -1;         // where the command starts
