@@ -20,8 +20,9 @@ struct WordRow {
 
 // The board's tokeniser takes the first keyword that matches where a token starts, and a
 // variable is one letter, so a scan from the left finds these words where the board does: the
-// words that matter here, and those that hold one of them further in (POKE holds OK). No entry
-// begins with another one.
+// words that matter here, those that hold one of them further in (POKE holds OK), and a few
+// common statements that end an IF's condition. No entry begins with another one, so their
+// order does not matter.
 constexpr std::array<WordRow, 43> kWords = {{
     {"PRINT", Word::Print},   {"?", Word::Print},         {"INPUT", Word::Input},   {"GOTO", Word::Goto},
     {"GOSUB", Word::Gosub},   {"GSB", Word::Gosub},       {"RETURN", Word::Return}, {"RTN", Word::Return},
@@ -35,6 +36,14 @@ constexpr std::array<WordRow, 43> kWords = {{
     {"HEX$(", Word::Hex},     {"BIN$(", Word::Bin},       {"CONSOLE.LOG", Word::Log}, {"POKE", Word::Poke},
     {"STOP", Word::Other},    {"LET", Word::Other},       {"WAIT", Word::Other},
 }};
+
+constexpr bool noWordBeginsAnother() {
+  for (const WordRow& a : kWords)
+    for (const WordRow& b : kWords)
+      if (&a != &b && b.text.size() > a.text.size() && b.text.substr(0, a.text.size()) == a.text) return false;
+  return true;
+}
+static_assert(noWordBeginsAnother());
 
 // What the board's HELP prints.
 constexpr std::string_view kHelpText = "#000 CHAR\n#700 PCG\n#800 VAR\n#900 VRAM\n#C00 LIST\n";

@@ -14,28 +14,6 @@ constexpr std::size_t kKeyRing = 255;
 // Enough of an output line to find the report at its end.
 constexpr std::size_t kLineKept = 160;
 
-bool endsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-// Where one of the board's error reports starts in line: the message alone at the end (a
-// direct command) or followed by " in " and a line number; npos when the line holds none.
-std::size_t errorReport(std::string_view line) {
-  const std::string_view block(ov::kBoardMessages, sizeof ov::kBoardMessages - 1);
-  for (std::size_t at = 1; at < block.size();) {
-    const std::string_view message(block.data() + at);
-    at += message.size() + 1;
-    if (endsWith(line, message)) return line.size() - message.size();
-    const std::string marked = std::string(message) + " in ";
-    const std::size_t found = line.rfind(marked);
-    if (found == std::string_view::npos) continue;
-    const std::string_view number = line.substr(found + marked.size());
-    if (!number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return found;
-  }
-  return std::string_view::npos;
-}
-
 bool isDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -166,14 +144,14 @@ void MonModel::commandEnded(RunFollower::Step how) {
     if (how == RunFollower::Step::Prompt) {
       replay(std::string_view(ov::kPromptLine, sizeof ov::kPromptLine - 2));  // without its line feed
     } else if (how == RunFollower::Step::Report) {
-      const std::size_t at = errorReport(mLine);
-      replay(std::string_view(mLine).substr(at == std::string::npos ? mLine.size() : at));
+      replay(std::string_view(mLine).substr(RunFollower::reportStart(mLine)));
     } else {
       board().show_cursor();
     }
   }
   const bool silent = how == RunFollower::Step::Silent;
   mQuiet = silent && mFollower.quietAfter();
+  const bool dropped = how == RunFollower::Step::Report || (silent && mFollower.keysDropped());
   mBusy = false;
   mFollower.stop();
   std::vector<HeldKey> held;
@@ -181,7 +159,7 @@ void MonModel::commandEnded(RunFollower::Step how) {
   // After an error the board drops the keys typed ahead. A statement that takes keys reads them
   // from the front of the ring, so every key before the last one it may have read went too.
   // The line editor reads the rest after the prompt.
-  if (how == RunFollower::Step::Report || (silent && mFollower.keysDropped())) return;
+  if (dropped) return;
   std::size_t from = held.size();
   while (from > 0 && !held[from - 1].mayBeTaken) --from;
   for (std::size_t i = from; i < held.size(); ++i) key(held[i].key);

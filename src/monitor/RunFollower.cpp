@@ -4,15 +4,12 @@
 #include "simulator/BoardScreen.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace monitor {
 
-namespace {
-
-using Bytes = RunFollower::Bytes;
-
-bool reads(Bytes bytes, std::uint8_t one, std::uint8_t c) {
+bool RunFollower::reads(Bytes bytes, std::uint8_t one, std::uint8_t c) {
   const bool digit = c >= '0' && c <= '9';
   switch (bytes) {
     case Bytes::One: return c == one;
@@ -26,7 +23,7 @@ bool reads(Bytes bytes, std::uint8_t one, std::uint8_t c) {
   return false;
 }
 
-Bytes bytesOf(Piece::Class cls) {
+RunFollower::Bytes RunFollower::bytesOf(Piece::Class cls) {
   switch (cls) {
     case Piece::Class::Number: return Bytes::Number;
     case Piece::Class::Spaced: return Bytes::Spaced;
@@ -36,8 +33,6 @@ Bytes bytesOf(Piece::Class cls) {
   }
   return Bytes::Any;
 }
-
-}  // namespace
 
 int RunFollower::add(const Node& node) {
   mNodes.push_back(node);
@@ -494,6 +489,25 @@ bool RunFollower::mayAsk() const {
   for (const Place& p : mPlaces)
     if (mNodes[std::size_t(p.node)].kind == Node::Kind::Answer) return true;
   return false;
+}
+
+std::size_t RunFollower::reportStart(std::string_view line) {
+  const auto endsWith = [](std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+  };
+  const std::string_view block(ov::kBoardMessages, sizeof ov::kBoardMessages - 1);
+  for (std::size_t at = 1; at < block.size();) {
+    const std::string_view message(block.data() + at);
+    at += message.size() + 1;
+    if (endsWith(line, message)) return line.size() - message.size();
+    const std::string marked = std::string(message) + " in ";
+    const std::size_t found = line.rfind(marked);
+    if (found == std::string_view::npos) continue;
+    const std::string_view number = line.substr(found + marked.size());
+    if (!number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return found;
+  }
+  return line.size();
 }
 
 bool RunFollower::endsAt(std::uint8_t c) const {

@@ -15,6 +15,7 @@
 #include "monitor/BoardWords.h"
 
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,6 @@ public:
   Step start(const std::vector<Statement>& line, const TypedProgram& program, bool quiet);
   // No command runs.
   void stop();
-  bool running() const { return mRunning; }
 
   // One byte of the board's output. answered: the line feed of an INPUT answer the monitor drew
   // from the keys (only an INPUT that waits takes it then).
@@ -47,15 +47,21 @@ public:
   bool endsAt(std::uint8_t c) const;
   // A statement that takes keys may still run.
   bool mayTakeKeys() const;
+  // Where the board's error report that ends line (the output since its last line feed)
+  // begins: its message, alone or followed by " in " and a line number; line's size when none.
+  static std::size_t reportStart(std::string_view line);
+
   // After a silent end: the quiet mode, and whether the board dropped the keys waiting (OK as a
   // direct command ends as an error does).
   bool quietAfter() const { return mQuietAfter; }
   bool keysDropped() const { return mKeysDropped; }
 
+private:
   // The bytes a place reads: one byte, or one of a class.
   enum class Bytes : std::uint8_t { One, Number, Spaced, Hex, Binary, Any, Text };
+  static bool reads(Bytes bytes, std::uint8_t one, std::uint8_t c);
+  static Bytes bytesOf(Piece::Class cls);
 
-private:
   struct Node {
     enum class Kind : std::uint8_t {
       Pass,        // goes on to jumps without a byte
