@@ -74,7 +74,6 @@ void MonModel::DrawString(std::string_view bytes) {
     TypeKeys(bytes);
     return;
   }
-  mOutputSeen += bytes.size();
   pullCursor();
   for (const char c : bytes) output(static_cast<std::uint8_t>(c));
   readAnswer();
@@ -103,7 +102,7 @@ void MonModel::output(std::uint8_t c) {
     if (answered) mAnswer.reset();
     else takeAnswerBack();
   }
-  if (!answered && !ends && c == '\n' && answerMayWait() &&
+  if (!answered && !ends && c == '\n' && answerMayBeRead() &&
       std::any_of(mHeld.begin(), mHeld.end(), [](const HeldKey& k) { return k.key == 10; })) {
     // An INPUT waited with an answer typed ahead: it drew the keys up to their Return before
     // this line feed, however the output was cut into reads.
@@ -118,6 +117,7 @@ void MonModel::output(std::uint8_t c) {
   mAfter19 = c == 19 && mState.seq == 0;
   if (cls) board().clear();
   else board().putc(c);
+  ++mOutputSeen;
   if (c == '\n') {
     if (step != RunFollower::Step::Running) commandEnded(step);
     mLine.clear();
@@ -179,7 +179,7 @@ void typingModeKey(void* model, std::uint8_t code) {
 void MonModel::key(std::uint8_t k) {
   k = ov::keyboard_key(k);
   if (mBusy) {
-    if (mHeld.size() < kKeyRing) mHeld.push_back({k, mFollower.mayTakeKeys()});
+    if (mHeld.size() < kKeyRing) mHeld.push_back({k, mFollower.mayTakeKeys(), mOutputSeen});
     return;
   }
   if (k == 27) return;  // the line editor ignores escape (the board breaks on it)
@@ -211,16 +211,20 @@ void MonModel::lineEntered(std::string_view line) {
   if (step != RunFollower::Step::Running) commandEnded(step);
 }
 
-bool MonModel::answerMayWait() const {
-  // An INPUT writes its prompt on an open line of the screen, outside an escape sequence.
-  return mBusy && mFollower.mayAsk() && mState.seq == 0 && mState.cy >= 0;
+bool MonModel::answerMayBeRead() const {
+  // An INPUT writes its prompt on an open line of the screen, outside an escape sequence, and
+  // reads the waiting keys from the first.
+  if (!mBusy || mHeld.empty() || mState.seq != 0 || mState.cy < 0) return false;
+  const RunFollower::Ask ask = mFollower.mayAsk();
+  return ask == RunFollower::Ask::AnyKeys ||
+         (ask == RunFollower::Ask::KeysTypedHere && mHeld.front().typedAt == mOutputSeen);
 }
 
 void MonModel::readAnswer() {
   // An INPUT reads the waiting keys up to a Return, drawing them as the board's INPUT does, once
   // the output has stopped where an INPUT waits; until its line feed comes that is a guess.
   if (mHeld.empty()) return;
-  if (mAnswer ? !mBusy || mAnswer->ended : !answerMayWait()) return;
+  if (mAnswer ? !mBusy || mAnswer->ended : !answerMayBeRead()) return;
   if (!mAnswer) mAnswer = Answer{mVram, mState, {}, mState.cx, false};
   ov::BoardScreen screen = board();
   std::size_t used = 0;

@@ -101,10 +101,11 @@ public:
 
 private:
   // A key typed while a command runs; mayBeTaken: a statement that takes keys may have run
-  // after it was typed.
+  // after it was typed; typedAt: how much of the board's output had come when it was typed.
   struct HeldKey {
     std::uint8_t key;
     bool mayBeTaken;
+    std::uint64_t typedAt;
   };
   // An INPUT's answer drawn from the waiting keys before the output confirmed that an INPUT
   // reads them: the screen before it, and the keys drawn, given back when the output shows
@@ -123,7 +124,7 @@ private:
   void output(std::uint8_t c);
   void key(std::uint8_t k);
   void lineEntered(std::string_view line);
-  bool answerMayWait() const;
+  bool answerMayBeRead() const;
   void readAnswer();
   void takeAnswerBack();
   void commandEnded(RunFollower::Step how);

@@ -55,11 +55,12 @@ void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& 
     n.loop = loop;
     return add(n);
   };
-  // Links from to to: a byte's next place, or one more jump.
+  // Links from to to (a byte's next place, or one more jump); to.
   const auto link = [this](int from, int to) {
     Node& n = mNodes[std::size_t(from)];
     if (n.kind == Kind::Pass) n.jumps.push_back(to);
     else n.next = to;
+    return to;
   };
   const auto textChain = [&](int from, std::string_view text) {
     for (const char c : text) {
@@ -114,24 +115,22 @@ void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& 
     link(textChain(node, " in "), lineNumber);
   }
 
-  // A program never seen: any byte; after text on an open line an INPUT may wait.
+  // A program never seen: any byte. An INPUT may wait after its own prompt "?", or after any
+  // text on an open line (a prompt text), though there only for keys typed while it waits.
   mUnknown = pass(true);
-  {
-    const int any = byte(Bytes::Any);
-    const int text = byte(Bytes::Text);
+  link(mUnknown, end);
+  link(link(mUnknown, byte(Bytes::Any)), mUnknown);
+  for (const bool question : {true, false}) {
+    const int prompt = question ? byte(Bytes::One, '?') : byte(Bytes::Text);
     const int asks = pass();
     Node answer;
     answer.kind = Kind::Answer;
     answer.check = true;
-    const int waits = add(answer);
-    link(mUnknown, any);
-    link(mUnknown, text);
-    link(mUnknown, end);
-    link(any, mUnknown);
-    link(text, asks);
-    link(asks, waits);
+    answer.anyKeys = question;
+    link(mUnknown, prompt);
+    link(prompt, asks);
     link(asks, mUnknown);
-    link(waits, mUnknown);
+    link(link(asks, add(answer)), mUnknown);
   }
 
   // The statements: the program's lines in order, then the line typed. Each has a place where
@@ -484,11 +483,14 @@ RunFollower::Step RunFollower::output(std::uint8_t c, bool answered) {
   return step;
 }
 
-bool RunFollower::mayAsk() const {
-  if (!mRunning) return false;
-  for (const Place& p : mPlaces)
-    if (mNodes[std::size_t(p.node)].kind == Node::Kind::Answer) return true;
-  return false;
+RunFollower::Ask RunFollower::mayAsk() const {
+  Ask ask = Ask::No;
+  if (!mRunning) return ask;
+  for (const Place& p : mPlaces) {
+    const Node& n = mNodes[std::size_t(p.node)];
+    if (n.kind == Node::Kind::Answer) ask = n.anyKeys ? Ask::AnyKeys : std::max(ask, Ask::KeysTypedHere);
+  }
+  return ask;
 }
 
 std::size_t RunFollower::reportStart(std::string_view line) {

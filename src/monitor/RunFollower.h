@@ -40,8 +40,11 @@ public:
   // from the keys (only an INPUT that waits takes it then).
   Step output(std::uint8_t c, bool answered);
 
-  // An INPUT may wait for its answer now.
-  bool mayAsk() const;
+  // Whether an INPUT may wait for its answer now, and which keys it would take: any waiting, or
+  // (the prompt of a program never seen, which may be any text) only keys typed while the
+  // output stood where it stands.
+  enum class Ask : std::uint8_t { No, KeysTypedHere, AnyKeys };
+  Ask mayAsk() const;
   // The byte would end the command with the board's prompt or error report (the line's end
   // tells those apart from an INPUT's answer, whose line feed it could be too).
   bool endsAt(std::uint8_t c) const;
@@ -85,6 +88,7 @@ private:
     bool check = false;      // an error may be reported here
     bool takesKeys = false;  // a statement that takes keys starts here
     bool ends = false;       // Byte: the last of the prompt or the first line of a report
+    bool anyKeys = true;     // Answer: keys typed ahead answer it too
   };
   struct Place {
     int node;

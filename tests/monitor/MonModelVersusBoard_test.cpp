@@ -268,6 +268,16 @@ TEST(ScreenModelVersusBoard, TypedKeysAndAnswersLandAsOnTheBoard) {
         {"LRUN 1\n", ""},
         {"21\n", ""},
         {"", "OK\n"}}},
+      // A program the monitor has not seen typed: an INPUT may wait after any text, but only
+      // keys typed while the output stands there answer it, unless its prompt is the "?".
+      {"keys typed while a program never seen prints lines wait for its end",
+       {{"10 FOR I=1 TO 3:?\"LINE\";I:WAIT 20:NEXT:END\n", ""},
+        {"SAVE 2\n", "OK\n"},
+        {"LRUN 2\n", "LINE1\n"},
+        {"?5\n", ""},
+        {"", "5\nOK\n"}}},
+      {"an INPUT answer typed at the prompt text of a program never seen",
+       {{"10 INPUT \"N\",A:?A*2:END\n", ""}, {"SAVE 2\n", "OK\n"}, {"LRUN 2\n", "N"}, {"21\n", "OK\n"}}},
       // Output that ends like the board's prompt or one of its reports is no end when the
       // program cannot have ended there.
       {"a program that prints a word ending in OK, keys typed after it",
