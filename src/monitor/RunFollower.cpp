@@ -39,59 +39,57 @@ int RunFollower::add(const Node& node) {
   return int(mNodes.size()) - 1;
 }
 
-void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& program) {
-  mNodes.clear();
-  using Kind = Node::Kind;
-  const auto pass = [this](bool check = false) {
-    Node n;
-    n.check = check;
-    return add(n);
-  };
-  const auto byte = [this](Bytes bytes, std::uint8_t one = 0, bool loop = false) {
-    Node n;
-    n.kind = Kind::Byte;
-    n.bytes = bytes;
-    n.one = one;
-    n.loop = loop;
-    return add(n);
-  };
-  // Links from to to (a byte's next place, or one more jump); to.
-  const auto link = [this](int from, int to) {
-    Node& n = mNodes[std::size_t(from)];
-    if (n.kind == Kind::Pass) n.jumps.push_back(to);
-    else n.next = to;
-    return to;
-  };
-  const auto textChain = [&](int from, std::string_view text) {
-    for (const char c : text) {
-      const int b = byte(Bytes::One, std::uint8_t(c));
-      link(from, b);
-      from = b;
-    }
-    return from;
-  };
-  const auto terminal = [this](Kind kind) {
-    Node n;
-    n.kind = kind;
-    return add(n);
-  };
+int RunFollower::pass(bool check) {
+  Node n;
+  n.check = check;
+  return add(n);
+}
 
-  // The board's own ends: the prompt, an error report (the message, alone or with the line
-  // number it names), the silent ends.
-  const int end = terminal(Kind::End);
-  const int reset = terminal(Kind::Reset);
-  const int directOk = terminal(Kind::DirectOk);
-  const auto lastLineFeed = [&](int from, int done) {
-    const int lf = textChain(from, "\n");
+int RunFollower::byte(Bytes bytes, std::uint8_t one, bool loop) {
+  Node n;
+  n.kind = Node::Kind::Byte;
+  n.bytes = bytes;
+  n.one = one;
+  n.loop = loop;
+  return add(n);
+}
+
+int RunFollower::place(Node::Kind kind) {
+  Node n;
+  n.kind = kind;
+  return add(n);
+}
+
+int RunFollower::link(int from, int to) {
+  Node& n = mNodes[std::size_t(from)];
+  if (n.kind == Node::Kind::Pass) n.jumps.push_back(to);
+  else n.next = to;
+  return to;
+}
+
+int RunFollower::text(int from, std::string_view bytes) {
+  for (const char c : bytes) from = link(from, byte(Bytes::One, std::uint8_t(c)));
+  return from;
+}
+
+void RunFollower::buildEnds() {
+  using Kind = Node::Kind;
+  mEnd = place(Kind::End);
+  mReset = place(Kind::Reset);
+  mDirectOk = place(Kind::DirectOk);
+  // The line feed that ends the prompt or a report's first line.
+  const auto lastLineFeed = [this](int from, int done) {
+    const int lf = text(from, "\n");
     mNodes[std::size_t(lf)].ends = true;
     link(lf, done);
   };
   mPromptStart = pass();
-  lastLineFeed(textChain(mPromptStart, std::string_view(ov::kPromptLine, sizeof ov::kPromptLine - 2)),
-               terminal(Kind::PromptDone));
-  // The messages as a tree of places, so that one place reads the first byte of any report.
-  mReportStart = terminal(Kind::Branch);
-  const int reportDone = terminal(Kind::ReportDone);
+  lastLineFeed(text(mPromptStart, std::string_view(ov::kPromptLine, sizeof ov::kPromptLine - 2)),
+               place(Kind::PromptDone));
+  // A report: its message, alone or with the line number it names. The messages make a tree of
+  // places, so that one place reads the first byte of any report.
+  mReportStart = place(Kind::Branch);
+  const int reportDone = place(Kind::ReportDone);
   const int lineNumber = byte(Bytes::Number, 0, true);
   lastLineFeed(lineNumber, reportDone);
   const std::string_view messages(ov::kBoardMessages, sizeof ov::kBoardMessages - 1);
@@ -107,24 +105,26 @@ void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& 
         node = found->second;
         continue;
       }
-      const int to = i + 1 < message.size() ? terminal(Kind::Branch) : pass();
+      const int to = i + 1 < message.size() ? place(Kind::Branch) : pass();
       mNodes[std::size_t(node)].branches.emplace_back(c, to);
       node = to;
     }
     lastLineFeed(node, reportDone);
-    link(textChain(node, " in "), lineNumber);
+    link(text(node, " in "), lineNumber);
   }
+}
 
-  // A program never seen: any byte. An INPUT may wait after its own prompt "?", or after any
-  // text on an open line (a prompt text), though there only for keys typed while it waits.
+void RunFollower::buildUnknown() {
+  // Any byte. An INPUT may wait after its own prompt "?", or after any text on an open line (a
+  // prompt text), though there only for keys typed while it waits.
   mUnknown = pass(true);
-  link(mUnknown, end);
+  link(mUnknown, mEnd);
   link(link(mUnknown, byte(Bytes::Any)), mUnknown);
   for (const bool question : {true, false}) {
     const int prompt = question ? byte(Bytes::One, '?') : byte(Bytes::Text);
     const int asks = pass();
     Node answer;
-    answer.kind = Kind::Answer;
+    answer.kind = Node::Kind::Answer;
     answer.check = true;
     answer.anyKeys = question;
     link(mUnknown, prompt);
@@ -132,6 +132,50 @@ void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& 
     link(asks, mUnknown);
     link(link(asks, add(answer)), mUnknown);
   }
+}
+
+int RunFollower::writes(int at, const std::vector<Piece>& pieces) {
+  int skipFrom = -1, skipLeft = 0;
+  for (const Piece& p : pieces) {
+    switch (p.kind) {
+      case Piece::Kind::Text: at = text(at, p.text); break;
+      case Piece::Kind::Run:
+        if (p.cls == Piece::Class::Number) {  // one digit at least
+          at = link(at, byte(Bytes::Number, 0, true));
+        } else {
+          const int from = link(at, pass()), after = pass();
+          link(link(from, byte(bytesOf(p.cls), 0, true)), after);
+          at = link(from, after);
+        }
+        break;
+      case Piece::Kind::Byte: at = link(at, byte(bytesOf(p.cls))); break;
+      case Piece::Kind::Skip:
+        at = skipFrom = link(at, pass());
+        skipLeft = p.count + 1;  // counted down below, this piece included
+        break;
+      case Piece::Kind::Check: at = link(at, pass(true)); break;
+      case Piece::Kind::Answer: {
+        Node answer;
+        answer.kind = Node::Kind::Answer;
+        answer.check = true;  // the break key ends the wait
+        at = link(at, add(answer));
+        break;
+      }
+    }
+    if (skipLeft > 0 && --skipLeft == 0) {
+      const int after = link(at, pass());
+      link(skipFrom, after);
+      at = after;
+    }
+  }
+  return at;
+}
+
+void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& program) {
+  mNodes.clear();
+  buildEnds();
+  buildUnknown();
+  const int end = mEnd;
 
   // The statements: the program's lines in order, then the line typed. Each has a place where
   // it starts and one where it is done, linked by what it writes.
@@ -203,62 +247,7 @@ void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& 
     const Item& it = items[i];
     const Statement& s = *it.s;
     // What it writes, from its start to where it is done.
-    int at = it.start;
-    int skipFrom = -1, skipLeft = 0;
-    for (const Piece& p : s.writes) {
-      switch (p.kind) {
-        case Piece::Kind::Text: at = textChain(at, p.text); break;
-        case Piece::Kind::Run:
-          if (p.cls == Piece::Class::Number) {
-            const int b = byte(Bytes::Number, 0, true);
-            link(at, b);
-            at = b;
-          } else {
-            const int from = pass(), b = byte(bytesOf(p.cls), 0, true), after = pass();
-            link(at, from);
-            link(from, b);
-            link(from, after);
-            link(b, after);
-            at = after;
-          }
-          break;
-        case Piece::Kind::Byte: {
-          const int b = byte(bytesOf(p.cls));
-          link(at, b);
-          at = b;
-          break;
-        }
-        case Piece::Kind::Skip: {
-          skipFrom = pass();
-          link(at, skipFrom);
-          at = skipFrom;
-          skipLeft = p.count + 1;  // counted down below, this piece included
-          break;
-        }
-        case Piece::Kind::Check: {
-          const int c = pass(true);
-          link(at, c);
-          at = c;
-          break;
-        }
-        case Piece::Kind::Answer: {
-          Node answer;
-          answer.kind = Kind::Answer;
-          answer.check = true;  // the break key ends the wait
-          const int a = add(answer);
-          link(at, a);
-          at = a;
-          break;
-        }
-      }
-      if (skipLeft > 0 && --skipLeft == 0) {
-        const int after = pass();
-        link(at, after);
-        link(skipFrom, after);
-        at = after;
-      }
-    }
-    link(at, it.done);
+    link(writes(it.start, s.writes), it.done);
 
     // Where it goes on.
     const int done = it.done;
@@ -295,8 +284,8 @@ void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& 
         for (const int loop : loopOf[i].empty() ? afterFor : loopOf[i]) link(done, loop);
         break;
       case Statement::Kind::End: link(done, end); break;
-      case Statement::Kind::Reset: link(done, reset); break;
-      case Statement::Kind::Ok: link(done, it.line < 0 ? directOk : next(i)); break;
+      case Statement::Kind::Reset: link(done, mReset); break;
+      case Statement::Kind::Ok: link(done, it.line < 0 ? mDirectOk : next(i)); break;
       case Statement::Kind::Run: link(done, programStart); break;
       case Statement::Kind::RunLoaded: link(done, mUnknown); break;
       case Statement::Kind::Cont:

@@ -95,8 +95,21 @@ private:
     bool quiet;
   };
 
+  // The places of the board's own ends, of a program never seen, and of the command line's
+  // statements with the program's.
   void build(const std::vector<Statement>& line, const TypedProgram& program);
+  void buildEnds();
+  void buildUnknown();
   int add(const Node& node);
+  int pass(bool check = false);
+  int byte(Bytes bytes, std::uint8_t one = 0, bool loop = false);
+  int place(Node::Kind kind);
+  // Links from to to (a byte's next place, or one more jump); to.
+  int link(int from, int to);
+  // A chain of places that read bytes, from from; its last place.
+  int text(int from, std::string_view bytes);
+  // The places of what a statement writes, from at; the last.
+  int writes(int at, const std::vector<Piece>& pieces);
   // What the command reaches from a place without writing a byte: the places that read the
   // next byte, and whether it may have ended on the way. Worked out once per place and quiet
   // mode, so a byte costs the places it moves, not the statements they pass.
@@ -124,6 +137,7 @@ private:
   std::uint32_t mRound = 0;
   std::vector<bool> mReachesTaker;
   int mStart = -1;         // where the command starts
+  int mEnd = -1, mReset = -1, mDirectOk = -1;  // the command's ends
   int mPromptStart = -1;   // the board's prompt
   int mReportStart = -1;   // the board's error reports
   int mUnknown = -1;       // a program never seen: anything, then the prompt
