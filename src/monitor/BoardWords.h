@@ -4,10 +4,10 @@
 // monitor reads a command's output against it (RunFollower) to tell where the command is, where
 // it has ended and what it does with keys typed meanwhile. Plain C++.
 //
-// This is a reading of the board's words, not the board's parser: where a line leaves doubt it
-// reads more rather than less (a statement it does not know writes nothing and goes on; an
-// error may be reported where the board can report one), so the output of a real run always
-// fits what it reads.
+// This is a reading of the board's words, not the board's parser: it knows every statement that
+// writes, and where a line leaves doubt it reads more rather than less (codes a board may or may
+// not send, an error reported wherever the board can report one), so that the output of a run
+// of what it read fits it.
 #pragma once
 
 #include <cstdint>
