@@ -2,7 +2,8 @@
 // 32 x 24 screen scrolls all the time), model plus picture, in 64-byte calls within 200 ms (400x
 // the 11,520 bytes/s of 115200 baud) and in 1-byte calls within 1 s; SetPCG within 5 ms; the
 // 256 x 192 screen drawn onto 1280 x 960 (zoom x5) within 3 ms; one palette hover step within
-// 0.5 ms.
+// 0.5 ms; 1 MB of a running program's output, followed against the program, in 64-byte calls
+// within 200 ms.
 #include "charset/BoardFonts.h"
 #include "charset/CharModule.h"
 #include "monitor/MonModel.h"
@@ -64,6 +65,34 @@ void BM_DrawOneMegabyte(benchmark::State& state) {
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
 BENCHMARK(BM_DrawOneMegabyte)->Arg(64)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A running program's output, which the model follows against the program as it was typed:
+// a PRINT loop that also writes a computed text and moves the cursor (LOCATE), with a GOSUB, so
+// the model keeps several places at once. 1 MB in 64-byte calls.
+void BM_FollowARunningProgram(benchmark::State& state) {
+  std::string output;
+  output.reserve(1 << 20);
+  for (int i = 0; output.size() < (1u << 20); ++i) {
+    output += "LINE ";
+    output += std::to_string(i % 30000);
+    output += ": ";
+    output += std::string(std::size_t(i % 7), 'A' + char(i % 26));
+    output += "\n\x15\x20\x37";  // LOCATE 0,23
+  }
+  for (auto _ : state) {
+    Screen screen;
+    screen.model.mKeyDw = true;
+    screen.model.DrawString(
+        "10 PRINT \"LINE \";I;\": \";:GOSUB 100:LOCATE 0,23:I=I+1:GOTO 10\n"
+        "100 FOR J=1 TO I%7:PRINT CHR$(65+I%26);:NEXT:PRINT:RETURN\nRUN\n");
+    for (std::size_t at = 0; at < output.size(); at += 64)
+      screen.model.DrawString(std::string_view(output).substr(at, 64));
+    if (!screen.model.busy()) state.SkipWithError("the model lost the program");
+    benchmark::DoNotOptimize(screen.picture.current().constBits());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(output.size()));
+}
+BENCHMARK(BM_FollowARunningProgram)->Unit(benchmark::kMillisecond);
 
 void BM_SetPCG(benchmark::State& state) {
   monitor::MonPicture picture;

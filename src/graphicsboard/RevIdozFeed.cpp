@@ -16,6 +16,7 @@ RevIdozFeed::RevIdozFeed(QObject* parent) : QObject(parent) {
   connect(&mPacketWait, &QTimer::timeout, this, [this] {
     cut(std::exchange(mTail, {}), true);
     enqueue(std::exchange(mTail, {}));
+    mLate = true;
     DoRevIdozData();
   });
 }
@@ -51,6 +52,11 @@ void RevIdozFeed::SetRevIdozData(const QByteArray& raw) {
   mTimer.stop();
   mPacketWait.stop();
   cut(std::exchange(mTail, {}) + raw, false);
+  // After a give-up the rest of that packet may still come, and nothing says where it ends: an
+  // unfinished piece then is given up the same way, so it never joins the next line. Data that
+  // ends at a line end is back in step.
+  if (mTail.isEmpty()) mLate = false;
+  else if (mLate) mPacketWait.start();
   DoRevIdozData();
 }
 
@@ -118,6 +124,7 @@ void RevIdozFeed::clear() {
   mQueue.clear();
   mTail.clear();
   mSkipLF = false;
+  mLate = false;
   mTimer.stop();
   mPacketWait.stop();
 }

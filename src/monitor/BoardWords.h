@@ -1,27 +1,74 @@
-// What a line typed to the board does beyond its output, read from the board's words in it:
-// whether the command ends without the "OK" prompt, switches the board's quiet mode, runs the
-// stored program, or reads the keys typed while it runs. And the program as its lines were
-// typed, for what a run of it may do with those keys. The serial line says none of this; the
-// screen model asks here. Plain C++.
+// What a line typed to the board does beyond the screen: its statements as the board runs them,
+// each with what it writes down the serial line, where the board goes on after it, and whether it
+// takes keys; and the program as its lines were typed. The serial line says none of this: the
+// monitor reads a command's output against it (RunFollower) to tell where the command is, where
+// it has ended and what it does with keys typed meanwhile. Plain C++.
+//
+// This is a reading of the board's words, not the board's parser: it knows every statement that
+// writes, and where a line leaves doubt it reads more rather than less (codes a board may or may
+// not send, an error reported wherever the board can report one), so that the output of a run
+// of what it read fits it.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace monitor {
 
-// The board's words a line holds (letters in any case), outside string literals and remarks.
-struct LineWords {
-  bool takesKeys = false;    // INKEY( or CLK: keys typed meanwhile may go without a trace
-  bool asks = false;         // INPUT: keys typed meanwhile may be drawn as an answer
-  bool runsProgram = false;  // RUN, LRUN, GOTO, GOSUB, GSB or CONT: the stored program runs
-  bool noPrompt = false;     // OK or RESET: as a direct command it ends without the prompt
-  int quiet = -1;            // OK: 1 when it switches the quiet mode on (OK 2), 0 off, -1 no OK
-  bool clearsProgram = false;  // NEW: the program is empty
-  bool loadsProgram = false;   // LOAD or LRUN: the program is one the model never saw typed
+// One piece of what a statement writes, in order.
+struct Piece {
+  enum class Kind : std::uint8_t {
+    Text,    // exactly text
+    Run,     // bytes of a class: one or more (Number), or any number (the others)
+    Byte,    // one byte of a class
+    Skip,    // the next count pieces may all be missing (codes some boards do not send)
+    Check,   // an error may be reported here (between the items of a PRINT)
+    Answer,  // INPUT: the keys of an answer up to its Return, then the line feed it writes
+  };
+  enum class Class : std::uint8_t {
+    Number,  // a decimal number: a sign and up to five digits
+    Spaced,  // DEC$: spaces, a sign and digits
+    Hex,     // HEX$: hexadecimal digits
+    Binary,  // BIN$: binary digits
+    Any,     // what the text does not tell (CHR$, STR$, a listing)
+  };
+  Kind kind = Kind::Text;
+  Class cls = Class::Any;
+  std::string text;  // Text
+  int count = 0;     // Skip
 };
-LineWords readWords(std::string_view line);
+
+struct Statement {
+  enum class Kind : std::uint8_t {
+    Plain,   // goes on with the next statement
+    If,      // the rest of the line runs, or the part after an ELSE, or the next line
+    Else,    // reached after a true IF: the next line
+    Goto,    // target, or any line when the target is no number
+    Gosub,   // the same, coming back after it
+    Return,  // after some GOSUB
+    For,     // a loop starts after it
+    Next,    // after some FOR, or on
+    End,     // the program ends: the prompt (END, NEW, LOAD)
+    Reset,   // the command ends without the prompt
+    Ok,      // switches the quiet mode; a direct command ends there without a word
+    Run,     // the program from its first line
+    RunLoaded,  // LRUN: a program never seen typed
+    Cont,    // any line
+  };
+  Kind kind = Kind::Plain;
+  std::vector<Piece> writes;
+  bool takesKeys = false;    // INKEY( or CLK: keys typed meanwhile go without a trace
+  std::int64_t target = -1;  // GOTO, GOSUB: the line number; -1 when it is no number
+  int quiet = -1;            // OK: 1 for OK 2, 0 for another number or none, -1 an expression
+  bool loads = false;        // LOAD, LRUN: the program becomes one never seen typed
+  bool clears = false;       // NEW: the program becomes empty
+};
+
+// The statements of a line (letters in any case), up to its end or a remark.
+std::vector<Statement> readStatements(std::string_view line);
 
 // The program as the board's line editor stored the lines typed to it.
 class TypedProgram {
@@ -30,14 +77,14 @@ public:
   void enter(std::string_view line);
   // NEW (whole: the board's program is known to be empty) or a load (lines never seen).
   void replace(bool whole);
-  // Some line takes keys.
-  bool takesKeys() const;
-  // Some line asks, or the program holds lines never seen typed.
-  bool mayAsk() const;
+  // The lines by number.
+  const std::map<std::int64_t, std::vector<Statement>>& lines() const { return mLines; }
+  // Every line was seen typed (the board's program was empty before).
+  bool whole() const { return mWhole; }
 
 private:
-  std::map<std::int64_t, LineWords> mLines;
-  bool mWhole = false;  // every line was seen typed (the board's program was empty before)
+  std::map<std::int64_t, std::vector<Statement>> mLines;
+  bool mWhole = false;
 };
 
 }  // namespace monitor

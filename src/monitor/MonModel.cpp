@@ -14,28 +14,6 @@ constexpr std::size_t kKeyRing = 255;
 // Enough of an output line to find the report at its end.
 constexpr std::size_t kLineKept = 160;
 
-bool endsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-// Where one of the board's error reports starts in line: the message alone at the end (a
-// direct command) or followed by " in " and a line number; npos when the line holds none.
-std::size_t errorReport(std::string_view line) {
-  const std::string_view block(ov::kBoardMessages, sizeof ov::kBoardMessages - 1);
-  for (std::size_t at = 1; at < block.size();) {
-    const std::string_view message(block.data() + at);
-    at += message.size() + 1;
-    if (endsWith(line, message)) return line.size() - message.size();
-    const std::string marked = std::string(message) + " in ";
-    const std::size_t found = line.rfind(marked);
-    if (found == std::string_view::npos) continue;
-    const std::string_view number = line.substr(found + marked.size());
-    if (!number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return found;
-  }
-  return std::string_view::npos;
-}
-
 bool isDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -96,7 +74,6 @@ void MonModel::DrawString(std::string_view bytes) {
     TypeKeys(bytes);
     return;
   }
-  mOutputSeen += bytes.size();
   pullCursor();
   for (const char c : bytes) output(static_cast<std::uint8_t>(c));
   readAnswer();
@@ -115,44 +92,40 @@ void MonModel::TypeKeys(std::string_view keys) {
 // ---- The board's output
 
 void MonModel::output(std::uint8_t c) {
+  // A line feed that ends the board's prompt or report line is no INPUT's.
+  const bool ends = mBusy && mFollower.endsAt(c);
+  bool answered = false;
   if (mAnswer) {
     // An INPUT that reads keys writes nothing until their Return, then its line feed; any other
     // output shows the keys were not its answer: they wait again.
-    const bool confirmed = mAnswer->ended && c == '\n';
-    if (confirmed) mAnswer.reset();
+    answered = mAnswer->ended && c == '\n' && !ends;
+    if (answered) mAnswer.reset();
     else takeAnswerBack();
   }
+  if (!answered && !ends && c == '\n' && answerMayBeRead() &&
+      std::any_of(mHeld.begin(), mHeld.end(), [](const HeldKey& k) { return k.key == 10; })) {
+    // An INPUT waited with an answer typed ahead: it drew the keys up to their Return before
+    // this line feed, however the output was cut into reads.
+    readAnswer();
+    mAnswer.reset();
+    answered = true;
+  }
+  const RunFollower::Step step = mBusy ? mFollower.output(c, answered) : RunFollower::Step::Running;
   mState.overwrite = 1;  // printed output always overwrites
-  // Text the board draws on an open line: what an INPUT's prompt ends with.
-  const bool text = mState.seq == 0 && mState.cy >= 0 && c >= 32 && c != 127;
   // CLS sends 19 and 12: the board has cleared its screen and homed its cursor, hidden or not.
   const bool cls = mState.cy < 0 && mAfter19 && c == 12;
   mAfter19 = c == 19 && mState.seq == 0;
   if (cls) board().clear();
   else board().putc(c);
+  ++mOutputSeen;
   if (c == '\n') {
-    endOfLine();
+    if (step != RunFollower::Step::Running) commandEnded(step);
     mLine.clear();
-  } else {
-    if (mLine.size() >= kLineKept) mLine.erase(0, mLine.size() - kLineKept / 2);
-    mLine.push_back(static_cast<char>(c));
-  }
-  mPromptShown = text;
-}
-
-void MonModel::endOfLine() {
-  // The board ends a command with its prompt or an error report; either brings a hidden
-  // cursor back to row 0 first, where what the hidden cursor dropped of that line is drawn.
-  const std::string_view prompt(ov::kPromptLine, sizeof ov::kPromptLine - 2);  // without its line feed
-  if (endsWith(mLine, prompt)) {
-    if (mState.cy < 0) replay(prompt);
-    commandEnded(false);
     return;
   }
-  const std::size_t at = errorReport(mLine);
-  if (at == std::string::npos) return;
-  if (mState.cy < 0) replay(std::string_view(mLine).substr(at));
-  commandEnded(true);
+  if (mLine.size() >= kLineKept) mLine.erase(0, mLine.size() - kLineKept / 2);
+  mLine.push_back(static_cast<char>(c));
+  if (step != RunFollower::Step::Running) commandEnded(step);
 }
 
 void MonModel::replay(std::string_view text) {
@@ -163,14 +136,33 @@ void MonModel::replay(std::string_view text) {
   screen.putc('\n');
 }
 
-void MonModel::commandEnded(bool withError) {
+void MonModel::commandEnded(RunFollower::Step how) {
+  // The board ends a command with its prompt or an error report; either brings a hidden cursor
+  // back to row 0 first, where what the hidden cursor dropped of that line is drawn. A command
+  // that ends without a word brings it back too.
+  if (mState.cy < 0) {
+    if (how == RunFollower::Step::Prompt) {
+      replay(std::string_view(ov::kPromptLine, sizeof ov::kPromptLine - 2));  // without its line feed
+    } else if (how == RunFollower::Step::Report) {
+      replay(std::string_view(mLine).substr(RunFollower::reportStart(mLine)));
+    } else {
+      board().show_cursor();
+    }
+  }
+  const bool silent = how == RunFollower::Step::Silent;
+  mQuiet = silent && mFollower.quietAfter();
+  const bool dropped = how == RunFollower::Step::Report || (silent && mFollower.keysDropped());
   mBusy = false;
-  std::string held;
+  mFollower.stop();
+  std::vector<HeldKey> held;
   held.swap(mHeld);
-  // After an error the board drops the keys typed ahead, as a command that takes keys has
-  // taken them; after its prompt the line editor reads the rest.
-  if (withError || mTakesKeys) return;
-  for (const char k : held) key(static_cast<std::uint8_t>(k));
+  // After an error the board drops the keys typed ahead. A statement that takes keys reads them
+  // from the front of the ring, so every key before the last one it may have read went too.
+  // The line editor reads the rest after the prompt.
+  if (dropped) return;
+  std::size_t from = held.size();
+  while (from > 0 && !held[from - 1].mayBeTaken) --from;
+  for (std::size_t i = from; i < held.size(); ++i) key(held[i].key);
 }
 
 // ---- Keys typed to the board
@@ -187,7 +179,7 @@ void typingModeKey(void* model, std::uint8_t code) {
 void MonModel::key(std::uint8_t k) {
   k = ov::keyboard_key(k);
   if (mBusy) {
-    if (mHeld.size() < kKeyRing) mHeld.push_back(static_cast<char>(k));
+    if (mHeld.size() < kKeyRing) mHeld.push_back({k, mFollower.mayTakeKeys(), mOutputSeen});
     return;
   }
   if (k == 27) return;  // the line editor ignores escape (the board breaks on it)
@@ -209,42 +201,50 @@ void MonModel::lineEntered(std::string_view line) {
     mProgram.enter(line);
     return;
   }
-  const LineWords words = readWords(line);
-  if (words.clearsProgram) mProgram.replace(true);
-  if (words.loadsProgram) mProgram.replace(false);
-  if (words.quiet >= 0) mQuiet = words.quiet == 1;
-  if (words.noPrompt || mQuiet) return;  // no prompt will say it has ended: it ends now
+  const std::vector<Statement> statements = readStatements(line);
+  const RunFollower::Step step = mFollower.start(statements, mProgram, mQuiet);
+  for (const Statement& s : statements) {
+    if (s.clears) mProgram.replace(true);
+    if (s.loads) mProgram.replace(false);
+  }
   mBusy = true;
-  mTakesKeys = words.takesKeys || (words.runsProgram && mProgram.takesKeys());
-  mMayAsk = words.asks || (words.runsProgram && mProgram.mayAsk());
-  mPromptShown = false;
+  if (step != RunFollower::Step::Running) commandEnded(step);
+}
+
+bool MonModel::answerMayBeRead() const {
+  // An INPUT writes its prompt on an open line of the screen, outside an escape sequence, and
+  // reads the waiting keys from the first.
+  if (!mBusy || mHeld.empty() || mState.seq != 0 || mState.cy < 0) return false;
+  const RunFollower::Ask ask = mFollower.mayAsk();
+  return ask == RunFollower::Ask::AnyKeys ||
+         (ask == RunFollower::Ask::KeysTypedHere && mHeld.front().typedAt == mOutputSeen);
 }
 
 void MonModel::readAnswer() {
   // An INPUT reads the waiting keys up to a Return, drawing them as the board's INPUT does, once
-  // the output has stopped at its prompt; until its line feed comes that is a guess.
-  if (!mBusy || !mMayAsk || mHeld.empty()) return;
-  if (mAnswer ? mAnswer->ended : !mPromptShown) return;
+  // the output has stopped where an INPUT waits; until its line feed comes that is a guess.
+  if (mHeld.empty()) return;
+  if (mAnswer ? !mBusy || mAnswer->ended : !answerMayBeRead()) return;
   if (!mAnswer) mAnswer = Answer{mVram, mState, {}, mState.cx, false};
   ov::BoardScreen screen = board();
   std::size_t used = 0;
   while (used < mHeld.size() && !mAnswer->ended) {
-    const auto k = static_cast<std::uint8_t>(mHeld[used++]);
-    mAnswer->keys.push_back(static_cast<char>(k));
-    if (k == 10) {
+    const HeldKey held = mHeld[used++];
+    mAnswer->keys.push_back(held);
+    if (held.key == 10) {
       mAnswer->ended = true;
-    } else if (ov::input_takes(k, mState.cx, mAnswer->column)) {
+    } else if (ov::input_takes(held.key, mState.cx, mAnswer->column)) {
       mState.overwrite = mInsert ? 0 : 1;
-      screen.putc(k);
+      screen.putc(held.key);
     }
   }
-  mHeld.erase(0, used);
+  mHeld.erase(mHeld.begin(), mHeld.begin() + std::ptrdiff_t(used));
 }
 
 void MonModel::takeAnswerBack() {
   mVram = std::move(mAnswer->cells);
   mState = mAnswer->state;
-  mHeld.insert(0, mAnswer->keys);
+  mHeld.insert(mHeld.begin(), mAnswer->keys.begin(), mAnswer->keys.end());
   if (mHeld.size() > kKeyRing) mHeld.resize(kKeyRing);
   mAnswer.reset();
 }
@@ -275,6 +275,7 @@ void MonModel::paintChanges() {
 void MonModel::DoESC() {
   mCursor = true;
   mBusy = false;
+  mFollower.stop();
   mHeld.clear();
   mAnswer.reset();  // an INPUT broken by the escape leaves its answer on the screen
   if (sink) sink->modeChanged();
@@ -294,11 +295,11 @@ void MonModel::ResetDisplay() {
   mYcp = 0;
   mHidden = false;
   mBusy = false;
+  mFollower.stop();
   mHeld.clear();
   mAnswer.reset();
   mLine.clear();
   mAfter19 = false;
-  mPromptShown = false;
   if (sink) sink->blankScreen();
 }
 

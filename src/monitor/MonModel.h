@@ -5,17 +5,21 @@
 // paints, rebuilds and switches goes to a sink (the monitor's picture and bar), so tests drive
 // it directly.
 //
-// The serial line does not say when a command typed to the board has ended. The model reads
-// it from the output as the board writes it: the "OK" prompt, or one of the board's error
-// reports; a command that never writes the prompt (RESET, OK, anything in the quiet mode) ends
-// as it is typed. Until the end every key typed waits, as it waits in the board's key ring: it
-// is drawn when the output shows an INPUT reading it, drawn by the line editor after the
-// prompt, or dropped after an error report; a cursor the command hid stays hidden.
+// The serial line does not say when a command typed to the board has ended. The model follows
+// the command through its output byte by byte, as the board wrote it, against the command's
+// statements and the program as it was typed (RunFollower): it has ended at the board's "OK"
+// prompt or error report (not at program output that merely reads the same), or as soon as it
+// may have ended without a word (RESET, the quiet mode of OK 2). Until the end every key typed
+// waits, as it waits in the board's key ring: it is drawn where the output shows an INPUT
+// reading it, drawn by the line editor after the prompt, or dropped after an error report or
+// when a statement that takes keys (INKEY, CLK) may have run after it was typed; a cursor the
+// command hid stays hidden.
 //
 // Nothing here throws: every index is bounded, so the end-of-call steps always run.
 #pragma once
 
 #include "monitor/BoardWords.h"
+#include "monitor/RunFollower.h"
 #include "simulator/BoardScreen.h"
 
 #include <cstdint>
@@ -96,13 +100,20 @@ public:
   std::uint64_t outputSeen() const { return mOutputSeen; }
 
 private:
+  // A key typed while a command runs; mayBeTaken: a statement that takes keys may have run
+  // after it was typed; typedAt: how much of the board's output had come when it was typed.
+  struct HeldKey {
+    std::uint8_t key;
+    bool mayBeTaken;
+    std::uint64_t typedAt;
+  };
   // An INPUT's answer drawn from the waiting keys before the output confirmed that an INPUT
   // reads them: the screen before it, and the keys drawn, given back when the output shows
   // otherwise.
   struct Answer {
     std::vector<std::uint8_t> cells;
     ov::ScreenState state{};
-    std::string keys;
+    std::vector<HeldKey> keys;
     int column = 0;      // where the answer began
     bool ended = false;  // its Return was read: the INPUT's line feed comes next
   };
@@ -113,10 +124,10 @@ private:
   void output(std::uint8_t c);
   void key(std::uint8_t k);
   void lineEntered(std::string_view line);
+  bool answerMayBeRead() const;
   void readAnswer();
   void takeAnswerBack();
-  void endOfLine();
-  void commandEnded(bool withError);
+  void commandEnded(RunFollower::Step how);
   void replay(std::string_view text);
   void paintChanges();
 
@@ -124,10 +135,8 @@ private:
   std::vector<std::uint8_t> mShown;  // the cells as last handed to the sink
   ov::ScreenState mState{};
   bool mBusy = false;
-  bool mTakesKeys = false;   // the running command may take waiting keys without drawing them
-  bool mMayAsk = false;      // it may read them as an INPUT answer
-  std::string mHeld;         // keys typed while it runs, in the order the board reads them
-  bool mPromptShown = false;  // the output so far ends in text of an open line: an INPUT's prompt
+  RunFollower mFollower;           // where the running command may be
+  std::vector<HeldKey> mHeld;      // keys typed while it runs, in the order the board reads them
   std::optional<Answer> mAnswer;
   TypedProgram mProgram;
   std::uint64_t mOutputSeen = 0;

@@ -59,6 +59,8 @@ MonWin::MonWin(QWidget* parent) : QWidget(parent, Qt::Window) {
   }
   setMinimumSize(128, 100 + menuHeight());
   setContentSize(514, 436);
+  // Without a window manager there is no close box: File > Close is then the only way out.
+  kw::menu::bindHandler(this, QStringLiteral("FileClose"), [this] { return close(); });
 
   // Opening: the model's back reference, then the mirroring flag of the terminal and the model.
   mMcc->mPw = this;

@@ -406,6 +406,41 @@ TEST_F(MonitorTest, FeedTimerThenAnUnrelatedBlock) {
   }
 }
 
+// A packet given up by the wait whose rest comes later, without a line end of its own, and
+// then a text line: the late rest never joins the line, which runs whole and last, whatever the
+// head's length, on CR LF and LF boards, and with the line itself split at every offset.
+TEST_F(MonitorTest, FeedTimerThenTheLateRestThenALine) {
+  const QByteArray packet = hex("80 08 01 0A 14 1E 28 01");  // an eight-byte LINE holding 0x0A
+  const QByteArray lineEnds[] = {"\r\n", "\n"};
+  for (const QByteArray& eol : lineEnds) {
+    const QByteArray line = "PC CLEAR 05" + eol;
+    for (qsizetype head = 1; head < packet.size(); ++head) {
+      for (qsizetype cut = 0; cut < line.size(); ++cut) {
+        SCOPED_TRACE(std::string(eol.size() == 2 ? "CR LF" : "LF") + ", head " + std::to_string(head) +
+                     ", line split at " + std::to_string(cut));
+        RevIdozFeed feed;
+        feed.PacketWaitTimer().setInterval(20);  // the wait's length is not what is tested
+        QList<QByteArray> lines;
+        feed.execute = [&](const QByteArray& piece) {
+          lines << piece;
+          return revidozforms::Status::Done;
+        };
+        feed.SetRevIdozData(packet.left(head));
+        ASSERT_TRUE(kwtest::waitUntil([&] { return !feed.PacketWaitTimer().isActive(); }, 2000));
+        feed.SetRevIdozData(packet.mid(head));
+        ASSERT_TRUE(kwtest::waitUntil([&] { return !feed.PacketWaitTimer().isActive(); }, 2000));
+        if (cut > 0) feed.SetRevIdozData(line.left(cut));
+        feed.SetRevIdozData(line.mid(cut));
+        EXPECT_TRUE(kwtest::waitUntil([&] { return lines.contains("PC CLEAR 05"); }, 2000));
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.last(), "PC CLEAR 05");
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+          EXPECT_TRUE(packet.contains(lines[i])) << lines[i].toHex(' ').toStdString();
+      }
+    }
+  }
+}
+
 TEST_F(MonitorTest, FeedHoldsAtMostAHundredThousandLinesAndClearDropsThem) {
   RevIdozFeed feed;
   int run = 0;

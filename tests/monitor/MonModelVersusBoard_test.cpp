@@ -73,6 +73,51 @@ void typed(MonModel& model, const std::string& keys) {
 
 std::string repeat(char c, int n) { return std::string(std::size_t(n), c); }
 
+// What a session carried down the serial line: per step the keys typed, then the board's output
+// that followed them.
+struct Recorded {
+  std::string keys, output;
+};
+
+// The monitor's screen after a recorded session, the model fed as the terminal feeds it. The
+// output of step split (if any) arrives in reads cut at the offsets in cuts; every other step's
+// output in one read.
+std::string replayed(const std::vector<Recorded>& steps, std::size_t split = std::size_t(-1),
+                     const std::vector<std::size_t>& cuts = {}) {
+  MonModel model;
+  model.mInsert = true;      // as the monitor window starts, and as the board types
+  model.DrawString("OK\n");  // where the last read-back left the board
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    typed(model, steps[i].keys);
+    const std::string& output = steps[i].output;
+    std::size_t from = 0;
+    if (i == split)
+      for (const std::size_t cut : cuts) {
+        model.DrawString(output.substr(from, cut - from));
+        from = cut;
+      }
+    model.DrawString(output.substr(from));
+  }
+  return picture(model);
+}
+
+// The board's screen against the monitor's after the session, its output read whole, cut once
+// at every offset of every step but the read-back, and cut into single bytes throughout.
+void expectTheBoardsScreenInEveryRead(const std::vector<Recorded>& steps, const BoardCells& shown) {
+  const std::string board = picture(shown);
+  EXPECT_EQ(replayed(steps), board);
+  for (std::size_t step = 0; step + 1 < steps.size(); ++step) {
+    std::vector<std::size_t> bytes;
+    for (std::size_t cut = 1; cut < steps[step].output.size(); ++cut) {
+      EXPECT_EQ(replayed(steps, step, {cut}), board) << "step " << step << " cut at " << cut;
+      bytes.push_back(cut);
+    }
+    if (bytes.size() > 1) {
+      EXPECT_EQ(replayed(steps, step, bytes), board) << "step " << step << " byte by byte";
+    }
+  }
+}
+
 }  // namespace
 
 TEST(ScreenModelVersusBoard, ProgramOutputLandsAsOnTheBoard) {
@@ -168,6 +213,9 @@ TEST(ScreenModelVersusBoard, TypedKeysAndAnswersLandAsOnTheBoard) {
       {"an INPUT answer with CR LF", {{"input \"N\",a:?a+1\n", "N"}, {"31\r\n", "OK\n"}, {"?6\r\n", "OK\n"}}},
       {"Return as CR LF", {{"?1\r\n", "OK\n"}, {"?2\r\n", "OK\n"}}},
       {"Return as CR", {{"?1\r", "OK\n"}, {"?2\r", "OK\n"}}},
+      // The LF of a CR LF waits while a line never seen typed runs: the prompt's line feed is
+      // no INPUT's, though an INPUT there could have written "OK".
+      {"Return as CR LF to a line never seen typed", {{"GOTO900\r\n", "OK\n"}, {"?2\r\n", "OK\n"}}},
       {"typed 8 on a long line", {{line40 + left5 + "\x08\x08\x08#\n", "\n"}}},
       {"typed 14 on a long line", {{line40 + "\x12" + repeat('\x1d', 30) + "\x0e\x0e#\n", "OK\n"}}},
       {"typed 16 on a long line", {{line40 + "\x12" + repeat('\x1d', 20) + "\x10#\n", "\n"}}},
@@ -196,6 +244,78 @@ TEST(ScreenModelVersusBoard, TypedKeysAndAnswersLandAsOnTheBoard) {
         {"21\n", "42\n"},
         {"?5\n", ""},
         {"", "5\nOK\n"}}},
+      // INPUT answers typed before the INPUT writes its prompt wait in the key ring; the INPUT
+      // draws them after its prompt, though prompt, answer's line feed and "OK" come in one read.
+      {"an INPUT answer typed ahead",
+       {{"10 FOR I=1 TO 90:WAIT 1:NEXT:INPUT A:?A*2:END\n", ""}, {"RUN\n", ""}, {"21\n", ""}, {"", "OK\n"}}},
+      {"two INPUT answers typed ahead",
+       {{"10 FOR I=1 TO 90:WAIT 1:NEXT:INPUT A:INPUT B:?A+B:END\n", ""},
+        {"RUN\n", ""},
+        {"21\n5\n", ""},
+        {"", "OK\n"}}},
+      {"an INPUT answer typed ahead of a prompt text",
+       {{"10 FOR I=1 TO 90:WAIT 1:NEXT:INPUT \"N?\",A:?A*2:END\n", ""}, {"RUN\n", ""}, {"21\n", ""}, {"", "OK\n"}}},
+      {"INPUT answers typed ahead of an INPUT in a loop",
+       {{"10 FOR I=1 TO 90:WAIT 1:NEXT:FOR J=1 TO 3:INPUT A:?A*J:NEXT:END\n", ""},
+        {"RUN\n", ""},
+        {"4\n5\n6\n", ""},
+        {"", "OK\n"}}},
+      {"an INPUT answer typed ahead of a direct FOR, then INPUT",
+       {{"FOR I=1 TO 90:WAIT 1:NEXT:INPUT A:?A*2\n", ""}, {"21\n", ""}, {"", "OK\n"}}},
+      {"an INPUT answer typed ahead of a program run from a slot",
+       {{"10 FOR I=1 TO 90:WAIT 1:NEXT:INPUT A:?A*2:END\n", ""},
+        {"SAVE 1\n", "OK\n"},
+        {"LRUN 1\n", ""},
+        {"21\n", ""},
+        {"", "OK\n"}}},
+      // A program the monitor has not seen typed: an INPUT may wait after any text, but only
+      // keys typed while the output stands there answer it, unless its prompt is the "?".
+      {"keys typed while a program never seen prints lines wait for its end",
+       {{"10 FOR I=1 TO 3:?\"LINE\";I:WAIT 20:NEXT:END\n", ""},
+        {"SAVE 2\n", "OK\n"},
+        {"LRUN 2\n", "LINE1\n"},
+        {"?5\n", ""},
+        {"", "5\nOK\n"}}},
+      {"an INPUT answer typed at the prompt text of a program never seen",
+       {{"10 INPUT \"N\",A:?A*2:END\n", ""}, {"SAVE 2\n", "OK\n"}, {"LRUN 2\n", "N"}, {"21\n", "OK\n"}}},
+      // Output that ends like the board's prompt or one of its reports is no end when the
+      // program cannot have ended there.
+      {"a program that prints a word ending in OK, keys typed after it",
+       {{"10 ?\"LOOK\":FOR I=1 TO 60:WAIT 1:NEXT:END\n", ""}, {"RUN\n", "LOOK\n"}, {"?3\n", ""}, {"", "3\nOK\n"}}},
+      {"a program that prints the words of a report, keys typed after it",
+       {{"10 ?\"TAKE A Break\":FOR I=1 TO 60:WAIT 1:NEXT:END\n", ""},
+        {"RUN\n", "Break\n"},
+        {"?3\n", ""},
+        {"", "3\nOK\n"}}},
+      // INKEY and CLK take the keys typed before they run, and only those.
+      {"keys typed after the INKEY ran are kept",
+       {{"10 K=INKEY():?\"GO\":FOR I=1 TO 60:WAIT 1:NEXT:END\n", ""}, {"RUN\n", "GO\n"}, {"?7\n", ""}, {"", "7\nOK\n"}}},
+      {"keys typed after CLK ran are kept",
+       {{"10 CLK:?\"GO\":FOR I=1 TO 60:WAIT 1:NEXT:END\n", ""}, {"RUN\n", "GO\n"}, {"?7\n", ""}, {"", "7\nOK\n"}}},
+      {"keys typed after an INKEY loop has ended are kept",
+       {{"10 FOR J=1 TO 9:K=INKEY():NEXT:?\"GO\":FOR I=1 TO 60:WAIT 1:NEXT:END\n", ""},
+        {"RUN\n", "GO\n"},
+        {"?7\n", ""},
+        {"", "7\nOK\n"}}},
+      {"keys typed during a subroutine's wait answer its INPUT",
+       {{"10 GOSUB 20:?A*2:END\n20 FOR I=1 TO 90:WAIT 1:NEXT:INPUT A:RETURN\n", ""},
+        {"RUN\n", ""},
+        {"21\n", ""},
+        {"", "OK\n"},
+        {"20\n", ""}}},
+      {"keys typed ahead of an INPUT after ELSE",
+       {{"10 FOR I=1 TO 90:WAIT 1:NEXT:IF 0 ?\"NO\" ELSE INPUT A:?A*2:END\n", ""},
+        {"RUN\n", ""},
+        {"21\n", ""},
+        {"", "OK\n"}}},
+      {"a program that prints OK where it cannot have ended, keys typed after it",
+       {{"10 ?\"OK\":FOR I=1 TO 60:WAIT 1:NEXT:END\n", ""}, {"RUN\n", "OK\n"}, {"?3\n", ""}, {"", "3\nOK\n"}}},
+      {"an INKEY on a line never reached takes no key",
+       {{"10 ?\"GO\":FOR I=1 TO 60:WAIT 1:NEXT:END\n20 K=INKEY()\n", ""},
+        {"RUN\n", "GO\n"},
+        {"?7\n", ""},
+        {"", "7\nOK\n"},
+        {"20\n", ""}}},
       {"a burst of commands", {{"?1\n?2\n", "2\nOK\n"}}},
       {"a burst of three commands", {{"?1\n?\"AB\";\n?3\n", "3\nOK\n"}}},
       // Commands that end without a prompt.
@@ -204,6 +324,17 @@ TEST(ScreenModelVersusBoard, TypedKeysAndAnswersLandAsOnTheBoard) {
       {"OK, then a command", {{"OK\n", ""}, {"?4\n", "OK\n"}}},
       {"OK 2, commands in the quiet mode, OK",
        {{"OK 2\n", ""}, {"?4\n", "4\n"}, {"?5\n", "5\n"}, {"OK\n", ""}, {"?6\n", "OK\n"}}},
+      {"a program that runs OK 2, commands in the quiet mode, OK",
+       {{"10 OK 2:?1:END\n", ""},
+        {"RUN\n", "1\n"},
+        {"?5\n", "5\n"},
+        {"?6\n", "6\n"},
+        {"LIST 10\n", "END\n"},
+        {"OK\n", ""},
+        {"?7\n", "OK\n"},
+        {"?8\n", "OK\n"}}},
+      {"a program ending in RESET, then commands",
+       {{"10 ?1:RESET\n", ""}, {"RUN\n", "1\n"}, {"?5\n", "OK\n"}, {"?6\n", "OK\n"}}},
       // The typing mode switched by a typed 17, and switched back.
       {"code 17 typed switches to overwrite and back",
        {{"\x11?\"12345\"\x1c\x1c\x1cX\n", "OK\n"}, {"\x11?\"12345\"\x1c\x1c\x1cX\n", "OK\n"}}},
@@ -212,20 +343,14 @@ TEST(ScreenModelVersusBoard, TypedKeysAndAnswersLandAsOnTheBoard) {
   ASSERT_TRUE(board.start());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MonModel model;
-    model.mInsert = true;  // as the monitor window starts, and as the board types
-    model.DrawString("OK\n");  // where the last read-back left the board
+    std::vector<Recorded> session;
     for (const Step& step : c.steps) {
-      std::string output;
-      ASSERT_TRUE(board.type(step.keys, step.until, output)) << step.keys;
-      typed(model, step.keys);
-      model.DrawString(output);
+      session.push_back({step.keys, {}});
+      ASSERT_TRUE(board.type(step.keys, step.until, session.back().output)) << step.keys;
     }
-    std::string output;
+    session.push_back({"GOTO900\n", {}});
     BoardCells shown;
-    ASSERT_TRUE(board.readBack("GOTO900\n", output, shown));
-    typed(model, "GOTO900\n");
-    model.DrawString(output);
-    EXPECT_EQ(picture(model), picture(shown));
+    ASSERT_TRUE(board.readBack(session.back().keys, session.back().output, shown));
+    expectTheBoardsScreenInEveryRead(session, shown);
   }
 }

@@ -337,6 +337,54 @@ TEST(ScreenModel, FuzzKeepsTheCursorOnTheScreen) {
   }
 }
 
+// Sessions a user and a board might have, made of random pieces: typed lines of the board's
+// words (program lines and commands), the board's answers (prompts, reports, INPUT prompts,
+// numbers, screen codes) and stray bytes, cut into random reads. The model neither fails nor
+// leaves the screen, whatever it makes of them.
+TEST(ScreenModel, RandomSessionsKeepTheModelOnTheScreen) {
+  const std::vector<std::string> typed = {
+      "10 ", "20 ", "30 ", "?", "PRINT ", "INPUT ", "\"N\",", "A", "B", "=", "1", "2", "9", "+", ";", ",", ":",
+      "GOTO ", "GOSUB ", "RETURN", "FOR I=1 TO 3", "NEXT", "IF ", "THEN ", "ELSE ", "END", "RUN", "LRUN 1",
+      "CONT", "NEW", "OK", "OK 2", "RESET", "CLK", "INKEY()", "CHR$(65)", "HEX$(", ")", "LIST", "REM ",
+      "'", "\"", "\r", "\n", "\n", "\x1b", "\x1c", "\x1d", "\x08", "\x11", "\x7f", "WAIT 1", "LOCATE 0,-1",
+  };
+  const std::vector<std::string> answers = {
+      "OK\n", "?", "N", "\n", "1\n", "42\n", "Syntax error\n", "Divide by 0 in 10\n10 A=1/0\n", "Break\n",
+      "LOOK\n", "\x13\x0c", "\x15\x20\x1f", "\x15\x1e", "Loaded 12byte\n", "-7", "AB", "\x0c",
+  };
+  std::mt19937 random(23);
+  for (int session = 0; session < 300; ++session) {
+    SCOPED_TRACE(session);
+    MonModel m;
+    CountingSink sink;
+    m.sink = &sink;
+    m.mInsert = random() % 2 == 0;
+    for (int step = 0; step < 200; ++step) {
+      std::string bytes;
+      const bool keys = random() % 2 == 0;
+      const auto& words = keys ? typed : answers;
+      for (int n = int(1 + random() % 6); n > 0; --n) {
+        if (random() % 10 == 0) bytes.push_back(static_cast<char>(random()));
+        else bytes += words[random() % words.size()];
+      }
+      if (keys) {
+        m.TypeKeys(bytes);
+      } else {
+        for (std::size_t at = 0; at < bytes.size();) {
+          const std::size_t n = std::min<std::size_t>(bytes.size() - at, std::size_t(1 + random() % 5));
+          m.DrawString(std::string_view(bytes).substr(at, n));
+          at += n;
+        }
+      }
+      if (random() % 50 == 0) m.DoESC();
+      ASSERT_GE(m.mXcp, 0);
+      ASSERT_LE(m.mXcp, m.mMxx);
+      ASSERT_GE(m.mYcp, 0);
+      ASSERT_LE(m.mYcp, m.mMyy);
+    }
+  }
+}
+
 TEST(ScreenModel, OrvaneAppOutputLandsWhereTheBoardPutsIt) {
   kwtest::OvProcess app;
   ASSERT_TRUE(app.started());

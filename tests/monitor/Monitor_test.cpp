@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
@@ -486,6 +487,24 @@ TEST(MonitorWindow, OpeningRefreshesOnceClosingEndsTheMirroring) {
   MonWin* fresh = rig.openMonitor();
   EXPECT_EQ(fresh->mcc()->vram(0, 0), 0);
   EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Monitor (x2)"));
+}
+
+// Without a window manager there is no close box: File > Close is the way out, enabled while
+// the monitor is in front, and it closes the monitor as its close box does.
+TEST(MonitorWindow, FileCloseClosesTheMonitor) {
+  MonitorRig rig;
+  kw::menu::clearRegistry();
+  QMenu file(QStringLiteral("File"));
+  file.setObjectName(QStringLiteral("FileMenu"));
+  file.addAction(QStringLiteral("Close"))->setObjectName(QStringLiteral("FileClose"));
+  kw::menu::registerMenu(&file);
+  MonWin* window = rig.openMonitor();
+  kw::menu::updateEnabled(window);
+  EXPECT_TRUE(kw::menu::item(QStringLiteral("FileClose"))->isEnabled());
+  EXPECT_TRUE(kw::menu::dispatch(QStringLiteral("FileClose"), window->mcc()));
+  EXPECT_TRUE(kwtest::waitUntil([] { return MonWin::existing() == nullptr; }));
+  EXPECT_FALSE(CharModule::gTermMonitorHook());
+  kw::menu::clearRegistry();
 }
 
 TEST(MonitorWindow, ThePortReachesTheModelOnlyWhileMirroring) {

@@ -1,0 +1,515 @@
+// The places a running command may have reached, moved on by each byte of its output.
+#include "monitor/RunFollower.h"
+
+#include "simulator/BoardScreen.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace monitor {
+
+bool RunFollower::reads(Bytes bytes, std::uint8_t one, std::uint8_t c) {
+  const bool digit = c >= '0' && c <= '9';
+  switch (bytes) {
+    case Bytes::One: return c == one;
+    case Bytes::Number: return digit || c == '-';
+    case Bytes::Spaced: return digit || c == '-' || c == ' ';
+    case Bytes::Hex: return digit || (c >= 'A' && c <= 'F');
+    case Bytes::Binary: return c == '0' || c == '1';
+    case Bytes::Any: return true;
+    case Bytes::Text: return c >= 32 && c != 127;  // what an INPUT's prompt ends with
+  }
+  return false;
+}
+
+RunFollower::Bytes RunFollower::bytesOf(Piece::Class cls) {
+  switch (cls) {
+    case Piece::Class::Number: return Bytes::Number;
+    case Piece::Class::Spaced: return Bytes::Spaced;
+    case Piece::Class::Hex: return Bytes::Hex;
+    case Piece::Class::Binary: return Bytes::Binary;
+    case Piece::Class::Any: return Bytes::Any;
+  }
+  return Bytes::Any;
+}
+
+int RunFollower::add(const Node& node) {
+  mNodes.push_back(node);
+  return int(mNodes.size()) - 1;
+}
+
+int RunFollower::pass(bool check) {
+  Node n;
+  n.check = check;
+  return add(n);
+}
+
+int RunFollower::byte(Bytes bytes, std::uint8_t one, bool loop) {
+  Node n;
+  n.kind = Node::Kind::Byte;
+  n.bytes = bytes;
+  n.one = one;
+  n.loop = loop;
+  return add(n);
+}
+
+int RunFollower::place(Node::Kind kind) {
+  Node n;
+  n.kind = kind;
+  return add(n);
+}
+
+int RunFollower::link(int from, int to) {
+  Node& n = mNodes[std::size_t(from)];
+  if (n.kind == Node::Kind::Pass) n.jumps.push_back(to);
+  else n.next = to;
+  return to;
+}
+
+int RunFollower::text(int from, std::string_view bytes) {
+  for (const char c : bytes) from = link(from, byte(Bytes::One, std::uint8_t(c)));
+  return from;
+}
+
+void RunFollower::buildEnds() {
+  using Kind = Node::Kind;
+  mEnd = place(Kind::End);
+  mReset = place(Kind::Reset);
+  mDirectOk = place(Kind::DirectOk);
+  // The line feed that ends the prompt or a report's first line.
+  const auto lastLineFeed = [this](int from, int done) {
+    const int lf = text(from, "\n");
+    mNodes[std::size_t(lf)].ends = true;
+    link(lf, done);
+  };
+  mPromptStart = pass();
+  lastLineFeed(text(mPromptStart, std::string_view(ov::kPromptLine, sizeof ov::kPromptLine - 2)),
+               place(Kind::PromptDone));
+  // A report: its message, alone or with the line number it names. The messages make a tree of
+  // places, so that one place reads the first byte of any report.
+  mReportStart = place(Kind::Branch);
+  const int reportDone = place(Kind::ReportDone);
+  const int lineNumber = byte(Bytes::Number, 0, true);
+  lastLineFeed(lineNumber, reportDone);
+  const std::string_view messages(ov::kBoardMessages, sizeof ov::kBoardMessages - 1);
+  for (std::size_t at = 1; at < messages.size();) {
+    const std::string_view message(messages.data() + at);
+    at += message.size() + 1;
+    int node = mReportStart;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+      const auto c = std::uint8_t(message[i]);
+      const auto& branches = mNodes[std::size_t(node)].branches;
+      const auto found = std::find_if(branches.begin(), branches.end(), [c](const auto& b) { return b.first == c; });
+      if (found != branches.end()) {
+        node = found->second;
+        continue;
+      }
+      const int to = i + 1 < message.size() ? place(Kind::Branch) : pass();
+      mNodes[std::size_t(node)].branches.emplace_back(c, to);
+      node = to;
+    }
+    lastLineFeed(node, reportDone);
+    link(text(node, " in "), lineNumber);
+  }
+}
+
+void RunFollower::buildUnknown() {
+  // Any byte. An INPUT may wait after its own prompt "?", or after any text on an open line (a
+  // prompt text), though there only for keys typed while it waits.
+  mUnknown = pass(true);
+  link(mUnknown, mEnd);
+  link(link(mUnknown, byte(Bytes::Any)), mUnknown);
+  for (const bool question : {true, false}) {
+    const int prompt = question ? byte(Bytes::One, '?') : byte(Bytes::Text);
+    const int asks = pass();
+    Node answer;
+    answer.kind = Node::Kind::Answer;
+    answer.check = true;
+    answer.anyKeys = question;
+    link(mUnknown, prompt);
+    link(prompt, asks);
+    link(asks, mUnknown);
+    link(link(asks, add(answer)), mUnknown);
+  }
+}
+
+int RunFollower::writes(int at, const std::vector<Piece>& pieces) {
+  int skipFrom = -1, skipLeft = 0;
+  for (const Piece& p : pieces) {
+    switch (p.kind) {
+      case Piece::Kind::Text: at = text(at, p.text); break;
+      case Piece::Kind::Run:
+        if (p.cls == Piece::Class::Number) {  // one digit at least
+          at = link(at, byte(Bytes::Number, 0, true));
+        } else {
+          const int from = link(at, pass()), after = pass();
+          link(link(from, byte(bytesOf(p.cls), 0, true)), after);
+          at = link(from, after);
+        }
+        break;
+      case Piece::Kind::Byte: at = link(at, byte(bytesOf(p.cls))); break;
+      case Piece::Kind::Skip:
+        at = skipFrom = link(at, pass());
+        skipLeft = p.count + 1;  // counted down below, this piece included
+        break;
+      case Piece::Kind::Check: at = link(at, pass(true)); break;
+      case Piece::Kind::Answer: {
+        Node answer;
+        answer.kind = Node::Kind::Answer;
+        answer.check = true;  // the break key ends the wait
+        at = link(at, add(answer));
+        break;
+      }
+    }
+    if (skipLeft > 0 && --skipLeft == 0) {
+      const int after = link(at, pass());
+      link(skipFrom, after);
+      at = after;
+    }
+  }
+  return at;
+}
+
+void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& program) {
+  mNodes.clear();
+  buildEnds();
+  buildUnknown();
+  const int end = mEnd;
+
+  // The statements: the program's lines in order, then the line typed. Each has a place where
+  // it starts and one where it is done, linked by what it writes.
+  struct Item {
+    const Statement* s;
+    int line;  // index in the program's lines; -1 for the line typed
+    int start, done;
+  };
+  std::vector<Item> items;
+  std::vector<int> lineFirst;  // per program line, its first item
+  std::vector<std::int64_t> numbers;
+  const auto addItems = [&](const std::vector<Statement>& statements, int lineIndex) {
+    for (const Statement& s : statements) {
+      Node start;
+      start.check = true;
+      start.takesKeys = s.takesKeys;
+      if (s.kind == Statement::Kind::Ok) start.quiet = std::int8_t(s.quiet < 0 ? 2 : s.quiet);
+      const int startNode = add(start);
+      items.push_back({&s, lineIndex, startNode, pass(true)});  // the break key stops it after it too
+    }
+  };
+  for (const auto& [number, statements] : program.lines()) {
+    if (statements.empty()) continue;
+    lineFirst.push_back(int(items.size()));
+    numbers.push_back(number);
+    addItems(statements, int(lineFirst.size()) - 1);
+  }
+  const int directFirst = int(items.size());
+  addItems(line, -1);
+  if (items.size() == std::size_t(directFirst)) {  // nothing runs: the prompt comes at once
+    mStart = end;
+    return;
+  }
+  mStart = items[std::size_t(directFirst)].start;
+
+  const auto lineStart = [&](std::size_t index) {
+    return index < lineFirst.size() ? items[std::size_t(lineFirst[index])].start : end;
+  };
+  // A program the monitor has not seen a line of runs where the program would.
+  const int programStart = !lineFirst.empty() ? lineStart(0) : program.whole() ? end : mUnknown;
+  const auto nextLine = [&](const Item& it) { return it.line < 0 ? end : lineStart(std::size_t(it.line) + 1); };
+  const auto next = [&](std::size_t i) {
+    const Item& it = items[i];
+    return i + 1 < items.size() && items[i + 1].line == it.line ? items[i + 1].start : nextLine(it);
+  };
+  const auto everyLine = [&](int from) {
+    for (std::size_t l = 0; l < lineFirst.size(); ++l) link(from, lineStart(l));
+  };
+  // A NEXT goes back to the FOR it closes in the text (the loops of a program nest); one that
+  // closes none, to any.
+  std::vector<int> afterGosub, afterFor;
+  std::vector<std::vector<int>> loopOf(items.size());
+  std::vector<std::size_t> open;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i == std::size_t(directFirst)) open.clear();
+    const Statement::Kind kind = items[i].s->kind;
+    if (kind == Statement::Kind::Gosub) afterGosub.push_back(next(i));
+    if (kind == Statement::Kind::For) {
+      afterFor.push_back(next(i));
+      open.push_back(i);
+    }
+    if (kind == Statement::Kind::Next && !open.empty()) {
+      loopOf[i].push_back(next(open.back()));
+      open.pop_back();
+    }
+  }
+
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const Item& it = items[i];
+    const Statement& s = *it.s;
+    // What it writes, from its start to where it is done.
+    link(writes(it.start, s.writes), it.done);
+
+    // Where it goes on.
+    const int done = it.done;
+    switch (s.kind) {
+      case Statement::Kind::Plain:
+      case Statement::Kind::For: link(done, next(i)); break;
+      case Statement::Kind::If:
+        link(done, next(i));
+        for (std::size_t e = i + 1; e < items.size() && items[e].line == it.line; ++e)
+          if (items[e].s->kind == Statement::Kind::Else) link(done, next(e));
+        link(done, nextLine(it));
+        break;
+      case Statement::Kind::Else: link(done, nextLine(it)); break;
+      case Statement::Kind::Goto:
+      case Statement::Kind::Gosub:
+        if (s.target < 0) {
+          everyLine(done);
+        } else {
+          bool found = false;
+          for (std::size_t l = 0; l < numbers.size(); ++l)
+            if (numbers[l] == s.target) {
+              link(done, lineStart(l));
+              found = true;
+            }
+          // A line never seen typed may be there when the program is not known whole.
+          if (!found && !program.whole()) link(done, mUnknown);
+        }
+        break;
+      case Statement::Kind::Return:
+        for (const int back : afterGosub) link(done, back);
+        break;
+      case Statement::Kind::Next:
+        link(done, next(i));
+        for (const int loop : loopOf[i].empty() ? afterFor : loopOf[i]) link(done, loop);
+        break;
+      case Statement::Kind::End: link(done, end); break;
+      case Statement::Kind::Reset: link(done, mReset); break;
+      case Statement::Kind::Ok: link(done, it.line < 0 ? mDirectOk : next(i)); break;
+      case Statement::Kind::Run: link(done, programStart); break;
+      case Statement::Kind::RunLoaded: link(done, mUnknown); break;
+      case Statement::Kind::Cont:
+        everyLine(done);
+        link(done, end);
+        break;
+    }
+  }
+}
+
+void RunFollower::markTakers() {
+  // Every place from which a statement that takes keys can still be reached.
+  std::vector<std::vector<int>> from(mNodes.size());
+  for (std::size_t n = 0; n < mNodes.size(); ++n) {
+    const Node& node = mNodes[n];
+    for (const int j : node.jumps) from[std::size_t(j)].push_back(int(n));
+    for (const auto& branch : node.branches) from[std::size_t(branch.second)].push_back(int(n));
+    if (node.next >= 0) from[std::size_t(node.next)].push_back(int(n));
+  }
+  mReachesTaker.assign(mNodes.size(), false);
+  std::vector<int> work;
+  for (std::size_t n = 0; n < mNodes.size(); ++n)
+    if (mNodes[n].takesKeys) {
+      mReachesTaker[n] = true;
+      work.push_back(int(n));
+    }
+  while (!work.empty()) {
+    const int n = work.back();
+    work.pop_back();
+    for (const int f : from[std::size_t(n)])
+      if (!mReachesTaker[std::size_t(f)]) {
+        mReachesTaker[std::size_t(f)] = true;
+        work.push_back(f);
+      }
+  }
+}
+
+RunFollower::Step RunFollower::start(const std::vector<Statement>& line, const TypedProgram& program, bool quiet) {
+  build(line, program);
+  markTakers();
+  mReach.assign(mNodes.size() * 2, Reach{});
+  mSeen.assign(mNodes.size() * 2, 0);
+  mRound = 0;
+  mRunning = true;
+  mQuietAtStart = quiet;
+  mWork.assign(1, {mStart, quiet});
+  const Step step = settle();
+  if (step != Step::Running) mRunning = false;
+  return step;
+}
+
+void RunFollower::stop() {
+  mRunning = false;
+  mPlaces.clear();
+  mTakerAhead = false;
+}
+
+const RunFollower::Reach& RunFollower::reach(Place from) {
+  Reach& r = mReach[std::size_t(from.node) * 2 + (from.quiet ? 1 : 0)];
+  if (r.known) return r;
+  r.known = true;
+  // Every place from here without a byte; nextRound() marks those already taken.
+  const std::uint32_t round = nextRound();
+  std::vector<Place> work{from};
+  while (!work.empty()) {
+    const Place p = work.back();
+    work.pop_back();
+    if (p.node < 0) continue;
+    std::uint32_t& seen = mSeen[std::size_t(p.node) * 2 + (p.quiet ? 1 : 0)];
+    if (seen == round) continue;
+    seen = round;
+    const Node& n = mNodes[std::size_t(p.node)];
+    if (mReachesTaker[std::size_t(p.node)]) r.takerAhead = true;
+    // The board reports an error, or in the quiet mode ends the command without a word.
+    if (n.check) {
+      if (p.quiet) r.silent = true;
+      else work.push_back({mReportStart, false});
+    }
+    switch (n.kind) {
+      case Node::Kind::Pass:
+        for (const int j : n.jumps) {
+          if (n.quiet < 0) {
+            work.push_back({j, p.quiet});
+            continue;
+          }
+          if (n.quiet != 1) work.push_back({j, false});
+          if (n.quiet != 0) work.push_back({j, true});
+        }
+        break;
+      case Node::Kind::Byte:
+      case Node::Kind::Branch:
+      case Node::Kind::Answer: r.places.push_back(p); break;
+      case Node::Kind::End:
+        if (!p.quiet) {
+          work.push_back({mPromptStart, false});
+          break;
+        }
+        r.ended = r.quietEnd = true;
+        break;
+      case Node::Kind::Reset:
+      case Node::Kind::DirectOk:
+        r.ended = true;
+        r.quietEnd = r.quietEnd || p.quiet;
+        r.dropped = r.dropped || n.kind == Node::Kind::DirectOk;
+        break;
+      case Node::Kind::PromptDone: r.prompt = true; break;
+      case Node::Kind::ReportDone: r.report = true; break;
+    }
+  }
+  return r;
+}
+
+std::uint32_t RunFollower::nextRound() {
+  if (++mRound == 0) {
+    std::fill(mSeen.begin(), mSeen.end(), 0);
+    mRound = 1;
+  }
+  return mRound;
+}
+
+RunFollower::Step RunFollower::settle() {
+  mPlaces.clear();
+  mTakerAhead = false;
+  Reach all;
+  for (const Place& from : mWork) {
+    if (from.node < 0) continue;
+    const Reach& r = reach(from);
+    all.prompt = all.prompt || r.prompt;
+    all.report = all.report || r.report;
+    all.silent = all.silent || r.silent;
+    all.ended = all.ended || r.ended;
+    all.quietEnd = all.quietEnd || r.quietEnd;
+    all.dropped = all.dropped || r.dropped;
+    mTakerAhead = mTakerAhead || r.takerAhead;
+    mPlaces.insert(mPlaces.end(), r.places.begin(), r.places.end());
+  }
+  // The same place reached twice reads the next byte once.
+  const std::uint32_t round = nextRound();
+  std::size_t kept = 0;
+  for (const Place& p : mPlaces) {
+    std::uint32_t& seen = mSeen[std::size_t(p.node) * 2 + (p.quiet ? 1 : 0)];
+    if (seen == round) continue;
+    seen = round;
+    mPlaces[kept++] = p;
+  }
+  mPlaces.resize(kept);
+  if (all.prompt) return Step::Prompt;
+  if (all.report) return Step::Report;
+  if (all.ended || all.silent) {
+    // An end the command was written to make wins over an error that may have happened.
+    mQuietAfter = all.ended ? all.quietEnd : true;
+    mKeysDropped = all.ended && all.dropped;
+    return Step::Silent;
+  }
+  return Step::Running;
+}
+
+RunFollower::Step RunFollower::output(std::uint8_t c, bool answered) {
+  if (!mRunning) return Step::Running;
+  const auto advance = [&] {
+    mWork.clear();
+    for (const Place& p : mPlaces) {
+      const Node& n = mNodes[std::size_t(p.node)];
+      if (n.kind == Node::Kind::Byte && !answered && reads(n.bytes, n.one, c)) {
+        mWork.push_back({n.next, p.quiet});
+        if (n.loop) mWork.push_back(p);
+      } else if (n.kind == Node::Kind::Branch && !answered) {
+        for (const auto& [b, to] : n.branches)
+          if (b == c) mWork.push_back({to, p.quiet});
+      } else if (n.kind == Node::Kind::Answer && answered && c == '\n') {
+        mWork.push_back({n.next, p.quiet});
+      }
+    }
+    return settle();
+  };
+  Step step = advance();
+  if (step == Step::Running && mPlaces.empty()) {
+    // Nothing read here writes this: a program the monitor has not seen runs.
+    mWork.assign(1, {mUnknown, mQuietAtStart});
+    settle();
+    step = advance();
+  }
+  if (step != Step::Running) mRunning = false;
+  return step;
+}
+
+RunFollower::Ask RunFollower::mayAsk() const {
+  Ask ask = Ask::No;
+  if (!mRunning) return ask;
+  for (const Place& p : mPlaces) {
+    const Node& n = mNodes[std::size_t(p.node)];
+    if (n.kind == Node::Kind::Answer) ask = n.anyKeys ? Ask::AnyKeys : std::max(ask, Ask::KeysTypedHere);
+  }
+  return ask;
+}
+
+std::size_t RunFollower::reportStart(std::string_view line) {
+  const auto endsWith = [](std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+  };
+  const std::string_view block(ov::kBoardMessages, sizeof ov::kBoardMessages - 1);
+  for (std::size_t at = 1; at < block.size();) {
+    const std::string_view message(block.data() + at);
+    at += message.size() + 1;
+    if (endsWith(line, message)) return line.size() - message.size();
+    const std::string marked = std::string(message) + " in ";
+    const std::size_t found = line.rfind(marked);
+    if (found == std::string_view::npos) continue;
+    const std::string_view number = line.substr(found + marked.size());
+    if (!number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return found;
+  }
+  return line.size();
+}
+
+bool RunFollower::endsAt(std::uint8_t c) const {
+  if (!mRunning) return false;
+  for (const Place& p : mPlaces) {
+    const Node& n = mNodes[std::size_t(p.node)];
+    if (n.ends && reads(n.bytes, n.one, c)) return true;
+  }
+  return false;
+}
+
+bool RunFollower::mayTakeKeys() const { return mRunning && mTakerAhead; }
+
+}  // namespace monitor

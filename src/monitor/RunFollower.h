@@ -1,0 +1,151 @@
+// Follows a command the board runs through the output it writes, byte by byte: every place in
+// the command and the program it may have reached, given what it has written so far. From that
+// the monitor knows what the serial line does not say: that the command has ended (its "OK"
+// prompt or an error report written by the board, not by the program's own PRINT), that an INPUT
+// waits for its answer, and whether a statement that takes keys (INKEY, CLK) may still run.
+//
+// The places are those of the statements as BoardWords reads them: the line typed and the
+// program as it was typed. Output none of them can have written shows the program is one the
+// monitor has not seen (lines typed before it opened, a loaded program): from there on anything
+// may be written, an INPUT may wait after any text on an open line, and the prompt ends it.
+//
+// Nothing here throws; every index is bounded. Plain C++.
+#pragma once
+
+#include "monitor/BoardWords.h"
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace monitor {
+
+class RunFollower {
+public:
+  enum class Step : std::uint8_t {
+    Running,  // the command may still run
+    Prompt,   // the byte ended the board's prompt line
+    Report,   // the byte ended the first line of the board's error report
+    Silent,   // the command may have ended without a word (RESET, the quiet mode)
+  };
+
+  // Starts following the command line (its statements) with the program as typed and the
+  // board's quiet mode; Silent when it may end at once.
+  Step start(const std::vector<Statement>& line, const TypedProgram& program, bool quiet);
+  // No command runs.
+  void stop();
+
+  // One byte of the board's output. answered: the line feed of an INPUT answer the monitor drew
+  // from the keys (only an INPUT that waits takes it then).
+  Step output(std::uint8_t c, bool answered);
+
+  // Whether an INPUT may wait for its answer now, and which keys it would take: any waiting, or
+  // (the prompt of a program never seen, which may be any text) only keys typed while the
+  // output stood where it stands.
+  enum class Ask : std::uint8_t { No, KeysTypedHere, AnyKeys };
+  Ask mayAsk() const;
+  // The byte would end the command with the board's prompt or error report (the line's end
+  // tells those apart from an INPUT's answer, whose line feed it could be too).
+  bool endsAt(std::uint8_t c) const;
+  // A statement that takes keys may still run.
+  bool mayTakeKeys() const;
+  // Where the board's error report that ends line (the output since its last line feed)
+  // begins: its message, alone or followed by " in " and a line number; line's size when none.
+  static std::size_t reportStart(std::string_view line);
+
+  // After a silent end: the quiet mode, and whether the board dropped the keys waiting (OK as a
+  // direct command ends as an error does).
+  bool quietAfter() const { return mQuietAfter; }
+  bool keysDropped() const { return mKeysDropped; }
+
+private:
+  // The bytes a place reads: one byte, or one of a class.
+  enum class Bytes : std::uint8_t { One, Number, Spaced, Hex, Binary, Any, Text };
+  static bool reads(Bytes bytes, std::uint8_t one, std::uint8_t c);
+  static Bytes bytesOf(Piece::Class cls);
+
+  struct Node {
+    enum class Kind : std::uint8_t {
+      Pass,        // goes on to jumps without a byte
+      Byte,        // reads one byte, then next (and again, with loop)
+      Branch,      // reads one of the bytes in branches and goes where that one leads
+      Answer,      // an INPUT waits: its line feed after an answer drawn, then next
+      End,         // the command has ended: the prompt, or nothing in the quiet mode
+      Reset,       // the command has ended without a word
+      DirectOk,    // OK as a direct command: ended without a word, the keys dropped
+      PromptDone,  // the prompt line was written
+      ReportDone,  // the first line of an error report was written
+    };
+    Kind kind = Kind::Pass;
+    Bytes bytes = Bytes::One;
+    std::uint8_t one = 0;
+    bool loop = false;
+    int next = -1;
+    std::vector<int> jumps;
+    std::vector<std::pair<std::uint8_t, int>> branches;
+    std::int8_t quiet = -1;  // Pass: the quiet mode from here on (0, 1), 2 either, -1 as it was
+    bool check = false;      // an error may be reported here
+    bool takesKeys = false;  // a statement that takes keys starts here
+    bool ends = false;       // Byte: the last of the prompt or the first line of a report
+    bool anyKeys = true;     // Answer: keys typed ahead answer it too
+  };
+  struct Place {
+    int node;
+    bool quiet;
+  };
+
+  // The places of the board's own ends, of a program never seen, and of the command line's
+  // statements with the program's.
+  void build(const std::vector<Statement>& line, const TypedProgram& program);
+  void buildEnds();
+  void buildUnknown();
+  int add(const Node& node);
+  int pass(bool check = false);
+  int byte(Bytes bytes, std::uint8_t one = 0, bool loop = false);
+  int place(Node::Kind kind);
+  // Links from to to (a byte's next place, or one more jump); to.
+  int link(int from, int to);
+  // A chain of places that read bytes, from from; its last place.
+  int text(int from, std::string_view bytes);
+  // The places of what a statement writes, from at; the last.
+  int writes(int at, const std::vector<Piece>& pieces);
+  // What the command reaches from a place without writing a byte: the places that read the
+  // next byte, and whether it may have ended on the way. Worked out once per place and quiet
+  // mode, so a byte costs the places it moves, not the statements they pass.
+  struct Reach {
+    std::vector<Place> places;
+    bool known = false;
+    bool prompt = false, report = false;   // the board's prompt or report was written
+    bool ended = false, quietEnd = false;  // an end without a word (in the quiet mode)
+    bool dropped = false;                  // the board dropped the keys at that end
+    bool silent = false;                   // an error may have ended it in the quiet mode
+    bool takerAhead = false;
+  };
+  const Reach& reach(Place from);
+  std::uint32_t nextRound();
+  // Every place reached from those in mWork without a byte: the places that read the next byte
+  // (mPlaces), and whether the command has ended on the way.
+  Step settle();
+  void markTakers();
+
+  std::vector<Node> mNodes;
+  std::vector<Place> mPlaces;       // where the command may be: places that read a byte
+  std::vector<Place> mWork;
+  std::vector<Reach> mReach;         // per node and quiet mode
+  std::vector<std::uint32_t> mSeen;  // per node and quiet mode: the last round that reached it
+  std::uint32_t mRound = 0;
+  std::vector<bool> mReachesTaker;
+  int mStart = -1;         // where the command starts
+  int mEnd = -1, mReset = -1, mDirectOk = -1;  // the command's ends
+  int mPromptStart = -1;   // the board's prompt
+  int mReportStart = -1;   // the board's error reports
+  int mUnknown = -1;       // a program never seen: anything, then the prompt
+  bool mTakerAhead = false;  // a statement that takes keys may still run
+  bool mRunning = false;
+  bool mQuietAtStart = false;
+  bool mQuietAfter = false;
+  bool mKeysDropped = false;
+};
+
+}  // namespace monitor
