@@ -174,7 +174,7 @@ void PinWin::vlb_Change() {
   for (int r = 0; r < browsers::kPinRows; ++r)
     for (int c = 0; c < browsers::kPinColumns; ++c) {
       auto* item = new QTableWidgetItem(sheet.cells[r][c]);
-      item->setTextAlignment(browsers::pinAlignment(c));
+      item->setTextAlignment(Qt::Alignment(browsers::pinAlignment(c)));
       if (browsers::pinBold(c)) {
         QFont f = mPlb->font();
         f.setBold(true);

@@ -248,7 +248,7 @@ void pump(const std::shared_ptr<Shared>& shared) {
   shared->writing = true;
   lock.unlock();
   auto done = [shared, name, entry](const JobResult& result) {
-    QMutexLocker lock(&shared->mutex);
+    QMutexLocker answered(&shared->mutex);
     shared->writing = false;
     const bool kept = result.finished && (result.error == QKeychain::NoError ||
                                           (entry.text.isEmpty() && result.error == QKeychain::EntryNotFound));
@@ -268,7 +268,7 @@ void pump(const std::shared_ptr<Shared>& shared) {
       queueToFile(*shared);
     }
     shared->changed.wakeAll();
-    lock.unlock();
+    answered.unlock();
     pump(shared);
   };
   if (entry.text.isEmpty())

@@ -40,6 +40,6 @@ TEST_P(WindowShotsOnX, PicturesOnAVirtualDisplay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WindowShotsOnX, testing::ValuesIn(kRuns),
-                         [](const auto& info) { return std::string(info.param.program); });
+                         [](const auto& run) { return std::string(run.param.program); });
 
 }  // namespace

@@ -333,7 +333,7 @@ TEST_F(DebugTest, TheVariableListShowsEveryValueWhole) {
     option.fontMetrics = QFontMetrics(option.font);
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
       const QModelIndex index = list->model()->index(row, 0);
-      EXPECT_LE(list->itemDelegate(index)->sizeHint(option, index).width(), shown)
+      EXPECT_LE(list->itemDelegateForIndex(index)->sizeHint(option, index).width(), shown)
           << index.data().toString().toStdString() << " in " << list->font().family().toStdString();
     }
     w->DebugBB()->click();

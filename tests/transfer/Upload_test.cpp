@@ -294,7 +294,9 @@ TEST_F(CardTest, TheCardsAnswerDecides) {
     const QString shown = win->ErrLV()->text() + u' ' + win->ErrLV()->toolTip();
     EXPECT_TRUE(win->ErrLV()->text().startsWith(c.shown)) << shown.toStdString();
     EXPECT_NE(win->ErrLV()->text(), QStringLiteral("Success!!!"));
-    if (c.said) EXPECT_TRUE(shown.contains(QLatin1String(c.said))) << shown.toStdString();
+    if (c.said) {
+      EXPECT_TRUE(shown.contains(QLatin1String(c.said))) << shown.toStdString();
+    }
     EXPECT_FALSE(shown.contains(u'<')) << "the card's words, not its markup";
     EXPECT_TRUE(win->ErrLV()->styleSheet().contains(QStringLiteral("#FF0000")));
     EXPECT_EQ(int(card.requests.size()), c.calls);
