@@ -3,21 +3,24 @@
 // prints the same; or the renumbering is refused with a message and the text comes back unchanged.
 #include "analysis/Renumber.h"
 
+#include "analysis/BoardSource.h"
 #include "charset/OVFDModule.h"
 #include "support/OvProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace RegModule;
 
 namespace {
 
-// What a program prints when typed into the board line by line, as the editor sends it, and run.
-// Each typed line is followed by a "?" whose prompt tells it was taken, so the board's key ring
-// never overflows.
-std::string runOnBoard(const QString& program) {
+// What a program prints when typed into the board line by line, as the editor sends it, and run
+// until the board prints end. Each typed line is followed by a "?" whose prompt tells it was
+// taken, so the board's key ring never overflows.
+std::string runOnBoard(const QString& program, const std::string& end = "OK\n") {
   kwtest::OvProcess board;
   EXPECT_TRUE(board.readUntil("OK\n"));
   board.take();
@@ -28,7 +31,7 @@ std::string runOnBoard(const QString& program) {
     board.take();
   }
   board.write("RUN\n");
-  EXPECT_TRUE(board.readUntil("OK\n", 10000)) << "no end of the run:\n" << program.toStdString();
+  EXPECT_TRUE(board.readUntil(end, 10000)) << "no end of the run:\n" << program.toStdString() << board.output();
   std::string printed = board.take();
   board.closeInput();
   board.wait();
@@ -119,5 +122,41 @@ TEST(RenumberOnBoard, KeepsWhatTheProgramPrintsOrRefuses) {
     for (const bool deleteLabels : {true, false})
       judge(deleteLabels ? "DENUM, then RENUM deleting labels" : "DENUM, then RENUM keeping labels", denumbered.text,
             renumber(denumbered.text, {false, c.step, c.start, 1, deleteLabels}), nullptr);
+  }
+}
+
+// The label lookup the renumbering relies on, judged by the board: a jump to a label goes to the
+// first line whose label begins the jump's; a shorter one leaves the rest over, a "Syntax error".
+TEST(RenumberOnBoard, LabelLandingIsTheBoards) {
+  struct Case {
+    const char* jump;
+    std::vector<const char*> labels;  // of lines 20, 30, ...
+  };
+  const Case cases[] = {
+      {"@LV0010", {"@LV0020", "@LV0010"}},
+      {"@LV0010", {"@lv0010", "@LV0010"}},
+      {"@LV0010", {"@L", "@LV0010"}},
+      {"@LV0010", {"@LV0010", "@L"}},
+      {"@LV10000", {"@LV1000", "@LV10000"}},
+      {"@LV0010", {"@LV00100", "@LV0010 'a note"}},
+      {"@LV0010", {"@", "@LV0010"}},
+      {"@AB", {"@ABC", "@lv"}},
+  };
+  for (const Case& c : cases) {
+    const QString jump = QString::fromLatin1(c.jump);
+    QString program = QStringLiteral("10 GOTO %1\n").arg(jump);
+    LabelIndex index;
+    QStringList texts;
+    for (const char* label : c.labels) {
+      texts << QStringLiteral("%1:PRINT %2:END").arg(QLatin1String(label)).arg(20 + 10 * texts.size());
+      index.add(texts.size() - 1, texts.back());
+      program += QStringLiteral("%1 %2\n").arg(10 + 10 * texts.size()).arg(texts.back());
+    }
+    SCOPED_TRACE(program.toStdString());
+    std::string expected = "Line error in 10";
+    if (const std::optional<qsizetype> lands = index.landing(jump))
+      expected = sameLabel(jump, definedLabel(texts[*lands])) ? std::to_string(20 + 10 * *lands) + "\n"
+                                                                : "Syntax error in 10";
+    runOnBoard(program, expected);
   }
 }
