@@ -6,10 +6,12 @@
 
 #include "formats/NumberBase.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
 #include <vector>
 
 namespace RegModule {
@@ -62,8 +64,28 @@ QStringView definedLabel(QStringView text);
 // The statements a label line runs: its text after the first colon, leading blanks dropped;
 // empty when it has none (a line of nothing but its label, or with blanks after the colon).
 QStringView labelStatementsOf(QStringView text);
-// Whether a jump's label goes to a line's label: the board compares them exactly, letter case
-// and all.
+// Whether a line's label is a jump's label itself: compared exactly, letter case and all.
 inline bool sameLabel(QStringView jumpLabel, QStringView lineLabel) { return jumpLabel == lineLabel; }
+
+// Whether the board may take a line defining lineLabel for a jump to jumpLabel: when the jump's
+// label begins with the line's, compared exactly, letter case and all; the first such line is
+// the one it takes. When the line's label is the shorter (@L for @LOOP), the rest of the jump's
+// label is left over and the jump stops with "Syntax error".
+inline bool labelCatches(QStringView lineLabel, QStringView jumpLabel) {
+  return !lineLabel.isEmpty() && jumpLabel.startsWith(lineLabel);
+}
+// Where label jumps go (labelCatches): the labels a program's lines define, given line by line in
+// program order.
+class LabelIndex {
+public:
+  // Adds the label text defines (definedLabel), if any, for the line numbered index; indexes grow.
+  void add(qsizetype index, QStringView text);
+  // The line a jump to jumpLabel goes to on the board: the first whose label catches it; none: the
+  // jump stops with "Line error".
+  std::optional<qsizetype> landing(QStringView jumpLabel) const;
+
+private:
+  QHash<QString, qsizetype> mFirst;  // label -> the first line defining it
+};
 
 }  // namespace RegModule

@@ -35,8 +35,24 @@ qint64 advance(qint64 n, qint64 step) {
   return __builtin_add_overflow(n, step, &next) ? std::numeric_limits<qint64>::max() : next;
 }
 
-QString generatedLabel(qint64 number) {
-  return QStringLiteral("@LV") + QString::number(number).rightJustified(4, u'0');
+QString generatedLabel(qint64 number, qsizetype digits) {
+  return QStringLiteral("@LV") + QString::number(number).rightJustified(digits, u'0');
+}
+
+// Generated labels have four digits, or more where the number needs them. The board takes a
+// label line for every jump whose label begins with its label, so a jump to @LV10000 would stop
+// at @LV1000; when one label would begin another, all take as many digits as the longest.
+qsizetype generatedDigits(const std::set<qint64>& targets) {
+  std::set<QString> labels;
+  qsizetype longest = 4;
+  for (const qint64 target : targets) {
+    labels.insert(generatedLabel(target, 4));
+    longest = std::max(longest, QString::number(target).size());
+  }
+  // In sorted order a label that begins another begins the one right after it.
+  for (auto it = labels.begin(); it != labels.end() && std::next(it) != labels.end(); ++it)
+    if (labelCatches(*it, *std::next(it))) return longest;
+  return 4;
 }
 
 // ---- Lines as the board reads them ----------------------------------------------------------
@@ -243,6 +259,66 @@ void keepLastLanding(std::vector<Planned>& plan) {
   }
 }
 
+// Whether line-number removal gives a jump a label: one to a number the board can hold goes to
+// its line's label; one to a number it cannot hold (0, 40000) named no line and stays as written,
+// naming none.
+bool getsLabel(const Jump& jump) { return jump.kind == Jump::Kind::Line && jump.line >= 1; }
+
+// A line-number removal's result as it is built: its lines, and where each jump must go in it.
+struct Unnumbered {
+  struct Line {
+    QString text;
+    const SourceLine* from = nullptr;  // none: the label line written for labelFor
+    qint64 labelFor = 0;
+  };
+  std::vector<Line> lines;
+  qsizetype digits = 4;                   // of the generated labels
+  LabelIndex before;                      // the text's labels, by their lines' places in lines
+  std::map<qint64, std::size_t> landing;  // jumped-to number -> the line its jumps must go to
+
+  QString name(std::size_t i) const {
+    return lines[i].from ? lineName(*lines[i].from)
+                         : QStringLiteral("the label line written for line %1").arg(lines[i].labelFor);
+  }
+};
+
+// Why a jump of line would go elsewhere in u than it goes now (a label jump to the line the board
+// takes now, a numeric one to its line's label), with the lines named; empty when none would.
+QString strayJump(const Unnumbered& u, const LabelIndex& after, const SourceLine& line,
+                  const std::vector<Jump>& jumps, const QStringList& runs) {
+  const auto shown = [&runs](QStringView piece) { return fromWide(piece.toString(), runs); };
+  for (const Jump& jump : jumps) {
+    QString label, goesNow;
+    std::optional<qsizetype> wanted;
+    if (jump.kind == Jump::Kind::Label) {
+      label = jump.target;
+      wanted = u.before.landing(label);
+      if (wanted) goesNow = u.name(std::size_t(*wanted));
+    } else if (getsLabel(jump)) {
+      label = generatedLabel(jump.line, u.digits);
+      if (const auto it = u.landing.find(jump.line); it != u.landing.end()) wanted = qsizetype(it->second);
+      goesNow = QStringLiteral("line %1").arg(jump.line);
+    } else {
+      continue;
+    }
+    const std::optional<qsizetype> lands = after.landing(label);
+    if (lands == wanted) continue;
+    QString goes = QStringLiteral("no line");
+    if (lands) {
+      const QStringView holds = definedLabel(u.lines[std::size_t(*lands)].text);
+      goes = u.name(std::size_t(*lands)) +
+             (sameLabel(label, holds) ? QStringLiteral(", which holds the label %1").arg(shown(holds))
+                                      : QStringLiteral(", whose label %1 the board takes for the start of %2")
+                                            .arg(shown(holds), shown(label)));
+    }
+    return QStringLiteral("Without line numbers the jump in %1 (%2) would go to %3, %4.")
+               .arg(lineName(line), shown(QStringView(line.text).sliced(jump.word, jump.to - jump.word)), goes,
+                    wanted ? QStringLiteral("not to %1").arg(goesNow) : QStringLiteral("though it names no line now")) +
+           nothingChanged();
+  }
+  return {};
+}
+
 void report(const RenumResult& result) {
   if (result.status == RenumStatus::Ok) return;
   kw::platform().beep();
@@ -361,38 +437,56 @@ RenumResult removeLineNumbers(const QString& text) {
   const std::vector<SourceLine> lines = readLines(wide.text);
   if (const std::optional<QString> why = orderProblem(lines)) return {text, RenumStatus::Unsafe, *why};
 
-  std::vector<qint64> targets;  // in the order of their first jump
-  // A jump to a number the board can hold goes to its line's label; one to a number it cannot
-  // hold (0, 40000) named no line and stays as written, naming none.
-  const TargetRule toLabel = [&targets](const Jump& jump, const SourceLine&) -> NewTarget {
-    if (jump.kind != Jump::Kind::Line || jump.line < 1) return {};
-    if (std::find(targets.begin(), targets.end(), jump.line) == targets.end()) targets.push_back(jump.line);
-    return {generatedLabel(jump.line), {}};
+  std::vector<std::vector<Jump>> jumps;  // of each line
+  jumps.reserve(lines.size());
+  std::set<qint64> targets;
+  for (const SourceLine& line : lines) {
+    jumps.push_back(jumpsOf(line.text));
+    for (const Jump& jump : jumps.back())
+      if (getsLabel(jump)) targets.insert(jump.line);
+  }
+  const qsizetype digits = generatedDigits(targets);
+  const TargetRule toLabel = [digits](const Jump& jump, const SourceLine&) -> NewTarget {
+    if (!getsLabel(jump)) return {};
+    return {generatedLabel(jump.line, digits), {}};
   };
-  Lines texts;
+
+  // The lines of the result: each line of the text, and before a line jumped to by number the
+  // label line written for it. That is left out where the jumps land as well without it: on the
+  // line itself, when it is that label (a label comment left by a renumbering, turned back), or
+  // on the line before, when that is the label and runs nothing.
+  Unnumbered u;
+  u.digits = digits;
+  u.lines.reserve(lines.size() + targets.size());
   for (const SourceLine& line : lines) {
     const Rewritten rewritten = rewriteJumps(line, line.text, toLabel);
     if (!rewritten.refusal.isEmpty()) return {text, RenumStatus::Unsafe, rewritten.refusal};
     const bool labelComment = line.number && rewritten.text.startsWith(QLatin1String("'@"));
-    texts << (labelComment ? rewritten.text.mid(1) : rewritten.text);
+    const QString kept = labelComment ? rewritten.text.mid(1) : rewritten.text;
+    if (line.number && targets.contains(*line.number)) {
+      const QString label = generatedLabel(*line.number, digits);
+      const bool onItself = sameLabel(label, definedLabel(kept));
+      const bool onTheOneBefore = !onItself && !u.lines.empty() &&
+                                  sameLabel(label, definedLabel(u.lines.back().text)) &&
+                                  labelStatementsOf(u.lines.back().text).isEmpty();
+      u.landing[*line.number] = onTheOneBefore ? u.lines.size() - 1 : u.lines.size();
+      if (!onItself && !onTheOneBefore) u.lines.push_back({label, nullptr, *line.number});
+    }
+    u.before.add(qsizetype(u.lines.size()), line.text);
+    u.lines.push_back({kept, &line, 0});
   }
-  // A label that already stands on a line of its own (left by an earlier removal, kept through a
-  // renumbering as a label comment) is not written a second time; one in another letter case is
-  // another label.
-  std::erase_if(targets, [&](qint64 target) {
-    const QString label = generatedLabel(target);
-    return std::any_of(texts.begin(), texts.end(), [&](const QString& line) { return sameLabel(label, line); });
-  });
+
+  // Every jump must go where it went: a label already in the program, or one written where
+  // another stands that the board finds first, would send it elsewhere.
+  LabelIndex after;
+  for (std::size_t i = 0; i < u.lines.size(); ++i) after.add(qsizetype(i), u.lines[i].text);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (QString why = strayJump(u, after, lines[i], jumps[i], wide.runs); !why.isEmpty())
+      return {text, RenumStatus::Unsafe, why};
 
   QString out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto target = lines[i].number ? std::find(targets.begin(), targets.end(), *lines[i].number) : targets.end();
-    if (target != targets.end()) {
-      out += generatedLabel(*target);
-      out += lineFeed();
-      targets.erase(target);
-    }
-    out += texts[qsizetype(i)];
+  for (const Unnumbered::Line& line : u.lines) {
+    out += line.text;
     out += lineFeed();
   }
   return {fromWide(out, wide.runs), RenumStatus::Ok, {}};

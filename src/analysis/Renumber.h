@@ -52,10 +52,13 @@ RenumResult renumber(const QString& text, const RenumOptions& options);
 RenumResult renumberPlain(const QString& text, qint64 step);
 
 // Removes the line numbers: each numeric jump target becomes a generated label "@LV" + the
-// number (at least four digits), written on a line of its own before the line that had the
-// number (unless a line holds that label already, in the same letter case); label comments become
-// label lines. Refuses (Unsafe) a program whose lines the board orders otherwise than the text,
-// and one with a computed jump target, which no label can follow.
+// number (four digits; five for every label when one would begin another, as @LV1000 begins
+// @LV10000), written on a line of its own before the line that had the number (unless that line,
+// or a label line running nothing right before it, holds that label already, in the same letter
+// case); label comments become label lines. Refuses (Unsafe), naming the lines, a program whose
+// lines the board orders otherwise than the text, one with a computed jump target, which no
+// label can follow, and one where a jump would go elsewhere than now: to a label line already in
+// the program that the board finds first, or, by label, to a label line written for a number.
 RenumResult removeLineNumbers(const QString& text);
 
 // The full form behind the editor's RENUM button: renumber() with a beep on refusal, and a

@@ -1,23 +1,27 @@
 // Renumbering judged by the board: each program runs in the real Orvane_App before and after
-// RENUM (keeping label lines as comments and deleting them), and after DENUM then RENUM, and
-// prints the same; or the renumbering is refused with a message and the text comes back unchanged.
+// RENUM (keeping label lines as comments and deleting them), and after DENUM then RENUM (in both
+// modes: in label mode the board itself finds the generated labels), and prints the same; or the
+// renumbering is refused with a message and the text comes back unchanged.
 #include "analysis/Renumber.h"
 
+#include "analysis/BoardSource.h"
 #include "charset/OVFDModule.h"
 #include "support/OvProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace RegModule;
 
 namespace {
 
-// What a program prints when typed into the board line by line, as the editor sends it, and run.
-// Each typed line is followed by a "?" whose prompt tells it was taken, so the board's key ring
-// never overflows.
-std::string runOnBoard(const QString& program) {
+// What a program prints when typed into the board line by line, as the editor sends it, and run
+// until the board prints end. Each typed line is followed by a "?" whose prompt tells it was
+// taken, so the board's key ring never overflows.
+std::string runOnBoard(const QString& program, const std::string& end = "OK\n") {
   kwtest::OvProcess board;
   EXPECT_TRUE(board.readUntil("OK\n"));
   board.take();
@@ -28,7 +32,7 @@ std::string runOnBoard(const QString& program) {
     board.take();
   }
   board.write("RUN\n");
-  EXPECT_TRUE(board.readUntil("OK\n", 10000)) << "no end of the run:\n" << program.toStdString();
+  EXPECT_TRUE(board.readUntil(end, 10000)) << "no end of the run:\n" << program.toStdString() << board.output();
   std::string printed = board.take();
   board.closeInput();
   board.wait();
@@ -49,6 +53,8 @@ TEST(RenumberOnBoard, KeepsWhatTheProgramPrintsOrRefuses) {
     // In RENUM's refusal message; nullptr: renumbered. DENUM then RENUM may refuse where no
     // label can keep the program, and must otherwise print the same.
     const char* refusal;
+    // In DENUM's refusal message where RENUM keeps the program but no generated label can.
+    const char* denumRefusal = nullptr;
   };
   static constexpr Case cases[] = {
       {"a string holding GOTO 20", "10 PRINT \"GOSUB 20\" / 20 END", 10, 100, nullptr},
@@ -90,6 +96,31 @@ TEST(RenumberOnBoard, KeepsWhatTheProgramPrintsOrRefuses) {
       {"label lines differing in letter case", "10 GOSUB @a:END / 20 @A:PRINT 1:RETURN / 30 @a:PRINT 2:RETURN", 10, 10,
        nullptr},
       {"a generated label in another case", "10 @lv0030 / 20 GOTO 30 / 30 PRINT 1", 10, 10, nullptr},
+      // A generated label may already stand in the program; only where its jumps land anyway may
+      // the label line serve them.
+      {"a generated label after its target", "10 A=A+1:PRINT A / 20 @LV0010 / 30 IF A<3 GOTO 10", 10, 10, nullptr},
+      {"a generated label before its target, a line between",
+       "10 A=0 / 20 @LV0040 / 30 A=A+1 / 40 A=A+1:PRINT A:IF A<5 GOTO 40", 10, 10, nullptr,
+       "line 40 (GOTO 40) would go to line 20"},
+      {"a generated label before its target", "10 A=0 / 20 @LV0030 / 30 A=A+1:PRINT A / 40 IF A<3 GOTO 30", 10,
+       10, nullptr},
+      {"a generated label on its target", "10 A=0 / 20 '@LV0020 / 30 A=A+1:PRINT A / 40 IF A<3 GOTO 20", 10, 10,
+       nullptr},
+      {"a generated label in another case after its target", "10 A=A+1:PRINT A / 20 @lv0010 / 30 IF A<3 GOTO 10",
+       10, 10, nullptr},
+      {"a generated label holding statements before its target",
+       "10 A=0 / 20 @LV0030:A=A+5 / 30 A=A+1:PRINT A / 40 IF A<9 GOTO 30", 10, 10, nullptr,
+       "line 40 (GOTO 30) would go to line 20"},
+      {"a generated label on a missing target", "10 PRINT 1:IF A GOTO 50 / 20 END / 30 @LV0050:PRINT 2", 10, 10,
+       nullptr, "line 10 (GOTO 50) would go to line 30"},
+      // The board takes a label line for every jump whose label begins with its label.
+      {"a label a generated one begins with", "10 @L / 20 A=A+1:PRINT A / 30 IF A<3 GOTO 20", 10, 10, nullptr,
+       "line 30 (GOTO 20) would go to line 10"},
+      {"targets whose labels begin alike", "10 GOSUB 10000:GOSUB 1000:END / 1000 PRINT 1:RETURN / 10000 PRINT 2:RETURN",
+       10, 10, nullptr},
+      {"a label jump a generated label would take",
+       "10 A=A+1:GOSUB @LV0010:IF A<2 GOTO 10 / 20 END / 30 @LV0010:PRINT A:RETURN", 10, 10, nullptr,
+       "line 10 (GOSUB @LV0010) would go to the label line written for line 10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,13 +142,52 @@ TEST(RenumberOnBoard, KeepsWhatTheProgramPrintsOrRefuses) {
       judge(deleteLabels ? "RENUM deleting labels" : "RENUM keeping labels", program,
             renumber(program, {false, c.step, c.start, 1, deleteLabels}), c.refusal);
     const RenumResult denumbered = removeLineNumbers(program);
-    if (denumbered.status != RenumStatus::Ok) {
-      EXPECT_TRUE(c.refusal) << "DENUM refused a program RENUM keeps: " << denumbered.message.toStdString();
-      judge("DENUM", program, denumbered, nullptr);
+    if (denumbered.status != RenumStatus::Ok || c.denumRefusal) {
+      EXPECT_TRUE(c.refusal || c.denumRefusal)
+          << "DENUM refused a program RENUM keeps: " << denumbered.message.toStdString();
+      judge("DENUM", program, denumbered, c.denumRefusal);
       continue;
     }
     for (const bool deleteLabels : {true, false})
       judge(deleteLabels ? "DENUM, then RENUM deleting labels" : "DENUM, then RENUM keeping labels", denumbered.text,
             renumber(denumbered.text, {false, c.step, c.start, 1, deleteLabels}), nullptr);
+    judge("DENUM, then RENUM in label mode", denumbered.text,
+          renumber(denumbered.text, {true, c.step, c.start, 1, false}), nullptr);
+  }
+}
+
+// The label lookup the renumbering relies on, judged by the board: a jump to a label goes to the
+// first line whose label begins the jump's; a shorter one leaves the rest over, a "Syntax error".
+TEST(RenumberOnBoard, LabelLandingIsTheBoards) {
+  struct Case {
+    const char* jump;
+    std::vector<const char*> labels;  // of lines 20, 30, ...
+  };
+  const Case cases[] = {
+      {"@LV0010", {"@LV0020", "@LV0010"}},
+      {"@LV0010", {"@lv0010", "@LV0010"}},
+      {"@LV0010", {"@L", "@LV0010"}},
+      {"@LV0010", {"@LV0010", "@L"}},
+      {"@LV10000", {"@LV1000", "@LV10000"}},
+      {"@LV0010", {"@LV00100", "@LV0010 'a note"}},
+      {"@LV0010", {"@", "@LV0010"}},
+      {"@AB", {"@ABC", "@lv"}},
+  };
+  for (const Case& c : cases) {
+    const QString jump = QString::fromLatin1(c.jump);
+    QString program = QStringLiteral("10 GOTO %1\n").arg(jump);
+    LabelIndex index;
+    QStringList texts;
+    for (const char* label : c.labels) {
+      texts << QStringLiteral("%1:PRINT %2:END").arg(QLatin1String(label)).arg(20 + 10 * texts.size());
+      index.add(texts.size() - 1, texts.back());
+      program += QStringLiteral("%1 %2\n").arg(10 + 10 * texts.size()).arg(texts.back());
+    }
+    SCOPED_TRACE(program.toStdString());
+    std::string expected = "Line error in 10";
+    if (const std::optional<qsizetype> lands = index.landing(jump))
+      expected = sameLabel(jump, definedLabel(texts[*lands])) ? std::to_string(20 + 10 * *lands) + "\n"
+                                                                : "Syntax error in 10";
+    runOnBoard(program, expected);
   }
 }

@@ -228,6 +228,12 @@ TEST(LineNumberRemoval, Table) {
       // A label line already there counts in the same letter case only: the board tells labels
       // apart by case.
       {"@lv0010 / 10 PRINT 1 / 20 GOTO 10", "@lv0010 / @LV0010 / PRINT 1 / GOTO @LV0010"},
+      // The board takes a label line for every jump whose label begins with its label: were one
+      // generated label to begin another, all take as many digits as the longest.
+      {"10 GOTO 1000 / 1000 GOTO 10000 / 10000 END", "GOTO @LV01000 / @LV01000 / GOTO @LV10000 / @LV10000 / END"},
+      {"10 GOTO 1000 / 1000 GOTO 12345 / 12345 END", "GOTO @LV1000 / @LV1000 / GOTO @LV12345 / @LV12345 / END"},
+      // A label line already there that no jump reaches first stays, beside the one written.
+      {"10 A / 20 @LV0010 / 30 GOTO 10", "@LV0010 / A / @LV0010 / GOTO @LV0010"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -245,6 +251,10 @@ TEST(LineNumberRemoval, RefusesWhatNoLabelCanKeep) {
       {"computed target", "10 GOSUB 100+A*10 / 100 A", "line 10 (GOSUB 100+A*10)"},
       {"unsorted", "20 A / 10 GOTO 20", "Line 10 (text line 2) stands after line 20"},
       {"numbered twice", "10 A / 10 B", "Line 10 is numbered twice"},
+      {"its label on a line before", "10 @LV0030 / 20 A / 30 GOTO 30",
+       "line 30 (GOTO 30) would go to line 10, which holds the label @LV0030, not to line 30"},
+      {"a label it begins with", "10 @LV / 20 A / 30 GOTO 20",
+       "line 30 (GOTO 20) would go to line 10, whose label @LV the board takes for the start of @LV0020"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
