@@ -66,8 +66,6 @@ Word wordOf(int token) {
 // What the board's HELP prints.
 constexpr std::string_view kHelpText = "#000 CHAR\n#700 PCG\n#800 VAR\n#900 VRAM\n#C00 LIST\n";
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 struct Token {
   enum class Type : std::uint8_t { End, Word, String, Number, Other };
   Type type = Type::End;
@@ -336,21 +334,16 @@ private:
 
 std::vector<Statement> readStatements(std::string_view line) { return LineReader(line).read(); }
 
-void TypedProgram::enter(std::string_view line) {
-  // The number is the board's number token; the text starts after its last digit.
+bool TypedProgram::enter(std::string_view line) {
   const std::string copy(line);  // ends with a NUL
   const auto* const bytes = reinterpret_cast<const std::uint8_t*>(copy.c_str());
   const auto number = ov::scan_token(bytes, false);
-  if (number.type != ov::T_NUM || number.value < 1) return;  // the board refuses it: "Syntax error"
-  std::size_t textAt = 0;
-  for (std::size_t at = std::size_t(number.start - bytes); at < std::size_t(number.end - bytes); ++at)
-    if (isDigit(line[at])) textAt = at + 1;
-  const std::string_view text = line.substr(textAt);
-  if (text.find_first_not_of(' ') == std::string_view::npos) {
-    mLines.erase(number.value);
-    return;
-  }
-  mLines[number.value] = readStatements(text);
+  if (number.type != ov::T_NUM) return false;
+  if (number.value < 1) return true;  // the board refuses it: "Syntax error"
+  const std::string_view text = line.substr(std::size_t(ov::line_text_of(number.start) - bytes));
+  if (text.empty()) mLines.erase(number.value);
+  else mLines[number.value] = readStatements(text);
+  return true;
 }
 
 void TypedProgram::replace(bool whole) {

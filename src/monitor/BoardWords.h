@@ -74,8 +74,10 @@ std::vector<Statement> readStatements(std::string_view line);
 // The program as the board's line editor stored the lines typed to it.
 class TypedProgram {
 public:
-  // A line that starts with a number: stored, or deleted when nothing follows the number.
-  void enter(std::string_view line);
+  // A typed line whose first word is a number, in any of the board's forms, goes to the line
+  // editor: stored, or deleted when nothing follows the number. Whether it did; any other line
+  // runs as a command.
+  bool enter(std::string_view line);
   // NEW (whole: the board's program is known to be empty) or a load (lines never seen).
   void replace(bool whole);
   // The lines by number.

@@ -213,4 +213,17 @@ template <class Byte>
   return {T_CHAR, 0, start, start + 1};
 }
 
+// Where the line editor takes a typed program line's text to start, given the start of its
+// number token: after the number's last decimal digit (spaces may stand between its digits, as a
+// number is read), less one separating space. A number written with # or ` starts no digit run,
+// so the board keeps it in the text.
+template <class Byte>
+inline Byte* line_text_of(Byte* number) {
+  Byte* text = number;
+  for (Byte* p = number; *p == ' ' || (*p >= '0' && *p <= '9'); ++p)
+    if (*p != ' ') text = p + 1;
+  if (*text == ' ') ++text;
+  return text;
+}
+
 }  // namespace ov

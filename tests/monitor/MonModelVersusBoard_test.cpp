@@ -405,6 +405,11 @@ TEST(ScreenModelVersusBoard, TypedLinesAreReadWithTheBoardsWords) {
         {"L=1:IFLRUN\n", "GO\n"},
         {"?7\n", ""},
         {"", "OK\n"}}},
+      // The line editor takes a line whose first word is a number in any of the board's forms.
+      {"a line numbered in hexadecimal is stored, not run",
+       {{"10 ?\"GONE\"\n", ""}, {"#A\n", ""}, {"?5\n", "OK\n"}}},
+      {"a line numbered in binary is stored, not run",
+       {{"`1010 ?1\n", ""}, {"?5\n", "OK\n"}}},
   };
   expectEverySessionAsOnTheBoard(cases);
 }
