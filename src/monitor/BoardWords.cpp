@@ -1,119 +1,152 @@
 // The board's words in a typed line, and the program as it was typed.
 #include "monitor/BoardWords.h"
 
-#include <array>
+#include "simulator/BoardTokens.h"
 
 namespace monitor {
 
 namespace {
 
 enum class Word : std::uint8_t {
-  Print, Input, Goto, Gosub, Return, For, Next, If, Then, Else, End, Rem, Run, Lrun, Cont, New, Load,
-  Save, List, Files, Help, Locate, Cls, Scroll, Ok, Reset, Clk, InKey, Chr, Str, Dec, Hex, Bin, Log, Poke,
+  Print, Input, Goto, Gosub, Return, For, Next, If, Then, Else, End, Run, Lrun, Cont, New, Load, Save,
+  List, Files, Help, Locate, Cls, Scroll, Ok, Reset, Clk, InKey, Chr, Str, Dec, Hex, Bin, Log,
   Other,  // a statement that writes nothing and goes on
+  None,   // no word of a statement: an operator, a function, TO, STEP
 };
 
-struct WordRow {
-  std::string_view text;
-  Word word;
-};
-
-// The board's tokeniser takes the first keyword that matches where a token starts, and a
-// variable is one letter, so a scan from the left finds these words where the board does: the
-// words that matter here, those that hold one of them further in (POKE holds OK), and a few
-// common statements that end an IF's condition. No entry begins with another one, so their
-// order does not matter.
-constexpr std::array<WordRow, 43> kWords = {{
-    {"PRINT", Word::Print},   {"?", Word::Print},         {"INPUT", Word::Input},   {"GOTO", Word::Goto},
-    {"GOSUB", Word::Gosub},   {"GSB", Word::Gosub},       {"RETURN", Word::Return}, {"RTN", Word::Return},
-    {"FOR", Word::For},       {"NEXT", Word::Next},       {"IF", Word::If},         {"THEN", Word::Then},
-    {"ELSE", Word::Else},     {"END", Word::End},         {"REM", Word::Rem},       {"RUN", Word::Run},
-    {"LRUN", Word::Lrun},     {"CONT", Word::Cont},       {"NEW", Word::New},       {"LOAD", Word::Load},
-    {"SAVE", Word::Save},     {"LIST", Word::List},       {"FILES", Word::Files},   {"HELP", Word::Help},
-    {"LOCATE", Word::Locate}, {"LC", Word::Locate},       {"CLS", Word::Cls},       {"VIDEO", Word::Cls},
-    {"SCROLL", Word::Scroll}, {"OK", Word::Ok},           {"RESET", Word::Reset},   {"CLK", Word::Clk},
-    {"INKEY(", Word::InKey},  {"CHR$(", Word::Chr},       {"STR$(", Word::Str},     {"DEC$(", Word::Dec},
-    {"HEX$(", Word::Hex},     {"BIN$(", Word::Bin},       {"CONSOLE.LOG", Word::Log}, {"POKE", Word::Poke},
-    {"STOP", Word::Other},    {"LET", Word::Other},       {"WAIT", Word::Other},
-}};
-
-constexpr bool noWordBeginsAnother() {
-  for (const WordRow& a : kWords)
-    for (const WordRow& b : kWords)
-      if (&a != &b && b.text.size() > a.text.size() && b.text.substr(0, a.text.size()) == a.text) return false;
-  return true;
+// What each of the board's keywords is to the reading of a line.
+Word wordOf(int token) {
+  switch (token) {
+    case ov::K_PRINT:
+    case ov::K_QUESTION: return Word::Print;
+    case ov::K_INPUT: return Word::Input;
+    case ov::K_GOTO: return Word::Goto;
+    case ov::K_GOSUB:
+    case ov::K_GSB: return Word::Gosub;
+    case ov::K_RETURN:
+    case ov::K_RTN: return Word::Return;
+    case ov::K_FOR: return Word::For;
+    case ov::K_NEXT: return Word::Next;
+    case ov::K_IF: return Word::If;
+    case ov::K_THEN: return Word::Then;
+    case ov::K_ELSE: return Word::Else;
+    case ov::K_END: return Word::End;
+    case ov::K_RUN: return Word::Run;
+    case ov::K_LRUN: return Word::Lrun;
+    case ov::K_CONT: return Word::Cont;
+    case ov::K_NEW: return Word::New;
+    case ov::K_LOAD: return Word::Load;
+    case ov::K_SAVE: return Word::Save;
+    case ov::K_LIST: return Word::List;
+    case ov::K_FILES: return Word::Files;
+    case ov::K_HELP: return Word::Help;
+    case ov::K_LOCATE:
+    case ov::K_LC: return Word::Locate;
+    case ov::K_CLS:
+    case ov::K_VIDEO: return Word::Cls;
+    case ov::K_SCROLL: return Word::Scroll;
+    case ov::K_OK: return Word::Ok;
+    case ov::K_RESET: return Word::Reset;
+    case ov::K_CLK: return Word::Clk;
+    case ov::K_INKEY: return Word::InKey;
+    case ov::K_CHRS: return Word::Chr;
+    case ov::K_STRS: return Word::Str;
+    case ov::K_DECS: return Word::Dec;
+    case ov::K_HEXS: return Word::Hex;
+    case ov::K_BINS: return Word::Bin;
+    case ov::T_CONSOLELOG: return Word::Log;
+    case ov::K_TO:
+    case ov::K_STEP:
+    case ov::K_COMMA:
+    case ov::K_SEMI: return Word::None;
+    default: return token >= ov::K_LET && token <= ov::K_SEMI ? Word::Other : Word::None;
+  }
 }
-static_assert(noWordBeginsAnother());
 
 // What the board's HELP prints.
 constexpr std::string_view kHelpText = "#000 CHAR\n#700 PCG\n#800 VAR\n#900 VRAM\n#C00 LIST\n";
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 struct Token {
-  enum class Type : std::uint8_t { End, Word, String, Number, Char };
+  enum class Type : std::uint8_t { End, Word, String, Number, Other };
   Type type = Type::End;
-  Word word = Word::Other;
-  std::string_view text;   // a string's characters, a character
+  Word word = Word::None;
+  std::string_view text;   // a string's characters; else the token as typed
   std::int64_t value = 0;  // a number
-  bool is(char c) const { return type == Type::Char && text.size() == 1 && text[0] == c; }
+  bool is(char c) const { return type == Type::Other && text.size() == 1 && text[0] == c; }
   bool is(Word w) const { return type == Type::Word && word == w; }
+  // An opening bracket, alone or ending a function's word.
+  bool opens() const { return type != Type::String && !text.empty() && text.back() == '('; }
 };
 
-// The tokens of a line, one at a time. A remark (REM or an apostrophe) ends the line.
+// Words a statement looks for in the whole table before it reads an expression there: ELSE ends
+// the statement, and PRINT takes its functions as items of their own.
+bool takenBeforeAnExpression(int token) {
+  return token == ov::K_ELSE || (token >= ov::K_CHRS && token <= ov::K_BINS);
+}
+
+// After this token an expression needs an operand: after an operator, an opening bracket or a
+// function's "(", a separator, IF, TO, STEP and every statement's word (its arguments follow).
+bool operandFollows(int token, std::string_view text) {
+  if (token >= ov::K_LAND && token <= ov::K_NOT) return true;  // unary ones too
+  if (token == ov::K_THEN || token == ov::K_ELSE) return false;  // a statement starts
+  // From LET on the table holds statements' words, TO, STEP, the separators and the PRINT
+  // functions; the extension word follows it.
+  return token >= ov::K_LET || token == ov::K_LBRACKET || text == "," || text == ";" ||
+         (!text.empty() && text.back() == '(');
+}
+
+// The tokens of a line, one at a time, read by the board's own rule (BoardTokens.h). Where an
+// operand is expected the board tries only an expression's words, so a statement's word there
+// is letters; everywhere else (a statement's start, after a value) the whole table. A remark
+// (REM or an apostrophe) ends the line.
 class Scanner {
 public:
-  explicit Scanner(std::string_view line) : mLine(line) {}
+  explicit Scanner(std::string_view line) : mText(line) {}  // the copy ends with a NUL
 
   Token next() {
-    while (mAt < mLine.size() && mLine[mAt] == ' ') ++mAt;
+    const auto* const text = reinterpret_cast<const std::uint8_t*>(mText.c_str());
+    auto s = ov::scan_token(text + mAt, false);
+    if (mOperand && !takenBeforeAnExpression(s.type)) s = ov::scan_token(text + mAt, true);
+    const auto start = std::size_t(s.start - text);
+    mAt = std::size_t(s.end - text);
     Token t;
-    if (mAt >= mLine.size() || mLine[mAt] == '\'') {
-      mAt = mLine.size();
-      return t;
-    }
-    const char c = mLine[mAt];
-    if (c == '"') {  // to its closing quote or the end of the line
-      const std::size_t close = mLine.find('"', mAt + 1);
-      const std::size_t end = close == std::string_view::npos ? mLine.size() : close;
-      t.type = Token::Type::String;
-      t.text = mLine.substr(mAt + 1, end - mAt - 1);
-      mAt = close == std::string_view::npos ? end : end + 1;
-      return t;
-    }
-    if (isDigit(c)) {
-      t.type = Token::Type::Number;
-      for (; mAt < mLine.size() && isDigit(mLine[mAt]); ++mAt)
-        if (t.value < 1000000) t.value = t.value * 10 + (mLine[mAt] - '0');
-      return t;
-    }
-    for (const WordRow& row : kWords)
-      if (startsWith(row.text)) {
-        mAt += row.text.size();
-        if (row.word == Word::Rem) {
-          mAt = mLine.size();
-          return t;
-        }
-        t.type = Token::Type::Word;
-        t.word = row.word;
+    t.text = std::string_view(mText).substr(start, mAt - start);
+    mOperand = false;
+    switch (s.type) {
+      case ov::T_END:
+        if (mAt >= mText.size()) return t;
+        t.type = Token::Type::Other;  // a ":"
+        t.text = std::string_view(mText).substr(mAt++, 1);
+        return t;
+      case ov::T_NUM:
+        t.type = Token::Type::Number;
+        t.value = s.value;
+        return t;
+      case ov::K_QUOTE: {  // to its closing quote or the end of the line
+        const std::size_t close = mText.find('"', mAt);
+        const std::size_t end = close == std::string::npos ? mText.size() : close;
+        t.type = Token::Type::String;
+        t.text = std::string_view(mText).substr(mAt, end - mAt);
+        mAt = close == std::string::npos ? end : end + 1;
         return t;
       }
-    t.type = Token::Type::Char;
-    t.text = mLine.substr(mAt++, 1);
+      case ov::K_REM:
+      case ov::K_APOS:
+        mAt = mText.size();
+        t.text = {};
+        return t;
+      default: break;
+    }
+    mOperand = operandFollows(s.type, t.text);
+    t.word = wordOf(s.type);
+    t.type = t.word == Word::None ? Token::Type::Other : Token::Type::Word;
     return t;
   }
 
 private:
-  bool startsWith(std::string_view word) const {
-    if (mLine.size() - mAt < word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-      if (upper(mLine[mAt + i]) != word[i]) return false;
-    return true;
-  }
-
-  std::string_view mLine;
+  std::string mText;
   std::size_t mAt = 0;
+  bool mOperand = false;  // the next token is an expression's operand
 };
 
 // Words that start a statement, so that they end an IF's condition.
@@ -185,7 +218,11 @@ private:
       case Word::Goto:
       case Word::Gosub:
         s.kind = first.word == Word::Goto ? Statement::Kind::Goto : Statement::Kind::Gosub;
-        if (mToken.type == Token::Type::Number) s.target = mToken.value;
+        if (mToken.type == Token::Type::Number && mToken.value > 0) {
+          s.target = mToken.value;
+          advance();
+          if (!atStatementEnd()) s.target = -1;  // an expression: any line
+        }
         rest(s);
         break;
       case Word::Return: s.kind = Statement::Kind::Return; break;
@@ -269,7 +306,7 @@ private:
     int depth = 0;
     for (; !atStatementEnd() && !(depth == 0 && (mToken.is(',') || mToken.is(';'))); advance()) {
       if (mToken.is(Word::InKey)) s.takesKeys = true;
-      if (mToken.is('(') || (mToken.type == Token::Type::Word && mToken.word >= Word::InKey && mToken.word <= Word::Bin))
+      if (mToken.opens())
         ++depth;
       else if (mToken.is(')') && depth > 0)
         --depth;
@@ -297,23 +334,16 @@ private:
 
 std::vector<Statement> readStatements(std::string_view line) { return LineReader(line).read(); }
 
-void TypedProgram::enter(std::string_view line) {
-  // The number is the leading digits, spaces between them allowed, as the line editor reads it.
-  std::size_t at = 0;
-  while (at < line.size() && line[at] == ' ') ++at;
-  std::int64_t number = 0;
-  std::size_t textAt = at;
-  for (; at < line.size() && (line[at] == ' ' || isDigit(line[at])); ++at) {
-    if (line[at] == ' ') continue;
-    if (number < 1000000) number = number * 10 + (line[at] - '0');
-    textAt = at + 1;
-  }
-  const std::string_view text = line.substr(textAt);
-  if (text.find_first_not_of(' ') == std::string_view::npos) {
-    mLines.erase(number);
-    return;
-  }
-  mLines[number] = readStatements(text);
+bool TypedProgram::enter(std::string_view line) {
+  const std::string copy(line);  // ends with a NUL
+  const auto* const bytes = reinterpret_cast<const std::uint8_t*>(copy.c_str());
+  const auto number = ov::scan_token(bytes, false);
+  if (number.type != ov::T_NUM) return false;
+  if (number.value < 1) return true;  // the board refuses it: "Syntax error"
+  const std::string_view text = line.substr(std::size_t(ov::line_text_of(number.start) - bytes));
+  if (text.empty()) mLines.erase(number.value);
+  else mLines[number.value] = readStatements(text);
+  return true;
 }
 
 void TypedProgram::replace(bool whole) {

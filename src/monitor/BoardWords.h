@@ -7,7 +7,8 @@
 // This is a reading of the board's words, not the board's parser: it knows every statement that
 // writes, and where a line leaves doubt it reads more rather than less (codes a board may or may
 // not send, an error reported wherever the board can report one), so that the output of a run
-// of what it read fits it.
+// of what it read fits it. Its tokens are the board's own: the interpreter's keyword table and
+// rule (simulator/BoardTokens.h), so a line splits into the words the board takes from it.
 #pragma once
 
 #include <cstdint>
@@ -73,8 +74,10 @@ std::vector<Statement> readStatements(std::string_view line);
 // The program as the board's line editor stored the lines typed to it.
 class TypedProgram {
 public:
-  // A line that starts with a number: stored, or deleted when nothing follows the number.
-  void enter(std::string_view line);
+  // A typed line whose first word is a number, in any of the board's forms, goes to the line
+  // editor: stored, or deleted when nothing follows the number. Whether it did; any other line
+  // runs as a command.
+  bool enter(std::string_view line);
   // NEW (whole: the board's program is known to be empty) or a load (lines never seen).
   void replace(bool whole);
   // The lines by number.

@@ -14,8 +14,6 @@ constexpr std::size_t kKeyRing = 255;
 // Enough of an output line to find the report at its end.
 constexpr std::size_t kLineKept = 160;
 
-bool isDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 MonModel::MonModel() { setScreenSize(32, 24, true); }
@@ -195,12 +193,7 @@ void MonModel::key(std::uint8_t k) {
 }
 
 void MonModel::lineEntered(std::string_view line) {
-  // A line with a number first is stored without a word; anything else runs as a command.
-  const std::size_t first = line.find_first_not_of(' ');
-  if (first != std::string_view::npos && isDigit(std::uint8_t(line[first]))) {
-    mProgram.enter(line);
-    return;
-  }
+  if (mProgram.enter(line)) return;  // stored without a word
   const std::vector<Statement> statements = readStatements(line);
   const RunFollower::Step step = mFollower.start(statements, mProgram, mQuiet);
   for (const Statement& s : statements) {

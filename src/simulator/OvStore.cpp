@@ -82,21 +82,13 @@ int list_label() {
 }
 
 // Program-line entry: the number token has just been read at the start of a direct command.
-uint8_t* list_text_of(uint8_t* number) {
-  uint8_t* text = number;
-  for (uint8_t* p = number; *p == ' ' || (*p >= '0' && *p <= '9'); ++p)
-    if (*p != ' ') text = p + 1;
-  if (*text == ' ') ++text;
-  return text;
-}
-
 void list_enter() {
   const int n = g.tokval;
   if (n < 1) {
     raise(E_SYNTAX);
     return;
   }
-  uint8_t* text = list_text_of(g.lasttoken);
+  uint8_t* text = line_text_of(g.lasttoken);
   const int len = int(std::strlen(reinterpret_cast<const char*>(text)));
 
   uint8_t* base = list_base();

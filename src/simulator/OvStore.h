@@ -35,10 +35,6 @@ inline uint8_t* list_next_line(const uint8_t* zero) {
 // Number of the first line whose text is "@" + the label at g.pc (advances g.pc), or raises
 // "Line error".
 int list_label(void);
-// Where a typed program line's text starts, given the first digit of its number: after the
-// number's last digit (spaces may stand between its digits, as the tokeniser reads a number),
-// less one separating space.
-uint8_t* list_text_of(uint8_t* number);
 // Program-line entry of the direct command whose number token was just read.
 void list_enter();
 void list_new();

@@ -1,37 +1,12 @@
 // Orvane_App tokeniser and expression evaluator: keywords, numbers, operators, functions.
 #pragma once
 
+#include "simulator/BoardTokens.h"
 #include "simulator/OvState.h"
 
 #include <cstdint>
 
 namespace ov {
-
-// Token types: 0 end of statement, 1 variable, 2 number, 3 other character, 4-133 keywords
-// (4 + position in TOKENS), 1000 the extension word CONSOLE.LOG.
-enum Tok : int {
-  T_END = 0, T_VAR = 1, T_NUM = 2, T_CHAR = 3,
-  K_LAND = 4, K_LOR, K_TILDE, K_AMP, K_XOR, K_SHR, K_SHL, K_MUL, K_DIV, K_PERCENT, K_MOD,
-  K_PLUS, K_MINUS, K_BOR, K_EQEQ, K_EQ, K_NE1, K_NE2, K_NE3, K_LE, K_LT, K_GE, K_GT, K_AND,
-  K_OR, K_BANG, K_NOT, K_LBRACKET, K_RBRACKET, K_LPAREN, K_RPAREN, K_QUOTE, K_AT, K_USR,
-  K_ABS, K_RND, K_ASC, K_INKEY, K_TICK, K_SCR, K_PEEK, K_POINT, K_IN, K_ANA, K_I2CR, K_I2CW,
-  K_BTN, K_POS, K_SOUND, K_VPEEK, K_LEN, K_FILE, K_LINE, K_LEFT, K_RIGHT, K_UP, K_DOWN,
-  K_SPACE, K_FREE, K_VER, K_IOTIN, K_SIN, K_COS, K_LET, K_IF, K_FOR, K_NEXT, K_GOTO, K_GSB,
-  K_RTN, K_GOSUB, K_RETURN, K_QUESTION, K_LC, K_PRINT, K_LOCATE, K_POKE, K_SCROLL, K_COPY,
-  K_WAIT, K_OUT, K_PWM, K_LED, K_BEEP, K_PLAY, K_TEMPO, K_UART, K_SRND, K_CLT, K_CLS, K_CLV,
-  K_CLK, K_CLP, K_CLO, K_CLEAR, K_VIDEO, K_SLEEP, K_INPUT, K_REM, K_DRAW, K_NEW, K_LIST,
-  K_RUN, K_END, K_STOP, K_CONT, K_LOAD, K_LRUN, K_SAVE, K_FILES, K_RENUM, K_BPS, K_SWITCH,
-  K_OK, K_HELP, K_RESET, K_ELSE, K_TO, K_STEP, K_THEN, K_APOS, K_COMMA, K_IOTOUT, K_WSLED,
-  K_CHRS, K_STRS, K_DECS, K_HEXS, K_BINS, K_SEMI,
-  T_CONSOLELOG = 1000,
-};
-static_assert(K_NEXT == 70 && K_SEMI == 133 && K_ELSE == 120, "keyword numbers follow TOKENS");
-
-constexpr int KEYWORDS = 130;      // entries of TOKENS
-constexpr int KEYWORDS_EXPR = 67;  // entries tried inside an expression (up to NEXT)
-
-// Keyword spelling by token number (4-133).
-const char* token_text(int tok);
 
 // Reads one token at g.pc and advances; the value is left in g.tokval, its start in g.lasttoken.
 inline int token_get();
@@ -59,8 +34,6 @@ inline void token_back();
 int token_end();
 // Evaluates one expression at g.pc (signed 16 bit).
 int16_t token_expression();
-// Recognises CONSOLE.LOG at g.pc (letters in any case, no spaces): 1000 and advances, else 0.
-int extension_parse();
 // 256 x sine of a degrees, rounded.
 int sin360(int a);
 // One step of the generator: (w >> 1) mod n for n > 0, else 0.

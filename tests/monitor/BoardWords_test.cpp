@@ -86,6 +86,22 @@ TEST(BoardWords, ALineReadsAsTheStatementsTheBoardRuns) {
       {"words in a remark are text", "?1:REM RUN", "( # \"\\n\")"},
       {"words after an apostrophe are text", "?1:'OK", "( # \"\\n\")"},
       {"an unclosed string runs to the end", "?\"OK", "( \"OK\" \"\\n\")"},
+      // The board's own words, read by its own rule.
+      {"INKEY with a space before its bracket", "K=INKEY ()", "( +keys)"},
+      {"GO TO with a space", "GO TO 20", "(GOTO 20)"},
+      {"CHR$ with a space before its bracket", "?CHR$ (65);1", "( * # \"\\n\")"},
+      {"spaces between a line number's digits", "GOTO 1 0", "(GOTO 10)"},
+      {"a hexadecimal line number", "GOSUB #14", "(GOSUB 20)"},
+      {"a jump to an expression goes to any line", "GOTO 10+5", "(GOTO -1)"},
+      {"U before PRINT reads as UP, so no PRINT runs", "IF A=U PRINT 1", "(IF)"},
+      {"spaces inside a statement's word", "L RUN", "(LRUN +loads)"},
+      // Where an operand is expected only an expression's words are tried: a letter there is a
+      // variable, and a statement's word may follow it.
+      {"L then RUN in a condition", "IFLRUN", "(IF)(RUN)"},
+      {"L then CLK after a comparison", "IFA=LCLK", "(IF)( +keys)"},
+      {"P then OK: POKE holds OK", "IF A=POKE", "(IF)(OK -1)"},
+      {"T then OK: no TO in a condition", "IF TOK 2", "(IF)(OK 1)"},
+      {"C then LOAD: no CLO in a condition", "IF CLOAD", "(IF)(END [3 \"Loaded \" # \"byte\\n\" +loads)"},
   };
   for (const Case& c : cases) EXPECT_EQ(described(c.line), c.statements) << c.name;
 }
@@ -103,6 +119,9 @@ TEST(BoardWords, TheTypedProgramKeepsTheLinesAsTheLineEditorStoresThem) {
   EXPECT_FALSE(program.lines().at(10).at(0).takesKeys);
   program.enter("20");  // deleted
   EXPECT_EQ(program.lines().count(20), 0u);
+  program.enter("0 CLK");  // no line: the board reports a syntax error
+  program.enter("40000 CLK");
+  EXPECT_EQ(program.lines().size(), 1u);
   program.enter("30 CLK");
   program.replace(false);  // a load: lines never seen
   EXPECT_TRUE(program.lines().empty());

@@ -118,6 +118,36 @@ void expectTheBoardsScreenInEveryRead(const std::vector<Recorded>& steps, const 
   }
 }
 
+// Keys typed in the monitor go to the board and, echoed by the terminal, to the model; the
+// board's answers follow them. Each step is typed once the last one's answer is in (until).
+struct Step {
+  std::string keys;
+  std::string until;  // the answer to wait for; empty: none
+};
+struct Session {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+// Each session typed to the board, then its screen read back and the model's, fed what the
+// session carried, compared with it.
+void expectEverySessionAsOnTheBoard(const std::vector<Session>& sessions) {
+  Board board;
+  ASSERT_TRUE(board.start());
+  for (const Session& c : sessions) {
+    SCOPED_TRACE(c.name);
+    std::vector<Recorded> session;
+    for (const Step& step : c.steps) {
+      session.push_back({step.keys, {}});
+      ASSERT_TRUE(board.type(step.keys, step.until, session.back().output)) << step.keys;
+    }
+    session.push_back({"GOTO900\n", {}});
+    BoardCells shown;
+    ASSERT_TRUE(board.readBack(session.back().keys, session.back().output, shown));
+    expectTheBoardsScreenInEveryRead(session, shown);
+  }
+}
+
 }  // namespace
 
 TEST(ScreenModelVersusBoard, ProgramOutputLandsAsOnTheBoard) {
@@ -178,21 +208,11 @@ TEST(ScreenModelVersusBoard, ProgramOutputLandsAsOnTheBoard) {
   }
 }
 
-// Keys typed in the monitor go to the board and, echoed by the terminal, to the model; the
-// board's answers follow them. Each step is typed once the last one's answer is in (until).
 TEST(ScreenModelVersusBoard, TypedKeysAndAnswersLandAsOnTheBoard) {
-  struct Step {
-    std::string keys;
-    std::string until;  // the answer to wait for; empty: none
-  };
-  struct Case {
-    const char* name;
-    std::vector<Step> steps;
-  };
   const std::string line40 = "?\"" + repeat('C', 37) + "\"";   // two rows
   const std::string line80 = "?\"" + repeat('D', 77) + "\"";   // three rows
   const std::string left5 = repeat('\x1c', 5);
-  const Case cases[] = {
+  const std::vector<Session> cases = {
       {"a command ending hidden, then typed commands",
        {{"locate 5,-1:?\"x\"\n", "OK\n"}, {"?123\n", "error\n"}, {"\x14list 900\n", "OK\n"}}},
       {"a program ending hidden", {{"10 locate 5,-1:?\"x\":?\"y\"\nrun\n", "OK\n"}, {"\x14?4\n", "OK\n"}}},
@@ -339,18 +359,57 @@ TEST(ScreenModelVersusBoard, TypedKeysAndAnswersLandAsOnTheBoard) {
       {"code 17 typed switches to overwrite and back",
        {{"\x11?\"12345\"\x1c\x1c\x1cX\n", "OK\n"}, {"\x11?\"12345\"\x1c\x1c\x1cX\n", "OK\n"}}},
   };
-  Board board;
-  ASSERT_TRUE(board.start());
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<Recorded> session;
-    for (const Step& step : c.steps) {
-      session.push_back({step.keys, {}});
-      ASSERT_TRUE(board.type(step.keys, step.until, session.back().output)) << step.keys;
-    }
-    session.push_back({"GOTO900\n", {}});
-    BoardCells shown;
-    ASSERT_TRUE(board.readBack(session.back().keys, session.back().output, shown));
-    expectTheBoardsScreenInEveryRead(session, shown);
-  }
+  expectEverySessionAsOnTheBoard(cases);
+}
+
+// Lines whose words the board reads in ways a list of a few words would not: spaces inside a
+// word, number forms, a variable glued to a statement's word inside an expression. The monitor
+// must follow what the board runs, so it reads them with the board's own keyword table and rule.
+TEST(ScreenModelVersusBoard, TypedLinesAreReadWithTheBoardsWords) {
+  const std::vector<Session> cases = {
+      {"INKEY with a space before its bracket takes the keys typed during its loop",
+       {{"10 CLS:?\"GO\":FOR I=1 TO 60:K=INKEY ():WAIT 1:NEXT:END\n", ""},
+        {"RUN\n", "GO\n"},
+        {"?7\n", ""},
+        {"", "OK\n"}}},
+      {"GO TO with a space jumps over a line with INKEY, so the keys stay",
+       {{"10 CLS:?\"GO\":FOR I=1 TO 60:WAIT 1:NEXT:GO TO 30\n20 K=INKEY()\n30 END\n", ""},
+        {"RUN\n", "GO\n"},
+        {"?7\n", ""},
+        {"", "7\nOK\n"},
+        {"20\n", ""}}},
+      {"a hexadecimal GOTO target jumps over a line with INKEY",
+       {{"10 CLS:?\"GO\":FOR I=1 TO 60:WAIT 1:NEXT:GOTO #1E\n20 K=INKEY()\n30 END\n", ""},
+        {"RUN\n", "GO\n"},
+        {"?7\n", ""},
+        {"", "7\nOK\n"},
+        {"20\n", ""}}},
+      {"CHR$ with a space prints a word ending in OK where the program cannot end",
+       {{"10 CLS:?CHR$ (76,79,79,75):FOR I=1 TO 60:WAIT 1:NEXT:END\n", ""},
+        {"RUN\n", "LOOK\n"},
+        {"?3\n", ""},
+        {"", "3\nOK\n"}}},
+      // Where an expression needs an operand the board tries only the expression's words, so a
+      // letter there is a variable and a statement's word may start right after it.
+      {"L before CLK in a condition is a variable, so CLK takes the keys",
+       {{"10 CLS:?\"GO\":FOR I=1 TO 60:WAIT 1:NEXT:IFA=LCLK\n", ""},
+        {"RUN\n", "GO\n"},
+        {"?7\n", ""},
+        {"", "OK\n"}}},
+      {"P before OK in a condition is a variable, so OK ends the command without a word",
+       {{"IF A=POKE\n", ""}, {"?5\n", "OK\n"}}},
+      {"T before OK in a condition is a variable, not the start of TO",
+       {{"T=1:IF TOK\n", ""}, {"?5\n", "OK\n"}}},
+      {"L before RUN in a condition is a variable, so RUN runs the typed program and its INKEY",
+       {{"10 CLS:?\"GO\":FOR I=1 TO 60:K=INKEY():WAIT 1:NEXT:END\n", ""},
+        {"L=1:IFLRUN\n", "GO\n"},
+        {"?7\n", ""},
+        {"", "OK\n"}}},
+      // The line editor takes a line whose first word is a number in any of the board's forms.
+      {"a line numbered in hexadecimal is stored, not run",
+       {{"10 ?\"GONE\"\n", ""}, {"#A\n", ""}, {"?5\n", "OK\n"}}},
+      {"a line numbered in binary is stored, not run",
+       {{"`1010 ?1\n", ""}, {"?5\n", "OK\n"}}},
+  };
+  expectEverySessionAsOnTheBoard(cases);
 }
