@@ -20,7 +20,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -129,8 +128,7 @@ void TermCore::giveScreenBack() {
     if (!self) return std::nullopt;
     const qint64 now = kw::sequenceRunner().clock().nowMs();
     if (*since < 0) *since = now;
-    if (now - std::max(*since, self->mHeardMs) >= kSettleMs || now - *since >= kSettleLimitMs)
-      return std::nullopt;
+    if (self->boardQuietSince(*since) || now - *since >= kSettleLimitMs) return std::nullopt;
     return QByteArray();  // not yet: asked again a poll later
   };
   kw::sequenceRunner().enqueue(std::move(hidden().Hide("\x1b").Feed(20, settled).Hide("VIDEO1\n")));
@@ -226,6 +224,7 @@ void TermCore::CancelCapture() {
 void TermCore::StopJobs() {
   CancelCapture();
   // A late answer would be typed into the board's prompt, and lines printed before the break
-  // would be answered one by one long after it.
+  // would be answered one by one long after it, also those the terminal has yet to read.
   mMJ->stop();
+  mMJStoppedMs = kw::sequenceRunner().clock().nowMs();
 }
