@@ -179,7 +179,9 @@ public:
 
   // ---- Captures: character-ROM dump (kind 0) and program-slot listing (kind 3) ----
   // Type the job to the board and capture its answer; both end at the board's end marker, at a
-  // time-out, or by CancelCapture.
+  // time-out, or by CancelCapture. The dump is saved only when the board's answer up to its end
+  // marker is exactly its values, and then as the values alone, one per line; any other answer
+  // is a failed dump, said in a message.
   // False (nothing typed) when nothing could take the bytes: the port closed, no app routing.
   // While a dump runs, a second one is not started: true, the running one goes on.
   bool ExportCharData();
@@ -329,8 +331,11 @@ private:
   // the board may still run its program.
   void giveScreenBack();
   void startCapture(int kind);
-  // Timed out: the waiting window hears of a failure; else of a cancel (nothing to tell).
-  void endCapture(bool timedOut);
+  // How a capture ended without its result: cancelled (nothing to tell), timed out, or (a dump)
+  // answered with something other than its values. The waiting window hears of a failure or a
+  // cancel.
+  enum class CaptureEnd { Cancelled, TimedOut, Garbled };
+  void endCapture(CaptureEnd how);
   // The dump is over: the next may start, the waiting window stops waiting.
   void dumpEnded();
   enum class ImportStage { Idle, Load, List, Fennick };
