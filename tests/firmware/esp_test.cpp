@@ -392,20 +392,44 @@ TEST_F(EspTest, ThePortIsTheToolsForTheRunAndComesBackAsItWas) {
     bool openBefore;
     bool autoConnect;
     bool openAfter;
+    bool portGoes = false;  // the board's port vanishes during the run
   } cases[] = {
       {"open before", true, false, true},
       {"closed before", false, false, false},
       {"closed before, auto connection", false, true, true},
+      {"open before, the port gone at the end", true, false, false, true},
+      {"closed before, auto connection, the port gone at the end", false, true, false, true},
+      {"open before, auto connection, the port gone at the end", true, true, false, true},
+      {"closed before, the port gone at the end", false, false, false, true},
   };
   EspWin& w = open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ports = {board.portName()};
     if (w.mConnected != c.openBefore) w.ConnectPB->click();
     ASSERT_EQ(w.mConnected, c.openBefore);
     w.AutoConnectCB->setChecked(c.autoConnect);
+    fake.clear();
     w.StartPB->click();
     ASSERT_TRUE(w.isRunning());
     EXPECT_FALSE(w.mConnected);
+    if (c.portGoes) {
+      ports.clear();
+      ASSERT_TRUE(runDone());
+      EXPECT_FALSE(w.mConnected);
+      // A monitor that was to come back says which port went and why it stays closed, once.
+      const bool missed = c.openBefore || c.autoConnect;
+      const QString said = QStringLiteral("The serial monitor is closed: its port %1 went away during the run. "
+                                          "Connect again once the board is back.")
+                               .arg(board.portName());
+      EXPECT_EQ(out().count(said), missed ? 1 : 0) << out().toStdString();
+      if (missed) {
+        EXPECT_EQ(fwtest::linesOf(out()).last(), said);
+      }
+      EXPECT_EQ(fake.beeps(), missed ? 1 : 0);
+      EXPECT_TRUE(fake.messages().isEmpty());
+      continue;
+    }
     // Nothing takes the port while the tool has it: not the monitor, not another link.
     EXPECT_FALSE(w.ConnectPB->isEnabled());
     w.DoConnect({});
