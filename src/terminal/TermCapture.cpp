@@ -39,20 +39,17 @@ const QByteArray kDumpRun = QByteArrayLiteral("RUN\n");  // starts the dump's pr
 std::optional<QByteArray> dumpText(const QByteArray& printed) {
   QList<QByteArray> lines = printed.split('\n');
   if (lines.last().isEmpty()) lines.removeLast();
-  for (QByteArray& line : lines)
-    if (line.endsWith('\r')) line.chop(1);
-  if (!lines.isEmpty() && lines.first() + '\n' == kDumpRun) lines.removeFirst();
+  if (!lines.isEmpty() && lines.first().trimmed() + '\n' == kDumpRun) lines.removeFirst();
   if (lines.size() != CharModule::kFontRows) return std::nullopt;
-  QByteArray text;
-  for (const QByteArray& line : std::as_const(lines)) {
-    const QByteArray value = line.trimmed();
+  for (QByteArray& line : lines) {
+    line = line.trimmed();
     bool number = false;
-    const int byte = value.toInt(&number);
-    const bool digits = std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int byte = line.toInt(&number);
+    const bool digits = std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!number || !digits || byte > 255) return std::nullopt;
-    text += value + '\n';
   }
-  return text;
+  // As the character files are written: a line feed between values, none after the last.
+  return lines.join('\n');
 }
 
 kw::SendSequence hidden() {

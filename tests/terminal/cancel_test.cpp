@@ -332,7 +332,7 @@ TEST_F(OrvaneTermTest, ADumpReadsBackAsTheBoardsOwnCharacters) {
   QFile saved(file);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   const QByteArray text = saved.readAll();
-  EXPECT_EQ(text.count('\n'), CharModule::kFontRows);
+  EXPECT_EQ(text.count('\n'), CharModule::kFontRows - 1);
   const CharModule::FontRows rows = CharModule::readFontText(std::string_view(text.constData(), size_t(text.size())));
   for (int n = 0; n < CharModule::kFontRows; ++n) ASSERT_EQ(rows[size_t(n)], peeked[n]) << "row " << n;
 }

@@ -101,7 +101,7 @@ TEST_F(CaptureTest, DumpIsTypedCapturedAndSaved) {
   QFile saved(file);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   const QByteArray text = saved.readAll();
-  EXPECT_EQ(text, values);
+  EXPECT_EQ(text, values.chopped(1));  // as the character files are: no line feed after the last
   const CharModule::FontRows rows = CharModule::readFontText(std::string_view(text.constData(), size_t(text.size())));
   for (int n = 0; n < CharModule::kFontRows; ++n) ASSERT_EQ(rows[size_t(n)], n % 256) << n;
 }
@@ -311,7 +311,7 @@ TEST_F(CaptureTest, ASecondDumpRequestLeavesTheRunningDumpAlone) {
   EXPECT_EQ(sinks.progressHidden, 1);
   QFile saved(file);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_EQ(saved.readAll(), values);
+  EXPECT_EQ(saved.readAll(), values.chopped(1));
   // Over: the next request starts a new dump.
   EXPECT_TRUE(core->ExportCharData());
   EXPECT_TRUE(typed().endsWith("RUN\n"));
