@@ -312,7 +312,7 @@ TEST_F(OrvaneTermTest, ALineCutByAClosedPortIsNotGluedToTheNext) {
   }
 }
 
-// The character dump of the board itself: the file it saves, read back as character data, holds
+// The character dump of the board itself: the file it saves, imported as character data, holds
 // the very values the board's own PEEK gives.
 TEST_F(OrvaneTermTest, ADumpReadsBackAsTheBoardsOwnCharacters) {
   QTemporaryDir dir;
@@ -331,9 +331,8 @@ TEST_F(OrvaneTermTest, ADumpReadsBackAsTheBoardsOwnCharacters) {
   ASSERT_EQ(peeked.size(), CharModule::kFontRows);
   QFile saved(file);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  const QByteArray text = saved.readAll();
-  EXPECT_EQ(text.count('\n'), CharModule::kFontRows - 1);
-  const CharModule::FontRows rows = CharModule::readFontText(std::string_view(text.constData(), size_t(text.size())));
+  EXPECT_EQ(saved.readAll().count('\n'), CharModule::kFontRows - 1);
+  const CharModule::FontRows rows = importedCharacters(services, file);
   for (int n = 0; n < CharModule::kFontRows; ++n) ASSERT_EQ(rows[size_t(n)], peeked[n]) << "row " << n;
 }
 

@@ -96,13 +96,12 @@ TEST_F(CaptureTest, DumpIsTypedCapturedAndSaved) {
   EXPECT_EQ(spec.prompt, QStringLiteral("Please select save directory and file name..."));
   EXPECT_EQ(spec.suggestedName, QStringLiteral("CharData.TXT"));
   EXPECT_EQ(spec.title, QStringLiteral("Save"));
-  // The file holds the values alone, one per line: read back as character data, row n is the
+  // The file holds the values alone, one per line: imported as character data, row n is the
   // board's value n (neither the echo of RUN nor the board's prompts shift or end them).
   QFile saved(file);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  const QByteArray text = saved.readAll();
-  EXPECT_EQ(text, values.chopped(1));  // as the character files are: no line feed after the last
-  const CharModule::FontRows rows = CharModule::readFontText(std::string_view(text.constData(), size_t(text.size())));
+  EXPECT_EQ(saved.readAll(), values.chopped(1));  // as the character files are: no line feed after the last
+  const CharModule::FontRows rows = importedCharacters(services, file);
   for (int n = 0; n < CharModule::kFontRows; ++n) ASSERT_EQ(rows[size_t(n)], n % 256) << n;
 }
 
