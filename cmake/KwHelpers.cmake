@@ -13,6 +13,13 @@ function(kw_target_defaults target)
   if(KW_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    # Every program, the tests' and the ones they start (Kiltwick, Orvane_App) alike, runs with
+    # the same sanitizer defaults. At the end of the calling folder's list, so libraries it links
+    # to the program afterwards count.
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL kw_sanitizer_defaults [[${target}]])")
+    endif()
   endif()
 endfunction()
 
@@ -70,10 +77,16 @@ function(kw_write_generated path content)
   endif()
 endfunction()
 
-# The sanitizers' defaults of a test program, so that what they report is about our code:
+# The sanitizers' defaults of a program, so that what they report is about our code:
 # - Leaks the system's libraries make for themselves are not reported: the web engine's, and the
 #   font and device libraries' caches, all built without the sanitizers (their stacks end in
 #   the library). A leak of ours is still reported, and fails the test.
+# - No library loaded at run time is unloaded before the leak check at exit: the program's own
+#   dlclose, which every library's call reaches, closes nothing. Closing the display unloads the
+#   GL driver a window or web view drew through, and the check would then count what that
+#   driver's globals still hold as leaked, from an address in no library, which no suppression
+#   can name. Kept mapped, its globals are read as the roots they are, and a leak of ours still
+#   has a stack that names our code.
 # - The runtime does not follow the thread-local storage of libraries loaded at run time (image
 #   and platform plugins): with this system's C library its record of that storage is wrong, and
 #   the leak check at exit crashes reading it.
@@ -83,7 +96,8 @@ endfunction()
 #   the program's default; every other check stays on, and programs without the engine keep
 #   this one too.
 # The defaults are compiled into the program (__asan_default_options,
-# __lsan_default_suppressions), so they hold however it is started; ASAN_OPTIONS adds to them.
+# __lsan_default_suppressions, dlclose), so they hold however it is started; ASAN_OPTIONS adds
+# to them.
 function(kw_sanitizer_defaults target)
   if(NOT KW_SANITIZE)
     return()
@@ -103,8 +117,11 @@ extern \"C\" const char* __lsan_default_suppressions() {
          \"leak:libfontconfig.so\\n\"
          \"leak:libudev.so\\n\";
 }
+extern \"C\" __attribute__((visibility(\"default\"))) int dlclose(void*) { return 0; }
 ")
   target_sources(${target} PRIVATE "${source}")
+  # Exported, so that libraries loaded at run time reach it too, not the C library's.
+  target_link_options(${target} PRIVATE "LINKER:--export-dynamic-symbol=dlclose")
 endfunction()
 
 # kw_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [RESOURCE_LOCK <name>] [NO_QT_MAIN])
@@ -128,8 +145,6 @@ function(kw_add_test name)
     KW_BINARY_DIR="${PROJECT_BINARY_DIR}"
     KW_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   kw_target_defaults(test_${name})
-  # At the end of the calling folder's list, so libraries it links to the test afterwards count.
-  cmake_language(EVAL CODE "cmake_language(DEFER CALL kw_sanitizer_defaults [[test_${name}]])")
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests")
   set(labels ${ARG_LABELS})
   if(NOT labels)

@@ -469,6 +469,7 @@ bool EspWin::RbPortOpen(const QString& name) {
       found = p;
       break;
     }
+  mPortMissing = found.isEmpty();
   if (found.isEmpty()) {
     kw::platform().beep();
     return false;
@@ -486,6 +487,19 @@ bool EspWin::RbPortOpen(const QString& name) {
   mConnected = MySerial->open(found, settings);
   if (!mConnected) kw::reportRefusedConnect(*MySerial, found);
   return mConnected;
+}
+
+void EspWin::reopenAfterRun(const QString& name) {
+  DoConnect(name);
+  if (mConnected) return;
+  mMonitorMissed = true;
+  // The beep alone would not tell which port went, nor that the monitor is closed for it.
+  if (!rEF->toPlainText().endsWith(u'\n')) appendOutput(QStringLiteral("\n"));
+  const QString why = mPortMissing
+                          ? QStringLiteral("went away during the run. Connect again once the board is back")
+                          : QStringLiteral("could not be opened again (%1)").arg(MySerial->errorString());
+  appendOutput(QStringLiteral("The serial monitor is closed: its port %1 %2.\n")
+                   .arg(kw::portDevicePath(name.isEmpty() ? PortPM->currentText() : name), why));
 }
 
 void EspWin::RbPortClose() {
@@ -591,7 +605,7 @@ PortHolder EspWin::monitorHolder() {
   };
   monitor.closedPort = [port] { return *port; };
   monitor.reopen = [this, port] {
-    if (!mConnected && !port->isEmpty()) DoConnect(*port);
+    if (!mConnected && !port->isEmpty()) reopenAfterRun(*port);
   };
   // Another writer's run may keep it past this window.
   return ownedBy(this, monitor);
@@ -610,9 +624,11 @@ void EspWin::esptool_Completed(bool ok, const QString& failure) {
     appendOutput(failure + u'\n');
     kw::platform().beep();
   }
-  // What was open comes back as it was; the automatic connection only opens a closed monitor.
+  // What was open comes back as it was; the automatic connection only opens a closed monitor,
+  // and does not try again a port that has just gone.
+  mMonitorMissed = false;
   mHandover.giveBack();
-  if (AutoConnectCB->isChecked() && !mConnected) DoConnect({});
+  if (AutoConnectCB->isChecked() && !mConnected && !mMonitorMissed) reopenAfterRun({});
   setRunning(false);
 }
 

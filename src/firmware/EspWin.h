@@ -140,6 +140,9 @@ private:
 
   // The monitor as a holder of its port, for this window's runs and the other writer's.
   firmware::PortHolder monitorHolder();
+  // Opens the monitor again after a run on the port name (empty: the port pop-up's); when it
+  // stays closed, the output says which port and why.
+  void reopenAfterRun(const QString& name);
 
   static inline QPointer<EspWin> sInstance;
   firmware::FlashRun* mRun = nullptr;
@@ -148,6 +151,8 @@ private:
   bool mRebuildAfterRun = false;  // a command rebuild was asked for while a run lasted
   std::unique_ptr<firmware::KnownHolder> mKnownMonitor;
   int mQuietLimitMs;
+  bool mPortMissing = false;    // RbPortOpen last found its port no longer listed
+  bool mMonitorMissed = false;  // the monitor did not come back after the run just ended
   // Received text waits here a moment, so a fast board costs one append per flush, not per read.
   QString mMonitorPending;
   firmware::Utf8Stream mMonitorText;

@@ -3,6 +3,7 @@
 // the board's "OK" line, a time-out or a cancel.
 #include "terminal/TermCore.h"
 
+#include "charset/FontText.h"
 #include "formats/FileTypes1.h"
 #include "platform/CaptureSinks.h"
 #include "platform/PlatformServices.h"
@@ -29,6 +30,27 @@ namespace {
 
 const QByteArray kEndMarker = QByteArrayLiteral("\nOK\n");
 const QByteArray kEscDc4 = QByteArrayLiteral("\x1b\n\x14\n");  // the board's break and clear, each on a line
+const QByteArray kDumpRun = QByteArrayLiteral("RUN\n");  // starts the dump's program
+
+// The dump as saved, from what the board printed up to its prompt: its values, one per line,
+// when that is the echo of the run (if the board echoes) and exactly one value for each address
+// the program reads; none when a value is missing or anything else got in (another send broke
+// the program or mixed its own answer into the values).
+std::optional<QByteArray> dumpText(const QByteArray& printed) {
+  QList<QByteArray> lines = printed.split('\n');
+  if (lines.last().isEmpty()) lines.removeLast();
+  if (!lines.isEmpty() && lines.first().trimmed() + '\n' == kDumpRun) lines.removeFirst();
+  if (lines.size() != CharModule::kFontRows) return std::nullopt;
+  for (QByteArray& line : lines) {
+    line = line.trimmed();
+    bool number = false;
+    const int byte = line.toInt(&number);
+    const bool digits = std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!number || !digits || byte > 255) return std::nullopt;
+  }
+  // As the character files are written: a line feed between values, none after the last.
+  return lines.join('\n');
+}
 
 kw::SendSequence hidden() {
   return std::move(kw::SendSequence(kw::termSendPort()).OnUnsent([] { kw::platform().beep(); }));
@@ -73,7 +95,7 @@ bool TermCore::ExportCharData() {
     startCapture(0);
     return true;
   });
-  s.Hide("RUN\n");
+  s.Hide(kDumpRun);
   kw::sequenceRunner().enqueue(std::move(s));
   return true;
 }
@@ -129,8 +151,7 @@ void TermCore::giveScreenBack() {
     if (!self) return std::nullopt;
     const qint64 now = kw::sequenceRunner().clock().nowMs();
     if (*since < 0) *since = now;
-    if (now - std::max(*since, self->mHeardMs) >= kSettleMs || now - *since >= kSettleLimitMs)
-      return std::nullopt;
+    if (self->boardQuietSince(*since) || now - *since >= kSettleLimitMs) return std::nullopt;
     return QByteArray();  // not yet: asked again a poll later
   };
   kw::sequenceRunner().enqueue(std::move(hidden().Hide("\x1b").Feed(20, settled).Hide("VIDEO1\n")));
@@ -148,15 +169,23 @@ void TermCore::RecOnlyTimer_Action() {
     // A board that never answers must not hold the terminal in capture-only mode for ever.
     const qint64 waited = kw::sequenceRunner().clock().nowMs() - mCaptureStart;
     if (waited >= kCaptureTimeoutMs || mRec.size() >= kCaptureLimit) {
-      endCapture(true);
+      endCapture(CaptureEnd::TimedOut);
       return;
     }
     mRecOnlyTimer->start(1000);
     return;
   }
+  // The board's prompt ends the dump's program, and whatever broke it too.
+  std::optional<QByteArray> dump;
+  if (mRecType == 0) {
+    dump = dumpText(mRec.left(mRec.indexOf(kEndMarker) + 1));
+    if (!dump) {
+      endCapture(CaptureEnd::Garbled);
+      return;
+    }
+  }
   mRecOnly = false;
   mRecOnlyTimer->stop();
-  kw::removeControlPairs(mRec);
   mRec.remove(mRec.indexOf(kEndMarker), kEndMarker.size());
   mScreenOwed = false;  // given back below
   if (mRecType == 3) {
@@ -178,13 +207,13 @@ void TermCore::RecOnlyTimer_Action() {
   const std::optional<QString> path = kw::platform().saveFile(spec);
   if (!path) return;
   QString error;
-  if (!kw::saveWholeFile(*path, mRec, &error))
+  if (!kw::saveWholeFile(*path, *dump, &error))
     kw::platform().message(QStringLiteral("The character data could not be saved to \"%1\".\n%2")
                                .arg(QDir::toNativeSeparators(*path), error),
                            kw::MsgIcon::Caution);
 }
 
-void TermCore::endCapture(bool timedOut) {
+void TermCore::endCapture(CaptureEnd how) {
   if (!mRecOnly) return;
   mRecOnly = false;
   mRecOnlyTimer->stop();
@@ -194,25 +223,29 @@ void TermCore::endCapture(bool timedOut) {
     // The slot window that asked tells the user itself; one message is enough. A cancel is the
     // user's own doing: nothing to tell.
     if (kw::RomListSink* sink = kw::romListSink()) {
-      if (timedOut)
-        sink->failed();
-      else
+      if (how == CaptureEnd::Cancelled)
         sink->cancelled();
+      else
+        sink->failed();
       return;
     }
   } else {
     dumpEnded();
   }
-  if (timedOut)
-    kw::platform().message(mRecType == 3 ? QStringLiteral("The board did not list its programs in time.")
-                                         : QStringLiteral("The board did not send its character data in time."),
-                           kw::MsgIcon::Caution);
+  QString why;
+  if (how == CaptureEnd::TimedOut)
+    why = mRecType == 3 ? QStringLiteral("The board did not list its programs in time.")
+                        : QStringLiteral("The board did not send its character data in time.");
+  if (how == CaptureEnd::Garbled)
+    why = QStringLiteral("The board's character data was not saved: its answer was cut short or mixed with other "
+                         "output, as when something else is sent to the board during the export. Export it again.");
+  if (!why.isEmpty()) kw::platform().message(why, kw::MsgIcon::Caution);
 }
 
 void TermCore::CancelCapture() {
   ++mCaptureRun;  // a job waiting or being typed stops at its next line
   if (mRecOnly)
-    endCapture(false);
+    endCapture(CaptureEnd::Cancelled);
   else if (mDumpRunning)
     dumpEnded();
   // A listing still waiting or being typed stops at its next line; its window stops waiting now.
@@ -226,6 +259,7 @@ void TermCore::CancelCapture() {
 void TermCore::StopJobs() {
   CancelCapture();
   // A late answer would be typed into the board's prompt, and lines printed before the break
-  // would be answered one by one long after it.
+  // would be answered one by one long after it, also those the terminal has yet to read.
   mMJ->stop();
+  mMJStoppedMs = kw::sequenceRunner().clock().nowMs();
 }

@@ -267,7 +267,13 @@ void TermCore::MySerial_DataAvailable() {
   SetReceiveData(bytes, 0);
 }
 
+bool TermCore::boardQuietSince(qint64 since) const {
+  return kw::sequenceRunner().clock().nowMs() - std::max(since, mHeardMs) >= kSettleMs;
+}
+
 void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
+  // Asked before this chunk counts as heard: a quiet spell before it ends the add-on's deafness.
+  if (mMJStoppedMs >= 0 && boardQuietSince(mMJStoppedMs)) mMJStoppedMs = -1;
   mHeardMs = kw::sequenceRunner().clock().nowMs();
   if (mRecOnly) {
     mRec += chunk;
@@ -283,7 +289,7 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
   // The RevIdoz monitor cuts its command lines from the raw bytes: a packet may hold 0x0A/0x0D.
   if (mPanMonitorOn)
     if (kw::RevIdozMonitorPort* pan = kw::revIdozMonitorPort()) pan->SetRevIdozData(chunk);
-  if (mMJSim && hooks.DoRazIvoziData) hooks.DoRazIvoziData(text);
+  if (mMJSim && mMJStoppedMs < 0 && hooks.DoRazIvoziData) hooks.DoRazIvoziData(text);
   if (!mTermTreat) return;
 
   // The board's screen-clear and cursor pairs show nothing in the text view, however the reads

@@ -179,7 +179,9 @@ public:
 
   // ---- Captures: character-ROM dump (kind 0) and program-slot listing (kind 3) ----
   // Type the job to the board and capture its answer; both end at the board's end marker, at a
-  // time-out, or by CancelCapture.
+  // time-out, or by CancelCapture. The dump is saved only when the board's answer up to its end
+  // marker is exactly its values, and then as the values alone, one per line; any other answer
+  // is a failed dump, said in a message.
   // False (nothing typed) when nothing could take the bytes: the port closed, no app routing.
   // While a dump runs, a second one is not started: true, the running one goes on.
   bool ExportCharData();
@@ -192,8 +194,10 @@ public:
   // A key that stops the board was typed (Escape, or any key that begins with ESC, such as the
   // monitor's Reset): every job that waits on the board ends (the dump, the slot listing, the
   // import), and so do the Wi-Fi add-on's running call and waiting lines, as when it is switched
-  // off. A job that turned the board's screen off has its recovery line queued here, so it goes
-  // before any key typed afterwards.
+  // off; the add-on then takes no line until the board has gone quiet (boardQuietSince), so what
+  // the board printed before the stop and the terminal reads after it starts no call. A job
+  // that turned the board's screen off has its recovery line queued here, so it goes before any
+  // key typed afterwards.
   void StopJobs();
   static constexpr qint64 kCaptureTimeoutMs = 60000;
   // The screen given back after a stop or a time-out: VIDEO1 goes once the board has said
@@ -201,6 +205,9 @@ public:
   // report), at the latest kSettleLimitMs after it.
   static constexpr qint64 kSettleMs = 300;
   static constexpr qint64 kSettleLimitMs = 3000;
+  // Whether the board (or the local app) has said nothing for kSettleMs since `since`, on the
+  // send runner's clock: it has had its say after a stop.
+  bool boardQuietSince(qint64 since) const;
   static constexpr qsizetype kCaptureLimit = 1 << 20;
 
   // ---- Listing import ----
@@ -312,6 +319,9 @@ private:
   bool mDumpRunning = false; // from ExportCharData until the dump's end, time-out or cancel
   bool mListWaiting = false; // from GetRomList until its capture starts, or it is cancelled
   bool mScreenOwed = false;  // a job has typed VIDEO0 and no VIDEO1 has followed yet
+  // When a stop ended the add-on's calls, on the runner's clock; -1 once the board has been
+  // quiet since. Until then what arrives was printed before the board took the stop.
+  qint64 mMJStoppedMs = -1;
   // Adds line to a job's sequence behind a check: once current() is false (the job was
   // cancelled) the rest of the job is dropped. screenOff: the line is VIDEO0.
   void jobLine(kw::SendSequence& s, const std::function<bool()>& current, const QByteArray& line,
@@ -321,8 +331,11 @@ private:
   // the board may still run its program.
   void giveScreenBack();
   void startCapture(int kind);
-  // Timed out: the waiting window hears of a failure; else of a cancel (nothing to tell).
-  void endCapture(bool timedOut);
+  // How a capture ended without its result: cancelled (nothing to tell), timed out, or (a dump)
+  // answered with something other than its values. The waiting window hears of a failure or a
+  // cancel.
+  enum class CaptureEnd { Cancelled, TimedOut, Garbled };
+  void endCapture(CaptureEnd how);
   // The dump is over: the next may start, the waiting window stops waiting.
   void dumpEnded();
   enum class ImportStage { Idle, Load, List, Fennick };

@@ -19,7 +19,6 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     App app(argc, argv);
     status = RUN_ALL_TESTS();
-    kwtest::keepLoadedLibrariesUntilExit();
   }
   home.reset();
   return status;

@@ -409,20 +409,59 @@ TEST_F(EspTest, ThePortIsTheToolsForTheRunAndComesBackAsItWas) {
     bool openBefore;
     bool autoConnect;
     bool openAfter;
+    enum Gone { No, Unlisted, Unplugged } gone = No;  // what becomes of the board's port during the run
   } cases[] = {
       {"open before", true, false, true},
       {"closed before", false, false, false},
       {"closed before, auto connection", false, true, true},
+      {"open before, the port gone at the end", true, false, false, Case::Unlisted},
+      {"closed before, auto connection, the port gone at the end", false, true, false, Case::Unlisted},
+      {"open before, auto connection, the port gone at the end", true, true, false, Case::Unlisted},
+      {"closed before, the port gone at the end", false, false, false, Case::Unlisted},
+      // Last: the board does not come back.
+      {"open before, the port still listed but unplugged", true, false, false, Case::Unplugged},
   };
   EspWin& w = open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ports = {board.portName()};
     if (w.mConnected != c.openBefore) w.ConnectPB->click();
     ASSERT_EQ(w.mConnected, c.openBefore);
     w.AutoConnectCB->setChecked(c.autoConnect);
+    fake.clear();
     w.StartPB->click();
     ASSERT_TRUE(w.isRunning());
     EXPECT_FALSE(w.mConnected);
+    if (c.gone != Case::No) {
+      if (c.gone == Case::Unlisted) {
+        ports.clear();
+      } else {
+        board.unplug();
+      }
+      ASSERT_TRUE(runDone());
+      EXPECT_FALSE(w.mConnected);
+      // A monitor that was to come back says which port went and why it stays closed, once.
+      const bool missed = c.openBefore || c.autoConnect;
+      const QString said =
+          QStringLiteral("The serial monitor is closed: its port %1 ").arg(board.portName()) +
+          (c.gone == Case::Unlisted ? QStringLiteral("went away during the run. Connect again once the board is back.")
+                                    : QStringLiteral("could not be opened again ("));
+      EXPECT_EQ(out().count(said), missed ? 1 : 0) << out().toStdString();
+      if (missed) {
+        const QString last = fwtest::linesOf(out()).last();
+        if (c.gone == Case::Unlisted) {
+          EXPECT_EQ(last, said);
+        } else {
+          // Why: the port's own error, in words.
+          EXPECT_TRUE(last.startsWith(said)) << last.toStdString();
+          EXPECT_TRUE(last.endsWith(QStringLiteral(")."))) << last.toStdString();
+          EXPECT_GT(last.size(), said.size() + 3) << last.toStdString();
+        }
+      }
+      EXPECT_EQ(fake.beeps(), missed ? 1 : 0);
+      EXPECT_TRUE(fake.messages().isEmpty());
+      continue;
+    }
     // Nothing takes the port while the tool has it: not the monitor, not another link.
     EXPECT_FALSE(w.ConnectPB->isEnabled());
     w.DoConnect({});

@@ -70,7 +70,9 @@ TEST_F(CharDumpThroughTheTerminal, TheWheelStopsInTheWindowWhenTheDataHasArrived
   PrefWin* w = exportStarted();
   ASSERT_TRUE(core->mRecOnly);
   EXPECT_FALSE(w->ProgBar()->isHidden());
-  board.send("RUN\n1\n2\nOK\n");
+  QByteArray values;  // the board's 2,048 values, one per line
+  for (int n = 0; n < 2048; ++n) values += QByteArray::number(n % 256) + '\n';
+  board.send("RUN\n" + values + "OK\n");
   ASSERT_TRUE(kwtest::waitUntil([&] { return w->ProgBar()->isHidden(); }, 2500));
   EXPECT_FALSE(core->mRecOnly);
   EXPECT_TRUE(w->PCGExportPB()->isEnabled());

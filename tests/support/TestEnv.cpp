@@ -14,14 +14,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 #include <signal.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
 
 namespace kwtest {
 
@@ -41,21 +35,6 @@ class HomePerTest final : public ::testing::EmptyTestEventListener {
 
 void giveEachTestItsOwnHome() {
   ::testing::UnitTest::GetInstance()->listeners().Append(new HomePerTest);  // gtest owns it
-}
-
-void keepLoadedLibrariesUntilExit() {
-#if defined(__SANITIZE_ADDRESS__)
-  std::vector<std::string> loaded;
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void* names) {
-        if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(names)->emplace_back(info->dlpi_name);
-        return 0;
-      },
-      &loaded);
-  // Opened again once the walk is over, since the walk holds the loader's list. The handles stay
-  // open, and RTLD_NODELETE keeps each library mapped whatever closes it later.
-  for (const std::string& name : loaded) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-#endif
 }
 
 TempHome::TempHome()

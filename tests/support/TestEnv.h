@@ -38,13 +38,6 @@ private:
 // alone would. The test mains call it once, before RUN_ALL_TESTS.
 void giveEachTestItsOwnHome();
 
-// Under the sanitizers, keeps every library now loaded in the process until it exits. The test
-// mains call it after RUN_ALL_TESTS, before the application object goes: closing the display
-// unloads what was loaded for it at run time (the GL driver a web view draws through on X), and
-// the leak check at exit would then count the memory that library's globals still held as leaked,
-// at an address in no library. Elsewhere it does nothing.
-void keepLoadedLibrariesUntilExit();
-
 // Runs the event loop until done() is true or timeoutMs passes; returns done().
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 

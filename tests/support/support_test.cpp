@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QLibrary>
 #include <QPrinter>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -20,6 +21,10 @@
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
 
 using namespace kwtest;
 
@@ -331,4 +336,20 @@ TEST(UdpGuard, StopsDatagramsThatWouldLeaveTheMachine) {
   EXPECT_NONFATAL_FAILURE(EXPECT_LT(sendTo("192.0.2.1"), 0), "non-loopback");
   EXPECT_NONFATAL_FAILURE(EXPECT_LT(sendTo("2001:db8::1"), 0), "non-loopback");
   EXPECT_EQ(kwtest::UdpGuard::stopped(), 2);
+}
+
+// Under the sanitizers a library loaded at run time stays mapped when the code that loaded it
+// unloads it, so that the leak check at exit reads what its globals hold. Qt's own unload is
+// such a call from another library; the C library's locale shim is a library nothing else loads.
+TEST(SanitizerDefaults, ALibraryUnloadedAtRunTimeStaysMapped) {
+#if defined(__SANITIZE_ADDRESS__)
+  const char* const name = "libBrokenLocale.so.1";
+  ASSERT_EQ(dlopen(name, RTLD_NOW | RTLD_NOLOAD), nullptr) << "loaded before the test";
+  QLibrary library(QString::fromLatin1(name));
+  ASSERT_TRUE(library.load()) << library.errorString().toStdString();
+  EXPECT_TRUE(library.unload());
+  EXPECT_NE(dlopen(name, RTLD_NOW | RTLD_NOLOAD), nullptr);
+#else
+  GTEST_SKIP() << "only a sanitizer build keeps libraries mapped";
+#endif
 }

@@ -22,7 +22,6 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Kiltwick"));
   QApplication::setOrganizationName(QStringLiteral("Pellion Utilities"));
   const int status = RUN_ALL_TESTS();
-  kwtest::keepLoadedLibrariesUntilExit();
   home.reset();
   return status;
 }

@@ -1,6 +1,8 @@
 // The terminal tests' fixture.
 #include "terminal/TermTestEnv.h"
 
+#include "charset/CharModule.h"
+#include "charset/CharPrefs.h"
 #include "charset/RbtModule.h"
 #include "platform/AppGlobals.h"
 #include "platform/SerialLink.h"
@@ -66,6 +68,27 @@ kwtest::FakeBoard& TermTest::addBoard() {
 
 QByteArray hex(const char* pairs) {
   return QByteArray::fromHex(QByteArray(pairs).replace(' ', ""));
+}
+
+CharModule::FontRows importedCharacters(kwtest::FakePlatformServices& services, const QString& file) {
+  const QString slot = CharModule::charPrefs().chrBit(0);
+  const auto pictures = CharModule::gCPic;
+  const auto sheets = CharModule::gCMtrx;
+  const auto selection = CharModule::gCSel;
+  services.openAnswers.push_back({file});
+  CharModule::LoadCharData(0);
+  CharModule::FontRows rows{};
+  for (int code = 0; code < 256; ++code) {
+    const QImage& glyph = CharModule::gCPic[1][std::size_t(code)];  // black ink where a dot is set
+    for (int r = 0; r < 8 && !glyph.isNull(); ++r)
+      for (int x = 0; x < 8; ++x)
+        if (glyph.pixel(x, r) == qRgb(0, 0, 0)) rows[std::size_t(code * 8 + r)] |= std::uint8_t(0x80u >> x);
+  }
+  CharModule::charPrefs().setChrBit(0, slot);
+  CharModule::gCPic = pictures;
+  CharModule::gCMtrx = sheets;
+  CharModule::gCSel = selection;
+  return rows;
 }
 
 }  // namespace termtest

@@ -2,6 +2,7 @@
 // the line-end globals at their start values and a port list made of fake boards.
 #pragma once
 
+#include "charset/FontText.h"
 #include "platform/MonitorModePort.h"
 #include "support/AppBoard.h"
 #include "support/FakeBoard.h"
@@ -122,5 +123,11 @@ protected:
 
 // Bytes written as space-separated hex pairs, for readable expectations: hex("0D 0A").
 QByteArray hex(const char* pairs);
+
+// The character data of file as the app takes it in: imported into font slot 0 as the
+// preferences window's import does (the open dialog answering file), and read back from the
+// glyphs that import builds, row n of the font as element n. The font slot and the glyphs are as
+// before afterwards.
+CharModule::FontRows importedCharacters(kwtest::FakePlatformServices& services, const QString& file);
 
 }  // namespace termtest

@@ -2,11 +2,13 @@
 // pseudo-terminal: judged by the bytes on the wire and by the board's own LIST.
 #include "terminal/TermTestEnv.h"
 
+#include "charset/FontText.h"
 #include "monitor/BoardClear.h"
 #include "monitor/MonCC.h"
 #include "monitor/MonWin.h"
 #include "monitor/RealMonitor.h"
 #include "panels/KeyTypeA.h"
+#include "panels/PadCommands.h"
 #include "platform/CaptureSinks.h"
 #include "platform/FileDispatchPort.h"
 #include "platform/SequenceRunner.h"
@@ -15,6 +17,9 @@
 #include "support/VirtualClock.h"
 #include "terminal/TermCore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <algorithm>
@@ -305,6 +310,58 @@ TEST_F(OrvaneTermTest, ALineCutByAClosedPortIsNotGluedToTheNext) {
     paceToTheEnd();
     EXPECT_EQ(app->wire().mid(later), "6 ?\"NEXT\"" + c.lineEnd);
   }
+}
+
+// The character dump of the board itself: the file it saves, imported as character data, holds
+// the very values the board's own PEEK gives.
+TEST_F(OrvaneTermTest, ADumpReadsBackAsTheBoardsOwnCharacters) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("CharData.TXT"));
+  services.saveAnswers = {file};
+  ASSERT_TRUE(core->ExportCharData());
+  ASSERT_TRUE(paceUntil([&] { return services.count(kwtest::FakePlatformServices::Call::SaveFile) == 1; }, 50000));
+  paceToTheEnd();
+  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+  QList<int> peeked;
+  for (const QByteArray& line : app->command("FOR I=0 TO #7FF:?PEEK(I):NEXT\n", 10000).split('\n')) {
+    bool number = false;
+    const int value = line.toInt(&number);
+    if (number) peeked << value;
+  }
+  ASSERT_EQ(peeked.size(), CharModule::kFontRows);
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll().count('\n'), CharModule::kFontRows - 1);
+  const CharModule::FontRows rows = importedCharacters(services, file);
+  for (int n = 0; n < CharModule::kFontRows; ++n) ASSERT_EQ(rows[size_t(n)], peeked[n]) << "row " << n;
+}
+
+// A command pad's LIST (ESC, DC4, then the command) sent while the board prints its dump breaks
+// the dump's program: the dump fails with a message and no file is written.
+TEST_F(OrvaneTermTest, ADumpBrokenByAPadCommandFailsAndWritesNoFile) {
+  QTemporaryDir dir;
+  services.saveAnswers = {dir.filePath(QStringLiteral("CharData.TXT"))};
+  ASSERT_TRUE(core->ExportCharData());
+  ASSERT_TRUE(paceUntil([&] { return core->mRecOnly && core->mRec.count('\n') >= 100; }));
+  const qsizetype before = app->wire().size();
+  const qsizetype printed = app->printed().size();
+  kw::sequenceRunner().enqueue(PadCommands::classicCommand(kw::termSendPort(), QStringLiteral("LIST"), false));
+  // The board drops keys typed ahead of its break report: the pad's pause lets it have its say.
+  ASSERT_TRUE(paceUntil([&] { return app->wire().indexOf("\x1b\x14", before) >= 0; }));
+  ASSERT_TRUE(app->waitForPrinted("Break", printed));
+  ASSERT_TRUE(paceUntil([&] { return !core->mRecOnly; }));
+  ASSERT_EQ(services.messages().size(), 1);
+  EXPECT_TRUE(services.messages().first().startsWith(QStringLiteral("The board's character data was not saved")));
+  paceToTheEnd();
+  EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 0);
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+  EXPECT_TRUE(app->wire().endsWith("VIDEO1\n"));  // the board's screen back on
+  // The dump is over: the next one starts afresh.
+  const qsizetype later = app->wire().size();
+  EXPECT_TRUE(core->ExportCharData());
+  EXPECT_TRUE(paceUntil([&] { return app->wire().indexOf("VIDEO0\n", later) >= 0; }));
+  core->TermKeyDown("\x1b");
+  paceToTheEnd();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // program-slot list handed to its window, and the ways a capture ends without an answer.
 #include "terminal/TermTestEnv.h"
 
+#include "charset/FontText.h"
 #include "platform/CaptureSinks.h"
 #include "platform/SequenceRunner.h"
 #include "platform/TermSendPort.h"
@@ -95,9 +96,13 @@ TEST_F(CaptureTest, DumpIsTypedCapturedAndSaved) {
   EXPECT_EQ(spec.prompt, QStringLiteral("Please select save directory and file name..."));
   EXPECT_EQ(spec.suggestedName, QStringLiteral("CharData.TXT"));
   EXPECT_EQ(spec.title, QStringLiteral("Save"));
+  // The file holds the values alone, one per line: imported as character data, row n is the
+  // board's value n (neither the echo of RUN nor the board's prompts shift or end them).
   QFile saved(file);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_EQ(saved.readAll(), "RUN\n" + values.chopped(1) + "OK\n");  // the first marker gone, the second OK kept
+  EXPECT_EQ(saved.readAll(), values.chopped(1));  // as the character files are: no line feed after the last
+  const CharModule::FontRows rows = importedCharacters(services, file);
+  for (int n = 0; n < CharModule::kFontRows; ++n) ASSERT_EQ(rows[size_t(n)], n % 256) << n;
 }
 
 TEST_F(CaptureTest, DumpToAFolderSaysWhichFileFailed) {
@@ -106,7 +111,7 @@ TEST_F(CaptureTest, DumpToAFolderSaysWhichFileFailed) {
   services.saveAnswers = {folder};
   core->ExportCharData();
   typed();
-  board->send("1\n2\nOK\n");
+  board->send(dumpValues() + "OK\n");
   ASSERT_TRUE(ended());
   ASSERT_EQ(services.messages().size(), 1);
   EXPECT_TRUE(services.messages().first().contains(QDir::toNativeSeparators(folder)));
@@ -237,6 +242,53 @@ TEST_F(CaptureTest, EscapeGoesOutBeforeTheWindowHearsOfTheCancel) {
   }
 }
 
+// The dump is complete when the board has printed all its values and nothing else: a send that
+// reaches the board while it prints them (a pad's command: ESC, DC4 and LIST) breaks or mixes
+// its answer, and the dump fails with a message, writes no file and gives the board its screen
+// back.
+TEST_F(CaptureTest, ADumpInterruptedByAnotherSendFailsAndWritesNoFile) {
+  const QByteArray values = dumpValues();
+  const QList<QByteArray> lines = values.split('\n');
+  const QByteArray listing = "5 CLS\n10 FOR I=0 TO #7FF\n20 ?PEEK(I)\n30 NEXT\n40 WAIT(60)\n50 END\nOK\n";
+  const QByteArray upTo2046 = values.left(values.indexOf("\n" + lines[2046] + "\n") + 1);
+  struct Case {
+    const char* name;
+    QByteArray answer;  // what the board prints after RUN
+  } const cases[] = {
+      {"the listing glued to the last value", upTo2046 + lines[2046] + "LIST\n" + listing},
+      {"broken part way", values.left(4000) + "\nBreak in 20\nOK\n" + "LIST\n" + listing},
+      {"broken in its last wait", values + "Break in 40\nOK\n" + "LIST\n" + listing},
+      {"a line among the values", values.left(4000) + "\nLIST\n" + values.mid(4000) + "OK\n"},
+      {"a value too many", values + "0\nOK\n"},
+      {"a value out of range", "256\n" + values.mid(2) + "OK\n"},
+  };
+  pref().mDATAFolder = dir.path();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    services.clear();
+    sinks.progressHidden = 0;
+    services.saveAnswers = {dir.filePath(QStringLiteral("CharData.TXT"))};
+    ASSERT_TRUE(core->ExportCharData());
+    typed();
+    ASSERT_TRUE(core->mRecOnly);
+    core->DoSendHide(QByteArray("\x1b\x14LIST\n"));
+    EXPECT_EQ(typed(), hex("1B 14") + "LIST\n");
+    board->send("RUN\n" + c.answer);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(sinks.progressHidden, 1);
+    ASSERT_EQ(services.messages().size(), 1);
+    EXPECT_EQ(services.messages().first(),
+              QStringLiteral("The board's character data was not saved: its answer was cut short or mixed with "
+                             "other output, as when something else is sent to the board during the export. "
+                             "Export it again."));
+    EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 0);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    // The board's screen comes back; the board's program is left alone.
+    EXPECT_EQ(typed(), hex("1B") + "VIDEO1\n");
+    EXPECT_EQ(services.beeps(), 0);
+  }
+}
+
 // One dump at a time: asking again while one is typed or captured types nothing and keeps what
 // the first has collected.
 TEST_F(CaptureTest, ASecondDumpRequestLeavesTheRunningDumpAlone) {
@@ -248,16 +300,17 @@ TEST_F(CaptureTest, ASecondDumpRequestLeavesTheRunningDumpAlone) {
   const QByteArray program = typed();
   EXPECT_EQ(program.count("RUN\n"), 1);
   ASSERT_TRUE(core->mRecOnly);
-  board->send("1\n2\n");
+  const QByteArray values = dumpValues();
+  board->send(values.left(3000));
   kwtest::spin(100);
   EXPECT_TRUE(core->ExportCharData());  // while the first is captured
   EXPECT_EQ(typed(), QByteArray());
-  board->send("3\nOK\n");
+  board->send(values.mid(3000) + "OK\n");
   ASSERT_TRUE(ended());
   EXPECT_EQ(sinks.progressHidden, 1);
   QFile saved(file);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_EQ(saved.readAll(), QByteArray("1\n2\n3"));
+  EXPECT_EQ(saved.readAll(), values.chopped(1));
   // Over: the next request starts a new dump.
   EXPECT_TRUE(core->ExportCharData());
   EXPECT_TRUE(typed().endsWith("RUN\n"));

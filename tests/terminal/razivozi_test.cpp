@@ -282,15 +282,18 @@ TEST_F(RazIvoziTest, APostBodyIsCutAtItsLimit) {
 
 // A board program printing calls in a loop while one waits for a server that never answers:
 // the lines kept for later stay few, and switching the add-on off, leaving app mode or a key
-// that stops the board ends the call and lets no kept line start another.
+// that stops the board ends the call and lets no kept line start another, nor a line the board
+// printed before the stop that the terminal reads only after it.
 TEST_F(RazIvoziTest, LinesKeptBehindASilentServerStayFewAndGoWithTheCall) {
   struct Case {
     const char* name;
     bool appMode;
     std::function<void()> leave;
+    bool lateOutput = false;  // the board's output printed before the stop arrives after it
   } const cases[] = {
       {"add-on switched off", false, [this] { core->RazIvoziBB_Action(false); }},
       {"Escape typed", false, [this] { core->TermKeyDown("\x1b"); }},
+      {"Escape typed, the board's output still on its way", false, [this] { core->TermKeyDown("\x1b"); }, true},
       {"the monitor's Reset typed", false, [this] { port->TermKeyDown(QByteArray("\x1b\x13\x1c\x1c\x1c\x1c\x0c")); }},
       {"app mode left", true, [this] { core->ovap_Completed(kw::ToolResult{}); }},
       {"routing back to the board", true, [this] { core->AppModeBB_Action(false); }},
@@ -309,12 +312,56 @@ TEST_F(RazIvoziTest, LinesKeptBehindASilentServerStayFewAndGoWithTheCall) {
     ASSERT_TRUE(kwtest::waitUntil([&] { return silent.requests == 1; }, 5000));
     EXPECT_TRUE(core->MJ().busy());
     c.leave();
+    if (c.lateOutput)
+      for (int read = 0; read < 200; ++read) core->SetReceiveData(line.repeated(50));
     EXPECT_FALSE(core->MJ().busy());
     EXPECT_EQ(core->MJ().waiting(), 0);
     ASSERT_TRUE(kwtest::waitUntil([&] { return silent.closed == 1; }, 5000));  // the call was ended
     kwtest::spin(300);
     EXPECT_EQ(silent.requests, 1);
   }
+}
+
+// The same on the send runner's virtual clock, which tells how long the board has been quiet.
+class RazIvoziStopTest : public RazIvoziTest {
+protected:
+  void SetUp() override {
+    virtualClock = true;
+    RazIvoziTest::SetUp();
+  }
+};
+
+// After a stop the add-on is deaf for as long as the board goes on talking, however long that is
+// (a read follows the one before it within the quiet time), and hears again once it has been
+// quiet: a later program's calls are made.
+TEST_F(RazIvoziStopTest, AfterAStopTheAddOnTakesLinesAgainOnceTheBoardHasGoneQuiet) {
+  kwtest::HttpResponse hi;
+  hi.body = "hi\n";
+  server.route(QStringLiteral("/x"), hi);
+  const QString call = QStringLiteral("MJ GET %1/x\n").arg(host());
+  core->TermKeyDown("\x1b");
+  clock->runUntilIdle();
+  ASSERT_TRUE(board->waitForReceived("\x1b"));
+  board->takeReceived();
+  for (qint64 talked = 0; talked < 2 * TermCore::kSettleLimitMs; talked += TermCore::kSettleMs - 10) {
+    read(call);
+    clock->advance(TermCore::kSettleMs - 10);
+  }
+  EXPECT_FALSE(core->MJ().busy());
+  EXPECT_EQ(answered(300), QByteArray());
+  EXPECT_TRUE(server.requests.isEmpty());
+  clock->advance(TermCore::kSettleMs);
+  read(call);
+  ASSERT_TRUE(board->waitForReceived("hi\n"));
+  EXPECT_EQ(server.requests.size(), 1);
+  // Quiet for longer than that after the stop: the very first line is taken.
+  core->TermKeyDown("\x1b");
+  clock->runUntilIdle();
+  clock->advance(TermCore::kSettleMs);
+  board->takeReceived();
+  read(call);
+  ASSERT_TRUE(board->waitForReceived("hi\n"));
+  EXPECT_EQ(server.requests.size(), 2);
 }
 
 }  // namespace
