@@ -203,17 +203,16 @@ QStringView labelStatementsOf(QStringView text) {
   return rest;
 }
 
-void LabelIndex::add(qsizetype index, QStringView text) {
-  const QStringView label = definedLabel(text);
+void LabelIndex::addLabel(qsizetype index, QStringView label) {
   if (!label.isEmpty() && !mFirst.contains(label.toString())) mFirst.insert(label.toString(), index);
 }
 
 // The labels that catch a jump are the beginnings of its label.
-std::optional<qsizetype> LabelIndex::landing(QStringView jumpLabel) const {
-  std::optional<qsizetype> first;
+std::optional<LabelIndex::Landing> LabelIndex::landingOf(QStringView jumpLabel) const {
+  std::optional<Landing> first;
   for (qsizetype size = 1; size <= jumpLabel.size(); ++size) {
     const auto it = mFirst.constFind(jumpLabel.first(size).toString());
-    if (it != mFirst.cend() && (!first || *it < *first)) first = *it;
+    if (it != mFirst.cend() && (!first || *it < first->line)) first = Landing{*it, size == jumpLabel.size()};
   }
   return first;
 }

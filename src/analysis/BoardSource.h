@@ -79,10 +79,22 @@ inline bool labelCatches(QStringView lineLabel, QStringView jumpLabel) {
 class LabelIndex {
 public:
   // Adds the label text defines (definedLabel), if any, for the line numbered index; indexes grow.
-  void add(qsizetype index, QStringView text);
+  void add(qsizetype index, QStringView text) { addLabel(index, definedLabel(text)); }
+  // Adds a label as read from its line (none when empty).
+  void addLabel(qsizetype index, QStringView label);
+  // Where a jump goes: the line, and whether that line's label is the jump's whole label; when it
+  // is only its beginning, the rest of the jump's label stops the jump with "Syntax error".
+  struct Landing {
+    qsizetype line;
+    bool whole;
+  };
   // The line a jump to jumpLabel goes to on the board: the first whose label catches it; none: the
   // jump stops with "Line error".
-  std::optional<qsizetype> landing(QStringView jumpLabel) const;
+  std::optional<Landing> landingOf(QStringView jumpLabel) const;
+  std::optional<qsizetype> landing(QStringView jumpLabel) const {
+    const std::optional<Landing> at = landingOf(jumpLabel);
+    return at ? std::optional<qsizetype>(at->line) : std::nullopt;
+  }
 
 private:
   QHash<QString, qsizetype> mFirst;  // label -> the first line defining it

@@ -389,14 +389,25 @@ RenumResult renumber(const QString& text, const RenumOptions& o) {
     if (!plan[i].label.isEmpty()) r.labels.emplace_back(plan[i].label, *numbers[i]);
     if (!plan[i].dropped) out.push_back({plan[i].line, numbers[i], plan[i].text});
   }
+  LabelIndex labelLines;
+  for (std::size_t i = 0; i < r.labels.size(); ++i) labelLines.addLabel(qsizetype(i), r.labels[i].first);
   return writeLines(text, wide, out, r, [&](const Jump& jump, const SourceLine& line) -> NewTarget {
     if (jump.kind == Jump::Kind::Line) return followLine(jump, line, r);
-    // A label: in label mode it stays; else it becomes the number of its first label line, if any.
-    const auto it = std::find_if(r.labels.begin(), r.labels.end(), [&](const auto& label) {
-      return sameLabel(jump.target, label.first);
-    });
-    if (it == r.labels.end()) return {};
-    return {QString::number(it->second), {}};
+    // A label: in label mode it stays; else it becomes the number of the label line the board
+    // takes for it, if any. Where the board takes a line whose label only begins the jump's, the
+    // jump stops there; a number would let it go on.
+    const std::optional<LabelIndex::Landing> landing = labelLines.landingOf(jump.target);
+    if (!landing) return {};
+    const auto& [label, number] = r.labels[std::size_t(landing->line)];
+    if (!landing->whole)
+      return {{},
+              QStringLiteral("The jump in %1 (%2) stops on the board: it goes to the label %3, which only begins "
+                             "its own, and the rest is a \"Syntax error\"; after renumbering it would go on.")
+                      .arg(lineName(line),
+                           fromWide(QStringView(line.text).sliced(jump.word, jump.to - jump.word).toString(), wide.runs),
+                           fromWide(label, wide.runs)) +
+                  nothingChanged()};
+    return {QString::number(number), {}};
   });
 }
 

@@ -229,6 +229,8 @@ StaticCheckResult StaticCheck(const QString& lfText) {
   }
 
   // Second pass: FOR and NEXT counts, jump targets, negative LED and WAIT values, all in code.
+  RegModule::LabelIndex labelLines;  // where the board takes each label jump
+  for (qsizetype i = 0; i < r.labels.size(); ++i) labelLines.addLabel(i, r.labels[i]);
   qint64 fors = 0, nexts = 0;
   for (qsizetype k = 0; k < lines.size(); ++k) {
     const BoardReading::Line& line = board.line(k);
@@ -238,10 +240,16 @@ StaticCheckResult StaticCheck(const QString& lfText) {
     for (const RegModule::Jump& jump : RegModule::jumpsOf(line.text, line.marks)) {
       const QString t = board.written(k, jump.from, jump.to);
       if (jump.kind == RegModule::Jump::Kind::Label) {
-        const QString target = board.boardForm(jump.target);
-        if (std::none_of(r.labels.begin(), r.labels.end(), [&](const QString& l) { return RegModule::sameLabel(target, l); }))
+        const std::optional<RegModule::LabelIndex::Landing> landing =
+            labelLines.landingOf(board.boardForm(jump.target));
+        if (!landing)
           add(kError, lineForm(k + 1), QStringLiteral("ジャンプ先ラベル ") + t + QStringLiteral(" が見つかりません"), start,
               len);
+        else if (!landing->whole)  // a label line before it holds the start of the jump's label
+          add(kError, lineForm(k + 1),
+              QStringLiteral("ジャンプ先ラベル ") + t +
+                  QStringLiteral(" の始まりと同じラベルが先の行にあり、そこで Syntax error になります"),
+              start, len);
       } else if (jump.kind == RegModule::Jump::Kind::Line && !numbers.contains(jump.line)) {
         add(kError, lineForm(k + 1), QStringLiteral("ジャンプ先 ") + t + QStringLiteral(" が見つかりません"), start, len);
       }

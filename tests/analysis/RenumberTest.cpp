@@ -50,6 +50,7 @@ TEST(Renumber, FullFormTable) {
       {"@LOOP / PRINT 1 / GOTO @LOOP", false, 10, 10, 1, false, "10 '@LOOP / 20 PRINT 1 / 30 GOTO 10"},
       {"10 '@LOOP / 20 PRINT 1 / 30 GOTO 10", false, 10, 100, 1, false, "100 '@LOOP / 110 PRINT 1 / 120 GOTO 100"},
       {"@LOOP / PRINT 1 / GOTO @LOOP", false, 10, 10, 1, true, "10 PRINT 1 / 20 GOTO 10"},
+      {"GOTO @L / @LOOP / @L:PRINT 2", false, 10, 10, 1, false, "10 GOTO 30 / 20 '@LOOP / 30 @L:PRINT 2"},
       // A label line runs what follows its first colon: that stays, numbered, and its label's
       // jumps go to it. Deleting labels takes the label statement off the front.
       {"A=0 / @L:A=A+1:PRINT A / IF A<3 GOTO @L", false, 10, 10, 1, true, "10 A=0 / 20 A=A+1:PRINT A / 30 IF A<3 GOTO 20"},
@@ -140,6 +141,9 @@ TEST(Renumber, RefusesWhatWouldChangeTheProgram) {
       {"unnumbered line past 32767", "10 A / B", 10, 32760, "give text line 2 the number 32770"},
       {"huge step", "10 A / 20 B", 4611686018427387904, 4611686018427387904, "give line 10 the number 4611686018427387904"},
       {"a missing target would land", "10 GOTO 25 / 20 A / 30 B", 10, 5, "line 10 goes to 25"},
+      // The board takes the first label line whose label begins the jump's, and stops on the rest.
+      {"a shorter label first", "GOTO @LOOP / @L / @LOOP:PRINT 1", 10, 10,
+       "(GOTO @LOOP) stops on the board: it goes to the label @L,"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -73,10 +73,19 @@ TEST(StaticCheck, FindingsByCase) {
       {"label after colon form", QStringLiteral("10 GOTO @LOOP\n20 @LOOP:PRINT 1"), {}},
       {"label after colon form in other case", QStringLiteral("10 GOTO @LOOP\n20 @loop:PRINT 1"),
        {{E, QStringLiteral("1行目"), QStringLiteral("ジャンプ先ラベル @LOOP が見つかりません"), 0, 13}}},
+      // The board takes the first label line whose label begins the jump's, and stops on the rest.
+      {"a shorter label first", QStringLiteral("10 GOTO @LOOP\n20 @L\n30 @LOOP"),
+       {{E, QStringLiteral("1行目"),
+         QStringLiteral("ジャンプ先ラベル @LOOP の始まりと同じラベルが先の行にあり、そこで Syntax error になります"), 0, 13}}},
+      {"a shorter label after", QStringLiteral("10 GOTO @LOOP\n20 @LOOP\n30 @L"), {}},
       {"kana label", QStringLiteral("10 GOTO @\uFF71\uFF72\n20 @\uFF71\uFF72"), {}},
       {"kana label in both widths", QStringLiteral("10 GOTO @\u30A2\u30A4\n20 @\uFF71\uFF72"), {}},
-      {"kana label missing", QStringLiteral("10 GOTO @\uFF71\uFF72\n20 @\uFF71"),
+      {"kana label missing", QStringLiteral("10 GOTO @\uFF71\uFF72\n20 @\uFF72"),
        {{E, QStringLiteral("1行目"), QStringLiteral("ジャンプ先ラベル @\uFF71\uFF72 が見つかりません"), 0, 11}}},
+      {"kana label begun first", QStringLiteral("10 GOTO @\uFF71\uFF72\n20 @\uFF71"),
+       {{E, QStringLiteral("1行目"),
+         QStringLiteral("ジャンプ先ラベル @\uFF71\uFF72 の始まりと同じラベルが先の行にあり、そこで Syntax error になります"), 0,
+         11}}},
       // The board keeps a blank after the number's own one: that line is no label line.
       {"label after two blanks", QStringLiteral("10 GOTO @L\n20  @L"),
        {{E, QStringLiteral("1行目"), QStringLiteral("ジャンプ先ラベル @L が見つかりません"), 0, 10}}},
@@ -151,6 +160,7 @@ TEST(StaticCheckOnBoard, ProgramsThatRunGetNoFinding) {
       {"a negative LED value in a string", "10 PRINT \"LED -1\":LED 1", "LED -1\n"},
       {"a bracket after REMARK", "10 REMARK ( / 20 PRINT 1", "1\n"},
       {"REM in a label", "10 FOR I=1 TO 2:GOSUB @REMAIN:NEXT / 20 END / 30 @REMAIN:PRINT I:RETURN", "1\n2\n"},
+      {"a longer label before the jump's", "10 GOSUB @L:END / 20 @LOOP:PRINT 1:RETURN / 30 @L:PRINT 2:RETURN", "2\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
