@@ -441,6 +441,59 @@ TEST_F(MonitorTest, FeedTimerThenTheLateRestThenALine) {
   }
 }
 
+// After a packet is given up, its rest may come late, in a read of its own or in the same read
+// as the next line, or never; the next line may itself come in two reads further apart than the
+// packet wait. However the data is cut and timed, that line runs whole and last, and nothing
+// before it is more than the packet or a piece of it. Every head length, on CR LF and LF boards,
+// the line cut at every offset.
+TEST_F(MonitorTest, FeedKeepsEveryLineWholeAfterAGiveUp) {
+  const QByteArray packet = hex("80 08 01 0A 14 1E 28 01");  // an eight-byte LINE holding 0x0A
+  enum class Rest { Never, Alone, WithTheLine };
+  const QByteArray lineEnds[] = {"\r\n", "\n"};
+  for (const QByteArray& eol : lineEnds) {
+    const QByteArray line = "PC CLEAR 05" + eol;
+    for (const Rest rest : {Rest::Never, Rest::Alone, Rest::WithTheLine}) {
+      for (qsizetype head = 1; head < packet.size(); ++head) {
+        for (qsizetype cut = 0; cut < line.size(); ++cut) {
+          SCOPED_TRACE(std::string(eol.size() == 2 ? "CR LF" : "LF") + ", rest " +
+                       (rest == Rest::Never ? "never" : rest == Rest::Alone ? "alone" : "with the line") +
+                       ", head " + std::to_string(head) + ", line split at " + std::to_string(cut));
+          RevIdozFeed feed;
+          feed.PacketWaitTimer().setInterval(1);  // the wait's length is not what is tested
+          QList<QByteArray> lines;
+          feed.execute = [&](const QByteArray& piece) {
+            lines << piece;
+            return revidozforms::Status::Done;
+          };
+          // A pause longer than the packet wait: whatever waited for it has run out.
+          const auto pause = [&] {
+            ASSERT_TRUE(kwtest::waitUntil([&] { return !feed.PacketWaitTimer().isActive(); }, 2000));
+          };
+          feed.SetRevIdozData(packet.left(head));
+          pause();
+          QByteArray first = line.left(cut);
+          if (rest == Rest::Alone) {
+            feed.SetRevIdozData(packet.mid(head));
+            pause();
+          } else if (rest == Rest::WithTheLine) {
+            first.prepend(packet.mid(head));
+          }
+          if (!first.isEmpty()) {
+            feed.SetRevIdozData(first);
+            pause();
+          }
+          feed.SetRevIdozData(line.mid(cut));
+          EXPECT_TRUE(kwtest::waitUntil([&] { return lines.contains("PC CLEAR 05"); }, 300));
+          ASSERT_FALSE(lines.isEmpty());
+          EXPECT_EQ(lines.last(), "PC CLEAR 05");
+          for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            EXPECT_TRUE(packet.contains(lines[i])) << lines[i].toHex(' ').toStdString();
+        }
+      }
+    }
+  }
+}
+
 TEST_F(MonitorTest, FeedHoldsAtMostAHundredThousandLinesAndClearDropsThem) {
   RevIdozFeed feed;
   int run = 0;
