@@ -19,6 +19,30 @@
 
 namespace monitor {
 
+// The board's error reports, one bit each, in the order of its messages.
+using Reports = std::uint16_t;
+namespace report {
+inline constexpr Reports kSyntax = 1u << 0, kMemory = 1u << 1, kStack = 1u << 2, kNotMatch = 1u << 3,
+                         kLine = 1u << 4, kDivide = 1u << 5, kIndex = 1u << 6, kFile = 1u << 7,
+                         kFault = 1u << 8, kComplex = 1u << 9, kIllegal = 1u << 10, kBreak = 1u << 11;
+inline constexpr int kCount = 12;
+inline constexpr Reports kAll = Reports((1u << kCount) - 1);
+}  // namespace report
+
+// The reports the board may write at a place: every one it can raise there, and of those the
+// ones the line itself makes likely (a statement this reading cannot vouch for, a division by a
+// written 0), as against those only a run's values bring (a NEXT without its FOR, a jump to a
+// line that is not there). The break key's report is not among them: it depends on the keys.
+struct Errors {
+  Reports may = 0;
+  Reports likely = 0;
+  Errors& operator|=(const Errors& other) {
+    may |= other.may;
+    likely |= other.likely;
+    return *this;
+  }
+};
+
 // One piece of what a statement writes, in order.
 struct Piece {
   enum class Kind : std::uint8_t {
@@ -26,7 +50,7 @@ struct Piece {
     Run,     // bytes of a class: one or more (Number), or any number (the others)
     Byte,    // one byte of a class
     Skip,    // the next count pieces may all be missing (codes some boards do not send)
-    Check,   // an error may be reported here (between the items of a PRINT)
+    Check,   // an error may be reported here (between the items of a PRINT): errors
     Answer,  // INPUT: the keys of an answer up to its Return, then the line feed it writes
   };
   enum class Class : std::uint8_t {
@@ -40,6 +64,7 @@ struct Piece {
   Class cls = Class::Any;
   std::string text;  // Text
   int count = 0;     // Skip
+  Errors errors;     // Check
 };
 
 struct Statement {
@@ -62,6 +87,8 @@ struct Statement {
   Kind kind = Kind::Plain;
   std::vector<Piece> writes;
   bool takesKeys = false;    // INKEY( or CLK: keys typed meanwhile go without a trace
+  bool waits = false;        // WAIT, SLEEP: it takes its time
+  Errors errors;             // what it may report before it writes anything
   std::int64_t target = -1;  // GOTO, GOSUB: the line number; -1 when it is no number
   int quiet = -1;            // OK: 1 for OK 2, 0 for another number or none, -1 an expression
   bool loads = false;        // LOAD, LRUN: the program becomes one never seen typed

@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kKeyRing = 255;
 // Enough of an output line to find the report at its end.
 constexpr std::size_t kLineKept = 160;
+// The most bytes kept to try another reading of keys a program never seen may have read.
+constexpr std::size_t kLogKept = 8192;
 
 }  // namespace
 
@@ -33,6 +35,7 @@ void MonModel::setScreenSize(std::int64_t columns, std::int64_t rows, bool scrol
   mVram.assign(static_cast<std::size_t>(mMx * mMy), 0);
   mShown = mVram;
   mAnswer.reset();  // its screen had the old size
+  dropCheckpoint();
 }
 
 std::uint8_t MonModel::vram(std::int64_t column, std::int64_t row) const {
@@ -73,18 +76,113 @@ void MonModel::DrawString(std::string_view bytes) {
     return;
   }
   pullCursor();
-  for (const char c : bytes) output(static_cast<std::uint8_t>(c));
-  readAnswer();
+  call(false, bytes, false);
+  followTheBoard();
   pushCursor();
   paintChanges();
 }
 
 void MonModel::TypeKeys(std::string_view keys) {
   pullCursor();
-  for (const char c : keys) key(static_cast<std::uint8_t>(c));
-  readAnswer();
+  call(true, keys, false);
+  followTheBoard();
   pushCursor();
   paintChanges();
+}
+
+void MonModel::call(bool keys, std::string_view bytes, bool continues) {
+  if (mCheckpoint) {
+    mLogBytes += bytes.size();
+    mLog.push_back({keys, std::string(bytes), continues});
+    // A reading never told apart for this long stands.
+    if (mLogBytes > kLogKept) dropCheckpoint();
+  }
+  if (!continues) ++mCall;
+  mCallBytes = bytes;
+  mCallKeys = keys;
+  for (mCallAt = 0; mCallAt < mCallBytes.size();) {
+    const auto c = static_cast<std::uint8_t>(mCallBytes[mCallAt++]);
+    if (keys) key(c);
+    else output(c);
+  }
+  mCallBytes = {};
+  readAnswer();
+}
+
+// ---- Keys a program never seen may have read
+
+void MonModel::checkpoint(const std::vector<HeldKey>& held, std::size_t from, std::size_t unsure) {
+  Checkpoint c;
+  c.cells = mVram;
+  c.state = mState;
+  c.insert = mInsert;
+  c.quiet = mQuiet;
+  c.program = mProgram;
+  c.outputSeen = mOutputSeen;
+  c.call = mCall;
+  c.commandCall = mCommandCall;
+  c.line = mLine;
+  c.after19 = mAfter19;
+  for (std::size_t i = from; i < held.size(); ++i) c.keys.push_back(held[i].key);
+  c.unsure = unsure;
+  c.serial = ++mSerial;
+  mCheckpoint = std::move(c);
+  mLog.clear();
+  mLogBytes = 0;
+  // The rest of the call in which it was taken comes after it.
+  mLog.push_back({mCallKeys, std::string(mCallBytes.substr(mCallAt)), true});
+  mLogBytes = mLog.back().bytes.size();
+}
+
+void MonModel::dropCheckpoint() {
+  mCheckpoint.reset();
+  mLog.clear();
+  mLogBytes = 0;
+}
+
+void MonModel::stray() {
+  if (mCheckpoint) mStrayedFrom = mCheckpoint->serial;
+}
+
+void MonModel::restore(const Checkpoint& base, std::size_t taken) {
+  mVram = base.cells;
+  mState = base.state;
+  mInsert = base.insert;
+  mQuiet = base.quiet;
+  mProgram = base.program;
+  mOutputSeen = base.outputSeen;
+  mCall = base.call;
+  mCommandCall = base.commandCall;
+  mLine = base.line;
+  mAfter19 = base.after19;
+  mBusy = false;
+  mFollower.stop();
+  mHeld.clear();
+  mAnswer.reset();
+  dropCheckpoint();
+  if (taken < base.unsure) {
+    mCheckpoint = base;
+    mCheckpoint->taken = taken;
+    mCheckpoint->serial = ++mSerial;
+  }
+  mCallBytes = {};
+  for (std::size_t i = taken; i < base.keys.size(); ++i) key(base.keys[i]);
+}
+
+void MonModel::followTheBoard() {
+  // The output showed the board did not run what the model made of the keys: the board read
+  // more of them. Each larger number of keys taken is tried on everything since, until one
+  // reads as the board wrote it; when none does, all were taken.
+  while (mCheckpoint && mStrayedFrom == mCheckpoint->serial) {
+    const Checkpoint base = *mCheckpoint;
+    const std::vector<Call> log = std::move(mLog);
+    for (std::size_t taken = base.taken + 1; taken <= base.unsure; ++taken) {
+      restore(base, taken);
+      const std::uint64_t tried = mCheckpoint ? mCheckpoint->serial : 0;
+      for (const Call& c : log) call(c.keys, c.bytes, c.continues);
+      if (tried == 0 || mStrayedFrom != tried) break;
+    }
+  }
 }
 
 // ---- The board's output
@@ -108,7 +206,10 @@ void MonModel::output(std::uint8_t c) {
     mAnswer.reset();
     answered = true;
   }
-  const RunFollower::Step step = mBusy ? mFollower.output(c, answered) : RunFollower::Step::Running;
+  const bool busy = mBusy;
+  const RunFollower::Step step = busy ? mFollower.output(c, answered) : RunFollower::Step::Running;
+  // The board writes only while a command runs, and what it writes is read from the command.
+  if (!busy || mFollower.strayed()) stray();
   mState.overwrite = 1;  // printed output always overwrites
   // CLS sends 19 and 12: the board has cleared its screen and homed its cursor, hidden or not.
   const bool cls = mState.cy < 0 && mAfter19 && c == 12;
@@ -117,8 +218,9 @@ void MonModel::output(std::uint8_t c) {
   else board().putc(c);
   ++mOutputSeen;
   if (c == '\n') {
-    if (step != RunFollower::Step::Running) commandEnded(step);
+    const std::string line = std::move(mLine);
     mLine.clear();
+    if (step != RunFollower::Step::Running) commandEnded(step, line);
     return;
   }
   if (mLine.size() >= kLineKept) mLine.erase(0, mLine.size() - kLineKept / 2);
@@ -134,7 +236,7 @@ void MonModel::replay(std::string_view text) {
   screen.putc('\n');
 }
 
-void MonModel::commandEnded(RunFollower::Step how) {
+void MonModel::commandEnded(RunFollower::Step how, std::string_view line) {
   // The board ends a command with its prompt or an error report; either brings a hidden cursor
   // back to row 0 first, where what the hidden cursor dropped of that line is drawn. A command
   // that ends without a word brings it back too.
@@ -142,7 +244,7 @@ void MonModel::commandEnded(RunFollower::Step how) {
     if (how == RunFollower::Step::Prompt) {
       replay(std::string_view(ov::kPromptLine, sizeof ov::kPromptLine - 2));  // without its line feed
     } else if (how == RunFollower::Step::Report) {
-      replay(std::string_view(mLine).substr(RunFollower::reportStart(mLine)));
+      replay(line.substr(RunFollower::reportStart(line)));
     } else {
       board().show_cursor();
     }
@@ -154,12 +256,20 @@ void MonModel::commandEnded(RunFollower::Step how) {
   mFollower.stop();
   std::vector<HeldKey> held;
   held.swap(mHeld);
+  // The board's prompt or report, read from the command, confirms what the model made of the
+  // keys it replayed before it.
+  if (mCheckpoint && mStrayedFrom != mCheckpoint->serial && how != RunFollower::Step::Silent) dropCheckpoint();
   // After an error the board drops the keys typed ahead. A statement that takes keys reads them
   // from the front of the ring, so every key before the last one it may have read went too.
-  // The line editor reads the rest after the prompt.
+  // The line editor reads the rest after the prompt; of those, a program never seen may have
+  // read some from the front, which only later output tells.
   if (dropped) return;
   std::size_t from = held.size();
   while (from > 0 && !held[from - 1].mayBeTaken) --from;
+  std::size_t unsure = 0;
+  for (std::size_t i = from; i < held.size(); ++i)
+    if (held[i].unsure) unsure = i - from + 1;
+  if (unsure > 0 && !mCheckpoint) checkpoint(held, from, unsure);
   for (std::size_t i = from; i < held.size(); ++i) key(held[i].key);
 }
 
@@ -177,7 +287,14 @@ void typingModeKey(void* model, std::uint8_t code) {
 void MonModel::key(std::uint8_t k) {
   k = ov::keyboard_key(k);
   if (mBusy) {
-    if (mHeld.size() < kKeyRing) mHeld.push_back({k, mFollower.mayTakeKeys(), mOutputSeen});
+    // A key typed after the command's Return (in a later call) came after its start ran.
+    const bool ordered = mCall != mCommandCall;
+    if (mHeld.size() < kKeyRing)
+      mHeld.push_back({k, mFollower.mayTakeKeys(ordered), mOutputSeen, mFollower.mayRunUnseen()});
+    if (k == 27) {  // the board breaks at the next statement
+      const RunFollower::Step step = mFollower.breakKey();
+      if (step != RunFollower::Step::Running) commandEnded(step);
+    }
     return;
   }
   if (k == 27) return;  // the line editor ignores escape (the board breaks on it)
@@ -201,6 +318,7 @@ void MonModel::lineEntered(std::string_view line) {
     if (s.loads) mProgram.replace(false);
   }
   mBusy = true;
+  mCommandCall = mCall;
   if (step != RunFollower::Step::Running) commandEnded(step);
 }
 
@@ -266,6 +384,7 @@ void MonModel::paintChanges() {
 // ---- Modes and reset
 
 void MonModel::DoESC() {
+  dropCheckpoint();
   mCursor = true;
   mBusy = false;
   mFollower.stop();
@@ -281,6 +400,7 @@ void MonModel::DoRUN() {
 }
 
 void MonModel::ResetDisplay() {
+  dropCheckpoint();
   std::fill(mVram.begin(), mVram.end(), 0);
   mShown = mVram;
   mState.cx = mState.cy = 0;

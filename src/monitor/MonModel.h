@@ -106,6 +106,31 @@ private:
     std::uint8_t key;
     bool mayBeTaken;
     std::uint64_t typedAt;
+    bool unsure;  // a program never seen may have read it: the output tells later
+  };
+  // One call that brought bytes: keys typed, or the board's output. continues: the rest of the
+  // call in which a checkpoint was taken.
+  struct Call {
+    bool keys;
+    std::string bytes;
+    bool continues;
+  };
+  // The model where it replayed keys a program never seen may have read: as the board may have
+  // read a few of them from the front, each number of keys taken is a reading of what followed;
+  // the output tells which holds. The reading stands once the next command ends as the board's
+  // output shows it.
+  struct Checkpoint {
+    std::vector<std::uint8_t> cells;
+    ov::ScreenState state{};
+    bool insert = false, quiet = false;
+    TypedProgram program;
+    std::uint64_t outputSeen = 0, call = 0, commandCall = 0;
+    std::string line;
+    bool after19 = false;
+    std::vector<std::uint8_t> keys;  // the keys replayed there
+    std::size_t unsure = 0;          // of them, those a program never seen may have read, from the front
+    std::size_t taken = 0;           // how many the model now takes as read
+    std::uint64_t serial = 0;
   };
   // An INPUT's answer drawn from the waiting keys before the output confirmed that an INPUT
   // reads them: the screen before it, and the keys drawn, given back when the output shows
@@ -127,7 +152,13 @@ private:
   bool answerMayBeRead() const;
   void readAnswer();
   void takeAnswerBack();
-  void commandEnded(RunFollower::Step how);
+  void commandEnded(RunFollower::Step how, std::string_view line = {});
+  void call(bool keys, std::string_view bytes, bool continues);
+  void stray();
+  void checkpoint(const std::vector<HeldKey>& held, std::size_t from, std::size_t unsure);
+  void dropCheckpoint();
+  void followTheBoard();
+  void restore(const Checkpoint& base, std::size_t taken);
   void replay(std::string_view text);
   void paintChanges();
 
@@ -140,6 +171,16 @@ private:
   std::optional<Answer> mAnswer;
   TypedProgram mProgram;
   std::uint64_t mOutputSeen = 0;
+  std::uint64_t mCall = 0;         // the calls that brought bytes so far
+  std::uint64_t mCommandCall = 0;  // the call whose keys started the running command
+  std::string_view mCallBytes;     // the call being worked through, and how far
+  std::size_t mCallAt = 0;
+  bool mCallKeys = false;
+  std::optional<Checkpoint> mCheckpoint;
+  std::vector<Call> mLog;           // the calls since the checkpoint
+  std::size_t mLogBytes = 0;
+  std::uint64_t mSerial = 0;        // of the last checkpoint
+  std::uint64_t mStrayedFrom = 0;   // the checkpoint whose reading the output contradicted
   std::string mLine;         // the output since its last line feed
   bool mAfter19 = false;     // the last output byte was a home (19)
 };
