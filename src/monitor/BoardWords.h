@@ -6,9 +6,11 @@
 //
 // This is a reading of the board's words, not the board's parser: it knows every statement that
 // writes, and where a line leaves doubt it reads more rather than less (codes a board may or may
-// not send, an error reported wherever the board can report one), so that the output of a run
-// of what it read fits it. Its tokens are the board's own: the interpreter's keyword table and
-// rule (simulator/BoardTokens.h), so a line splits into the words the board takes from it.
+// not send), so that the output of a run of what it read fits it. It follows the interpreter's
+// grammar far enough to tell which error reports a statement can raise, and where it cannot
+// follow a statement it expects every report there. Its tokens are the board's own: the
+// interpreter's keyword table and rule (simulator/BoardTokens.h), so a line splits into the
+// words the board takes from it.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +52,7 @@ struct Piece {
     Run,     // bytes of a class: one or more (Number), or any number (the others)
     Byte,    // one byte of a class
     Skip,    // the next count pieces may all be missing (codes some boards do not send)
-    Check,   // an error may be reported here (between the items of a PRINT): errors
+    Check,   // errors may be reported here (between the items of a PRINT, after an INPUT's prompt)
     Answer,  // INPUT: the keys of an answer up to its Return, then the line feed it writes
   };
   enum class Class : std::uint8_t {

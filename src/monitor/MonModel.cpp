@@ -13,8 +13,9 @@ namespace {
 constexpr std::size_t kKeyRing = 255;
 // Enough of an output line to find the report at its end.
 constexpr std::size_t kLineKept = 160;
-// The most bytes kept to try another reading of keys a program never seen may have read.
-constexpr std::size_t kLogKept = 8192;
+// The most bytes worked through again to try the other readings of keys a program never seen
+// may have read.
+constexpr std::size_t kRetryBytes = 1 << 15;
 
 }  // namespace
 
@@ -94,8 +95,8 @@ void MonModel::call(bool keys, std::string_view bytes, bool continues) {
   if (mCheckpoint) {
     mLogBytes += bytes.size();
     mLog.push_back({keys, std::string(bytes), continues});
-    // A reading never told apart for this long stands.
-    if (mLogBytes > kLogKept) dropCheckpoint();
+    // A reading never told apart for this long stands: trying the others would cost too much.
+    if (mLogBytes * (mCheckpoint->unsure - mCheckpoint->taken) > kRetryBytes) dropCheckpoint();
   }
   if (!continues) ++mCall;
   mCallBytes = bytes;
@@ -128,7 +129,6 @@ void MonModel::checkpoint(const std::vector<HeldKey>& held, std::size_t from, st
   c.serial = ++mSerial;
   mCheckpoint = std::move(c);
   mLog.clear();
-  mLogBytes = 0;
   // The rest of the call in which it was taken comes after it.
   mLog.push_back({mCallKeys, std::string(mCallBytes.substr(mCallAt)), true});
   mLogBytes = mLog.back().bytes.size();
@@ -179,7 +179,10 @@ void MonModel::followTheBoard() {
     for (std::size_t taken = base.taken + 1; taken <= base.unsure; ++taken) {
       restore(base, taken);
       const std::uint64_t tried = mCheckpoint ? mCheckpoint->serial : 0;
-      for (const Call& c : log) call(c.keys, c.bytes, c.continues);
+      for (const Call& c : log) {
+        call(c.keys, c.bytes, c.continues);
+        if (tried != 0 && mStrayedFrom == tried) break;  // this reading fails: the next is tried
+      }
       if (tried == 0 || mStrayedFrom != tried) break;
     }
   }

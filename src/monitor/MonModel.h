@@ -9,11 +9,17 @@
 // the command through its output byte by byte, as the board wrote it, against the command's
 // statements and the program as it was typed (RunFollower): it has ended at the board's "OK"
 // prompt or error report (not at program output that merely reads the same), or as soon as it
-// may have ended without a word (RESET, the quiet mode of OK 2). Until the end every key typed
-// waits, as it waits in the board's key ring: it is drawn where the output shows an INPUT
-// reading it, drawn by the line editor after the prompt, or dropped after an error report or
-// when a statement that takes keys (INKEY, CLK) may have run after it was typed; a cursor the
-// command hid stays hidden.
+// may have ended without a word (RESET, a likely error in the quiet mode of OK 2). Until the end
+// every key typed waits, as it waits in the board's key ring: it is drawn where the output shows
+// an INPUT reading it, drawn by the line editor after the prompt, or dropped after an error
+// report or when a statement that takes keys (INKEY, CLK) may have run after it was typed; a
+// cursor the command hid stays hidden.
+//
+// Keys a program never seen may have read are drawn by the line editor after the prompt, as a
+// reading the output may overturn: where the board's output shows it did not run the line they
+// made, the model goes back to the prompt, takes one key more as read and works through what came
+// since, until the output fits (at most all keys read). The board's next prompt or report, read
+// from its command, settles the reading.
 //
 // Nothing here throws: every index is bounded, so the end-of-call steps always run.
 #pragma once

@@ -1,8 +1,9 @@
 // Follows a command the board runs through the output it writes, byte by byte: every place in
 // the command and the program it may have reached, given what it has written so far. From that
 // the monitor knows what the serial line does not say: that the command has ended (its "OK"
-// prompt or an error report written by the board, not by the program's own PRINT), that an INPUT
-// waits for its answer, and whether a statement that takes keys (INKEY, CLK) may still run.
+// prompt or an error report written by the board, not by the program's own PRINT; a report only
+// where a statement can raise it, the break key's only after the break key), that an INPUT waits
+// for its answer, and whether a statement that takes keys (INKEY, CLK) may still run.
 //
 // The places are those of the statements as BoardWords reads them: the line typed and the
 // program as it was typed. Output none of them can have written shows the program is one the
@@ -116,8 +117,8 @@ private:
   void buildUnknown();
   int add(const Node& node);
   int pass();
-  // A place where errors may be reported in a statement of line (-1: the line typed, -2: any
-  // line of a program never seen); boundary: between statements.
+  // A place where errors may be reported in a statement of line (its number, -1: the line typed,
+  // -2: any line of a program never seen); boundary: between statements.
   int guard(Node node, const Errors& errors, bool boundary, std::int64_t line);
   // The places that read the reports in mask for a statement of line: with " in " and a line
   // number in a program's line, without in the line typed. Built once per mask and form.
@@ -139,7 +140,7 @@ private:
     bool prompt = false, report = false;   // the board's prompt or report was written
     bool ended = false, quietEnd = false;  // an end without a word (in the quiet mode)
     bool dropped = false;                  // the board dropped the keys at that end
-    bool silent = false;                   // an error may have ended it in the quiet mode
+    bool silent = false;                   // an error likely ended it in the quiet mode
     bool takerAhead = false, lateTakerAhead = false, unseenAhead = false;
   };
   const Reach& reach(Place from);

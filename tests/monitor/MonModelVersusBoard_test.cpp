@@ -418,14 +418,12 @@ TEST(ScreenModelVersusBoard, TypedLinesAreReadWithTheBoardsWords) {
   expectEverySessionAsOnTheBoard(cases);
 }
 
-// The monitor keeps its step with the board: after keys a program never seen may have taken,
-// after output that reads like the board's own words, and where the output cannot order a
-// statement at a program's start against a key typed after RUN.
-TEST(ScreenModelVersusBoard, TheMonitorKeepsItsStepWithTheBoard) {
+// Keys typed while a program never seen runs may be taken by it: the monitor replays them as
+// typed, and where the board's output shows the board did not run the line they make, it takes
+// more of them as read and follows the board.
+TEST(ScreenModelVersusBoard, KeysAProgramNeverSeenMayHaveRead) {
   const std::string inkeyLoop = "20 PRINT \"AGAIN?\"\n30 K=INKEY():IF K=0 GOTO 30\n40 END\n";
   const std::vector<Session> cases = {
-      // Keys typed while a program never seen runs may be taken by it: where the output shows
-      // the board did not run the line they made, the monitor follows the board.
       {"a program never seen typed that reads keys with INKEY, then commands",
        {{inkeyLoop + "CLS\n", "\x0cOK\n", true},
         {"GOTO 20\n", "AGAIN?\n"},
@@ -443,7 +441,27 @@ TEST(ScreenModelVersusBoard, TheMonitorKeepsItsStepWithTheBoard) {
         {"?7\n", "OK\n"}}},
       {"a program never seen whose INKEY takes a key and a Return typed at once",
        {{inkeyLoop + "CLS\n", "\x0cOK\n", true}, {"GOTO 20\n", "AGAIN?\n"}, {"N\n", "OK\n"}, {"?6\n", "OK\n"}}},
-      // A program's output that reads like a report where the board cannot raise one.
+      {"a program never seen whose INKEY takes a key, then a command typed after it",
+       {{inkeyLoop + "CLS\n", "\x0cOK\n", true}, {"GOTO 20\n", "AGAIN?\n"}, {"N", "OK\n"}, {"?6\n", "OK\n"}}},
+      {"a program never seen that reads two keys, a command typed with them",
+       {{"50 K=INKEY():IF K=0 GOTO 50\n60 K=INKEY():IF K=0 GOTO 60\nCLS\n", "\x0cOK\n", true},
+        {"GOTO 50\n", ""},
+        {"AB?6\n", "OK\n6\nOK\n"},
+        {"?7\n", "OK\n"}}},
+      {"keys a program never seen leaves for the line editor",
+       {{"70 FOR I=1 TO 30:WAIT 1:NEXT:?\"DONE\"\nCLS\n", "\x0cOK\n", true},
+        {"GOTO 70\n", ""},
+        {"?6\n", ""},
+        {"", "6\nOK\n"},
+        {"?7\n", "OK\n"}}},
+  };
+  expectEverySessionAsOnTheBoard(cases);
+}
+
+// A program's output that reads like the board's error report where the board cannot raise
+// one is no end: the keys typed after it wait for the board's prompt.
+TEST(ScreenModelVersusBoard, WordsOfAReportWhereNoneCanComeAreNoEnd) {
+  const std::vector<Session> cases = {
       {"a program that prints Break, keys typed during its wait",
        {{"10 WAIT 20:PRINT \"Break\":WAIT 30:END\n", ""}, {"RUN\n", "Break\n"}, {"?3\n", ""}, {"", "3\nOK\n"}}},
       {"a program that prints a syntax error's words, keys typed during its wait",
@@ -459,9 +477,31 @@ TEST(ScreenModelVersusBoard, TheMonitorKeepsItsStepWithTheBoard) {
       // The break key typed in the monitor ends the program with the board's report.
       {"the break key typed during a wait, after other keys",
        {{"10 ?\"GO\":WAIT 60:?\"NO\"\n", ""}, {"RUN\n", "GO\n"}, {"?5\n\x1b", "\"NO\"\n"}, {"?6\n", "OK\n"}}},
-      // A statement at a program's start has run before any key typed after RUN.
+      // In the quiet mode an error ends a command without a word: where the line makes it likely,
+      // or after the break key.
+      {"a line the board cannot read in the quiet mode, then commands",
+       {{"OK 2\n", ""}, {"PRINT 1+\n", ""}, {"?5\n", "5\n"}, {"OK\n", ""}, {"?6\n", "OK\n"}}},
+      {"the break key typed during a wait in the quiet mode, after other keys",
+       {{"OK 2\n", ""},
+        {"10 ?\"GO\":WAIT 60:?\"NO\"\n", ""},
+        {"RUN\n", "GO\n"},
+        {"?5\n\x1b", ""},
+        {"?6\n", "6\n"},
+        {"OK\n", ""},
+        {"?7\n", "OK\n"}}},
+  };
+  expectEverySessionAsOnTheBoard(cases);
+}
+
+// Where the output cannot order a statement at a program's start against a key typed after RUN,
+// the statement ran first: an INKEY there takes none of them, and OK 2 there does not end the
+// program before it has run.
+TEST(ScreenModelVersusBoard, AStatementAtAProgramsStartRunsBeforeKeysTypedAfterRun) {
+  const std::vector<Session> cases = {
+      // (The keys come well after RUN: a person types them, and nothing the board writes
+      // orders them against the INKEY.)
       {"INKEY at a program's start, keys typed during its wait",
-       {{"10 K=INKEY():WAIT 30:?\"X\":END\n", ""}, {"RUN\n", ""}, {"?7\n", ""}, {"", "7\nOK\n"}}},
+       {{"10 K=INKEY():WAIT 30:?\"X\":END\n", ""}, {"RUN\n", ""}, {"", ""}, {"?7\n", ""}, {"", "7\nOK\n"}}},
       {"OK 2 at the start of a screen program, keys typed during its wait",
        {{"10 OK 2:CLS:?\"A\":WAIT 30:?\"B\":OK:END\n", ""}, {"RUN\n", "A\n"}, {"?7\n", ""}, {"", "7\nOK\n"}}},
   };
