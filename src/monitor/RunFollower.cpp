@@ -331,22 +331,22 @@ void RunFollower::markTakers() {
     to[n] = nextOf(n);
     for (const int j : to[n]) from[std::size_t(j)].push_back(int(n));
   }
-  // Every place from which one of the marked ones can be reached.
-  const auto before = [&](const std::vector<bool>& marked) {
-    std::vector<bool> out = marked;
+  // The marked places and every place reached from them along edges (to: after them, from:
+  // before them).
+  const auto closure = [count](std::vector<bool> marked, const std::vector<std::vector<int>>& edges) {
     std::vector<int> work;
     for (std::size_t n = 0; n < count; ++n)
       if (marked[n]) work.push_back(int(n));
     while (!work.empty()) {
       const int n = work.back();
       work.pop_back();
-      for (const int f : from[std::size_t(n)])
-        if (!out[std::size_t(f)]) {
-          out[std::size_t(f)] = true;
-          work.push_back(f);
+      for (const int e : edges[std::size_t(n)])
+        if (!marked[std::size_t(e)]) {
+          marked[std::size_t(e)] = true;
+          work.push_back(e);
         }
     }
-    return out;
+    return marked;
   };
   // Late: places on a loop or after one, or after a statement that waits (an INPUT too). A
   // place on a loop is in a group of places that all reach each other (found by Tarjan's walk).
@@ -400,31 +400,20 @@ void RunFollower::markTakers() {
         }
       }
     }
-    std::vector<int> work;
-    for (std::size_t n = 0; n < count; ++n) {
+    for (std::size_t n = 0; n < count; ++n)
       if (mNodes[n].waits || mNodes[n].kind == Node::Kind::Answer) late[n] = true;
-      if (late[n]) work.push_back(int(n));
-    }
-    while (!work.empty()) {
-      const int n = work.back();
-      work.pop_back();
-      for (const int j : to[std::size_t(n)])
-        if (!late[std::size_t(j)]) {
-          late[std::size_t(j)] = true;
-          work.push_back(j);
-        }
-    }
+    late = closure(late, to);
   }
   std::vector<bool> takers(count, false), lateTakers(count, false);
   for (std::size_t n = 0; n < count; ++n) {
     takers[n] = mNodes[n].takesKeys;
     lateTakers[n] = takers[n] && late[n];
   }
-  mReachesTaker = before(takers);
-  mReachesLateTaker = before(lateTakers);
+  mReachesTaker = closure(takers, from);
+  mReachesLateTaker = closure(lateTakers, from);
   std::vector<bool> unseen(count, false);
   unseen[std::size_t(mUnknown)] = true;
-  mReachesUnseen = before(unseen);
+  mReachesUnseen = closure(unseen, from);
 }
 
 RunFollower::Step RunFollower::start(const std::vector<Statement>& line, const TypedProgram& program, bool quiet) {
