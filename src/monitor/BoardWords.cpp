@@ -204,7 +204,9 @@ public:
   Errors errors;
 
   bool is(int token) const { return i < n && t[i].token == token; }
-  bool isText(char c) const { return i < n && t[i].text.size() == 1 && t[i].text[0] == c && t[i].type != Token::Type::String; }
+  bool isText(char c) const {
+    return i < n && t[i].type != Token::Type::String && t[i].text.size() == 1 && t[i].text[0] == c;
+  }
   bool done() const { return i == n; }
   void may(Reports r) { errors.may |= r; }
   void likely(Reports r) {
@@ -213,7 +215,7 @@ public:
   }
   // Past what can be followed: anything may be reported.
   void giveUp() {
-    errors.may = report::kAll & Reports(~report::kBreak);
+    errors.may = report::kErrors;
     errors.likely |= report::kSyntax;
     i = n;
   }

@@ -29,6 +29,7 @@ inline constexpr Reports kSyntax = 1u << 0, kMemory = 1u << 1, kStack = 1u << 2,
                          kFault = 1u << 8, kComplex = 1u << 9, kIllegal = 1u << 10, kBreak = 1u << 11;
 inline constexpr int kCount = 12;
 inline constexpr Reports kAll = Reports((1u << kCount) - 1);
+inline constexpr Reports kErrors = Reports(kAll & ~kBreak);  // all but the break key's
 }  // namespace report
 
 // The reports the board may write at a place: every one it can raise there, and of those the

@@ -140,7 +140,7 @@ int RunFollower::reports(Reports mask, std::int64_t line) {
 void RunFollower::buildUnknown() {
   // Any byte. An INPUT may wait after its own prompt "?", or after any text on an open line (a
   // prompt text), though there only for keys typed while it waits.
-  mUnknown = guard(Node{}, {report::kAll & Reports(~report::kBreak), report::kAll & Reports(~report::kBreak)}, true, -2);
+  mUnknown = guard(Node{}, {report::kErrors, report::kErrors}, true, -2);
   link(mUnknown, mEnd);
   link(link(mUnknown, byte(Bytes::Any)), mUnknown);
   for (const bool question : {true, false}) {
@@ -215,7 +215,8 @@ void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& 
       start.waits = s.waits;
       if (s.kind == Statement::Kind::Ok) start.quiet = std::int8_t(s.quiet < 0 ? 2 : s.quiet);
       const int startNode = guard(start, s.errors, true, number);
-      items.push_back({&s, lineIndex, startNode, guard(Node{}, {}, true, number)});  // the break key stops it after it too
+      // The break key stops it after it too.
+      items.push_back({&s, lineIndex, startNode, guard(Node{}, {}, true, number)});
     }
   };
   for (const auto& [number, statements] : program.lines()) {
