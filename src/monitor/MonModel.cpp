@@ -96,41 +96,63 @@ void MonModel::call(bool keys, std::string_view bytes, bool continues) {
     mLogBytes += bytes.size();
     mLog.push_back({keys, std::string(bytes), continues});
     // A reading never told apart for this long stands: trying the others would cost too much.
-    if (mLogBytes * (mCheckpoint->unsure - mCheckpoint->taken) > kRetryBytes) dropCheckpoint();
+    if (mLogBytes * (mCheckpoint->readings - mCheckpoint->taken + 1) > kRetryBytes) dropCheckpoint();
   }
   if (!continues) ++mCall;
   mCallBytes = bytes;
   mCallKeys = keys;
   for (mCallAt = 0; mCallAt < mCallBytes.size();) {
     const auto c = static_cast<std::uint8_t>(mCallBytes[mCallAt++]);
-    if (keys) key(c);
-    else output(c);
+    if (keys) {
+      mTyping = true;
+      key(c);
+      mTyping = false;
+    } else {
+      output(c);
+    }
   }
   mCallBytes = {};
   readAnswer();
 }
 
-// ---- Keys a program never seen may have read
+// ---- Readings the output tells apart
 
-void MonModel::checkpoint(const std::vector<HeldKey>& held, std::size_t from, std::size_t unsure) {
+MonModel::State MonModel::save() const {
+  return {mVram,    mState,      mInsert, mQuiet,      mBusy,          mAfter19,  mFollower, mHeld,
+          mAnswer,  mProgram,    mOutputSeen, mCall, mCommandCall,   mCommandOutput, mDoubting, mLine};
+}
+
+void MonModel::load(const State& state) {
+  mVram = state.vram;
+  mState = state.screen;
+  mInsert = state.insert;
+  mQuiet = state.quiet;
+  mBusy = state.busy;
+  mAfter19 = state.after19;
+  mFollower = state.follower;
+  mHeld = state.held;
+  mAnswer = state.answer;
+  mProgram = state.program;
+  mOutputSeen = state.outputSeen;
+  mCall = state.call;
+  mCommandCall = state.commandCall;
+  mCommandOutput = state.commandOutput;
+  mDoubting = state.doubting;
+  mLine = state.line;
+}
+
+void MonModel::checkpoint(Checkpoint::Kind kind, std::vector<std::uint8_t> keys, std::size_t readings,
+                          std::size_t continuesAt) {
   Checkpoint c;
-  c.cells = mVram;
-  c.state = mState;
-  c.insert = mInsert;
-  c.quiet = mQuiet;
-  c.program = mProgram;
-  c.outputSeen = mOutputSeen;
-  c.call = mCall;
-  c.commandCall = mCommandCall;
-  c.line = mLine;
-  c.after19 = mAfter19;
-  for (std::size_t i = from; i < held.size(); ++i) c.keys.push_back(held[i].key);
-  c.unsure = unsure;
+  c.kind = kind;
+  c.state = save();
+  c.keys = std::move(keys);
+  c.readings = readings;
   c.serial = ++mSerial;
   mCheckpoint = std::move(c);
   mLog.clear();
   // The rest of the call in which it was taken comes after it.
-  mLog.push_back({mCallKeys, std::string(mCallBytes.substr(mCallAt)), true});
+  mLog.push_back({mCallKeys, std::string(mCallBytes.substr(std::min(continuesAt, mCallBytes.size()))), true});
   mLogBytes = mLog.back().bytes.size();
 }
 
@@ -144,47 +166,59 @@ void MonModel::stray() {
   if (mCheckpoint) mStrayedFrom = mCheckpoint->serial;
 }
 
-void MonModel::restore(const Checkpoint& base, std::size_t taken) {
-  mVram = base.cells;
-  mState = base.state;
-  mInsert = base.insert;
-  mQuiet = base.quiet;
-  mProgram = base.program;
-  mOutputSeen = base.outputSeen;
-  mCall = base.call;
-  mCommandCall = base.commandCall;
-  mLine = base.line;
-  mAfter19 = base.after19;
-  mBusy = false;
-  mFollower.stop();
-  mHeld.clear();
-  mAnswer.reset();
+// How far the reading of a checkpoint fails: 0 it fits what the board wrote so far, 1 the board
+// answered a command of it only after keys typed later (it likelier ran those), 2 the board wrote
+// what it cannot have.
+int MonModel::misreading(std::uint64_t serial) const {
+  if (mStrayedFrom == serial) return 2;
+  return mDoubtedFrom == serial ? 1 : 0;
+}
+
+// Goes back to the checkpoint, takes its reading taken, and works through what came since, all
+// of it or (not whole) until the reading fails; how far it fails.
+int MonModel::reread(const Checkpoint& base, std::size_t taken, const std::vector<Call>& log, bool whole) {
+  load(base.state);
   dropCheckpoint();
-  if (taken < base.unsure) {
-    mCheckpoint = base;
-    mCheckpoint->taken = taken;
-    mCheckpoint->serial = ++mSerial;
-  }
+  mCheckpoint = base;
+  mCheckpoint->taken = taken;
+  const std::uint64_t serial = mCheckpoint->serial = ++mSerial;
   mCallBytes = {};
-  for (std::size_t i = taken; i < base.keys.size(); ++i) key(base.keys[i]);
+  if (base.kind == Checkpoint::Kind::Replay) {
+    for (std::size_t i = taken; i < base.keys.size(); ++i) key(base.keys[i]);
+  } else if (taken > 0) {  // the command had ended without a word: the line editor takes the keys
+    board().show_cursor();
+    mBusy = false;
+    mFollower.stop();
+  }
+  for (const Call& c : log) {
+    call(c.keys, c.bytes, c.continues);
+    if (!whole && misreading(serial) != 0) break;
+  }
+  if (whole && mCheckpoint && mCheckpoint->serial == serial) mCheckpoint->settled = true;
+  return misreading(serial);
 }
 
 void MonModel::followTheBoard() {
-  // The output showed the board did not run what the model made of the keys: the board read
-  // more of them. Each larger number of keys taken is tried on everything since, until one
-  // reads as the board wrote it; when none does, all were taken.
-  while (mCheckpoint && mStrayedFrom == mCheckpoint->serial) {
+  // The output showed the board did not do what the model's reading has it do, or likelier did
+  // otherwise: the other readings are tried on everything since, in turn, until one reads as the
+  // board wrote it. When none does, the best stands: for keys replayed, a reading the output
+  // contradicts gives way to all of them taken.
+  while (mCheckpoint && !mCheckpoint->settled && misreading(mCheckpoint->serial) != 0) {
     const Checkpoint base = *mCheckpoint;
     const std::vector<Call> log = std::move(mLog);
-    for (std::size_t taken = base.taken + 1; taken <= base.unsure; ++taken) {
-      restore(base, taken);
-      const std::uint64_t tried = mCheckpoint ? mCheckpoint->serial : 0;
-      for (const Call& c : log) {
-        call(c.keys, c.bytes, c.continues);
-        if (tried != 0 && mStrayedFrom == tried) break;  // this reading fails: the next is tried
+    const bool moreOnATie = base.kind == Checkpoint::Kind::Replay;
+    std::size_t best = base.taken;
+    int bestFailure = misreading(base.serial);
+    bool fits = false;
+    for (std::size_t taken = base.taken + 1; taken <= base.readings && !fits; ++taken) {
+      const int failure = reread(base, taken, log, false);
+      fits = failure == 0;
+      if (failure < bestFailure || (moreOnATie && failure == 2 && bestFailure == 2)) {
+        best = taken;
+        bestFailure = failure;
       }
-      if (tried == 0 || mStrayedFrom != tried) break;
     }
+    if (!fits) reread(base, best, log, true);
   }
 }
 
@@ -260,8 +294,13 @@ void MonModel::commandEnded(RunFollower::Step how, std::string_view line) {
   std::vector<HeldKey> held;
   held.swap(mHeld);
   // The board's prompt or report, read from the command, confirms what the model made of the
-  // keys it replayed before it.
-  if (mCheckpoint && mStrayedFrom != mCheckpoint->serial && how != RunFollower::Step::Silent) dropCheckpoint();
+  // keys it replayed before it; unless it came only after keys typed later, when the board
+  // likelier ran those.
+  // A command that ends as the model followed it confirms that it ran.
+  if (mCheckpoint && (how != RunFollower::Step::Silent || mCheckpoint->kind == Checkpoint::Kind::Ended)) {
+    if (mDoubting == mCheckpoint->serial) mDoubtedFrom = mDoubting;
+    if (misreading(mCheckpoint->serial) == 0) dropCheckpoint();
+  }
   // After an error the board drops the keys typed ahead. A statement that takes keys reads them
   // from the front of the ring, so every key before the last one it may have read went too.
   // The line editor reads the rest after the prompt; of those, a program never seen may have
@@ -272,7 +311,11 @@ void MonModel::commandEnded(RunFollower::Step how, std::string_view line) {
   std::size_t unsure = 0;
   for (std::size_t i = from; i < held.size(); ++i)
     if (held[i].unsure) unsure = i - from + 1;
-  if (unsure > 0 && !mCheckpoint) checkpoint(held, from, unsure);
+  if (unsure > 0 && !mCheckpoint) {
+    std::vector<std::uint8_t> keys;
+    for (std::size_t i = from; i < held.size(); ++i) keys.push_back(held[i].key);
+    checkpoint(Checkpoint::Kind::Replay, std::move(keys), unsure, mCallAt);
+  }
   for (std::size_t i = from; i < held.size(); ++i) key(held[i].key);
 }
 
@@ -292,6 +335,14 @@ void MonModel::key(std::uint8_t k) {
   if (mBusy) {
     // A key typed after the command's Return (in a later call) came after its start ran.
     const bool ordered = mCall != mCommandCall;
+    // Typed before the command wrote a byte: the board answers at once, so a command that only
+    // answers after it was likelier never run, and its answer is for the keys.
+    if (ordered && mOutputSeen == mCommandOutput && mCheckpoint && mCheckpoint->kind == Checkpoint::Kind::Replay)
+      mDoubting = mCheckpoint->serial;
+    // The command may have ended without a word before this key: a reading the output may
+    // tell (from the key on, the call's rest comes after it).
+    if (mTyping && mHeld.empty() && !mCheckpoint && mCallAt > 0)
+      checkpoint(Checkpoint::Kind::Ended, {}, 1, mCallAt - 1);
     if (mHeld.size() < kKeyRing)
       mHeld.push_back({k, mFollower.mayTakeKeys(ordered), mOutputSeen, mFollower.mayRunUnseen()});
     if (k == 27) {  // the board breaks at the next statement
@@ -322,6 +373,8 @@ void MonModel::lineEntered(std::string_view line) {
   }
   mBusy = true;
   mCommandCall = mCall;
+  mCommandOutput = mOutputSeen;
+  mDoubting = 0;
   if (step != RunFollower::Step::Running) commandEnded(step);
 }
 

@@ -121,23 +121,6 @@ private:
     std::string bytes;
     bool continues;
   };
-  // The model where it replayed keys a program never seen may have read: as the board may have
-  // read a few of them from the front, each number of keys taken is a reading of what followed;
-  // the output tells which holds. The reading stands once the next command ends as the board's
-  // output shows it.
-  struct Checkpoint {
-    std::vector<std::uint8_t> cells;
-    ov::ScreenState state{};
-    bool insert = false, quiet = false;
-    TypedProgram program;
-    std::uint64_t outputSeen = 0, call = 0, commandCall = 0;
-    std::string line;
-    bool after19 = false;
-    std::vector<std::uint8_t> keys;  // the keys replayed there
-    std::size_t unsure = 0;          // of them, those a program never seen may have read, from the front
-    std::size_t taken = 0;           // how many the model now takes as read
-    std::uint64_t serial = 0;
-  };
   // An INPUT's answer drawn from the waiting keys before the output confirmed that an INPUT
   // reads them: the screen before it, and the keys drawn, given back when the output shows
   // otherwise.
@@ -147,6 +130,35 @@ private:
     std::vector<HeldKey> keys;
     int column = 0;      // where the answer began
     bool ended = false;  // its Return was read: the INPUT's line feed comes next
+  };
+  // What the model holds of the board beyond its public fields, kept whole where another
+  // reading of what followed may start.
+  struct State {
+    std::vector<std::uint8_t> vram;
+    ov::ScreenState screen{};
+    bool insert = false, quiet = false, busy = false, after19 = false;
+    RunFollower follower;
+    std::vector<HeldKey> held;
+    std::optional<Answer> answer;
+    TypedProgram program;
+    std::uint64_t outputSeen = 0, call = 0, commandCall = 0, commandOutput = 0, doubting = 0;
+    std::string line;
+  };
+  // Where the serial line leaves two or more readings of what the board did, and the output
+  // that follows tells which holds. Replay: the model replayed keys a program never seen may
+  // have read; the board may have read a few of them from the front, so each number of keys
+  // taken is a reading. Ended: a key came while a command runs; the command may have ended
+  // without a word before it, so the line editor took it. A reading stands once a command ends
+  // as the board's output shows it.
+  struct Checkpoint {
+    enum class Kind : std::uint8_t { Replay, Ended };
+    Kind kind = Kind::Replay;
+    State state;
+    std::vector<std::uint8_t> keys;  // Replay: the keys replayed there
+    std::size_t readings = 0;        // the readings beyond the first
+    std::size_t taken = 0;           // the reading the model now takes (keys read; or it ended)
+    std::uint64_t serial = 0;
+    bool settled = false;            // no other reading fits better: it is not tried again
   };
 
   ov::BoardScreen board();
@@ -161,10 +173,13 @@ private:
   void commandEnded(RunFollower::Step how, std::string_view line = {});
   void call(bool keys, std::string_view bytes, bool continues);
   void stray();
-  void checkpoint(const std::vector<HeldKey>& held, std::size_t from, std::size_t unsure);
+  State save() const;
+  void load(const State& state);
+  void checkpoint(Checkpoint::Kind kind, std::vector<std::uint8_t> keys, std::size_t readings, std::size_t continuesAt);
   void dropCheckpoint();
+  int misreading(std::uint64_t serial) const;
   void followTheBoard();
-  void restore(const Checkpoint& base, std::size_t taken);
+  int reread(const Checkpoint& base, std::size_t taken, const std::vector<Call>& log, bool whole);
   void replay(std::string_view text);
   void paintChanges();
 
@@ -182,11 +197,15 @@ private:
   std::string_view mCallBytes;     // the call being worked through, and how far
   std::size_t mCallAt = 0;
   bool mCallKeys = false;
+  bool mTyping = false;            // a key comes from the keys typed, not a replay
   std::optional<Checkpoint> mCheckpoint;
   std::vector<Call> mLog;           // the calls since the checkpoint
   std::size_t mLogBytes = 0;
   std::uint64_t mSerial = 0;        // of the last checkpoint
   std::uint64_t mStrayedFrom = 0;   // the checkpoint whose reading the output contradicted
+  std::uint64_t mDoubting = 0;      // keys came before the running command wrote, in its reading
+  std::uint64_t mDoubtedFrom = 0;   // the one whose command answered only after such keys
+  std::uint64_t mCommandOutput = 0;  // the output seen when the running command started
   std::string mLine;         // the output since its last line feed
   bool mAfter19 = false;     // the last output byte was a home (19)
 };

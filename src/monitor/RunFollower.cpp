@@ -462,6 +462,7 @@ const RunFollower::Reach& RunFollower::reach(Place from) {
     const bool broken = n.boundary && mBreakKey;
     if (p.quiet) {
       if (broken || n.errors.likely != 0) r.silent = true;
+      else if (n.errors.may != 0) r.quietError = true;
     } else if (broken) {
       work.push_back({n.reportBreak, false});
     } else if (n.errors.may != 0) {
@@ -519,6 +520,7 @@ RunFollower::Step RunFollower::settle() {
     all.prompt = all.prompt || r.prompt;
     all.report = all.report || r.report;
     all.silent = all.silent || r.silent;
+    all.quietError = all.quietError || r.quietError;
     all.ended = all.ended || r.ended;
     all.quietEnd = all.quietEnd || r.quietEnd;
     all.dropped = all.dropped || r.dropped;
@@ -539,6 +541,9 @@ RunFollower::Step RunFollower::settle() {
   mPlaces.resize(kept);
   if (all.prompt) return Step::Prompt;
   if (all.report) return Step::Report;
+  // Where the command can go nowhere but into an error (a RETURN without its GOSUB in the quiet
+  // mode), that error has ended it.
+  if (mPlaces.empty() && all.quietError) all.silent = true;
   if (all.ended || all.silent) {
     // An end the command was written to make wins over an error that may have happened.
     mQuietAfter = all.ended ? all.quietEnd : true;
@@ -551,7 +556,8 @@ RunFollower::Step RunFollower::settle() {
 RunFollower::Step RunFollower::output(std::uint8_t c, bool answered) {
   mStrayed = false;
   if (!mRunning) return Step::Running;
-  const auto advance = [&] {
+  // The places that read c; whether any did.
+  const auto read = [&] {
     mWork.clear();
     for (const Place& p : mPlaces) {
       const Node& n = mNodes[std::size_t(p.node)];
@@ -565,16 +571,16 @@ RunFollower::Step RunFollower::output(std::uint8_t c, bool answered) {
         mWork.push_back({n.next, p.quiet});
       }
     }
-    return settle();
+    return !mWork.empty();
   };
-  Step step = advance();
-  if (step == Step::Running && mPlaces.empty()) {
+  if (!read()) {
     // Nothing read here writes this: a program the monitor has not seen runs.
     mStrayed = true;
     mWork.assign(1, {mUnknown, mQuietAtStart});
     settle();
-    step = advance();
+    read();
   }
+  const Step step = settle();
   if (step != Step::Running) mRunning = false;
   return step;
 }

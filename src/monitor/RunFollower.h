@@ -141,6 +141,7 @@ private:
     bool ended = false, quietEnd = false;  // an end without a word (in the quiet mode)
     bool dropped = false;                  // the board dropped the keys at that end
     bool silent = false;                   // an error likely ended it in the quiet mode
+    bool quietError = false;               // an error may end it in the quiet mode
     bool takerAhead = false, lateTakerAhead = false, unseenAhead = false;
   };
   const Reach& reach(Place from);
