@@ -17,9 +17,12 @@
 //
 // Keys a program never seen may have read are drawn by the line editor after the prompt, as a
 // reading the output may overturn: where the board's output shows it did not run the line they
-// made, the model goes back to the prompt, takes one key more as read and works through what came
-// since, until the output fits (at most all keys read). The board's next prompt or report, read
-// from its command, settles the reading.
+// made (or answered it only after keys typed later), the model goes back to the prompt, takes
+// one key more as read and works through what came since, until the output fits (at most all
+// keys read). Likewise a key typed while a command runs may have come after the command ended
+// without a word (an error in the quiet mode): where the output contradicts the command, the
+// model tries the reading in which the line editor took the key. The next command that ends as
+// the board's output shows it settles a reading.
 //
 // Nothing here throws: every index is bounded, so the end-of-call steps always run.
 #pragma once
