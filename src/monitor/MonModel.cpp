@@ -13,8 +13,7 @@ namespace {
 constexpr std::size_t kKeyRing = 255;
 // Enough of an output line to find the report at its end.
 constexpr std::size_t kLineKept = 160;
-// The most bytes worked through again to try the other readings of keys a program never seen
-// may have read.
+// The most bytes worked through again to try the other readings of what the board did.
 constexpr std::size_t kRetryBytes = 1 << 15;
 
 }  // namespace
@@ -118,8 +117,8 @@ void MonModel::call(bool keys, std::string_view bytes, bool continues) {
 // ---- Readings the output tells apart
 
 MonModel::State MonModel::save() const {
-  return {mVram,    mState,      mInsert, mQuiet,      mBusy,          mAfter19,  mFollower, mHeld,
-          mAnswer,  mProgram,    mOutputSeen, mCall, mCommandCall,   mCommandOutput, mDoubting, mLine};
+  return {mVram,    mState,      mInsert, mQuiet,       mBusy,          mAfter19,  mFollower, mHeld,
+          mAnswer,  mProgram,    mOutputSeen, mCall, mCommandCall, mCommandOutput, mDoubting, mLine};
 }
 
 void MonModel::load(const State& state) {
@@ -293,10 +292,9 @@ void MonModel::commandEnded(RunFollower::Step how, std::string_view line) {
   mFollower.stop();
   std::vector<HeldKey> held;
   held.swap(mHeld);
-  // The board's prompt or report, read from the command, confirms what the model made of the
-  // keys it replayed before it; unless it came only after keys typed later, when the board
-  // likelier ran those.
-  // A command that ends as the model followed it confirms that it ran.
+  // A command that ends as the model followed it confirms the reading it ran in. For keys
+  // replayed only the board's prompt or report does, and not one that came only after keys typed
+  // later: the board likelier ran those.
   if (mCheckpoint && (how != RunFollower::Step::Silent || mCheckpoint->kind == Checkpoint::Kind::Ended)) {
     if (mDoubting == mCheckpoint->serial) mDoubtedFrom = mDoubting;
     if (misreading(mCheckpoint->serial) == 0) dropCheckpoint();
@@ -337,8 +335,8 @@ void MonModel::key(std::uint8_t k) {
     const bool ordered = mCall != mCommandCall;
     // Typed before the command wrote a byte: the board answers at once, so a command that only
     // answers after it was likelier never run, and its answer is for the keys.
-    if (ordered && mOutputSeen == mCommandOutput && mCheckpoint && mCheckpoint->kind == Checkpoint::Kind::Replay)
-      mDoubting = mCheckpoint->serial;
+    const bool replayed = mCheckpoint && mCheckpoint->kind == Checkpoint::Kind::Replay;
+    if (ordered && mOutputSeen == mCommandOutput && replayed) mDoubting = mCheckpoint->serial;
     // The command may have ended without a word before this key: a reading the output may
     // tell (from the key on, the call's rest comes after it).
     if (mTyping && mHeld.empty() && !mCheckpoint && mCallAt > 0)
