@@ -2,6 +2,8 @@
 // loopback HTTP server answers its calls, and the answers come back on the board's line.
 #include "terminal/TermTestEnv.h"
 
+#include "panels/PadCommands.h"
+#include "platform/SequenceRunner.h"
 #include "platform/ToolRunner.h"
 #include "prefs/PreferClass.h"
 #include "support/LoopbackHttpServer.h"
@@ -295,6 +297,12 @@ TEST_F(RazIvoziTest, LinesKeptBehindASilentServerStayFewAndGoWithTheCall) {
       {"Escape typed", false, [this] { core->TermKeyDown("\x1b"); }},
       {"Escape typed, the board's output still on its way", false, [this] { core->TermKeyDown("\x1b"); }, true},
       {"the monitor's Reset typed", false, [this] { port->TermKeyDown(QByteArray("\x1b\x13\x1c\x1c\x1c\x1c\x0c")); }},
+      {"a command pad's LIST",
+       false,
+       [this] { kw::sequenceRunner().enqueue(PadCommands::classicCommand(port.get(), QStringLiteral("LIST"), false)); }},
+      {"a UART button", false, [this] { core->UARTBB_Action(0); }},
+      {"ESC written by another window", false, [this] { port->SendData(QByteArrayLiteral("\x1b\x14"), 0); }},
+      {"ESC to the local app", true, [this] { port->SendData(QByteArrayLiteral("\x1b"), 0); }},
       {"app mode left", true, [this] { core->ovap_Completed(kw::ToolResult{}); }},
       {"routing back to the board", true, [this] { core->AppModeBB_Action(false); }},
   };
@@ -362,6 +370,45 @@ TEST_F(RazIvoziStopTest, AfterAStopTheAddOnTakesLinesAgainOnceTheBoardHasGoneQui
   read(call);
   ASSERT_TRUE(board->waitForReceived("hi\n"));
   EXPECT_EQ(server.requests.size(), 2);
+}
+
+// A board that goes on printing calls after the stop (it ignores ESC, or has far more output on
+// its way) keeps the add-on deaf: once that has lasted longer than a board takes to settle, the
+// user is told why, once; a board that settles sooner is no news. Switching the add-on off and on
+// starts it afresh: the next call is made though the board still talks.
+TEST_F(RazIvoziStopTest, ABoardThatTalksOnAfterAStopIsToldAndSwitchingTheAddOnStartsItAfresh) {
+  kwtest::HttpResponse hi;
+  hi.body = "hi\n";
+  server.route(QStringLiteral("/x"), hi);
+  const QString call = QStringLiteral("MJ GET %1/x\n").arg(host());
+  const auto talk = [&](qint64 forMs) {
+    for (qint64 talked = 0; talked < forMs; talked += 100) {
+      read(call);
+      clock->advance(100);
+    }
+    kwtest::spin(50);
+  };
+  core->TermKeyDown("\x1b");
+  clock->runUntilIdle();
+  talk(TermCore::kSettleLimitMs - 500);
+  clock->advance(TermCore::kSettleMs);
+  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+  read(call);
+  ASSERT_TRUE(board->waitForReceived("hi\n"));
+  board->takeReceived();
+
+  core->TermKeyDown("\x1b");
+  clock->runUntilIdle();
+  talk(3 * TermCore::kSettleLimitMs);
+  EXPECT_EQ(server.requests.size(), 1);
+  ASSERT_EQ(services.messages().size(), 1);
+  EXPECT_TRUE(services.messages()[0].contains(QStringLiteral("MJ"))) << services.messages()[0].toStdString();
+  core->RazIvoziBB_Action(false);
+  core->RazIvoziBB_Action(true);
+  read(call);
+  ASSERT_TRUE(board->waitForReceived("hi\n"));
+  EXPECT_EQ(server.requests.size(), 2);
+  EXPECT_EQ(services.messages().size(), 1);
 }
 
 }  // namespace
