@@ -330,6 +330,31 @@ TEST_F(RazIvoziTest, LinesKeptBehindASilentServerStayFewAndGoWithTheCall) {
   }
 }
 
+// Bytes with 1B that stop no board leave the call running: a code image's bytes are data, and
+// the link between the local app and the board passes each one's output on to the other.
+TEST_F(RazIvoziTest, BytesThatStopNoBoardLeaveTheCallRunning) {
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+  } const cases[] = {
+      {"a code image holding 1B", [this] { port->DoSendRaw(QByteArrayLiteral("\x1b"), QStringLiteral("x")); }},
+      {"the local app's output passed to the board", [this] { core->SendData(QByteArrayLiteral("\x1b"), 1); }},
+      {"the board's output passed to the local app", [this] { core->SendData(QByteArrayLiteral("\x1b"), 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SilentServer silent;
+    core->SetReceiveData("MJ GET 127.0.0.1:" + QByteArray::number(silent.port()) + "/wait\n");
+    ASSERT_TRUE(kwtest::waitUntil([&] { return silent.requests == 1; }, 5000));
+    c.write();
+    kwtest::spin(100);
+    EXPECT_TRUE(core->MJ().busy());
+    EXPECT_EQ(silent.closed, 0);
+    core->RazIvoziBB_Action(false);
+    core->RazIvoziBB_Action(true);
+  }
+}
+
 // The same on the send runner's virtual clock, which tells how long the board has been quiet.
 class RazIvoziStopTest : public RazIvoziTest {
 protected:
