@@ -8,6 +8,7 @@
 #include "prefs/PreferClass.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
+#include "terminal/HeldServer.h"
 #include "terminal/RazIvozi.h"
 
 #include <QHostAddress>
@@ -60,31 +61,6 @@ private:
   qint64 mTotal;
   QByteArray mRequest;
   bool mAnswering = false;
-};
-
-// An HTTP server that takes every request and never answers. It counts the requests it got and
-// the connections the client closed.
-class SilentServer : public QObject {
-public:
-  SilentServer() {
-    mServer.listen(QHostAddress::LocalHost);
-    connect(&mServer, &QTcpServer::newConnection, this, [this] {
-      QTcpSocket* socket = mServer.nextPendingConnection();
-      auto request = std::make_shared<QByteArray>();
-      connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
-        const bool had = request->contains("\r\n\r\n");
-        *request += socket->readAll();
-        if (!had && request->contains("\r\n\r\n")) ++requests;
-      });
-      connect(socket, &QTcpSocket::disconnected, this, [this] { ++closed; });
-    });
-  }
-  quint16 port() const { return mServer.serverPort(); }
-  int requests = 0;
-  int closed = 0;
-
-private:
-  QTcpServer mServer;
 };
 
 class RazIvoziTest : public BoardTermTest {
@@ -308,7 +284,7 @@ TEST_F(RazIvoziTest, LinesKeptBehindASilentServerStayFewAndGoWithTheCall) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SilentServer silent;
+    HeldServer silent;  // never answers
     core->RazIvoziBB_Action(true);
     core->mAppTerm = c.appMode;
     core->mAppWork = c.appMode;
@@ -343,7 +319,7 @@ TEST_F(RazIvoziTest, BytesThatStopNoBoardLeaveTheCallRunning) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SilentServer silent;
+    HeldServer silent;  // never answers
     core->SetReceiveData("MJ GET 127.0.0.1:" + QByteArray::number(silent.port()) + "/wait\n");
     ASSERT_TRUE(kwtest::waitUntil([&] { return silent.requests == 1; }, 5000));
     c.write();

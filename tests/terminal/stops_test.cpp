@@ -11,6 +11,7 @@
 #include "platform/SequenceRunner.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
+#include "terminal/HeldServer.h"
 #include "terminal/RazIvozi.h"
 #include "terminal/TermPort.h"
 #include "terminal/TermWin.h"
@@ -23,8 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -35,47 +34,6 @@
 using namespace termtest;
 
 namespace {
-
-// An HTTP server that holds every request until the test lets it answer: an answer that comes
-// late. Requests that arrive once it answers are answered at once.
-class LateServer : public QObject {
-public:
-  LateServer() {
-    mServer.listen(QHostAddress::LocalHost);
-    connect(&mServer, &QTcpServer::newConnection, this, [this] {
-      QTcpSocket* socket = mServer.nextPendingConnection();
-      auto request = std::make_shared<QByteArray>();
-      connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
-        const bool had = request->contains("\r\n\r\n");
-        *request += socket->readAll();
-        if (had || !request->contains("\r\n\r\n")) return;
-        ++requests;
-        mHeld << socket;
-        if (mAnswering) answerHeld();
-      });
-    });
-  }
-  quint16 port() const { return mServer.serverPort(); }
-  // From now on every request gets body; those held get it now.
-  void answer(const QByteArray& body) {
-    mBody = body;
-    mAnswering = true;
-    answerHeld();
-  }
-  int requests = 0;
-
-private:
-  void answerHeld() {
-    for (const QPointer<QTcpSocket>& socket : std::exchange(mHeld, {}))
-      if (socket && socket->state() == QAbstractSocket::ConnectedState)
-        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(mBody.size()) +
-                      "\r\nConnection: close\r\n\r\n" + mBody);
-  }
-  QTcpServer mServer;
-  QList<QPointer<QTcpSocket>> mHeld;
-  QByteArray mBody;
-  bool mAnswering = false;
-};
 
 class StopsTest : public TermTest {
 protected:
@@ -110,20 +68,10 @@ protected:
     app.reset();
     TermTest::TearDown();
   }
-  // Moves the runner's clock on 10 ms at a time, letting the board and the server answer.
   bool paceUntil(const std::function<bool()>& done, int limitMs = 30000) {
-    for (int ms = 0; ms < limitMs; ms += 10) {
-      if (done()) return true;
-      clock->advance(10);
-      kwtest::spin(2);
-    }
-    return done();
+    return termtest::paceUntil(*clock, done, limitMs);
   }
-  void paceToTheEnd() {
-    paceUntil([] { return !kw::sequenceRunner().busy(); }, 60000);
-    paceUntil([] { return false; }, 500);
-    kwtest::spin(100);
-  }
+  void paceToTheEnd() { termtest::paceToTheEnd(*clock); }
   void key(int qtKey, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, 0, 0, 0, text);
     QApplication::sendEvent(w->ResEF, &press);
@@ -189,7 +137,7 @@ protected:
 // line 15), no new call is made, and the board's program is as it was (the slot the window loads
 // holds the same program). The next program's call is answered again.
 TEST_P(EscSenderTest, EndsTheAddOnsCall) {
-  LateServer server;
+  HeldServer server;
   const QByteArray program = "10 ?\"MJ GET 127.0.0.1:" + QByteArray::number(server.port()) +
                              "/s\"\n15 ?\"LINE15\"\n20 INPUT A\n30 ?\"GOT\";A\n";
   qsizetype from = app->printed().size();
