@@ -35,11 +35,23 @@ using namespace termtest;
 
 namespace {
 
-class StopsTest : public TermTest {
+// The senders that put ESC on the wire, as the user reaches them.
+enum class Sender { TypedEscape, KeyPadEsc, PadCommand, DroppedProgram, UartButton, UserCommand, SlotLoad };
+
+struct SenderCase {
+  Sender sender;
+  const char* name;
+  QByteArray added;  // what the sender itself adds to the board's program
+};
+
+void PrintTo(const SenderCase& c, std::ostream* out) { *out << c.name; }
+
+class EscSenderTest : public TermTest, public ::testing::WithParamInterface<SenderCase> {
 protected:
   std::unique_ptr<kwtest::VirtualClock> clock;
   std::unique_ptr<kwtest::AppBoard> app;
   QTemporaryDir slotLists;
+  QTemporaryDir dir;
   TermWin* w = nullptr;
 
   void SetUp() override {
@@ -76,22 +88,6 @@ protected:
     QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, 0, 0, 0, text);
     QApplication::sendEvent(w->ResEF, &press);
   }
-};
-
-// The senders that put ESC on the wire, as the user reaches them.
-enum class Sender { TypedEscape, KeyPadEsc, PadCommand, DroppedProgram, UartButton, UserCommand, SlotLoad };
-
-struct SenderCase {
-  Sender sender;
-  const char* name;
-  QByteArray added;  // what the sender itself adds to the board's program
-};
-
-void PrintTo(const SenderCase& c, std::ostream* out) { *out << c.name; }
-
-class EscSenderTest : public StopsTest, public ::testing::WithParamInterface<SenderCase> {
-protected:
-  QTemporaryDir dir;
   // The sender's action, as the user takes it.
   void send() {
     switch (GetParam().sender) {
