@@ -372,10 +372,9 @@ SaveOutcome EditDocs::save(const QString& chosenFile) {
   } else if (!form.isExport) {
     path = mEw.mFile;
     if (path.isEmpty() && online) {
-      const auto folder = kw::places::GetWritableTempFolder();
-      if (folder) uploadCopy.emplace(QDir(*folder).filePath(QStringLiteral("upload-XXXXXX")));
-      if (!uploadCopy || !uploadCopy->isValid()) {
-        const QString why = uploadCopy ? uploadCopy->errorString() : QStringLiteral("no scratch folder");
+      QString why;
+      uploadCopy = kw::places::PrivateScratchFolder(QStringLiteral("upload-"), &why);
+      if (!uploadCopy) {
         kw::platform().message(OVFDModule::writeFailedMessage(why), kw::MsgIcon::Stop);
         return SaveOutcome::Failed;
       }
