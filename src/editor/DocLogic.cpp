@@ -87,12 +87,7 @@ QString textName(const QString& title, const QString& fileName) {
 }
 
 bool savesInPlace(int row, const QString& path) {
-  if (row < 0 || row > kMemoryRow || path.isEmpty()) return false;
-  const OVFDModule::ProgramBytes read = OVFDModule::ReadProgramFile(path);
-  if (read.status.refusal == OVFDModule::LoadRefusal::Missing) return true;
-  if (!read.status.ok()) return false;
-  const OVFDModule::ProgramContent holds = OVFDModule::contentOf(read.bytes);
-  return holds == (row == kMemoryRow ? OVFDModule::ProgramContent::MemoryImages : OVFDModule::ProgramContent::Text);
+  return row >= 0 && row <= kMemoryRow && OVFDModule::savesInPlace(path, row == kMemoryRow);
 }
 
 QString suggestedName(int row, qint64 target, const QString& title, const QString& fileName, qint64 winCount) {
