@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace DocLogic {
 
 // ---- Sending ------------------------------------------------------------------------------------
@@ -131,6 +133,25 @@ QString tovrikSaveText(qint64 view, const QString& basic, const QString& tile, c
 // ---- Memory stack -------------------------------------------------------------------------------
 
 qint64 highestSlot(qint64 length) { return length <= 0 ? -1 : length / kSlotBytes - 1 < 0 ? 0 : length / kSlotBytes - 1; }
+
+namespace {
+
+bool holdsMemoryImages(const QString& path) {
+  if (path.isEmpty()) return false;
+  const OVFDModule::ProgramBytes read = OVFDModule::ReadProgramFile(path);
+  return read.status.ok() && OVFDModule::contentOf(read.bytes) == OVFDModule::ProgramContent::MemoryImages;
+}
+
+}  // namespace
+
+qint64 listedSlots(const QString& path) {
+  return holdsMemoryImages(path) ? std::max<qint64>(highestSlot(QFileInfo(path).size()), 0) : 0;
+}
+
+qint64 slotWritten(int row, const QString& path, qint64 k) {
+  if (row < 0 || row > kMemoryRow) return k;
+  return row == kMemoryRow && holdsMemoryImages(path) ? k : 0;
+}
 
 QStringList stackRows(qint64 n, const QString& request, qint64* highest) {
   QStringList rows;
