@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <thread>
 #include <vector>
 
 using kwtest::OvProcess;
@@ -324,6 +326,24 @@ TEST(DebugRun, EndOfInputEndsARunningProgram) {
     p.closeInput();
     EXPECT_EQ(p.wait(3000), 0);
   }
+}
+
+// More commands wait behind a running loop than a debug run keeps for its next stop: it takes in
+// the rest as well, so the end of its input behind them still ends the process. The limit is
+// only there so that a broken run fails instead of hanging the suite.
+TEST(DebugRun, EndOfInputBehindMoreThanItKeeps) {
+  std::string input = "BRKS\n10 GOTO 10\nCONT\n";
+  input.reserve(size_t(17) << 20);
+  while (input.size() < size_t(17) << 20) input += "STEP\n";
+  OvProcess p({"--debug"}, privateEnv());
+  std::thread writer([&] {
+    p.write(input);
+    p.closeInput();
+  });
+  const int status = p.wait(30000);
+  if (status != 0 && p.pid() > 0) kill(p.pid(), SIGKILL);  // the writer's next write then fails
+  writer.join();
+  EXPECT_EQ(status, 0);
 }
 
 // STOP sent while a program runs is read at the next stop, where it ends the run.
