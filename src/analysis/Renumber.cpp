@@ -251,35 +251,32 @@ RenumResult writeLines(const QString& input, const WideText& wide, const std::ve
 // A line of a renumbering in line-number mode, before the numbers are given.
 struct Planned {
   const SourceLine* line = nullptr;
-  QString label;         // the label whose jumps go to this line ("" none)
-  bool follows = false;  // its label's jumps become jumps to its number; a numbered label line
-                         // stays as it is, and so do the jumps the board takes to it
+  QString label;         // the label it carries, as a label line or a label comment ("" none)
   QString text;          // what is written after its number
   bool dropped = false;  // a label line deleted: its jumps go to the line after it
 };
 
 // A dropped line after the last kept one has no line after it to send its jumps to. The last of
-// those that anything jumps to (by number, or as the first line of its label) stays, as the
-// comment it is, and the ones before it send their jumps to it.
+// those that anything jumps to (by number, or by label as the line the board takes for it) stays,
+// as the comment it is, and the ones before it send their jumps to it. board: the program's label
+// lines, by the places of plan.
 void keepLastLanding(std::vector<Planned>& plan, const LabelIndex& board) {
   std::size_t tail = plan.size();
   while (tail > 0 && plan[tail - 1].dropped) --tail;
   if (tail == plan.size()) return;
   std::set<qint64> numbers;
-  QStringList labels;
+  std::set<qsizetype> landings;
   for (const Planned& p : plan) {
     if (p.dropped) continue;
     for (const Jump& jump : readLine(p.text, 0, &board).jumps) {
       if (jump.kind == Jump::Kind::Line) numbers.insert(jump.line);
-      if (jump.kind == Jump::Kind::Label) labels << jump.target;
+      if (jump.kind != Jump::Kind::Label) continue;
+      if (const std::optional<qsizetype> at = board.landing(jump.target)) landings.insert(*at);
     }
   }
   const auto jumpedTo = [&](std::size_t i) {
-    const Planned& p = plan[i];
-    if (p.line->number && numbers.contains(*p.line->number)) return true;
-    if (p.label.isEmpty() || !labels.contains(p.label)) return false;
-    return std::find_if(plan.begin(), plan.end(), [&](const Planned& q) { return sameLabel(p.label, q.label); }) ==
-           plan.begin() + qsizetype(i);
+    const std::optional<qint64>& number = plan[i].line->number;
+    return (number && numbers.contains(*number)) || landings.contains(qsizetype(i));
   };
   for (std::size_t i = plan.size(); i-- > tail;) {
     if (!jumpedTo(i)) continue;
@@ -399,11 +396,11 @@ RenumResult renumber(const QString& text, const RenumOptions& o) {
     return {text, RenumStatus::Unnumbered, unnumberedMessage()};
   if (const std::optional<QString> why = orderProblem(lines)) return {text, RenumStatus::Unsafe, *why};
 
-  // In line-number mode a label line, or a label comment standing for one, names the line its
-  // jumps go to. An unnumbered one that runs nothing is made a comment, or deleted; one that runs
-  // statements (after its first colon) keeps them, and deleting labels takes the label off their
-  // front. One whose label something other than a jump reads (A=@L) stays as it is, and so does
-  // a numbered label line.
+  // In line-number mode the jumps the board takes to an unnumbered label line go to its number.
+  // One that runs nothing is made a label comment, or deleted; one that runs statements (after
+  // its first colon) keeps them, and deleting labels takes the label off their front. One whose
+  // label something other than a jump reads (A=@L) stays as it is, and so does a numbered label
+  // line, with the jumps the board takes to it. Deleting labels deletes label comments too.
   const LabelIndex board = boardLabels(lines);
   const std::set<qsizetype> read = labelLinesRead(lines, board);
   const bool deleting = !o.labelMode && o.deleteLabels;
@@ -411,15 +408,13 @@ RenumResult renumber(const QString& text, const RenumOptions& o) {
   plan.reserve(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const SourceLine& line = lines[i];
-    Planned p{&line, {}, false, line.text};
+    Planned p{&line, {}, line.text};
     if (!o.labelMode) {
       if (line.number && line.text.startsWith(u'\'')) {
         p.label = definedLabel(QStringView(line.text).sliced(1)).toString();
-        p.follows = true;
         p.dropped = deleting && !p.label.isEmpty();
       } else if (const QStringView label = definedLabel(line.text); !label.isEmpty()) {
         p.label = label.toString();
-        p.follows = !line.number;
         const bool stays = line.number || read.contains(qsizetype(i));
         const QStringView statements = labelStatementsOf(line.text);
         if (!stays && statements.isEmpty()) {
@@ -448,9 +443,7 @@ RenumResult renumber(const QString& text, const RenumOptions& o) {
     if (plan[i - 1].dropped) numbers[i - 1] = numbers[i];
   Renumbering r;
   std::vector<OutLine> out;
-  LabelIndex labelLines;  // where label jumps go: every line carrying a label, in program order
   for (std::size_t i = 0; i < plan.size(); ++i) {
-    labelLines.addLabel(qsizetype(i), plan[i].label);
     if (!numbers[i]) continue;  // dropped after every kept line, and jumped to by nothing
     if (plan[i].line->number) r.lines[*plan[i].line->number] = *numbers[i];
     if (!plan[i].dropped) out.push_back({plan[i].line, numbers[i], plan[i].text});
@@ -459,12 +452,13 @@ RenumResult renumber(const QString& text, const RenumOptions& o) {
                     [&](const Jump& jump, const SourceLine& line, const QString& lineText) -> NewTarget {
     if (jump.kind == Jump::Kind::Line) return followLine(jump, line, r);
     // A label: in label mode it stays; else it becomes the number of the line the board takes
-    // for it, if any, unless that line stays a label line as it is. Where the board takes a line
-    // whose label only begins the jump's, the jump stops there; a number would let it go on.
-    const std::optional<LabelIndex::Landing> landing = labelLines.landingOf(jump.target);
+    // for it, if that is an unnumbered label line; a numbered one stays as it is, and the jump
+    // finds it as before. Where the board takes a line whose label only begins the jump's, the
+    // jump stops there; a number would let it go on.
+    if (o.labelMode) return {};
+    const std::optional<LabelIndex::Landing> landing = board.landingOf(jump.target);
     if (!landing) return {};
     const std::size_t at = std::size_t(landing->line);
-    if (landing->rest == LabelIndex::Rest::Expression) return {{}, computedRefusal(line, lineText, jump)};
     if (landing->rest == LabelIndex::Rest::Stop)
       return {{},
               QStringLiteral("The jump in %1 (%2) stops on the board: it goes to the label %3, which only begins "
@@ -473,7 +467,7 @@ RenumResult renumber(const QString& text, const RenumOptions& o) {
                            fromWide(QStringView(lineText).sliced(jump.word, jump.to - jump.word).toString(), wide.runs),
                            fromWide(plan[at].label, wide.runs)) +
                   nothingChanged()};
-    if (!plan[at].follows || !numbers[at]) return {};
+    if (plan[at].line->number || !numbers[at]) return {};
     return {QString::number(*numbers[at]), {}};
   });
 }

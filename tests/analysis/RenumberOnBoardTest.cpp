@@ -145,6 +145,8 @@ TEST(RenumberOnBoard, KeepsWhatTheProgramPrintsOrRefuses) {
       {"a label comment with a statement after the label", "10 GOSUB 30 / 20 END / 30 '@M:PRINT 9 / 40 PRINT 4:RETURN",
        10, 10, nullptr},
       // Every label line, numbered or not, can be the one the board takes for a jump.
+      {"a label jump to a label comment", "10 GOSUB @A / 20 END / 30 '@A / 40 PRINT 4:RETURN", 10, 10, nullptr,
+       "line 10 (GOSUB @A) would go to line 30, which holds the label @A, though it names no line now", nullptr, true},
       {"a numbered label line catching a jump", "10 GOSUB @LV0010 / 20 END / 134 @L:C=C+1 / @LV0010:PRINT \"X\":RETURN",
        10, 10, "(GOSUB @LV0010) stops on the board", nullptr,
        "10 GOSUB @LV0010 / 20 END / 30 @L:C=C+1 / 40 @LV0010:PRINT \"X\":RETURN", true},

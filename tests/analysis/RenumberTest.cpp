@@ -85,6 +85,9 @@ TEST(Renumber, FullFormTable) {
       {"A=0 / @L / Z=@L:GOTO @L", false, 10, 10, 1, false, "10 A=0 / 20 @L / 30 Z=@L:GOTO 20"},
       {"@L:A=1 / PRINT @L;\"@M\" / @M", false, 10, 10, 1, true, "10 @L:A=1 / 20 PRINT @L;\"@M\""},
       {"@L / @LOOP / Z=@LOOP+1", false, 10, 10, 1, true, "10 @L / 20 Z=@LOOP+1"},
+      // A label comment is no label line to the board: a jump to its label goes nowhere, and so it
+      // stays.
+      {"10 GOSUB @A / 20 '@A / 30 RETURN", false, 10, 100, 1, false, "100 GOSUB @A / 110 '@A / 120 RETURN"},
       // A numbered label line stays as it is, and a jump the board takes to it stays as written.
       {"10 GOTO @L / 20 @L:PRINT 1 / @L:PRINT 2", false, 10, 10, 1, false, "10 GOTO @L / 20 @L:PRINT 1 / 30 @L:PRINT 2"},
       // Targets that name no line of the program stay as written.
