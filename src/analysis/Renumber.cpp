@@ -251,9 +251,10 @@ RenumResult writeLines(const QString& input, const WideText& wide, const std::ve
 // A line of a renumbering in line-number mode, before the numbers are given.
 struct Planned {
   const SourceLine* line = nullptr;
-  QString label;         // the label it carries, as a label line or a label comment ("" none)
-  QString text;          // what is written after its number
-  bool dropped = false;  // a label line deleted: its jumps go to the line after it
+  QString label;            // the label it carries, as a label line or a label comment ("" none)
+  QString text;             // what is written after its number
+  bool dropped = false;     // a label line deleted: its jumps go to the line after it
+  bool keepsLabel = false;  // it stays a label line, its label in front
 };
 
 // A dropped line after the last kept one has no line after it to send its jumps to. The last of
@@ -422,6 +423,8 @@ RenumResult renumber(const QString& text, const RenumOptions& o) {
           p.dropped = deleting;
         } else if (!stays && deleting) {
           p.text = statements.toString();
+        } else {
+          p.keepsLabel = true;
         }
       }
     }
@@ -454,11 +457,13 @@ RenumResult renumber(const QString& text, const RenumOptions& o) {
     // A label: in label mode it stays; else it becomes the number of the line the board takes
     // for it, if that is an unnumbered label line; a numbered one stays as it is, and the jump
     // finds it as before. Where the board takes a line whose label only begins the jump's, the
-    // jump stops there; a number would let it go on.
+    // jump stops there: it stays so where that line keeps its label, and a number would let it go
+    // on.
     if (o.labelMode) return {};
     const std::optional<LabelIndex::Landing> landing = board.landingOf(jump.target);
     if (!landing) return {};
     const std::size_t at = std::size_t(landing->line);
+    if (landing->rest == LabelIndex::Rest::Stop && plan[at].keepsLabel) return {};
     if (landing->rest == LabelIndex::Rest::Stop)
       return {{},
               QStringLiteral("The jump in %1 (%2) stops on the board: it goes to the label %3, which only begins "

@@ -148,8 +148,9 @@ TEST(RenumberOnBoard, KeepsWhatTheProgramPrintsOrRefuses) {
       {"a label jump to a label comment", "10 GOSUB @A / 20 END / 30 '@A / 40 PRINT 4:RETURN", 10, 10, nullptr,
        "line 10 (GOSUB @A) would go to line 30, which holds the label @A, though it names no line now", nullptr, true},
       {"a numbered label line catching a jump", "10 GOSUB @LV0010 / 20 END / 134 @L:C=C+1 / @LV0010:PRINT \"X\":RETURN",
-       10, 10, "(GOSUB @LV0010) stops on the board", nullptr,
-       "10 GOSUB @LV0010 / 20 END / 30 @L:C=C+1 / 40 @LV0010:PRINT \"X\":RETURN", true},
+       10, 10, nullptr, nullptr, "10 GOSUB @LV0010 / 20 END / 30 @L:C=C+1 / 40 @LV0010:PRINT \"X\":RETURN", true},
+      {"a label jump stopping at a label line running statements", "GOTO @LOOP / @L:PRINT 1 / @LOOP:PRINT 2", 10, 10,
+       nullptr, nullptr, "10 GOTO @LOOP / 20 @L:PRINT 1 / 30 @LOOP:PRINT 2", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -88,6 +88,12 @@ TEST(Renumber, FullFormTable) {
       // A label comment is no label line to the board: a jump to its label goes nowhere, and so it
       // stays.
       {"10 GOSUB @A / 20 '@A / 30 RETURN", false, 10, 100, 1, false, "100 GOSUB @A / 110 '@A / 120 RETURN"},
+      // A jump that stops on the board where it finds a label line with the start of its label
+      // stays as written while that line keeps its label: a numbered label line, or one that runs
+      // statements.
+      {"10 GOSUB @LV0010 / 134 @L:C=C+1 / @LV0010:RETURN", false, 10, 10, 1, true,
+       "10 GOSUB @LV0010 / 20 @L:C=C+1 / 30 RETURN"},
+      {"GOTO @LOOP / @L:A=1 / @LOOP:PRINT 1", false, 10, 10, 1, false, "10 GOTO @LOOP / 20 @L:A=1 / 30 @LOOP:PRINT 1"},
       // A numbered label line stays as it is, and a jump the board takes to it stays as written.
       {"10 GOTO @L / 20 @L:PRINT 1 / @L:PRINT 2", false, 10, 10, 1, false, "10 GOTO @L / 20 @L:PRINT 1 / 30 @L:PRINT 2"},
       // Targets that name no line of the program stay as written.
@@ -161,8 +167,6 @@ TEST(Renumber, RefusesWhatWouldChangeTheProgram) {
       // The board takes the first label line whose label begins the jump's, and stops on the rest.
       {"a shorter label first", "GOTO @LOOP / @L / @LOOP:PRINT 1", 10, 10,
        "(GOTO @LOOP) stops on the board: it goes to the label @L,"},
-      {"a numbered label line catching a jump first", "10 GOSUB @LV0010 / 134 @L:C=C+1 / @LV0010:RETURN", 10, 10,
-       "(GOSUB @LV0010) stops on the board: it goes to the label @L,"},
       {"a label jump going on as an expression", "GOSUB @L+0 / @L / RETURN", 10, 10,
        "(GOSUB @L+0) goes to a computed line"},
       {"a GO SUB to a computed line", "10 GO SUB 100+A", 10, 10, "line 10 (GO SUB 100+A) goes to a computed line"},
