@@ -311,6 +311,13 @@ QString fromWide(const QString& wide, const QStringList& runs) {
   return out;
 }
 
+OVFDModule::TypedLine typedLine(QStringView wide, qsizetype* read) {
+  qsizetype cut = 0;
+  while (cut < wide.size() && wide[cut].unicode() < kFirstStandIn) ++cut;
+  if (read) *read = cut;
+  return OVFDModule::ReadTypedLine(wide.first(cut).toLatin1());
+}
+
 LineReading readLine(QStringView line, qsizetype from, const LabelIndex* labels) {
   LineReading out;
   LineWalk(line, from, labels, out).run();

@@ -5,6 +5,7 @@
 // same way, and as the board does.
 #pragma once
 
+#include "formats/MemoryImage.h"
 #include "formats/NumberBase.h"
 
 #include <QHash>
@@ -32,6 +33,10 @@ inline constexpr char16_t kFirstStandIn = 0x100;
 WideText toWide(const QString& text, bool withOrigin = false);
 // Wide text (all of it or any piece of it) back to Unicode text, the runs as written.
 QString fromWide(const QString& wide, const QStringList& runs);
+// A line of wide text as the board's line editor reads a typed line (OVFDModule::ReadTypedLine):
+// a stand-in is neither digit nor blank, so the number lies wholly before the first one, and the
+// reading covers the line up to there (its text, where there is a number, is that part's).
+OVFDModule::TypedLine typedLine(QStringView wide, qsizetype* read = nullptr);
 
 // The label a line defines: when its text (after the line number, or the whole of an unnumbered
 // line) begins with "@", that "@" and the name after it, which ends at a blank, an apostrophe, a

@@ -64,13 +64,11 @@ struct SourceLine {
   QString text;                  // numbered: what the board keeps after the number; else the line
 };
 
-// A line of wide text read by the board line editor's rule; none for a blank line, which is no
-// line at all. A stand-in is neither digit nor blank, so the number lies wholly before the first
-// one and everything from there on is text as written.
+// A line of wide text read by the board line editor's rule (typedLine); none for a blank line,
+// which is no line at all. From the first stand-in on everything is text as written.
 std::optional<SourceLine> readSourceLine(const QString& wide, int textLine) {
   qsizetype cut = 0;
-  while (cut < wide.size() && wide[cut].unicode() < kFirstStandIn) ++cut;
-  const OVFDModule::TypedLine typed = OVFDModule::ReadTypedLine(QStringView(wide).first(cut).toLatin1());
+  const OVFDModule::TypedLine typed = typedLine(wide, &cut);
   if (typed.blank && cut == wide.size()) return std::nullopt;
   SourceLine line{textLine, typed.number, wide};
   if (typed.number) line.text = QString::fromLatin1(typed.text) + wide.sliced(cut);

@@ -34,12 +34,9 @@ qint64 finish(qint64 negAcc, bool negative) {
 QString lineForm(qsizetype k) { return QString::number(k) + QStringLiteral("行目"); }
 
 // Where a line's statements begin in its one-byte form: after its number and the one blank the
-// board's line editor drops, as it reads a typed line; at its start when it has no number. A
-// stand-in is neither digit nor blank, so the number lies wholly before the first one.
+// board's line editor drops, as it reads a typed line; at its start when it has no number.
 qsizetype bodyOf(const QString& wide) {
-  qsizetype cut = 0;
-  while (cut < wide.size() && wide[cut].unicode() < RegModule::kFirstStandIn) ++cut;
-  const OVFDModule::TypedLine typed = OVFDModule::ReadTypedLine(QStringView(wide).first(cut).toLatin1());
+  const OVFDModule::TypedLine typed = RegModule::typedLine(wide);
   if (!typed.number) return 0;
   return typed.numberTo + (typed.numberTo < wide.size() && wide[typed.numberTo] == u' ' ? 1 : 0);
 }
