@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using CheckModule::CheckFinding;
 
 namespace CheckModule {
@@ -244,6 +246,62 @@ TEST(StaticCheckOnBoard, JumpsReadAsTheBoardReadsThem) {
     EXPECT_EQ(device, c.device);
     EXPECT_TRUE(report.done);
   }
+}
+
+// Generated programs judged by the board: every statement is reached (calls only, no branch), the
+// subroutines are called by number or label in the spellings the board takes (GO SUB, G SB, glued,
+// a label an operator goes on from, blanks between a number's digits), and at most one call goes
+// wrong: to no line, to no label, or to a label a shorter one before it catches. Where the run
+// stops at it, the static check names that line, and only it; a program that runs to its end gets
+// no finding.
+TEST(StaticCheckOnBoard, GeneratedCalls) {
+  std::mt19937 rng(72);
+  const auto pick = [&rng](int n) { return int(rng() % uint32_t(n)); };
+  static const char* const words[] = {"GOSUB ", "GO SUB ", "g o sub", "GSB ", "G SB", "gosub"};
+  static const char* const labels[] = {"@SUB", "@Sub2", "@S_3", "@\xb1\xb2"};
+  int clean = 0, stopped = 0;
+  for (int run = 0; run < 24; ++run) {
+    const int lines = 2 + pick(5);
+    const int faultAt = run % 2 ? pick(lines) : -1;
+    std::string program;
+    for (int n = 0; n < lines; ++n) {
+      std::string text = std::to_string(10 * (n + 1)) + " PRINT " + std::to_string(n);
+      const int sub = pick(4);
+      std::string target;
+      switch (n == faultAt ? 4 + pick(3) : pick(4)) {
+        case 0: target = std::to_string(900 + 10 * sub); break;
+        case 1: target = std::string(labels[sub]); break;
+        case 2: target = std::string(labels[sub]) + (pick(2) ? "+0" : " - 0"); break;
+        case 3: target = "9 " + std::to_string(sub) + " 0"; break;  // blanks between the digits: 900 + 10 sub
+        case 4: target = "950"; break;                       // no such line
+        case 5: target = "@NONE"; break;                     // no such label
+        default: target = "@SUBWAY"; break;                  // @SUB catches it, WAY is left over
+      }
+      if (pick(3)) text += ":" + std::string(words[pick(6)]) + target;
+      else if (n == faultAt) text += ":" + std::string(words[pick(6)]) + target;
+      program += text + "\n";
+    }
+    program += "800 END\n";
+    for (int i = 0; i < 4; ++i)
+      program += std::to_string(900 + 10 * i) + " " + labels[i] + ":PRINT \"S" + std::to_string(i) + "\":RETURN\n";
+    SCOPED_TRACE(program);
+    const QString text = OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(QByteArray::fromStdString(program), true), true);
+    const kwtest::ProgramRun board = kwtest::runProgramOnBoard(program, 5000);
+    ASSERT_TRUE(board.ended);
+    QStringList named;
+    for (const CheckFinding& f : CheckModule::StaticCheck(text).findings) named << f.line;
+    if (board.errorLine.empty()) {
+      EXPECT_EQ(named, QStringList{});
+      ++clean;
+    } else {
+      // Line n is editor line n / 10.
+      EXPECT_EQ(named, QStringList{QString::number(std::stoi(board.errorLine) / 10) + QStringLiteral("行目")})
+          << board.report;
+      ++stopped;
+    }
+  }
+  EXPECT_EQ(clean, 12);
+  EXPECT_EQ(stopped, 12);
 }
 
 TEST(CheckNumbers, LineNumberReading) {
