@@ -8,7 +8,7 @@
 // writes, and where a line leaves doubt it reads more rather than less (codes a board may or may
 // not send, an error reported wherever the board can report one), so that the output of a run
 // of what it read fits it. Its tokens are the board's own: the interpreter's keyword table and
-// rule (simulator/BoardTokens.h), so a line splits into the words the board takes from it.
+// rule (analysis/BoardTokens.h), so a line splits into the words the board takes from it.
 #pragma once
 
 #include <cstdint>
