@@ -1,9 +1,11 @@
 // Program text read as the board reads it, for the renumbering and the editor's check alike: the
-// one-byte form of the text, which characters are strings and comments (as the colouring rules
-// mark them), the jumps of a line and the labels lines define. Each of these is decided here
-// once, so that whatever rewrites a program and whatever checks it read it the same way.
+// one-byte form of the text, and each line read with the board's token rule (its statements,
+// strings and remarks, jumps and the labels it reads), and the labels lines define. Each of these
+// is decided here once, so that whatever rewrites a program and whatever checks it read it the
+// same way, and as the board does.
 #pragma once
 
+#include "formats/MemoryImage.h"
 #include "formats/NumberBase.h"
 
 #include <QHash>
@@ -31,33 +33,13 @@ inline constexpr char16_t kFirstStandIn = 0x100;
 WideText toWide(const QString& text, bool withOrigin = false);
 // Wide text (all of it or any piece of it) back to Unicode text, the runs as written.
 QString fromWide(const QString& wide, const QStringList& runs);
-
-// What a character of a line is.
-enum class Mark : char { Code, String, Comment };
-// The mark of each character of text, as the board dialect's colouring paints strings and
-// comments (a later rule's mark replacing an earlier one's).
-std::vector<Mark> marksOf(const QString& text);
-
-// A jump of a line: GOTO, GOSUB or GSB in code, with what follows it up to the end of its
-// statement (a colon, a comment, ELSE or the end of the line).
-struct Jump {
-  enum class Kind { Line, Label, Computed };
-  Kind kind = Kind::Computed;
-  qsizetype word = 0;          // where GOTO, GOSUB or GSB begins
-  qsizetype from = 0, to = 0;  // the target, blanks around it excluded
-  QString target;              // as written
-  qint64 line = 0;             // Line: the line number the board goes to
-  OVFDModule::NumTarget form = OVFDModule::kNumToDec;  // Line: how the target is written
-};
-// The jumps of one line of wide text, in order. A target is one number literal (the board goes
-// to its value as a 16-bit number, so 030 is line 30 and 65546 line 10), one label, or anything
-// else: computed. A jump word inside a string or a comment is text; so is one with nothing after it.
-std::vector<Jump> jumpsOf(const QString& line);
-// The same, with the line's marks (marksOf) already at hand.
-std::vector<Jump> jumpsOf(const QString& line, const std::vector<Mark>& marks);
+// A line of wide text as the board's line editor reads a typed line (OVFDModule::ReadTypedLine):
+// a stand-in is neither digit nor blank, so the number lies wholly before the first one, and the
+// reading covers the line up to there (its text, where there is a number, is that part's).
+OVFDModule::TypedLine typedLine(QStringView wide, qsizetype* read = nullptr);
 
 // The label a line defines: when its text (after the line number, or the whole of an unnumbered
-// line) begins with "@", that "@" and the name after it, which ends at a space, an apostrophe, a
+// line) begins with "@", that "@" and the name after it, which ends at a blank, an apostrophe, a
 // colon or the end of the line; else empty. The board runs a label line from after its first
 // colon (labelStatementsOf) and skips the rest.
 QStringView definedLabel(QStringView text);
@@ -74,30 +56,90 @@ inline bool sameLabel(QStringView jumpLabel, QStringView lineLabel) { return jum
 inline bool labelCatches(QStringView lineLabel, QStringView jumpLabel) {
   return !lineLabel.isEmpty() && jumpLabel.startsWith(lineLabel);
 }
-// Where label jumps go (labelCatches): the labels a program's lines define, given line by line in
-// program order.
+// Where the board goes for a label it reads ("@" where a value stands): the labels a program's
+// lines define, given line by line in program order.
 class LabelIndex {
 public:
   // Adds the label text defines (definedLabel), if any, for the line numbered index; indexes grow.
   void add(qsizetype index, QStringView text) { addLabel(index, definedLabel(text)); }
   // Adds a label as read from its line (none when empty).
   void addLabel(qsizetype index, QStringView label);
-  // Where a jump goes: the line, and whether that line's label is the jump's whole label; when it
-  // is only its beginning, the rest of the jump's label stops the jump with "Syntax error".
+  // What follows the label the board takes, up to the end of the jump's target.
+  enum class Rest {
+    Nothing,     // the jump goes to the line
+    Expression,  // an operator goes on with it: the line's number is a value of an expression
+    Stop,        // anything else: the jump stops there with "Syntax error"
+  };
   struct Landing {
     qsizetype line;
-    bool whole;
+    qsizetype length;  // of that line's label, "@" included: what the board takes of the read
+    Rest rest;
   };
-  // The line a jump to jumpLabel goes to on the board: the first whose label catches it; none: the
-  // jump stops with "Line error".
-  std::optional<Landing> landingOf(QStringView jumpLabel) const;
-  std::optional<qsizetype> landing(QStringView jumpLabel) const {
-    const std::optional<Landing> at = landingOf(jumpLabel);
+  // Where the board goes for a label read at the start of read ("@" and what follows it, up to
+  // the end of the jump's target, or of the line for a label read elsewhere): the first line
+  // whose label begins it. None: the board stops with "Line error".
+  std::optional<Landing> landingOf(QStringView read) const;
+  std::optional<qsizetype> landing(QStringView read) const {
+    const std::optional<Landing> at = landingOf(read);
     return at ? std::optional<qsizetype>(at->line) : std::nullopt;
   }
 
 private:
   QHash<QString, qsizetype> mFirst;  // label -> the first line defining it
 };
+
+// What a character of a line is to the board.
+enum class Mark : char {
+  Code,     // read as statements
+  String,   // a string literal, its quotes included
+  Comment,  // passed over: a remark to the end of the line (REM or an apostrophe where a
+            // statement starts), or a label statement up to its colon
+};
+
+// A jump of a line: a statement GOTO, GOSUB or GSB (in any letter case, with blanks inside the
+// word), with its target: what follows the word up to the end of the statement (a colon, ELSE,
+// a remark or the end of the line).
+struct Jump {
+  enum class Kind { Line, Label, Computed };
+  Kind kind = Kind::Computed;
+  qsizetype word = 0;          // where GOTO, GOSUB or GSB begins
+  qsizetype from = 0, to = 0;  // the target, blanks around it excluded
+  QString target;              // as written
+  qint64 line = 0;             // Line: the line number the board goes to
+  OVFDModule::NumTarget form = OVFDModule::kNumToDec;  // Line: how the target is written
+};
+
+// A label read where the board reads a value (A=@L, PRINT @L, GOSUB 10+@L), as opposed to a
+// jump's target that begins with the label.
+struct LabelRead {
+  qsizetype at = 0;   // the "@"
+  qsizetype end = 0;  // after what the board takes for the label
+};
+
+// A statement: its first word as the board reads it (a Tok of BoardTokens.h) and where it stands.
+struct Statement {
+  int word = 0;
+  qsizetype at = 0, end = 0;
+};
+
+// A line as the board reads it, token by token with its token rule (BoardTokens.h): where its
+// statements start (after a colon, THEN or ELSE, after an IF's condition), what is string and
+// what is passed over, its jumps and the labels it reads.
+struct LineReading {
+  std::vector<Mark> marks;  // one per character of the line
+  std::vector<Statement> statements;
+  // A target is one number (the board goes to its value as a 16-bit number, so 030 is line 30,
+  // 1 0 line 10 and 65546 line 10), a label, or anything else: computed, and so is a label that
+  // an operator goes on from. A target holding characters the board set cannot hold is computed
+  // too: the board never sees it as written. A jump word with nothing after it is none.
+  std::vector<Jump> jumps;
+  std::vector<LabelRead> labelReads;
+};
+// Reads a line of wide text from `from` on (after its line number; the characters before it are
+// code). labels: the program's label lines, so that a label read ends where the board ends it,
+// at the end of the label of the line it takes, and a jump's label that an operator goes on from
+// is known for computed; without them a label read ends at a blank, a colon, an apostrophe or a
+// quote.
+LineReading readLine(QStringView line, qsizetype from = 0, const LabelIndex* labels = nullptr);
 
 }  // namespace RegModule

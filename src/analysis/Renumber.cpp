@@ -1,10 +1,11 @@
 // Renumbering and line-number removal on board text: lines split at LF and read as the board's
-// line editor reads them, jump targets found outside the strings and comments the colouring
-// rules mark and looked up in per-line tables; characters the board set cannot hold ride along
-// as written.
+// line editor reads them, their statements read with the board's token rule (BoardSource), jump
+// targets looked up in per-line tables; characters the board set cannot hold ride along as
+// written.
 #include "analysis/Renumber.h"
 
 #include "analysis/BoardSource.h"
+#include "analysis/BoardTokens.h"
 #include "charset/OVFDModule.h"
 #include "formats/MemoryImage.h"
 #include "formats/NumberBase.h"
@@ -63,13 +64,11 @@ struct SourceLine {
   QString text;                  // numbered: what the board keeps after the number; else the line
 };
 
-// A line of wide text read by the board line editor's rule; none for a blank line, which is no
-// line at all. A stand-in is neither digit nor blank, so the number lies wholly before the first
-// one and everything from there on is text as written.
-std::optional<SourceLine> readLine(const QString& wide, int textLine) {
+// A line of wide text read by the board line editor's rule (typedLine); none for a blank line,
+// which is no line at all. From the first stand-in on everything is text as written.
+std::optional<SourceLine> readSourceLine(const QString& wide, int textLine) {
   qsizetype cut = 0;
-  while (cut < wide.size() && wide[cut].unicode() < kFirstStandIn) ++cut;
-  const OVFDModule::TypedLine typed = OVFDModule::ReadTypedLine(QStringView(wide).first(cut).toLatin1());
+  const OVFDModule::TypedLine typed = typedLine(wide, &cut);
   if (typed.blank && cut == wide.size()) return std::nullopt;
   SourceLine line{textLine, typed.number, wide};
   if (typed.number) line.text = QString::fromLatin1(typed.text) + wide.sliced(cut);
@@ -80,8 +79,27 @@ std::vector<SourceLine> readLines(const QString& wide) {
   std::vector<SourceLine> lines;
   const Lines split = splitLines(wide);
   for (qsizetype i = 0; i < split.size(); ++i)
-    if (std::optional<SourceLine> line = readLine(split[i], int(i) + 1)) lines.push_back(std::move(*line));
+    if (std::optional<SourceLine> line = readSourceLine(split[i], int(i) + 1)) lines.push_back(std::move(*line));
   return lines;
+}
+
+// The label lines of a program as the board finds them for the labels it reads: every line whose
+// text begins with "@", numbered or not, by its place in lines.
+LabelIndex boardLabels(const std::vector<SourceLine>& lines) {
+  LabelIndex index;
+  for (std::size_t i = 0; i < lines.size(); ++i) index.add(qsizetype(i), lines[i].text);
+  return index;
+}
+
+// The label lines (by their places in lines) that something other than a jump reads: an
+// expression reading a label (A=@L, PRINT @L) takes the line's number, which only a label line
+// there keeps giving.
+std::set<qsizetype> labelLinesRead(const std::vector<SourceLine>& lines, const LabelIndex& board) {
+  std::set<qsizetype> read;
+  for (const SourceLine& line : lines)
+    for (const LabelRead& r : readLine(line.text, 0, &board).labelReads)
+      if (const std::optional<qsizetype> at = board.landing(QStringView(line.text).sliced(r.at))) read.insert(*at);
+  return read;
 }
 
 QString lineName(const SourceLine& line) {
@@ -130,26 +148,33 @@ struct NewTarget {
   std::optional<QString> text;
   QString refusal;
 };
-using TargetRule = std::function<NewTarget(const Jump&, const SourceLine&)>;
+// jump, read from text (of line), gets a new target, keeps it, or refuses.
+using TargetRule = std::function<NewTarget(const Jump& jump, const SourceLine& line, const QString& text)>;
 
 struct Rewritten {
   QString text;
   QString refusal;  // not empty: the program is refused, and why
 };
 
-// text (of line) with each jump target replaced as rule says. A computed target is refused here
-// for every rule: no renumbering and no label can follow it.
-Rewritten rewriteJumps(const SourceLine& line, const QString& text, const TargetRule& rule) {
+// Why a jump whose target is computed is refused: no renumbering and no label can follow it.
+QString computedRefusal(const SourceLine& line, const QString& text, const Jump& jump) {
+  return QStringLiteral("The jump in %1 (%2) goes to a computed line, which renumbering cannot follow.")
+             .arg(lineName(line), QStringView(text).sliced(jump.word, jump.to - jump.word)) +
+         nothingChanged();
+}
+
+// text (of line) with each of its jumps' targets replaced as rule says. A computed target is
+// refused here for every rule.
+Rewritten rewriteJumps(const SourceLine& line, const QString& text, const std::vector<Jump>& jumps,
+                       const TargetRule& rule) {
   Rewritten out;
   qsizetype copied = 0;
-  for (const Jump& jump : jumpsOf(text)) {
+  for (const Jump& jump : jumps) {
     NewTarget target;
     if (jump.kind == Jump::Kind::Computed)
-      target.refusal = QStringLiteral("The jump in %1 (%2) goes to a computed line, which renumbering cannot follow.")
-                           .arg(lineName(line), QStringView(text).sliced(jump.word, jump.to - jump.word)) +
-                       nothingChanged();
+      target.refusal = computedRefusal(line, text, jump);
     else
-      target = rule(jump, line);
+      target = rule(jump, line, text);
     if (!target.refusal.isEmpty()) return {{}, target.refusal};
     if (!target.text) continue;
     out.text += QStringView(text).sliced(copied, jump.from - copied);
@@ -164,7 +189,6 @@ Rewritten rewriteJumps(const SourceLine& line, const QString& text, const Target
 struct Renumbering {
   std::map<qint64, qint64> lines;  // old number -> new number
   std::set<qint64> taken;          // the numbers the lines have afterwards
-  std::vector<std::pair<QString, qint64>> labels;  // label -> new number of its line
 };
 
 // A numeric target follows its line, written in the form it had. One that named no line stays as
@@ -191,10 +215,11 @@ struct OutLine {
   QString text;                      // after the number (or the whole line)
 };
 
-// The lines joined, each with its number and its jumps followed as rule says; or the refusal.
-// The numbers are all known first, so a target can tell where it would land.
-RenumResult writeLines(const QString& input, const WideText& wide, const std::vector<OutLine>& lines, Renumbering& r,
-                       const TargetRule& rule) {
+// The lines joined, each with its number and its jumps (read with the program's label lines,
+// board) followed as rule says; or the refusal. The numbers are all known first, so a target can
+// tell where it would land.
+RenumResult writeLines(const QString& input, const WideText& wide, const std::vector<OutLine>& lines,
+                       const LabelIndex& board, Renumbering& r, const TargetRule& rule) {
   for (const OutLine& out : lines) {
     if (!out.number) continue;
     if (*out.number > OVFDModule::kMaxLineNumber)
@@ -209,7 +234,7 @@ RenumResult writeLines(const QString& input, const WideText& wide, const std::ve
   QString joined;
   for (const OutLine& out : lines) {
     if (out.line) {
-      const Rewritten line = rewriteJumps(*out.line, out.text, rule);
+      const Rewritten line = rewriteJumps(*out.line, out.text, readLine(out.text, 0, &board).jumps, rule);
       if (!line.refusal.isEmpty()) return {input, RenumStatus::Unsafe, line.refusal};
       if (out.number) joined += QString::number(*out.number) + u' ';
       joined += line.text;
@@ -224,33 +249,33 @@ RenumResult writeLines(const QString& input, const WideText& wide, const std::ve
 // A line of a renumbering in line-number mode, before the numbers are given.
 struct Planned {
   const SourceLine* line = nullptr;
-  QString label;         // the label whose jumps go to this line ("" none)
-  QString text;          // what is written after its number
-  bool dropped = false;  // a label line deleted: its jumps go to the line after it
+  QString label;            // the label it carries, as a label line or a label comment ("" none)
+  QString text;             // what is written after its number
+  bool dropped = false;     // a label line deleted: its jumps go to the line after it
+  bool keepsLabel = false;  // it stays a label line, its label in front
 };
 
 // A dropped line after the last kept one has no line after it to send its jumps to. The last of
-// those that anything jumps to (by number, or as the first line of its label) stays, as the
-// comment it is, and the ones before it send their jumps to it.
-void keepLastLanding(std::vector<Planned>& plan) {
+// those that anything jumps to (by number, or by label as the line the board takes for it) stays,
+// as the comment it is, and the ones before it send their jumps to it. board: the program's label
+// lines, by the places of plan.
+void keepLastLanding(std::vector<Planned>& plan, const LabelIndex& board) {
   std::size_t tail = plan.size();
   while (tail > 0 && plan[tail - 1].dropped) --tail;
   if (tail == plan.size()) return;
   std::set<qint64> numbers;
-  QStringList labels;
+  std::set<qsizetype> landings;
   for (const Planned& p : plan) {
     if (p.dropped) continue;
-    for (const Jump& jump : jumpsOf(p.text)) {
+    for (const Jump& jump : readLine(p.text, 0, &board).jumps) {
       if (jump.kind == Jump::Kind::Line) numbers.insert(jump.line);
-      if (jump.kind == Jump::Kind::Label) labels << jump.target;
+      if (jump.kind != Jump::Kind::Label) continue;
+      if (const std::optional<qsizetype> at = board.landing(jump.target)) landings.insert(*at);
     }
   }
   const auto jumpedTo = [&](std::size_t i) {
-    const Planned& p = plan[i];
-    if (p.line->number && numbers.contains(*p.line->number)) return true;
-    if (p.label.isEmpty() || !labels.contains(p.label)) return false;
-    return std::find_if(plan.begin(), plan.end(), [&](const Planned& q) { return sameLabel(p.label, q.label); }) ==
-           plan.begin() + qsizetype(i);
+    const std::optional<qint64>& number = plan[i].line->number;
+    return (number && numbers.contains(*number)) || landings.contains(qsizetype(i));
   };
   for (std::size_t i = plan.size(); i-- > tail;) {
     if (!jumpedTo(i)) continue;
@@ -319,6 +344,34 @@ QString strayJump(const Unnumbered& u, const LabelIndex& after, const SourceLine
   return {};
 }
 
+// Why a label read of line would be found elsewhere in u than now, with the lines named; empty
+// when none would.
+QString strayRead(const Unnumbered& u, const LabelIndex& after, const SourceLine& line,
+                  const std::vector<LabelRead>& reads, const QStringList& runs) {
+  for (const LabelRead& read : reads) {
+    const QStringView from = QStringView(line.text).sliced(read.at);
+    const std::optional<qsizetype> now = u.before.landing(from), then = after.landing(from);
+    if (now == then) continue;
+    return QStringLiteral("Without line numbers the label %1 read in %2 would be found at %3, %4.")
+               .arg(fromWide(from.first(read.end - read.at).toString(), runs), lineName(line),
+                    then ? u.name(std::size_t(*then)) : QStringLiteral("no line"),
+                    now ? QStringLiteral("not at %1").arg(u.name(std::size_t(*now)))
+                        : QStringLiteral("though no line holds it now")) +
+           nothingChanged();
+  }
+  return {};
+}
+
+// A label comment (its text after the quote) as the label line it stands for. The board runs a
+// label line from after its first colon, so what follows that colon stays a comment.
+QString labelLineOf(const QString& comment) {
+  const qsizetype colon = comment.indexOf(u':');
+  if (colon < 0) return comment;
+  const std::vector<Statement> after = readLine(comment, colon + 1).statements;
+  if (after.empty() || after.front().word == ov::K_REM || after.front().word == ov::K_APOS) return comment;
+  return comment.first(colon + 1) + u'\'' + comment.sliced(colon + 1);
+}
+
 void report(const RenumResult& result) {
   if (result.status == RenumStatus::Ok) return;
   kw::platform().beep();
@@ -342,32 +395,40 @@ RenumResult renumber(const QString& text, const RenumOptions& o) {
     return {text, RenumStatus::Unnumbered, unnumberedMessage()};
   if (const std::optional<QString> why = orderProblem(lines)) return {text, RenumStatus::Unsafe, *why};
 
-  // In line-number mode a label line, or a label comment standing for one, names the line its
-  // jumps go to. One that runs nothing is made a comment, or deleted; one that runs statements
-  // (after its first colon) keeps them, and deleting labels takes the label off their front.
+  // In line-number mode the jumps the board takes to an unnumbered label line go to its number.
+  // One that runs nothing is made a label comment, or deleted; one that runs statements (after
+  // its first colon) keeps them, and deleting labels takes the label off their front. One whose
+  // label something other than a jump reads (A=@L) stays as it is, and so does a numbered label
+  // line, with the jumps the board takes to it. Deleting labels deletes label comments too.
+  const LabelIndex board = boardLabels(lines);
+  const std::set<qsizetype> read = labelLinesRead(lines, board);
   const bool deleting = !o.labelMode && o.deleteLabels;
   std::vector<Planned> plan;
   plan.reserve(lines.size());
-  for (const SourceLine& line : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const SourceLine& line = lines[i];
     Planned p{&line, {}, line.text};
     if (!o.labelMode) {
-      if (line.number) {
-        if (line.text.startsWith(u'\'')) p.label = definedLabel(QStringView(line.text).sliced(1)).toString();
+      if (line.number && line.text.startsWith(u'\'')) {
+        p.label = definedLabel(QStringView(line.text).sliced(1)).toString();
         p.dropped = deleting && !p.label.isEmpty();
       } else if (const QStringView label = definedLabel(line.text); !label.isEmpty()) {
         p.label = label.toString();
+        const bool stays = line.number || read.contains(qsizetype(i));
         const QStringView statements = labelStatementsOf(line.text);
-        if (statements.isEmpty()) {
+        if (!stays && statements.isEmpty()) {
           p.text = u'\'' + line.text;
           p.dropped = deleting;
-        } else if (deleting) {
+        } else if (!stays && deleting) {
           p.text = statements.toString();
+        } else {
+          p.keepsLabel = true;
         }
       }
     }
     plan.push_back(std::move(p));
   }
-  keepLastLanding(plan);
+  keepLastLanding(plan, board);
 
   // Kept lines take the new numbers; a dropped line's jumps go to the line after it.
   std::vector<std::optional<qint64>> numbers(plan.size());
@@ -386,28 +447,31 @@ RenumResult renumber(const QString& text, const RenumOptions& o) {
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (!numbers[i]) continue;  // dropped after every kept line, and jumped to by nothing
     if (plan[i].line->number) r.lines[*plan[i].line->number] = *numbers[i];
-    if (!plan[i].label.isEmpty()) r.labels.emplace_back(plan[i].label, *numbers[i]);
     if (!plan[i].dropped) out.push_back({plan[i].line, numbers[i], plan[i].text});
   }
-  LabelIndex labelLines;
-  for (std::size_t i = 0; i < r.labels.size(); ++i) labelLines.addLabel(qsizetype(i), r.labels[i].first);
-  return writeLines(text, wide, out, r, [&](const Jump& jump, const SourceLine& line) -> NewTarget {
+  return writeLines(text, wide, out, board, r,
+                    [&](const Jump& jump, const SourceLine& line, const QString& lineText) -> NewTarget {
     if (jump.kind == Jump::Kind::Line) return followLine(jump, line, r);
-    // A label: in label mode it stays; else it becomes the number of the label line the board
-    // takes for it, if any. Where the board takes a line whose label only begins the jump's, the
-    // jump stops there; a number would let it go on.
-    const std::optional<LabelIndex::Landing> landing = labelLines.landingOf(jump.target);
+    // A label: in label mode it stays; else it becomes the number of the line the board takes
+    // for it, if that is an unnumbered label line; a numbered one stays as it is, and the jump
+    // finds it as before. Where the board takes a line whose label only begins the jump's, the
+    // jump stops there: it stays so where that line keeps its label, and a number would let it go
+    // on.
+    if (o.labelMode) return {};
+    const std::optional<LabelIndex::Landing> landing = board.landingOf(jump.target);
     if (!landing) return {};
-    const auto& [label, number] = r.labels[std::size_t(landing->line)];
-    if (!landing->whole)
+    const std::size_t at = std::size_t(landing->line);
+    if (landing->rest == LabelIndex::Rest::Stop && plan[at].keepsLabel) return {};
+    if (landing->rest == LabelIndex::Rest::Stop)
       return {{},
               QStringLiteral("The jump in %1 (%2) stops on the board: it goes to the label %3, which only begins "
                              "its own, and the rest is a \"Syntax error\"; after renumbering it would go on.")
                       .arg(lineName(line),
-                           fromWide(QStringView(line.text).sliced(jump.word, jump.to - jump.word).toString(), wide.runs),
-                           fromWide(label, wide.runs)) +
+                           fromWide(QStringView(lineText).sliced(jump.word, jump.to - jump.word).toString(), wide.runs),
+                           fromWide(plan[at].label, wide.runs)) +
                   nothingChanged()};
-    return {QString::number(number), {}};
+    if (plan[at].line->number || !numbers[at]) return {};
+    return {QString::number(*numbers[at]), {}};
   });
 }
 
@@ -420,7 +484,7 @@ RenumResult renumberPlain(const QString& text, qint64 step) {
   lines.reserve(std::size_t(split.size()));
   std::vector<OutLine> out;
   for (qsizetype i = 0; i < split.size(); ++i) {
-    std::optional<SourceLine> line = readLine(split[i], int(i) + 1);
+    std::optional<SourceLine> line = readSourceLine(split[i], int(i) + 1);
     if (!line) {
       out.push_back({nullptr, std::nullopt, split[i]});
       continue;
@@ -437,8 +501,8 @@ RenumResult renumberPlain(const QString& text, qint64 step) {
     line.number = n;
     n = advance(n, step);
   }
-  return writeLines(text, wide, out, r,
-                    [&r](const Jump& jump, const SourceLine& line) -> NewTarget {
+  return writeLines(text, wide, out, boardLabels(lines), r,
+                    [&r](const Jump& jump, const SourceLine& line, const QString&) -> NewTarget {
                       return jump.kind == Jump::Kind::Line ? followLine(jump, line, r) : NewTarget{};
                     });
 }
@@ -448,16 +512,17 @@ RenumResult removeLineNumbers(const QString& text) {
   const std::vector<SourceLine> lines = readLines(wide.text);
   if (const std::optional<QString> why = orderProblem(lines)) return {text, RenumStatus::Unsafe, *why};
 
-  std::vector<std::vector<Jump>> jumps;  // of each line
-  jumps.reserve(lines.size());
+  const LabelIndex board = boardLabels(lines);
+  std::vector<LineReading> readings;  // of each line
+  readings.reserve(lines.size());
   std::set<qint64> targets;
   for (const SourceLine& line : lines) {
-    jumps.push_back(jumpsOf(line.text));
-    for (const Jump& jump : jumps.back())
+    readings.push_back(readLine(line.text, 0, &board));
+    for (const Jump& jump : readings.back().jumps)
       if (getsLabel(jump)) targets.insert(jump.line);
   }
   const qsizetype digits = generatedDigits(targets);
-  const TargetRule toLabel = [digits](const Jump& jump, const SourceLine&) -> NewTarget {
+  const TargetRule toLabel = [digits](const Jump& jump, const SourceLine&, const QString&) -> NewTarget {
     if (!getsLabel(jump)) return {};
     return {generatedLabel(jump.line, digits), {}};
   };
@@ -469,11 +534,12 @@ RenumResult removeLineNumbers(const QString& text) {
   Unnumbered u;
   u.digits = digits;
   u.lines.reserve(lines.size() + targets.size());
-  for (const SourceLine& line : lines) {
-    const Rewritten rewritten = rewriteJumps(line, line.text, toLabel);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const SourceLine& line = lines[i];
+    const Rewritten rewritten = rewriteJumps(line, line.text, readings[i].jumps, toLabel);
     if (!rewritten.refusal.isEmpty()) return {text, RenumStatus::Unsafe, rewritten.refusal};
     const bool labelComment = line.number && rewritten.text.startsWith(QLatin1String("'@"));
-    const QString kept = labelComment ? rewritten.text.mid(1) : rewritten.text;
+    const QString kept = labelComment ? labelLineOf(rewritten.text.mid(1)) : rewritten.text;
     if (line.number && targets.contains(*line.number)) {
       const QString label = generatedLabel(*line.number, digits);
       const bool onItself = sameLabel(label, definedLabel(kept));
@@ -487,13 +553,17 @@ RenumResult removeLineNumbers(const QString& text) {
     u.lines.push_back({kept, &line, 0});
   }
 
-  // Every jump must go where it went: a label already in the program, or one written where
-  // another stands that the board finds first, would send it elsewhere.
+  // Every jump must go where it went, and every label read be found where it is: a label already
+  // in the program, or one written where another stands that the board finds first, would send
+  // it elsewhere.
   LabelIndex after;
   for (std::size_t i = 0; i < u.lines.size(); ++i) after.add(qsizetype(i), u.lines[i].text);
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (QString why = strayJump(u, after, lines[i], jumps[i], wide.runs); !why.isEmpty())
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (QString why = strayJump(u, after, lines[i], readings[i].jumps, wide.runs); !why.isEmpty())
       return {text, RenumStatus::Unsafe, why};
+    if (QString why = strayRead(u, after, lines[i], readings[i].labelReads, wide.runs); !why.isEmpty())
+      return {text, RenumStatus::Unsafe, why};
+  }
 
   QString out;
   for (const Unnumbered::Line& line : u.lines) {

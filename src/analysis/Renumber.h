@@ -41,7 +41,9 @@ QString unnumberedMessage();
 // lines get numbers, empty lines go, and jumps to numbers and labels follow. Outside label mode a
 // label line that runs nothing becomes a label comment (or goes, with deleteLabels, its jumps
 // going to the line after it; the last such line jumped to stays when no line follows it); a
-// label line that runs statements keeps them, its label taken off with deleteLabels. Refuses a step or start below 1, a
+// label line that runs statements keeps them, its label taken off with deleteLabels. A label line
+// whose label something other than a jump reads (A=@L) stays as it is, and so does every
+// numbered label line, with the jumps the board takes to it. Refuses a step or start below 1, a
 // from-line below 0 or above the start, (Unnumbered) an unnumbered line when the from-line is
 // above 1, and (Unsafe) whatever the board would then run differently. No dialog: see RegRenum2.
 RenumResult renumber(const QString& text, const RenumOptions& options);
@@ -55,10 +57,11 @@ RenumResult renumberPlain(const QString& text, qint64 step);
 // number (four digits; five for every label when one would begin another, as @LV1000 begins
 // @LV10000), written on a line of its own before the line that had the number (unless that line,
 // or a label line running nothing right before it, holds that label already, in the same letter
-// case); label comments become label lines. Refuses (Unsafe), naming the lines, a program whose
-// lines the board orders otherwise than the text, one with a computed jump target, which no
-// label can follow, and one where a jump would go elsewhere than now: to a label line already in
-// the program that the board finds first, or, by label, to a label line written for a number.
+// case); label comments become label lines, what follows the label line's first colon staying a
+// comment. Refuses (Unsafe), naming the lines, a program whose lines the board orders otherwise
+// than the text, one with a computed jump target, which no label can follow, and one where a jump
+// would go elsewhere than now, or a label read be found elsewhere: at a label line already in the
+// program that the board finds first, or at a label line written for a number.
 RenumResult removeLineNumbers(const QString& text);
 
 // The full form behind the editor's RENUM button: renumber() with a beep on refusal, and a

@@ -2,10 +2,10 @@
 #include "editor/CheckModule.h"
 
 #include "analysis/BoardSource.h"
+#include "analysis/BoardTokens.h"
 #include "charset/OVFDModule.h"
 #include "formats/MemoryImage.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -33,50 +33,42 @@ qint64 finish(qint64 negAcc, bool negative) {
 
 QString lineForm(qsizetype k) { return QString::number(k) + QStringLiteral("行目"); }
 
-const QRegularExpression& forRx() {
-  static const QRegularExpression rx(QStringLiteral("\\bFOR\\b"), QRegularExpression::CaseInsensitiveOption);
-  return rx;
-}
-const QRegularExpression& nextRx() {
-  static const QRegularExpression rx(QStringLiteral("\\bNEXT\\b"), QRegularExpression::CaseInsensitiveOption);
-  return rx;
-}
-const QRegularExpression& ledWaitRx() {
-  static const QRegularExpression rx(QStringLiteral("\\b(LED|WAIT)\\s*-\\s*[0-9]+"),
-                                     QRegularExpression::CaseInsensitiveOption);
-  return rx;
+// Where a line's statements begin in its one-byte form: after its number and the one blank the
+// board's line editor drops, as it reads a typed line; at its start when it has no number.
+qsizetype bodyOf(const QString& wide) {
+  const OVFDModule::TypedLine typed = RegModule::typedLine(wide);
+  if (!typed.number) return 0;
+  return typed.numberTo + (typed.numberTo < wide.size() && wide[typed.numberTo] == u' ' ? 1 : 0);
 }
 
-qint64 countMatches(const QRegularExpression& rx, const QString& text) {
-  qint64 n = 0;
-  for (auto it = rx.globalMatch(text); it.hasNext(); it.next()) ++n;
-  return n;
-}
-
-// The program as the board reads it: its one-byte form, made once for the whole text, and for
-// each line its piece of that form, its marks and its code (the form with every character of a
-// string or a comment made a blank, so that words there count for nothing).
+// The program as the board reads it: its one-byte form, made once for the whole text, the labels
+// its lines define, and each line's piece of that form read with the board's token rule.
 class BoardReading {
 public:
   struct Line {
     qsizetype from = 0;  // where the line begins in the one-byte form
     QString text;
-    std::vector<RegModule::Mark> marks;
-    QString code;
+    RegModule::LineReading reading;
   };
 
   explicit BoardReading(const QString& lfText) : mSource(lfText), mWide(RegModule::toWide(lfText, true)) {
     // The form keeps every line end where the text has one: a code 10 or 13 within a line
-    // stands in it as written.
+    // stands in it as written. The labels come first: a label a line reads ends where the label
+    // of the line the board takes for it ends.
+    const QStringList texts = mWide.text.split(u'\n');
+    std::vector<qsizetype> bodies;
+    for (qsizetype k = 0; k < texts.size(); ++k) {
+      bodies.push_back(bodyOf(texts[k]));
+      mLabels.add(k, QStringView(texts[k]).sliced(bodies.back()));
+    }
     qsizetype from = 0;
-    for (const QString& text : mWide.text.split(u'\n')) {
-      Line line{from, text, RegModule::marksOf(text), text};
-      for (qsizetype i = 0; i < line.code.size(); ++i)
-        if (line.marks[std::size_t(i)] != RegModule::Mark::Code) line.code[i] = u' ';
-      from += text.size() + 1;
-      mLines.push_back(std::move(line));
+    for (qsizetype k = 0; k < texts.size(); ++k) {
+      mLines.push_back({from, texts[k], RegModule::readLine(texts[k], bodies[std::size_t(k)], &mLabels)});
+      from += texts[k].size() + 1;
     }
   }
+  // Where the board goes for a label jump, by editor line.
+  const RegModule::LabelIndex& labels() const { return mLabels; }
   // Line k; a blank one past the end (not expected).
   const Line& line(qsizetype k) const {
     static const Line blank;
@@ -89,8 +81,6 @@ public:
     const QString text = typed.number ? QString::fromLatin1(typed.text) : line(k).text;
     return RegModule::fromWide(RegModule::definedLabel(text).toString(), mWide.runs);
   }
-  // A piece of the one-byte form (a jump's target) in the form the renumbering writes it.
-  QString boardForm(const QString& piece) const { return RegModule::fromWide(piece, mWide.runs); }
   // Characters [from, to) of line k's one-byte form as they were written.
   QString written(qsizetype k, qsizetype from, qsizetype to) const {
     const std::size_t at = std::size_t(line(k).from);
@@ -101,8 +91,28 @@ public:
 private:
   const QString& mSource;
   RegModule::WideText mWide;
+  RegModule::LabelIndex mLabels;
   std::vector<Line> mLines;
 };
+
+// The first LED or WAIT statement of line k given a negative number (a minus sign and digits), as
+// written there; none when no such statement stands in the line.
+std::optional<QString> negativeLedOrWait(const BoardReading& board, qsizetype k) {
+  const BoardReading::Line& line = board.line(k);
+  for (const RegModule::Statement& st : line.reading.statements) {
+    if (st.word != ov::K_LED && st.word != ov::K_WAIT) continue;
+    qsizetype i = st.end;
+    const auto blanks = [&] {
+      while (i < line.text.size() && line.text[i] == u' ') ++i;
+    };
+    blanks();
+    if (i >= line.text.size() || line.text[i] != u'-') continue;
+    ++i;
+    blanks();
+    if (i < line.text.size() && isDigit(line.text[i])) return board.written(k, st.at, st.end).remove(u' ');
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -212,7 +222,7 @@ StaticCheckResult StaticCheck(const QString& lfText) {
     qsizetype quotes = 0;
     qint64 depth = 0;
     for (qsizetype i = 0; i < line.text.size(); ++i) {
-      const RegModule::Mark mark = line.marks[std::size_t(i)];
+      const RegModule::Mark mark = line.reading.marks[std::size_t(i)];
       const QChar c = line.text[i];
       if (c == u'"' && mark != RegModule::Mark::Comment) ++quotes;
       if (mark != RegModule::Mark::Code) continue;
@@ -228,24 +238,24 @@ StaticCheckResult StaticCheck(const QString& lfText) {
       add(kError, lineForm(k + 1), QStringLiteral("括弧 () の対応が一致していません"), start, len);
   }
 
-  // Second pass: FOR and NEXT counts, jump targets, negative LED and WAIT values, all in code.
-  RegModule::LabelIndex labelLines;  // where the board takes each label jump
-  for (qsizetype i = 0; i < r.labels.size(); ++i) labelLines.addLabel(i, r.labels[i]);
+  // Second pass: FOR and NEXT statements, jump targets, negative LED and WAIT values, read as the
+  // board reads the statements.
   qint64 fors = 0, nexts = 0;
   for (qsizetype k = 0; k < lines.size(); ++k) {
     const BoardReading::Line& line = board.line(k);
     const qint64 start = starts[k], len = lines[k].size();
-    fors += countMatches(forRx(), line.code);
-    nexts += countMatches(nextRx(), line.code);
-    for (const RegModule::Jump& jump : RegModule::jumpsOf(line.text, line.marks)) {
+    for (const RegModule::Statement& st : line.reading.statements) {
+      fors += st.word == ov::K_FOR;
+      nexts += st.word == ov::K_NEXT;
+    }
+    for (const RegModule::Jump& jump : line.reading.jumps) {
       const QString t = board.written(k, jump.from, jump.to);
       if (jump.kind == RegModule::Jump::Kind::Label) {
-        const std::optional<RegModule::LabelIndex::Landing> landing =
-            labelLines.landingOf(board.boardForm(jump.target));
+        const std::optional<RegModule::LabelIndex::Landing> landing = board.labels().landingOf(jump.target);
         if (!landing)
           add(kError, lineForm(k + 1), QStringLiteral("ジャンプ先ラベル ") + t + QStringLiteral(" が見つかりません"), start,
               len);
-        else if (!landing->whole)  // a label line before it holds the start of the jump's label
+        else if (landing->rest == RegModule::LabelIndex::Rest::Stop)  // a label line before it holds its start
           add(kError, lineForm(k + 1),
               QStringLiteral("ジャンプ先ラベル ") + t +
                   QStringLiteral(" の始まりと同じラベルが先の行にあり、そこで Syntax error になります"),
@@ -254,9 +264,8 @@ StaticCheckResult StaticCheck(const QString& lfText) {
         add(kError, lineForm(k + 1), QStringLiteral("ジャンプ先 ") + t + QStringLiteral(" が見つかりません"), start, len);
       }
     }
-    const QRegularExpressionMatch led = ledWaitRx().match(line.code);
-    if (led.hasMatch())
-      add(kWarning, lineForm(k + 1), led.captured(1) + QStringLiteral(" に負の値が指定されています"), start, len);
+    if (const std::optional<QString> word = negativeLedOrWait(board, k); word)
+      add(kWarning, lineForm(k + 1), *word + QStringLiteral(" に負の値が指定されています"), start, len);
   }
   if (fors != nexts)
     add(kWarning, QStringLiteral("-"),

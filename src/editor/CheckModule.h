@@ -57,9 +57,11 @@ QString toLF(const QString& text);
 // The numbered lines of an LF text (each line's first field read by numberedLine).
 LineIndex buildLineIndex(const QString& lfText);
 
-// The static check of an LF text. Lines, strings, comments, jumps and labels are read as the
-// board reads them (RegModule's reading, which the renumbering shares): words in strings and
-// comments count for nothing, and a computed jump target is not checked.
+// The static check of an LF text. Lines, statements, strings, comments, jumps and labels are read
+// as the board reads them (RegModule's reading with the board's token rule, which the
+// renumbering shares): words in strings and comments count for nothing, FOR and NEXT count where
+// the board reads them as statements, and a computed jump target (GOSUB 100+A, GOSUB @L+1) is
+// not checked.
 StaticCheckResult StaticCheck(const QString& lfText);
 
 // What a simulator check run printed.

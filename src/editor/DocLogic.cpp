@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace DocLogic {
 
 // ---- Sending ------------------------------------------------------------------------------------
@@ -87,12 +89,7 @@ QString textName(const QString& title, const QString& fileName) {
 }
 
 bool savesInPlace(int row, const QString& path) {
-  if (row < 0 || row > kMemoryRow || path.isEmpty()) return false;
-  const OVFDModule::ProgramBytes read = OVFDModule::ReadProgramFile(path);
-  if (read.status.refusal == OVFDModule::LoadRefusal::Missing) return true;
-  if (!read.status.ok()) return false;
-  const OVFDModule::ProgramContent holds = OVFDModule::contentOf(read.bytes);
-  return holds == (row == kMemoryRow ? OVFDModule::ProgramContent::MemoryImages : OVFDModule::ProgramContent::Text);
+  return row >= 0 && row <= kMemoryRow && OVFDModule::savesInPlace(path, row == kMemoryRow);
 }
 
 QString suggestedName(int row, qint64 target, const QString& title, const QString& fileName, qint64 winCount) {
@@ -136,6 +133,25 @@ QString tovrikSaveText(qint64 view, const QString& basic, const QString& tile, c
 // ---- Memory stack -------------------------------------------------------------------------------
 
 qint64 highestSlot(qint64 length) { return length <= 0 ? -1 : length / kSlotBytes - 1 < 0 ? 0 : length / kSlotBytes - 1; }
+
+namespace {
+
+bool holdsMemoryImages(const QString& path) {
+  if (path.isEmpty()) return false;
+  const OVFDModule::ProgramBytes read = OVFDModule::ReadProgramFile(path);
+  return read.status.ok() && OVFDModule::contentOf(read.bytes) == OVFDModule::ProgramContent::MemoryImages;
+}
+
+}  // namespace
+
+qint64 listedSlots(const QString& path) {
+  return holdsMemoryImages(path) ? std::max<qint64>(highestSlot(QFileInfo(path).size()), 0) : 0;
+}
+
+qint64 slotWritten(int row, const QString& path, qint64 k) {
+  if (row < 0 || row > kMemoryRow) return k;
+  return row == kMemoryRow && holdsMemoryImages(path) ? k : 0;
+}
 
 QStringList stackRows(qint64 n, const QString& request, qint64* highest) {
   QStringList rows;

@@ -83,6 +83,15 @@ QString tovrikSaveText(qint64 view, const QString& basic, const QString& tile, c
 inline constexpr qint64 kSlotBytes = 1024;
 // The highest listed slot of a file of length bytes; -1 for an empty file.
 qint64 highestSlot(qint64 length);
+// The highest slot the popup lists for a document's file at path: by its length when the file
+// holds memory images (contentOf, as the loader reads it); slot 0 alone for a text, which holds
+// one program, and for a new, missing or unreadable file or none.
+qint64 listedSlots(const QString& path);
+// The slot a save in row writes, with slot k current, when the document's file is at path: so
+// the current slot after the save, which the popup shows. The memory form writes slot k into a
+// file that holds memory images and makes any other file the image alone, slot 0; a text form
+// makes the file a text, slot 0 alone; an export leaves the document and its slot as they are.
+qint64 slotWritten(int row, const QString& path, qint64 k);
 // The popup's rows for highest slot n ("-" a separator); an "Append" request adds n + 1.
 // Returns the rows and sets *highest to the resulting highest number row.
 QStringList stackRows(qint64 n, const QString& request, qint64* highest = nullptr);

@@ -45,6 +45,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
+
 using EditorHooks::SaveOutcome;
 
 namespace {
@@ -332,7 +334,13 @@ void EditDocs::SaveTypePU_Change() {
   if (pu->currentIndex() == DocLogic::kMemoryRow) {
     MakeStackMemPopup({});
     mEw.StackPM()->show();
-    if (mEw.StackPM()->currentIndex() != 0) mEw.StackPM()->setCurrentIndex(0);  // a switch to slot 0
+    // The form starts at slot 0: a program of another slot is saved into its slot first. Asked
+    // of the current slot, not of the row shown, so that no save ever writes a slot the popup
+    // does not show.
+    if (mEw.mProgNum != 0) {
+      selectStackRow(0);
+      StackPM_Change();
+    }
   } else {
     mEw.StackPM()->hide();
   }
@@ -372,10 +380,9 @@ SaveOutcome EditDocs::save(const QString& chosenFile) {
   } else if (!form.isExport) {
     path = mEw.mFile;
     if (path.isEmpty() && online) {
-      const auto folder = kw::places::GetWritableTempFolder();
-      if (folder) uploadCopy.emplace(QDir(*folder).filePath(QStringLiteral("upload-XXXXXX")));
-      if (!uploadCopy || !uploadCopy->isValid()) {
-        const QString why = uploadCopy ? uploadCopy->errorString() : QStringLiteral("no scratch folder");
+      QString why;
+      uploadCopy = kw::places::PrivateScratchFolder(QStringLiteral("upload-"), &why);
+      if (!uploadCopy) {
         kw::platform().message(OVFDModule::writeFailedMessage(why), kw::MsgIcon::Stop);
         return SaveOutcome::Failed;
       }
@@ -404,7 +411,10 @@ SaveOutcome EditDocs::save(const QString& chosenFile) {
     text = DocLogic::tovrikSaveText(view, editorText, mEw.QPrgEF()->toPlainText(), mEw.QHexEF()->toPlainText(),
                                     form.isExport);
   }
-  const auto written = OVFDModule::SaveOVFD(path, text, form.typeName, row, true, mEw.mTargetOS, readable, mEw.mProgNum);
+  // The slot written is decided here, once, from the file the save goes to: it is the current
+  // slot afterwards, and the popup shows it.
+  const qint64 slot = uploadCopy || !becomesDocument ? mEw.mProgNum : DocLogic::slotWritten(row, path, mEw.mProgNum);
+  const auto written = OVFDModule::SaveOVFD(path, text, form.typeName, row, true, mEw.mTargetOS, readable, slot);
   // A failed write has been reported by the writer: the editor keeps its file, title and
   // unsaved state, so nothing suggests the text is safe.
   if (!written) return SaveOutcome::Failed;
@@ -415,6 +425,8 @@ SaveOutcome EditDocs::save(const QString& chosenFile) {
   }
   if (!becomesDocument) return SaveOutcome::Exported;  // an export leaves the document unsaved
   mEw.mFile = QFileInfo(*written).absoluteFilePath();
+  mEw.mProgNum = slot;
+  MakeStackMemPopup({});  // the slots of the file the document has now
   if (retitle) mEw.setWindowTitle(DocLogic::windowTitle(QFileInfo(*written).fileName(), mEw.mWinCount));
   mEw.mSavedData = editorText;
   mEw.mDirty = false;
@@ -450,10 +462,10 @@ void EditDocs::StackPM_Open() {
 }
 
 qint64 EditDocs::MakeStackMemPopup(const QString& request) {
-  const QFileInfo info(mEw.mFile);
-  if (mEw.mFile.isEmpty() || !info.exists()) return 0;
   qint64 n = 0;
-  const QStringList rows = DocLogic::stackRows(DocLogic::highestSlot(info.size()), request, &n);
+  // The current slot is listed also before it is written (appended), so the popup shows it.
+  const QStringList rows =
+      DocLogic::stackRows(std::max(DocLogic::listedSlots(mEw.mFile), mEw.mProgNum), request, &n);
   QComboBox* pm = mEw.StackPM();
   const QSignalBlocker block(pm);
   pm->clear();
@@ -464,7 +476,7 @@ qint64 EditDocs::MakeStackMemPopup(const QString& request) {
     else if (r == QLatin1String("Delete")) pm->addItem(Localize::kDelete());
     else pm->addItem(r);
   }
-  pm->setCurrentIndex(int(std::min<qint64>(mEw.mProgNum, n)));
+  pm->setCurrentIndex(int(mEw.mProgNum));
   return n;
 }
 
@@ -483,6 +495,7 @@ void EditDocs::emptyEditor() {
 
 void EditDocs::loadSlot(qint64 slot) {
   mEw.mProgNum = slot;
+  selectStackRow(slot);
   mEw.setListingText(OVFDModule::U16toU8(OVFDModule::LoadOVFD(mEw.mFile, slot), true));
   mEw.mSavedData = mEw.ListEF ? mEw.ListEF->toPlainText() : QString();
   mEw.mDirty = false;
@@ -499,14 +512,16 @@ bool EditDocs::rewriteStack(const QByteArray& bytes) {
 
 void EditDocs::StackPM_Change() {
   QComboBox* pm = mEw.StackPM();
-  const qint64 g = pm->currentIndex(), k = mEw.mProgNum;
-  if (g < 0 || g == k) return;
+  const qint64 g = pm->currentIndex();
+  if (g < 0 || g == mEw.mProgNum) return;
   const QString caption = pm->itemText(int(g));
   // The program being left is saved first; unless that save completed, nothing moves.
   if (DoSave() != SaveOutcome::Saved) {
-    selectStackRow(k);
+    selectStackRow(mEw.mProgNum);
     return;
   }
+  // The slot the save wrote: the one the steps below work on (a save to a new file wrote 0).
+  const qint64 k = mEw.mProgNum;
   if (caption == Localize::KAppend()) {
     const qint64 n = MakeStackMemPopup(QStringLiteral("Append"));
     selectStackRow(n);
@@ -527,7 +542,6 @@ void EditDocs::StackPM_Change() {
     selectStackRow(k);
     emptyEditor();
   } else if (caption == Localize::kDelete()) {
-    qint64 slot = k;
     QFile f(mEw.mFile);
     if (f.exists()) {
       if (!f.open(QIODevice::ReadOnly)) {
@@ -537,13 +551,11 @@ void EditDocs::StackPM_Change() {
       const QByteArray bytes = f.readAll();
       f.close();
       if (!rewriteStack(DocLogic::deleteSlot(bytes, k))) return selectStackRow(k);
-    } else {
-      slot = 0;
     }
-    const qint64 h = MakeStackMemPopup(QStringLiteral("Delete"));
-    if (h < slot) slot = h;
-    selectStackRow(slot);
-    loadSlot(slot);
+    // The slots above moved down by one: the current slot stays, unless it was the last.
+    mEw.mProgNum = std::min(k, DocLogic::listedSlots(mEw.mFile));
+    MakeStackMemPopup(QStringLiteral("Delete"));
+    loadSlot(mEw.mProgNum);
   } else {
     bool ok = false;
     const qint64 s = caption.toLongLong(&ok);

@@ -115,6 +115,9 @@ QString MemImageStatus::message() const {
       case Reason::LostByTheReader:
         why = QStringLiteral("ends with a code 0 that the image would lose (it reads as the pad byte)");
         break;
+      case Reason::DuplicateNumber:
+        why = QStringLiteral("has the line number %1, as line %2 of the text has").arg(p.number).arg(p.earlierLine);
+        break;
     }
     return QStringLiteral("The program cannot be stored as a memory image: line %1 of the text %2.")
         .arg(p.textLine)
@@ -160,6 +163,7 @@ MemImage ConvertBasicToMem(const QList<QByteArray>& lines) {
     return result;
   }
   std::map<quint16, QByteArray> program;  // by line number, as the board's line editor keeps it
+  std::map<quint16, int> firstLine;       // the text line each number was first written on
   qsizetype used = 0;                     // bytes of the records in program
   for (qsizetype index = 0; index < lines.size(); ++index) {
     const TypedLine line = ReadTypedLine(lines[index]);
@@ -190,16 +194,18 @@ MemImage ConvertBasicToMem(const QList<QByteArray>& lines) {
       result.status.problems.append({textLine, Reason::LostByTheReader});
       continue;
     }
-    if (result.status.tooLarge) continue;
     const quint16 number = quint16(*line.number);
-    const auto replaced = program.find(number);
-    const qsizetype freed = replaced == program.end() ? 0 : recordSize(replaced->second);
-    if (used - freed + recordSize(body) > kMemImageSize) {
+    if (const auto [first, isNew] = firstLine.try_emplace(number, textLine); !isNew) {
+      result.status.problems.append({textLine, Reason::DuplicateNumber, number, first->second});
+      continue;
+    }
+    if (result.status.tooLarge) continue;
+    if (used + recordSize(body) > kMemImageSize) {
       result.status.firstLineOver = textLine;
       result.status.tooLarge = true;
       continue;
     }
-    used += recordSize(body) - freed;
+    used += recordSize(body);
     program[number] = body;
   }
   QByteArray records;

@@ -35,10 +35,13 @@ struct MemImageStatus {
     NoText,                // a line number and nothing after it
     TextTooLong,           // over 254 bytes of text
     LostByTheReader,       // ends with a code 0 at an even length: read as the pad, it is lost
+    DuplicateNumber,       // an earlier line of the text has its number: the image holds one
   };
   struct Problem {
     int textLine = 0;  // 1-based line of the program text
     Reason reason = Reason::NoLineNumber;
+    int number = 0;     // DuplicateNumber: the line number
+    int earlierLine = 0;  // DuplicateNumber: the text line that has it first
   };
   QList<Problem> problems;
   bool tooLarge = false;     // the records of the good lines pass 1024 bytes
@@ -53,7 +56,8 @@ struct MemImageStatus {
       case Reason::NoText: return false;
       case Reason::LineNumberOutOfRange:
       case Reason::TextTooLong:
-      case Reason::LostByTheReader: return true;
+      case Reason::LostByTheReader:
+      case Reason::DuplicateNumber: return true;
     }
     return true;
   }
@@ -95,11 +99,13 @@ TypedLine ReadTypedLine(QStringView line);
 // "PRINT 1", "40  Y" stores " Y", "35 1B:" is line 351 with "B:", and a tab is stored as the
 // two spaces the board's screen makes of it. Lines of nothing but spaces and tabs are skipped;
 // lines that cannot be stored (no number, number outside 1-32767, no text, text too long, text
-// the image's reader would not give back whole) are left out and listed in the status. The records are kept as the line editor keeps
-// typed lines: in ascending order, a later line replacing an earlier one of the same number, so
-// the board's LOAD, which takes nothing from an image whose numbers do not ascend, loads the
-// program. When the records pass 1024 bytes, the image holds the lines that fitted before the
-// first one that did not, and the status says so.
+// the image's reader would not give back whole, a number an earlier line has) are left out and
+// listed in the status. The records stand in ascending order, as the line editor keeps typed
+// lines, so the board's LOAD, which takes nothing from an image whose numbers do not ascend,
+// loads the program. Two lines of one number are two lines the user wrote, of which an image
+// holds one: the later is a problem line, never a silent replacement. When the records pass 1024
+// bytes, the image holds the lines that fitted before the first one that did not, and the status
+// says so.
 MemImage ConvertBasicToMem(const QList<QByteArray>& lines);
 // The same for program text in board bytes with LF line ends (every byte 10 ends a line).
 MemImage ConvertBasicToMem(const QByteArray& text);

@@ -95,6 +95,14 @@ ProgramContent contentOf(const QByteArray& bytes) {
   return bytes.contains('\0') ? ProgramContent::Neither : ProgramContent::Text;
 }
 
+bool savesInPlace(const QString& path, bool memoryImages) {
+  if (path.isEmpty()) return false;
+  const ProgramBytes read = ReadProgramFile(path);
+  if (read.status.refusal == LoadRefusal::Missing) return true;
+  if (!read.status.ok()) return false;
+  return contentOf(read.bytes) == (memoryImages ? ProgramContent::MemoryImages : ProgramContent::Text);
+}
+
 LoadStatus checkProgramFile(const QString& path) {
   const QFileInfo info(path);
   if (path.isEmpty() || !info.exists()) return {LoadRefusal::Missing, {}};

@@ -61,6 +61,13 @@ ProgramText DecodeProgram(const QByteArray& bytes, const QString& path, qint64 s
 // writer of memory images, which keeps a file's other slots only when it holds images.
 enum class ProgramContent { Text, MemoryImages, Neither };
 ProgramContent contentOf(const QByteArray& bytes);
+// Whether one program may be saved over the file at path without asking, as memory images
+// (memoryImages) or as a text (a text form, a link file): told by what the file holds
+// (contentOf), never by its name; a file that is gone takes either. Anything else asks for a
+// file, so that nothing the save cannot hold (the other slots of a stack, a text under a memory
+// image's name) is written over. The one in-place rule of every window that saves a program
+// back to the file it came from.
+bool savesInPlace(const QString& path, bool memoryImages);
 
 // The reason of a refusal as the end of a sentence ("it is larger than 16 MB, ..."); empty for
 // a file that was read.

@@ -1,7 +1,7 @@
 // The board's words in a typed line, and the program as it was typed.
 #include "monitor/BoardWords.h"
 
-#include "simulator/BoardTokens.h"
+#include "analysis/BoardTokens.h"
 
 namespace monitor {
 

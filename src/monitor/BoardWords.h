@@ -9,7 +9,7 @@
 // not send), so that the output of a run of what it read fits it. It follows the interpreter's
 // grammar far enough to tell which error reports a statement can raise, and where it cannot
 // follow a statement it expects every report there. Its tokens are the board's own: the
-// interpreter's keyword table and rule (simulator/BoardTokens.h), so a line splits into the
+// interpreter's keyword table and rule (analysis/BoardTokens.h), so a line splits into the
 // words the board takes from it.
 #pragma once
 

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace kw::places {
 
 namespace {
@@ -84,6 +86,20 @@ std::optional<QString> GetWritableTempFolder(const Places& places) {
   const QString temp = child(places.appDir, QStringLiteral("Temp"));
   QDir().mkpath(temp);  // a failed creation shows at the caller's first write
   return QFileInfo(temp).absoluteFilePath();
+}
+
+std::optional<QTemporaryDir> PrivateScratchFolder(const QString& prefix, QString* why, const Places& places) {
+  const std::optional<QString> scratch = GetWritableTempFolder(places);
+  if (!scratch) {
+    if (why) *why = QStringLiteral("there is no scratch folder");
+    return std::nullopt;
+  }
+  QTemporaryDir own(child(*scratch, prefix + QStringLiteral("XXXXXX")));
+  if (!own.isValid()) {
+    if (why) *why = own.errorString();
+    return std::nullopt;
+  }
+  return std::optional<QTemporaryDir>(std::move(own));
 }
 
 }  // namespace kw::places

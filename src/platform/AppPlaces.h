@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -35,5 +36,13 @@ std::optional<QString> GetResourceItem(const QString& name, const Places& places
 // missing), else a "Temp" folder beside the application (none without an application folder).
 // Never a fixed name in the shared temporary folder.
 std::optional<QString> GetWritableTempFolder(const Places& places = current());
+
+// A folder of its own in the scratch folder for one scratch copy (an upload's, a download's):
+// named prefix and six random characters, made anew, so no other copy ever shares a name with
+// it and nothing there is another's to remove. Removed with its content when the result goes,
+// unless the caller keeps it (setAutoRemove(false)). nullopt, with the reason in *why, when none
+// could be made.
+std::optional<QTemporaryDir> PrivateScratchFolder(const QString& prefix, QString* why,
+                                                  const Places& places = current());
 
 }  // namespace kw::places

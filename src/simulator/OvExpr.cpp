@@ -6,8 +6,6 @@
 #include "simulator/OvStore.h"
 #include "simulator/OvToken.h"
 
-#include <array>
-
 namespace ov {
 
 namespace {
@@ -187,19 +185,6 @@ int16_t shift(int16_t a, int b, bool right) {
 
 int16_t divide(int16_t a, int16_t b, bool remainder) { return expr_divide(a, b, remainder); }
 
-// Binding of the binary operators, loosest first: OR, AND, comparisons, sums, products. Every
-// level is left-associative and both operands are always evaluated.
-constexpr std::array<uint8_t, 134> make_binding() {
-  std::array<uint8_t, 134> b{};
-  b[K_LOR] = b[K_OR] = 1;
-  b[K_LAND] = b[K_AND] = 2;
-  for (int t : {K_EQEQ, K_EQ, K_NE1, K_NE2, K_NE3, K_LT, K_LE, K_GT, K_GE}) b[t] = 3;
-  for (int t : {K_PLUS, K_MINUS, K_BOR}) b[t] = 4;
-  for (int t : {K_AMP, K_XOR, K_SHR, K_SHL, K_MUL, K_DIV, K_PERCENT, K_MOD}) b[t] = 5;
-  return b;
-}
-constexpr auto BINDING = make_binding();
-
 int16_t apply(int op, int16_t a, int16_t b) {
   switch (op) {
     case K_LOR:
@@ -228,12 +213,13 @@ int16_t apply(int op, int16_t a, int16_t b) {
   }
 }
 
-// Operands joined by operators binding at least as tightly as min.
+// Operands joined by operators binding at least as tightly as min (binding_of). Every level is
+// left-associative and both operands are always evaluated.
 int16_t binary(int min) {
   int16_t v = unary();
   for (;;) {
     const int t = token_get();
-    const int bind = t > 0 && t < int(BINDING.size()) ? BINDING[t] : 0;
+    const int bind = binding_of(t);
     if (bind < min || bind == 0) {
       token_back();
       return v;
@@ -293,7 +279,7 @@ int16_t fn_value(int t, const int16_t* v, int n) {
 
 int16_t expr_apply(int op, int16_t a, int16_t b) { return apply(op, a, b); }
 
-int expr_binding(int tok) { return tok > 0 && tok < int(BINDING.size()) ? BINDING[tok] : 0; }
+int expr_binding(int tok) { return binding_of(tok); }
 
 int16_t token_expression() {
   // The compiled form gives the same value, errors and end; an error already recorded can end

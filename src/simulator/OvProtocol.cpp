@@ -7,6 +7,7 @@
 #include "simulator/OvStore.h"
 #include "simulator/OvToken.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -43,20 +44,23 @@ char g_dbg_outbuf[CAPTURE_MAX + 1];
 int g_dbg_outlen = 0;
 uint8_t g_dbg_stopped = 0;  // STOP at a stop ended the run
 
-// Standard input, read in blocks. What a running debug run takes in while it looks for the end
-// of its input is kept for its next stop, however much it is, so the end behind it is always
-// seen; only a peer that writes without end is held at INPUT_KEPT_MAX bytes.
+// Standard input, read in blocks. A running debug run takes in everything that waits while it
+// looks for the end of its input, so the end behind it is always seen, and keeps it for its next
+// stop: up to INPUT_KEPT_MAX bytes of lines. A line that arrives while that much waits is let go
+// whole, and of a kept line only what a command line can hold, so a peer that writes without
+// end holds no more memory than that.
 constexpr long READ_BLOCK = 4096;
 constexpr size_t INPUT_KEPT_MAX = size_t(16) << 20;
 struct Input {
   std::vector<uint8_t> buf;
   size_t pos = 0;
   bool eof = false;
+  bool dropping = false;  // the line coming in is let go, up to its line feed
 } g_in;
 
 // ---- input ----------------------------------------------------------------------------------
 int read_byte() {
-  if (g_in.pos == g_in.buf.size()) {
+  while (g_in.pos == g_in.buf.size()) {
     if (g_in.eof) return -1;
     g_in.buf.resize(size_t(READ_BLOCK));
     g_in.pos = 0;
@@ -65,6 +69,12 @@ int read_byte() {
     if (n <= 0) {
       g_in.eof = true;
       return -1;
+    }
+    // The rest of a line let go while the program ran goes too: it is no command of its own.
+    if (g_in.dropping) {
+      const auto nl = std::find(g_in.buf.begin(), g_in.buf.end(), uint8_t('\n'));
+      g_in.dropping = nl == g_in.buf.end();
+      g_in.pos = g_in.dropping ? g_in.buf.size() : size_t(nl - g_in.buf.begin()) + 1;
     }
   }
   return g_in.buf[g_in.pos++];
@@ -376,19 +386,38 @@ void proto_command_done(int r) {
 
 void proto_poll_input() {
   if (g_in.eof || !g_hooks.read_ready) return;
-  g_in.buf.erase(g_in.buf.begin(), g_in.buf.begin() + long(g_in.pos));
+  std::vector<uint8_t>& buf = g_in.buf;
+  buf.erase(buf.begin(), buf.begin() + long(g_in.pos));
   g_in.pos = 0;
+  // Bytes of the line being taken in so far (one begun before stands at the end of what is kept).
+  const auto lastFeed = std::find(buf.rbegin(), buf.rend(), uint8_t('\n'));
+  size_t line = size_t(lastFeed - buf.rbegin());
   // Everything that waits is taken now, so an end behind it is seen at once.
-  while (g_in.buf.size() < INPUT_KEPT_MAX) {
-    const size_t kept = g_in.buf.size();
-    g_in.buf.resize(kept + size_t(READ_BLOCK));
-    const long n = g_hooks.read_ready(g_in.buf.data() + kept, READ_BLOCK);
-    g_in.buf.resize(kept + (n > 0 ? size_t(n) : 0));
+  for (;;) {
+    uint8_t block[READ_BLOCK];
+    const long n = g_hooks.read_ready(block, READ_BLOCK);
     if (n < 0) return;
     if (n == 0) {
       g_in.eof = true;
       end_of_input();
       return;
+    }
+    for (long i = 0; i < n; ++i) {
+      const uint8_t c = block[i];
+      if (g_in.dropping) {
+        g_in.dropping = c != '\n';
+        continue;
+      }
+      if (line == 0 && buf.size() >= INPUT_KEPT_MAX) {
+        g_in.dropping = c != '\n';
+        continue;
+      }
+      if (c == '\n') {
+        buf.push_back(c);
+        line = 0;
+      } else if (line++ < size_t(LINE_MAX_PROMPT)) {
+        buf.push_back(c);  // read_line keeps no more of a line
+      }
     }
   }
 }

@@ -1,7 +1,7 @@
 // Orvane_App tokeniser and expression evaluator: keywords, numbers, operators, functions.
 #pragma once
 
-#include "simulator/BoardTokens.h"
+#include "analysis/BoardTokens.h"
 #include "simulator/OvState.h"
 
 #include <cstdint>

@@ -124,6 +124,10 @@ void TermCore::releaseApp() {
 void TermCore::RazIvoziBB_Action(bool pressed) {
   mMJSim = pressed;
   if (!pressed) mMJ->stop();
+  // Switched either way, the add-on starts afresh: a stop's wait for a quiet board is the user's
+  // to end, and a board that talks on after the stop would otherwise keep it silent for good.
+  mMJStoppedMs = -1;
+  mMJDeafTold = false;
 }
 
 void TermCore::DoRazIvoziData(const QByteArray& text) {

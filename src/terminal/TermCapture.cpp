@@ -140,7 +140,7 @@ void TermCore::jobLine(kw::SendSequence& s, const std::function<bool()>& current
   s.Hide(line);
 }
 
-void TermCore::giveScreenBack() {
+void TermCore::giveScreenBack(bool breakFirst) {
   if (!std::exchange(mScreenOwed, false)) return;
   if (!mConnected && !mAppTerm && !udpConnected()) return;
   // A board still running the job's program would read VIDEO1 as keys: the ESC breaks it. The
@@ -154,7 +154,9 @@ void TermCore::giveScreenBack() {
     if (self->boardQuietSince(*since) || now - *since >= kSettleLimitMs) return std::nullopt;
     return QByteArray();  // not yet: asked again a poll later
   };
-  kw::sequenceRunner().enqueue(std::move(hidden().Hide("\x1b").Feed(20, settled).Hide("VIDEO1\n")));
+  kw::SendSequence recovery = hidden();
+  if (breakFirst) recovery.Hide("\x1b");
+  kw::sequenceRunner().enqueue(std::move(recovery.Feed(20, settled).Hide("VIDEO1\n")));
 }
 
 void TermCore::dumpEnded() {
@@ -218,16 +220,17 @@ void TermCore::endCapture(CaptureEnd how) {
   mRecOnly = false;
   mRecOnlyTimer->stop();
   // Whatever ended the job, the board must not be left with its screen off.
-  giveScreenBack();
+  giveScreenBack(how != CaptureEnd::Broken);
   if (mRecType == 3) {
     // The slot window that asked tells the user itself; one message is enough. A cancel is the
-    // user's own doing: nothing to tell.
+    // user's own doing: nothing to tell. A listing broken by another command is said here: the
+    // window's own message is for a board that gave no answer.
     if (kw::RomListSink* sink = kw::romListSink()) {
-      if (how == CaptureEnd::Cancelled)
+      if (how == CaptureEnd::Cancelled || how == CaptureEnd::Broken)
         sink->cancelled();
       else
         sink->failed();
-      return;
+      if (how != CaptureEnd::Broken) return;
     }
   } else {
     dumpEnded();
@@ -239,7 +242,20 @@ void TermCore::endCapture(CaptureEnd how) {
   if (how == CaptureEnd::Garbled)
     why = QStringLiteral("The board's character data was not saved: its answer was cut short or mixed with other "
                          "output, as when something else is sent to the board during the export. Export it again.");
+  if (how == CaptureEnd::Broken) {
+    tellLater(mRecType == 3 ? QStringLiteral("The board's program slots were not read: another command stopped the "
+                                             "board while it listed them. Search again.")
+                            : QStringLiteral("The board's character data was not saved: another command stopped the "
+                                             "board during the export. Export it again."));
+    return;
+  }
   if (!why.isEmpty()) kw::platform().message(why, kw::MsgIcon::Caution);
+}
+
+void TermCore::tellLater(const QString& text) {
+  // Said from the event loop: the write that noticed it is part of a send, which a message box's
+  // own event loop must not hold open (keys typed meanwhile would go in the middle of it).
+  QTimer::singleShot(0, this, [text] { kw::platform().message(text, kw::MsgIcon::Caution); });
 }
 
 void TermCore::CancelCapture() {
@@ -258,8 +274,20 @@ void TermCore::CancelCapture() {
 
 void TermCore::StopJobs() {
   CancelCapture();
+  stopAddOn();
+}
+
+void TermCore::boardStopped(bool typed) {
+  stopAddOn();
+  // A job being typed, or queued behind this send, goes on: the ESC is its own or comes before it.
+  if (mRecOnly) endCapture(typed ? CaptureEnd::Cancelled : CaptureEnd::Broken);
+  if (importAwaits()) endImport(typed ? ImportEnd::Cancelled : ImportEnd::Broken);
+}
+
+void TermCore::stopAddOn() {
   // A late answer would be typed into the board's prompt, and lines printed before the break
   // would be answered one by one long after it, also those the terminal has yet to read.
   mMJ->stop();
   mMJStoppedMs = kw::sequenceRunner().clock().nowMs();
+  mMJDeafTold = false;
 }

@@ -290,6 +290,7 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
   if (mPanMonitorOn)
     if (kw::RevIdozMonitorPort* pan = kw::revIdozMonitorPort()) pan->SetRevIdozData(chunk);
   if (mMJSim && mMJStoppedMs < 0 && hooks.DoRazIvoziData) hooks.DoRazIvoziData(text);
+  if (mMJSim && mMJStoppedMs >= 0) droppedWhileDeaf(text);
   if (!mTermTreat) return;
 
   // The board's screen-clear and cursor pairs show nothing in the text view, however the reads
@@ -298,6 +299,17 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
 
   if (mViews.hexLength() > kHexLimit) mViews.hexCutFront(mViews.hexLength() - kHexKeep);
   mViews.hexAppend(RbtModule::StrToHex(chunk));
+}
+
+void TermCore::droppedWhileDeaf(const QByteArray& text) {
+  if (mMJDeafTold || kw::sequenceRunner().clock().nowMs() - mMJStoppedMs < kSettleLimitMs) return;
+  if (!text.startsWith("MJ ") && !text.contains("\nMJ ")) return;
+  // A board that ignores the stop, or still has much output on its way, would keep the add-on
+  // silent without a word for as long as it talks.
+  mMJDeafTold = true;
+  tellLater(QStringLiteral("The board goes on printing after it was stopped, so the Wi-Fi add-on (MJ) takes none of "
+                           "its calls: they may have been printed before the stop. It takes calls again once the "
+                           "board has been quiet for a moment; switch MJ off and on to take them at once."));
 }
 
 void TermCore::ClearBB_Action() {

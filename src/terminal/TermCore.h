@@ -125,6 +125,9 @@ public:
   void DoSendHide(const QByteArray& bytes);
   void DoSendPlain(const QString& text);
   void DoSendPlain(const QByteArray& bytes);
+  // ESC and DC4 without echo, then board bytes typed as DoSendPlain types them, as one send: no
+  // other send queued meanwhile comes between the break and what follows it.
+  void DoSendAfterBreak(const QByteArray& bytes);
   // Send Hex, UART, Send Clip.
   void HexSndBB_Action();
   void UARTBB_Action(int index);
@@ -191,13 +194,15 @@ public:
   // waiting window hears of it; a job still being typed stops before its capture. A key that
   // stops the board and a closing port cancel; silently.
   void CancelCapture();
-  // A key that stops the board was typed (Escape, or any key that begins with ESC, such as the
-  // monitor's Reset): every job that waits on the board ends (the dump, the slot listing, the
-  // import), and so do the Wi-Fi add-on's running call and waiting lines, as when it is switched
-  // off; the add-on then takes no line until the board has gone quiet (boardQuietSince), so what
-  // the board printed before the stop and the terminal reads after it starts no call. A job
-  // that turned the board's screen off has its recovery line queued here, so it goes before any
-  // key typed afterwards.
+  // Whether bytes written to the board stop it: ESC breaks the board's program (and the local
+  // app's) wherever it stands in what is written. The one rule: the key road asks it of a typed
+  // key, and every write to the board asks it of its bytes (see writeOut).
+  static bool stopsBoard(const QByteArray& bytes);
+  // A key that stops the board was typed (Escape, or any key with ESC, such as the monitor's
+  // Reset): every job ends, also one still waiting to be typed (the dump, the slot listing, the
+  // import), and the Wi-Fi add-on stops as for any ESC on the wire (see writeOut). A job that
+  // turned the board's screen off has its recovery line queued here, so it goes before any key
+  // typed afterwards.
   void StopJobs();
   static constexpr qint64 kCaptureTimeoutMs = 60000;
   // The screen given back after a stop or a time-out: VIDEO1 goes once the board has said
@@ -231,7 +236,8 @@ public:
   // ---- RazIvozi add-on emulation ----
   // The MJ button: while on, received lines beginning "MJ " are carried out as the add-on's
   // commands.
-  // Switched off, the running call ends and the waiting lines go.
+  // Switched off, the running call ends and the waiting lines go; switched on, it takes lines at
+  // once, also while a stop's wait for a quiet board was still on.
   void RazIvoziBB_Action(bool pressed);
   // A received text (line ends LF) for the emulation.
   void DoRazIvoziData(const QByteArray& text);
@@ -286,16 +292,31 @@ signals:
 private:
   void onLost();
   void resAppend(const QString& text);
-  // The one write to the port, the local app and the UDP link, the bytes as given (raw: a code
-  // image, whose bytes end no line).
-  bool writeOut(const QByteArray& bytes, int kind, bool raw = false);
+  // What a write carries: text for the board; a code image, whose bytes are data (they end no
+  // line and stop nothing); a key the user typed.
+  enum class Write { Text, Code, Key };
+  // The one write to the port, the local app and the UDP link, the bytes as given. Bytes for the
+  // board (kind 0) that stop it (stopsBoard) stop what waits on it: boardStopped.
+  bool writeOut(const QByteArray& bytes, int kind, Write what = Write::Text);
+  // ESC went to the board: its program is broken, so nothing may wait on it any more. The Wi-Fi
+  // add-on's running call ends unanswered, its waiting lines go and it takes no line until the
+  // board has gone quiet (boardQuietSince), so what the board printed before the stop and the
+  // terminal reads after it starts no call; a capture or an import reading the board's answer
+  // ends (said in a message unless the user typed the stop). Jobs still to be typed go on: the
+  // ESC is behind them or their own.
+  void boardStopped(bool typed);
+  void stopAddOn();
+  // A message shown once the event loop is back (not inside a write of a send).
+  void tellLater(const QString& text);
+  // The import has typed its command and reads the board's answer.
+  bool importAwaits() const;
   // The write to the serial port: after a line cut by a closed port, the board's screen line is
   // cleared first.
   bool serialWrite(const QByteArray& bytes);
   // The port closes: a line it cuts is remembered for the next connection.
   void noteLineCut();
   // SendData's write, now: line ends as the return sequence, then writeOut.
-  bool sendNow(const QByteArray& bytes, int kind);
+  bool sendNow(const QByteArray& bytes, int kind, Write what = Write::Text);
   // Runs write now or queues it on the send runner (see SendData); its result, or true.
   bool inTurn(std::function<bool()> write);
   void hexAppend(const QString& text);
@@ -322,19 +343,24 @@ private:
   // When a stop ended the add-on's calls, on the runner's clock; -1 once the board has been
   // quiet since. Until then what arrives was printed before the board took the stop.
   qint64 mMJStoppedMs = -1;
+  bool mMJDeafTold = false;  // the user was told why the add-on takes no calls since the stop
+  // While the add-on is deaf after a stop: a call the board printed is dropped; once that has
+  // gone on past kSettleLimitMs the user is told why, once a stop.
+  void droppedWhileDeaf(const QByteArray& text);
   // Adds line to a job's sequence behind a check: once current() is false (the job was
   // cancelled) the rest of the job is dropped. screenOff: the line is VIDEO0.
   void jobLine(kw::SendSequence& s, const std::function<bool()>& current, const QByteArray& line,
                bool screenOff = false);
-  // VIDEO1 typed when a job left the board's screen off and something can take it, with an ESC
-  // in front and once the board has settled (kSettleMs): the job was stopped or went silent, and
-  // the board may still run its program.
-  void giveScreenBack();
+  // VIDEO1 typed when a job left the board's screen off and something can take it, once the
+  // board has settled (kSettleMs): the job was stopped or went silent. With breakFirst an ESC
+  // goes in front, since the board may still run the job's program; a job broken by another
+  // sender's ESC needs none, and what that sender typed after it goes on unbroken.
+  void giveScreenBack(bool breakFirst = true);
   void startCapture(int kind);
-  // How a capture ended without its result: cancelled (nothing to tell), timed out, or (a dump)
-  // answered with something other than its values. The waiting window hears of a failure or a
-  // cancel.
-  enum class CaptureEnd { Cancelled, TimedOut, Garbled };
+  // How a capture ended without its result: cancelled (nothing to tell), timed out, (a dump)
+  // answered with something other than its values, or broken by another sender's ESC. The
+  // waiting window hears of a failure or a cancel.
+  enum class CaptureEnd { Cancelled, TimedOut, Garbled, Broken };
   void endCapture(CaptureEnd how);
   // The dump is over: the next may start, the waiting window stops waiting.
   void dumpEnded();
@@ -347,7 +373,10 @@ private:
   QTimer* mLoadAcqTimer = nullptr;
   QTimer* mListAcqTimer = nullptr;
   QTimer* mFenListAcqTimer = nullptr;
-  void endImport(bool timedOut);
+  // How an import ended without its listing: cancelled or unsent (nothing more to tell), timed
+  // out, or broken by another sender's ESC.
+  enum class ImportEnd { Cancelled, TimedOut, Broken };
+  void endImport(ImportEnd how);
   // The command of stage has been typed: its poll starts, and the clock of its answer.
   void startPoll(quint64 run, ImportStage stage, QTimer* poll);
   bool importTimedOut();

@@ -50,7 +50,7 @@ void TermCore::DoAcquireList(const QString& number, QObject* editor) {
   // Typed into nothing (the port went meanwhile): nothing will answer, the import ends.
   s.OnUnsent([this, run] {
     kw::platform().beep();
-    if (run == mImportRun) endImport(false);
+    if (run == mImportRun) endImport(ImportEnd::Cancelled);
   });
   // Every line goes only while the import stands: an Escape typed meanwhile keeps the rest of
   // it, the load command among it, off the board.
@@ -88,7 +88,7 @@ void TermCore::startPoll(quint64 run, ImportStage stage, QTimer* poll) {
 
 bool TermCore::importTimedOut() {
   if (kw::sequenceRunner().clock().nowMs() - mImportStart < kImportTimeoutMs) return false;
-  endImport(true);
+  endImport(ImportEnd::TimedOut);
   return true;
 }
 
@@ -101,7 +101,7 @@ void TermCore::LoadAcqTimer_Action() {
       kw::SendSequence s(kw::termSendPort());
       s.OnUnsent([this, run] {
         kw::platform().beep();
-        if (run == mImportRun) endImport(false);
+        if (run == mImportRun) endImport(ImportEnd::Cancelled);
       });
       // The listing starts arriving during the pause.
       s.CallWhile([this, run] { return run == mImportRun; });
@@ -111,7 +111,7 @@ void TermCore::LoadAcqTimer_Action() {
       return;
     }
     case TermListing::LoadAnswer::FileError:
-      endImport(false);
+      endImport(ImportEnd::Cancelled);
       kw::platform().message(QStringLiteral("File Error..."), kw::MsgIcon::Caution);
       return;
     case TermListing::LoadAnswer::Waiting:
@@ -171,15 +171,24 @@ void TermCore::deliverListing(const QString& listing) {
   editor->showEditor();
 }
 
-void TermCore::endImport(bool timedOut) {
+void TermCore::endImport(ImportEnd how) {
   if (mImportStage == ImportStage::Idle) return;
   mImportStage = ImportStage::Idle;
   ++mImportRun;
   for (QTimer* poll : {mLoadAcqTimer, mListAcqTimer, mFenListAcqTimer}) poll->stop();
-  if (timedOut)
+  if (how == ImportEnd::TimedOut)
     kw::platform().message(QStringLiteral("The board did not send the program in time."), kw::MsgIcon::Caution);
+  if (how == ImportEnd::Broken)
+    tellLater(QStringLiteral("The program was not imported: another command stopped the board while it sent the "
+                             "program. Import it again."));
 }
 
 void TermCore::CancelImport() {
-  endImport(false);
+  endImport(ImportEnd::Cancelled);
+}
+
+bool TermCore::importAwaits() const {
+  // Each stage's poll runs from its typed command until the stage is over.
+  return mImportStage != ImportStage::Idle &&
+         (mLoadAcqTimer->isActive() || mListAcqTimer->isActive() || mFenListAcqTimer->isActive());
 }

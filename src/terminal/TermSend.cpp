@@ -41,8 +41,8 @@ bool TermCore::SendData(const QByteArray& bytes, int kind) {
   return inTurn([this, bytes, kind] { return sendNow(bytes, kind); });
 }
 
-bool TermCore::sendNow(const QByteArray& bytes, int kind) {
-  return writeOut(kw::withLineEnds(bytes, returnSequence()), kind);
+bool TermCore::sendNow(const QByteArray& bytes, int kind, Write what) {
+  return writeOut(kw::withLineEnds(bytes, returnSequence()), kind, what);
 }
 
 bool TermCore::DoSendRaw(const QByteArray& bytes, const QString& shown) {
@@ -51,13 +51,17 @@ bool TermCore::DoSendRaw(const QByteArray& bytes, const QString& shown) {
       resAppend(shown);
       hexAppend(RbtModule::StrToHex(bytes));
     }
-    return writeOut(bytes, 0, true);
+    return writeOut(bytes, 0, Write::Code);
   });
 }
 
-bool TermCore::writeOut(const QByteArray& s, int kind, bool raw) {
+bool TermCore::stopsBoard(const QByteArray& bytes) {
+  return bytes.contains('\x1b');
+}
+
+bool TermCore::writeOut(const QByteArray& s, int kind, Write what) {
   // A step that writes through a call of its own tells the runner here whether it left a line open.
-  if (kind != 2) kw::sequenceRunner().noteWritten(s, raw);
+  if (kind != 2) kw::sequenceRunner().noteWritten(s, what == Write::Code);
   // The board reads every byte of its line as a key, whoever typed or sent it: the monitor draws
   // it as the board's keyboard does (a lone CR is a Return there). Bytes for the local app alone
   // are the linked board's output passed on, which the receive path has drawn already.
@@ -79,6 +83,10 @@ bool TermCore::writeOut(const QByteArray& s, int kind, bool raw) {
     took = serialWrite(s);
   }
   if (udpConnected() && mUdp->writeDatagram(s, mUdpAddress, mUdpPort) == s.size()) took = true;
+  // Decided here, where every sender's bytes go out, so none can break the board and leave the
+  // add-on's call or a job waiting on it. Only the default road carries what the desktop sends:
+  // kinds 1 and 2 pass one board's output on to the other, and a code image is data.
+  if (kind != 1 && kind != 2 && what != Write::Code && stopsBoard(s)) boardStopped(what == Write::Key);
   return took;
 }
 
@@ -143,9 +151,13 @@ void TermCore::HexSndBB_Action() {
   kw::sequenceRunner().enqueue(std::move(sequence));
 }
 
+void TermCore::DoSendAfterBreak(const QByteArray& bytes) {
+  kw::sequenceRunner().enqueue(
+      queuedSend().Hide(QByteArrayLiteral("\x1b\x14")).Type(PadCommands::typedBytes(bytes)));
+}
+
 void TermCore::UARTBB_Action(int index) {
-  DoSendHide(QByteArrayLiteral("\x1b\x14"));
-  DoSendPlain(QStringLiteral("UART") + QString::number(index + 1) + AppModule::gLF);
+  DoSendAfterBreak("UART" + QByteArray::number(index + 1) + '\n');
 }
 
 void TermCore::ClipSndBB_Action(const QString& clipboardText) {
@@ -264,8 +276,8 @@ bool TermCore::TermKeyDown(const kw::BoardKey& key) {
     road = Road::EndsLine;
   } else {
     std::tie(sent, shown) = keyBytes(key.text);
-    // Whatever begins with ESC breaks the board (the monitor's Reset is such a key).
-    if (sent.startsWith('\x1b')) road = Road::Escape;
+    // A key that breaks the board ends the running send (the monitor's Reset is such a key).
+    if (stopsBoard(sent)) road = Road::Escape;
   }
   if (sent.isEmpty()) return false;
   // The one decision: a key that ends the running send stops the board, and every job with it.
@@ -279,7 +291,7 @@ bool TermCore::TermKeyDown(const kw::BoardKey& key) {
       self->resAppend(shown);
       self->hexAppend(RbtModule::StrToHex(sent));
     }
-    if (!self->sendNow(sent, 0)) kw::platform().beep();
+    if (!self->sendNow(sent, 0, Write::Key)) kw::platform().beep();
     if (went) went();
   });
   // The jobs stop as the key is typed, after it has taken its place on the key road: the

@@ -575,8 +575,7 @@ void TermWin::ResEF_DropObject(const QStringList& files, const QString& text) {
       continue;
     }
     const QByteArray bytes = OVFDModule::U16toASCII(program.text, false);
-    mCore->DoSendHide(QByteArrayLiteral("\x1b\x14"));
-    mCore->DoSendPlain(bytes);
+    mCore->DoSendAfterBreak(bytes);
   }
   if (files.isEmpty() && !text.isEmpty()) mCore->DoSendPlain(text);
 }

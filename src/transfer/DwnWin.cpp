@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -96,7 +97,10 @@ DwnWin::DwnWin(QWidget* parent) : QDialog(parent) {
   ContEnable();  // Event_Open
 }
 
-DwnWin::~DwnWin() { mClosing = true; }
+DwnWin::~DwnWin() {
+  mClosing = true;
+  if (!mHandedOver) discardDownload();
+}
 
 void DwnWin::ContEnable() {
   const bool ready = !mSiteCB->currentText().isEmpty() && !mNameCB->currentText().isEmpty();
@@ -136,23 +140,24 @@ void DwnWin::StartPB_Action() {
 }
 
 void DwnWin::DownData(const QString& address, const QString& name) {
-  if (address.isEmpty() || mUpdwnSH->isRunning()) return;
-  const std::optional<QString> scratch = kw::places::GetWritableTempFolder();
-  if (!scratch) return;
-  // The name comes from a typed box: it must name a file in the scratch folder, never a path
-  // out of it, since an earlier file of that name is deleted.
+  if (address.isEmpty() || mUpdwnSH->isRunning() || !mFile.isEmpty()) return;
+  // The name comes from a typed box: it must name a file in the download's folder, never a
+  // path out of it.
   if (!TransferLogic::isPlainFileName(name)) {
     kw::platform().beep();
     kw::platform().message(TransferLogic::unusableNameMessage(name), kw::MsgIcon::Caution);
     return;
   }
-  const QString path = QDir(*scratch).filePath(name);
-  if (QFileInfo::exists(path) && !QFile::remove(path)) {
-    kw::platform().message(QStringLiteral("The earlier download \"%1\" could not be removed.")
-                               .arg(QDir::toNativeSeparators(path)),
+  // Every download is a copy of its own, as every upload is: an earlier download of the same
+  // name may be a program an editor holds or the user saved, so none is removed or written over.
+  QString why;
+  std::optional<QTemporaryDir> own = kw::places::PrivateScratchFolder(QStringLiteral("download-"), &why);
+  if (!own) {
+    kw::platform().message(QStringLiteral("No folder for the download could be made in the scratch folder.\n%1").arg(why),
                            kw::MsgIcon::Caution);
     return;
   }
+  const QString path = own->filePath(name);
   QFile out(path);
   if (!out.open(QIODevice::WriteOnly)) {
     kw::platform().message(QStringLiteral("The file \"%1\" could not be created.\n%2")
@@ -161,6 +166,8 @@ void DwnWin::DownData(const QString& address, const QString& name) {
     return;
   }
   out.close();
+  own->setAutoRemove(false);  // the file becomes an editor's document: it stays
+  mFolder = own->path();
   mFile = path;
   mSite = mSiteCB->currentText();
   mName = name;
@@ -192,7 +199,6 @@ void DwnWin::UpdwnSH_Completed(const kw::ToolResult& result) {
     // program, whose next save would send it back over the site's copy.
     mErrLV->setText(TransferLogic::errorText(code));
     mErrLV->setStyleSheet(QStringLiteral("color: #FF0000;"));
-    QFile::remove(mFile);
     const QString file = mFile;
     readyForNextTry();
     // Too large for a program file: said as every window that opens program files says it.
@@ -209,8 +215,15 @@ void DwnWin::UpdwnSH_Completed(const kw::ToolResult& result) {
   });
 }
 
-void DwnWin::readyForNextTry() {
+void DwnWin::discardDownload() {
+  if (!mFile.isEmpty()) QFile::remove(mFile);
+  if (!mFolder.isEmpty()) QDir().rmdir(mFolder);  // only when empty: it holds nothing else
   mFile.clear();
+  mFolder.clear();
+}
+
+void DwnWin::readyForNextTry() {
+  discardDownload();
   for (QWidget* w : std::initializer_list<QWidget*>{mSiteCB, mNameCB, mTxtBinPM, mCancelPB}) w->setEnabled(true);
   ContEnable();
 }
@@ -221,6 +234,7 @@ void DwnWin::openDownloaded() {
     return;
   }
   kw::FileDispatchPort* files = kw::fileDispatchPort();
+  mHandedOver = true;
   QWidget* opened = files ? files->DoFileOpen(mFile) : nullptr;
   if (auto* editor = qobject_cast<EditWin*>(opened)) {
     editor->mDwnURL = mSite;
@@ -245,6 +259,7 @@ void DwnWin::done(int result) {
     mUpdwnSH->disconnect(this);
     mUpdwnSH->cancel();
     mSizeGuard->stop();
+    if (!mHandedOver) discardDownload();
   }
   QDialog::done(result);
 }

@@ -25,7 +25,8 @@ public:
   explicit DwnWin(QWidget* parent = nullptr);
   ~DwnWin() override;
 
-  // The output file of the running or ended download; empty before.
+  // The output file of the running or ended download, alone in a folder of its own in the
+  // scratch folder; empty before.
   QString mFile;
 
   // ---- Controls
@@ -59,6 +60,8 @@ private:
   void openDownloaded();
   // After a download that opened nothing: the boxes and buttons back for another try.
   void readyForNextTry();
+  // The output file and its folder removed: nothing was fetched, or the user walked away.
+  void discardDownload();
 
   QLabel* mLabel1 = nullptr;
   QLabel* mLabel2 = nullptr;
@@ -73,6 +76,8 @@ private:
   QPushButton* mStartPB = nullptr;
   kw::ToolRunner* mUpdwnSH = nullptr;
   QString mSite, mName;  // what the running download fetches
+  QString mFolder;       // the download's own folder, holding mFile alone
+  bool mHandedOver = false;  // mFile went to the file opener: an editor may hold it now
   bool mClosing = false;
   // Watches the file while the client writes it: an answer whose length the server never told
   // passes the client's size limit, so the window stops it here.

@@ -7,6 +7,7 @@
 #include "formats/MemoryImage.h"
 #include "formats/RAZarLink.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 namespace RAZarLogic {
@@ -182,6 +183,39 @@ QByteArray fileContent(FileKind kind, const QString& address, const QString& bas
       break;
   }
   return {};
+}
+
+OpenedFile readFile(const QString& path, const QString& base0, const QString& base1) {
+  OpenedFile out;
+  const QString name = QFileInfo(path).fileName();
+  const FileTypes1::FileType* type = FileTypes1::matchType(name, openTypes());
+  out.kind = type ? kindOfType(type->Identifier) : FileKind::None;
+  OVFDModule::ProgramBytes read = OVFDModule::ReadProgramFile(path);
+  out.status = read.status;
+  if (!out.status.ok()) return out;
+  const bool programKind = out.kind == FileKind::Memory || out.kind == FileKind::Basic || out.kind == FileKind::WebText;
+  // A ".txt" both text kinds claim holds a link when it starts with a base.
+  if (!programKind || (FileTypes1::matchType(name, QStringLiteral("OVWEBTXTTYPE")) &&
+                       looksLikeLinkText(read.bytes, base0, base1))) {
+    if (programKind) out.kind = FileKind::WebText;
+    out.content = std::move(read.bytes);
+    return out;
+  }
+  const OVFDModule::ProgramText program = OVFDModule::DecodeProgram(read.bytes, path, 0);
+  out.status = program.status;
+  if (!out.status.ok()) return out;
+  if (program.form == OVFDModule::ProgramForm::MemoryImage) {
+    out.kind = FileKind::Memory;
+    out.content = OVFDModule::U16toU8(program.text, true).toUtf8();
+  } else {
+    out.kind = FileKind::Basic;
+    out.content = std::move(read.bytes);
+  }
+  return out;
+}
+
+bool savesInPlace(FileKind kind, const QString& path) {
+  return kind != FileKind::None && OVFDModule::savesInPlace(path, kind == FileKind::Memory);
 }
 
 OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& windowBase,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "charset/RbtModule.h"
+#include "formats/ProgramLoad.h"
 
 #include <QByteArray>
 #include <QList>
@@ -89,6 +90,24 @@ FileKind kindOfSave(const QString& chosenFilter, const QString& fileName);
 // and nothing may be written. A memory image is the 1024-byte image alone, for
 // OVFDModule::WriteMemImage to put into its slot of the file.
 QByteArray fileContent(FileKind kind, const QString& address, const QString& base, QString* refusal = nullptr);
+
+// A file the window opens: the kind it opens as and what openedLink takes of it (the file's
+// bytes; a memory image's program as Unicode text), or why it was refused.
+struct OpenedFile {
+  FileKind kind = FileKind::None;
+  QByteArray content;
+  OVFDModule::LoadStatus status;
+};
+// Reads a file the window opens. A link file (".url", ".webloc") is of its kind by its name; a
+// name of the program kinds (memory image, BASIC text, web text) says nothing of the form: the
+// file is read by what it holds, as the editor's opener reads it (DecodeProgram), so memory
+// images open as the memory image (slot 0) and a text as BASIC text, or as web text when a name
+// web text claims holds a text that starts with a base. A name no kind claims opens as None.
+OpenedFile readFile(const QString& path, const QString& base0, const QString& base1);
+// Whether a Save may write kind over the file at path without asking: the memory image over
+// memory images, every other kind (each a text) over a text, either over a file that is gone
+// (OVFDModule::savesInPlace, the editor's rule).
+bool savesInPlace(FileKind kind, const QString& path);
 
 // A file read back into a link.
 struct OpenedLink {

@@ -523,36 +523,20 @@ void RAZarWin::DoNewRAZar() {
 bool RAZarWin::DoOpenRAZar(const QString& path) {
   if (path.isEmpty()) return false;
   const QFileInfo info(path);
-  const FileTypes1::FileType* type = FileTypes1::matchType(info.fileName(), RAZarLogic::openTypes());
-  FileKind kind = type ? RAZarLogic::kindOfType(type->Identifier) : FileKind::None;
-  QByteArray content;
-  if (kind == FileKind::Memory) {
-    const OVFDModule::ProgramText program = OVFDModule::LoadProgram(info.absoluteFilePath(), 0);
-    if (!program.status.ok()) {
-      kw::platform().message(OVFDModule::refusedMessage(path, program.status), kw::MsgIcon::Caution);
-      return false;
-    }
-    content = OVFDModule::U16toU8(program.text, true).toUtf8();
-  } else {
-    OVFDModule::ProgramBytes file = OVFDModule::ReadProgramFile(info.absoluteFilePath());
-    if (!file.status.ok()) {
-      kw::platform().message(OVFDModule::refusedMessage(path, file.status), kw::MsgIcon::Caution);
-      return false;
-    }
-    content = std::move(file.bytes);
-    // A ".txt" both text kinds claim holds a link when it starts with a base.
-    if (kind == FileKind::Basic && FileTypes1::matchType(info.fileName(), QStringLiteral("OVWEBTXTTYPE")) &&
-        RAZarLogic::looksLikeLinkText(content, base0(), base1()))
-      kind = FileKind::WebText;
+  // What the file holds decides its form, whatever its name: a Save writes that form back.
+  const RAZarLogic::OpenedFile file = RAZarLogic::readFile(info.absoluteFilePath(), base0(), base1());
+  if (!file.status.ok()) {
+    kw::platform().message(OVFDModule::refusedMessage(path, file.status), kw::MsgIcon::Caution);
+    return false;
   }
-  const RAZarLogic::OpenedLink opened = RAZarLogic::openedLink(kind, content, mRAZarURL, base0(), base1());
+  const RAZarLogic::OpenedLink opened = RAZarLogic::openedLink(file.kind, file.content, mRAZarURL, base0(), base1());
   if (!RAZarLogic::pageCanCarry(opened.link)) {
     kw::platform().message(RAZarLogic::tooLongMessage(info.fileName()), kw::MsgIcon::Caution);
     return false;
   }
   // The file becomes the window's only once the page shows its program: until then a save
   // would write whatever the page still holds over it.
-  mPendingOpen = PendingOpen{info.absoluteFilePath(), kind, opened.link, opened.base};
+  mPendingOpen = PendingOpen{info.absoluteFilePath(), file.kind, opened.link, opened.base};
   loadAddress(opened.link);
   loadAddress(opened.link);
   return true;
@@ -587,7 +571,9 @@ void RAZarWin::DoSaveRAZar(bool saveAs) {
   mUrlEF->repaint();
   QString path = mFile;
   FileKind kind = mFileKind;
-  if (mFile.isEmpty() || saveAs) {
+  // The window's file is written again only while it holds the form the save writes: a file
+  // changed since into another form is asked about, as the editor asks.
+  if (mFile.isEmpty() || saveAs || !RAZarLogic::savesInPlace(kind, mFile)) {
     kw::SaveDialogSpec spec;
     spec.suggestedName = QStringLiteral("Untitles");
     spec.filter = FileTypes1::dialogFilter(RAZarLogic::saveTypes());

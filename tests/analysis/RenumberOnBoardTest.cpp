@@ -1,7 +1,9 @@
 // Renumbering judged by the board: each program runs in the real Orvane_App before and after
-// RENUM (keeping label lines as comments and deleting them), and after DENUM then RENUM (in both
-// modes: in label mode the board itself finds the generated labels), and prints the same; or the
-// renumbering is refused with a message and the text comes back unchanged.
+// RENUM (keeping label lines as comments and deleting them, and the command pads' plain form),
+// and after DENUM then RENUM (in both modes: in label mode the board itself finds the generated
+// labels), and prints the same, or stops with the same error; or the renumbering is refused with
+// a message and the text comes back unchanged. A text with unnumbered lines runs as the lines it
+// stands for: numbered in order, its label lines kept.
 #include "analysis/Renumber.h"
 
 #include "analysis/BoardSource.h"
@@ -18,25 +20,14 @@ using namespace RegModule;
 
 namespace {
 
-// What a program prints when typed into the board line by line, as the editor sends it, and run
-// until the board prints end. Each typed line is followed by a "?" whose prompt tells it was
-// taken, so the board's key ring never overflows.
-std::string runOnBoard(const QString& program, const std::string& end = "OK\n") {
-  kwtest::OvProcess board;
-  EXPECT_TRUE(board.readUntil("OK\n"));
-  board.take();
-  for (const QByteArray& line : OVFDModule::U8toASCII(program).split('\n')) {
-    if (line.isEmpty()) continue;
-    board.write(line.toStdString() + "\n?\n");
-    EXPECT_TRUE(board.readUntil("OK\n")) << board.output();
-    board.take();
-  }
-  board.write("RUN\n");
-  EXPECT_TRUE(board.readUntil(end, 10000)) << "no end of the run:\n" << program.toStdString() << board.output();
-  std::string printed = board.take();
-  board.closeInput();
-  board.wait();
-  return printed;
+// What a program prints when typed into the board, as the editor sends it, and run to its end:
+// the lines it printed, and the error report where it stopped with one.
+std::string runOnBoard(const QString& program) {
+  const kwtest::ProgramRun run = kwtest::runProgramOnBoard(OVFDModule::U8toASCII(program).toStdString(), 10000);
+  EXPECT_TRUE(run.ended) << "no end of the run:\n" << program.toStdString();
+  std::string printed;
+  for (const std::string& line : run.printed) printed += line + "\n";
+  return printed + run.report;
 }
 
 QString lines(const char* slashed) {
@@ -55,6 +46,10 @@ TEST(RenumberOnBoard, KeepsWhatTheProgramPrintsOrRefuses) {
     const char* refusal;
     // In DENUM's refusal message where RENUM keeps the program but no generated label can.
     const char* denumRefusal = nullptr;
+    // The numbered lines a text with unnumbered ones stands for; nullptr: the text is numbered.
+    const char* board = nullptr;
+    // The program stops with an error on the board, and must stop so after renumbering too.
+    bool stops = false;
   };
   static constexpr Case cases[] = {
       {"a string holding GOTO 20", "10 PRINT \"GOSUB 20\" / 20 END", 10, 100, nullptr},
@@ -121,12 +116,47 @@ TEST(RenumberOnBoard, KeepsWhatTheProgramPrintsOrRefuses) {
       {"a label jump a generated label would take",
        "10 A=A+1:GOSUB @LV0010:IF A<2 GOTO 10 / 20 END / 30 @LV0010:PRINT A:RETURN", 10, 10, nullptr,
        "line 10 (GOSUB @LV0010) would go to the label line written for line 10"},
+      // The board runs GO TO and GO SUB, in any letter case, with blanks inside the word or none
+      // before the target, as it runs GOTO and GOSUB; so are they followed.
+      {"GO TO and GO SUB", "10 GO TO 30 / 20 PRINT 1 / 25 PRINT 2 / 30 PRINT 3:GO SUB 50:END / 50 PRINT \"S\":RETURN",
+       10, 10, nullptr},
+      {"jump words spelt apart and glued",
+       "10 go  to40 / 20 PRINT 1 / 40 G OSUB 60:gS b 70:IF 1 GO TO 90 / 60 PRINT 6:RETURN / 70 PRINT 7:RETURN / "
+       "80 PRINT 8 / 90 PRINT 9",
+       10, 100, nullptr},
+      {"blanks between a target's digits", "10 GOTO 3 0 / 20 PRINT 1 / 30 PRINT 3", 10, 100, nullptr},
+      // A label ends where the line that catches it ends it; what follows is an expression, whose
+      // value moves with the numbers.
+      {"a label jump going on as an expression", "10 GOSUB @L+0 / 20 PRINT \"BACK\":END / 30 @L / 40 PRINT \"SUB\":RETURN",
+       10, 10, "(GOSUB @L+0) goes to a computed line"},
+      {"an unnumbered label jump going on as an expression",
+       "GOSUB @L+0 / PRINT \"BACK\":END / @L / PRINT \"SUB\":RETURN", 10, 10, "(GOSUB @L+0) goes to a computed line",
+       nullptr, "10 GOSUB @L+0 / 20 PRINT \"BACK\":END / 30 @L / 40 PRINT \"SUB\":RETURN"},
+      // A label that something other than a jump reads keeps its label line.
+      {"a label read by an expression", "A=0 / @L / Z=@L:PRINT \"Z\" / A=A+1:PRINT A / IF A<2 GOTO @L", 10, 10,
+       nullptr, nullptr, "10 A=0 / 20 @L / 30 Z=@L:PRINT \"Z\" / 40 A=A+1:PRINT A / 50 IF A<2 GOTO @L"},
+      {"a label read by an expression, its line running statements",
+       "A=0 / @L:A=A+1 / Z=@L:IF A<3 GOTO @L / PRINT A;\" \";Z>0", 10, 10, nullptr, nullptr,
+       "10 A=0 / 20 @L:A=A+1 / 30 Z=@L:IF A<3 GOTO @L / 40 PRINT A;\" \";Z>0"},
+      // A label comment turned back into a label line: the board runs what follows the line's
+      // first colon, so that stays a comment.
+      {"a label comment with text after the label",
+       "10 GOSUB 30 / 20 END / 30 '@MAIN: the main part / 40 PRINT \"S\":RETURN", 10, 10, nullptr},
+      {"a label comment with a statement after the label", "10 GOSUB 30 / 20 END / 30 '@M:PRINT 9 / 40 PRINT 4:RETURN",
+       10, 10, nullptr},
+      // Every label line, numbered or not, can be the one the board takes for a jump.
+      {"a label jump to a label comment", "10 GOSUB @A / 20 END / 30 '@A / 40 PRINT 4:RETURN", 10, 10, nullptr,
+       "line 10 (GOSUB @A) would go to line 30, which holds the label @A, though it names no line now", nullptr, true},
+      {"a numbered label line catching a jump", "10 GOSUB @LV0010 / 20 END / 134 @L:C=C+1 / @LV0010:PRINT \"X\":RETURN",
+       10, 10, nullptr, nullptr, "10 GOSUB @LV0010 / 20 END / 30 @L:C=C+1 / 40 @LV0010:PRINT \"X\":RETURN", true},
+      {"a label jump stopping at a label line running statements", "GOTO @LOOP / @L:PRINT 1 / @LOOP:PRINT 2", 10, 10,
+       nullptr, nullptr, "10 GOTO @LOOP / 20 @L:PRINT 1 / 30 @LOOP:PRINT 2", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString program = lines(c.program);
-    const std::string before = runOnBoard(program);
-    ASSERT_EQ(before.find("error"), std::string::npos) << "the program itself fails:\n" << before;
+    const std::string before = runOnBoard(c.board ? lines(c.board) : program);
+    ASSERT_EQ(before.find("error") != std::string::npos, c.stops) << "the program itself runs otherwise:\n" << before;
     const auto judge = [&](const char* path, const QString& input, const RenumResult& result, const char* refusal) {
       SCOPED_TRACE(path);
       if (result.status != RenumStatus::Ok || refusal) {
@@ -141,6 +171,8 @@ TEST(RenumberOnBoard, KeepsWhatTheProgramPrintsOrRefuses) {
     for (const bool deleteLabels : {true, false})
       judge(deleteLabels ? "RENUM deleting labels" : "RENUM keeping labels", program,
             renumber(program, {false, c.step, c.start, 1, deleteLabels}), c.refusal);
+    // The command pads' form follows numbers only; it may refuse what it cannot follow.
+    if (!c.board) judge("plain RENUM", program, renumberPlain(program, c.step), nullptr);
     const RenumResult denumbered = removeLineNumbers(program);
     if (denumbered.status != RenumStatus::Ok || c.denumRefusal) {
       EXPECT_TRUE(c.refusal || c.denumRefusal)
@@ -188,6 +220,6 @@ TEST(RenumberOnBoard, LabelLandingIsTheBoards) {
     if (const std::optional<qsizetype> lands = index.landing(jump))
       expected = sameLabel(jump, definedLabel(texts[*lands])) ? std::to_string(20 + 10 * *lands) + "\n"
                                                                 : "Syntax error in 10";
-    runOnBoard(program, expected);
+    EXPECT_NE(runOnBoard(program).find(expected), std::string::npos) << expected;
   }
 }

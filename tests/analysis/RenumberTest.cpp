@@ -46,6 +46,12 @@ TEST(Renumber, FullFormTable) {
       {"10 IF A GOTO 20 ELSE GOTO 30:X / 20 A / 30 B", false, 10, 100, 1, false,
        "100 IF A GOTO 110 ELSE GOTO 120:X / 110 A / 120 B"},
       {"10 GOTO20:GOSUB 30 / 20 A / 30 B", false, 10, 100, 1, false, "100 GOTO110:GOSUB 120 / 110 A / 120 B"},
+      // Jump words as the board reads them: blanks inside, any letter case; a number with blanks
+      // between its digits is one number.
+      {"10 GO TO 30 / 20 G SB 10:go  sub10 / 30 IF 1 Go To 20", false, 10, 100, 1, false,
+       "100 GO TO 120 / 110 G SB 100:go  sub100 / 120 IF 1 Go To 110"},
+      {"10 GOTO 2 0 / 20 A", false, 10, 100, 1, false, "100 GOTO 110 / 110 A"},
+      {"10 PRINT \"GO TO 10\":REM GO SUB 10", false, 10, 100, 1, false, "100 PRINT \"GO TO 10\":REM GO SUB 10"},
       {"@LOOP / PRINT 1 / GOTO @LOOP", true, 10, 10, 1, false, "10 @LOOP / 20 PRINT 1 / 30 GOTO @LOOP"},
       {"@LOOP / PRINT 1 / GOTO @LOOP", false, 10, 10, 1, false, "10 '@LOOP / 20 PRINT 1 / 30 GOTO 10"},
       {"10 '@LOOP / 20 PRINT 1 / 30 GOTO 10", false, 10, 100, 1, false, "100 '@LOOP / 110 PRINT 1 / 120 GOTO 100"},
@@ -73,6 +79,23 @@ TEST(Renumber, FullFormTable) {
       // Labels are told apart by letter case, as the board tells them.
       {"@a / @A / GOTO @A", false, 10, 10, 1, false, "10 '@a / 20 '@A / 30 GOTO 20"},
       {"@a:A=1 / @A:A=2 / GOTO @A", false, 10, 10, 1, true, "10 A=1 / 20 A=2 / 30 GOTO 20"},
+      // A label that something other than a jump reads keeps its label line, deleting labels or
+      // not; jumps to it still become numbers.
+      {"A=0 / @L / Z=@L:GOTO @L", false, 10, 10, 1, true, "10 A=0 / 20 @L / 30 Z=@L:GOTO 20"},
+      {"A=0 / @L / Z=@L:GOTO @L", false, 10, 10, 1, false, "10 A=0 / 20 @L / 30 Z=@L:GOTO 20"},
+      {"@L:A=1 / PRINT @L;\"@M\" / @M", false, 10, 10, 1, true, "10 @L:A=1 / 20 PRINT @L;\"@M\""},
+      {"@L / @LOOP / Z=@LOOP+1", false, 10, 10, 1, true, "10 @L / 20 Z=@LOOP+1"},
+      // A label comment is no label line to the board: a jump to its label goes nowhere, and so it
+      // stays.
+      {"10 GOSUB @A / 20 '@A / 30 RETURN", false, 10, 100, 1, false, "100 GOSUB @A / 110 '@A / 120 RETURN"},
+      // A jump that stops on the board where it finds a label line with the start of its label
+      // stays as written while that line keeps its label: a numbered label line, or one that runs
+      // statements.
+      {"10 GOSUB @LV0010 / 134 @L:C=C+1 / @LV0010:RETURN", false, 10, 10, 1, true,
+       "10 GOSUB @LV0010 / 20 @L:C=C+1 / 30 RETURN"},
+      {"GOTO @LOOP / @L:A=1 / @LOOP:PRINT 1", false, 10, 10, 1, false, "10 GOTO @LOOP / 20 @L:A=1 / 30 @LOOP:PRINT 1"},
+      // A numbered label line stays as it is, and a jump the board takes to it stays as written.
+      {"10 GOTO @L / 20 @L:PRINT 1 / @L:PRINT 2", false, 10, 10, 1, false, "10 GOTO @L / 20 @L:PRINT 1 / 30 @L:PRINT 2"},
       // Targets that name no line of the program stay as written.
       {"10 GOTO 0 / 20 GOTO 40000", false, 10, 100, 1, false, "100 GOTO 0 / 110 GOTO 40000"},
       {"10 GOTO 99", false, 10, 100, 1, false, "100 GOTO 99"},
@@ -132,7 +155,7 @@ TEST(Renumber, RefusesWhatWouldChangeTheProgram) {
       {"computed target", "10 A=1 / 20 GOSUB 100+A*10 / 30 END / 100 A / 110 B", 20, 10, "line 20 (GOSUB 100+A*10)"},
       {"variable target", "10 GOTO A", 10, 10, "line 10 (GOTO A)"},
       {"target list", "10 GOTO 20,30 / 20 A / 30 B", 10, 100, "line 10 (GOTO 20,30)"},
-      {"digits with a blank", "10 GOTO 2 0 / 20 A", 10, 100, "line 10 (GOTO 2 0)"},
+      {"a variable after a number", "10 GOTO 2 A / 20 A", 10, 100, "line 10 (GOTO 2 A)"},
       {"unsorted", "20 PRINT A / 10 A=5", 10, 10, "Line 10 (text line 2) stands after line 20"},
       {"numbered twice", "10 PRINT 1 / 10 PRINT 2", 10, 10, "Line 10 is numbered twice (text lines 1 and 2)"},
       {"line 0", "0 PRINT 1 / 10 A", 10, 10, "Line 0 (text line 1) is outside 1-32767"},
@@ -144,6 +167,9 @@ TEST(Renumber, RefusesWhatWouldChangeTheProgram) {
       // The board takes the first label line whose label begins the jump's, and stops on the rest.
       {"a shorter label first", "GOTO @LOOP / @L / @LOOP:PRINT 1", 10, 10,
        "(GOTO @LOOP) stops on the board: it goes to the label @L,"},
+      {"a label jump going on as an expression", "GOSUB @L+0 / @L / RETURN", 10, 10,
+       "(GOSUB @L+0) goes to a computed line"},
+      {"a GO SUB to a computed line", "10 GO SUB 100+A", 10, 10, "line 10 (GO SUB 100+A) goes to a computed line"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,6 +264,14 @@ TEST(LineNumberRemoval, Table) {
       {"10 GOTO 1000 / 1000 GOTO 12345 / 12345 END", "GOTO @LV1000 / @LV1000 / GOTO @LV12345 / @LV12345 / END"},
       // A label line already there that no jump reaches first stays, beside the one written.
       {"10 A / 20 @LV0010 / 30 GOTO 10", "@LV0010 / A / @LV0010 / GOTO @LV0010"},
+      {"10 GO TO 20 / 20 go sub 10", "@LV0010 / GO TO @LV0020 / @LV0020 / go sub @LV0010"},
+      // A label comment becomes a label line only as far as the board reads one: what follows its
+      // first colon stays a comment.
+      {"10 GOSUB 30 / 20 END / 30 '@MAIN: the main part / 40 RETURN",
+       "GOSUB @LV0030 / END / @LV0030 / @MAIN:' the main part / RETURN"},
+      {"10 '@M:PRINT 9 / 20 GOTO 10", "@LV0010 / @M:'PRINT 9 / GOTO @LV0010"},
+      {"10 '@M:' a note / 20 '@N: / 30 '@O the top:REM / 40 END",
+       "@M:' a note / @N: / @O the top:REM / END"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -259,6 +293,9 @@ TEST(LineNumberRemoval, RefusesWhatNoLabelCanKeep) {
        "line 30 (GOTO 30) would go to line 10, which holds the label @LV0030, not to line 30"},
       {"a label it begins with", "10 @LV / 20 A / 30 GOTO 20",
        "line 30 (GOTO 20) would go to line 10, whose label @LV the board takes for the start of @LV0020"},
+      {"a label read that a written label line would take", "10 Z=@LV0030 / 20 GOTO 30 / 30 PRINT 1 / 40 @LV0030",
+       "the label @LV0030 read in line 10 would be found at the label line written for line 30, not at line 40"},
+      {"a label jump going on as an expression", "10 GOSUB @L+0 / 20 @L", "line 10 (GOSUB @L+0) goes to a computed line"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

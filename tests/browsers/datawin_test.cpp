@@ -412,8 +412,17 @@ TEST_F(StackTest, AProgramThatCannotBeStackedLeavesTheOldFileAndNamesItself) {
   put("good.TXT", "10 END\n");
   put("range.TXT", "70000 X\n");
   put("zero.TXT", QByteArray("10 ?\"A\0\n", 8));
+  put("dup.TXT", "10 A\n10 REM DUP\n");
   folder("out");
-  for (const char* bad : {"range.TXT", "zero.TXT"}) {
+  const struct {
+    const char* bad;
+    const char* named;  // where the message points
+  } cases[] = {
+      {"range.TXT", "line 1 of the text"},
+      {"zero.TXT", "line 1 of the text"},
+      {"dup.TXT", "line 2 of the text has the line number 10, as line 1 of the text has"},
+  };
+  for (const auto& [bad, named] : cases) {
     SCOPED_TRACE(bad);
     put("out/Stack.bin", "old");
     services.clear();
@@ -425,7 +434,7 @@ TEST_F(StackTest, AProgramThatCannotBeStackedLeavesTheOldFileAndNamesItself) {
     EXPECT_EQ(read(destination()), QByteArray("old"));
     ASSERT_EQ(services.messages().size(), 1);
     EXPECT_TRUE(services.messages().first().contains(QString::fromLatin1(bad)));
-    EXPECT_TRUE(services.messages().first().contains(QStringLiteral("line 1 of the text")))
+    EXPECT_TRUE(services.messages().first().contains(QString::fromLatin1(named)))
         << services.messages().first().toStdString();
     EXPECT_TRUE(dispatcher.opened.isEmpty());
     delete w;

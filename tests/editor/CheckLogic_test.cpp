@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using CheckModule::CheckFinding;
 
 namespace CheckModule {
@@ -93,9 +95,29 @@ TEST(StaticCheck, FindingsByCase) {
        {{W, QStringLiteral("1行目"), QStringLiteral("LED に負の値が指定されています"), 0, 17}}},
       {"FOR and NEXT in strings and comments", QStringLiteral("10 PRINT \"FOR\":REM NEXT\n20 ' FOR"), {}},
       {"LED in a string", QStringLiteral("10 PRINT \"LED -1\""), {}},
-      {"FOR and NEXT counted by word",
-       QStringLiteral("10 FOR I=1 TO 2\n20 FOR J=1 TO 2\n30 NEXT\n40 FORMAT\n50 NEXTX"),
-       {{W, "-", QStringLiteral("FOR (2) と NEXT (1) の数が一致していません"), 0, 0}}},
+      // FOR and NEXT are counted where the board reads them as statements: FORMAT is FOR M... and
+      // NEXTX is NEXT with an X after it, glued words are words, and a variable F is no FOR.
+      {"FOR and NEXT counted as the board reads them",
+       QStringLiteral("10 FOR I=1 TO 2\n20 FOR J=1 TO 2\n30 NEXT\n40 FORMAT\n50 NEXTX\n60 F=1"),
+       {{W, "-", QStringLiteral("FOR (3) と NEXT (2) の数が一致していません"), 0, 0}}},
+      {"FOR and NEXT glued", QStringLiteral("10 FORI=1TO2:NEXT:IF 1 FOR J=1 TO 2\n20 next"), {}},
+      {"LED glued to its value", QStringLiteral("10 LED-1"),
+       {{W, QStringLiteral("1行目"), QStringLiteral("LED に負の値が指定されています"), 0, 8}}},
+      // Jump words as the board reads them: blanks inside, any letter case, glued to the target.
+      {"GO SUB to a missing line", QStringLiteral("10 PRINT 1\n40 GO SUB 99"),
+       {{E, QStringLiteral("2行目"), QStringLiteral("ジャンプ先 99 が見つかりません"), 11, 12}}},
+      {"jump words spelt apart and glued", QStringLiteral("10 go to20:G OSUB 30\n20 gS b 40:IF 1 GO TO50 ELSE GOTO 10"),
+       {{E, QStringLiteral("1行目"), QStringLiteral("ジャンプ先 30 が見つかりません"), 0, 20},
+        {E, QStringLiteral("2行目"), QStringLiteral("ジャンプ先 40 が見つかりません"), 21, 36},
+        {E, QStringLiteral("2行目"), QStringLiteral("ジャンプ先 50 が見つかりません"), 21, 36}}},
+      // A label read ends where the label of the line that catches it ends: what follows it is an
+      // expression, which is not checked, or stops the jump.
+      {"a label jump going on as an expression", QStringLiteral("10 GOSUB @L+0\n20 END\n30 @L:RETURN"), {}},
+      {"a label jump with a value after the label", QStringLiteral("10 GOTO @L X\n20 @L"),
+       {{E, QStringLiteral("1行目"),
+         QStringLiteral("ジャンプ先ラベル @L X の始まりと同じラベルが先の行にあり、そこで Syntax error になります"), 0, 12}}},
+      {"a label jump going on as an expression to no label", QStringLiteral("10 GOSUB @L+0\n20 @M"),
+       {{E, QStringLiteral("1行目"), QStringLiteral("ジャンプ先ラベル @L+0 が見つかりません"), 0, 13}}},
       {"line start after a blank line", QStringLiteral("10 A=1\n\n20 B=("),
        {{E, QStringLiteral("3行目"), QStringLiteral("括弧 () の対応が一致していません"), 8, 6}}},
       {"over 200 bytes", longLine,
@@ -173,6 +195,113 @@ TEST(StaticCheckOnBoard, ProgramsThatRunGetNoFinding) {
     const CheckModule::StaticCheckResult r = CheckModule::StaticCheck(program);
     EXPECT_EQ(r.findings, QList<CheckFinding>{});
   }
+}
+
+// The static check and the simulator's check run judged together by the board, on programs whose
+// jumps are spelt as the board reads them: where the run stops at a jump to no line, the static
+// check names the jump (the check run only ever reports "Syntax error"); where it stops with
+// "Syntax error", the check run names the line; a program that runs to its end gets no finding
+// from either.
+TEST(StaticCheckOnBoard, JumpsReadAsTheBoardReadsThem) {
+  const struct {
+    const char* name;
+    const char* program;  // lines with " / " between them
+    const char* report;   // how the run ends ("" at its end)
+    const char* finding;  // the static check's one finding ("" none)
+    const char* device;   // the check run's ERR lines
+  } cases[] = {
+      {"GO SUB to a missing line", "10 PRINT 1 / 40 GO SUB 99", "Line error in 40", "ジャンプ先 99 が見つかりません", ""},
+      {"go to glued to a missing line", "10 go to99", "Line error in 10", "ジャンプ先 99 が見つかりません", ""},
+      {"GO SUB and GO TO to lines", "10 GO SUB 30:G O TO 40 / 20 END / 30 PRINT 3:RETURN / 40 PRINT 4", "", "", ""},
+      {"GOSUB @L+0", "10 GOSUB @L+0 / 20 PRINT \"BACK\":END / 30 @L / 40 PRINT \"SUB\":RETURN", "", "", ""},
+      {"GO SUB @L + 0", "10 GO SUB @L + 0 / 20 END / 30 @L:PRINT 3:RETURN", "", "", ""},
+      {"a label jump with a value after the label", "10 GOTO @L X / 20 @L", "Syntax error in 10",
+       "ジャンプ先ラベル @L X の始まりと同じラベルが先の行にあり、そこで Syntax error になります", "ERR:10:Syntax error\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString program = QString::fromUtf8(c.program).replace(QStringLiteral(" / "), QStringLiteral("\n"));
+    const std::string bytes = OVFDModule::U8toASCII(program).toStdString();
+    QTemporaryDir home;
+    kwtest::BoardSession board(home.path().toStdString());
+    ASSERT_TRUE(board.started());
+    board.type(bytes);
+    const std::string run = board.run();
+    if (*c.report) {
+      EXPECT_NE(run.find(c.report), std::string::npos) << run;
+    } else {
+      EXPECT_EQ(run.find(" in "), std::string::npos) << run;
+    }
+    QStringList findings;
+    for (const CheckFinding& f : CheckModule::StaticCheck(program).findings) findings << f.message;
+    EXPECT_EQ(findings, *c.finding ? QStringList{QString::fromUtf8(c.finding)} : QStringList{});
+    kwtest::OvProcess check({"--check"}, {"HOME=" + home.path().toStdString()});
+    check.write(bytes + "\n");
+    check.closeInput();
+    EXPECT_TRUE(check.readToEnd());
+    const CheckModule::SimCheckReport report = CheckModule::parseCheckOutput(QByteArray::fromStdString(check.take()));
+    std::string device;
+    for (const CheckModule::SimCheckReport::Err& e : report.errors)
+      device += "ERR:" + std::to_string(e.line) + ":" + e.message.toStdString() + "\n";
+    EXPECT_EQ(device, c.device);
+    EXPECT_TRUE(report.done);
+  }
+}
+
+// Generated programs judged by the board: every statement is reached (calls only, no branch), the
+// subroutines are called by number or label in the spellings the board takes (GO SUB, G SB, glued,
+// a label an operator goes on from, blanks between a number's digits), and at most one call goes
+// wrong: to no line, to no label, or to a label a shorter one before it catches. Where the run
+// stops at it, the static check names that line, and only it; a program that runs to its end gets
+// no finding.
+TEST(StaticCheckOnBoard, GeneratedCalls) {
+  std::mt19937 rng(72);
+  const auto pick = [&rng](int n) { return int(rng() % uint32_t(n)); };
+  static const char* const words[] = {"GOSUB ", "GO SUB ", "g o sub", "GSB ", "G SB", "gosub"};
+  static const char* const labels[] = {"@SUB", "@Sub2", "@S_3", "@\xb1\xb2"};
+  int clean = 0, stopped = 0;
+  for (int run = 0; run < 24; ++run) {
+    const int lines = 2 + pick(5);
+    const int faultAt = run % 2 ? pick(lines) : -1;
+    std::string program;
+    for (int n = 0; n < lines; ++n) {
+      std::string text = std::to_string(10 * (n + 1)) + " PRINT " + std::to_string(n);
+      const int sub = pick(4);
+      std::string target;
+      switch (n == faultAt ? 4 + pick(3) : pick(4)) {
+        case 0: target = std::to_string(900 + 10 * sub); break;
+        case 1: target = std::string(labels[sub]); break;
+        case 2: target = std::string(labels[sub]) + (pick(2) ? "+0" : " - 0"); break;
+        case 3: target = "9 " + std::to_string(sub) + " 0"; break;  // blanks between the digits: 900 + 10 sub
+        case 4: target = "950"; break;                       // no such line
+        case 5: target = "@NONE"; break;                     // no such label
+        default: target = "@SUBWAY"; break;                  // @SUB catches it, WAY is left over
+      }
+      if (pick(3)) text += ":" + std::string(words[pick(6)]) + target;
+      else if (n == faultAt) text += ":" + std::string(words[pick(6)]) + target;
+      program += text + "\n";
+    }
+    program += "800 END\n";
+    for (int i = 0; i < 4; ++i)
+      program += std::to_string(900 + 10 * i) + " " + labels[i] + ":PRINT \"S" + std::to_string(i) + "\":RETURN\n";
+    SCOPED_TRACE(program);
+    const QString text = OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(QByteArray::fromStdString(program), true), true);
+    const kwtest::ProgramRun board = kwtest::runProgramOnBoard(program, 5000);
+    ASSERT_TRUE(board.ended);
+    QStringList named;
+    for (const CheckFinding& f : CheckModule::StaticCheck(text).findings) named << f.line;
+    if (board.errorLine.empty()) {
+      EXPECT_EQ(named, QStringList{});
+      ++clean;
+    } else {
+      // Line n is editor line n / 10.
+      EXPECT_EQ(named, QStringList{QString::number(std::stoi(board.errorLine) / 10) + QStringLiteral("行目")})
+          << board.report;
+      ++stopped;
+    }
+  }
+  EXPECT_EQ(clean, 12);
+  EXPECT_EQ(stopped, 12);
 }
 
 TEST(CheckNumbers, LineNumberReading) {

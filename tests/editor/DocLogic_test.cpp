@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace DocLogic;
 
 namespace {
@@ -190,6 +192,46 @@ TEST(DocStack, Rows) {
     EXPECT_EQ(stackRows(highestSlot(c.length), c.request, &h), c.rows) << c.length;
     EXPECT_EQ(h, c.highest) << c.length;
   }
+}
+
+// The popup lists the slots of the document's file as the loader reads it, and a save writes
+// the slot the popup then shows: slot k of a file of memory images; slot 0 of anything else, which
+// the memory form makes the image alone and a text form a text; an export changes no slot.
+TEST(DocStack, TheSlotsListedAndWrittenFollowWhatTheFileHolds) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray image = OVFDModule::ConvertBasicToMem("10 A").bytes;
+  const struct {
+    const char* what;
+    const char* name;
+    std::optional<QByteArray> bytes;  // none: no such file
+    qint64 listed;
+    bool images;
+  } cases[] = {
+      {"three images named as a text", "st.TXT", image + image + image, 2, true},
+      {"one image", "one.bin", image, 0, true},
+      {"a text named as images", "t.bin", QByteArray(3000, 'A'), 0, false},
+      {"an empty file", "e.bin", QByteArray(), 0, false},
+      {"2500 bytes, no images", "f.bin", QByteArray(2500, char(0xFF)), 0, false},
+      {"no file yet", "new.bin", std::nullopt, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    if (c.bytes) {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(*c.bytes);
+    }
+    EXPECT_EQ(listedSlots(path), c.listed);
+    for (const qint64 k : {0, 2, 5}) {
+      EXPECT_EQ(slotWritten(kMemoryRow, path, k), c.images ? k : 0) << k;
+      for (int row = 0; row < kMemoryRow; ++row) EXPECT_EQ(slotWritten(row, path, k), 0) << "a text holds one program";
+      EXPECT_EQ(slotWritten(kHtmlRow, path, k), k) << "an export writes no slot";
+    }
+  }
+  EXPECT_EQ(listedSlots(QString()), 0);
+  EXPECT_EQ(slotWritten(kMemoryRow, QString(), 3), 0);
 }
 
 namespace {

@@ -659,6 +659,125 @@ TEST_F(EditDocsTest, ASaveOverAMemoryStackKeepsEverySlotUnlessTheUserChoseANewFi
   }
 }
 
+// The slot a Memory save writes is the slot the popup shows, and the popup lists the slots of
+// the file the document has now: a program of slot 2 of a stack that moves to a new file, by
+// Save As or by a text save and then a Memory save, is that file's slot 0, and so are its later
+// saves. Judged by reopening the files.
+TEST_F(EditDocsTest, TheSlotWrittenIsTheSlotThePopupShows) {
+  const QByteArray stack = OVFDModule::ConvertBasicToMem("10 PRINT \"SLOT 2\"").bytes +
+                           OVFDModule::ConvertBasicToMem("10 PRINT \"SLOT 1\"").bytes +
+                           OVFDModule::ConvertBasicToMem("10 PRINT \"SLOT 0\"").bytes;
+  const auto opensAs = [](const QString& file, qint64 slot) {
+    return OVFDModule::U16toU8(OVFDModule::LoadProgram(file, slot).text, true);
+  };
+  const auto rows = [](EditWin* e) {
+    QStringList out;
+    for (int i = 0; i < e->StackPM()->count(); ++i) out << e->StackPM()->itemText(i);
+    return out;
+  };
+  enum class Path { SaveAsMemory, TextThenMemory, TextThenMemoryAsSaveAs };
+  const struct {
+    const char* name;
+    Path path;
+  } cases[] = {
+      {"Save As to a new Memory file", Path::SaveAsMemory},
+      {"a text save, then a Memory save", Path::TextThenMemory},
+      {"a text save, then a Memory Save As", Path::TextThenMemoryAsSaveAs},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = path(QStringLiteral("slots%1").arg(++n));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString st = QDir(folder).filePath(QStringLiteral("st.bin"));
+    write(st, stack);
+    EditWin* e = openFile(st);
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->SaveTypePU()->currentIndex(), DocLogic::kMemoryRow);
+    e->StackPM()->setCurrentIndex(2);
+    ASSERT_EQ(e->mProgNum, 2);
+    ASSERT_EQ(e->listingText(), QStringLiteral("10 PRINT \"SLOT 2\"\n"));
+    EditDocs* docs = EditDocs::of(*e);
+    const QString target = QDir(folder).filePath(QStringLiteral("new2.bin"));
+    if (c.path == Path::SaveAsMemory) {
+      services->fake.saveAnswers = {target};
+      ASSERT_EQ(docs->DoSaveAs(), SaveOutcome::Saved);
+    } else {
+      e->SaveTypePU()->setCurrentIndex(3);
+      services->fake.saveAnswers = {QDir(folder).filePath(QStringLiteral("y.TXT"))};
+      ASSERT_EQ(docs->DoSave(), SaveOutcome::Saved);
+      e->SaveTypePU()->setCurrentIndex(DocLogic::kMemoryRow);
+      EXPECT_EQ(rows(e), (QStringList{"0", "", "Append", "Insert"})) << "a text holds one program";
+      EXPECT_EQ(e->StackPM()->currentText(), QStringLiteral("0"));
+      services->fake.saveAnswers = {target};
+      ASSERT_EQ(c.path == Path::TextThenMemory ? docs->DoSave() : docs->DoSaveAs(), SaveOutcome::Saved);
+    }
+    ASSERT_EQ(e->mFile, QFileInfo(target).absoluteFilePath());
+    for (const char* more : {"30 STOP\n", "40 END\n"}) {
+      SCOPED_TRACE(more);
+      e->setListingText(e->listingText() + QString::fromLatin1(more));
+      ASSERT_EQ(docs->DoSave(), SaveOutcome::Saved);
+      EXPECT_EQ(QFileInfo(target).size(), 1024) << "one program, in slot 0";
+      EXPECT_EQ(opensAs(target, 0), e->listingText()) << "what Open and LOAD 0 show";
+      EXPECT_EQ(e->mProgNum, 0);
+      EXPECT_EQ(e->StackPM()->currentText(), QStringLiteral("0")) << "the popup shows the slot written";
+      EXPECT_EQ(rows(e), (QStringList{"0", "", "Append", "Insert"}));
+    }
+    EXPECT_EQ(readAll(st), stack) << "the stack keeps its slots";
+    EXPECT_TRUE(services->fake.messages().isEmpty()) << services->fake.messages().join(u'|').toStdString();
+    services->fake.clear();
+    closeAll();
+  }
+}
+
+// A slot appended and not written yet is the slot the next save writes, and the popup shows it
+// until then: leaving the Memory form and choosing it again writes it before slot 0 comes back.
+TEST_F(EditDocsTest, AnAppendedSlotIsWrittenBeforeTheMemoryFormStartsAtSlotZero) {
+  const QString p = path(QStringLiteral("one.bin"));
+  write(p, OVFDModule::ConvertBasicToMem("10 PRINT \"SLOT 0\"").bytes);
+  EditWin* e = openFile(p);
+  ASSERT_NE(e, nullptr);
+  e->StackPM()->setCurrentIndex(e->StackPM()->findText(QStringLiteral("Append")));
+  ASSERT_EQ(e->mProgNum, 1);
+  EXPECT_EQ(e->StackPM()->currentText(), QStringLiteral("1"));
+  e->setListingText(QStringLiteral("10 PRINT \"APPENDED\"\n"));
+  e->SaveTypePU()->setCurrentIndex(3);
+  e->SaveTypePU()->setCurrentIndex(DocLogic::kMemoryRow);
+  EXPECT_EQ(e->mProgNum, 0);
+  EXPECT_EQ(e->StackPM()->currentText(), QStringLiteral("0"));
+  EXPECT_EQ(e->listingText(), QStringLiteral("10 PRINT \"SLOT 0\"\n"));
+  EXPECT_EQ(QFileInfo(p).size(), 2048);
+  EXPECT_EQ(OVFDModule::U16toU8(OVFDModule::LoadProgram(p, 1).text, true), QStringLiteral("10 PRINT \"APPENDED\"\n"));
+}
+
+// Two lines of one number: the Memory save refuses before writing and names the number, as it
+// refuses a bare number; the editor keeps its text unsaved.
+TEST_F(EditDocsTest, AMemorySaveOfTwoLinesOfOneNumberIsRefused) {
+  const QString p = path(QStringLiteral("dup.bin"));
+  const QByteArray before = OVFDModule::ConvertBasicToMem("10 PRINT 1").bytes;
+  write(p, before);
+  EditWin* e = openFile(p);
+  ASSERT_NE(e, nullptr);
+  for (const char* added : {"10 REM DUP\n", "20\n"}) {
+    SCOPED_TRACE(added);
+    services->fake.clear();
+    e->setListingText(QStringLiteral("10 PRINT 1\n") + QString::fromLatin1(added));
+    editortest::fire(e->CheckDataTimer());
+    EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Failed);
+    EXPECT_EQ(readAll(p), before) << "nothing written";
+    EXPECT_TRUE(e->mDirty);
+    ASSERT_EQ(services->fake.messages().size(), 1);
+    EXPECT_TRUE(services->fake.messages().front().contains(QStringLiteral("line 2 of the text")))
+        << services->fake.messages().front().toStdString();
+  }
+  EXPECT_TRUE(services->fake.messages().front().contains(QStringLiteral("number but no text")));
+  services->fake.clear();
+  e->setListingText(QStringLiteral("10 PRINT 1\n10 REM DUP\n"));
+  EditDocs::of(*e)->DoSave();
+  ASSERT_EQ(services->fake.messages().size(), 1);
+  EXPECT_TRUE(services->fake.messages().front().contains(QStringLiteral("line number 10")));
+}
+
 TEST_F(EditDocsTest, SaveAsSuggestsNameWithWindowNumber) {
   EditWin* e = editor(1, QStringLiteral("10 A"));
   e->mFile = path(QStringLiteral("prog.TXT"));

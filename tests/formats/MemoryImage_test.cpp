@@ -135,15 +135,49 @@ const QList<TypedProgram>& typedPrograms() {
   const QByteArray a254(254, 'A');
   static const QList<TypedProgram> cases = {
       {"descending", "20 PRINT 2\n10 PRINT 1", "10 PRINT 1\n20 PRINT 2\n"},
-      {"same number twice", "10 A\n10 B", "10 B\n"},
-      {"mixed, one replaced", "30 C\n10 A\n20 B\n10 D\n", "10 D\n20 B\n30 C\n"},
       {"whole range", "32767 Z\n1 A\n", "1 A\n32767 Z\n"},
-      // A replaced line gives its bytes back: the last line shrinks a full image.
-      {"replacing in a full image",
-       "1 " + a254 + "\n2 " + a254 + "\n3 " + a254 + "\n4 " + QByteArray(246, 'B') + "\n4 C\n",
+      {"a full image", "1 " + a254 + "\n2 " + a254 + "\n3 " + a254 + "\n4 C\n",
        "1 " + a254 + "\n2 " + a254 + "\n3 " + a254 + "\n4 C\n"},
   };
   return cases;
+}
+
+// Two lines of one number in a program text are two lines the user wrote: an image holds one of
+// them, so the program is refused, naming the number and both lines, instead of keeping the last
+// without a word. A bare number is no line, so it stands beside a line of its number as before.
+TEST(MemoryImage, TwoLinesOfOneNumberAreRefusedNamingTheNumber) {
+  const QByteArray a254(254, 'A');
+  const struct {
+    const char* name;
+    QByteArray text;
+    int line, earlier;
+    int number;
+  } cases[] = {
+      {"same number twice", "10 A\n10 REM DUP", 2, 1, 10},
+      {"apart, out of order", "30 C\n10 A\n20 B\n10 D\n", 4, 2, 10},
+      {"spelt differently", "20 X\n 0020 Y\n", 2, 1, 20},
+      {"the same line twice", "5 END\n5 END\n", 2, 1, 5},
+      {"in a full image", "1 " + a254 + "\n2 " + a254 + "\n3 " + a254 + "\n4 " + QByteArray(246, 'B') + "\n4 C\n", 5, 4, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto image = ConvertBasicToMem(c.text);
+    EXPECT_FALSE(image.status.ok());
+    EXPECT_FALSE(image.status.lostLines().ok()) << "a line of the program would be lost";
+    ASSERT_EQ(image.status.problems.size(), 1);
+    EXPECT_EQ(image.status.problems[0].reason, Reason::DuplicateNumber);
+    EXPECT_EQ(image.status.problems[0].textLine, c.line);
+    EXPECT_EQ(image.status.message(),
+              QStringLiteral("The program cannot be stored as a memory image: line %1 of the text has the line "
+                             "number %2, as line %3 of the text has.")
+                  .arg(c.line)
+                  .arg(c.number)
+                  .arg(c.earlier));
+  }
+  for (const char* text : {"10 A\n10", "10\n10 A", "10 A\n20 B\n"}) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(ConvertBasicToMem(QByteArray(text)).status.lostLines().ok());
+  }
 }
 
 TEST(MemoryImage, LinesAreKeptAsTheBoardsLineEditorKeepsThem) {

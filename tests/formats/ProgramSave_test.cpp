@@ -184,7 +184,9 @@ TEST_F(ProgramSave, MemoryImageThatCannotHoldTheProgramWritesNothing) {
   };
   const Case cases[] = {{"too large", tooLarge, "line 4"},
                         {"line without a number", noNumber, "line 2 "},
-                        {"line without text", QStringLiteral("10 A\n20\n"), "line 2 of the text has a line number but no text"}};
+                        {"line without text", QStringLiteral("10 A\n20\n"), "line 2 of the text has a line number but no text"},
+                        {"two lines of one number", QStringLiteral("10 A\n20 B\n10 REM DUP\n"),
+                         "line 3 of the text has the line number 10, as line 1 of the text has"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fake.clear();

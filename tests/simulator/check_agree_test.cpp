@@ -14,7 +14,8 @@ namespace {
 // loops are bounded, divisions are by constants that are not 0 and array indices are in range.
 // Statements come in the forms a check is easily misled by: IF without THEN before a statement,
 // ELSE, nested IF, INKEY(), variables next to keyword letters, kana and mixed-case labels, jump
-// words in strings and remarks, computed targets.
+// words in strings and remarks, jump words spelt apart, computed targets, labels an expression
+// goes on from.
 class ProgramMaker {
 public:
   explicit ProgramMaker(uint32_t seed) : mRng(seed) {}
@@ -53,7 +54,9 @@ public:
 
   // A statement that runs and goes on to the next.
   std::string simple() {
-    switch (pick(9)) {
+    switch (pick(11)) {
+      case 9: return std::string(pick(2) ? "GO SUB " : "g o sub") + kSubs[pick(kSubCount)] + (pick(2) ? "+0" : " - 0");
+      case 10: return "G SB " + std::to_string(900 + 10 * pick(kSubCount));
       case 0: return target() + "=" + expr();
       case 1: return "[" + std::to_string(pick(102)) + "]=" + expr();
       case 2: return "PRINT " + expr() + (pick(2) ? ";" : "," + expr());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <thread>
 #include <vector>
 
 using kwtest::OvProcess;
@@ -157,6 +159,9 @@ TEST(CheckRun, ErrorsAgreeWithARun) {
       {"labels differing in case", "10 GOTO @ab\n20 @A:END\n30 @ab:PRINT 1\n", ""},
       {"calls to labels differing in case", "10 GOSUB @Sub\n20 END\n30 @SUB:PRINT 1:RETURN\n40 @Sub:PRINT 2:RETURN\n", ""},
       {"a label read up to the line's own", "10 GOTO @AB\n20 @A\n30 @AB\n", "10"},
+      {"a label jump going on as an expression", "10 GOSUB @L+0\n20 PRINT 2:END\n30 @L:PRINT 3:RETURN\n", ""},
+      {"a label jump, an operator after a blank", "10 GO SUB @L + 0\n20 END\n30 @L:RETURN\n", ""},
+      {"GO TO and GO SUB spelt apart", "10 GO SUB 30:G O TO 40\n20 END\n30 PRINT 3:RETURN\n40 go  to 60\n60 END\n", ""},
       {"IF without THEN before an assignment", "10 A=0\n20 IF A=0 B=2\n30 PRINT B\n", ""},
       {"IF without THEN, with ELSE", "10 IF 1 A=2 ELSE A=3\n20 IF 0 B=2 ELSE B=3\n30 PRINT A;B\n", ""},
       {"nested IF without THEN", "10 A=1\n20 IF A>0 IF A<5 B=7\n30 PRINT B\n", ""},
@@ -324,6 +329,24 @@ TEST(DebugRun, EndOfInputEndsARunningProgram) {
     p.closeInput();
     EXPECT_EQ(p.wait(3000), 0);
   }
+}
+
+// More commands wait behind a running loop than a debug run keeps for its next stop: it takes in
+// the rest as well, so the end of its input behind them still ends the process. The limit is
+// only there so that a broken run fails instead of hanging the suite.
+TEST(DebugRun, EndOfInputBehindMoreThanItKeeps) {
+  std::string input = "BRKS\n10 GOTO 10\nCONT\n";
+  input.reserve(size_t(17) << 20);
+  while (input.size() < size_t(17) << 20) input += "STEP\n";
+  OvProcess p({"--debug"}, privateEnv());
+  std::thread writer([&] {
+    p.write(input);
+    p.closeInput();
+  });
+  const int status = p.wait(30000);
+  if (status != 0 && p.pid() > 0) kill(p.pid(), SIGKILL);  // the writer's next write then fails
+  writer.join();
+  EXPECT_EQ(status, 0);
 }
 
 // STOP sent while a program runs is read at the next stop, where it ends the run.

@@ -235,7 +235,10 @@ ProgramRun runProgramOnBoard(const std::string& program, int timeoutMs, const st
   if (!lines.empty() && lines.back() == "OK") lines.pop_back();
   for (const std::string& l : lines) {
     run.errorLine = reportedLine(l);
-    if (!run.errorLine.empty()) break;
+    if (!run.errorLine.empty()) {
+      run.report = l;
+      break;
+    }
     run.printed.push_back(l);
   }
   return run;

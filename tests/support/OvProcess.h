@@ -65,6 +65,7 @@ std::string binDir();
 struct ProgramRun {
   std::vector<std::string> printed;
   std::string errorLine;
+  std::string report;  // the error report itself ("Syntax error in 10"), "" for a clean end
   bool ended = false;
 };
 

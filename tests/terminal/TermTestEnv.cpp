@@ -6,7 +6,9 @@
 #include "charset/RbtModule.h"
 #include "platform/AppGlobals.h"
 #include "platform/SerialLink.h"
+#include "platform/SequenceRunner.h"
 #include "prefs/PreferClass.h"
+#include "support/TestEnv.h"
 
 namespace termtest {
 
@@ -64,6 +66,21 @@ void BoardTermTest::TearDown() {
 kwtest::FakeBoard& TermTest::addBoard() {
   boards.push_back(std::make_unique<kwtest::FakeBoard>());
   return *boards.back();
+}
+
+bool paceUntil(kwtest::VirtualClock& clock, const std::function<bool()>& done, int limitMs) {
+  for (int ms = 0; ms < limitMs; ms += 10) {
+    if (done()) return true;
+    clock.advance(10);
+    kwtest::spin(2);
+  }
+  return done();
+}
+
+void paceToTheEnd(kwtest::VirtualClock& clock) {
+  paceUntil(clock, [] { return !kw::sequenceRunner().busy(); }, 60000);
+  paceUntil(clock, [] { return false; }, 1000);
+  kwtest::spin(200);
 }
 
 QByteArray hex(const char* pairs) {

@@ -121,6 +121,12 @@ protected:
   kwtest::FakeBoard* board = nullptr;  // nullptr on the app's board
 };
 
+// Moves the runner's virtual clock on 10 ms at a time, letting a real board (and servers) read and
+// answer between the steps, until done() holds (at most limitMs of the clock).
+bool paceUntil(kwtest::VirtualClock& clock, const std::function<bool()>& done, int limitMs = 30000);
+// Paces until nothing is left to send, then lets the board answer.
+void paceToTheEnd(kwtest::VirtualClock& clock);
+
 // Bytes written as space-separated hex pairs, for readable expectations: hex("0D 0A").
 QByteArray hex(const char* pairs);
 

@@ -71,22 +71,10 @@ protected:
     BoardTermTest::SetUp();
     core->naviTargetOS = [] { return 1; };
   }
-  // Moves the runner's clock on 10 ms at a time, letting the board read and answer, until done()
-  // holds (at most limitMs of the clock).
   bool paceUntil(const std::function<bool()>& done, int limitMs = 30000) {
-    for (int ms = 0; ms < limitMs; ms += 10) {
-      if (done()) return true;
-      clock->advance(10);
-      kwtest::spin(2);
-    }
-    return done();
+    return termtest::paceUntil(*clock, done, limitMs);
   }
-  // Paces until nothing is left to send, then lets the board answer.
-  void paceToTheEnd() {
-    paceUntil([] { return !kw::sequenceRunner().busy(); }, 60000);
-    paceUntil([] { return false; }, 1000);
-    kwtest::spin(200);
-  }
+  void paceToTheEnd() { termtest::paceToTheEnd(*clock); }
   bool wireHas(const QByteArray& bytes) const { return app->wire().contains(bytes); }
   // A program typed straight to the board, stored as slot 3 when asked.
   void boardProgram(const QByteArray& lines) {

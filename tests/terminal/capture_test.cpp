@@ -61,6 +61,11 @@ protected:
     kwtest::spin(50);
     return board->takeReceived();
   }
+  // A UART button: ESC, DC4 and a command, none of it a job's.
+  void anotherCommandsEsc() {
+    core->UARTBB_Action(0);
+    kwtest::spin(20);  // its message comes from the event loop
+  }
   // Waits for the capture's next one-second check.
   bool ended() {
     return kwtest::waitUntil([&] { return !core->mRecOnly; }, 2500);
@@ -155,6 +160,11 @@ TEST_F(CaptureTest, CapturesEndWithoutAnAnswer) {
       {"Escape typed, dump", true, [this] { core->TermKeyDown("\x1b"); }, false, true, "\x1b\x1bVIDEO1\n"},
       {"port closed, listing", false, [this] { core->DoDisconnect(); }, false, true, ""},
       {"port closed, dump", true, [this] { core->DoDisconnect(); }, false, true, ""},
+      // Another command's ESC breaks the job's program: the capture ends as it goes out, said in
+      // a message, and the screen comes back without a break of its own, after the command.
+      {"another command's ESC, listing", false, [this] { anotherCommandsEsc(); }, true, true,
+       "\x1b\x14UART1\nVIDEO1\n"},
+      {"another command's ESC, dump", true, [this] { anotherCommandsEsc(); }, true, true, "\x1b\x14UART1\nVIDEO1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,10 +252,10 @@ TEST_F(CaptureTest, EscapeGoesOutBeforeTheWindowHearsOfTheCancel) {
   }
 }
 
-// The dump is complete when the board has printed all its values and nothing else: a send that
-// reaches the board while it prints them (a pad's command: ESC, DC4 and LIST) breaks or mixes
-// its answer, and the dump fails with a message, writes no file and gives the board its screen
-// back.
+// The dump is complete when the board has printed all its values and nothing else: a command
+// typed to the board while it prints them (without an ESC, which would end the dump at once)
+// mixes its answer, as does anything that breaks the program on the board itself, and the dump
+// fails with a message, writes no file and gives the board its screen back.
 TEST_F(CaptureTest, ADumpInterruptedByAnotherSendFailsAndWritesNoFile) {
   const QByteArray values = dumpValues();
   const QList<QByteArray> lines = values.split('\n');
@@ -271,8 +281,8 @@ TEST_F(CaptureTest, ADumpInterruptedByAnotherSendFailsAndWritesNoFile) {
     ASSERT_TRUE(core->ExportCharData());
     typed();
     ASSERT_TRUE(core->mRecOnly);
-    core->DoSendHide(QByteArray("\x1b\x14LIST\n"));
-    EXPECT_EQ(typed(), hex("1B 14") + "LIST\n");
+    core->DoSendHide(QByteArray("LIST\n"));
+    EXPECT_EQ(typed(), QByteArray("LIST\n"));
     board->send("RUN\n" + c.answer);
     ASSERT_TRUE(ended());
     EXPECT_EQ(sinks.progressHidden, 1);

@@ -257,6 +257,19 @@ TEST_F(ImportTest, ImportsEndWithoutAnAnswer) {
       {"silent Fennick board", 2, [this] { clock->advance(TermCore::kImportTimeoutMs); }, true},
       {"Escape typed", 1, [this] { core->TermKeyDown("\x1b"); }, false},
       {"port closed", 1, [this] { core->DoDisconnect(); }, false},
+      // Another command's ESC (a UART button's) breaks the listing: said, unlike the user's Escape.
+      {"another command's ESC", 1,
+       [this] {
+         core->UARTBB_Action(0);
+         kwtest::spin(20);
+       },
+       true},
+      {"another command's ESC, Fennick board", 2,
+       [this] {
+         core->UARTBB_Action(0);
+         kwtest::spin(20);
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

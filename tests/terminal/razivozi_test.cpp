@@ -2,10 +2,13 @@
 // loopback HTTP server answers its calls, and the answers come back on the board's line.
 #include "terminal/TermTestEnv.h"
 
+#include "panels/PadCommands.h"
+#include "platform/SequenceRunner.h"
 #include "platform/ToolRunner.h"
 #include "prefs/PreferClass.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
+#include "terminal/HeldServer.h"
 #include "terminal/RazIvozi.h"
 
 #include <QHostAddress>
@@ -58,31 +61,6 @@ private:
   qint64 mTotal;
   QByteArray mRequest;
   bool mAnswering = false;
-};
-
-// An HTTP server that takes every request and never answers. It counts the requests it got and
-// the connections the client closed.
-class SilentServer : public QObject {
-public:
-  SilentServer() {
-    mServer.listen(QHostAddress::LocalHost);
-    connect(&mServer, &QTcpServer::newConnection, this, [this] {
-      QTcpSocket* socket = mServer.nextPendingConnection();
-      auto request = std::make_shared<QByteArray>();
-      connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
-        const bool had = request->contains("\r\n\r\n");
-        *request += socket->readAll();
-        if (!had && request->contains("\r\n\r\n")) ++requests;
-      });
-      connect(socket, &QTcpSocket::disconnected, this, [this] { ++closed; });
-    });
-  }
-  quint16 port() const { return mServer.serverPort(); }
-  int requests = 0;
-  int closed = 0;
-
-private:
-  QTcpServer mServer;
 };
 
 class RazIvoziTest : public BoardTermTest {
@@ -295,12 +273,18 @@ TEST_F(RazIvoziTest, LinesKeptBehindASilentServerStayFewAndGoWithTheCall) {
       {"Escape typed", false, [this] { core->TermKeyDown("\x1b"); }},
       {"Escape typed, the board's output still on its way", false, [this] { core->TermKeyDown("\x1b"); }, true},
       {"the monitor's Reset typed", false, [this] { port->TermKeyDown(QByteArray("\x1b\x13\x1c\x1c\x1c\x1c\x0c")); }},
+      {"a command pad's LIST",
+       false,
+       [this] { kw::sequenceRunner().enqueue(PadCommands::classicCommand(port.get(), QStringLiteral("LIST"), false)); }},
+      {"a UART button", false, [this] { core->UARTBB_Action(0); }},
+      {"ESC written by another window", false, [this] { port->SendData(QByteArrayLiteral("\x1b\x14"), 0); }},
+      {"ESC to the local app", true, [this] { port->SendData(QByteArrayLiteral("\x1b"), 0); }},
       {"app mode left", true, [this] { core->ovap_Completed(kw::ToolResult{}); }},
       {"routing back to the board", true, [this] { core->AppModeBB_Action(false); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SilentServer silent;
+    HeldServer silent;  // never answers
     core->RazIvoziBB_Action(true);
     core->mAppTerm = c.appMode;
     core->mAppWork = c.appMode;
@@ -319,6 +303,31 @@ TEST_F(RazIvoziTest, LinesKeptBehindASilentServerStayFewAndGoWithTheCall) {
     ASSERT_TRUE(kwtest::waitUntil([&] { return silent.closed == 1; }, 5000));  // the call was ended
     kwtest::spin(300);
     EXPECT_EQ(silent.requests, 1);
+  }
+}
+
+// Bytes with 1B that stop no board leave the call running: a code image's bytes are data, and
+// the link between the local app and the board passes each one's output on to the other.
+TEST_F(RazIvoziTest, BytesThatStopNoBoardLeaveTheCallRunning) {
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+  } const cases[] = {
+      {"a code image holding 1B", [this] { port->DoSendRaw(QByteArrayLiteral("\x1b"), QStringLiteral("x")); }},
+      {"the local app's output passed to the board", [this] { core->SendData(QByteArrayLiteral("\x1b"), 1); }},
+      {"the board's output passed to the local app", [this] { core->SendData(QByteArrayLiteral("\x1b"), 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeldServer silent;  // never answers
+    core->SetReceiveData("MJ GET 127.0.0.1:" + QByteArray::number(silent.port()) + "/wait\n");
+    ASSERT_TRUE(kwtest::waitUntil([&] { return silent.requests == 1; }, 5000));
+    c.write();
+    kwtest::spin(100);
+    EXPECT_TRUE(core->MJ().busy());
+    EXPECT_EQ(silent.closed, 0);
+    core->RazIvoziBB_Action(false);
+    core->RazIvoziBB_Action(true);
   }
 }
 
@@ -362,6 +371,45 @@ TEST_F(RazIvoziStopTest, AfterAStopTheAddOnTakesLinesAgainOnceTheBoardHasGoneQui
   read(call);
   ASSERT_TRUE(board->waitForReceived("hi\n"));
   EXPECT_EQ(server.requests.size(), 2);
+}
+
+// A board that goes on printing calls after the stop (it ignores ESC, or has far more output on
+// its way) keeps the add-on deaf: once that has lasted longer than a board takes to settle, the
+// user is told why, once; a board that settles sooner is no news. Switching the add-on off and on
+// starts it afresh: the next call is made though the board still talks.
+TEST_F(RazIvoziStopTest, ABoardThatTalksOnAfterAStopIsToldAndSwitchingTheAddOnStartsItAfresh) {
+  kwtest::HttpResponse hi;
+  hi.body = "hi\n";
+  server.route(QStringLiteral("/x"), hi);
+  const QString call = QStringLiteral("MJ GET %1/x\n").arg(host());
+  const auto talk = [&](qint64 forMs) {
+    for (qint64 talked = 0; talked < forMs; talked += 100) {
+      read(call);
+      clock->advance(100);
+    }
+    kwtest::spin(50);
+  };
+  core->TermKeyDown("\x1b");
+  clock->runUntilIdle();
+  talk(TermCore::kSettleLimitMs - 500);
+  clock->advance(TermCore::kSettleMs);
+  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+  read(call);
+  ASSERT_TRUE(board->waitForReceived("hi\n"));
+  board->takeReceived();
+
+  core->TermKeyDown("\x1b");
+  clock->runUntilIdle();
+  talk(3 * TermCore::kSettleLimitMs);
+  EXPECT_EQ(server.requests.size(), 1);
+  ASSERT_EQ(services.messages().size(), 1);
+  EXPECT_TRUE(services.messages()[0].contains(QStringLiteral("MJ"))) << services.messages()[0].toStdString();
+  core->RazIvoziBB_Action(false);
+  core->RazIvoziBB_Action(true);
+  read(call);
+  ASSERT_TRUE(board->waitForReceived("hi\n"));
+  EXPECT_EQ(server.requests.size(), 2);
+  EXPECT_EQ(services.messages().size(), 1);
 }
 
 }  // namespace

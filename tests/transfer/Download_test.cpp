@@ -2,6 +2,8 @@
 // opens in an editor tied to its site; failures show the client's code and open nothing.
 #include "TransferFixture.h"
 
+#include "charset/OVFDModule.h"
+#include "editor/EditDocs.h"
 #include "platform/AppPlaces.h"
 #include "platform/ToolRunner.h"
 #include "transfer/DwnWin.h"
@@ -15,6 +17,9 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
 
 using namespace transfertest;
 
@@ -94,6 +99,99 @@ TEST_F(DownloadTest, FetchedFileOpensInAnEditorTiedToItsSite) {
   EXPECT_EQ(server.requests.size(), 1);
   EXPECT_EQ(server.requests[0].method, QByteArray("GET"));
   EXPECT_TRUE(readFile(preferencesFile()).contains("LastDwnURL=" + site().toUtf8()));
+}
+
+// Every download is a copy of its own: the work saved in the editor of an earlier download of
+// the same name, whose upload was cancelled or failed, stays in its file when the name is
+// downloaded again, with that editor open or closed; Close asks only where text is unsaved.
+TEST_F(DownloadTest, TwoDownloadsOfOneNameAreTwoFilesAndNeitherTakesTheOthersWork) {
+  EditDocs::install();
+  server.route(QStringLiteral("/d/5.txt"), {200, "OK", {}, "10 PRINT 5\n"});
+  pref().mDwnURL[0] = site();
+  const QString work = QStringLiteral("30 REM MY OWN WORK");
+  const auto opensAs = [](const QString& file) {
+    return OVFDModule::U16toU8(OVFDModule::LoadProgram(file, 0).text, true);
+  };
+  const auto fetch = [&]() -> QPointer<EditWin> {
+    // Held weakly: an editor closed meanwhile may leave its address to the new one.
+    QList<QPointer<EditWin>> before;
+    for (EditWin* e : editors()) before << e;
+    const auto isNew = [&](EditWin* e) {
+      return std::none_of(before.begin(), before.end(), [e](const QPointer<EditWin>& b) { return b.data() == e; });
+    };
+    kwtest::waitUntil([&] { return win.isNull(); }, 3000);  // the last download's window has gone
+    openWindow();
+    download(QStringLiteral("5.txt"));
+    kwtest::waitUntil([&] {
+      const QList<EditWin*> now = editors();
+      return std::any_of(now.begin(), now.end(), isNew);
+    }, 5000);
+    for (EditWin* e : editors())
+      if (isNew(e)) return e;
+    ADD_FAILURE() << "no editor opened: " << (win ? win->ErrLV()->text().toStdString() : std::string("window gone"))
+                  << ", editors " << editors().size() << ", messages " << fake().messages().join(u'|').toStdString();
+    return nullptr;
+  };
+  enum class Upload { Cancelled, Failed };
+  for (const Upload upload : {Upload::Cancelled, Upload::Failed}) {
+    SCOPED_TRACE(upload == Upload::Cancelled ? "upload cancelled" : "upload failed");
+    QPointer<EditWin> first = fetch();
+    ASSERT_TRUE(first);
+    const QString firstFile = first->mFile;
+    first->setListingText(first->listingText() + work + u'\n');
+    editortest::fire(first->CheckDataTimer());
+    ASSERT_TRUE(first->mDirty);
+    QString uploadEnd;
+    QTimer::singleShot(0, [&] {
+      kwtest::waitUntil([] { return dynamic_cast<UpWin*>(QApplication::activeModalWidget()); });
+      auto* modal = dynamic_cast<UpWin*>(QApplication::activeModalWidget());
+      if (!modal) return;
+      if (upload == Upload::Failed) {
+        modal->SiteCB()->setEditText(QStringLiteral("ftp://127.0.0.1:%1/").arg(closedPort()));
+        modal->NameCB()->setEditText(QStringLiteral("5.txt"));
+        modal->StartPB()->click();
+        kwtest::waitUntil([&] { return modal->ErrLV()->text() != QStringLiteral("ーーー") &&
+                                       modal->ErrLV()->text() != QStringLiteral("0"); }, 15000);
+        uploadEnd = modal->ErrLV()->text();
+      }
+      modal->reject();
+    });
+    EXPECT_EQ(EditDocs::of(*first)->DoSave(), EditorHooks::SaveOutcome::Saved);
+    if (upload == Upload::Failed) {
+      EXPECT_TRUE(uploadEnd.startsWith(QStringLiteral("Error"))) << uploadEnd.toStdString();
+    }
+    EXPECT_FALSE(first->mDirty);
+    EXPECT_EQ(opensAs(firstFile), QStringLiteral("10 PRINT 5\n") + work + u'\n');
+
+    // The same name again, the first editor still open: two files, the first one's work kept.
+    QPointer<EditWin> second = fetch();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->mFile, firstFile);
+    EXPECT_EQ(QFileInfo(second->mFile).fileName(), QStringLiteral("5.txt"));
+    EXPECT_EQ(opensAs(second->mFile), QStringLiteral("10 PRINT 5\n"));
+    EXPECT_EQ(opensAs(firstFile), QStringLiteral("10 PRINT 5\n") + work + u'\n');
+    EXPECT_EQ(first->listingText(), QStringLiteral("10 PRINT 5\n") + work + u'\n');
+
+    // Closing the saved editor asks nothing and its file keeps the work; an edit not saved asks.
+    fake().clear();
+    EXPECT_TRUE(first->close());
+    EXPECT_EQ(fake().count(kwtest::FakePlatformServices::Call::Ask), 0);
+    second->setListingText(second->listingText() + QStringLiteral("40 REM NOT SAVED\n"));
+    editortest::fire(second->CheckDataTimer());
+    fake().askAnswers = {kw::MsgResult::Cancel};
+    EXPECT_FALSE(second->close());
+    EXPECT_EQ(fake().count(kwtest::FakePlatformServices::Call::Ask), 1);
+
+    // A later try of the same name, the first editor gone: its file still holds the work.
+    QPointer<EditWin> third = fetch();
+    ASSERT_TRUE(third);
+    EXPECT_NE(third->mFile, firstFile);
+    EXPECT_NE(third->mFile, second->mFile);
+    EXPECT_EQ(opensAs(firstFile), QStringLiteral("10 PRINT 5\n") + work + u'\n');
+    EXPECT_EQ(opensAs(second->mFile), QStringLiteral("10 PRINT 5\n"));
+    fake().clear();
+    closeAll();
+  }
 }
 
 TEST_F(DownloadTest, FailedTransfersShowTheClientsCodeAndOpenNothing) {
@@ -281,7 +379,8 @@ TEST_F(DownloadTest, AFileOverTheLimitIsStoppedAndKeptNowhere) {
     EXPECT_EQ(win->DownloadProgress()->value(), 0) << "a stopped transfer shows no progress made";
     EXPECT_EQ(fake().messages(),
               QStringList{OVFDModule::refusedMessage(QStringLiteral("big.txt"), {OVFDModule::LoadRefusal::TooLarge, {}})});
-    EXPECT_FALSE(QFileInfo::exists(QDir(scratch).filePath(QStringLiteral("big.txt"))));
+    EXPECT_TRUE(QDir(scratch).entryList({QStringLiteral("download-*")}, QDir::AllEntries | QDir::Hidden).isEmpty())
+        << "neither the file nor its folder is kept";
     kwtest::spin(1300);
     EXPECT_TRUE(editors().isEmpty());
     expectReadyForNextTry();
@@ -307,6 +406,9 @@ TEST_F(DownloadTest, CancelEndsTheClientAndOpensNothing) {
   EXPECT_TRUE(kwtest::waitUntil([&] { return !QFile::exists(proc); }));  // ended and reaped
   kwtest::spin(3500);
   EXPECT_TRUE(editors().isEmpty());
+  const QString scratch = kw::places::GetWritableTempFolder().value_or(QString());
+  EXPECT_TRUE(QDir(scratch).entryList({QStringLiteral("download-*")}, QDir::AllEntries | QDir::Hidden).isEmpty())
+      << "a cancelled download keeps no copy";
 }
 
 TEST_F(DownloadTest, EmptyBoxesKeepStartOffAndEnterStartsNothing) {

@@ -4,9 +4,11 @@
 #include "WebEmuFixture.h"
 #include "terminal/TermTestEnv.h"
 
+#include "charset/OVFDModule.h"
 #include "controls/TxBBB.h"
 #include "formats/FileTypes1.h"
 #include "formats/MemoryImage.h"
+#include "formats/ProgramLoad.h"
 #include "formats/ProgramSave.h"
 #include "formats/RAZarLink.h"
 #include "platform/MenuPort.h"
@@ -390,6 +392,71 @@ TEST_F(WebFilesTest, EveryFormIsWrittenAndReopensToTheSameLink) {
     f.write(image);
   }
   EXPECT_EQ(reopened(stack), (QStringList{address, address}));
+}
+
+// A file opens as what it holds, whatever its name, and a Save writes that form back in place as
+// the editor's does: a text named ".bas" stays a text, a stack named ".TXT" keeps its other
+// slots. A file that no longer holds its form when saved is asked about, not written over.
+// Judged by reopening the files.
+TEST_F(WebFilesTest, AFileIsReadByWhatItHoldsAndSavedBackInItsForm) {
+  const QByteArray stack = OVFDModule::ConvertBasicToMem("10 PRINT 2").bytes +
+                           OVFDModule::ConvertBasicToMem("10 PRINT 1").bytes +
+                           OVFDModule::ConvertBasicToMem("10 PRINT 0").bytes;
+  const QByteArray text = "10 PRINT 0\n";
+  const QString saved = B0 + "/#20%20END%0A";
+  using Kind = RAZarLogic::FileKind;
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    Kind kind;
+  } cases[] = {
+      {"prog.bas", text, Kind::Basic},   {"prog.BAS", text, Kind::Basic}, {"prog.bin", text, Kind::Basic},
+      {"prog.txt", text, Kind::Basic},   {"st.TXT", stack, Kind::Memory}, {"st.txt", stack, Kind::Memory},
+      {"st.bas", stack, Kind::Memory},   {"st.bin", stack, Kind::Memory},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    QFile::remove(path);
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.bytes);
+    }
+    services.clear();
+    ASSERT_TRUE(window->DoOpenRAZar(path));
+    ASSERT_FALSE(bridge->loads.isEmpty());
+    EXPECT_TRUE(bridge->loads.last().endsWith(QStringLiteral("10%20PRINT%200%0A"))) << bridge->loads.last().toStdString();
+    bridge->complete(bridge->loads.last());
+    ASSERT_EQ(window->mFile, QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(window->mFileKind, c.kind);
+
+    address2(saved);
+    save(false);
+    EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 0) << "saved in place";
+    EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(u'|').toStdString();
+    const OVFDModule::ProgramText back = OVFDModule::LoadProgram(path, 0);
+    EXPECT_EQ(OVFDModule::U16toU8(back.text, true), QStringLiteral("20 END\n"));
+    if (c.kind == Kind::Memory) {
+      EXPECT_EQ(back.form, OVFDModule::ProgramForm::MemoryImage);
+      EXPECT_EQ(readAll(path).left(2048), stack.left(2048)) << "the other slots byte for byte";
+    } else {
+      EXPECT_EQ(back.form, OVFDModule::ProgramForm::Text);
+      EXPECT_EQ(readAll(path), QByteArray("20 END\n"));
+    }
+
+    // The file now holds the other form: Save asks where (cancelled) and writes nothing.
+    const QByteArray other = c.kind == Kind::Memory ? text : stack;
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(other);
+    }
+    address2(B0 + "/#30%20STOP%0A");
+    save(false);
+    EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 1);
+    EXPECT_EQ(readAll(path), other);
+  }
 }
 
 TEST_F(WebFilesTest, SaveReusesTheFileAndAFailedWriteKeepsIt) {

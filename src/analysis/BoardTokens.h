@@ -1,7 +1,8 @@
 // The board's tokens: its keyword table in its fixed order and the one rule that reads a token
-// from its text. Orvane_App's interpreter reads every token of a program with it, and the
-// desktop's monitor reads the lines typed to a board with it, so both take the same words from
-// the same text.
+// from its text. Orvane_App's interpreter reads every token of a program with it, the desktop's
+// monitor reads the lines typed to a board with it, and the desktop's readers of program text
+// (renumbering, line-number removal, the check) read programs with it, so all take the same
+// words from the same text.
 //
 // Plain C++ without exceptions, run-time types or heap. The scan is always inlined: the
 // interpreter's scan of a direct command or a fresh program line is a hot path.
@@ -103,6 +104,18 @@ static_assert([] {
   return true;
 }());
 
+// The binding of each binary operator by its token (binding_of).
+constexpr std::array<uint8_t, 4 + KEYWORDS> make_binding() {
+  std::array<uint8_t, 4 + KEYWORDS> b{};
+  b[K_LOR] = b[K_OR] = 1;
+  b[K_LAND] = b[K_AND] = 2;
+  for (int t : {K_EQEQ, K_EQ, K_NE1, K_NE2, K_NE3, K_LT, K_LE, K_GT, K_GE}) b[std::size_t(t)] = 3;
+  for (int t : {K_PLUS, K_MINUS, K_BOR}) b[std::size_t(t)] = 4;
+  for (int t : {K_AMP, K_XOR, K_SHR, K_SHL, K_MUL, K_DIV, K_PERCENT, K_MOD}) b[std::size_t(t)] = 5;
+  return b;
+}
+inline constexpr auto BINDING = make_binding();
+
 // Hex digit value, or -1.
 inline int hexval(uint8_t c) {
   c = UPPER[c];
@@ -112,6 +125,12 @@ inline int hexval(uint8_t c) {
 }
 
 }  // namespace detail
+
+// How tightly a binary operator binds, loosest first: 1 OR, 2 AND, 3 comparisons, 4 sums, 5
+// products; 0 for a token that is no binary operator, where an expression ends.
+constexpr int binding_of(int tok) {
+  return tok >= 0 && tok < int(detail::BINDING.size()) ? detail::BINDING[std::size_t(tok)] : 0;
+}
 
 // Keyword spelling by token number (4-133), "" for any other number.
 inline const char* token_text(int tok) {
