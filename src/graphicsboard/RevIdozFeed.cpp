@@ -14,9 +14,9 @@ RevIdozFeed::RevIdozFeed(QObject* parent) : QObject(parent) {
   // Once the wait is over nothing more belongs to what is there: it is cut at its line ends and
   // whatever is left after the last one stands alone too, so the next block starts afresh.
   connect(&mPacketWait, &QTimer::timeout, this, [this] {
+    mGivenUp = mTail;
     cut(std::exchange(mTail, {}), true);
     enqueue(std::exchange(mTail, {}));
-    mLate = true;
     DoRevIdozData();
   });
 }
@@ -24,6 +24,29 @@ RevIdozFeed::RevIdozFeed(QObject* parent) : QObject(parent) {
 namespace {
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Whether bytes may start a line: no, yes, or not known until more data comes.
+enum class Fits { No, Yes, Maybe };
+
+// Whether bytes start a command line: a line end or a packet mark, or the word a text command
+// starts with (the words RevIdozForms reads), letters in any case.
+Fits startsLine(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return Fits::Maybe;
+  if (isLineEnd(bytes[0]) || quint8(bytes[0]) == 0x80) return Fits::Yes;
+  struct Word {
+    QByteArray text;
+    QByteArray next;  // the bytes that may follow it
+  };
+  static const Word kWords[] = {{"PC", " \r\n"}, {"REVIDOZ", " \r\n"}, {"CHR$(#80", ",\r\n"}, {"CHR$(128", ",\r\n"}};
+  Fits fits = Fits::No;
+  for (const Word& w : kWords) {
+    const qsizetype n = std::min(w.text.size(), bytes.size());
+    if (bytes.left(n).compare(w.text.left(n), Qt::CaseInsensitive) != 0) continue;
+    if (bytes.size() <= w.text.size()) fits = Fits::Maybe;
+    else if (w.next.contains(bytes[w.text.size()])) return Fits::Yes;
+  }
+  return fits;
+}
 
 // What the bytes at i hold when they start with the packet mark.
 enum class Packet { Whole, NotPacket, Unfinished };
@@ -51,13 +74,56 @@ void RevIdozFeed::enqueue(QByteArray piece) {
 void RevIdozFeed::SetRevIdozData(const QByteArray& raw) {
   mTimer.stop();
   mPacketWait.stop();
-  cut(std::exchange(mTail, {}) + raw, false);
-  // After a give-up the rest of that packet may still come, and nothing says where it ends: an
-  // unfinished piece then is given up the same way, so it never joins the next line. Data that
-  // ends at a line end is back in step.
-  if (mTail.isEmpty()) mLate = false;
-  else if (mLate) mPacketWait.start();
+  QByteArray buf = std::exchange(mTail, {}) + raw;
+  const qsizetype from = mGivenUp.isEmpty() ? 0 : lateRest(buf);
+  if (from < 0) mTail = std::move(buf);  // not known yet: the next block tells
+  else if (from < buf.size()) cut(from == 0 ? std::move(buf) : buf.mid(from), false);
   DoRevIdozData();
+}
+
+// After a give-up the rest of that packet may still come, or never, and the bytes do not say
+// where it ends. What follows the given-up head is its rest only if the two make the packet and
+// the data after the rest starts a line (a line end, a packet, a text command's word), or if
+// they make the packet and the data read as new could not start a command; otherwise the data
+// is new. Until the data tells, it waits. So no line is glued to the rest or cut by it.
+// Where the new data starts (after the rest, which is queued with the head as the whole
+// packet), or -1 while it is not known.
+qsizetype RevIdozFeed::lateRest(const QByteArray& buf) {
+  const QByteArray joined = mGivenUp + buf;
+  int length = 0;
+  const Packet packet = packetAt(joined, 0, &length);
+  Fits rest = Fits::No;
+  qsizetype after = 0;  // in buf
+  if (packet == Packet::Unfinished) {
+    rest = Fits::Maybe;
+  } else if (packet == Packet::Whole) {
+    after = length - mGivenUp.size();
+    rest = startsLine(buf.mid(after));
+  }
+  qsizetype fresh = 0;
+  while (fresh < buf.size() && isLineEnd(buf[fresh])) ++fresh;
+  const Fits asNew = startsLine(buf.mid(fresh));
+  if (rest == Fits::Maybe && asNew == Fits::No && packet == Packet::Whole) rest = Fits::Yes;
+  if (rest == Fits::Maybe && buf.size() <= kTailLimit) return -1;
+  if (rest != Fits::Yes) {
+    mGivenUp.clear();
+    return 0;
+  }
+  enqueue(joined.left(length));
+  mGivenUp.clear();
+  mSkipLF = false;  // a CR the head ended with was the packet's own byte
+  return pastLineEnd(buf, after);
+}
+
+qsizetype RevIdozFeed::pastLineEnd(const QByteArray& buf, qsizetype i) {
+  const qsizetype n = buf.size();
+  if (i < n && buf[i] == '\n') return i + 1;
+  if (i < n && buf[i] == '\r') {
+    ++i;
+    if (i < n && buf[i] == '\n') ++i;
+    else if (i == n) mSkipLF = true;
+  }
+  return i;
 }
 
 // Cuts buf into queued pieces and keeps the unfinished rest in mTail. packetsComplete: no more
@@ -67,16 +133,6 @@ void RevIdozFeed::cut(QByteArray buf, bool packetsComplete) {
   const qsizetype n = buf.size();
   if (mSkipLF && n > 0 && buf[0] == '\n') i = 1;
   mSkipLF = false;
-  // The line end after a packet belongs to it; CR LF is one, even split between blocks.
-  const auto skipLineEnd = [&] {
-    if (i < n && buf[i] == '\n') {
-      ++i;
-    } else if (i < n && buf[i] == '\r') {
-      ++i;
-      if (i < n && buf[i] == '\n') ++i;
-      else if (i == n) mSkipLF = true;
-    }
-  };
   while (i < n) {
     if (quint8(buf[i]) == 0x80) {
       int length = 0;
@@ -88,7 +144,7 @@ void RevIdozFeed::cut(QByteArray buf, bool packetsComplete) {
       if (packet == Packet::Whole) {
         enqueue(buf.mid(i, length));
         i += length;
-        skipLineEnd();
+        i = pastLineEnd(buf, i);
         continue;
       }
     }
@@ -97,7 +153,7 @@ void RevIdozFeed::cut(QByteArray buf, bool packetsComplete) {
     if (end == n) break;  // no line end yet
     enqueue(buf.mid(i, end - i));
     i = end;
-    skipLineEnd();
+    i = pastLineEnd(buf, i);
   }
   mTail = buf.mid(i);
   if (mTail.size() > kTailLimit) {
@@ -124,7 +180,7 @@ void RevIdozFeed::clear() {
   mQueue.clear();
   mTail.clear();
   mSkipLF = false;
-  mLate = false;
+  mGivenUp.clear();
   mTimer.stop();
   mPacketWait.stop();
 }

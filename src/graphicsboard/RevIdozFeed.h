@@ -8,11 +8,12 @@
 // byte no command has included, is text and runs to CR, LF or CR LF. A packet the data stops
 // short of waits for the rest, up to kPacketWaitMs after the last block; then what is there is
 // cut at its line ends and the rest after the last one goes as a piece of its own, never joined
-// to a later block. The late rest of a packet given up may still come after that, with no line
-// end of its own: until the data is back at a line end, an unfinished piece is given up the same
-// way, so it never joins the next line either. An unfinished text piece waits for the next
-// block, up to kTailLimit bytes: a longer one is no command and goes as it is rather than grow.
-// Pieces of 2 bytes or fewer are dropped.
+// to a later block. The late rest of a packet given up may still come after that, or never:
+// the data that follows is taken as that rest (and the packet queued whole) only where the
+// bytes after it start a line, or where the data could start no command line of its own; until
+// that is known it waits. So a late rest is never glued to a line, and a line is never cut by
+// one. An unfinished text piece waits for the next block, up to kTailLimit bytes: a longer one
+// is no command and goes as it is rather than grow. Pieces of 2 bytes or fewer are dropped.
 //
 // Draining runs lines until the queue is empty or 4 ms have passed, then re-arms a 2 ms one-shot
 // timer, so a board streaming at line rate never builds a growing backlog.
@@ -56,11 +57,15 @@ public:
 private:
   void enqueue(QByteArray piece);
   void cut(QByteArray buf, bool packetsComplete);
+  qsizetype lateRest(const QByteArray& buf);
+  // Past the line end at i, if one is there: the line end after a packet belongs to it, and CR
+  // LF is one even when split between blocks.
+  qsizetype pastLineEnd(const QByteArray& buf, qsizetype i);
 
   std::deque<QByteArray> mQueue;
   QByteArray mTail;  // an unfinished piece
   bool mSkipLF = false;  // a CR ended the last block: an LF at the start of the next belongs to it
-  bool mLate = false;    // a packet was given up and the data has not been at a line end since
+  QByteArray mGivenUp;   // the head of a packet given up whose rest has not been told from new data
   QTimer mTimer;
   QTimer mPacketWait;  // a packet the data stopped short of: when it runs out, cut the tail as text
   std::size_t mPeak = 0;

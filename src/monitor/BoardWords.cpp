@@ -70,6 +70,8 @@ struct Token {
   enum class Type : std::uint8_t { End, Word, String, Number, Other };
   Type type = Type::End;
   Word word = Word::None;
+  int token = ov::T_END;   // the board's token
+  bool remark = false;     // End: a remark ends the line here
   std::string_view text;   // a string's characters; else the token as typed
   std::int64_t value = 0;  // a number
   bool is(char c) const { return type == Type::Other && text.size() == 1 && text[0] == c; }
@@ -103,6 +105,14 @@ class Scanner {
 public:
   explicit Scanner(std::string_view line) : mText(line) {}  // the copy ends with a NUL
 
+  // A label line's label: the board passes over its characters up to the next ":", remark
+  // marks and quotes included.
+  void passLabel() {
+    const std::size_t colon = mText.find(':', mAt);
+    mAt = colon == std::string::npos ? mText.size() : colon;
+    mOperand = false;
+  }
+
   Token next() {
     const auto* const text = reinterpret_cast<const std::uint8_t*>(mText.c_str());
     auto s = ov::scan_token(text + mAt, false);
@@ -110,6 +120,7 @@ public:
     const auto start = std::size_t(s.start - text);
     mAt = std::size_t(s.end - text);
     Token t;
+    t.token = s.type;
     t.text = std::string_view(mText).substr(start, mAt - start);
     mOperand = false;
     switch (s.type) {
@@ -133,6 +144,8 @@ public:
       case ov::K_REM:
       case ov::K_APOS:
         mAt = mText.size();
+        t.token = ov::T_END;
+        t.remark = true;
         t.text = {};
         return t;
       default: break;
@@ -169,13 +182,202 @@ Piece text(std::string_view bytes) { return {Piece::Kind::Text, Piece::Class::An
 Piece run(Piece::Class cls) { return {Piece::Kind::Run, cls, {}, 0}; }
 Piece anyByte() { return {Piece::Kind::Byte, Piece::Class::Any, {}, 0}; }
 Piece skip(int count) { return {Piece::Kind::Skip, Piece::Class::Any, {}, count}; }
-Piece check() { return {Piece::Kind::Check, Piece::Class::Any, {}, 0}; }
+Piece check(const Errors& errors) { return {Piece::Kind::Check, Piece::Class::Any, {}, 0, errors}; }
 
 // A string the board prints as it stands; one holding a CR is no line of its own to the
 // terminal (it turns CR into a line end, CR LF into one), so it is read as any bytes.
 Piece literal(std::string_view s) {
   return s.find('\r') == std::string_view::npos ? text(s) : run(Piece::Class::Any);
 }
+
+// Which errors the board may report for some tokens of a statement, read as its interpreter
+// reads them: the expression grammar, each function's arguments, each statement's form. What it
+// cannot follow to the end it does not vouch for: then every report may come, a syntax error
+// likely. An error a run's values bring (a division by a variable, an index out of range) may
+// come where that is read; one the text itself makes (a division by a written 0) is likely.
+class Vouch {
+public:
+  // tokens: the statement's, after its word; clean: it ends at a ":", an ELSE or the line's end
+  // (not at a remark, which is no end to a statement that looks for its end).
+  Vouch(const Token* tokens, std::size_t count, bool clean) : t(tokens), n(count), clean(clean) {}
+
+  Errors errors;
+
+  bool is(int token) const { return i < n && t[i].token == token; }
+  bool isText(char c) const {
+    return i < n && t[i].type != Token::Type::String && t[i].text.size() == 1 && t[i].text[0] == c;
+  }
+  bool done() const { return i == n; }
+  void may(Reports r) { errors.may |= r; }
+  void likely(Reports r) {
+    errors.may |= r;
+    errors.likely |= r;
+  }
+  // Past what can be followed: anything may be reported.
+  void giveUp() {
+    errors.may = report::kErrors;
+    errors.likely |= report::kSyntax;
+    i = n;
+  }
+  void expect(int token) {
+    if (is(token)) ++i;
+    else giveUp();
+  }
+  // The statement ends here, as the board checks with its next token.
+  void end() {
+    if (!done() || !clean) giveUp();
+  }
+
+  void expression() { binary(); }
+
+  // A written number, with its sign, that is a whole operand: its value.
+  bool number(std::int64_t& value) {
+    const bool minus = is(ov::K_MINUS);
+    const std::size_t at = i + (minus ? 1 : 0);
+    if (at >= n || t[at].token != ov::T_NUM) return false;
+    if (at + 1 < n && binds(t[at + 1].token)) return false;
+    value = minus ? -t[at].value : t[at].value;
+    i = at + 1;
+    return true;
+  }
+
+  // A variable or an array element, as an assignment or FOR sets it.
+  void target() {
+    if (is(ov::T_VAR)) {
+      ++i;
+      return;
+    }
+    if (!is(ov::K_LBRACKET)) return giveUp();
+    ++i;
+    element();
+  }
+
+  // An array element's index and its "]", after the "[".
+  void element() {
+    if (is(ov::T_NUM) && i + 1 < n && t[i + 1].token == ov::K_RBRACKET) {
+      if (t[i].value < 0 || t[i].value > 101) likely(report::kIndex);
+      i += 2;
+      return;
+    }
+    may(report::kIndex);
+    binary();
+    expect(ov::K_RBRACKET);
+  }
+
+  // Arguments after "(" up to ")": their count.
+  int arguments() {
+    if (is(ov::K_RPAREN)) {
+      ++i;
+      return 0;
+    }
+    int count = 0;
+    for (;;) {
+      expression();
+      ++count;
+      if (!isText(',')) break;
+      ++i;
+    }
+    expect(ov::K_RPAREN);
+    return count;
+  }
+  void arguments(int min, int max) {
+    const int count = arguments();
+    if (count < min || count > max) giveUp();
+  }
+
+  // A statement's arguments: expressions between ","; then its end.
+  void statementArguments(int min, int max) {
+    int count = 0;
+    if (!done() || !clean) {
+      for (;;) {
+        expression();
+        ++count;
+        if (!is(ov::K_COMMA)) break;
+        ++i;
+      }
+    }
+    end();
+    if (count < min || count > max) giveUp();
+  }
+
+private:
+  // The binary operators: every operator of the table's head but the unary ones.
+  static bool binds(int token) { return token >= ov::K_LAND && token <= ov::K_OR && token != ov::K_TILDE; }
+
+  void binary() {
+    unary();
+    while (i < n && binds(t[i].token)) {
+      const int op = t[i++].token;
+      if (op != ov::K_DIV && op != ov::K_PERCENT && op != ov::K_MOD) {
+        unary();
+      } else if (is(ov::T_NUM)) {  // the divisor is the operand right after it
+        if (std::int16_t(t[i].value) == 0) likely(report::kDivide);
+        ++i;
+      } else {
+        may(report::kDivide);
+        unary();
+      }
+    }
+  }
+
+  void unary() {
+    while (is(ov::K_MINUS) || is(ov::K_TILDE) || is(ov::K_BANG) || is(ov::K_NOT)) ++i;
+    primary();
+  }
+
+  void primary() {
+    if (done()) return giveUp();
+    const int token = t[i++].token;
+    switch (token) {
+      case ov::T_VAR:
+      case ov::T_NUM:
+      case ov::K_QUOTE: return;
+      case ov::K_LBRACKET: return element();
+      case ov::K_LPAREN:
+        binary();
+        return expect(ov::K_RPAREN);
+      case ov::K_ABS:
+      case ov::K_RND:
+      case ov::K_ASC:
+      case ov::K_PEEK:
+      case ov::K_LEN:
+      case ov::K_SIN:
+      case ov::K_COS: return arguments(1, 1);
+      case ov::K_INKEY:
+      case ov::K_SOUND: return expect(ov::K_RPAREN);
+      case ov::K_TICK:
+      case ov::K_IN:
+      case ov::K_ANA:
+      case ov::K_BTN:
+      case ov::K_POS:
+      case ov::K_VER: return arguments(0, 1);
+      case ov::K_SCR: {
+        const int count = arguments();
+        if (count != 0 && count != 2) giveUp();
+        return;
+      }
+      case ov::K_VPEEK:
+      case ov::K_POINT: return arguments(2, 2);
+      case ov::K_I2CR:
+      case ov::K_I2CW: return arguments(0, 5);
+      case ov::K_USR: return arguments(1, 2);
+      case ov::K_FILE:
+      case ov::K_LINE:
+      case ov::K_LEFT:
+      case ov::K_RIGHT:
+      case ov::K_UP:
+      case ov::K_DOWN:
+      case ov::K_SPACE:
+      case ov::K_FREE: return;
+      default: return giveUp();  // a label, IOT.IN(), a word that is no value
+    }
+  }
+
+  const Token* t;
+  std::size_t n;
+  bool clean;
+  std::size_t i = 0;
+};
 
 // Reads one line into statements.
 class LineReader {
@@ -194,7 +396,10 @@ public:
   }
 
 private:
-  void advance() { mToken = mScan.next(); }
+  void advance() {
+    mTaken.push_back(mToken);
+    mToken = mScan.next();
+  }
   bool atStatementEnd() const { return mToken.type == Token::Type::End || mToken.is(':') || mToken.is(Word::Else); }
 
   // The rest of a statement: only whether it takes keys matters.
@@ -203,12 +408,24 @@ private:
       if (mToken.is(Word::InKey)) s.takesKeys = true;
   }
 
+  // A check of the tokens taken since from, up to where the reading stands.
+  Vouch vouch(std::size_t from) const { return Vouch(mTaken.data() + from, mTaken.size() - from, !mToken.remark); }
+
   void statement() {
     Statement s;
     const Token first = mToken;
+    if (first.token == ov::K_AT) {  // a label: it reports nothing
+      mTaken.push_back(mToken);
+      mScan.passLabel();
+      mToken = mScan.next();
+      mOut.push_back(std::move(s));
+      return;
+    }
     advance();
+    const std::size_t from = mTaken.size();
     if (first.type != Token::Type::Word) {
       rest(s);  // an assignment, or no statement at all
+      s.errors = errorsOf(first, vouch(from));
       mOut.push_back(std::move(s));
       return;
     }
@@ -234,6 +451,7 @@ private:
         for (; !atStatementEnd() && !mToken.is(Word::Then) && !startsStatement(mToken); advance())
           if (mToken.is(Word::InKey)) s.takesKeys = true;
         if (mToken.is(Word::Then)) advance();
+        s.errors = errorsOf(first, vouch(from));
         mOut.push_back(std::move(s));
         return;  // what follows is a statement of its own
       case Word::Then: break;
@@ -272,30 +490,162 @@ private:
       default: break;
     }
     rest(s);
+    s.waits = first.token == ov::K_WAIT || first.token == ov::K_SLEEP;
+    if (first.word != Word::Print && first.word != Word::Input) s.errors = errorsOf(first, vouch(from));
     mOut.push_back(std::move(s));
   }
 
+  // What a statement other than PRINT and INPUT may report, from its word and the tokens after it.
+  static Errors errorsOf(const Token& word, Vouch v) {
+    using namespace report;
+    switch (word.token) {
+      case ov::T_VAR:
+      case ov::K_LBRACKET:  // an assignment: its word is the target's first token
+        if (word.token == ov::K_LBRACKET) v.element();
+        v.expect(ov::K_EQ);
+        v.expression();
+        v.end();
+        break;
+      case ov::K_LET: {
+        const bool element = v.is(ov::K_LBRACKET);
+        v.target();
+        v.expect(ov::K_COMMA);
+        v.expression();
+        while (element && v.is(ov::K_COMMA)) {  // values for the elements after it
+          v.expect(ov::K_COMMA);
+          v.expression();
+          v.may(kIndex);
+        }
+        v.end();
+        break;
+      }
+      case ov::K_IF:
+        v.expression();
+        if (v.is(ov::K_THEN)) v.expect(ov::K_THEN);
+        if (!v.done()) v.giveUp();  // the statement after it starts where the reading did not
+        break;
+      case ov::K_FOR: {
+        v.may(kStack);
+        v.target();
+        v.expect(v.is(ov::K_COMMA) ? ov::K_COMMA : ov::K_EQ);
+        // Values written as numbers tell whether the step can reach the end.
+        std::int64_t a = 0, b = 0, c = 1;
+        bool written = value(v, a);
+        v.expect(ov::K_TO);
+        written = value(v, b) && written;
+        if (v.is(ov::K_STEP)) {
+          v.expect(ov::K_STEP);
+          written = value(v, c) && written;
+        }
+        if (!written) v.may(kIllegal);
+        else if ((c > 0 && a > b) || (c < 0 && a < b)) v.likely(kIllegal);
+        v.end();
+        break;
+      }
+      case ov::K_NEXT:
+        // It reads its FOR's text again, whose values may have changed.
+        v.may(kNotMatch | kDivide | kIndex);
+        v.end();
+        break;
+      case ov::K_GOTO:
+      case ov::K_GOSUB:
+      case ov::K_GSB:
+        v.may(kLine | (word.token == ov::K_GOTO ? 0 : kStack));
+        v.expression();
+        v.end();
+        break;
+      case ov::K_RETURN:
+      case ov::K_RTN: v.may(kNotMatch); break;  // nothing after it is read
+      case ov::K_LOCATE:
+      case ov::K_LC: v.statementArguments(1, 3); break;
+      case ov::K_SCROLL:
+      case ov::K_SRND:
+      case ov::K_TEMPO:
+      case ov::K_LED: v.statementArguments(1, 1); break;
+      case ov::K_VIDEO:
+      case ov::K_WAIT:
+      case ov::K_OUT:
+      case ov::K_UART:
+      case ov::K_BPS:
+      case ov::K_WSLED: v.statementArguments(1, 2); break;
+      case ov::K_BEEP:
+      case ov::K_SWITCH: v.statementArguments(0, 2); break;
+      case ov::K_PLAY:
+      case ov::K_OK: v.statementArguments(0, 1); break;
+      case ov::K_PWM: v.statementArguments(2, 3); break;
+      case ov::K_DRAW: v.statementArguments(2, 5); break;
+      case ov::K_COPY: v.statementArguments(3, 3); break;
+      case ov::K_POKE:
+        v.expression();
+        if (!v.is(ov::K_COMMA)) v.giveUp();
+        while (v.is(ov::K_COMMA)) {
+          v.expect(ov::K_COMMA);
+          v.expression();
+        }
+        v.end();
+        break;
+      case ov::K_CLS:
+      case ov::K_CLV:
+      case ov::K_CLEAR:
+      case ov::K_CLK:
+      case ov::K_CLP:
+      case ov::K_CLT:
+      case ov::K_CLO:
+      case ov::K_SLEEP:
+      case ov::K_NEW:
+      case ov::K_HELP: v.end(); break;
+      case ov::T_CONSOLELOG:
+        v.expression();
+        v.end();
+        break;
+      case ov::K_END:
+      case ov::K_RUN:
+      case ov::K_RESET: break;  // nothing after the word is read
+      case ov::K_CONT: v.may(kLine); break;
+      default: v.giveUp(); break;  // the program store's words, and what is no statement
+    }
+    return v.errors;
+  }
+
+  // A FOR's value: a written number, or else an expression (false).
+  static bool value(Vouch& v, std::int64_t& out) {
+    if (v.number(out)) return true;
+    v.expression();
+    return false;
+  }
+
   // PRINT items: items between "," (a space) and ";" (nothing); a line feed unless the last
-  // thing is a ";".
+  // thing is a ";". An item's errors come before it writes, or after (a CHR$ that wrote part);
+  // a remark ends no PRINT: the board reports it as a syntax error.
   void print(Statement& s) {
     bool lineEnd = true;
-    s.writes.push_back(check());
+    s.writes.push_back(check(ending()));
     while (!atStatementEnd()) {
       if (mToken.is(',') || mToken.is(';')) {
         if (mToken.is(',')) s.writes.push_back(text(" "));
         lineEnd = mToken.is(',');
         advance();
-        s.writes.push_back(check());
+        s.writes.push_back(check(ending()));
         continue;
       }
       lineEnd = true;
-      item(s);
+      const std::size_t before = s.writes.size() - 1;  // the check before the item
+      const Errors errors = item(s);
+      s.writes[before].errors |= errors;
+      s.writes.push_back(check(errors));
+      s.writes.back().errors |= ending();
     }
     if (lineEnd) s.writes.push_back(text("\n"));
   }
 
-  // One PRINT item, read by its first token, up to the next separator outside parentheses.
-  void item(Statement& s) {
+  // What the end of a PRINT at the reading's place may report: nothing at a statement's end,
+  // a syntax error at a remark.
+  Errors ending() const { return mToken.remark ? syntax() : Errors{}; }
+  static Errors syntax() { return {report::kSyntax, report::kSyntax}; }
+
+  // One PRINT item, read by its first token, up to the next separator outside parentheses; the
+  // errors it may report.
+  Errors item(Statement& s) {
     const Token first = mToken;
     if (first.type == Token::Type::String) s.writes.push_back(literal(first.text));
     else if (first.is(Word::Chr) || first.is(Word::Str)) s.writes.push_back(run(Piece::Class::Any));
@@ -303,6 +653,7 @@ private:
     else if (first.is(Word::Hex)) s.writes.push_back(run(Piece::Class::Hex));
     else if (first.is(Word::Bin)) s.writes.push_back(run(Piece::Class::Binary));
     else s.writes.push_back(run(Piece::Class::Number));
+    const std::size_t from = mTaken.size();
     int depth = 0;
     for (; !atStatementEnd() && !(depth == 0 && (mToken.is(',') || mToken.is(';'))); advance()) {
       if (mToken.is(Word::InKey)) s.takesKeys = true;
@@ -311,22 +662,67 @@ private:
       else if (mToken.is(')') && depth > 0)
         --depth;
     }
-    s.writes.push_back(check());
+    Vouch v(mTaken.data() + from, mTaken.size() - from, true);
+    switch (first.token) {
+      case ov::K_QUOTE: v.expect(ov::K_QUOTE); break;
+      case ov::K_CHRS: {
+        // One character per value, up to ")".
+        v.expect(ov::K_CHRS);
+        v.expression();
+        while (v.is(ov::K_COMMA)) {
+          v.expect(ov::K_COMMA);
+          v.expression();
+        }
+        v.expect(ov::K_RPAREN);
+        break;
+      }
+      case ov::K_STRS:
+      case ov::K_DECS:
+      case ov::K_HEXS:
+      case ov::K_BINS: {
+        v.expect(first.token);
+        int count = 0;
+        do {
+          if (count > 0) v.expect(ov::K_COMMA);
+          v.expression();
+          ++count;
+        } while (v.is(ov::K_COMMA));
+        v.expect(ov::K_RPAREN);
+        if (count > 2) v.giveUp();
+        break;
+      }
+      default: v.expression(); break;
+    }
+    if (!v.done()) v.giveUp();  // two items without a separator
+    return v.errors;
   }
 
-  // INPUT ["prompt",] var: the prompt (or "?"), then the answer and its line feed.
+  // INPUT ["prompt",] var: the prompt (or "?"), then the answer and its line feed. What it may
+  // report comes after the prompt: a syntax error, an index, a hidden cursor ("Not match").
   void input(Statement& s) {
+    const std::size_t from = mTaken.size();
     if (mToken.type == Token::Type::String) {
       s.writes.push_back(literal(mToken.text));
       advance();
     } else {
       s.writes.push_back(text("?"));
     }
-    s.writes.push_back({Piece::Kind::Answer, Piece::Class::Any, {}, 0});
+    rest(s);
+    Vouch v = vouch(from);
+    if (v.is(ov::K_QUOTE)) {
+      v.expect(ov::K_QUOTE);
+      v.expect(ov::K_COMMA);
+    }
+    v.target();
+    v.end();
+    v.may(report::kNotMatch);
+    s.writes.push_back(check(v.errors));
+    s.writes.push_back({Piece::Kind::Answer, Piece::Class::Any, {}, 0, {}});
   }
 
   Scanner mScan;
   Token mToken;
+  std::vector<Token> mTaken;  // the tokens read so far
   std::vector<Statement> mOut;
 };
 

@@ -6,9 +6,11 @@
 //
 // This is a reading of the board's words, not the board's parser: it knows every statement that
 // writes, and where a line leaves doubt it reads more rather than less (codes a board may or may
-// not send, an error reported wherever the board can report one), so that the output of a run
-// of what it read fits it. Its tokens are the board's own: the interpreter's keyword table and
-// rule (analysis/BoardTokens.h), so a line splits into the words the board takes from it.
+// not send), so that the output of a run of what it read fits it. It follows the interpreter's
+// grammar far enough to tell which error reports a statement can raise, and where it cannot
+// follow a statement it expects every report there. Its tokens are the board's own: the
+// interpreter's keyword table and rule (analysis/BoardTokens.h), so a line splits into the
+// words the board takes from it.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,31 @@
 
 namespace monitor {
 
+// The board's error reports, one bit each, in the order of its messages.
+using Reports = std::uint16_t;
+namespace report {
+inline constexpr Reports kSyntax = 1u << 0, kMemory = 1u << 1, kStack = 1u << 2, kNotMatch = 1u << 3,
+                         kLine = 1u << 4, kDivide = 1u << 5, kIndex = 1u << 6, kFile = 1u << 7,
+                         kFault = 1u << 8, kComplex = 1u << 9, kIllegal = 1u << 10, kBreak = 1u << 11;
+inline constexpr int kCount = 12;
+inline constexpr Reports kAll = Reports((1u << kCount) - 1);
+inline constexpr Reports kErrors = Reports(kAll & ~kBreak);  // all but the break key's
+}  // namespace report
+
+// The reports the board may write at a place: every one it can raise there, and of those the
+// ones the line itself makes likely (a statement this reading cannot vouch for, a division by a
+// written 0), as against those only a run's values bring (a NEXT without its FOR, a jump to a
+// line that is not there). The break key's report is not among them: it depends on the keys.
+struct Errors {
+  Reports may = 0;
+  Reports likely = 0;
+  Errors& operator|=(const Errors& other) {
+    may |= other.may;
+    likely |= other.likely;
+    return *this;
+  }
+};
+
 // One piece of what a statement writes, in order.
 struct Piece {
   enum class Kind : std::uint8_t {
@@ -26,7 +53,7 @@ struct Piece {
     Run,     // bytes of a class: one or more (Number), or any number (the others)
     Byte,    // one byte of a class
     Skip,    // the next count pieces may all be missing (codes some boards do not send)
-    Check,   // an error may be reported here (between the items of a PRINT)
+    Check,   // errors may be reported here (between the items of a PRINT, after an INPUT's prompt)
     Answer,  // INPUT: the keys of an answer up to its Return, then the line feed it writes
   };
   enum class Class : std::uint8_t {
@@ -40,6 +67,7 @@ struct Piece {
   Class cls = Class::Any;
   std::string text;  // Text
   int count = 0;     // Skip
+  Errors errors;     // Check
 };
 
 struct Statement {
@@ -62,6 +90,8 @@ struct Statement {
   Kind kind = Kind::Plain;
   std::vector<Piece> writes;
   bool takesKeys = false;    // INKEY( or CLK: keys typed meanwhile go without a trace
+  bool waits = false;        // WAIT, SLEEP: it takes its time
+  Errors errors;             // what it may report before it writes anything
   std::int64_t target = -1;  // GOTO, GOSUB: the line number; -1 when it is no number
   int quiet = -1;            // OK: 1 for OK 2, 0 for another number or none, -1 an expression
   bool loads = false;        // LOAD, LRUN: the program becomes one never seen typed

@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kKeyRing = 255;
 // Enough of an output line to find the report at its end.
 constexpr std::size_t kLineKept = 160;
+// The most bytes worked through again to try the other readings of what the board did.
+constexpr std::size_t kRetryBytes = 1 << 15;
 
 }  // namespace
 
@@ -33,6 +35,7 @@ void MonModel::setScreenSize(std::int64_t columns, std::int64_t rows, bool scrol
   mVram.assign(static_cast<std::size_t>(mMx * mMy), 0);
   mShown = mVram;
   mAnswer.reset();  // its screen had the old size
+  dropCheckpoint();
 }
 
 std::uint8_t MonModel::vram(std::int64_t column, std::int64_t row) const {
@@ -73,18 +76,149 @@ void MonModel::DrawString(std::string_view bytes) {
     return;
   }
   pullCursor();
-  for (const char c : bytes) output(static_cast<std::uint8_t>(c));
-  readAnswer();
+  call(false, bytes, false);
+  followTheBoard();
   pushCursor();
   paintChanges();
 }
 
 void MonModel::TypeKeys(std::string_view keys) {
   pullCursor();
-  for (const char c : keys) key(static_cast<std::uint8_t>(c));
-  readAnswer();
+  call(true, keys, false);
+  followTheBoard();
   pushCursor();
   paintChanges();
+}
+
+void MonModel::call(bool keys, std::string_view bytes, bool continues) {
+  if (mCheckpoint) {
+    mLogBytes += bytes.size();
+    mLog.push_back({keys, std::string(bytes), continues});
+    // A reading never told apart for this long stands: trying the others would cost too much.
+    if (mLogBytes * (mCheckpoint->readings - mCheckpoint->taken + 1) > kRetryBytes) dropCheckpoint();
+  }
+  if (!continues) ++mCall;
+  mCallBytes = bytes;
+  mCallKeys = keys;
+  for (mCallAt = 0; mCallAt < mCallBytes.size();) {
+    const auto c = static_cast<std::uint8_t>(mCallBytes[mCallAt++]);
+    if (keys) {
+      mTyping = true;
+      key(c);
+      mTyping = false;
+    } else {
+      output(c);
+    }
+  }
+  mCallBytes = {};
+  readAnswer();
+}
+
+// ---- Readings the output tells apart
+
+MonModel::State MonModel::save() const {
+  return {mVram,    mState,      mInsert, mQuiet,       mBusy,          mAfter19,  mFollower, mHeld,
+          mAnswer,  mProgram,    mOutputSeen, mCall, mCommandCall, mCommandOutput, mDoubting, mLine};
+}
+
+void MonModel::load(const State& state) {
+  mVram = state.vram;
+  mState = state.screen;
+  mInsert = state.insert;
+  mQuiet = state.quiet;
+  mBusy = state.busy;
+  mAfter19 = state.after19;
+  mFollower = state.follower;
+  mHeld = state.held;
+  mAnswer = state.answer;
+  mProgram = state.program;
+  mOutputSeen = state.outputSeen;
+  mCall = state.call;
+  mCommandCall = state.commandCall;
+  mCommandOutput = state.commandOutput;
+  mDoubting = state.doubting;
+  mLine = state.line;
+}
+
+void MonModel::checkpoint(Checkpoint::Kind kind, std::vector<std::uint8_t> keys, std::size_t readings,
+                          std::size_t continuesAt) {
+  Checkpoint c;
+  c.kind = kind;
+  c.state = save();
+  c.keys = std::move(keys);
+  c.readings = readings;
+  c.serial = ++mSerial;
+  mCheckpoint = std::move(c);
+  mLog.clear();
+  // The rest of the call in which it was taken comes after it.
+  mLog.push_back({mCallKeys, std::string(mCallBytes.substr(std::min(continuesAt, mCallBytes.size()))), true});
+  mLogBytes = mLog.back().bytes.size();
+}
+
+void MonModel::dropCheckpoint() {
+  mCheckpoint.reset();
+  mLog.clear();
+  mLogBytes = 0;
+}
+
+void MonModel::stray() {
+  if (mCheckpoint) mStrayedFrom = mCheckpoint->serial;
+}
+
+// How far the reading of a checkpoint fails: 0 it fits what the board wrote so far, 1 the board
+// answered a command of it only after keys typed later (it likelier ran those), 2 the board wrote
+// what it cannot have.
+int MonModel::misreading(std::uint64_t serial) const {
+  if (mStrayedFrom == serial) return 2;
+  return mDoubtedFrom == serial ? 1 : 0;
+}
+
+// Goes back to the checkpoint, takes its reading taken, and works through what came since, all
+// of it or (not whole) until the reading fails; how far it fails.
+int MonModel::reread(const Checkpoint& base, std::size_t taken, const std::vector<Call>& log, bool whole) {
+  load(base.state);
+  dropCheckpoint();
+  mCheckpoint = base;
+  mCheckpoint->taken = taken;
+  const std::uint64_t serial = mCheckpoint->serial = ++mSerial;
+  mCallBytes = {};
+  if (base.kind == Checkpoint::Kind::Replay) {
+    for (std::size_t i = taken; i < base.keys.size(); ++i) key(base.keys[i]);
+  } else if (taken > 0) {  // the command had ended without a word: the line editor takes the keys
+    board().show_cursor();
+    mBusy = false;
+    mFollower.stop();
+  }
+  for (const Call& c : log) {
+    call(c.keys, c.bytes, c.continues);
+    if (!whole && misreading(serial) != 0) break;
+  }
+  if (whole && mCheckpoint && mCheckpoint->serial == serial) mCheckpoint->settled = true;
+  return misreading(serial);
+}
+
+void MonModel::followTheBoard() {
+  // The output showed the board did not do what the model's reading has it do, or likelier did
+  // otherwise: the other readings are tried on everything since, in turn, until one reads as the
+  // board wrote it. When none does, the best stands: for keys replayed, a reading the output
+  // contradicts gives way to all of them taken.
+  while (mCheckpoint && !mCheckpoint->settled && misreading(mCheckpoint->serial) != 0) {
+    const Checkpoint base = *mCheckpoint;
+    const std::vector<Call> log = std::move(mLog);
+    const bool moreOnATie = base.kind == Checkpoint::Kind::Replay;
+    std::size_t best = base.taken;
+    int bestFailure = misreading(base.serial);
+    bool fits = false;
+    for (std::size_t taken = base.taken + 1; taken <= base.readings && !fits; ++taken) {
+      const int failure = reread(base, taken, log, false);
+      fits = failure == 0;
+      if (failure < bestFailure || (moreOnATie && failure == 2 && bestFailure == 2)) {
+        best = taken;
+        bestFailure = failure;
+      }
+    }
+    if (!fits) reread(base, best, log, true);
+  }
 }
 
 // ---- The board's output
@@ -108,7 +242,10 @@ void MonModel::output(std::uint8_t c) {
     mAnswer.reset();
     answered = true;
   }
-  const RunFollower::Step step = mBusy ? mFollower.output(c, answered) : RunFollower::Step::Running;
+  const bool busy = mBusy;
+  const RunFollower::Step step = busy ? mFollower.output(c, answered) : RunFollower::Step::Running;
+  // The board writes only while a command runs, and what it writes is read from the command.
+  if (!busy || mFollower.strayed()) stray();
   mState.overwrite = 1;  // printed output always overwrites
   // CLS sends 19 and 12: the board has cleared its screen and homed its cursor, hidden or not.
   const bool cls = mState.cy < 0 && mAfter19 && c == 12;
@@ -117,8 +254,9 @@ void MonModel::output(std::uint8_t c) {
   else board().putc(c);
   ++mOutputSeen;
   if (c == '\n') {
-    if (step != RunFollower::Step::Running) commandEnded(step);
+    const std::string line = std::move(mLine);
     mLine.clear();
+    if (step != RunFollower::Step::Running) commandEnded(step, line);
     return;
   }
   if (mLine.size() >= kLineKept) mLine.erase(0, mLine.size() - kLineKept / 2);
@@ -134,7 +272,7 @@ void MonModel::replay(std::string_view text) {
   screen.putc('\n');
 }
 
-void MonModel::commandEnded(RunFollower::Step how) {
+void MonModel::commandEnded(RunFollower::Step how, std::string_view line) {
   // The board ends a command with its prompt or an error report; either brings a hidden cursor
   // back to row 0 first, where what the hidden cursor dropped of that line is drawn. A command
   // that ends without a word brings it back too.
@@ -142,7 +280,7 @@ void MonModel::commandEnded(RunFollower::Step how) {
     if (how == RunFollower::Step::Prompt) {
       replay(std::string_view(ov::kPromptLine, sizeof ov::kPromptLine - 2));  // without its line feed
     } else if (how == RunFollower::Step::Report) {
-      replay(std::string_view(mLine).substr(RunFollower::reportStart(mLine)));
+      replay(line.substr(RunFollower::reportStart(line)));
     } else {
       board().show_cursor();
     }
@@ -154,12 +292,28 @@ void MonModel::commandEnded(RunFollower::Step how) {
   mFollower.stop();
   std::vector<HeldKey> held;
   held.swap(mHeld);
+  // A command that ends as the model followed it confirms the reading it ran in. For keys
+  // replayed only the board's prompt or report does, and not one that came only after keys typed
+  // later: the board likelier ran those.
+  if (mCheckpoint && (how != RunFollower::Step::Silent || mCheckpoint->kind == Checkpoint::Kind::Ended)) {
+    if (mDoubting == mCheckpoint->serial) mDoubtedFrom = mDoubting;
+    if (misreading(mCheckpoint->serial) == 0) dropCheckpoint();
+  }
   // After an error the board drops the keys typed ahead. A statement that takes keys reads them
   // from the front of the ring, so every key before the last one it may have read went too.
-  // The line editor reads the rest after the prompt.
+  // The line editor reads the rest after the prompt; of those, a program never seen may have
+  // read some from the front, which only later output tells.
   if (dropped) return;
   std::size_t from = held.size();
   while (from > 0 && !held[from - 1].mayBeTaken) --from;
+  std::size_t unsure = 0;
+  for (std::size_t i = from; i < held.size(); ++i)
+    if (held[i].unsure) unsure = i - from + 1;
+  if (unsure > 0 && !mCheckpoint) {
+    std::vector<std::uint8_t> keys;
+    for (std::size_t i = from; i < held.size(); ++i) keys.push_back(held[i].key);
+    checkpoint(Checkpoint::Kind::Replay, std::move(keys), unsure, mCallAt);
+  }
   for (std::size_t i = from; i < held.size(); ++i) key(held[i].key);
 }
 
@@ -177,7 +331,22 @@ void typingModeKey(void* model, std::uint8_t code) {
 void MonModel::key(std::uint8_t k) {
   k = ov::keyboard_key(k);
   if (mBusy) {
-    if (mHeld.size() < kKeyRing) mHeld.push_back({k, mFollower.mayTakeKeys(), mOutputSeen});
+    // A key typed after the command's Return (in a later call) came after its start ran.
+    const bool ordered = mCall != mCommandCall;
+    // Typed before the command wrote a byte: the board answers at once, so a command that only
+    // answers after it was likelier never run, and its answer is for the keys.
+    const bool replayed = mCheckpoint && mCheckpoint->kind == Checkpoint::Kind::Replay;
+    if (ordered && mOutputSeen == mCommandOutput && replayed) mDoubting = mCheckpoint->serial;
+    // The command may have ended without a word before this key: a reading the output may
+    // tell (from the key on, the call's rest comes after it).
+    if (mTyping && mHeld.empty() && !mCheckpoint && mCallAt > 0)
+      checkpoint(Checkpoint::Kind::Ended, {}, 1, mCallAt - 1);
+    if (mHeld.size() < kKeyRing)
+      mHeld.push_back({k, mFollower.mayTakeKeys(ordered), mOutputSeen, mFollower.mayRunUnseen()});
+    if (k == 27) {  // the board breaks at the next statement
+      const RunFollower::Step step = mFollower.breakKey();
+      if (step != RunFollower::Step::Running) commandEnded(step);
+    }
     return;
   }
   if (k == 27) return;  // the line editor ignores escape (the board breaks on it)
@@ -201,6 +370,9 @@ void MonModel::lineEntered(std::string_view line) {
     if (s.loads) mProgram.replace(false);
   }
   mBusy = true;
+  mCommandCall = mCall;
+  mCommandOutput = mOutputSeen;
+  mDoubting = 0;
   if (step != RunFollower::Step::Running) commandEnded(step);
 }
 
@@ -266,6 +438,7 @@ void MonModel::paintChanges() {
 // ---- Modes and reset
 
 void MonModel::DoESC() {
+  dropCheckpoint();
   mCursor = true;
   mBusy = false;
   mFollower.stop();
@@ -281,6 +454,7 @@ void MonModel::DoRUN() {
 }
 
 void MonModel::ResetDisplay() {
+  dropCheckpoint();
   std::fill(mVram.begin(), mVram.end(), 0);
   mShown = mVram;
   mState.cx = mState.cy = 0;

@@ -9,11 +9,20 @@
 // the command through its output byte by byte, as the board wrote it, against the command's
 // statements and the program as it was typed (RunFollower): it has ended at the board's "OK"
 // prompt or error report (not at program output that merely reads the same), or as soon as it
-// may have ended without a word (RESET, the quiet mode of OK 2). Until the end every key typed
-// waits, as it waits in the board's key ring: it is drawn where the output shows an INPUT
-// reading it, drawn by the line editor after the prompt, or dropped after an error report or
-// when a statement that takes keys (INKEY, CLK) may have run after it was typed; a cursor the
-// command hid stays hidden.
+// may have ended without a word (RESET, a likely error in the quiet mode of OK 2). Until the end
+// every key typed waits, as it waits in the board's key ring: it is drawn where the output shows
+// an INPUT reading it, drawn by the line editor after the prompt, or dropped after an error
+// report or when a statement that takes keys (INKEY, CLK) may have run after it was typed; a
+// cursor the command hid stays hidden.
+//
+// Keys a program never seen may have read are drawn by the line editor after the prompt, as a
+// reading the output may overturn: where the board's output shows it did not run the line they
+// made (or answered it only after keys typed later), the model goes back to the prompt, takes
+// one key more as read and works through what came since, until the output fits (at most all
+// keys read). Likewise a key typed while a command runs may have come after the command ended
+// without a word (an error in the quiet mode): where the output contradicts the command, the
+// model tries the reading in which the line editor took the key. The next command that ends as
+// the board's output shows it settles a reading.
 //
 // Nothing here throws: every index is bounded, so the end-of-call steps always run.
 #pragma once
@@ -106,6 +115,14 @@ private:
     std::uint8_t key;
     bool mayBeTaken;
     std::uint64_t typedAt;
+    bool unsure;  // a program never seen may have read it: the output tells later
+  };
+  // One call that brought bytes: keys typed, or the board's output. continues: the rest of the
+  // call in which a checkpoint was taken.
+  struct Call {
+    bool keys;
+    std::string bytes;
+    bool continues;
   };
   // An INPUT's answer drawn from the waiting keys before the output confirmed that an INPUT
   // reads them: the screen before it, and the keys drawn, given back when the output shows
@@ -117,6 +134,35 @@ private:
     int column = 0;      // where the answer began
     bool ended = false;  // its Return was read: the INPUT's line feed comes next
   };
+  // What the model holds of the board beyond its public fields, kept whole where another
+  // reading of what followed may start.
+  struct State {
+    std::vector<std::uint8_t> vram;
+    ov::ScreenState screen{};
+    bool insert = false, quiet = false, busy = false, after19 = false;
+    RunFollower follower;
+    std::vector<HeldKey> held;
+    std::optional<Answer> answer;
+    TypedProgram program;
+    std::uint64_t outputSeen = 0, call = 0, commandCall = 0, commandOutput = 0, doubting = 0;
+    std::string line;
+  };
+  // Where the serial line leaves two or more readings of what the board did, and the output
+  // that follows tells which holds. Replay: the model replayed keys a program never seen may
+  // have read; the board may have read a few of them from the front, so each number of keys
+  // taken is a reading. Ended: a key came while a command runs; the command may have ended
+  // without a word before it, so the line editor took it. A reading stands once a command ends
+  // as the board's output shows it.
+  struct Checkpoint {
+    enum class Kind : std::uint8_t { Replay, Ended };
+    Kind kind = Kind::Replay;
+    State state;
+    std::vector<std::uint8_t> keys;  // Replay: the keys replayed there
+    std::size_t readings = 0;        // the readings beyond the first
+    std::size_t taken = 0;           // the reading the model now takes (keys read; or it ended)
+    std::uint64_t serial = 0;
+    bool settled = false;            // no other reading fits better: it is not tried again
+  };
 
   ov::BoardScreen board();
   void pullCursor();
@@ -127,7 +173,16 @@ private:
   bool answerMayBeRead() const;
   void readAnswer();
   void takeAnswerBack();
-  void commandEnded(RunFollower::Step how);
+  void commandEnded(RunFollower::Step how, std::string_view line = {});
+  void call(bool keys, std::string_view bytes, bool continues);
+  void stray();
+  State save() const;
+  void load(const State& state);
+  void checkpoint(Checkpoint::Kind kind, std::vector<std::uint8_t> keys, std::size_t readings, std::size_t continuesAt);
+  void dropCheckpoint();
+  int misreading(std::uint64_t serial) const;
+  void followTheBoard();
+  int reread(const Checkpoint& base, std::size_t taken, const std::vector<Call>& log, bool whole);
   void replay(std::string_view text);
   void paintChanges();
 
@@ -140,6 +195,20 @@ private:
   std::optional<Answer> mAnswer;
   TypedProgram mProgram;
   std::uint64_t mOutputSeen = 0;
+  std::uint64_t mCall = 0;         // the calls that brought bytes so far
+  std::uint64_t mCommandCall = 0;  // the call whose keys started the running command
+  std::string_view mCallBytes;     // the call being worked through, and how far
+  std::size_t mCallAt = 0;
+  bool mCallKeys = false;
+  bool mTyping = false;            // a key comes from the keys typed, not a replay
+  std::optional<Checkpoint> mCheckpoint;
+  std::vector<Call> mLog;           // the calls since the checkpoint
+  std::size_t mLogBytes = 0;
+  std::uint64_t mSerial = 0;        // of the last checkpoint
+  std::uint64_t mStrayedFrom = 0;   // the checkpoint whose reading the output contradicted
+  std::uint64_t mDoubting = 0;      // keys came before the running command wrote, in its reading
+  std::uint64_t mDoubtedFrom = 0;   // the one whose command answered only after such keys
+  std::uint64_t mCommandOutput = 0;  // the output seen when the running command started
   std::string mLine;         // the output since its last line feed
   bool mAfter19 = false;     // the last output byte was a home (19)
 };

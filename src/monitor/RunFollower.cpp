@@ -39,10 +39,14 @@ int RunFollower::add(const Node& node) {
   return int(mNodes.size()) - 1;
 }
 
-int RunFollower::pass(bool check) {
-  Node n;
-  n.check = check;
-  return add(n);
+int RunFollower::pass() { return add(Node{}); }
+
+int RunFollower::guard(Node node, const Errors& errors, bool boundary, std::int64_t line) {
+  node.errors = errors;
+  node.boundary = boundary;
+  if (errors.may != 0) node.report = reports(errors.may, line);
+  if (boundary) node.reportBreak = reports(errors.may | report::kBreak, line);
+  return add(node);
 }
 
 int RunFollower::byte(Bytes bytes, std::uint8_t one, bool loop) {
@@ -77,26 +81,43 @@ void RunFollower::buildEnds() {
   mEnd = place(Kind::End);
   mReset = place(Kind::Reset);
   mDirectOk = place(Kind::DirectOk);
-  // The line feed that ends the prompt or a report's first line.
-  const auto lastLineFeed = [this](int from, int done) {
+  mPromptStart = pass();
+  const int lf = text(text(mPromptStart, std::string_view(ov::kPromptLine, sizeof ov::kPromptLine - 2)), "\n");
+  mNodes[std::size_t(lf)].ends = true;
+  link(lf, place(Kind::PromptDone));
+  mReportDone = place(Kind::ReportDone);
+  mReportTrees.clear();
+}
+
+// A report: its message, then (in a program's line) " in " and the line's number, then the line
+// feed that ends the report's first line. The messages make a tree of places, so that one place
+// reads the first byte of any report.
+int RunFollower::reports(Reports mask, std::int64_t line) {
+  line = std::max<std::int64_t>(line, -2);
+  const std::int64_t form = line < 0 ? line : 0;  // the line typed, any line, a program's line
+  const auto key = std::make_pair(mask, form);
+  for (const auto& [k, start] : mReportTrees)
+    if (k == key) return start;
+  using Kind = Node::Kind;
+  const int start = place(Kind::Branch);
+  // The line feed that ends the first line.
+  const auto lastLineFeed = [this](int from) {
     const int lf = text(from, "\n");
     mNodes[std::size_t(lf)].ends = true;
-    link(lf, done);
+    link(lf, mReportDone);
   };
-  mPromptStart = pass();
-  lastLineFeed(text(mPromptStart, std::string_view(ov::kPromptLine, sizeof ov::kPromptLine - 2)),
-               place(Kind::PromptDone));
-  // A report: its message, alone or with the line number it names. The messages make a tree of
-  // places, so that one place reads the first byte of any report.
-  mReportStart = place(Kind::Branch);
-  const int reportDone = place(Kind::ReportDone);
-  const int lineNumber = byte(Bytes::Number, 0, true);
-  lastLineFeed(lineNumber, reportDone);
+  int number = -1;  // the line's number, after " in "
+  if (form != -1) {
+    number = byte(Bytes::Number, 0, true);
+    lastLineFeed(number);
+  }
   const std::string_view messages(ov::kBoardMessages, sizeof ov::kBoardMessages - 1);
-  for (std::size_t at = 1; at < messages.size();) {
+  int bit = 0;
+  for (std::size_t at = 1; at < messages.size(); ++bit) {
     const std::string_view message(messages.data() + at);
     at += message.size() + 1;
-    int node = mReportStart;
+    if ((mask & (1u << bit)) == 0) continue;
+    int node = start;
     for (std::size_t i = 0; i < message.size(); ++i) {
       const auto c = std::uint8_t(message[i]);
       const auto& branches = mNodes[std::size_t(node)].branches;
@@ -109,15 +130,17 @@ void RunFollower::buildEnds() {
       mNodes[std::size_t(node)].branches.emplace_back(c, to);
       node = to;
     }
-    lastLineFeed(node, reportDone);
-    link(text(node, " in "), lineNumber);
+    if (form != 0) lastLineFeed(node);  // a statement of the line typed names no line
+    if (number >= 0) link(text(node, " in "), number);
   }
+  mReportTrees.emplace_back(key, start);
+  return start;
 }
 
 void RunFollower::buildUnknown() {
   // Any byte. An INPUT may wait after its own prompt "?", or after any text on an open line (a
   // prompt text), though there only for keys typed while it waits.
-  mUnknown = pass(true);
+  mUnknown = guard(Node{}, {report::kErrors, report::kErrors}, true, -2);
   link(mUnknown, mEnd);
   link(link(mUnknown, byte(Bytes::Any)), mUnknown);
   for (const bool question : {true, false}) {
@@ -125,16 +148,15 @@ void RunFollower::buildUnknown() {
     const int asks = pass();
     Node answer;
     answer.kind = Node::Kind::Answer;
-    answer.check = true;
     answer.anyKeys = question;
     link(mUnknown, prompt);
     link(prompt, asks);
     link(asks, mUnknown);
-    link(link(asks, add(answer)), mUnknown);
+    link(link(asks, guard(answer, {}, true, -2)), mUnknown);
   }
 }
 
-int RunFollower::writes(int at, const std::vector<Piece>& pieces) {
+int RunFollower::writes(int at, const std::vector<Piece>& pieces, std::int64_t line) {
   int skipFrom = -1, skipLeft = 0;
   for (const Piece& p : pieces) {
     switch (p.kind) {
@@ -153,12 +175,11 @@ int RunFollower::writes(int at, const std::vector<Piece>& pieces) {
         at = skipFrom = link(at, pass());
         skipLeft = p.count + 1;  // counted down below, this piece included
         break;
-      case Piece::Kind::Check: at = link(at, pass(true)); break;
+      case Piece::Kind::Check: at = link(at, guard(Node{}, p.errors, false, line)); break;
       case Piece::Kind::Answer: {
         Node answer;
         answer.kind = Node::Kind::Answer;
-        answer.check = true;  // the break key ends the wait
-        at = link(at, add(answer));
+        at = link(at, guard(answer, {}, true, line));  // the break key ends the wait
         break;
       }
     }
@@ -187,24 +208,25 @@ void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& 
   std::vector<Item> items;
   std::vector<int> lineFirst;  // per program line, its first item
   std::vector<std::int64_t> numbers;
-  const auto addItems = [&](const std::vector<Statement>& statements, int lineIndex) {
+  const auto addItems = [&](const std::vector<Statement>& statements, int lineIndex, std::int64_t number) {
     for (const Statement& s : statements) {
       Node start;
-      start.check = true;
       start.takesKeys = s.takesKeys;
+      start.waits = s.waits;
       if (s.kind == Statement::Kind::Ok) start.quiet = std::int8_t(s.quiet < 0 ? 2 : s.quiet);
-      const int startNode = add(start);
-      items.push_back({&s, lineIndex, startNode, pass(true)});  // the break key stops it after it too
+      const int startNode = guard(start, s.errors, true, number);
+      // The break key stops it after it too.
+      items.push_back({&s, lineIndex, startNode, guard(Node{}, {}, true, number)});
     }
   };
   for (const auto& [number, statements] : program.lines()) {
     if (statements.empty()) continue;
     lineFirst.push_back(int(items.size()));
     numbers.push_back(number);
-    addItems(statements, int(lineFirst.size()) - 1);
+    addItems(statements, int(lineFirst.size()) - 1, number);
   }
   const int directFirst = int(items.size());
-  addItems(line, -1);
+  addItems(line, -1, -1);
   if (items.size() == std::size_t(directFirst)) {  // nothing runs: the prompt comes at once
     mStart = end;
     return;
@@ -247,7 +269,7 @@ void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& 
     const Item& it = items[i];
     const Statement& s = *it.s;
     // What it writes, from its start to where it is done.
-    link(writes(it.start, s.writes), it.done);
+    link(writes(it.start, s.writes, it.line < 0 ? -1 : numbers[std::size_t(it.line)]), it.done);
 
     // Where it goes on.
     const int done = it.done;
@@ -297,30 +319,102 @@ void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& 
 }
 
 void RunFollower::markTakers() {
-  // Every place from which a statement that takes keys can still be reached.
-  std::vector<std::vector<int>> from(mNodes.size());
-  for (std::size_t n = 0; n < mNodes.size(); ++n) {
+  const std::size_t count = mNodes.size();
+  const auto nextOf = [this](std::size_t n) {
     const Node& node = mNodes[n];
-    for (const int j : node.jumps) from[std::size_t(j)].push_back(int(n));
-    for (const auto& branch : node.branches) from[std::size_t(branch.second)].push_back(int(n));
-    if (node.next >= 0) from[std::size_t(node.next)].push_back(int(n));
+    std::vector<int> out(node.jumps);
+    for (const auto& branch : node.branches) out.push_back(branch.second);
+    if (node.next >= 0) out.push_back(node.next);
+    return out;
+  };
+  std::vector<std::vector<int>> to(count), from(count);
+  for (std::size_t n = 0; n < count; ++n) {
+    to[n] = nextOf(n);
+    for (const int j : to[n]) from[std::size_t(j)].push_back(int(n));
   }
-  mReachesTaker.assign(mNodes.size(), false);
-  std::vector<int> work;
-  for (std::size_t n = 0; n < mNodes.size(); ++n)
-    if (mNodes[n].takesKeys) {
-      mReachesTaker[n] = true;
-      work.push_back(int(n));
+  // The marked places and every place reached from them along edges (to: after them, from:
+  // before them).
+  const auto closure = [count](std::vector<bool> marked, const std::vector<std::vector<int>>& edges) {
+    std::vector<int> work;
+    for (std::size_t n = 0; n < count; ++n)
+      if (marked[n]) work.push_back(int(n));
+    while (!work.empty()) {
+      const int n = work.back();
+      work.pop_back();
+      for (const int e : edges[std::size_t(n)])
+        if (!marked[std::size_t(e)]) {
+          marked[std::size_t(e)] = true;
+          work.push_back(e);
+        }
     }
-  while (!work.empty()) {
-    const int n = work.back();
-    work.pop_back();
-    for (const int f : from[std::size_t(n)])
-      if (!mReachesTaker[std::size_t(f)]) {
-        mReachesTaker[std::size_t(f)] = true;
-        work.push_back(f);
+    return marked;
+  };
+  // Late: places on a loop or after one, or after a statement that waits (an INPUT too). A
+  // place on a loop is in a group of places that all reach each other (found by Tarjan's walk).
+  std::vector<bool> late(count, false);
+  {
+    std::vector<int> index(count, -1), low(count, 0), stack;
+    std::vector<bool> onStack(count, false);
+    int counter = 0;
+    struct Frame {
+      int node;
+      std::size_t edge;
+    };
+    for (std::size_t root = 0; root < count; ++root) {
+      if (index[root] >= 0) continue;
+      std::vector<Frame> frames{{int(root), 0}};
+      index[root] = low[root] = counter++;
+      stack.push_back(int(root));
+      onStack[root] = true;
+      while (!frames.empty()) {
+        Frame& f = frames.back();
+        const auto n = std::size_t(f.node);
+        if (f.edge < to[n].size()) {
+          const auto m = std::size_t(to[n][f.edge++]);
+          if (index[m] < 0) {
+            index[m] = low[m] = counter++;
+            stack.push_back(int(m));
+            onStack[m] = true;
+            frames.push_back({int(m), 0});
+          } else if (onStack[m]) {
+            low[n] = std::min(low[n], index[m]);
+          }
+          continue;
+        }
+        if (low[n] == index[n]) {
+          std::vector<int> group;
+          int m = -1;
+          do {
+            m = stack.back();
+            stack.pop_back();
+            onStack[std::size_t(m)] = false;
+            group.push_back(m);
+          } while (m != int(n));
+          const bool loops = group.size() > 1 || std::find(to[n].begin(), to[n].end(), int(n)) != to[n].end();
+          if (loops)
+            for (const int g : group) late[std::size_t(g)] = true;
+        }
+        frames.pop_back();
+        if (!frames.empty()) {
+          const auto parent = std::size_t(frames.back().node);
+          low[parent] = std::min(low[parent], low[n]);
+        }
       }
+    }
+    for (std::size_t n = 0; n < count; ++n)
+      if (mNodes[n].waits || mNodes[n].kind == Node::Kind::Answer) late[n] = true;
+    late = closure(late, to);
   }
+  std::vector<bool> takers(count, false), lateTakers(count, false);
+  for (std::size_t n = 0; n < count; ++n) {
+    takers[n] = mNodes[n].takesKeys;
+    lateTakers[n] = takers[n] && late[n];
+  }
+  mReachesTaker = closure(takers, from);
+  mReachesLateTaker = closure(lateTakers, from);
+  std::vector<bool> unseen(count, false);
+  unseen[std::size_t(mUnknown)] = true;
+  mReachesUnseen = closure(unseen, from);
 }
 
 RunFollower::Step RunFollower::start(const std::vector<Statement>& line, const TypedProgram& program, bool quiet) {
@@ -330,6 +424,7 @@ RunFollower::Step RunFollower::start(const std::vector<Statement>& line, const T
   mSeen.assign(mNodes.size() * 2, 0);
   mRound = 0;
   mRunning = true;
+  mBreakKey = false;
   mQuietAtStart = quiet;
   mWork.assign(1, {mStart, quiet});
   const Step step = settle();
@@ -340,7 +435,7 @@ RunFollower::Step RunFollower::start(const std::vector<Statement>& line, const T
 void RunFollower::stop() {
   mRunning = false;
   mPlaces.clear();
-  mTakerAhead = false;
+  mTakerAhead = mLateTakerAhead = mUnseenAhead = false;
 }
 
 const RunFollower::Reach& RunFollower::reach(Place from) {
@@ -359,10 +454,19 @@ const RunFollower::Reach& RunFollower::reach(Place from) {
     seen = round;
     const Node& n = mNodes[std::size_t(p.node)];
     if (mReachesTaker[std::size_t(p.node)]) r.takerAhead = true;
-    // The board reports an error, or in the quiet mode ends the command without a word.
-    if (n.check) {
-      if (p.quiet) r.silent = true;
-      else work.push_back({mReportStart, false});
+    if (mReachesLateTaker[std::size_t(p.node)]) r.lateTakerAhead = true;
+    if (mReachesUnseen[std::size_t(p.node)]) r.unseenAhead = true;
+    // The board reports an error, or in the quiet mode ends the command without a word; that
+    // is taken to happen only where it is likely (the break key sent, a line the board cannot
+    // read), not where only a run's values could bring it.
+    const bool broken = n.boundary && mBreakKey;
+    if (p.quiet) {
+      if (broken || n.errors.likely != 0) r.silent = true;
+      else if (n.errors.may != 0) r.quietError = true;
+    } else if (broken) {
+      work.push_back({n.reportBreak, false});
+    } else if (n.errors.may != 0) {
+      work.push_back({n.report, false});
     }
     switch (n.kind) {
       case Node::Kind::Pass:
@@ -408,7 +512,7 @@ std::uint32_t RunFollower::nextRound() {
 
 RunFollower::Step RunFollower::settle() {
   mPlaces.clear();
-  mTakerAhead = false;
+  mTakerAhead = mLateTakerAhead = mUnseenAhead = false;
   Reach all;
   for (const Place& from : mWork) {
     if (from.node < 0) continue;
@@ -416,10 +520,13 @@ RunFollower::Step RunFollower::settle() {
     all.prompt = all.prompt || r.prompt;
     all.report = all.report || r.report;
     all.silent = all.silent || r.silent;
+    all.quietError = all.quietError || r.quietError;
     all.ended = all.ended || r.ended;
     all.quietEnd = all.quietEnd || r.quietEnd;
     all.dropped = all.dropped || r.dropped;
     mTakerAhead = mTakerAhead || r.takerAhead;
+    mLateTakerAhead = mLateTakerAhead || r.lateTakerAhead;
+    mUnseenAhead = mUnseenAhead || r.unseenAhead;
     mPlaces.insert(mPlaces.end(), r.places.begin(), r.places.end());
   }
   // The same place reached twice reads the next byte once.
@@ -434,18 +541,23 @@ RunFollower::Step RunFollower::settle() {
   mPlaces.resize(kept);
   if (all.prompt) return Step::Prompt;
   if (all.report) return Step::Report;
+  // Where the command can go nowhere but into an error (a RETURN without its GOSUB in the quiet
+  // mode), that error has ended it.
+  if (mPlaces.empty() && all.quietError) all.silent = true;
   if (all.ended || all.silent) {
     // An end the command was written to make wins over an error that may have happened.
     mQuietAfter = all.ended ? all.quietEnd : true;
-    mKeysDropped = all.ended && all.dropped;
+    mKeysDropped = !all.ended || all.dropped;  // after an error the board drops the keys
     return Step::Silent;
   }
   return Step::Running;
 }
 
 RunFollower::Step RunFollower::output(std::uint8_t c, bool answered) {
+  mStrayed = false;
   if (!mRunning) return Step::Running;
-  const auto advance = [&] {
+  // The places that read c; whether any did.
+  const auto read = [&] {
     mWork.clear();
     for (const Place& p : mPlaces) {
       const Node& n = mNodes[std::size_t(p.node)];
@@ -459,15 +571,16 @@ RunFollower::Step RunFollower::output(std::uint8_t c, bool answered) {
         mWork.push_back({n.next, p.quiet});
       }
     }
-    return settle();
+    return !mWork.empty();
   };
-  Step step = advance();
-  if (step == Step::Running && mPlaces.empty()) {
+  if (!read()) {
     // Nothing read here writes this: a program the monitor has not seen runs.
+    mStrayed = true;
     mWork.assign(1, {mUnknown, mQuietAtStart});
     settle();
-    step = advance();
+    read();
   }
+  const Step step = settle();
   if (step != Step::Running) mRunning = false;
   return step;
 }
@@ -510,6 +623,16 @@ bool RunFollower::endsAt(std::uint8_t c) const {
   return false;
 }
 
-bool RunFollower::mayTakeKeys() const { return mRunning && mTakerAhead; }
+bool RunFollower::mayTakeKeys(bool ordered) const { return mRunning && (ordered ? mLateTakerAhead : mTakerAhead); }
+
+RunFollower::Step RunFollower::breakKey() {
+  if (mBreakKey || !mRunning) return Step::Running;
+  mBreakKey = true;
+  // Where the command may be now also leads to the break key's report: worked out again.
+  mReach.assign(mReach.size(), Reach{});
+  const Step step = settle();
+  if (step != Step::Running) mRunning = false;
+  return step;
+}
 
 }  // namespace monitor

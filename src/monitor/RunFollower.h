@@ -1,8 +1,9 @@
 // Follows a command the board runs through the output it writes, byte by byte: every place in
 // the command and the program it may have reached, given what it has written so far. From that
 // the monitor knows what the serial line does not say: that the command has ended (its "OK"
-// prompt or an error report written by the board, not by the program's own PRINT), that an INPUT
-// waits for its answer, and whether a statement that takes keys (INKEY, CLK) may still run.
+// prompt or an error report written by the board, not by the program's own PRINT; a report only
+// where a statement can raise it, the break key's only after the break key), that an INPUT waits
+// for its answer, and whether a statement that takes keys (INKEY, CLK) may still run.
 //
 // The places are those of the statements as BoardWords reads them: the line typed and the
 // program as it was typed. Output none of them can have written shows the program is one the
@@ -48,8 +49,18 @@ public:
   // The byte would end the command with the board's prompt or error report (the line's end
   // tells those apart from an INPUT's answer, whose line feed it could be too).
   bool endsAt(std::uint8_t c) const;
-  // A statement that takes keys may still run.
-  bool mayTakeKeys() const;
+  // A statement that takes keys may still run after a key typed now. A statement at the
+  // program's start (before anything that waits or loops) has run before any key a person types
+  // after the command's Return (ordered): only keys that came with it are taken there.
+  bool mayTakeKeys(bool ordered) const;
+  // A program never seen may still run, and read keys typed now.
+  bool mayRunUnseen() const { return mRunning && mUnseenAhead; }
+  // The last byte fitted no place the command could be at: the monitor took it to come from a
+  // program never seen.
+  bool strayed() const { return mStrayed; }
+  // The break key went to the board: it ends the command with its report at the next place
+  // between statements. Silent when that may have ended it already (the quiet mode).
+  Step breakKey();
   // Where the board's error report that ends line (the output since its last line feed)
   // begins: its message, alone or followed by " in " and a line number; line's size when none.
   static std::size_t reportStart(std::string_view line);
@@ -85,8 +96,12 @@ private:
     std::vector<int> jumps;
     std::vector<std::pair<std::uint8_t, int>> branches;
     std::int8_t quiet = -1;  // Pass: the quiet mode from here on (0, 1), 2 either, -1 as it was
-    bool check = false;      // an error may be reported here
+    Errors errors;           // what may be reported here
+    bool boundary = false;   // between statements: the break key's report may come here
+    int report = -1;         // where the reports of errors start (without and with the break key's)
+    int reportBreak = -1;
     bool takesKeys = false;  // a statement that takes keys starts here
+    bool waits = false;      // a statement that takes its time starts here
     bool ends = false;       // Byte: the last of the prompt or the first line of a report
     bool anyKeys = true;     // Answer: keys typed ahead answer it too
   };
@@ -101,7 +116,13 @@ private:
   void buildEnds();
   void buildUnknown();
   int add(const Node& node);
-  int pass(bool check = false);
+  int pass();
+  // A place where errors may be reported in a statement of line (its number, -1: the line typed,
+  // -2: any line of a program never seen); boundary: between statements.
+  int guard(Node node, const Errors& errors, bool boundary, std::int64_t line);
+  // The places that read the reports in mask for a statement of line: with " in " and a line
+  // number in a program's line, without in the line typed. Built once per mask and form.
+  int reports(Reports mask, std::int64_t line);
   int byte(Bytes bytes, std::uint8_t one = 0, bool loop = false);
   int place(Node::Kind kind);
   // Links from to to (a byte's next place, or one more jump); to.
@@ -109,7 +130,7 @@ private:
   // A chain of places that read bytes, from from; its last place.
   int text(int from, std::string_view bytes);
   // The places of what a statement writes, from at; the last.
-  int writes(int at, const std::vector<Piece>& pieces);
+  int writes(int at, const std::vector<Piece>& pieces, std::int64_t line);
   // What the command reaches from a place without writing a byte: the places that read the
   // next byte, and whether it may have ended on the way. Worked out once per place and quiet
   // mode, so a byte costs the places it moves, not the statements they pass.
@@ -119,8 +140,9 @@ private:
     bool prompt = false, report = false;   // the board's prompt or report was written
     bool ended = false, quietEnd = false;  // an end without a word (in the quiet mode)
     bool dropped = false;                  // the board dropped the keys at that end
-    bool silent = false;                   // an error may have ended it in the quiet mode
-    bool takerAhead = false;
+    bool silent = false;                   // an error likely ended it in the quiet mode
+    bool quietError = false;               // an error may end it in the quiet mode
+    bool takerAhead = false, lateTakerAhead = false, unseenAhead = false;
   };
   const Reach& reach(Place from);
   std::uint32_t nextRound();
@@ -135,13 +157,20 @@ private:
   std::vector<Reach> mReach;         // per node and quiet mode
   std::vector<std::uint32_t> mSeen;  // per node and quiet mode: the last round that reached it
   std::uint32_t mRound = 0;
-  std::vector<bool> mReachesTaker;
+  std::vector<bool> mReachesTaker;      // a statement that takes keys can be reached from here
+  std::vector<bool> mReachesLateTaker;  // one that runs after a wait or a loop, or again
+  std::vector<bool> mReachesUnseen;     // a program never seen
   int mStart = -1;         // where the command starts
   int mEnd = -1, mReset = -1, mDirectOk = -1;  // the command's ends
   int mPromptStart = -1;   // the board's prompt
-  int mReportStart = -1;   // the board's error reports
+  int mReportDone = -1;    // the first line of a report was written
+  std::vector<std::pair<std::pair<Reports, std::int64_t>, int>> mReportTrees;  // by mask and form
   int mUnknown = -1;       // a program never seen: anything, then the prompt
+  bool mBreakKey = false;  // the break key went to the board while the command runs
   bool mTakerAhead = false;  // a statement that takes keys may still run
+  bool mLateTakerAhead = false;  // one not at the program's start
+  bool mUnseenAhead = false;     // a program never seen may still run
+  bool mStrayed = false;
   bool mRunning = false;
   bool mQuietAtStart = false;
   bool mQuietAfter = false;

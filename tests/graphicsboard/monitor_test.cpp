@@ -27,6 +27,14 @@ namespace {
 using gbtest::allOf;
 using gbtest::hex;
 
+// The lines a feed carries out go to lines, in order.
+void recordLines(RevIdozFeed& feed, QList<QByteArray>& lines) {
+  feed.execute = [&lines](const QByteArray& line) {
+    lines << line;
+    return revidozforms::Status::Done;
+  };
+}
+
 class MonitorTest : public termtest::TermTest {
 protected:
   void SetUp() override {
@@ -240,10 +248,7 @@ TEST_F(MonitorTest, PacketsHoldingLineEndBytes) {
 TEST_F(MonitorTest, FeedCutsPacketsAcrossBlocks) {
   RevIdozFeed feed;
   QList<QByteArray> lines;
-  feed.execute = [&](const QByteArray& line) {
-    lines << line;
-    return revidozforms::Status::Done;
-  };
+  recordLines(feed, lines);
   feed.SetRevIdozData(hex("80 05 00"));
   feed.SetRevIdozData(hex("FF 41 0D"));
   feed.SetRevIdozData(hex("0A 50 43 20 52 45 53 45 54 0D"));
@@ -271,10 +276,7 @@ TEST_F(MonitorTest, FeedQueuesWhatIsALine) {
     SCOPED_TRACE(c.name);
     RevIdozFeed feed;
     QList<QByteArray> lines;
-    feed.execute = [&](const QByteArray& line) {
-      lines << line;
-      return revidozforms::Status::Done;
-    };
+    recordLines(feed, lines);
     for (const QByteArray& r : c.reads) feed.SetRevIdozData(r);
     EXPECT_TRUE(kwtest::waitUntil([&] { return feed.mPCData().empty(); }, 1000));
     EXPECT_EQ(lines, c.executed);
@@ -311,10 +313,7 @@ TEST_F(MonitorTest, FeedTakesAPacketOnlyWhenALineEndFollowsIt) {
     SCOPED_TRACE(c.name);
     RevIdozFeed feed;
     QList<QByteArray> lines;
-    feed.execute = [&](const QByteArray& line) {
-      lines << line;
-      return revidozforms::Status::Done;
-    };
+    recordLines(feed, lines);
     for (const QByteArray& r : c.reads) feed.SetRevIdozData(r);
     EXPECT_TRUE(kwtest::waitUntil([&] { return lines.size() >= c.executed.size(); }, 2000));
     EXPECT_EQ(lines, c.executed);
@@ -359,10 +358,7 @@ TEST_F(MonitorTest, FeedTableForEveryLineEndAndEverySplit) {
                      std::to_string(cut));
         RevIdozFeed feed;
         QList<QByteArray> lines;
-        feed.execute = [&](const QByteArray& line) {
-          lines << line;
-          return revidozforms::Status::Done;
-        };
+        recordLines(feed, lines);
         if (cut > 0) feed.SetRevIdozData(bytes.left(cut));
         feed.SetRevIdozData(bytes.mid(cut));
         EXPECT_TRUE(kwtest::waitUntil([&] { return feed.mPCData().empty(); }, 1000));
@@ -393,10 +389,7 @@ TEST_F(MonitorTest, FeedTimerThenAnUnrelatedBlock) {
       SCOPED_TRACE(std::string(c.name) + (eol.size() == 2 ? ", CR LF" : ", LF"));
       RevIdozFeed feed;
       QList<QByteArray> lines;
-      feed.execute = [&](const QByteArray& line) {
-        lines << line;
-        return revidozforms::Status::Done;
-      };
+      recordLines(feed, lines);
       feed.SetRevIdozData(c.head);
       kwtest::spin(RevIdozFeed::kPacketWaitMs + 150);
       feed.SetRevIdozData("PC CLEAR 05" + eol);
@@ -421,10 +414,7 @@ TEST_F(MonitorTest, FeedTimerThenTheLateRestThenALine) {
         RevIdozFeed feed;
         feed.PacketWaitTimer().setInterval(20);  // the wait's length is not what is tested
         QList<QByteArray> lines;
-        feed.execute = [&](const QByteArray& piece) {
-          lines << piece;
-          return revidozforms::Status::Done;
-        };
+        recordLines(feed, lines);
         feed.SetRevIdozData(packet.left(head));
         ASSERT_TRUE(kwtest::waitUntil([&] { return !feed.PacketWaitTimer().isActive(); }, 2000));
         feed.SetRevIdozData(packet.mid(head));
@@ -436,6 +426,56 @@ TEST_F(MonitorTest, FeedTimerThenTheLateRestThenALine) {
         EXPECT_EQ(lines.last(), "PC CLEAR 05");
         for (qsizetype i = 0; i + 1 < lines.size(); ++i)
           EXPECT_TRUE(packet.contains(lines[i])) << lines[i].toHex(' ').toStdString();
+      }
+    }
+  }
+}
+
+// After a packet is given up, its rest may come late, in a read of its own or in the same read
+// as the next line, or never; the next line may itself come in two reads further apart than the
+// packet wait. However the data is cut and timed, that line runs whole and last, and nothing
+// before it is more than the packet or a piece of it. Every head length, on CR LF and LF boards,
+// the line cut at every offset.
+TEST_F(MonitorTest, FeedKeepsEveryLineWholeAfterAGiveUp) {
+  const QByteArray packet = hex("80 08 01 0A 14 1E 28 01");  // an eight-byte LINE holding 0x0A
+  enum class Rest { Never, Alone, WithTheLine };
+  const QByteArray lineEnds[] = {"\r\n", "\n"};
+  for (const QByteArray& eol : lineEnds) {
+    const QByteArray line = "PC CLEAR 05" + eol;
+    for (const Rest rest : {Rest::Never, Rest::Alone, Rest::WithTheLine}) {
+      for (qsizetype head = 1; head < packet.size(); ++head) {
+        for (qsizetype cut = 0; cut < line.size(); ++cut) {
+          SCOPED_TRACE(std::string(eol.size() == 2 ? "CR LF" : "LF") + ", rest " +
+                       (rest == Rest::Never ? "never" : rest == Rest::Alone ? "alone" : "with the line") +
+                       ", head " + std::to_string(head) + ", line split at " + std::to_string(cut));
+          RevIdozFeed feed;
+          feed.PacketWaitTimer().setInterval(1);  // the wait's length is not what is tested
+          QList<QByteArray> lines;
+          recordLines(feed, lines);
+          // A pause longer than the packet wait: whatever waited for it has run out.
+          const auto pause = [&] {
+            ASSERT_TRUE(kwtest::waitUntil([&] { return !feed.PacketWaitTimer().isActive(); }, 2000));
+          };
+          feed.SetRevIdozData(packet.left(head));
+          pause();
+          QByteArray first = line.left(cut);
+          if (rest == Rest::Alone) {
+            feed.SetRevIdozData(packet.mid(head));
+            pause();
+          } else if (rest == Rest::WithTheLine) {
+            first.prepend(packet.mid(head));
+          }
+          if (!first.isEmpty()) {
+            feed.SetRevIdozData(first);
+            pause();
+          }
+          feed.SetRevIdozData(line.mid(cut));
+          EXPECT_TRUE(kwtest::waitUntil([&] { return lines.contains("PC CLEAR 05"); }, 300));
+          ASSERT_FALSE(lines.isEmpty());
+          EXPECT_EQ(lines.last(), "PC CLEAR 05");
+          for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            EXPECT_TRUE(packet.contains(lines[i])) << lines[i].toHex(' ').toStdString();
+        }
       }
     }
   }

@@ -1,10 +1,15 @@
 // The board's words in a typed line, as the monitor reads them to follow a command, and the
 // program as its lines were typed.
 #include "monitor/BoardWords.h"
+#include "simulator/BoardScreen.h"
+#include "support/OvProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using monitor::Piece;
 using monitor::readStatements;
@@ -44,6 +49,34 @@ std::string described(const Statement& s) {
 std::string described(const std::string& line) {
   std::string out;
   for (const Statement& s : readStatements(line)) out += "(" + described(s) + ")";
+  return out;
+}
+
+// The board's messages, in the order of their report bits.
+std::vector<std::string_view> messages() {
+  std::vector<std::string_view> out;
+  const std::string_view block(ov::kBoardMessages, sizeof ov::kBoardMessages - 1);
+  for (std::size_t at = 1; at < block.size(); at += out.back().size() + 1) out.emplace_back(block.data() + at);
+  return out;
+}
+
+// Every report the reading of a line expects anywhere in it.
+monitor::Errors expectedReports(const std::string& line) {
+  monitor::Errors all;
+  for (const Statement& s : readStatements(line)) {
+    all |= s.errors;
+    for (const Piece& p : s.writes)
+      if (p.kind == Piece::Kind::Check) all |= p.errors;
+  }
+  return all;
+}
+
+// Reports as the names of their messages, "+" between.
+std::string named(monitor::Reports reports) {
+  std::string out;
+  const std::vector<std::string_view> all = messages();
+  for (std::size_t bit = 0; bit < all.size(); ++bit)
+    if (reports & (1u << bit)) out += (out.empty() ? "" : "+") + std::string(all[bit]);
   return out;
 }
 
@@ -126,4 +159,126 @@ TEST(BoardWords, TheTypedProgramKeepsTheLinesAsTheLineEditorStoresThem) {
   program.replace(false);  // a load: lines never seen
   EXPECT_TRUE(program.lines().empty());
   EXPECT_FALSE(program.whole());
+}
+
+// Where the board can report an error: a report is expected only where a statement can raise it,
+// so program output that reads like one is not taken for it. Likely: what the text itself makes
+// (a statement the reading cannot vouch for, a division by a written 0); the rest only a run's
+// values bring.
+TEST(BoardWords, AReportIsExpectedOnlyWhereTheBoardCanRaiseIt) {
+  ASSERT_EQ(messages().size(), std::size_t(monitor::report::kCount));
+  ASSERT_EQ(messages().back(), "Break");
+  struct Case {
+    const char* line;
+    const char* may;
+    const char* likely;
+  };
+  constexpr Case cases[] = {
+      {"PRINT \"Break\"", "", ""},
+      {"PRINT \"Syntax error in 10\"", "", ""},
+      {"PRINT \"A\";\"Divide by 0\"", "", ""},
+      {"WAIT 60:END", "", ""},
+      {"K=INKEY():IF K=0 THEN ?\"N\" ELSE ?K", "", ""},
+      {"LOCATE 1,2:CLS:?CHR$(65,66);DEC$(A,3);HEX$(B)", "", ""},
+      {"?1/0", "Divide by 0", "Divide by 0"},
+      {"?A/B", "Divide by 0", ""},
+      {"?A/2;A%3;A MOD 5", "", ""},
+      {"A=[5]+[101]", "", ""},
+      {"A=[200]", "Index out of range", "Index out of range"},
+      {"[B]=1", "Index out of range", ""},
+      {"GOTO 10", "Line error", ""},
+      {"GOSUB 10", "Stack overflow+Line error", ""},
+      {"RETURN", "Not match", ""},
+      {"FOR I=1 TO 9", "Stack overflow", ""},
+      {"FOR I=9 TO 1", "Stack overflow+Illegal argument", "Illegal argument"},
+      {"FOR I=9 TO 1 STEP -1", "Stack overflow", ""},
+      {"FOR I=1 TO N", "Stack overflow+Illegal argument", ""},
+      {"NEXT", "Not match+Divide by 0+Index out of range", ""},
+      {"INPUT \"N\",A", "Not match", ""},
+      {"PRINT 1+", "Syntax error", "Syntax error"},
+      {"PRINT 1 A", "Syntax error", "Syntax error"},
+      {"PRINT 1'X", "Syntax error", "Syntax error"},
+      {"CLS 1", "Syntax error", "Syntax error"},
+      {"LOCATE 1,2,3,4", "Syntax error", "Syntax error"},
+      {"?ABS(1,2)", "Syntax error", "Syntax error"},
+      {"?INKEY(1)", "Syntax error", "Syntax error"},
+  };
+  for (const Case& c : cases) {
+    const monitor::Errors errors = expectedReports(c.line);
+    // Where the reading cannot vouch for a statement, every report may come.
+    const monitor::Reports may =
+        errors.likely & monitor::report::kSyntax ? monitor::report::kSyntax : errors.may;
+    EXPECT_EQ(named(may), c.may) << c.line;
+    EXPECT_EQ(named(errors.likely), c.likely) << c.line;
+  }
+}
+
+// The reading judged by the board itself: lines drawn at random from the board's words, run by
+// the real Orvane_App as commands. Every report the board writes must be one the reading
+// expects somewhere in the line.
+TEST(BoardWords, EveryReportTheBoardWritesIsExpected) {
+  const std::vector<std::string> starts = {
+      "PRINT ", "?", "A=", "[1]=", "[B]=", "LET A,", "LET [100],", "IF ", "FOR A=", "NEXT", "GOTO ", "GOSUB ",
+      "RETURN", "LOCATE ", "CLS", "END", "CLK", "K=INKEY()", "SCROLL ", "DRAW ", "LC ", "COPY ", "BEEP ",
+      "SRND ", "VIDEO ", "CONSOLE.LOG ", "RTN", "GSB ", "CLV", "@L"};
+  const std::vector<std::string> words = {
+      "A", "B", "0", "1", "2", "7", "101", "102", "-", "+", "*", "/", "%", " MOD ", "(", ")", "[", "]", ",",
+      ";", "=", "<", "AND", "NOT ", "!", "~", "ABS(", "RND(", "INKEY()", "POS(", "SCR(", "VPEEK(", "POINT(",
+      "USR(", "TICK(", "LEN(", "I2CR(", "IOT.IN()", "FILE()", "LEFT", "\"X\"", " TO ", " STEP ", " THEN ",
+      " ELSE ", ":", "'", " REM", "@", "#", "`", "HEX$(", "DEC$(", "CHR$(", "STR$(", "BIN$("};
+  std::mt19937 random(74);
+  const auto draw = [&random](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  kwtest::OvProcess board;
+  ASSERT_TRUE(board.started());
+  ASSERT_TRUE(board.readUntil("OK\n"));
+  board.take();
+  const std::vector<std::string_view> all = messages();
+  int reported = 0, vouched = 0;
+  for (int n = 0; n < 3000; ++n) {
+    // A statement that starts with a number stores a program line: after a ":", THEN or ELSE a
+    // statement starts.
+    std::string line = draw(starts);
+    for (int k = int(random() % 7); k > 0; --k) {
+      const std::string word = draw(words);
+      line += word;
+      if (word == ":" || word == " THEN " || word == " ELSE ") line += draw(starts);
+    }
+    // The line editor reads the line from the screen: each is typed on a screen the keys home
+    // and clear (19, 12).
+    board.write("\x13\x0c" + line + "\n");
+    // The command has ended at the prompt or at a report's first line; a loop without end is
+    // broken with the break key, whose report is no error of the line. (A statement that starts
+    // with a number, after an IF's condition, stores a line and ends without a word.)
+    bool broken = false;
+    std::string report, written;
+    for (;;) {
+      std::string out;
+      if (!board.readLine(out, 300)) {
+        if (broken) break;
+        board.write("\x1b");
+        broken = true;
+        continue;
+      }
+      written += out + "|";
+      if (out.size() >= 2 && out.compare(out.size() - 2, 2, "OK") == 0) break;
+      const auto found = std::find_if(all.begin(), all.end(), [&](std::string_view m) {
+        return out.size() >= m.size() && out.compare(out.size() - m.size(), m.size(), m) == 0;
+      });
+      if (found != all.end()) {
+        report = std::string(*found);
+        break;
+      }
+    }
+    board.take();
+    const monitor::Errors errors = expectedReports(line);
+    if (errors.may == 0) ++vouched;
+    if (report.empty() || broken) continue;
+    ++reported;
+    const std::size_t bit = std::size_t(std::find(all.begin(), all.end(), report) - all.begin());
+    EXPECT_TRUE(errors.may & (1u << bit)) << line << ": the board reports " << report << " (" << written
+                                          << "), the reading expects " << named(errors.may);
+  }
+  // The lines drawn reach both sides.
+  EXPECT_GT(reported, 100);
+  EXPECT_GT(vouched, 50);
 }

@@ -123,6 +123,9 @@ void expectTheBoardsScreenInEveryRead(const std::vector<Recorded>& steps, const 
 struct Step {
   std::string keys;
   std::string until;  // the answer to wait for; empty: none
+  // Typed to the board before the monitor opened: the model sees none of it. Such a step ends
+  // with a CLS, so the board's screen is the one the model starts from.
+  bool unseen = false;
 };
 struct Session {
   const char* name;
@@ -138,8 +141,9 @@ void expectEverySessionAsOnTheBoard(const std::vector<Session>& sessions) {
     SCOPED_TRACE(c.name);
     std::vector<Recorded> session;
     for (const Step& step : c.steps) {
-      session.push_back({step.keys, {}});
-      ASSERT_TRUE(board.type(step.keys, step.until, session.back().output)) << step.keys;
+      std::string output;
+      ASSERT_TRUE(board.type(step.keys, step.until, output)) << step.keys;
+      if (!step.unseen) session.push_back({step.keys, output});
     }
     session.push_back({"GOTO900\n", {}});
     BoardCells shown;
@@ -410,6 +414,123 @@ TEST(ScreenModelVersusBoard, TypedLinesAreReadWithTheBoardsWords) {
        {{"10 ?\"GONE\"\n", ""}, {"#A\n", ""}, {"?5\n", "OK\n"}}},
       {"a line numbered in binary is stored, not run",
        {{"`1010 ?1\n", ""}, {"?5\n", "OK\n"}}},
+  };
+  expectEverySessionAsOnTheBoard(cases);
+}
+
+// Keys typed while a program never seen runs may be taken by it: the monitor replays them as
+// typed, and where the board's output shows the board did not run the line they make, it takes
+// more of them as read and follows the board.
+TEST(ScreenModelVersusBoard, KeysAProgramNeverSeenMayHaveRead) {
+  const std::string inkeyLoop = "20 PRINT \"AGAIN?\"\n30 K=INKEY():IF K=0 GOTO 30\n40 END\n";
+  const std::vector<Session> cases = {
+      {"a program never seen typed that reads keys with INKEY, then commands",
+       {{inkeyLoop + "CLS\n", "\x0cOK\n", true},
+        {"GOTO 20\n", "AGAIN?\n"},
+        {"N", "OK\n"},
+        {"\n", ""},
+        {"?6\n", "OK\n"},
+        {"?7\n", "OK\n"}}},
+      {"a program loaded from a slot that reads keys with INKEY, then commands",
+       {{inkeyLoop + "SAVE 5\nCLS\n", "\x0cOK\n", true},
+        {"LOAD 5\n", "OK\n"},
+        {"RUN\n", "AGAIN?\n"},
+        {"N", "OK\n"},
+        {"\n", ""},
+        {"?6\n", "OK\n"},
+        {"?7\n", "OK\n"}}},
+      {"a program never seen whose INKEY takes a key and a Return typed at once",
+       {{inkeyLoop + "CLS\n", "\x0cOK\n", true}, {"GOTO 20\n", "AGAIN?\n"}, {"N\n", "OK\n"}, {"?6\n", "OK\n"}}},
+      {"a program never seen whose INKEY takes a key, then a command typed after it",
+       {{inkeyLoop + "CLS\n", "\x0cOK\n", true}, {"GOTO 20\n", "AGAIN?\n"}, {"N", "OK\n"}, {"?6\n", "OK\n"}}},
+      {"a program never seen that reads two keys, a command typed with them",
+       {{"50 K=INKEY():IF K=0 GOTO 50\n60 K=INKEY():IF K=0 GOTO 60\nCLS\n", "\x0cOK\n", true},
+        {"GOTO 50\n", ""},
+        {"AB?6\n", "OK\n6\nOK\n"},
+        {"?7\n", "OK\n"}}},
+      {"a program never seen whose INKEY takes a key, then a command that writes only the prompt",
+       {{inkeyLoop + "CLS\n", "\x0cOK\n", true},
+        {"GOTO 20\n", "AGAIN?\n"},
+        {"N", "OK\n"},
+        {"\n", ""},
+        {"A=1\n", "OK\n"},
+        {"?6\n", "OK\n"},
+        {"?7\n", "OK\n"}}},
+      {"keys a program never seen leaves for the line editor",
+       {{"70 FOR I=1 TO 30:WAIT 1:NEXT:?\"DONE\"\nCLS\n", "\x0cOK\n", true},
+        {"GOTO 70\n", ""},
+        {"?6\n", ""},
+        {"", "6\nOK\n"},
+        {"?7\n", "OK\n"}}},
+  };
+  expectEverySessionAsOnTheBoard(cases);
+}
+
+// A program's output that reads like the board's error report where the board cannot raise
+// one is no end: the keys typed after it wait for the board's prompt.
+TEST(ScreenModelVersusBoard, WordsOfAReportWhereNoneCanComeAreNoEnd) {
+  const std::vector<Session> cases = {
+      {"a program that prints Break, keys typed during its wait",
+       {{"10 WAIT 20:PRINT \"Break\":WAIT 30:END\n", ""}, {"RUN\n", "Break\n"}, {"?3\n", ""}, {"", "3\nOK\n"}}},
+      {"a program that prints a syntax error's words, keys typed during its wait",
+       {{"10 WAIT 20:PRINT \"Syntax error in 10\":WAIT 30:END\n", ""},
+        {"RUN\n", "in 10\n"},
+        {"?3\n", ""},
+        {"", "3\nOK\n"}}},
+      {"a program that prints a division's report after its own text, keys typed during its wait",
+       {{"10 WAIT 20:PRINT \"A\";\"Divide by 0\":WAIT 30:END\n", ""},
+        {"RUN\n", "by 0\n"},
+        {"?3\n", ""},
+        {"", "3\nOK\n"}}},
+      // The break key typed in the monitor ends the program with the board's report.
+      {"the break key typed during a wait, after other keys",
+       {{"10 ?\"GO\":WAIT 60:?\"NO\"\n", ""}, {"RUN\n", "GO\n"}, {"?5\n\x1b", "\"NO\"\n"}, {"?6\n", "OK\n"}}},
+      // In the quiet mode an error ends a command without a word: where the line makes it likely,
+      // or after the break key.
+      {"a line the board cannot read in the quiet mode, then commands",
+       {{"OK 2\n", ""}, {"PRINT 1+\n", ""}, {"?5\n", "5\n"}, {"OK\n", ""}, {"?6\n", "OK\n"}}},
+      // An error only a run's values bring ends it unseen: the board's answer to the keys typed
+      // next shows it had ended.
+      {"a program that stops on an error only its values bring in the quiet mode, then commands",
+       {{"OK 2\n", ""},
+        {"10 ?\"A\":RETURN\n", ""},
+        {"RUN\n", "A\n"},
+        {"?5\n", "5\n"},
+        {"?6\n", "6\n"},
+        {"OK\n", ""},
+        {"?7\n", "OK\n"}}},
+      {"a program that stops on an index out of range in the quiet mode, then commands",
+       {{"OK 2\n", ""},
+        {"B=200\n", ""},
+        {"10 ?\"A\":[B]=1:?\"B\"\n", ""},
+        {"RUN\n", "A\n"},
+        {"?5\n", "5\n"},
+        {"?6\n", "6\n"},
+        {"OK\n", ""},
+        {"?7\n", "OK\n"}}},
+      {"the break key typed during a wait in the quiet mode, after other keys",
+       {{"OK 2\n", ""},
+        {"10 ?\"GO\":WAIT 60:?\"NO\"\n", ""},
+        {"RUN\n", "GO\n"},
+        {"?5\n\x1b", ""},
+        {"?6\n", "6\n"},
+        {"OK\n", ""},
+        {"?7\n", "OK\n"}}},
+  };
+  expectEverySessionAsOnTheBoard(cases);
+}
+
+// Where the output cannot order a statement at a program's start against a key typed after RUN,
+// the statement ran first: an INKEY there takes none of them, and OK 2 there does not end the
+// program before it has run.
+TEST(ScreenModelVersusBoard, AStatementAtAProgramsStartRunsBeforeKeysTypedAfterRun) {
+  const std::vector<Session> cases = {
+      // (The keys come well after RUN: a person types them, and nothing the board writes
+      // orders them against the INKEY.)
+      {"INKEY at a program's start, keys typed during its wait",
+       {{"10 K=INKEY():WAIT 30:?\"X\":END\n", ""}, {"RUN\n", ""}, {"", ""}, {"?7\n", ""}, {"", "7\nOK\n"}}},
+      {"OK 2 at the start of a screen program, keys typed during its wait",
+       {{"10 OK 2:CLS:?\"A\":WAIT 30:?\"B\":OK:END\n", ""}, {"RUN\n", "A\n"}, {"?7\n", ""}, {"", "7\nOK\n"}}},
   };
   expectEverySessionAsOnTheBoard(cases);
 }

@@ -230,3 +230,20 @@ TEST_F(MonitorVersusBoard, KeysTypedInTheMonitorLandAsOnTheBoard) {
     expectSameScreens();
   }
 }
+
+// A program typed before the monitor opened reads keys with INKEY: the key it takes is drawn by
+// the monitor as typed until the board's next output shows it was taken; then each command's
+// text stands above its own output, as on the board.
+TEST_F(MonitorVersusBoard, KeysAProgramTypedBeforeTheMonitorOpenedTookLandAsOnTheBoard) {
+  closeMonitor();
+  ASSERT_FALSE(app->command("20 PRINT \"AGAIN?\"\n30 K=INKEY():IF K=0 GOTO 30\n40 END\nCLS").isNull());
+  open();
+  waitCleared();
+  typeAndWait("GOTO 20\n", "AGAIN?\n");
+  typeAndWait("N", "OK\n");
+  type("\n");
+  typeAndWait("?6\n", "6\nOK\n");
+  typeAndWait("?7\n", "7\nOK\n");
+  kwtest::spin(200);
+  expectSameScreens();
+}
