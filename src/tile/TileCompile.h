@@ -18,6 +18,9 @@ namespace TileCompile {
 struct Statement {
   qint64 line = 0;
   QStringList tokens;
+  // Where the line stands in the text: its first character, just after its last (before its
+  // line end), and where its statement begins after the number and its blanks.
+  qsizetype from = 0, to = 0, body = 0;
 };
 
 struct Note {

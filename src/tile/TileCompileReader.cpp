@@ -252,6 +252,9 @@ Program program(const QString& text) {
     LineReader reader(lines[i].mid(read.numberTo));
     Statement statement;
     statement.line = *read.number;
+    statement.from = lines[i].data() - text.constData();
+    statement.to = statement.from + lines[i].size();
+    statement.body = statement.from + read.numberTo;
     for (const QString& token : reader.tokens())
       if (token != u"(" && token != u")" && token.compare(u"THEN", Qt::CaseInsensitive) != 0)
         statement.tokens.append(token);
