@@ -49,6 +49,11 @@ void EditWin::setStatus(const QString& text, unsigned rgb) {
   emit statusShown(text, rgb);
 }
 
+void EditWin::showLeftOut(const QStringList& characters) {
+  if (characters.isEmpty()) return;
+  setStatus(QStringLiteral("Left out, the board has no such character: ") + OVFDModule::unheldNames(characters), 0xCC0000);
+}
+
 // ---- Check ------------------------------------------------------------------------------------
 
 void EditWin::CheckBB_Action() {
