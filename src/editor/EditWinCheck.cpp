@@ -51,7 +51,9 @@ void EditWin::setStatus(const QString& text, unsigned rgb) {
 
 void EditWin::showLeftOut(const QStringList& characters) {
   if (characters.isEmpty()) return;
-  setStatus(QStringLiteral("Left out, the board has no such character: ") + OVFDModule::unheldNames(characters), 0xCC0000);
+  // The names first: a narrow status line cuts the end.
+  setStatus(QStringLiteral("Left out: %1 (the board has no such character)").arg(OVFDModule::unheldNames(characters)),
+            0xCC0000);
 }
 
 // ---- Check ------------------------------------------------------------------------------------

@@ -158,8 +158,8 @@ void TermCore::DoSend(const QString& text) {
   QStringList removed;
   const QString folded = OVFDModule::ZenToHanOV(text, &removed);
   if (!removed.isEmpty())
-    kw::platform().message(QStringLiteral("Left out of what is sent, the board has no such character: ") +
-                               OVFDModule::unheldNames(removed),
+    kw::platform().message(QStringLiteral("Left out of what is sent: %1 (the board has no such character)")
+                               .arg(OVFDModule::unheldNames(removed)),
                            kw::MsgIcon::Caution);
   const QString lines = OVFDModule::ArrangeEOL(folded + AppModule::gLF, AppModule::gLF);
   const QByteArray queued = OVFDModule::U16toASCII(OVFDModule::U8toOVFD(lines), false);
