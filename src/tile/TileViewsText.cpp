@@ -26,57 +26,23 @@ std::optional<QChar> statementMark(const QString& text) {
 
 bool isLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
 
-// A line of the text as the reader sees it: where it stands, and the number it stands as (its
-// own, or its place in the text).
-struct TextLine {
-  qsizetype from = 0, to = 0, next = 0;  // next: after its line end
-  bool blank = false;
-  bool numbered = false;
-  qsizetype numberFrom = 0, numberTo = 0;  // the number's digits in the text
-  qint64 number = 0;
-};
+using TileCompile::TextLine;
 
-std::vector<TextLine> textLines(const QString& text) {
-  std::vector<TextLine> lines;
-  qint64 place = 0;
-  qsizetype from = 0;
-  while (from <= text.size()) {
-    qsizetype end = from;
-    while (end < text.size() && !isLineEnd(text[end])) ++end;
-    ++place;
-    const OVFDModule::TypedLine read = OVFDModule::ReadTypedLine(QStringView(text).mid(from, end - from));
-    TextLine line;
-    line.from = from;
-    line.to = end;
-    line.blank = read.blank;
-    line.numbered = read.number.has_value();
-    line.numberFrom = from + read.numberFrom;
-    line.numberTo = from + read.numberTo;
-    line.number = read.number.value_or(place);
-    if (end >= text.size()) {
-      line.next = text.size();
-      lines.push_back(line);
-      break;
-    }
-    line.next = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
-    lines.push_back(line);
-    from = line.next;
-  }
-  return lines;
-}
-
-// The commands of a text, each as the line it stands in, in the order the board runs them.
+// The commands of a text, each as the line it stands in, in the order the board runs them, and
+// every line of the text.
 struct Commands {
   std::vector<TileCompile::Statement> statements;
   QString hex;
+  std::vector<TextLine> lines;
 };
 
 Commands commandsOf(const QString& text) {
-  const TileCompile::Program program = TileCompile::program(text);
+  TileCompile::Program program = TileCompile::program(text);
   Commands out;
   for (const TileCompile::Statement& s : program.statements)
     if (!s.tokens.isEmpty()) out.statements.push_back(s);
   out.hex = TileCompile::compile(program).hex;
+  out.lines = std::move(program.lines);
   return out;
 }
 
@@ -137,8 +103,8 @@ qsizetype statementStart(const QString& text, const TileCompile::Statement& s) {
 
 // A new line before the line of s: a number between those of the lines around it in the
 // board's order, or, where none is free, s's number, the lines from there on moving up by one.
-std::optional<QString> insertBefore(const QString& text, QChar mark, const TileCompile::Statement& s) {
-  const std::vector<TextLine> lines = textLines(text);
+std::optional<QString> insertBefore(const QString& text, const std::vector<TextLine>& lines, QChar mark,
+                                    const TileCompile::Statement& s) {
   const TextLine& at = lineAt(lines, s.from);
   if (!at.numbered) return applied(text, {{at.from, at.from, QString(mark) + u'\n'}});
   const std::set<qint64> taken = takenNumbers(lines);
@@ -169,7 +135,7 @@ std::optional<QString> apply(const QString& text, int op, qsizetype command, con
   if (op == 4) return QString();
   const Commands commands = commandsOf(text);
   const auto& statements = commands.statements;
-  const std::vector<TextLine> lines = textLines(text);
+  const std::vector<TextLine>& lines = commands.lines;
   std::vector<Replacement> edits;
   std::set<qsizetype> gone;
   const bool onCommand = command >= 0 && command < qsizetype(statements.size());
@@ -185,7 +151,7 @@ std::optional<QString> apply(const QString& text, int op, qsizetype command, con
       return withStatement(applied(text, edits), *mark, g);
     case 1: {
       if (!onCommand) return append(text, g);
-      const std::optional<QString> marked = mark ? insertBefore(text, *mark, statements[std::size_t(command)]) : std::nullopt;
+      const std::optional<QString> marked = mark ? insertBefore(text, lines, *mark, statements[std::size_t(command)]) : std::nullopt;
       if (!marked) return std::nullopt;
       return withStatement(*marked, *mark, g);
     }
@@ -202,7 +168,7 @@ std::optional<QString> apply(const QString& text, int op, qsizetype command, con
 
 std::optional<QString> append(const QString& text, const QString& g) {
   const Commands commands = commandsOf(text);
-  const std::vector<TextLine> lines = textLines(text);
+  const std::vector<TextLine>& lines = commands.lines;
   // Numbered as the last command's line is, or as the text's lines are when it has none.
   bool numbered = std::all_of(lines.begin(), lines.end(), [](const TextLine& l) { return l.blank || l.numbered; });
   if (!commands.statements.empty()) numbered = lineAt(lines, commands.statements.back().from).numbered;
