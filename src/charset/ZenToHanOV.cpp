@@ -153,14 +153,16 @@ constexpr FoldTable buildFoldTable() {
 }
 
 inline constexpr FoldTable kFold = buildFoldTable();
-// 271 folding rows (full-width ASCII and signs 96, quotes 6, kana codes 64, hiragana 55, voiced
-// 52), the 64 half-width rows and the 160 rows of the code table's other characters (64) and of
-// the offset forms of ASCII (96).
+// 271 folding rows (full-width ASCII 92; space, quotes and wave dash 8; kana codes 64, hiragana
+// 55, voiced 52), the 64 half-width rows and the 160 rows of the code table's other characters
+// (64) and of the offset forms of ASCII (96).
 static_assert(kFold.rows == 271 + 64 + 160);
 
 // The characters the board holds as they stand: controls and ASCII, and the offset forms of the
 // codes outside ASCII. Every row's replacement is one of them.
-constexpr bool heldAsItStands(char16_t u) { return u < 0x80 || (u >= kOffset && u < kOffset + 256 && hasOffsetKey(u - kOffset)); }
+constexpr bool heldAsItStands(char16_t u) {
+  return u < 0x80 || (u >= kOffset && u < kOffset + 256 && hasOffsetKey(u - kOffset));
+}
 
 constexpr bool checkReplacementsAreHeld() {
   for (int u = 0; u <= 0xFFFF; ++u) {
@@ -171,9 +173,9 @@ constexpr bool checkReplacementsAreHeld() {
 }
 static_assert(checkReplacementsAreHeld());
 
-// The characters without a board code that the conversions write as code 255 (when they mark
-// such characters at all) lie below this; Unicode text has always kept its place in them, and
-// text from elsewhere, such as what renumbering leaves alone, the rest.
+// The conversions that mark characters without a board code write code 255 only for those below
+// this, the Latin-1 signs, as they always have; the others they remove, so a reader that goes
+// character by character (renumbering does) leaves those as they stand.
 inline constexpr char16_t kMarkedBelow = 0x200;
 
 // The units of the character (a surrogate pair whole) that starts at s[i] of n units.
