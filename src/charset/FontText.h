@@ -22,7 +22,10 @@ using FontRows = std::array<std::uint8_t, kFontRows>;
 std::uint8_t fontLineValue(std::string_view line);
 
 // Reads a whole text: CR LF, CR and LF all end a line; missing lines read 0 and lines after
-// the 2,048th are ignored. No text is ever rejected.
+// the 2,048th are ignored. No text is ever rejected. A first line that says RUN alone (in any
+// case, blanks around it) is no row: character dumps used to be saved with the board's echo of
+// the command that printed them, and read as rows they would put every glyph one row low. The
+// board's closing OK of such a dump stands after the 2,048th value, where no line counts.
 FontRows readFontText(std::string_view text);
 
 }  // namespace CharModule

@@ -24,18 +24,18 @@ void DoCopyAsAscii(const QString& text) {
 }
 
 QString U8toClip(const QString& text) {
-  QString out = detail::fold(text, true);
+  // The fold leaves only characters with a code, and the mark: every character of the code
+  // table at U+00FF has become its offset form.
+  QString out = detail::fold(text, true, kNoCodeClip, nullptr);
   for (QChar& ch : out) {
     const char16_t c = ch.unicode();
-    if (c == u'\n') continue;
+    if (c == u'\n' || c == kNoCodeClip) continue;
     if (c < 0x20) {
       ch = QChar(kOffset + c);
       continue;
     }
     const int code = boardCodeOf(c);
-    if (code < 0)
-      ch = QChar(kNoCodeClip);
-    else if (code >= 32 && code <= 127)
+    if (code >= 32 && code <= 127)
       ch = QChar(code);
     else if (code >= kZenFirst && code <= kZenLast)
       ch = QChar(kKana[code]);  // AsciiToClip(code): the yen sign and half-width katakana

@@ -12,9 +12,8 @@ using namespace codes;
 
 namespace {
 
-// Unit written for a character that has no board code after the folding (Latin-1 U+00A0-U+00DF
-// other than the yen sign, and the offset forms of ASCII U+0120-U+017F): the offset form of 255,
-// the code the clipboard form gives such a character too.
+// Unit written for a Latin-1 sign that has no board code: the offset form of 255, the code the
+// clipboard form gives such a character too.
 inline constexpr char16_t kNoCodeUnit = kOffset + 255;
 
 constexpr bool isLetter(char16_t c, char16_t lower) { return (c | 0x20) == lower; }
@@ -39,7 +38,7 @@ char16_t* units(QString& s) { return reinterpret_cast<char16_t*>(s.data()); }
 }  // namespace
 
 QString U8toOVFD(const QString& text) {
-  const QString folded = detail::fold(text, true);
+  const QString folded = detail::fold(text, true, kNoCodeUnit, nullptr);
   const char16_t* s = reinterpret_cast<const char16_t*>(folded.utf16());
   const qsizetype n = folded.size();
   QString out(n + 1, Qt::Uninitialized);
@@ -55,13 +54,9 @@ QString U8toOVFD(const QString& text) {
     } else if (c < 0x20 && !flag) {
       *o++ = c;
     } else {
+      // The fold leaves only characters with a code.
       const int code = boardCodeOf(c);
-      if (code < 0)
-        *o++ = kNoCodeUnit;
-      else if (code >= 32 && code <= 127)
-        *o++ = static_cast<char16_t>(code);
-      else
-        *o++ = static_cast<char16_t>(kOffset + code);
+      *o++ = code >= 32 && code <= 127 ? static_cast<char16_t>(code) : static_cast<char16_t>(kOffset + code);
     }
   }
   return out;

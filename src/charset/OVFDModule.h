@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 
 namespace OVFDModule {
@@ -50,10 +51,32 @@ using codes::boardCodeOf;
 // Yen sign U+00A5 and half-width katakana U+FF61-U+FF9F to their offset forms U+01A0-U+01DF.
 QString HanU8ToU8(const QString& text);
 
-// Folds typed or pasted text onto board characters: full-width ASCII to ASCII, kana and the
-// full-width yen sign to offset forms (voiced letters become letter + mark), and removes every
-// other character at or above U+0200. Line ends pass unchanged.
+// ---- Which characters the board holds ---------------------------------------------------------
+// One rule, asked by the fold of typed and pasted text, the conversions to board text, the
+// clipboard form and the savers. The board holds, as they stand, controls and ASCII and the
+// offset forms of the codes outside ASCII. Other characters have a board form they fold to:
+// full-width ASCII and the ideographic space, typographic quotes of every kind (to the ASCII
+// quotes), kana, hiragana and the yen signs (to offset forms; voiced letters to letter + mark),
+// the code table's characters of the graphics codes (to their offset forms) and the offset forms
+// of ASCII (to ASCII). Every other character has no board code.
+
+// Folds typed or pasted text onto the board's characters and removes every character without a
+// board code. Line ends pass unchanged. Folding twice changes nothing.
 QString ZenToHanOV(const QString& text);
+// The same, appending to *removed each character it removed (once, in the order of its first
+// place; a character outside the BMP whole), so the caller can say what went.
+QString ZenToHanOV(const QString& text, QStringList* removed);
+
+// The first character of a text without a board code (what would fold is held): the line it
+// stands in, counted from 0 as isLineEnd ends lines, the character and that line's text.
+struct Unheld {
+  qsizetype line = 0;
+  QString character;
+  QString lineText;
+};
+std::optional<Unheld> firstUnheld(QStringView text);
+// Characters named for a user: “°” (U+00B0), … ; the first eight, then how many more.
+QString unheldNames(const QStringList& characters);
 
 // ---- Line ends ---------------------------------------------------------------------------------
 // Where a line of board text ends, in every form and for every reader: at a LF, at a CR, and at a
@@ -68,7 +91,10 @@ constexpr bool continuesLineEnd(char16_t previous, char16_t unit) { return previ
 // ---- Conversions between the three forms -----------------------------------------------------
 
 // Unicode text to display-font text: line ends to LF, folded, control characters inside
-// string literals and comments (and every code 128-255) in offset form.
+// string literals and comments (and every code 128-255) in offset form. A character without a
+// board code below U+0200 (a Latin-1 sign such as the degree sign) keeps its place as code 255
+// (U+01FF); every other one is removed. The savers refuse a text holding any of them before
+// they convert it (firstUnheld).
 QString U8toOVFD(const QString& text);
 // Board bytes to display-font text, each line end (isLineEnd) written as U+000A. foldSpace
 // changes nothing (no U+0120 is written).
@@ -101,7 +127,8 @@ QString toASCspace(const QString& text);
 // Puts U8toClip(text) on the system clipboard as plain text (needs a QGuiApplication).
 void DoCopyAsAscii(const QString& text);
 // Clipboard form: ASCII stays, yen and kana become U+00A5 and half-width katakana, other codes
-// their offset form, characters without a code U+00FF; line ends LF.
+// their offset form, characters without a board code below U+0200 U+00FF (read back as code
+// 255), other characters without one nothing; line ends LF.
 QString U8toClip(const QString& text);
 // gOVKana's character of a code 10-223; empty for any other code.
 QString AsciiToClip(qint64 code);
@@ -110,8 +137,10 @@ QString AsciiToClip(qint64 code);
 QString OVUppercase(const QString& text, bool upper);
 
 namespace detail {
-// The folding of ZenToHanOV, optionally turning CR LF and CR into LF in the same pass.
-QString fold(QStringView text, bool unifyLineEnds);
+// The folding of ZenToHanOV, optionally turning CR LF and CR into LF in the same pass. A
+// character without a board code is removed, or, below U+0200, replaced by unheldMark when that
+// is not 0; either way it is named in *removed when removed is given.
+QString fold(QStringView text, bool unifyLineEnds, char16_t unheldMark, QStringList* removed);
 }  // namespace detail
 
 }  // namespace OVFDModule

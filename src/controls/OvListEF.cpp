@@ -45,7 +45,10 @@ OvListEF::OvListEF(QWidget* parent) : QPlainTextEdit(parent) {
 void OvListEF::DoPaste(const QString& text) {
   // Without an owner listening the text is dropped; do not fold it for nobody.
   if (!isSignalConnected(QMetaMethod::fromSignal(&OvListEF::Paste))) return;
-  emit Paste(OVFDModule::ZenToHanOV(text));
+  QStringList removed;
+  const QString folded = OVFDModule::ZenToHanOV(text, &removed);
+  if (!removed.isEmpty()) emit LeftOut(removed);
+  emit Paste(folded);
 }
 
 void OvListEF::DoUppercase(bool upper) {

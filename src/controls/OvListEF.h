@@ -23,7 +23,8 @@ public:
   QString mPrevCheck;                   // the editor's copy of the text; DoUppercase sets it
   QPointer<QAbstractButton> mSendSel;   // enabled exactly while text is selected
 
-  // Folds the text to board forms and raises Paste with it; never inserts anything itself.
+  // Folds the text to board forms and raises Paste with it, after LeftOut with the characters
+  // the board has no code for, when there were any; never inserts anything itself.
   virtual void DoPaste(const QString& text);
   // Upper (true) or lower case outside strings and apostrophe comments, in one undo step,
   // keeping the selection; then raises RefreshSyntaxColor.
@@ -47,6 +48,8 @@ public:
 signals:
   void CopyAsMicroBitJS();
   void Paste(const QString& text);
+  // The characters of a paste the board has no code for, left out of it.
+  void LeftOut(const QStringList& characters);
   void RefreshSyntaxColor();
   // Selection start as column and line, both from 1, lines counted as the text's own lines.
   void SelPos(qint64 column, qint64 line);

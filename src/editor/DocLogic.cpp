@@ -194,7 +194,7 @@ QString findTerm(const QString& typed) {
   return term;
 }
 
-QString replacementText(const QString& typed) { return OVFDModule::ZenToHanOV(typed); }
+QString replacementText(const QString& typed, QStringList* removed) { return OVFDModule::ZenToHanOV(typed, removed); }
 
 QString replaceAll(const QString& text, const QString& term, const QString& replacement) {
   if (term.isEmpty()) return text;

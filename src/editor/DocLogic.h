@@ -108,8 +108,9 @@ QByteArray deleteSlot(const QByteArray& bytes, qint64 k);
 // it (kana in any form to the board's kana, a voiced one to letter and mark). A character the
 // board has no form for stays as typed, so the term matches nothing rather than something else.
 QString findTerm(const QString& typed);
-// The replacement field's text as typing it into the program would leave it.
-QString replacementText(const QString& typed);
+// The replacement field's text as typing it into the program would leave it; the characters the
+// board has no code for, left out, are added to *removed when it is given.
+QString replacementText(const QString& typed, QStringList* removed = nullptr);
 // Matches are found with BoardCase::indexOf: ASCII letters alike apart from case, every other
 // character only itself.
 // Every occurrence, left to right without overlap, replaced; the inserted text is not searched.

@@ -1,7 +1,6 @@
 // The editor's reckoning without widgets.
 #include "editor/EditLogic.h"
 
-#include "analysis/BoardCase.h"
 #include "charset/OVFDModule.h"
 #include "formats/ProgramLines.h"
 #include "prefs/Localize.h"
@@ -147,11 +146,9 @@ SplitGeometry splitAfterMove(int windowHeight, int barTop, int barHeight, int ar
 
 FoldStep foldStep(QString& prevCheck, const QString& text) {
   FoldStep step;
-  step.folded = OVFDModule::ZenToHanOV(text);
-  if (prevCheck.isEmpty()) prevCheck = step.folded;
-  if (BoardCase::sameText(prevCheck, step.folded) || BoardCase::sameText(text, step.folded)) return step;
+  step.folded = OVFDModule::ZenToHanOV(text, &step.removed);
+  step.rewrite = step.folded != text;
   prevCheck = step.folded;
-  step.rewrite = true;
   return step;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -86,10 +87,11 @@ SplitGeometry splitAfterMove(int windowHeight, int barTop, int barHeight, int ar
 struct FoldStep {
   bool rewrite = false;  // the area's text is to be replaced by folded
   QString folded;        // the fold of the text
+  QStringList removed;   // the characters without a board code the fold took out
 };
-// What a change of an area's text to text asks for, given the fold the area remembers
-// (prevCheck, updated here): the first change is only remembered; a text that folds to
-// itself, or to the remembered fold, is left alone; any other is rewritten.
+// What a change of an area's text to text asks for: a text that is its own fold is left alone;
+// any other is rewritten, so the area never shows a character the board does not hold. The
+// area's copy of its text (prevCheck) becomes the fold.
 FoldStep foldStep(QString& prevCheck, const QString& text);
 // Where a position of text lands in its fold: a voiced kana becomes two characters, so a caret
 // after it moves on by one and stays after the voicing mark.

@@ -11,20 +11,19 @@ namespace EditTools {
 
 // ---- History and undo -----------------------------------------------------------------------
 
+// Texts are compared exactly, as the modified flag compares them: letter case inside strings
+// and comments is what the board prints, so a change of case alone is an edit.
 void CheckDirty(Versions& v, const QString& text) {
   v.dirty = EditLogic::isDirty(text, v.savedData);
-  if (BoardCase::sameText(text, v.nowData)) return;
+  if (text == v.nowData) return;
   v.prevData = v.nowData;
   v.nowData = text;
-  for (const QString& past : v.pastData)
-    if (BoardCase::sameText(past, v.nowData)) return;
+  if (v.pastData.contains(v.nowData)) return;
   v.pastData.prepend(v.nowData);
   if (v.pastData.size() > kMaxVersions) v.pastData.resize(kMaxVersions);
 }
 
-bool canUndo(const Versions& v, const QString& text) {
-  return !BoardCase::sameText(v.prevData, text);
-}
+bool canUndo(const Versions& v, const QString& text) { return v.prevData != text; }
 
 std::optional<QString> Undo(Versions& v, const QString& text) {
   if (!canUndo(v, text)) return std::nullopt;

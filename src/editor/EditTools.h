@@ -20,12 +20,12 @@ struct Versions {
   QString savedData;    // as last opened or saved
   QString nowData;      // the current version
   QString prevData;     // the undo text
-  QStringList pastData; // distinct versions, newest first, at most kMaxVersions
+  QStringList pastData; // distinct versions (exactly), newest first, at most kMaxVersions
   bool dirty = false;   // text differs from savedData (letter case counts)
 };
 
 // The after-edit check of text: the modified flag, then (when the text differs from the current
-// version, letter case ignored) undo text, current version and history.
+// version, letter case counting) undo text, current version and history.
 void CheckDirty(Versions& v, const QString& text);
 // Undo against the shown text: the text to show instead, or none when the undo text equals it.
 std::optional<QString> Undo(Versions& v, const QString& text);

@@ -401,6 +401,7 @@ void EditWin::ListEFw_TextChange(ListEFwClass* area) {
   const QString t = areaText(area);
   const EditLogic::FoldStep step = EditLogic::foldStep(area->mPrevCheck, t);
   watch.selfFolding = step.folded == t;
+  showLeftOut(step.removed);
   if (!step.rewrite) {
     if (colouring) armTimer(mSyntaxTimer);
     armTimer(mSyntaxAnalizeTimer);

@@ -333,6 +333,9 @@ public:
   // The status line's text and colour (0xRRGGBB): the check's and debugger's summaries, and the
   // tile compile's notes of a Tovrik program.
   void setStatus(const QString& text, unsigned rgb);
+  // Says in the status line which characters typed, pasted or put into the text were left out,
+  // the board having no code for them.
+  void showLeftOut(const QStringList& characters);
 
 signals:
   // A check has shown its summary.

@@ -49,6 +49,13 @@ void EditWin::setStatus(const QString& text, unsigned rgb) {
   emit statusShown(text, rgb);
 }
 
+void EditWin::showLeftOut(const QStringList& characters) {
+  if (characters.isEmpty()) return;
+  // The names first: a narrow status line cuts the end.
+  setStatus(QStringLiteral("Left out: %1 (the board has no such character)").arg(OVFDModule::unheldNames(characters)),
+            0xCC0000);
+}
+
 // ---- Check ------------------------------------------------------------------------------------
 
 void EditWin::CheckBB_Action() {

@@ -147,6 +147,7 @@ void EditWin::wireListEFw(ListEFwClass* area) {
   });
   connect(area, &OvListEF::RefreshSyntaxColor, this, [this, area] { ListEFw_RefreshSyntaxColor(area); });
   connect(area, &OvListEF::Paste, this, [this, area](const QString& text) { ListEFw_Paste(area, text); });
+  connect(area, &OvListEF::LeftOut, this, &EditWin::showLeftOut);
   connect(area, &OvListEF::CopyAsMicroBitJS, this, [this, area] { ListEFw_CopyAsMicroBitJS(area); });
   area->installEventFilter(this);  // KeyDown
 }

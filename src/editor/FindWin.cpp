@@ -167,10 +167,17 @@ void FindWin::findNextWord(qint64 start) {
   mEw->scrollToLineOf(p);
 }
 
+QString FindWin::replacement() {
+  QStringList removed;
+  const QString r = DocLogic::replacementText(mTxtToReplace->text(), &removed);
+  if (mEw) mEw->showLeftOut(removed);
+  return r;
+}
+
 void FindWin::replaceWord() {
   QTextCursor c = mEF->textCursor();
   if (!c.hasSelection()) return;
-  c.insertText(DocLogic::replacementText(mTxtToReplace->text()));
+  c.insertText(replacement());
   mEF->setTextCursor(c);
 }
 
@@ -185,7 +192,7 @@ void FindWin::btnReplaceAndFind_Action() {
   if (!bind()) return;
   QTextCursor c = mEF->textCursor();
   const qint64 s = c.selectionStart();
-  const QString r = DocLogic::replacementText(mTxtToReplace->text());
+  const QString r = replacement();
   mEF->mPrevCheck.clear();
   c.insertText(r);
   mEF->setTextCursor(c);
@@ -197,7 +204,7 @@ void FindWin::btnReplaceAll_Action() {
   if (!bind()) return;
   mEF->mPrevCheck.clear();
   const QString r = DocLogic::replaceAll(mEF->toPlainText(), DocLogic::findTerm(mTxtToFind->text()),
-                                         DocLogic::replacementText(mTxtToReplace->text()));
+                                         replacement());
   // One edit for the undo history: the whole text replaced in one step.
   QTextCursor c(mEF->document());
   c.beginEditBlock();

@@ -69,6 +69,8 @@ private:
   bool bind();  // mEF := the editor's shown area; false without an editor
   void changed();
   void armAnalysis();
+  // The replacement field's text as typing it would leave it; what went is named.
+  QString replacement();
 
   QPointer<EditWin> mEw;
   QPointer<OvListEF> mEF;

@@ -157,6 +157,18 @@ QString textFormLoss(const QString& display, qint64 kind, bool spaceFold, const 
   return lineNotKeptMessage(path, at, lines[at], kind);
 }
 
+// The message for a character the board has no code for: the file, the line (its place in the
+// text and its number) and the character.
+QString unheldMessage(const QString& path, const Unheld& unheld) {
+  QString message = path.isEmpty() ? QStringLiteral("The program was not saved")
+                                   : QStringLiteral("\u201C%1\u201D was not saved").arg(QFileInfo(path).fileName());
+  message += QStringLiteral(": line %1 of the text").arg(unheld.line + 1);
+  if (const std::optional<qint64> number = ReadTypedLine(QStringView(unheld.lineText)).number)
+    message += QStringLiteral(" (line %1)").arg(*number);
+  return message + QStringLiteral(" holds %1, a character the board has no code for. Change or remove it, then save again.")
+                       .arg(unheldNames({unheld.character}));
+}
+
 // A memory image not written into a file: the file's name and the loader's reason.
 QString memImageRefusedMessage(const QString& path, const LoadStatus& status) {
   return QStringLiteral("The memory image was not written into “%1”: %2.")
@@ -272,6 +284,13 @@ std::optional<QString> SaveOVFD(const QString& file, const QString& text, const 
     kw::platform().message(slotOutOfRangeMessage(slot), kw::MsgIcon::Caution);
     return std::nullopt;
   }
+  // No form writes a character the board has no code for as another one; the readable form is
+  // the user's own writing and keeps it as typed.
+  if (!readable)
+    if (const std::optional<Unheld> unheld = firstUnheld(text)) {
+      kw::platform().message(unheldMessage(file, *unheld), kw::MsgIcon::Caution);
+      return std::nullopt;
+    }
   QString path = file;
   if (path.isEmpty()) {
     const std::optional<QString> chosen = askForFile(typeName);

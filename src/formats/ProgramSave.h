@@ -43,9 +43,10 @@ QString slotOutOfRangeMessage(qint64 slot);
 // kind), writing failed (message), a memory image cannot hold the program (message naming the
 // first problem line), a text form would not open again as the program (message naming the
 // first line it would not give back, such as one holding a code 10 in the board-byte forms), a
-// memory image's slot is past kMaxSlot (message, nothing asked), or the kind is outside 0-10 or
-// the slot negative (nothing asked, nothing written). The memory image is written by
-// WriteMemImage.
+// memory image's slot is past kMaxSlot (message, nothing asked), the text holds a character the
+// board has no code for and readable is off (message naming the line and the character, nothing
+// asked: see OVFDModule::firstUnheld), or the kind is outside 0-10 or the slot negative (nothing
+// asked, nothing written). The memory image is written by WriteMemImage.
 std::optional<QString> SaveOVFD(const QString& file, const QString& text, const QString& typeName,
                                 qint64 kind, bool spaceFold, qint64 target, bool readable,
                                 qint64 slot);

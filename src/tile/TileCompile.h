@@ -18,6 +18,9 @@ namespace TileCompile {
 struct Statement {
   qint64 line = 0;
   QStringList tokens;
+  // Where the line stands in the text: its first character, just after its last (before its
+  // line end), and where its statement begins after the number and its blanks.
+  qsizetype from = 0, to = 0, body = 0;
 };
 
 struct Note {
@@ -26,11 +29,23 @@ struct Note {
   bool operator==(const Note&) const = default;
 };
 
+// A line of the text as the reader takes it: where it stands, and the number it stands as (its
+// own, or its place in the text).
+struct TextLine {
+  qsizetype from = 0, to = 0;  // its characters, without the line end
+  qsizetype next = 0;          // where the next line begins (the text's size after the last)
+  bool blank = false;          // nothing but blanks: no line for the board
+  bool numbered = false;       // it has a number of its own, whose digits stand at
+  qsizetype numberFrom = 0, numberTo = 0;
+  qint64 number = 0;
+};
+
 // A program text's statements as the board's line editor keeps its lines, with the notes on the
-// lines it keeps otherwise than the text shows them.
+// lines it keeps otherwise than the text shows them, and every line of the text.
 struct Program {
   std::vector<Statement> statements;
   QList<Note> notes;
+  std::vector<TextLine> lines;
 };
 
 struct Image {

@@ -186,6 +186,7 @@ private:
 }  // namespace
 
 Program program(const QString& text) {
+  Program out;
   // Every line that is any line at all: its text and its reading by the board's line editor.
   QList<QStringView> lines;
   QList<OVFDModule::TypedLine> typed;
@@ -197,18 +198,21 @@ Program program(const QString& text) {
     ++textLine;
     const QStringView line = QStringView(text).mid(from, end - from);
     OVFDModule::TypedLine read = OVFDModule::ReadTypedLine(line);
+    TextLine place{from, end, text.size(), read.blank, read.number.has_value(), from + read.numberFrom,
+                   from + read.numberTo, read.number.value_or(textLine)};
+    // CR LF is one line end.
+    if (end < text.size()) place.next = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
+    out.lines.push_back(place);
     if (!read.blank) {
       // A line without a number stands as the line of its place in the text.
-      if (!read.number) read.number = textLine;
+      read.number = place.number;
       lines.append(line);
       typed.append(std::move(read));
     }
     if (end >= text.size()) break;
-    // CR LF is one line end.
-    from = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
+    from = place.next;
   }
 
-  Program out;
   const QList<qsizetype> kept = OVFDModule::KeptLines(typed);
   std::vector<bool> isKept(std::size_t(typed.size()), false);
   for (const qsizetype i : kept) isKept[std::size_t(i)] = true;
@@ -252,6 +256,9 @@ Program program(const QString& text) {
     LineReader reader(lines[i].mid(read.numberTo));
     Statement statement;
     statement.line = *read.number;
+    statement.from = lines[i].data() - text.constData();
+    statement.to = statement.from + lines[i].size();
+    statement.body = statement.from + read.numberTo;
     for (const QString& token : reader.tokens())
       if (token != u"(" && token != u")" && token.compare(u"THEN", Qt::CaseInsensitive) != 0)
         statement.tokens.append(token);

@@ -69,12 +69,15 @@ void showNotes(EditWin& ew, const TileCompile::Image& image) {
   cache.shownNotes = summary;
 }
 
-// Writes the image into the three views and lets the editor's timers follow (11.109 rebuild).
-void rebuild(EditWin& ew, const QString& hex) {
+// Writes a program into the three views and lets the editor's timers follow: the BASIC text,
+// and the image it compiles to, or, when the BASIC text is made from it, the image given.
+void rebuild(EditWin& ew, const QString& basic, const std::optional<QString>& image = std::nullopt) {
+  ew.setListingText(basic);
+  const TileCompile::Image compiled = compileEditor(ew);
+  const QString hex = image.value_or(compiled.hex);
   ew.QHexEF()->setPlainText(hex);
   ew.QPrgEF()->setPlainText(TovModule::ConvHextoTov(hex, ew.mShowTovProg(), ew.mShowTovStep()));
-  ew.setListingText(TovModule::ConvHextoOrv(hex));
-  showNotes(ew, compileEditor(ew));
+  showNotes(ew, compiled);
   if (ew.SyntaxBB()->isChecked()) {
     ew.SyntaxTimer()->stop();
     ew.ChangeSyntaxColor(true, -1, -1);
@@ -221,18 +224,29 @@ bool Ports::QPrgEF_MouseDown(QWidget* editor, QPoint pos, bool contextual) {
   if (!ew) return false;
   if (contextual) return true;
   QPlainTextEdit* view = ew->QPrgEF();
+  QString hex = ew->QHexEF()->toPlainText();
+  if (hex.isEmpty()) hex = kEndRecord;
+  // The BASIC text is the program the edit changes, line by line, when it holds the image the
+  // view shows. A view left behind by a change of the text is brought up to it first, and the
+  // click edits nothing: what the user saw is not what the text holds. Without a BASIC text the
+  // image is the program, and the text is written from it.
+  const QString basic = ew->listingText();
+  const bool inStep = Records::cut(compileEditor(*ew).hex, true) == Records::cut(hex, true);
+  if (!inStep && !basic.isEmpty()) {
+    refreshViews(ew);
+    return false;
+  }
   const qsizetype line = view->cursorForPosition(pos).blockNumber();
   QStringList lines = view->toPlainText().split(QLatin1Char('\n'));
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   const qsizetype last = lines.size() - 1;
-  QString hex = ew->QHexEF()->toPlainText();
-  if (hex.isEmpty()) hex = kEndRecord;
   const int commands = TileCompile::commandCount(hex);
   kw::TilePickers* pickers = kw::tilePickers();
   const QPoint at = view->viewport()->mapToGlobal(pos);
   QPointer<EditWin> guard(ew);
 
   QStringList records;
+  std::optional<QString> edited;  // the BASIC text, edited line by line
   if (line < 0 || line >= last) {
     if (!pickers) return false;
     // The image holds 63 commands: a 64th could never reach the board.
@@ -242,7 +256,8 @@ bool Ports::QPrgEF_MouseDown(QWidget* editor, QPoint pos, bool contextual) {
     }
     const QString g = pickers->SpelItemDoCmd(ew, at - QPoint(20, 20), view->toPlainText());
     if (!guard || g.size() != 16) return false;
-    records = Records::append(Records::cut(hex, false), g);
+    if (inStep) edited = BasicText::append(basic, g);
+    else records = Records::append(Records::cut(hex, false), g);
   } else {
     if (!pickers) return false;
     highlightLine(view, line);
@@ -265,9 +280,17 @@ bool Ports::QPrgEF_MouseDown(QWidget* editor, QPoint pos, bool contextual) {
       g = pickers->SpelItemDoCmd(ew, at + QPoint(10, -20), view->toPlainText());
       if (!guard || g.size() != 16) return false;
     }
-    records = Records::apply(Records::cut(hex, true), op, line, g);
+    if (inStep) edited = BasicText::apply(basic, op, line, g);
+    else records = Records::apply(Records::cut(hex, true), op, line, g);
   }
-  rebuild(*ew, Records::join(records));
+  if (!inStep) {
+    const QString image = Records::join(records);
+    rebuild(*ew, TovModule::ConvHextoOrv(image), image);
+  } else if (edited) {
+    rebuild(*ew, *edited);
+  } else {
+    kw::platform().beep();  // no line number left for a new line
+  }
   return false;
 }
 

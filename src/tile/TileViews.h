@@ -7,6 +7,8 @@
 #include "platform/TileViewPort.h"
 #include "tile/TileCompile.h"
 
+#include <optional>
+
 class EditWin;
 
 namespace TileViews {
@@ -45,6 +47,21 @@ QStringList apply(QStringList records, int op, qsizetype line, const QString& g)
 // The records joined and filled with end records to 1024 digits.
 QString join(const QStringList& records);
 }  // namespace Records
+
+// The BASIC text after a click edit of the code view, when the text holds the program the view
+// shows: the line of the edited command changes, comes or goes, and every other line keeps its
+// text, so what the user wrote there and the notes on it stay. A new line takes a number between
+// those of the lines around it; where none is free, the numbers from its place on move up by
+// one, as the code view's do; a line without a number stays without one. A jump is written to
+// the line its command stands in. None when no number is left for a new line (or, absurdly, the
+// text holds every board graphics code, one of which stands for the new line while it is made).
+namespace BasicText {
+// Operation op (as Records::apply) at the 0-based command; g is the new command for MODIFY and
+// INSERT.
+std::optional<QString> apply(const QString& text, int op, qsizetype command, const QString& g);
+// g after the last command.
+std::optional<QString> append(const QString& text, const QString& g);
+}  // namespace BasicText
 
 // The code view's text with its line-number glyphs as ASCII digits (COPY).
 QString copyText(const QString& codeView);

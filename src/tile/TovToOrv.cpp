@@ -55,8 +55,11 @@ QString ConvTovToBtn(qint64 code) {
   }
 }
 
-QString TovToOrv(const Command& c) {
+QString TovToOrv(const Command& c) { return TovToOrv(c, [](qint64 index) { return ConvTovToLine(index, false); }); }
+
+QString TovToOrv(const Command& c, const LineOf& lineOf) {
   const bool a = c[1] & 0x01, b = c[1] & 0x04, cc = c[1] & 0x10;
+  const auto target = [&](qint64 index) { return a ? ConvNumToHako(index) : lineOf(index); };
   const qint64 A = operand(c, 1), B = operand(c, 2), C = operand(c, 3);
   const qint64 A8 = c[2], B8 = c[4];
   const QString& Z = gTovBoxZero;
@@ -68,7 +71,7 @@ QString TovToOrv(const Command& c) {
     case 0x02: return QStringLiteral("OUT") + ConvTovToNum(A, a);
     case 0x03: return QStringLiteral("PWM") + ConvTovToNum(A8, a) + QStringLiteral(",") + ConvTovToNum(B, b);
     case 0x04: return QStringLiteral("WAIT") + ConvTovToNum(A, a) + (B == 0 ? QStringLiteral(",1000") : QString());
-    case 0x05: return QStringLiteral("GOTO") + ConvTovToLine(A, a);
+    case 0x05: return QStringLiteral("GOTO") + target(A);
     case 0x06: return Z + QStringLiteral("=IN(") + ConvTovToNum(A8, a) + QStringLiteral(")");
     case 0x07: return Z + QStringLiteral("=ANA(") + ConvTovToNum(A8, a) + QStringLiteral(")");
     case 0x08: return Z + QStringLiteral("=BTN(") + ConvTovToBtn(A8) + QStringLiteral(")");
@@ -80,8 +83,7 @@ QString TovToOrv(const Command& c) {
     case 0x0E: return boxOp("%");
     case 0x0F: return Z + QStringLiteral("=RND(") + ConvTovToNum(A, a) + QStringLiteral(")");
     case 0x10:
-      return QStringLiteral("IF") + Z + ConvTovToComp(B8) + ConvTovToNum(C, cc) + QStringLiteral("GOTO") +
-             ConvTovToLine(A, a);
+      return QStringLiteral("IF") + Z + ConvTovToComp(B8) + ConvTovToNum(C, cc) + QStringLiteral("GOTO") + target(A);
     case 0x11: return QStringLiteral("END");
     case 0x12: return QStringLiteral("CLS");
     case 0x13:

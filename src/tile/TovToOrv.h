@@ -19,6 +19,10 @@ QString ConvHextoOrv(const QString& hex, const Progress& progress = {});
 // One statement, without line number and line end; empty for an opcode without a statement.
 // PRINT of the line-end codes 10 and 13 is written ?CHR$(10) and ?CHR$(13).
 QString TovToOrv(const Command& command);
+// The line a jump to the 0-based command index names.
+using LineOf = std::function<QString(qint64 index)>;
+// The same, a jump written to the line lineOf names (TovToOrv: index + 1).
+QString TovToOrv(const Command& command, const LineOf& lineOf);
 
 // Box n: box 0 as gTovBoxZero, 1-63 as the character 64 + n (A to Z from 1 to 26), others "?".
 QString ConvNumToHako(qint64 n);

@@ -182,6 +182,23 @@ TEST_F(LoadCharDataTest, StoresTheFileAsTheSlotAndBuildsSlotZero) {
   EXPECT_TRUE(fake.messages().isEmpty());
 }
 
+// A dump saved by an earlier export, with the board's echo of RUN first and its OK last, as
+// the board printed it: imported, every glyph is the board's font, none a row low.
+TEST_F(LoadCharDataTest, AnOldDumpWithItsRunLineImportsAsTheFont) {
+  QString font = builtInFontText(QStringLiteral("Orvane-for-Display 1.2")).value();
+  font.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  QString dump = QStringLiteral("RUN\n") + font + QStringLiteral("\nOK\n");
+  dump.replace(u'\n', QStringLiteral("\r\n"));
+  fake.openAnswers.push_back({write(QStringLiteral("CharData.TXT"), dump.toLatin1())});
+  LoadCharData(0);
+  EXPECT_TRUE(fake.messages().isEmpty());
+  std::array<std::array<int, 8>, 256> imported;
+  for (int code = 0; code < 256; ++code) imported[std::size_t(code)] = glyphRows(code);
+  EXPECT_EQ(imported[0x41], (std::array<int, 8>{56, 68, 68, 68, 124, 68, 68, 0}));
+  InitChar(font);
+  for (int code = 0; code < 256; ++code) EXPECT_EQ(imported[std::size_t(code)], glyphRows(code)) << code;
+}
+
 TEST_F(LoadCharDataTest, OtherSlotsKeepTheGlyphs) {
   fake.openAnswers.push_back({write(QStringLiteral("chars.txt"), "255\n255")});
   LoadCharData(2);

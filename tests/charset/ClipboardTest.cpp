@@ -18,7 +18,7 @@ TEST(U8toClip, ClipboardCharacters) {
       {"line ends become LF", u"A\r\nB\rC", u"A\nB\nC"},
       {"offset LF stays", u"\u010A", u"\u010A"},
       {"full-width A and hiragana A", u"\uFF21\u3042", u"A\uFF71"},
-      {"no board code", u"\u00C0\u0141", u"\u00FF\u00FF"},
+      {"no board code, and an offset form of ASCII", u"\u00C0\u0141", u"\u00FFA"},
       {"kanji leaves nothing", u"漢", u""},
       {"empty", u"", u""},
   };

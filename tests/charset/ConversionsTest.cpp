@@ -58,8 +58,9 @@ TEST(U8toOVFD, CharactersToUnits) {
       {"DEL and backslash are ASCII", u"\u007F\\", u"\u007F\\"},
       // No board code: the offset form of 255, as the clipboard form reads back.
       {"Latin-1 without a code", u"\u00C0\u00A0", u"\u01FF\u01FF"},
-      {"offset form of ASCII has no code", u"\u0141\u0120", u"\u01FF\u01FF"},
-      {"kanji removed", u"A漢B", u"AB"},
+      {"offset forms of ASCII are their characters", u"\u0141\u0120", u"A "},
+      {"kanji and what lies outside the BMP removed", u"A漢B\U0001F600", u"AB"},
+      {"an opening typographic quote opens a string", u"\u201C\t\u201D\t", u"\"\u0109\"\t"},
       {"empty", u"", u""},
   };
   checkTexts(cases, U8toOVFD, D);

@@ -59,6 +59,48 @@ TEST(FontText, EveryLineEndReadsAlike) {
   EXPECT_EQ(readFontText("1\n\r2")[2], 2);
 }
 
+std::string builtIn14() {
+  std::ifstream in(std::string(KW_SOURCE_DIR) + "/data/fonts/orvane-1.4.txt", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string withCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+// Dumps saved before the export kept the values alone begin with the board's echo of RUN and
+// may end with its OK: neither is a row, so those dumps read as the font the board sent.
+TEST(FontText, AnEchoedRunFirstAndAClosingOkAreNoRows) {
+  const std::string font = builtIn14();
+  ASSERT_EQ(font.substr(0, 2), "0\n");
+  const auto rows = readFontText(font);
+  const struct {
+    const char* name;
+    std::string text;
+  } dumps[] = {
+      {"RUN first", "RUN\n" + font},
+      {"RUN first, OK last", "RUN\n" + font + "\nOK\n"},
+      {"as the board printed it, CR LF", withCrLf("RUN\n" + font + "\nOK\n")},
+      {"typed in small letters, blanks around", " run \t\n" + font},
+  };
+  for (const auto& d : dumps) {
+    SCOPED_TRACE(d.name);
+    const auto read = readFontText(d.text);
+    EXPECT_EQ(read, rows);
+    const int a[8] = {56, 68, 68, 68, 124, 68, 68, 0};
+    for (int r = 0; r < 8; ++r) EXPECT_EQ(read[std::size_t(8 * 0x41 + r)], a[r]) << r;
+  }
+  // Only a first line that is RUN and nothing else; a line of a value stays the row it is.
+  EXPECT_EQ(readFontText("RUNS\n5")[1], 5);
+  EXPECT_EQ(readFontText("7\nRUN\n5")[2], 5);
+  EXPECT_EQ(readFontText("RUN")[0], 0);
+  EXPECT_EQ(readFontText("RUN\r\n9")[0], 9);
+}
+
 TEST(CharPatternJP, IsThe14TextRowByRow) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(CHAR_PATTERN_JP[i], 0);
   for (int i = 8; i < 16; ++i) EXPECT_EQ(CHAR_PATTERN_JP[i], 255);

@@ -52,8 +52,9 @@ TEST(MakeSendData, BoardBytesOfTypedText) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(hex(MakeSendData(U(c.in), false)), c.hex);
   }
-  // With fold the full-width text is folded first, and the kana it folds go out as their codes.
-  EXPECT_EQ(hex(MakeSendData(U(u"\u30A2\uFF21\u30AC\u00C0\u6F22"), true)), "B1 41 B6 DE E0");
+  // With fold the full-width text is folded first, and the kana it folds go out as their codes;
+  // what the board holds no code for is gone before the code table is asked.
+  EXPECT_EQ(hex(MakeSendData(U(u"\u30A2\uFF21\u30AC\u00C0\u6F22\u00E9"), true)), "B1 41 B6 DE E9");
 }
 
 // The send encoder compares with the code table ignoring case; its fast path must agree with

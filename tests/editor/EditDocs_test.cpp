@@ -17,6 +17,7 @@
 #include "support/VirtualClock.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -596,6 +597,40 @@ TEST_F(EditDocsTest, ACodeTenInAStringSurvivesEditAndSave) {
   ASSERT_EQ(services->fake.messages().size(), 1);
   EXPECT_TRUE(services->fake.messages().front().contains(QStringLiteral("line 1 of the text (line 10)")))
       << services->fake.messages().front().toStdString();
+}
+
+// Typed or pasted, a character the board has no code for never shows as if it had one: what has
+// a board form takes it at once, the rest goes with a word that names it; and what the editor
+// shows is what every save form writes, judged by opening each file again.
+TEST_F(EditDocsTest, TypedAndPastedTextShowsAsEverySaveFormWritesIt) {
+  EditWin* e = newEditor(1);
+  e->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+  e->ListEF->setFocus();
+  editortest::typeText(e->ListEF, QStringLiteral(u"20 PRINT \"25\u00B0C \u00E9\""));
+  const QString typed = QStringLiteral(u"20 PRINT \"25C \u01E9\"");
+  EXPECT_EQ(e->listingText(), typed) << "the degree sign went; the code table's \u00E9 shows as the board's code";
+  EXPECT_TRUE(e->CheckMsgST()->text().contains(QStringLiteral(u"\u201C\u00B0\u201D (U+00B0)")))
+      << e->CheckMsgST()->text().toStdString();
+  // A paste from a page: quotes of both kinds become BASIC's; kanji go, and are named.
+  QApplication::clipboard()->setText(QStringLiteral(u"\n30 PRINT \u201CHELLO\u201D:REM \u6F22\u5B57\u2018x\u2019\n"));
+  ASSERT_TRUE(kw::menu::dispatch(QStringLiteral("EditPaste"), e->ListEF));
+  const QString shown = typed + QStringLiteral("\n30 PRINT \"HELLO\":REM 'x'\n");
+  EXPECT_EQ(e->listingText(), shown);
+  EXPECT_TRUE(e->CheckMsgST()->text().contains(QStringLiteral(u"\u201C\u6F22\u201D (U+6F22), \u201C\u5B57\u201D (U+5B57)")))
+      << e->CheckMsgST()->text().toStdString();
+  for (int row = 0; row <= DocLogic::kMemoryRow; ++row) {
+    SCOPED_TRACE(row);
+    EditWin* f = editor(1, shown);
+    f->SaveTypePU()->setCurrentIndex(row);
+    const QString p = path(QStringLiteral("form%1.%2").arg(row).arg(row == DocLogic::kMemoryRow ? "bin" : "TXT"));
+    services->fake.saveAnswers = {p};
+    EXPECT_EQ(EditDocs::of(*f)->DoSave(), SaveOutcome::Saved);
+    EditWin* reopened = openFile(p);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->listingText(), shown);
+  }
+  EXPECT_TRUE(services->fake.messages().isEmpty()) << services->fake.messages().join(u'|').toStdString();
 }
 
 // A three-slot memory stack under three names, opened, edited and saved in each text form and in

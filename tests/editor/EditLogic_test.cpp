@@ -147,21 +147,33 @@ TEST(SplitLayout, BarListAndAreaAfterADrag) {
   }
 }
 
-TEST(Fold, FirstChangeIsRememberedAndOnlyNewFullWidthTextIsRewritten) {
+// The area holds only what the board holds, whatever the change: a text that is not its own
+// fold is rewritten, the first change and a change of case alike, and what went is named.
+TEST(Fold, EveryTextThatIsNotItsOwnFoldIsRewritten) {
   QString prev;
-  // A loaded text with full-width characters is the first change: remembered, not rewritten.
-  FoldStep s = foldStep(prev, QStringLiteral("10 PRINT \uFF21"));
-  EXPECT_FALSE(s.rewrite);
-  EXPECT_EQ(prev, QStringLiteral("10 PRINT A"));
-  // Plain text is never rewritten.
-  EXPECT_FALSE(foldStep(prev, QStringLiteral("10 PRINT AB")).rewrite);
-  // A text whose fold differs from the remembered one is rewritten whole.
-  s = foldStep(prev, QStringLiteral("10 PRINT \uFF21\uFF22"));
-  EXPECT_TRUE(s.rewrite);
-  EXPECT_EQ(s.folded, QStringLiteral("10 PRINT AB"));
-  EXPECT_EQ(prev, QStringLiteral("10 PRINT AB"));
-  // The same fold again (letter case ignored) is left alone.
-  EXPECT_FALSE(foldStep(prev, QStringLiteral("10 print \uFF41\uFF42")).rewrite);
+  const struct {
+    const char* name;
+    QString text;
+    bool rewrite;
+    QString folded;
+    QStringList removed;
+  } steps[] = {
+      {"the first change", QStringLiteral("10 PRINT \uFF21"), true, QStringLiteral("10 PRINT A"), {}},
+      {"plain text", QStringLiteral("10 PRINT AB"), false, QStringLiteral("10 PRINT AB"), {}},
+      {"full-width text", QStringLiteral("10 PRINT \uFF21\uFF22"), true, QStringLiteral("10 PRINT AB"), {}},
+      {"the remembered fold in another case", QStringLiteral("10 print \uFF41\uFF42"), true,
+       QStringLiteral("10 print ab"), {}},
+      {"characters the board lacks", QStringLiteral("20 PRINT \"25\u00B0C\u6F22\""), true,
+       QStringLiteral("20 PRINT \"25C\""), {QStringLiteral("\u00B0"), QStringLiteral("\u6F22")}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    const FoldStep s = foldStep(prev, step.text);
+    EXPECT_EQ(s.rewrite, step.rewrite);
+    EXPECT_EQ(s.folded, step.folded);
+    EXPECT_EQ(s.removed, step.removed);
+    EXPECT_EQ(prev, step.folded) << "the area's copy of its text";
+  }
 }
 
 TEST(Fold, ACaretAfterAVoicedKanaStaysAfterItsMark) {

@@ -30,16 +30,28 @@ TEST(History, AnOlderTextAgainAddsNothingAndStaysInPlace) {
   EXPECT_EQ(v.prevData, QStringLiteral("c"));
 }
 
-TEST(History, ACaseOnlyChangeAddsNoVersionAndNoUndo) {
+// Letter case inside strings and comments is what the board prints: a change of case alone is
+// an edit like any other, a version of its own that Undo takes back alone.
+TEST(History, ACaseOnlyChangeIsAVersionOfItsOwn) {
+  const QString first = QStringLiteral("10 PRINT \"hello\"\n20 A=1");
+  const QString typed = first + QStringLiteral("\n30 B=2");
+  const QString replaced = QStringLiteral("10 PRINT \"HELLO\"\n20 A=1\n30 B=2");
   Versions v;
-  CheckDirty(v, QStringLiteral("10 print"));
-  CheckDirty(v, QStringLiteral("10 PRINT"));
-  EXPECT_EQ(v.pastData.size(), 1);
-  EXPECT_EQ(v.nowData, QStringLiteral("10 print"));
-  EXPECT_TRUE(v.dirty) << "the saved text differs, case counting";
+  v.savedData = first;
+  for (const QString& t : {first, typed, replaced}) CheckDirty(v, t);
+  EXPECT_EQ(v.pastData, (QStringList{replaced, typed, first}));
+  EXPECT_EQ(v.nowData, replaced);
+  EXPECT_EQ(v.prevData, typed);
+  EXPECT_TRUE(canUndo(v, replaced));
+  EXPECT_EQ(Undo(v, replaced), typed) << "the case-only edit alone is taken back";
+  // The same text again, case and all, is no new version.
+  CheckDirty(v, typed);
+  CheckDirty(v, typed);
+  EXPECT_EQ(v.pastData.size(), 3);
   Versions w;
   w.prevData = QStringLiteral("10 print");
-  EXPECT_FALSE(canUndo(w, QStringLiteral("10 PRINT")));
+  EXPECT_TRUE(canUndo(w, QStringLiteral("10 PRINT")));
+  EXPECT_FALSE(canUndo(w, QStringLiteral("10 print")));
 }
 
 // Board kana whose display forms Unicode pairs as upper and lower case (ｳ/ｴ, ｵ/ｶ, ﾊ/ﾋ/ﾌ, ﾞ/ﾟ)

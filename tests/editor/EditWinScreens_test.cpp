@@ -78,4 +78,25 @@ TEST_F(EditorScreens, TakeThePictures) {
   }
 }
 
+// What a paste left out, named in the status line: shown whole, or cut with an ellipsis and
+// whole on hover, over nothing else.
+TEST_F(EditorScreens, LeftOutCharactersOnAVirtualDisplay) {
+  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
+  const QString skip = kwtest::runScreenshotChild(QStringLiteral("EditorScreens.LeftOutCharactersPicture"),
+                                                  {QStringLiteral("editor-left-out.png")});
+  if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+}
+
+TEST_F(EditorScreens, LeftOutCharactersPicture) {
+  if (kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
+  CharModule::registerBoardFonts();
+  EditWin* w = newEditor(1);
+  w->setListingText(QStringLiteral(u"10 PRINT \u201C25\u00B0C\u201D\n20 REM \u6F22\u5B57\u3068\u00D7\n"));
+  ASSERT_TRUE(w->CheckMsgST()->text().contains(QStringLiteral("U+00B0"))) << w->CheckMsgST()->text().toStdString();
+  kwtest::LayoutAllowance allow;
+  allow.captions = {QStringLiteral("CheckMsgST")};
+  kwtest::lookAt(w, QStringLiteral("editor-left-out.png"), allow);
+  EXPECT_EQ(w->CheckMsgST()->toolTip(), w->CheckMsgST()->text());
+}
+
 }  // namespace

@@ -560,10 +560,13 @@ TEST_F(EditToolsTest, MenuStatesFollowUndoHistoryAndSelectionAlikeInEveryMachine
     fire(w->CheckDataTimer());
     kw::menu::updateEnabled(w->ListEF);
     EXPECT_TRUE(w->EditHistology()->isEnabled());
-    // Case alone: nothing to undo.
-    w->mPrevData = QStringLiteral("10 B");
+    // The shown text exactly: nothing to undo; the same letters in another case: an edit.
+    w->mPrevData = QStringLiteral("10 b");
     kw::menu::updateEnabled(w->ListEF);
     EXPECT_FALSE(w->EditUndo()->isEnabled());
+    w->mPrevData = QStringLiteral("10 B");
+    kw::menu::updateEnabled(w->ListEF);
+    EXPECT_TRUE(w->EditUndo()->isEnabled());
   }
 }
 
@@ -618,6 +621,58 @@ TEST_F(EditToolsTest, TheHistoryWindowStepsThroughTheVersions) {
   });
   w->_EditHistology_Action();
   EXPECT_EQ(label, QStringLiteral("20"));
+}
+
+// A Replace All that changes only letter case, after an ordinary edit: Ctrl+Z takes back the
+// replacement alone, and the history holds both, so Back and Forward bring either back.
+TEST_F(EditToolsTest, ACaseOnlyReplacementIsUndoneAloneAndKeptInTheHistory) {
+  EditWin* w = newEditor(1);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  w->ListEF->setFocus();
+  const QString pasted = QStringLiteral("10 PRINT \"hello\"\n20 A=1");
+  QApplication::clipboard()->setText(pasted);
+  ASSERT_TRUE(kw::menu::dispatch(QStringLiteral("EditPaste"), w->ListEF));
+  fire(w->CheckDataTimer());
+  caret(w, int(pasted.size()));
+  QTest::keyClick(w->ListEF, Qt::Key_Return);
+  typeText(w->ListEF, QStringLiteral("30 B=2"));
+  fire(w->CheckDataTimer());
+  const QString typed = pasted + QStringLiteral("\n30 B=2");
+  ASSERT_EQ(text(w), typed);
+  EditorHooks::gFindWinFactory = [](EditWin& e) -> QWidget* {
+    auto* find = new FindWin;
+    find->SetEditWin(e.mTargetOS, &e);
+    return find;
+  };
+  ASSERT_TRUE(w->_EditFind_Action(0));
+  auto* f = qobject_cast<FindWin*>(w->mFW.data());
+  ASSERT_NE(f, nullptr);
+  f->txtToFind()->setText(QStringLiteral("hello"));
+  f->txtToReplace()->setText(QStringLiteral("HELLO"));
+  f->btnReplaceAll()->click();
+  const QString replaced = QStringLiteral("10 PRINT \"HELLO\"\n20 A=1\n30 B=2");
+  ASSERT_EQ(text(w), replaced);
+  fire(w->CheckDataTimer());
+  f->close();
+  EXPECT_EQ(w->mPastData, (QStringList{replaced, typed, pasted}));
+  w->ListEF->setFocus();
+  QTest::keyClick(w->ListEF, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(text(w), typed) << "Undo takes back the case-only replacement, line 30 stays";
+  fire(w->CheckDataTimer());
+  // Back goes to the version before the newest, Forward to the newest again, case and all.
+  QStringList seen;
+  QTimer::singleShot(0, [&seen] {
+    auto* hist = dynamic_cast<EditHistWin*>(QApplication::activeModalWidget());
+    if (!hist) return;
+    hist->FPbtn(0)->click();
+    seen << hist->mEf->listingText();
+    hist->FPbtn(1)->click();
+    seen << hist->mEf->listingText();
+    hist->PushButton3()->click();
+  });
+  w->_EditHistology_Action();
+  EXPECT_EQ(seen, (QStringList{typed, replaced}));
 }
 
 TEST_F(EditToolsTest, TheHistoryWindowOfOneOrNoVersion) {

@@ -337,17 +337,20 @@ TEST_F(EditWinTest, AVoicedKanaTypedLeavesTheCaretAfterItsMark) {
   EXPECT_EQ(text(w).left(3), t);
 }
 
-TEST_F(EditWinTest, ALoadedTextIsNotRewrittenUntilTypedIn) {
+// Whatever puts a text into the area, it shows as the board holds it from the first change on:
+// what has a board form takes it, and what has none goes, named in the status line.
+TEST_F(EditWinTest, ATextPutInShowsAsTheBoardHoldsItAtOnce) {
   EditWin* w = newEditor(1);
-  w->setListingText(QStringLiteral("10 PRINT \"\uFF21\""));
-  EXPECT_EQ(text(w), QStringLiteral("10 PRINT \"\uFF21\""));
-  // The first key folds the whole text, though the key itself has nothing to fold.
+  w->setListingText(QStringLiteral("10 PRINT \"\uFF21\u201Cb\u201D\u6F22\""));
+  EXPECT_EQ(text(w), QStringLiteral("10 PRINT \"A\"b\"\""));
+  EXPECT_TRUE(w->CheckMsgST()->text().contains(QStringLiteral("\u201C\u6F22\u201D (U+6F22)")))
+      << w->CheckMsgST()->text().toStdString();
   w->ListEF->setFocus();
   w->ListEF->moveCursor(QTextCursor::End);
   typeText(w->ListEF, QStringLiteral("x"));
-  EXPECT_EQ(text(w), QStringLiteral("10 PRINT \"A\"x"));
+  EXPECT_EQ(text(w), QStringLiteral("10 PRINT \"A\"b\"\"x"));
   typeText(w->ListEF, QStringLiteral("\uFF22y"));
-  EXPECT_EQ(text(w), QStringLiteral("10 PRINT \"A\"xBy"));
+  EXPECT_EQ(text(w), QStringLiteral("10 PRINT \"A\"b\"\"xBy"));
 }
 
 TEST_F(EditWinTest, ChangesArmTheTimersAndColouringOnlyWhenOn) {

@@ -233,6 +233,35 @@ TEST_F(ProgramSave, ATextFormRefusalNamesTheLineThatWouldNotComeBack) {
   }
 }
 
+// A character the board has no code for is never written as another: every form refuses the
+// text before it writes or asks anything, naming the line and the character, and the file
+// there opens again as it was.
+TEST_F(ProgramSave, ACharacterWithoutABoardCodeIsRefusedInEveryForm) {
+  const QString text = QStringLiteral("10 PRINT \u201COK\u201D\n20 PRINT \"25\u00B0C\u00D7\"\n30 REM \u6F22\n");
+  const char* const names[] = {"a.TXT", "b.TXT", "c.TXT", "d.TXT", "e.bin", "f.html", "g.JPG", "h.PNG", "i.TIF", "j.url", "k.url"};
+  for (qint64 kind = kSaveBoardCRLF; kind <= kSaveRAZar1; ++kind) {
+    SCOPED_TRACE(kind);
+    const QString file = write(QString::fromLatin1(names[kind]), "10 OLD\n");
+    fake.clear();
+    EXPECT_FALSE(SaveOVFD(file, text, FileTypes1::TXTBASIC().Name, kind, true, 1, false, 0));
+    EXPECT_EQ(DecodeProgram(read(file), file, 0).text, QStringLiteral("\uFEFF10 OLD\n"));
+    ASSERT_EQ(fake.messages().size(), 1);
+    const QString message = fake.messages().front();
+    EXPECT_TRUE(message.contains(QStringLiteral("line 2 of the text (line 20)"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("\u201C\u00B0\u201D (U+00B0)"))) << message.toStdString();
+  }
+  // Without a file nothing is asked: the text cannot be saved anywhere.
+  fake.clear();
+  EXPECT_FALSE(SaveOVFD(QString(), QStringLiteral("\u6F22"), FileTypes1::TXTBASIC().Name, kSaveBoardLF, true, 1, false, 0));
+  EXPECT_EQ(fake.count(kwtest::FakePlatformServices::Call::SaveFile), 0);
+  ASSERT_EQ(fake.messages().size(), 1);
+  EXPECT_TRUE(fake.messages().front().contains(QStringLiteral("line 1 of the text holds"))) << fake.messages().front().toStdString();
+  // What folds to the board's characters is held: written as its board form.
+  EXPECT_EQ(save(QStringLiteral("10 PRINT \u201CA\u201D\uFF21\u00E9"), kSaveBoardLF), QByteArray("10 PRINT \"A\"A\xE9"));
+  // The readable form is the user's own writing, written as typed.
+  EXPECT_EQ(save(QStringLiteral("1 \u6F22"), kSaveBoardLF, QStringLiteral("r.txt"), true), QByteArray("1 \xE6\xBC\xA2"));
+}
+
 TEST_F(ProgramSave, HtmlPageShowsTheProgramAsTyped) {
   const QString page = QString::fromUtf8(save(QStringLiteral("10 A\n20 B"), kSaveHtml, QStringLiteral("p.html")));
   EXPECT_TRUE(page.contains(QStringLiteral("<p class=\"ovfd\">\n10 A<BR />\n20 B</p>\n<BR />\n")));

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -54,8 +55,10 @@ TEST(FontCharWin, ListsTheBoardFontsOnly) {
   for (const QString& family : CharModule::builtInFontFamilies()) EXPECT_TRUE(rows.contains(family)) << family.toStdString();
   EXPECT_TRUE(rows.contains(QStringLiteral("ORVANE Test")));
   EXPECT_EQ(rows.size(), 9);
-  ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")) || true);
-  EXPECT_FALSE(rows.contains(QStringLiteral("DejaVu Sans")));
+  // The font the window's own text is drawn in is a font of the system the list leaves out.
+  const QString systemFamily = QFontInfo(rig.win->font()).family();
+  ASSERT_TRUE(QFontDatabase::families().contains(systemFamily)) << systemFamily.toStdString();
+  EXPECT_FALSE(rows.contains(systemFamily)) << systemFamily.toStdString();
   // The first row is drawn at once.
   EXPECT_EQ(rig.win->PopupMenu1()->currentIndex(), 0);
   EXPECT_FALSE(rig.win->mPic.isNull());

@@ -157,6 +157,17 @@ TEST_F(QueueTest, ASecondPacedSendWaitsForTheEndOfTheLineInFlight) {
   EXPECT_EQ(services.beeps(), 1);  // lines of the first text were dropped
 }
 
+// Text pasted into the terminal reaches the board as the board's characters: quotes of both
+// kinds as BASIC's, kana as their codes; what the board has no code for is left out and named.
+TEST_F(QueueTest, APasteGoesAsTheBoardsCharactersAndWhatItLacksIsNamed) {
+  core->DoSend(QStringLiteral(u"10 PRINT \u201C25\u00B0C \u30A2\u201D:REM \u6F22"));
+  ASSERT_EQ(services.messages().size(), 1);
+  EXPECT_TRUE(services.messages().front().contains(QStringLiteral(u"\u201C\u00B0\u201D (U+00B0), \u201C\u6F22\u201D (U+6F22)")))
+      << services.messages().front().toStdString();
+  paceToTheEnd();
+  EXPECT_EQ(board->takeReceived(), QByteArray("10 PRINT \"25C \xB1\":REM \n"));
+}
+
 TEST_F(QueueTest, EverySenderWaitsForThePacedLinesBeforeIt) {
   ComFunkCC pad;
   pad.mTw = kw::termSendPort();

@@ -149,14 +149,14 @@ TEST_F(TileViewsTest, ClickBelowAnEmptyViewAppendsTheCommand) {
   editor->QPrgEF()->clear();
   pickers.commands = {kLed};
   EXPECT_FALSE(clickLine(-1));
-  EXPECT_EQ(hexView(), kLed + repeated(kEnd, 63));
+  EXPECT_EQ(hexView(), image(kLed)) << "the image of the BASIC text";
   EXPECT_EQ(editor->ListEF->toPlainText(), QStringLiteral("1 LED1\n"));
   EXPECT_EQ(editor->QPrgEF()->toPlainText(), TovModule::ConvHextoTov(hexView(), true, true));
   EXPECT_EQ(pickers.programs.value(0), QString());
   // Below the last command of a program: appended before its end.
   pickers.commands = {kEndCmd};
   clickLine(-1);
-  EXPECT_EQ(hexView(), kLed + kEndCmd + repeated(kEnd, 62));
+  EXPECT_EQ(hexView(), image(kLed + kEndCmd));
   EXPECT_EQ(editor->ListEF->toPlainText(), QStringLiteral("1 LED1\n2 END\n"));
 }
 
@@ -174,8 +174,10 @@ TEST_F(TileViewsTest, EditOperationsOnACommandLine) {
       {"delete empty", 3, 0, QString(), image(kEmpty + kLed + kEmpty + kEmpty), kLed + kEnd},
       {"delete all", 4, 0, QString(), image(kLed + kEndCmd), QString()},
   };
+  // Images without a BASIC text: the image is the program, and the text is written from it.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    editor->ListEF->clear();
     load(c.before);
     pickers.operations = {c.op};
     if (!c.answer.isEmpty()) pickers.commands = {c.answer};
@@ -187,6 +189,104 @@ TEST_F(TileViewsTest, EditOperationsOnACommandLine) {
   EXPECT_EQ(hexView(), repeated(kEnd, 64));
   EXPECT_EQ(editor->QPrgEF()->toPlainText(), QString());
   EXPECT_EQ(editor->ListEF->toPlainText(), QString());
+}
+
+// A click edit changes the line of the command it edits and no other: what the user typed on
+// the other lines stays as typed, with the notes the board's reading of it gives, and the
+// views show what the text now holds.
+TEST_F(TileViewsTest, AnEditInTheCodeViewKeepsEveryOtherLine) {
+  const QString kGotoThird = QStringLiteral("0500020000000000");  // GOTO the command at index 2
+  const QString numbered = QStringLiteral("10 LED [9]\n20 WAIT 99999\n25 REM why\n30 PRINT [12]\n");
+  const QString plain = QStringLiteral("LED [9]\nWAIT 99999\nPRINT [12]\n");
+  const QString packed = QStringLiteral("1 LED [9]\n2 WAIT 99999\n3 PRINT [12]\n");
+  struct Case {
+    const char* name;
+    QString text;
+    int line;  // of the code view; -1 below the last
+    std::deque<int> ops;
+    QString command;
+    QString after;
+  } const cases[] = {
+      {"modify", numbered, 1, {0}, kEndCmd, QStringLiteral("10 LED [9]\n20 END\n25 REM why\n30 PRINT [12]\n")},
+      {"modify to a jump: it names the line", numbered, 0, {0}, kGotoThird,
+       QStringLiteral("10 GOTO30\n20 WAIT 99999\n25 REM why\n30 PRINT [12]\n")},
+      {"insert between numbers", numbered, 1, {1}, kEndCmd,
+       QStringLiteral("10 LED [9]\n15 END\n20 WAIT 99999\n25 REM why\n30 PRINT [12]\n")},
+      {"insert after a comment line", numbered, 2, {1}, kEndCmd,
+       QStringLiteral("10 LED [9]\n20 WAIT 99999\n25 REM why\n27 END\n30 PRINT [12]\n")},
+      {"insert where no number is free", packed, 1, {1}, kEndCmd,
+       QStringLiteral("1 LED [9]\n2 END\n3 WAIT 99999\n4 PRINT [12]\n")},
+      {"delete", numbered, 1, {2}, QString(), QStringLiteral("10 LED [9]\n25 REM why\n30 PRINT [12]\n")},
+      {"append", numbered, -1, {}, kEndCmd, numbered + QStringLiteral("31 END\n")},
+      {"modify without numbers", plain, 1, {0}, kEndCmd, QStringLiteral("LED [9]\nEND\nPRINT [12]\n")},
+      {"insert without numbers", plain, 0, {1}, kEndCmd, QStringLiteral("END\nLED [9]\nWAIT 99999\nPRINT [12]\n")},
+      {"append without numbers", plain, -1, {}, kEndCmd, plain + QStringLiteral("END\n")},
+      {"delete all", numbered, 0, {4}, QString(), QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->ChangeTovDataType(0);
+    editor->ListEF->setPlainText(c.text);
+    editor->CheckDataTimer_Action();
+    editor->ChangeTovDataType(1);
+    pickers.operations = c.ops;
+    if (!c.command.isEmpty()) pickers.commands = {c.command};
+    EXPECT_FALSE(clickLine(c.line));
+    EXPECT_EQ(editor->ListEF->toPlainText(), c.after);
+    // The views show the text's program, and the status line its notes: the warnings on the
+    // lines kept stay.
+    const TileCompile::Image compiled = TileCompile::compileText(c.after);
+    EXPECT_EQ(hexView(), compiled.hex);
+    EXPECT_EQ(editor->QPrgEF()->toPlainText(), TovModule::ConvHextoTov(compiled.hex, true, true));
+    EXPECT_EQ(editor->CheckMsgST()->text(), TileCompile::notesSummary(compiled.notes));
+    if (c.after.contains(QStringLiteral("WAIT 99999"))) {
+      EXPECT_FALSE(editor->CheckMsgST()->text().isEmpty()) << "the kept line's warning stays";
+    }
+  }
+}
+
+// Typed in the BASIC view and clicked before the views followed: the click brings the views
+// up to the text and edits nothing, so nothing the user did not see is changed.
+TEST_F(TileViewsTest, AClickOnAViewBehindTheTextOnlyBringsItUp) {
+  editor->ChangeTovDataType(0);
+  editor->ListEF->setPlainText(QStringLiteral("10 LED 1\n"));
+  editor->CheckDataTimer_Action();
+  editor->ListEF->setPlainText(QStringLiteral("10 LED 1\n20 WAIT 99999\n"));
+  editor->ChangeTovDataType(1);
+  pickers.operations = {0};
+  pickers.commands = {kEndCmd};
+  EXPECT_FALSE(clickLine(0));
+  EXPECT_EQ(pickers.modifyCalls + pickers.spelCalls, 0);
+  EXPECT_EQ(editor->ListEF->toPlainText(), QStringLiteral("10 LED 1\n20 WAIT 99999\n"));
+  EXPECT_EQ(hexView(), TileCompile::compileText(editor->ListEF->toPlainText()).hex);
+  // The next click edits.
+  EXPECT_FALSE(clickLine(0));
+  EXPECT_EQ(editor->ListEF->toPlainText(), QStringLiteral("10 END\n20 WAIT 99999\n"));
+}
+
+// A new line needs a number: past the board's last one the click beeps and changes nothing.
+TEST_F(TileViewsTest, NoNumberLeftForANewLineChangesNothing) {
+  const QString text = QStringLiteral("32766 LED 1\n32767 END\n");
+  struct Case {
+    const char* name;
+    int line;
+    std::deque<int> ops;
+  } const cases[] = {{"append", -1, {}}, {"insert", 1, {1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->ChangeTovDataType(0);
+    editor->ListEF->setPlainText(text);
+    editor->CheckDataTimer_Action();
+    editor->ChangeTovDataType(1);
+    const QString hex = hexView();
+    const int beeps = services.beeps();
+    pickers.operations = c.ops;
+    pickers.commands = {kLed};
+    EXPECT_FALSE(clickLine(c.line));
+    EXPECT_EQ(services.beeps(), beeps + 1);
+    EXPECT_EQ(editor->ListEF->toPlainText(), text);
+    EXPECT_EQ(hexView(), hex);
+  }
 }
 
 TEST_F(TileViewsTest, CancelsAndShortAnswersChangeNothing) {
@@ -206,12 +306,12 @@ TEST_F(TileViewsTest, CancelsAndShortAnswersChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     load(before);
-    editor->ListEF->setPlainText(QStringLiteral("kept"));
+    editor->ListEF->setPlainText(QStringLiteral("1 LED 1 ' kept\n2 END\n"));
     pickers.operations = c.ops;
     pickers.commands = c.commands;
     EXPECT_FALSE(clickLine(c.line));
     EXPECT_EQ(hexView(), before);
-    EXPECT_EQ(editor->ListEF->toPlainText(), QStringLiteral("kept"));
+    EXPECT_EQ(editor->ListEF->toPlainText(), QStringLiteral("1 LED 1 ' kept\n2 END\n"));
   }
   // A cancelled operation clears the highlight; a cancelled command keeps it.
   load(before);
@@ -311,8 +411,9 @@ TEST_F(TileViewsTest, NotesShowInTheStatusLineBeforeSend) {
   editor->CheckDataTimer_Action();
   EXPECT_EQ(status(), QStringLiteral("OK"));
   // A jump clicked in past the program's end is noted as soon as the views are rebuilt.
+  editor->ListEF->setPlainText(QStringLiteral("1 LED1\n"));
+  editor->CheckDataTimer_Action();
   editor->ChangeTovDataType(1);
-  load(image(kLed));
   pickers.commands = {QStringLiteral("0500040000000000")};
   clickLine(-1);
   EXPECT_EQ(editor->ListEF->toPlainText(), QStringLiteral("1 LED1\n2 GOTO5\n"));

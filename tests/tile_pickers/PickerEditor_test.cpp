@@ -67,9 +67,9 @@ TEST_F(PickerEditorTest, SpellWaitOneSecondIsAppended) {
   pickertest::ModalScript script({pickertest::pressReturn(), waitRow(), pickertest::takeRow(1)});
   clickBelow();
   EXPECT_EQ(script.stepsLeft(), 0);
-  EXPECT_EQ(editor->QHexEF()->toPlainText(),
-            kLed + QStringLiteral("0400E80300000000") + tiletest::repeated(QStringLiteral("FF00000000000000"), 62));
-  EXPECT_EQ(editor->ListEF->toPlainText(), QStringLiteral("1 LED1\n2 WAIT1000,1000\n"));
+  // A line of its own after the program's last, which keeps its text; the image is the text's.
+  EXPECT_EQ(editor->ListEF->toPlainText(), QStringLiteral("10 LED 1\n11 WAIT1000,1000\n"));
+  EXPECT_EQ(editor->QHexEF()->toPlainText(), tiletest::image(kLed + QStringLiteral("0400E80300000000")));
 }
 
 TEST_F(PickerEditorTest, EscapeAtAnyDepthChangesNoView) {
