@@ -35,10 +35,8 @@ constexpr char16_t at(const Unit* s, qsizetype i, qsizetype n) {
 
 char16_t* units(QString& s) { return reinterpret_cast<char16_t*>(s.data()); }
 
-}  // namespace
-
-QString U8toOVFD(const QString& text) {
-  const QString folded = detail::fold(text, true, kNoCodeUnit, nullptr);
+QString toDisplay(const QString& text, char16_t unheldMark) {
+  const QString folded = detail::fold(text, true, unheldMark, nullptr);
   const char16_t* s = reinterpret_cast<const char16_t*>(folded.utf16());
   const qsizetype n = folded.size();
   QString out(n + 1, Qt::Uninitialized);
@@ -54,13 +52,22 @@ QString U8toOVFD(const QString& text) {
     } else if (c < 0x20 && !flag) {
       *o++ = c;
     } else {
-      // The fold leaves only characters with a code.
+      // The fold leaves only characters with a code, and those it was told to keep.
       const int code = boardCodeOf(c);
-      *o++ = code >= 32 && code <= 127 ? static_cast<char16_t>(code) : static_cast<char16_t>(kOffset + code);
+      if (code < 0)
+        *o++ = c;
+      else
+        *o++ = code >= 32 && code <= 127 ? static_cast<char16_t>(code) : static_cast<char16_t>(kOffset + code);
     }
   }
   return out;
 }
+
+}  // namespace
+
+QString U8toOVFD(const QString& text) { return toDisplay(text, kNoCodeUnit); }
+
+QString U8toOVFDKeepingUnheld(const QString& text) { return toDisplay(text, detail::kKeepUnheld); }
 
 namespace {
 
@@ -149,7 +156,7 @@ QString ASCIItoOVFD(QByteArrayView bytes, bool foldSpace, ReadState& state) {
   return out;
 }
 
-QByteArray U16toASCII(const QString& text, bool crlf) {
+QByteArray U16toASCII(const QString& text, bool crlf, QStringList* leftOut) {
   const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
   const qsizetype n = text.size();
   QByteArray out(crlf ? 2 * n : n, Qt::Uninitialized);
@@ -158,6 +165,13 @@ QByteArray U16toASCII(const QString& text, bool crlf) {
   // The first unit is the byte-order mark of every display-font text; it is dropped unseen.
   for (qsizetype i = 1; i < n; ++i) {
     const char16_t u = s[i];
+    if (u >= 0x80 && (u < kOffset || u >= kOffset + 0x100)) {
+      const qsizetype length = QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]) ? 2 : 1;
+      const QString character(reinterpret_cast<const QChar*>(s + i), length);
+      if (leftOut && !leftOut->contains(character)) leftOut->append(character);
+      i += length - 1;
+      continue;
+    }
     if (crlf && u == u'\n') *o++ = '\r';
     *o++ = static_cast<char>(u & 0xFF);
   }

@@ -96,6 +96,10 @@ constexpr bool continuesLineEnd(char16_t previous, char16_t unit) { return previ
 // (U+01FF); every other one is removed. The savers refuse a text holding any of them before
 // they convert it (firstUnheld).
 QString U8toOVFD(const QString& text);
+// The same, but a character without a board code keeps its place as it stands, as in a file of
+// display-font text: for a text read from elsewhere, whose reader names what the board lacks
+// (ZenToHanOV) instead of losing it unseen.
+QString U8toOVFDKeepingUnheld(const QString& text);
 // Board bytes to display-font text, each line end (isLineEnd) written as U+000A. foldSpace
 // changes nothing (no U+0120 is written).
 QString ASCIItoOVFD(const QByteArray& bytes, bool foldSpace);
@@ -112,8 +116,10 @@ struct ReadState {
 // state is read and updated for the next piece.
 QString ASCIItoOVFD(QByteArrayView bytes, bool foldSpace, ReadState& state);
 // Display-font text to board bytes: drops the first unit (the byte-order mark) unseen, then the
-// low byte of every unit; with crlf each U+000A becomes CR LF.
-QByteArray U16toASCII(const QString& text, bool crlf);
+// board code of every unit (its low byte); with crlf each U+000A becomes CR LF. A unit that
+// stands for no board code (a character a Unicode file held that the board lacks) writes
+// nothing, never some other code; with leftOut given, each such character is named there once.
+QByteArray U16toASCII(const QString& text, bool crlf, QStringList* leftOut = nullptr);
 // Display-font text to Unicode text: every U+FEFF removed, line ends LF, U+0120 to a space
 // when foldSpace is set.
 QString U16toU8(const QString& text, bool foldSpace);
@@ -141,6 +147,9 @@ namespace detail {
 // character without a board code is removed, or, below U+0200, replaced by unheldMark when that
 // is not 0; either way it is named in *removed when removed is given.
 QString fold(QStringView text, bool unifyLineEnds, char16_t unheldMark, QStringList* removed);
+// The unheldMark that keeps a character without a board code as it stands (a noncharacter, so
+// never a mark of its own).
+inline constexpr char16_t kKeepUnheld = 0xFFFF;
 }  // namespace detail
 
 }  // namespace OVFDModule

@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace OVFDModule {
 
 using namespace codes;
@@ -216,6 +218,11 @@ QString detail::fold(QStringView text, bool unifyLineEnds, char16_t unheldMark, 
     }
     // No board code: a character outside the BMP counts once, as does a lone surrogate.
     const qsizetype length = characterLength(s, i, n);
+    if (unheldMark == kKeepUnheld) {
+      o = std::copy_n(s + i, length, o);
+      i += length - 1;
+      continue;
+    }
     if (unheldMark != 0 && u < kMarkedBelow) *o++ = unheldMark;
     if (removed) {
       const QString character = characterAt(s, i, n);

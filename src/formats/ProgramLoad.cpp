@@ -77,7 +77,7 @@ QByteArray DisplayTextToUtf16LE(const QString& text) {
 
 QString LoadOVFD(const QByteArray& data) {
   switch (textFormOf(data)) {
-    case TextForm::Utf8: return U8toOVFD(QString::fromUtf8(data));
+    case TextForm::Utf8: return U8toOVFDKeepingUnheld(QString::fromUtf8(data));
     case TextForm::Utf16LE: return Utf16LEToDisplayText(data);
     case TextForm::Utf16BE: {
       QByteArray swapped = data;

@@ -166,13 +166,17 @@ void TermCore::ClipSndBB_Action(const QString& clipboardText) {
 
 // ---- Paced sender ----------------------------------------------------------------------------
 
+void TermCore::sayLeftOut(const QStringList& characters) {
+  if (characters.isEmpty()) return;
+  kw::platform().message(QStringLiteral("Left out of what is sent: %1 (the board has no such character)")
+                             .arg(OVFDModule::unheldNames(characters)),
+                         kw::MsgIcon::Caution);
+}
+
 void TermCore::DoSend(const QString& text) {
   QStringList removed;
   const QString folded = OVFDModule::ZenToHanOV(text, &removed);
-  if (!removed.isEmpty())
-    kw::platform().message(QStringLiteral("Left out of what is sent: %1 (the board has no such character)")
-                               .arg(OVFDModule::unheldNames(removed)),
-                           kw::MsgIcon::Caution);
+  sayLeftOut(removed);
   const QString lines = OVFDModule::ArrangeEOL(folded + AppModule::gLF, AppModule::gLF);
   const QByteArray queued = OVFDModule::U16toASCII(OVFDModule::U8toOVFD(lines), false);
   if (pacedBusy()) {

@@ -574,7 +574,9 @@ void TermWin::ResEF_DropObject(const QStringList& files, const QString& text) {
       kw::platform().message(OVFDModule::refusedMessage(path, program.status), kw::MsgIcon::Caution);
       continue;
     }
-    const QByteArray bytes = OVFDModule::U16toASCII(program.text, false);
+    QStringList leftOut;
+    const QByteArray bytes = OVFDModule::U16toASCII(program.text, false, &leftOut);
+    TermCore::sayLeftOut(leftOut);
     mCore->DoSendAfterBreak(bytes);
   }
   if (files.isEmpty() && !text.isEmpty()) mCore->DoSendPlain(text);

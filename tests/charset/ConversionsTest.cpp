@@ -120,6 +120,19 @@ TEST(U16toASCII, LowBytesAfterTheFirstUnit) {
   EXPECT_TRUE(U8toASCII(QString()).isEmpty());
 }
 
+// Every unit that stands for no board code (here a Latin-1 sign, a kanji, a character outside the
+// BMP and a lone surrogate) writes nothing, and each is named once: none may reach a board as the
+// code of its low byte.
+TEST(U16toASCII, UnitsWithoutABoardCodeWriteNothingAndAreNamed) {
+  QStringList leftOut;
+  QString display = D(u"A\u00B0B\u6F22C\U0001F600D\u6F22?E\u01FF");
+  display[display.indexOf(QLatin1Char('?'))] = QChar(0xD800);
+  const QByteArray bytes = U16toASCII(display, false, &leftOut);
+  EXPECT_EQ(hex(bytes), "41 42 43 44 45 FF");
+  EXPECT_EQ(leftOut, (QStringList{QStringLiteral(u"\u00B0"), QStringLiteral(u"\u6F22"), QStringLiteral(u"\U0001F600"),
+                                  QString(QChar(0xD800))}));
+}
+
 TEST(U16toU8, MarksRemovedAndLineEndsUnified) {
   static constexpr TextCase cases[] = {
       {"CR becomes LF", u"\uFEFFA\rB", u"A\nB"},

@@ -32,6 +32,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
+
+#include <utility>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
 
@@ -631,6 +633,29 @@ TEST_F(EditDocsTest, TypedAndPastedTextShowsAsEverySaveFormWritesIt) {
     EXPECT_EQ(reopened->listingText(), shown);
   }
   EXPECT_TRUE(services->fake.messages().isEmpty()) << services->fake.messages().join(u'|').toStdString();
+}
+
+// A text written elsewhere in a Unicode form may hold characters the board has no code for: the
+// editor opens it without them and names each one, in either form, so a later save loses nothing
+// without a word.
+TEST_F(EditDocsTest, AUnicodeFileOpensWithWhatTheBoardLacksNamed) {
+  const QString program = QStringLiteral(u"10 REM \u6F22 25\u00B0C\n20 PRINT \u201CA\u201D\n");
+  const QString shown = QStringLiteral(u"10 REM  25C\n20 PRINT \"A\"\n");
+  const QByteArray utf16 = QByteArray("\xFF\xFE") +
+                           QByteArray(reinterpret_cast<const char*>(program.utf16()), program.size() * 2);
+  for (const auto& [name, bytes] : {std::pair{QStringLiteral("u8.TXT"), QByteArray("\xEF\xBB\xBF") + program.toUtf8()},
+                                    std::pair{QStringLiteral("u16.TXT"), utf16}}) {
+    SCOPED_TRACE(name.toStdString());
+    const QString p = path(name);
+    write(p, bytes);
+    EditWin* e = openFile(p);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->listingText(), shown);
+    const QString said = e->CheckMsgST()->text();
+    EXPECT_TRUE(said.contains(QStringLiteral(u"\u201C\u6F22\u201D (U+6F22)")) && said.contains(QStringLiteral("(U+00B0)")))
+        << said.toStdString();
+    EXPECT_EQ(readAll(p), bytes) << "opening writes nothing";
+  }
 }
 
 // A three-slot memory stack under three names, opened, edited and saved in each text form and in

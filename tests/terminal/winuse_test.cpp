@@ -307,6 +307,33 @@ TEST_F(WinUseTest, ADroppedFileTheLoaderRefusesSendsNothingAndSaysWhy) {
   EXPECT_TRUE(services.messages()[0].contains(QStringLiteral("big.txt"))) << services.messages()[0].toStdString();
 }
 
+// A program written elsewhere in a Unicode form may hold characters the board has no code for:
+// they are left out of what goes to the board, never sent as some other code, and named.
+TEST_F(WinUseTest, ADroppedUnicodeFileSendsOnlyWhatTheBoardHoldsAndNamesTheRest) {
+  connect();
+  QTemporaryDir dir;
+  const QString program = QStringLiteral(u"10 REM \u6F22\u00B0\n");
+  const QByteArray utf16 = QByteArray("\xFF\xFE") +
+                           QByteArray(reinterpret_cast<const char*>(program.utf16()), program.size() * 2);
+  for (const auto& [name, bytes] : {std::pair{QStringLiteral("u8.txt"), QByteArray("\xEF\xBB\xBF") + program.toUtf8()},
+                                    std::pair{QStringLiteral("u16.txt"), utf16}}) {
+    SCOPED_TRACE(name.toStdString());
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    services.clear();
+    w->ResEF_DropObject({path}, {});
+    ASSERT_TRUE(board->waitForReceived("REM \n", 3000));
+    EXPECT_EQ(sentAfter(100), hex("1B 14") + "10 REM \n");
+    ASSERT_EQ(services.messages().size(), 1);
+    EXPECT_TRUE(services.messages()[0].contains(QStringLiteral(u"\u201C\u6F22\u201D (U+6F22)")) &&
+                services.messages()[0].contains(QStringLiteral("(U+00B0)")))
+        << services.messages()[0].toStdString();
+  }
+}
+
 TEST_F(WinUseTest, HexFieldCleansWhatIsTypedAndSendHexSendsIt) {
   connect();
   EXPECT_FALSE(w->HexSndBB->isEnabled());
