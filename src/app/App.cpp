@@ -5,7 +5,7 @@
 #include "app/AppModule.h"
 #include "app/Launchers.h"
 #include "app/MainMenuBar.h"
-#include "app/WindowShow.h"
+#include "platform/WinModule.h"
 #include "app/toolwin.h"
 #include "charset/OVFDModule.h"
 #include "editor/EditWin.h"
@@ -264,6 +264,6 @@ bool App::_OptOrvaneWebItem_Action() { return openAddress(AppLinks::kWebEmulator
 bool App::_OptionKestrixItem_Action() { return openAddress(AppLinks::kKestrix); }
 
 bool App::_WindowTool_Action() {
-  showWindow(toolwin::instance());
+  WinModule::BringToFront(toolwin::instance());
   return true;
 }

@@ -35,15 +35,23 @@ bool WindowMenuItem::IsWindow(const QWidget* window) const {
 }
 
 bool WindowMenuItem::Event_Action() {
-  if (QWidget* w = mWindow.data()) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-  }
+  WinModule::BringToFront(mWindow.data());
   return false;
 }
 
 namespace WinModule {
+
+void BringToFront(QWidget* window, FrontKeys keys) {
+  if (!window) return;
+  if (window->windowState() & Qt::WindowMinimized) {
+    Qt::WindowStates state = window->windowState() & ~Qt::WindowMinimized;
+    if (keys == FrontKeys::Take) state |= Qt::WindowActive;
+    window->setWindowState(state);
+  }
+  window->show();
+  window->raise();
+  if (keys == FrontKeys::Take) window->activateWindow();
+}
 
 void OpenOVEditorWin(QWidget* window) {
   QMenu* menu = WindowMenu();

@@ -23,6 +23,15 @@ public:
 
 namespace WinModule {
 
+// Whether a window brought to the front takes the keyboard: a window the user asked for does; a
+// helper shown beside the window the user types in (the character palette) leaves it there.
+enum class FrontKeys { Take, Leave };
+
+// Brings window to the front of the others, restored first when it is minimised (a plain show
+// leaves a minimised window where it is) and shown when hidden. Every launcher, menu entry and
+// question that brings a window forward does it this way. Nothing for nullptr.
+void BringToFront(QWidget* window, FrontKeys keys = FrontKeys::Take);
+
 // Appends an entry for window, captioned with its current title. An entry goes by itself when
 // its window is destroyed.
 void OpenOVEditorWin(QWidget* window);
