@@ -10,6 +10,7 @@
 #include "prefs/PreferClass.h"
 #include "support/FakeBoard.h"
 #include "support/FakePlatformServices.h"
+#include "support/FifoRescue.h"
 #include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
 
@@ -32,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -532,6 +535,24 @@ TEST_F(EspTest, ALargeCatalogueFileIsSkippedWithOneMessage) {
   w.Event_DropObject({file});
   EXPECT_EQ(fake.messages().size(), 2);
   EXPECT_EQ(w.PrisetPM->count(), 1);
+}
+
+// A FIFO named as a flash script (a description beside it points to its folder): the writer opens
+// without waiting on it, lists the entry without commands and names the FIFO.
+TEST_F(EspTest, AFifoInTheCatalogueIsNamedAndTheWriterOpens) {
+  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
+  s.write(QStringLiteral("Tools/firmwares/kit.json"), kitFor("fw"));
+  QDir().mkpath(s.at(QStringLiteral("Tools/firmwares/fw")));
+  const QString fifo = s.at(QStringLiteral("Tools/firmwares/fw/flash.sh"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  kwtest::FifoRescue rescue({fifo});
+  EspWin& w = open();
+  EXPECT_FALSE(rescue.rescued()) << "the writer waited on the FIFO";
+  ASSERT_EQ(w.PrisetPM->count(), 1);
+  EXPECT_EQ(install(), QString());
+  ASSERT_EQ(fake.messages().size(), 1);
+  EXPECT_TRUE(fake.messages()[0].contains(fifo + QStringLiteral(" was skipped: it is not a regular file")))
+      << fake.messages()[0].toStdString();
 }
 
 TEST_F(EspTest, ACatalogueSpeedReachesTheToolAsANumber) {
