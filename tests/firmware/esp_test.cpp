@@ -631,6 +631,10 @@ TEST_F(EspTest, ScriptAndCatalogueWordsReachTheToolAsAShellGivesThem) {
        {"--chip", "esp32", "--label", "two words", "erase_flash"}},
       {"an escaped blank in a catalogue file name", nullptr, "--chip esp32 write_flash 0x1000 %PATH\\\\my\\\\ app.bin",
        {"--chip", "esp32", "write_flash", "0x1000", "F/my app.bin"}},
+      {"placeholders in a script's image name", "esptool.py --chip esp32 --port /dev/${port} write_flash \\\n0x1000 %port_%baud.bin\n",
+       nullptr, {"--chip", "esp32", "--port", "/dev/ttyS0", "write_flash", "0x1000", "F/%port_%baud.bin"}},
+      {"placeholders in a catalogue file name", nullptr, "--port %port --baud %baud write_flash 0x1000 %PATH\\\\%PORT.bin",
+       {"--port", "/dev/ttyS0", "--baud", "460800", "write_flash", "0x1000", "F/%PORT.bin"}},
       {"a variable", "esptool.py --chip esp32 write_flash \\\n0x10000 \"my app.bin\" 0x20000 ${HOME}/b.bin\n", nullptr, {}, 3},
       {"a semicolon", "esptool.py --chip esp32 write_flash \\\n0x1000 a.bin ; touch x\n", nullptr, {}, 3},
       {"a pipe", "esptool.py --chip esp32 write_flash \\\n0x1000 a.bin | tee x\n", nullptr, {}, 3},
@@ -700,6 +704,10 @@ TEST_F(EspTest, AMadeScriptGivesTheToolEachImageByItsName) {
       {"a leading #", "#hash_0x50000.bin", "0x50000"},
       {"a leading -", "-dash_0x60000.bin", "0x60000"},
       {"a dollar and a backslash", "a$HOME\\b_0x70000.bin", "0x70000"},
+      // The command's placeholders are the script's words: a name that holds one is a name.
+      {"the port's placeholder", "%port_0x12000.bin", "0x12000"},
+      {"the speed's and chip's in capitals", "%BAUD%Chip_0x13000.bin", "0x13000"},
+      {"the folder's", "%PATH\\\\in_0x14000.bin", "0x14000"},
   };
   const QString folder = s.at(QStringLiteral("Tools/firmwares/fw"));
   for (const auto& row : rows) {
