@@ -12,11 +12,14 @@
 namespace kw {
 
 RegularOpenResult openRegularFile(const QString& path, QFile& file) {
-  // Opened without waiting (a FIFO's open would wait for a writer), then checked on what was
-  // opened: the name may have changed since anybody looked at it.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return {RegularOpen::Unreadable, qt_error_string(errno)};
+  const QByteArray name = QFile::encodeName(path);
+  // What is no regular file is not opened at all (a FIFO opened even for a moment lets a writer
+  // in); what is opened is opened without waiting (a FIFO's open would wait for a writer), then
+  // checked again: the name may have changed since it was looked at.
   struct stat st {};
+  if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) return {RegularOpen::NotAFile, {}};
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {RegularOpen::Unreadable, qt_error_string(errno)};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return {RegularOpen::NotAFile, {}};

@@ -1,7 +1,8 @@
 // Opening a file to read it without ever waiting: only a regular file (links followed) is opened,
 // and the check is made on what was opened, so a FIFO, a device or a socket in a file's place,
 // also one put there after the name was looked at, never holds the open until a writer comes.
-// The one way program files, catalogue files and the images they copy are opened.
+// A name that is no regular file is not opened at all. The one way program files, catalogue files
+// and the images they copy are opened.
 #pragma once
 
 #include <QString>
