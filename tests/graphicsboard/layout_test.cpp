@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -124,12 +126,25 @@ TEST_F(AssistantLayout, ResizingMovesNothing) {
   std::map<QString, QRect> before;
   for (const ControlSpec& c : controls())
     if (QWidget* w = widget(c)) before[c.key()] = placeOf(w);
-  for (QSize size : {QSize(64, 64), QSize(1000, 900)}) {
+  for (QSize size : {QSize(64, 64), QSize(700, 650)}) {
     win->resizeContent(size);
     QApplication::processEvents();
     EXPECT_EQ(win->contentSize(), size);
     for (const ControlSpec& c : controls())
       if (QWidget* w = widget(c)) { EXPECT_EQ(placeOf(w), before[c.key()]) << c.key().toStdString(); }
+    // The page keeps its size; a window smaller than it scrolls it, and every control can be
+    // scrolled into sight.
+    EXPECT_EQ(win->content()->size(), QSize(440, 565));
+    auto* scroll = qobject_cast<QScrollArea*>(win->centralWidget());
+    ASSERT_NE(scroll, nullptr);
+    const bool smaller = size.height() < 565;
+    EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), smaller);
+    if (smaller) {
+      // In sight, as much of it as the window can show.
+      scroll->ensureWidgetVisible(win->ExeBtn(), 0, 0);
+      EXPECT_TRUE(scroll->viewport()->rect().intersects(
+          QRect(win->ExeBtn()->mapTo(scroll->viewport(), QPoint(0, 0)), win->ExeBtn()->size())));
+    }
   }
   EXPECT_EQ(win->minimumSize().width(), 64);
 }
