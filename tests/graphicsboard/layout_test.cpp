@@ -3,6 +3,8 @@
 // handler slot. A recording window stands in for the handlers' work.
 #include "graphicsboard/PanEditWin.h"
 #include "platform/Pictures.h"
+#include "support/FakePlatformServices.h"
+#include "support/LayoutCheck.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -147,6 +149,22 @@ TEST_F(AssistantLayout, ResizingMovesNothing) {
     }
   }
   EXPECT_EQ(win->minimumSize().width(), 64);
+}
+
+// On a screen lower than the page (1000 x 700 at 125 %: 800 x 560 free) the window opens no
+// larger than the screen and scrolls the page up and down only.
+TEST_F(AssistantLayout, OnASmallScreenTheWindowFitsAndScrollsDown) {
+  kwtest::FakePlatformServices services;
+  services.screenList = {QRect(0, 0, 800, 560)};
+  showWindow();
+  kwtest::spin(30);
+  EXPECT_LE(win->frameGeometry().height(), 560);
+  EXPECT_LE(win->frameGeometry().width(), 800);
+  auto* scroll = qobject_cast<QScrollArea*>(win->centralWidget());
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  kwtest::expectWholeLayout(win.get(), QStringLiteral("the assistant on a small screen"));
 }
 
 TEST_F(AssistantLayout, OpenEventsComeOnceInCreationOrderThenTheDelayTimer) {

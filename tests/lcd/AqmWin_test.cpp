@@ -3,6 +3,8 @@
 #include "lcd/AqmWin.h"
 
 #include "lcd/AqmData.h"
+#include "support/FakePlatformServices.h"
+#include "support/LayoutCheck.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -208,6 +210,22 @@ TEST(AqmWin, ASmallWindowScrollsThePage) {
     const QRect shown(c->mapTo(scroll->viewport(), QPoint(0, 0)), c->size());
     EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << c->objectName().toStdString();
   }
+}
+
+// On a screen lower than the page (1000 x 700 at 125 %: 800 x 560 free) the window opens no
+// larger than the screen and scrolls the page up and down only.
+TEST(AqmWin, OnASmallScreenTheWindowFitsAndScrollsDown) {
+  kwtest::FakePlatformServices services;
+  services.screenList = {QRect(0, 0, 800, 560)};
+  auto w = shownWindow();
+  kwtest::spin(30);
+  EXPECT_LE(w->frameGeometry().height(), 560);
+  EXPECT_LE(w->frameGeometry().width(), 800);
+  auto* scroll = qobject_cast<QScrollArea*>(w->centralWidget());
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  kwtest::expectWholeLayout(w.get(), QStringLiteral("the initialiser on a small screen"));
 }
 
 TEST(AqmWin, LineInEveryNotation) {
