@@ -14,6 +14,7 @@
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
+#include "support/LayoutCheck.h"
 #include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
 
@@ -28,7 +29,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QTemporaryDir>
@@ -206,13 +206,9 @@ TEST_F(ToolWinTest, OnASmallScreenTheButtonsScroll) {
   toolwin* w = toolwin::instance();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
   kwtest::spin(30);
-  EXPECT_LE(w->frameGeometry().height(), 560);
-  auto* scroll = qobject_cast<QScrollArea*>(w->centralWidget());
-  ASSERT_NE(scroll, nullptr);
-  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
-  EXPECT_EQ(scroll->viewport()->width(), 140);
+  kwtest::expectScrollingDownOnly(w, QStringLiteral("the tool window on a small screen"));
+  EXPECT_EQ(static_cast<QScrollArea*>(w->centralWidget())->viewport()->width(), 140);
   EXPECT_EQ(w->content->size(), QSize(140, 654));
-  kwtest::expectWholeLayout(w, QStringLiteral("the tool window on a small screen"));
 }
 
 TEST_F(ToolWinTest, LaunchersOfMissingWindowsAreDisabledAndTheOthersOpenTheirWindow) {

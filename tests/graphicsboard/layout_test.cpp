@@ -158,13 +158,7 @@ TEST_F(AssistantLayout, OnASmallScreenTheWindowFitsAndScrollsDown) {
   services.screenList = {QRect(0, 0, 800, 560)};
   showWindow();
   kwtest::spin(30);
-  EXPECT_LE(win->frameGeometry().height(), 560);
-  EXPECT_LE(win->frameGeometry().width(), 800);
-  auto* scroll = qobject_cast<QScrollArea*>(win->centralWidget());
-  ASSERT_NE(scroll, nullptr);
-  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
-  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
-  kwtest::expectWholeLayout(win.get(), QStringLiteral("the assistant on a small screen"));
+  kwtest::expectScrollingDownOnly(win.get(), QStringLiteral("the assistant on a small screen"));
 }
 
 TEST_F(AssistantLayout, OpenEventsComeOnceInCreationOrderThenTheDelayTimer) {

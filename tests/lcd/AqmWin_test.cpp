@@ -219,13 +219,7 @@ TEST(AqmWin, OnASmallScreenTheWindowFitsAndScrollsDown) {
   services.screenList = {QRect(0, 0, 800, 560)};
   auto w = shownWindow();
   kwtest::spin(30);
-  EXPECT_LE(w->frameGeometry().height(), 560);
-  EXPECT_LE(w->frameGeometry().width(), 800);
-  auto* scroll = qobject_cast<QScrollArea*>(w->centralWidget());
-  ASSERT_NE(scroll, nullptr);
-  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
-  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
-  kwtest::expectWholeLayout(w.get(), QStringLiteral("the initialiser on a small screen"));
+  kwtest::expectScrollingDownOnly(w.get(), QStringLiteral("the initialiser on a small screen"));
 }
 
 TEST(AqmWin, LineInEveryNotation) {

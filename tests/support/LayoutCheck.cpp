@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -480,6 +481,15 @@ QStringList layoutProblems(const QWidget* window, const LayoutAllowance& allow) 
                       .arg(frame.width()).arg(frame.height()).arg(area.width()).arg(area.height());
   }
   return problems + Checker(window, allow).run();
+}
+
+void expectScrollingDownOnly(const QWidget* window, const QString& what) {
+  const auto* main = qobject_cast<const QMainWindow*>(window);
+  const auto* scroll = main ? qobject_cast<const QScrollArea*>(main->centralWidget()) : nullptr;
+  ASSERT_NE(scroll, nullptr) << what.toStdString() << " has no page to scroll";
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << what.toStdString();
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << what.toStdString();
+  expectWholeLayout(window, what);
 }
 
 void expectWholeLayout(const QWidget* window, const QString& what, const LayoutAllowance& allow) {

@@ -38,4 +38,9 @@ QStringList layoutProblems(const QWidget* window, const LayoutAllowance& allow =
 // A test failure listing the problems, when there are any; what names the window in it.
 void expectWholeLayout(const QWidget* window, const QString& what, const LayoutAllowance& allow = {});
 
+// A test failure unless window (a main window whose page lies in a scroll area), shown on a screen
+// lower than its page, passes the layout check (so fits the screen) and scrolls the page up and
+// down only.
+void expectScrollingDownOnly(const QWidget* window, const QString& what);
+
 }  // namespace kwtest
