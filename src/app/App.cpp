@@ -5,7 +5,7 @@
 #include "app/AppModule.h"
 #include "app/Launchers.h"
 #include "app/MainMenuBar.h"
-#include "app/WindowShow.h"
+#include "platform/WinModule.h"
 #include "app/toolwin.h"
 #include "charset/OVFDModule.h"
 #include "editor/EditWin.h"
@@ -69,6 +69,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
   // The run ends when the tool window closes, not when the splash (the first window) does.
   setQuitOnLastWindowClosed(false);
   kw::menu::setErrorRoute([this](std::exception_ptr error) { Event_UnhandledException(error); });
+  WinModule::KeepWindowsOnScreen();
 }
 
 App::~App() {
@@ -264,6 +265,6 @@ bool App::_OptOrvaneWebItem_Action() { return openAddress(AppLinks::kWebEmulator
 bool App::_OptionKestrixItem_Action() { return openAddress(AppLinks::kKestrix); }
 
 bool App::_WindowTool_Action() {
-  showWindow(toolwin::instance());
+  WinModule::BringToFront(toolwin::instance());
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include "app/AppModule.h"
 #include "app/WindowShow.h"
+#include "platform/WinModule.h"
 #include "app/toolwin.h"
 #include "platform/FileDispatchPort.h"
 #include "platform/TermSendPort.h"
@@ -28,7 +29,7 @@ void showMonitor() {
   if (!term || !kw::gWindowPorts.MonWin) return;
   term->TermWin();
   const bool wasOpen = term->mTermMonitor();
-  showWindow(kw::gWindowPorts.MonWin());
+  WinModule::BringToFront(kw::gWindowPorts.MonWin());
   if (!wasOpen && kw::gWindowPorts.monitorRefresh) kw::gWindowPorts.monitorRefresh();
 }
 
@@ -37,7 +38,7 @@ QList<Launcher> makeTable() {
   return {
       {"WindowTerminal", "TermBtn", &terminalThere,
        [] {
-         if (kw::TermSendPort* term = kw::termSendPort()) showWindow(term->TermWin());
+         if (kw::TermSendPort* term = kw::termSendPort()) WinModule::BringToFront(term->TermWin());
        }},
       // Menu New opens an editor for the main board of the preferences; the buttons name theirs.
       editor("FileNew", nullptr,

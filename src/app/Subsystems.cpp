@@ -12,7 +12,7 @@
 #include "app/BrowserHost.h"
 #include "app/FileDispatcher.h"
 #include "app/ViewerLaunch.h"
-#include "app/WindowShow.h"
+#include "platform/WinModule.h"
 #include "browsers/DataWin.h"
 #include "browsers/HtmlWin.h"
 #include "browsers/PinWin.h"
@@ -61,19 +61,19 @@ void installSubsystemPorts() {
   TilePickerPort::install();  // the command pickers of the editors' tile views
   BrowserHost::install();  // the folder browsers' converter opener, web flag and open flags
   kw::gViewerPorts.DoBasicCmd = [] {
-    viewerlaunch::launch(kw::Browser::Ref, {[] { showWindow(RefWin::existing()); },
+    viewerlaunch::launch(kw::Browser::Ref, {[] { WinModule::BringToFront(RefWin::existing()); },
                                             [] { RefWin::instance()->LoadRefer(); }});
   };
   kw::gViewerPorts.DoData = [] {
-    viewerlaunch::launch(kw::Browser::Data, {[] { showWindow(DataWin::existing()); },
+    viewerlaunch::launch(kw::Browser::Data, {[] { WinModule::BringToFront(DataWin::existing()); },
                                              [] { DataWin::instance()->LoadDATA(); }});
   };
   kw::gViewerPorts.DoHTML = [] {
-    viewerlaunch::launch(kw::Browser::Html, {[] { showWindow(HtmlWin::existing()); },
+    viewerlaunch::launch(kw::Browser::Html, {[] { WinModule::BringToFront(HtmlWin::existing()); },
                                              [] { HtmlWin::instance()->LoadHTML(); }});
   };
   kw::gViewerPorts.DoPinAssign = [] {
-    viewerlaunch::launch(kw::Browser::Pin, {[] { showWindow(PinWin::existing()); },
+    viewerlaunch::launch(kw::Browser::Pin, {[] { WinModule::BringToFront(PinWin::existing()); },
                                             [] { PinWin::instance()->LoadPin(); }});
   };
   webemu::install();  // the web emulator windows: the dispatcher's web route, File > Viewer's flag
@@ -81,7 +81,7 @@ void installSubsystemPorts() {
   webemu::gMarkNextFileForWeb = [] { FileDispatcher::instance().mRAZarBool = true; };
   TransferInstall::install();  // ROM list, download, auto sender, online upload, slot-listing route
   kw::gViewerPorts.DoROM = [] {
-    viewerlaunch::launch(kw::Browser::Rom, {[] { showWindow(RomWin::existing()); }, [] { RomWin::openAndLoad(); }});
+    viewerlaunch::launch(kw::Browser::Rom, {[] { WinModule::BringToFront(RomWin::existing()); }, [] { RomWin::openAndLoad(); }});
   };
 }
 

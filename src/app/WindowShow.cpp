@@ -1,7 +1,8 @@
 // Plain and modal showing of launched windows.
 #include "app/WindowShow.h"
 
-#include <QDialog>
+#include "platform/WinModule.h"
+
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
@@ -24,19 +25,11 @@ private:
 
 }  // namespace
 
-void showWindow(QWidget* window) {
-  if (!window) return;
-  window->show();
-  window->raise();
-  window->activateWindow();
-}
-
 void showModal(QWidget* window) {
   if (!window) return;
-  if (auto* dialog = qobject_cast<QDialog*>(window)) {
-    dialog->exec();
-    return;
-  }
+  // A dialog too is shown the one way every window comes forward (a dialog's own exec() would
+  // show one that was closed while minimised minimised again, and the run would wait on a
+  // window nobody sees).
   QPointer<QWidget> guard(window);
   const Qt::WindowModality previous = window->windowModality();
   const bool wasVisible = window->isVisible();
@@ -46,7 +39,7 @@ void showModal(QWidget* window) {
   HideWatcher watcher(&loop);
   window->installEventFilter(&watcher);
   QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-  showWindow(window);
+  WinModule::BringToFront(window);
   if (window->isVisible()) loop.exec();
   if (guard) {
     guard->removeEventFilter(&watcher);
@@ -63,5 +56,5 @@ void launchWindow(const kw::WindowAccessor& accessor, bool modal) {
   if (modal)
     showModal(accessor());
   else
-    showWindow(accessor());
+    WinModule::BringToFront(accessor());
 }

@@ -7,9 +7,8 @@
 
 class QWidget;
 
-// Shows window in front of the others (nothing for nullptr).
-void showWindow(QWidget* window);
-// Shows window modally and returns when it has been closed or hidden (nothing for nullptr).
+// Shows window modally, in front of the others and restored when it was minimised, and returns
+// when it has been closed or hidden (nothing for nullptr).
 void showModal(QWidget* window);
 
 // Runs a viewer launcher; nothing while it is not installed.

@@ -38,6 +38,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QTimer>
@@ -191,13 +194,23 @@ toolwin::toolwin() {
                  Qt::WindowMinimizeButtonHint);
   setFocusPolicy(Qt::StrongFocus);
   setMenuWidget(menuRows(this, kContentWidth));
-  content = new QWidget(this);
+  content = new QWidget;
   content->setObjectName(QStringLiteral("content"));
   content->setFixedSize(kContentWidth, kContentHeight);
-  setCentralWidget(content);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
   CreateControls();
-  layout()->activate();  // the fixed size is known before the window is placed
+  // As tall as its buttons, or as the screen lets it be (a small or scaled screen): it then
+  // scrolls them, and is widened by the scroll bar (resizeEvent).
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("contentScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(content);
+  setCentralWidget(scroll);
+  const int menus = menuWidget()->sizeHint().height();
+  setMinimumHeight(menus + kContentHeight / 4);
+  setMaximumHeight(menus + kContentHeight);
+  setFixedWidth(kContentWidth);
+  resize(kContentWidth, menus + kContentHeight);  // the size is known before the window is placed
   AddMenuHandlers();
   refreshLaunchers();
   kw::setToolWinPort(this);
@@ -206,6 +219,14 @@ toolwin::toolwin() {
 toolwin::~toolwin() {
   if (kw::toolWinPort() == this) kw::setToolWinPort(nullptr);
   if (gToolWin == this) gToolWin = nullptr;
+}
+
+void toolwin::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // The scroll bar takes its room beside the buttons, never out of them.
+  const QScrollBar* bar = static_cast<QScrollArea*>(centralWidget())->verticalScrollBar();
+  const int width = kContentWidth + (centralWidget()->height() < kContentHeight ? bar->sizeHint().width() : 0);
+  if (minimumWidth() != width || maximumWidth() != width) setFixedWidth(width);
 }
 
 void toolwin::CreateControls() {

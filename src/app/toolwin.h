@@ -34,7 +34,7 @@ public:
   ~toolwin() override;
 
   // ---- Controls, by their names (also their objectNames)
-  QWidget* content = nullptr;  // the 140 x 654 content area the controls lie in
+  QWidget* content = nullptr;  // the 140 x 654 page the controls lie on, scrolled when the window is lower
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;
@@ -114,6 +114,7 @@ protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -302,10 +302,7 @@ bool EditWin::Event_CancelClose(bool appQuitting) {
   Q_UNUSED(appQuitting);
   if (!ListEF || !EditLogic::isDirty(areaText(ListEF), mSavedData)) return false;
   // A quit asks each changed editor in turn: the one asked about comes forward and is named.
-  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
+  WinModule::BringToFront(this);
   kw::MessageSpec spec;
   spec.icon = kw::MsgIcon::Caution;
   spec.actionCaption = Localize::kSave();
@@ -677,11 +674,7 @@ void EditWin::setListingText(const QString& text) {
   if (ListEF) ListEF->setPlainText(text);
 }
 
-void EditWin::showEditor() {
-  show();
-  raise();
-  activateWindow();
-}
+void EditWin::showEditor() { WinModule::BringToFront(this); }
 
 // ---- kw::TileViewHost -------------------------------------------------------------------------
 
@@ -743,11 +736,7 @@ void EditWin::Event_EnableMenuItems() {
 bool EditWin::_EditFind_Action(int index) {
   Q_UNUSED(index);
   if (!mFW && EditorHooks::gFindWinFactory) mFW = EditorHooks::gFindWinFactory(*this);
-  if (mFW) {
-    mFW->show();
-    mFW->raise();
-    mFW->activateWindow();
-  }
+  WinModule::BringToFront(mFW);
   return true;
 }
 

@@ -36,12 +36,16 @@ std::optional<QString> MakeCommand(const FirmClass& record, const EspCommandInpu
   for (const QStringList& command : record.mCommand) {
     QStringList words;
     words.reserve(command.size());
-    for (QString word : command) {
-      word.replace(QStringLiteral("%port"), device, Qt::CaseInsensitive);
-      word.replace(QStringLiteral("%baud"), in.baud, Qt::CaseInsensitive);
-      word.replace(QStringLiteral("%chip"), in.chip, Qt::CaseInsensitive);
-      word.replace(kFolderPlaceholder, folder, Qt::CaseInsensitive);
-      words << word;
+    for (const QString& word : command) {
+      // What follows the folder's placeholder names a file of the firmware folder: it is taken as
+      // it is, so a name that holds "%port" is still that file's name.
+      const qsizetype at = word.indexOf(kFolderPlaceholder, 0, Qt::CaseInsensitive);
+      QString filled = at < 0 ? word : word.left(at);
+      filled.replace(QStringLiteral("%port"), device, Qt::CaseInsensitive);
+      filled.replace(QStringLiteral("%baud"), in.baud, Qt::CaseInsensitive);
+      filled.replace(QStringLiteral("%chip"), in.chip, Qt::CaseInsensitive);
+      if (at >= 0) filled += folder + word.mid(at + kFolderPlaceholder.size());
+      words << filled;
     }
     runs << (tool + u' ' + joinShellForm(words));
   }

@@ -25,7 +25,8 @@ struct EspCommandInputs {
 
 // The install command of record: per stored command the tool in shell form and the command's
 // words, each with its placeholders (%port %baud %chip %PATH\\, any letter case) filled and then
-// in shell form, single-blanked; the runs joined by " ; ". Read back by splitCommandLine, each run
+// in shell form, single-blanked; the file name behind a %PATH\\ is the firmware folder's file
+// and is never filled; the runs joined by " ; ". Read back by splitCommandLine, each run
 // is the tool and exactly those words. None for a separator record.
 std::optional<QString> MakeCommand(const FirmClass& record, const EspCommandInputs& in);
 

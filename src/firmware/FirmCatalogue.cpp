@@ -3,6 +3,7 @@
 
 #include "firmware/CommandLine.h"
 
+#include "platform/RegularFile.h"
 #include "platform/SafeSave.h"
 #include "platform/ShellForm.h"
 
@@ -54,9 +55,13 @@ private:
 
 // A description or a flash script, whole. One past the largest size is read at most, so a file
 // that is far too large (or a device that never ends) costs no more than that.
+// A FIFO or a device in a file's place is never waited on: it is skipped, and named.
 QByteArray readWhole(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) throw FileFailure("cannot open");
+  QFile f;
+  const kw::RegularOpenResult opened = kw::openRegularFile(path, f);
+  if (opened.result == kw::RegularOpen::NotAFile)
+    throw ToldFailure(QStringLiteral("%1 was skipped: %2.").arg(path, kw::regularOpenReason(opened)));
+  if (!opened.ok()) throw FileFailure("cannot open");
   QByteArray bytes = f.read(FirmCatalogue::kLargestFile + 1);
   if (bytes.size() > FirmCatalogue::kLargestFile)
     throw ToldFailure(QStringLiteral("%1 was skipped: a catalogue file larger than %2 KB is not read.")
@@ -559,8 +564,9 @@ QString notImported(const QString& image, const QString& reason, bool copyMade =
 // leaves an earlier file as it was. image is the dropped file the copy is made for.
 void copyReplacing(const QString& from, const QString& to, const QString& image) {
   if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath()) return;
-  QFile in(from);
-  if (!in.open(QIODevice::ReadOnly)) throw ToldFailure(notImported(image, from + QStringLiteral(": ") + in.errorString()));
+  QFile in;
+  if (const kw::RegularOpenResult opened = kw::openRegularFile(from, in); !opened.ok())
+    throw ToldFailure(notImported(image, from + QStringLiteral(": ") + kw::regularOpenReason(opened)));
   QSaveFile out(to);
   if (!out.open(QIODevice::WriteOnly)) throw ToldFailure(notImported(image, to + QStringLiteral(": ") + out.errorString()));
   for (;;) {
@@ -607,6 +613,9 @@ QByteArray FirmCatalogue::imageDescription(const QString& base, const QString& v
 void FirmCatalogue::importImage(const QString& file) {
   if (mFirmFolderX.isEmpty() || !QFileInfo(mFirmFolderX).isDir()) throw FileFailure("no catalogue folder");
   const QFileInfo info(file);
+  // Only a file is imported: nothing is made for a FIFO or a device dropped under an image's name.
+  if (!info.isFile())
+    throw ToldFailure(notImported(file, kw::regularOpenReason({kw::RegularOpen::NotAFile, {}}), false));
   const QString fileName = info.fileName();
   const QString base = fileName.left(fileName.size() - 4);
   // The names go into the description unescaped and name a folder: nothing that leaves the

@@ -3,8 +3,9 @@
 // that has none, and the import of a dropped firmware image as an entry of its own.
 //
 // A file that cannot be read is skipped without a message; what it added before stays. A file
-// too large to be a description or a script, and an image that could not be imported, are
-// skipped too and noted for the window to tell (takeProblems). Values are read as JSON values.
+// too large to be a description or a script, a FIFO or device in the place of one (never waited
+// on), and an image that could not be imported, are skipped too and noted for the window to tell
+// (takeProblems). Values are read as JSON values.
 // Commands are read into words as a shell reads them; a command line that a shell would read as
 // something other than plain words (an operator, an expansion, an unclosed quote) has no other
 // reading: its entry gets no commands from that file, and the file, the line and why are noted.

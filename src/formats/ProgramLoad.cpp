@@ -6,17 +6,13 @@
 #include "formats/MemoryImage.h"
 #include "formats/ProgramLines.h"
 #include "platform/PlatformServices.h"
+#include "platform/RegularFile.h"
 #include "prefs/PreferClass.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace OVFDModule {
 namespace {
@@ -115,23 +111,13 @@ ProgramBytes ReadProgramFile(const QString& path) {
   ProgramBytes read;
   read.status = checkProgramFile(path);
   if (!read.status.ok()) return read;
-  // Opened without waiting, and checked again on what was opened: a name that became a FIFO
-  // since it was looked at would otherwise hold the open until a writer came.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    read.status = {LoadRefusal::Unreadable, qt_error_string(errno)};
-    return read;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    read.status.refusal = LoadRefusal::NotAFile;
-    return read;
-  }
+  // Checked again on what was opened: a name that became a FIFO since it was looked at would
+  // otherwise hold the open until a writer came.
   QFile in;
-  if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    read.status = {LoadRefusal::Unreadable, in.errorString()};
+  const kw::RegularOpenResult opened = kw::openRegularFile(path, in);
+  if (!opened.ok()) {
+    read.status = opened.result == kw::RegularOpen::NotAFile ? LoadStatus{LoadRefusal::NotAFile, {}}
+                                                            : LoadStatus{LoadRefusal::Unreadable, opened.detail};
     return read;
   }
   // One byte over the limit tells a file that grew since it was measured.

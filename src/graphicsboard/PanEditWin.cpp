@@ -5,6 +5,7 @@
 
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -114,17 +115,26 @@ void PanEditWin::_Layout() {
                  Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
   if (!kw::menu::topMenus().isEmpty()) setMenuBar(kw::menu::makeMenuBar(this));
-  mContent = new QWidget(this);
+  mContent = new QWidget;
   mContent->setObjectName(QStringLiteral("content"));
-  setCentralWidget(mContent);
   mContent->resize(kContentWidth, kContentHeight);
+  // The page keeps its places at every window size; a window smaller than the page (a small or
+  // scaled screen) scrolls it.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("contentScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(mContent);
+  setCentralWidget(scroll);
   const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
   setMinimumSize(64, 64 + bar);
   setMaximumSize(32000, 32000);
   resize(kContentWidth, kContentHeight + bar);
 }
 
-QSize PanEditWin::contentSize() const { return mContent->size(); }
+QSize PanEditWin::contentSize() const {
+  const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+  return QSize(width(), height() - bar);
+}
 
 void PanEditWin::resizeContent(QSize size) {
   const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;

@@ -85,8 +85,10 @@ public:
   // How many times a bound event has run a handler slot since the window was made.
   int handlerRuns() const { return mHandlerRuns; }
 
-  // The content area (the window below its menu bar).
+  // The page the window's controls lie on (440 x 565), scrolled in the window below its menu bar
+  // when the window is smaller.
   QWidget* content() const { return mContent; }
+  // The size of the window below its menu bar; resizeContent makes it size.
   QSize contentSize() const;
   void resizeContent(QSize size);
   // The page widget of the panel's page n (0-21).

@@ -3,6 +3,7 @@
 #include "graphicsboard/PanMonWin.h"
 #include "graphicsboard/RevIdozFeed.h"
 #include "platform/RevIdozMonitorPort.h"
+#include "platform/WinModule.h"
 
 namespace graphicsboard {
 
@@ -10,12 +11,7 @@ namespace {
 
 class MonitorPort final : public kw::RevIdozMonitorPort {
 public:
-  void show() override {
-    PanMonWin* w = PanMonWin::instance();
-    w->show();
-    w->raise();
-    w->activateWindow();
-  }
+  void show() override { WinModule::BringToFront(PanMonWin::instance()); }
   int Execute(const QByteArray& line) override { return int(PanMonWin::instance()->pcv->Execute(line)); }
   void SetRevIdozData(const QByteArray& raw) override { monitorFeed().SetRevIdozData(raw); }
 };

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -60,11 +61,18 @@ AqmWin* AqmWin::instance() {
 AqmWin::AqmWin(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QStringLiteral("AQM0802A Utilities"));
   setMenuBar(kw::menu::makeMenuBar(this));
-  mContent = new QWidget(this);
+  mContent = new QWidget;
   mContent->setObjectName(QStringLiteral("content"));
-  setCentralWidget(mContent);
   buildControls();
   const QSize content = fitPlaces();
+  mContent->resize(content);
+  // The page keeps its places at every window size; a window smaller than the page (a small or
+  // scaled screen) scrolls it.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("contentScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(mContent);
+  setCentralWidget(scroll);
   hookEvents();
   const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
   setMinimumSize(64, 64);

@@ -59,6 +59,8 @@ public:
   QPushButton* PushButton1() const { return mPushButton1; }
   // Every control in creation order.
   const QList<QWidget*>& controls() const { return mControls; }
+  // The page the controls lie on, scrolled in the window when the window is smaller.
+  QWidget* content() const { return mContent; }
 
   void SetBinHexDec(qint64 value, QLineEdit* bin, QLineEdit* hex, QLineEdit* dec);
   QString GetBinDecHex(qint64 value) const;

@@ -3,6 +3,7 @@
 #include "microbit/MicroBitModule.h"
 #include "microbit/microbitWin.h"
 #include "platform/PlatformServices.h"
+#include "platform/WinModule.h"
 
 #include <QPlainTextEdit>
 #include <QTreeWidget>
@@ -32,9 +33,7 @@ void Port::ShowMicroBitWin(const QString& text) {
   }
   microbitWin* w = microbitWin::instance();
   w->JsEF()->setPlainText(text);
-  w->show();
-  w->raise();
-  w->activateWindow();
+  WinModule::BringToFront(w);
   // In front of the text, so nothing left out goes unseen.
   if (!mNotes.isEmpty()) kw::platform().message(mNotes.join(u'\n'), kw::MsgIcon::Note);
 }

@@ -5,6 +5,7 @@
 #include "platform/BoardKeys.h"
 #include "platform/PlatformServices.h"
 #include "platform/RAZarWinPort.h"
+#include "platform/WinModule.h"
 #include "prefs/Localize.h"
 
 #include <QCloseEvent>
@@ -42,8 +43,7 @@ ChrWin::ChrWin(QWidget* parent)
 
 void ChrWin::showBeside(QWidget* target) {
   placeBeside(target);
-  show();
-  raise();
+  WinModule::BringToFront(this, WinModule::FrontKeys::Leave);
 }
 
 void ChrWin::placeBeside(QWidget* target) {

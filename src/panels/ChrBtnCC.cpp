@@ -33,7 +33,9 @@ ChrBtnCC::ChrBtnCC(QWidget* parent) : QWidget(parent) {
     b->setObjectName(QStringLiteral("Chr80BB%1").arg(i));
     b->setGeometry(25 * (i % 16), i < 16 ? 0 : 22, 25, 22);
     b->setFont(design);
-    b->setFocusPolicy(Qt::StrongFocus);
+    // Reachable with Tab, but a click leaves the keyboard where the user types: a button that
+    // took it would turn the next Space into another click and swallow the letters.
+    b->setFocusPolicy(Qt::TabFocus);
     mButtons[static_cast<std::size_t>(i)] = b;
     connect(b, &QToolButton::clicked, this, [this, i] { Chr80BB_Action(i); });
     Chr80BB_Open(i);

@@ -1,24 +1,28 @@
 // Outside programs through QProcess with an argument list.
 #include "platform/ToolRunner.h"
 
-#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
 #include <utility>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
-#include <sched.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+// Outside any namespace, as the resource initialiser requires; referencing it also keeps the
+// watcher's image in every program that links this library.
+static void initToolWatchResource() {
+  Q_INIT_RESOURCE(toolwatch);
+}
 
 namespace kw {
 
@@ -26,153 +30,108 @@ namespace {
 
 // ---- The watcher -----------------------------------------------------------------------------
 //
-// The tool's own death signal reaches the tool alone; what it starts (the flasher behind a
-// wrapper script) would outlive this program. So each run also gets a watcher: a process in the
-// run's group, a child of this program and not of the tool, that holds the read end of a pipe
-// whose only writer is this program. When this program dies, however it dies, the kernel closes
-// the pipe, and the watcher ends the run's whole group, itself with it.
-//
-// The watcher also keeps the group's id the run's: a process id is not given out again while a
-// process, running or ended and not yet reaped, is in the group it names. The watcher is reaped
-// by this program alone, and only once the runner has ended its group (endGroup), so that the
-// runner's group kill, also after the tool itself has been reaped at a normal end, reaches
-// nothing but the run. Should the runner never get to it, the watcher ends the group itself once
-// the tool has been reaped.
-//
-// The watcher is made between the fork of the tool's process and its exec, where that process
-// may still share this program's memory while other threads run on: it is made with the bare
-// system call (no fork handlers, no locks) and does nothing but system calls.
+// A tool may leave children behind that outlive it: in its process group, in a session of their
+// own (setsid), or orphaned by a double fork. None of them may outlive the run (a flasher's child
+// left reading the port takes what the board says next). A process group or a session reaches
+// only those that stay in it, so each run goes through a watcher (ToolWatch.cpp, carried inside
+// this library): the runner starts the watcher, the watcher starts the tool as its child and is
+// the subreaper of everything the tool starts, so whatever leaves the tool's group or is orphaned
+// still has the watcher as its parent, and the watcher ends it all before it ends itself. The
+// runner asks for a run's end with SIGTERM to the watcher; when this program dies, however it
+// dies, the watcher sees the life line close and ends the run too.
 
 struct Pipe {
   int read = -1;
   int write = -1;
 };
 
-Pipe makePipe(int readFlags) {
+Pipe makePipe() {
   Pipe p;
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) == 0) {
     p.read = ends[0];
     p.write = ends[1];
-    if (readFlags) ::fcntl(p.read, F_SETFL, ::fcntl(p.read, F_GETFL) | readFlags);
   }
   return p;
 }
 
+void closePipe(Pipe& p) {
+  for (int* fd : {&p.read, &p.write}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+}
+
 // The life line: this program holds its write end as long as it lives; watchers read.
 const Pipe& lifeLine() {
-  static const Pipe line = makePipe(0);
+  static const Pipe line = makePipe();
   return line;
 }
 
-// A watcher and the group it watches, written by the tool's process as it makes the watcher
-// (one write, smaller than a pipe's atomic size), read here.
-struct WatcherNote {
-  pid_t watcher = 0;
-  pid_t group = 0;
+// The watcher program as a path to run, or why there is none: its image from the resources in a
+// file of memory this program keeps open (a path through /proc, nothing written to a disk).
+struct WatcherProgram {
+  QString path;
+  QString problem;
 };
 
-const Pipe& watcherNotes() {
-  static const Pipe notes = makePipe(O_NONBLOCK);
-  return notes;
-}
-
-[[noreturn]] void watch(pid_t group, int lifeRead) {
-  ::prctl(PR_SET_NAME, "kw tool watch");
-  // What the tool sends its own group (a wrapper's trap, a Ctrl+C passed on) is not for the
-  // watcher, which stays until the group ends.
-  struct sigaction ignore{};
-  ignore.sa_handler = SIG_IGN;
-  for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTSTP, SIGTTIN, SIGTTOU})
-    ::sigaction(sig, &ignore, nullptr);
-  // Nothing of the run is held: the tool's output pipe and start pipe close with the tool alone.
-  const bool closed = (lifeRead == 0 || ::syscall(SYS_close_range, 0u, unsigned(lifeRead - 1), 0u) == 0) &&
-                      ::syscall(SYS_close_range, unsigned(lifeRead + 1), ~0u, 0u) == 0;
-  if (!closed) {
-    // A kernel without close_range: each descriptor a program of this kind may have.
-    for (int fd = 0; fd < 65536; ++fd)
-      if (fd != lifeRead) ::close(fd);
-  }
-  struct pollfd life{lifeRead, POLLIN, 0};
-  for (;;) {
-    // Either this program has died (its end of the pipe closed) or the tool has been reaped and
-    // its group not ended: the group goes, and the watcher with it.
-    if (::poll(&life, 1, 250) > 0 || (::kill(group, 0) != 0 && errno == ESRCH)) {
-      ::kill(-group, SIGKILL);
-      ::_exit(0);
+const WatcherProgram& watcherProgram() {
+  static const WatcherProgram program = [] {
+    initToolWatchResource();
+    WatcherProgram w;
+    QFile image(QStringLiteral(":/kw/tool-watch"));
+    if (!image.open(QIODevice::ReadOnly)) {
+      w.problem = QStringLiteral("the watcher of tool runs is missing from this program");
+      return w;
     }
-  }
+    const QByteArray bytes = image.readAll();
+    const int fd = ::memfd_create("kw tool watch", MFD_CLOEXEC);
+    if (fd < 0) {
+      w.problem = qt_error_string(errno);
+      return w;
+    }
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        w.problem = qt_error_string(errno);
+        ::close(fd);
+        return w;
+      }
+      done += n;
+    }
+    ::fchmod(fd, 0500);
+    w.path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    return w;
+  }();
+  return program;
 }
 
-// In the tool's process, before its exec and after it has made its group: starts the run's
-// watcher in that group as a child of this program (a sibling of the tool, so the tool never sees
-// a child it did not start). A watcher that cannot be made leaves the tool to its own death
-// signal.
-void startWatcher() {
-  const int lifeRead = lifeLine().read;
-  const int notesWrite = watcherNotes().write;
-  if (lifeRead < 0 || notesWrite < 0) return;
-  const pid_t group = ::getpid();
-  const pid_t watcher = pid_t(::syscall(SYS_clone, CLONE_PARENT | SIGCHLD, 0, 0, 0, 0));
-  if (watcher == 0) watch(group, lifeRead);
-  if (watcher > 0) {
-    const WatcherNote note{watcher, group};
-    (void)!::write(notesWrite, &note, sizeof note);
-  }
-}
-
-// The groups of runs not ended yet: their watchers are not reaped.
-QSet<pid_t>& liveGroups() {
-  static QSet<pid_t> groups;
-  return groups;
-}
-
-// Reaps the watchers that have ended and whose group the runner has ended; while some are left,
-// looks again a second later.
-void reapWatchers() {
-  static QList<WatcherNote> running;
-  static bool pending = false;
-  WatcherNote note;
-  while (::read(watcherNotes().read, &note, sizeof note) == sizeof note) running << note;
-  running.removeIf([](const WatcherNote& w) {
-    if (liveGroups().contains(w.group)) return false;
-    int status = 0;
-    return ::waitpid(w.watcher, &status, WNOHANG) != 0;
-  });
-  if (!running.isEmpty() && !pending && QCoreApplication::instance()) {
-    pending = true;
-    QTimer::singleShot(1000, QCoreApplication::instance(), [] {
-      pending = false;
-      reapWatchers();
-    });
-  }
-}
-
-// A run's process, with the group it leads.
+// A run's process: the watcher, and the pipe on which it reports a tool that did not start.
 class RunProcess final : public QProcess {
 public:
   using QProcess::QProcess;
-  // The group's id while it has not been ended; 0 after (or when the fork failed).
-  pid_t group = 0;
+  ~RunProcess() override { closePipe(report); }
+  Pipe report;
+  QString program;  // the tool's path, for a message
+  // Why the tool did not start, as the watcher reported it; empty when it started (or when the
+  // watcher is still running). Read once.
+  QString takeStartFailure() {
+    if (report.read < 0) return {};
+    char note[64] = {};
+    const ssize_t n = ::read(report.read, note, sizeof note - 1);
+    closePipe(report);
+    int error = 0;
+    if (n <= 0 || std::sscanf(note, "exec %d", &error) != 1) return {};
+    return program + QStringLiteral(": ") + qt_error_string(error);
+  }
 };
 
-// Ends what is left of a run's group, once: the tool's children, and its watcher. Its watcher
-// unreaped, the group's id is still the run's (see above), also after the tool has been reaped.
-void endGroup(QProcess* process) {
-  auto* run = dynamic_cast<RunProcess*>(process);
-  if (!run || run->group <= 0) return;
-  ::kill(-run->group, SIGKILL);
-  liveGroups().remove(run->group);
-  run->group = 0;
-  reapWatchers();
-}
-
-// Ends a running child and everything it started. The child's own kill covers the moment after
-// the fork, before the child has made its group.
+// Asks the run's watcher to end the tool and everything it started; the watcher then ends itself.
 void endFamily(QProcess* process) {
   if (process->state() == QProcess::NotRunning) return;
-  endGroup(process);
-  process->kill();
+  if (const qint64 pid = process->processId(); pid > 0) ::kill(pid_t(pid), SIGTERM);
 }
 
 }  // namespace
@@ -192,14 +151,17 @@ ToolRunner::ToolRunner(QObject* parent) : QObject(parent) {
 }
 
 ToolRunner::~ToolRunner() {
-  // The current child and any let go by release(): all end with the runner.
+  // The current run and any let go by release(): all end with the runner.
   for (QProcess* process : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
     process->disconnect(this);
-    if (process->state() != QProcess::NotRunning) {
-      endFamily(process);
-      process->waitForFinished(1000);  // reaps the child; it was killed, so this is short
+    if (process->state() == QProcess::NotRunning) continue;
+    endFamily(process);
+    // The watcher ends the run and itself at once; should it not, it is killed (its tool then
+    // goes with it, as its parent's death tells it to).
+    if (!process->waitForFinished(2000)) {
+      process->kill();
+      process->waitForFinished(1000);
     }
-    endGroup(process);
   }
 }
 
@@ -236,26 +198,35 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
     return true;
   }
 
-  if (mProcess) {
-    endGroup(mProcess);
-    mProcess->deleteLater();
+  QString program = run.program;
+  if (!program.isEmpty() && !program.contains(u'/')) program = QStandardPaths::findExecutable(program);
+  const WatcherProgram& watcher = watcherProgram();
+  Pipe report;
+  QString refusal;
+  if (run.program.isEmpty()) refusal = QStringLiteral("No program was given.");
+  else if (program.isEmpty()) refusal = run.program + QStringLiteral(": ") + qt_error_string(ENOENT);
+  else if (watcher.path.isEmpty()) refusal = QStringLiteral("No tool can be started: ") + watcher.problem;
+  else if (lifeLine().read < 0 || (report = makePipe()).read < 0)
+    refusal = QStringLiteral("No tool can be started: ") + qt_error_string(errno);
+  if (!refusal.isEmpty()) {
+    QTimer::singleShot(0, this, [this, refusal] { end(ToolResult::End::FailedToStart, -1, refusal); });
+    return true;
   }
+  // Read once the watcher has ended, when every writer is gone; never waited on.
+  ::fcntl(report.read, F_SETFL, O_NONBLOCK);
+
+  if (mProcess) mProcess->deleteLater();
   auto* process = new RunProcess(this);
   mProcess = process;
+  process->program = program;
+  process->report = report;
   mProcess->setProcessChannelMode(QProcess::MergedChannels);
-  // A group of its own, so that ending the run can end whatever the child starts; the session
-  // stays the same, so a tool that opens a serial device never makes it its controlling terminal.
-  // Outside the terminal's group a Ctrl+C no longer reaches the tool, so it is told to end when
-  // this program dies however it dies (also when that happened before the tool got this far).
-  // What the tool starts in turn is ended by the run's watcher when this program dies.
-  const pid_t starter = ::getpid();
-  lifeLine();
-  watcherNotes();
-  mProcess->setChildProcessModifier([starter] {
-    ::setpgid(0, 0);
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (::getppid() != starter) ::_exit(127);
-    startWatcher();
+  // The watcher keeps the read end of the life line and the write end of its report pipe; no
+  // other child of this program gets either.
+  const int lifeRead = lifeLine().read, reportWrite = process->report.write;
+  mProcess->setChildProcessModifier([lifeRead, reportWrite] {
+    ::fcntl(lifeRead, F_SETFD, 0);
+    ::fcntl(reportWrite, F_SETFD, 0);
   });
   if (!run.workingFolder.isEmpty()) mProcess->setWorkingDirectory(run.workingFolder);
   const bool feedsInput = !interactive && run.inputFile.isEmpty() && !run.inputData.isEmpty();
@@ -263,13 +234,15 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
     mProcess->setStandardInputFile(run.inputFile.isEmpty() ? QProcess::nullDevice() : run.inputFile);
   connect(process, &QProcess::readyReadStandardOutput, this, [this] { takeOutput(); });
   connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
-    // The tool has ended: what it left running ends now, before anybody hears of the end (the
-    // port it was given goes back then).
-    endGroup(process);
+    // The watcher ends only once nothing of the run is left: the port a tool was given is free
+    // before anybody hears of the end.
+    const QString notStarted = process->takeStartFailure();
     if (process != mProcess || !mRunning) return;
     takeOutput();
     if (mEndCause != ToolResult::End::Finished)
       end(mEndCause, -1);
+    else if (!notStarted.isEmpty())
+      end(ToolResult::End::FailedToStart, -1, notStarted);
     else if (status == QProcess::CrashExit)
       end(ToolResult::End::Crashed, -1);
     else
@@ -277,18 +250,16 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   });
   connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
     if (error != QProcess::FailedToStart) return;
-    endGroup(process);  // the watcher made before the exec that failed
     if (process != mProcess || !mRunning) return;
     const QString message = process->errorString();
     QTimer::singleShot(0, this, [this, message] { end(ToolResult::End::FailedToStart, -1, message); });
   });
-  // The program and its arguments go to the system as they are: no shell sees them.
-  process->start(run.program, run.arguments, QIODevice::ReadWrite);
-  if (process->state() != QProcess::NotRunning && process->processId() > 0) {
-    process->group = pid_t(process->processId());
-    liveGroups().insert(process->group);
-  }
-  reapWatchers();
+  // The tool and its arguments go to the system as they are, through the watcher: no shell
+  // sees them.
+  process->start(watcher.path,
+                 QStringList{QString::number(lifeRead), QString::number(reportWrite), program} + run.arguments,
+                 QIODevice::ReadWrite);
+  ::close(std::exchange(process->report.write, -1));
   if (feedsInput) {
     // Buffered until the child runs; closing after the data lets the child see its end.
     process->write(run.inputData);
@@ -320,16 +291,12 @@ void ToolRunner::release(int graceMs) {
   if (!process) return;
   process->disconnect(this);
   if (process->state() == QProcess::NotRunning) {
-    endGroup(process);
     process->deleteLater();
     return;
   }
   if (mInteractive) process->closeWriteChannel();
   // Still a child of the runner: a runner that goes ends it in its destructor.
-  connect(process, &QProcess::finished, process, [process] {
-    endGroup(process);
-    process->deleteLater();
-  });
+  connect(process, &QProcess::finished, process, [process] { process->deleteLater(); });
   QTimer::singleShot(std::max(0, graceMs), process, [process] { endFamily(process); });
 }
 
@@ -384,7 +351,6 @@ bool ToolRunner::passLine(bool ended) {
 
 void ToolRunner::end(ToolResult::End how, int exitStatus, const QString& message) {
   if (!mRunning) return;
-  reapWatchers();
   mRunning = false;
   mInputOpen = false;
   mLimit->stop();

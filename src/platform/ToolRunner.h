@@ -3,11 +3,12 @@
 // error merged in the order they were written, optional time limits, and a cancel that ends
 // the child. Nothing blocks: the end arrives as a signal.
 //
-// Each child leads a process group of its own, and however a run ends (by itself, cancel, a time
-// limit, release's grace, the runner's end) the whole group ends with it: a tool that hangs in a
-// child of its own, or leaves one behind reading the port it was given, does not outlive the run.
-// When this program dies, however it dies (also killed outright), a watcher process of the run
-// ends the group too, so what a wrapper script started does not outlive it either.
+// Nothing a run starts outlives it: however a run ends (by itself, cancel, a time limit, release's
+// grace, the runner's end, this program dying however it dies), the tool and every process it
+// started end with it, whichever process group or session they moved to. A tool that hangs in a
+// child of its own, or leaves one behind reading the port it was given, does not keep it. Each
+// run goes through a watcher process that is the tool's parent and adopts whatever the tool
+// leaves (ToolRunner.cpp); the runner hears of the end once the watcher has ended all of it.
 //
 // Two forms. A one-shot run takes its standard input from a file (or none) and reports its whole
 // output and exit status when it ends. An interactive run keeps the child's standard input open:
@@ -91,7 +92,7 @@ public:
   static constexpr qsizetype kLongestLine = 4096;
   // The state of the run's process (NotRunning when none).
   QProcess::ProcessState state() const;
-  // The process id of the running child, 0 when none.
+  // The process id of the running run's watcher (the tool's parent), 0 when none.
   qint64 processId() const;
 
 signals:

@@ -2,8 +2,17 @@
 #include "platform/WinModule.h"
 
 #include "platform/MenuPort.h"
+#include "platform/PlatformServices.h"
 
+#include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +33,67 @@ WindowMenuItem* findEntry(QMenu* menu, const QWidget* window) {
   return nullptr;
 }
 
+// Windows the fitting leaves alone: menus, tool tips, splash screens and the like, which place
+// themselves, and a window the user made full-screen or maximised.
+bool fitted(const QWidget* w) {
+  if (!w->isWindow()) return false;
+  const Qt::WindowType type = w->windowType();
+  if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool && type != Qt::Sheet) return false;
+  return !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
+// The frame a framed window of this run had last: the best guess for one not framed yet.
+QMargins& learnedFrame() {
+  static QMargins frame;
+  return frame;
+}
+
+QMargins frameOf(const QWidget* w) {
+  const QRect outer = w->frameGeometry(), inner = w->geometry();
+  const QMargins own(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                     outer.bottom() - inner.bottom());
+  if (!own.isNull()) {
+    learnedFrame() = own;
+    return own;
+  }
+  if (w->windowFlags() & Qt::FramelessWindowHint) return {};
+  if (!learnedFrame().isNull()) return learnedFrame();
+  const int border = w->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w);
+  return QMargins(border, border + w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), border, border);
+}
+
+const char* const kFramed = "kwFittedToItsFrame";
+const char* const kRefit = "kwFitAfterResize";
+
+// Fits windows as they are shown, once more when their frame becomes known, and after each
+// resize of a shown window.
+class ScreenFit final : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show && fitted(w)) {
+      WinModule::FitOnScreen(w);
+      w->setProperty(kFramed, w->frameGeometry() != w->geometry());
+    } else if (event->type() == QEvent::Move && fitted(w) && w->isVisible() && !w->property(kFramed).toBool() &&
+               w->frameGeometry() != w->geometry()) {
+      // The window manager has framed it: its size again with the frame it really has.
+      w->setProperty(kFramed, true);
+      WinModule::FitOnScreen(w);
+    } else if (event->type() == QEvent::Resize && fitted(w) && w->isVisible() && !w->property(kRefit).toBool()) {
+      // A window that sizes itself while shown (a zoom, a page that grows) stays on the screen
+      // too: fitted once the window has handled its own resize, not in the middle of it.
+      w->setProperty(kRefit, true);
+      QTimer::singleShot(0, w, [w] {
+        w->setProperty(kRefit, false);
+        if (w->isVisible() && fitted(w)) WinModule::FitOnScreen(w);
+      });
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 WindowMenuItem::WindowMenuItem(QWidget* window, QObject* parent) : QAction(parent), mWindow(window) {
@@ -35,15 +105,57 @@ bool WindowMenuItem::IsWindow(const QWidget* window) const {
 }
 
 bool WindowMenuItem::Event_Action() {
-  if (QWidget* w = mWindow.data()) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-  }
+  WinModule::BringToFront(mWindow.data());
   return false;
 }
 
 namespace WinModule {
+
+void FitOnScreen(QWidget* window) {
+  if (!window || !window->isWindow()) return;
+  // The free area of the screen the window is on, as the program knows its screens (the same
+  // the windows are placed by).
+  const QRect area = kw::platform().screenAt(window->frameGeometry().center());
+  const QMargins frame = frameOf(window);
+  const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+  QSize size = window->size().boundedTo(room);
+  if (size == window->size()) return;
+  // A window made to scroll its page one way here takes the room of that scroll bar the other
+  // way, where the screen has it, so that the page does not scroll both ways for the bar's sake.
+  const auto* main = qobject_cast<const QMainWindow*>(window);
+  const auto* scroll = main ? qobject_cast<const QScrollArea*>(main->centralWidget()) : nullptr;
+  if (scroll && scroll->widget() && !scroll->widgetResizable()) {
+    const QSize page = scroll->widget()->size();
+    const QSize shown = scroll->size() + (size - window->size());
+    const int across = scroll->verticalScrollBar()->sizeHint().width();
+    const int down = scroll->horizontalScrollBar()->sizeHint().height();
+    if (shown.height() < page.height() && shown.width() < page.width() + across)
+      size.setWidth(std::min(room.width(), size.width() + page.width() + across - shown.width()));
+    if (shown.width() < page.width() && shown.height() < page.height() + down)
+      size.setHeight(std::min(room.height(), size.height() + page.height() + down - shown.height()));
+  }
+  size = size.expandedTo(window->minimumSize());
+  if (size != window->size()) window->resize(size);
+}
+
+void KeepWindowsOnScreen() {
+  static bool installed = false;
+  if (installed || !qApp) return;
+  installed = true;
+  qApp->installEventFilter(new ScreenFit(qApp));
+}
+
+void BringToFront(QWidget* window, FrontKeys keys) {
+  if (!window) return;
+  if (window->windowState() & Qt::WindowMinimized) {
+    Qt::WindowStates state = window->windowState() & ~Qt::WindowMinimized;
+    if (keys == FrontKeys::Take) state |= Qt::WindowActive;
+    window->setWindowState(state);
+  }
+  window->show();
+  window->raise();
+  if (keys == FrontKeys::Take) window->activateWindow();
+}
 
 void OpenOVEditorWin(QWidget* window) {
   QMenu* menu = WindowMenu();

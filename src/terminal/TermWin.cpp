@@ -27,6 +27,7 @@
 #include "platform/SerialLink.h"
 #include "platform/TermSendPort.h"
 #include "platform/ToolWinPort.h"
+#include "platform/WinModule.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
@@ -529,11 +530,7 @@ void TermWin::TLSBB_Action(int index) {
 void TermWin::MonitorBB_Action() {
   if (!kw::gWindowPorts.MonWin) return;
   const bool wasOpen = TermCore::mTermMonitor();
-  if (QWidget* monitor = kw::gWindowPorts.MonWin()) {
-    monitor->show();
-    monitor->raise();
-    monitor->activateWindow();
-  }
+  WinModule::BringToFront(kw::gWindowPorts.MonWin());
   if (!wasOpen && kw::gWindowPorts.monitorRefresh) kw::gWindowPorts.monitorRefresh();
 }
 

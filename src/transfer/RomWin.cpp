@@ -10,6 +10,7 @@
 #include "platform/SendSequence.h"
 #include "platform/SequenceRunner.h"
 #include "platform/TermSendPort.h"
+#include "platform/WinModule.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 #include "transfer/BusyWheel.h"
@@ -118,9 +119,7 @@ RomWin* RomWin::instance() {
 
 RomWin* RomWin::openAndLoad() {
   RomWin* win = instance();
-  win->show();
-  win->raise();
-  win->activateWindow();
+  WinModule::BringToFront(win);
   win->LoadROM();
   return win;
 }

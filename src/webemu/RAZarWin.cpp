@@ -21,6 +21,7 @@
 #include "platform/SendSequence.h"
 #include "platform/SequenceRunner.h"
 #include "platform/TermSendPort.h"
+#include "platform/WinModule.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/Questions.h"
@@ -480,11 +481,7 @@ void RAZarWin::loadAddress(const QString& address) {
   mBridge->redraw();
 }
 
-void RAZarWin::showWindow() {
-  show();
-  raise();
-  activateWindow();
-}
+void RAZarWin::showWindow() { WinModule::BringToFront(this); }
 
 void RAZarWin::linkEditor(QWidget* editor) {
   mEdWin = editor;

@@ -1,10 +1,15 @@
 // The shell with the real terminal: the tool window's UDP buttons on loopback, the terminal's
-// life from opening to the end of the run, and drops on the terminal window.
+// life from opening to the end of the run, drops on the terminal window, and the keyboard after a
+// click on a character button of the terminal's and an editor's side panel.
 #include "ShellFixture.h"
 
 #include "app/App.h"
+#include "app/FileDispatcher.h"
 #include "app/toolwin.h"
 #include "controls/TextAreaEx.h"
+#include "editor/EditWin.h"
+#include "panels/ChrBtnCC.h"
+#include "panels/NaviCC.h"
 #include "platform/AppGlobals.h"
 #include "platform/MenuPort.h"
 #include "platform/SerialLink.h"
@@ -20,6 +25,9 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QNetworkDatagram>
@@ -237,6 +245,65 @@ TEST_F(TerminalShellTest, AppItemIsOnOnlyWithALauncherAnIdleAppAndTheAppFound) {
   AppModule::gPref->mOVApFile = app;
   EXPECT_TRUE(kw::menu::dispatch(QStringLiteral("OptOrvaneAppItem"), term->ResEF));
   EXPECT_EQ(launches, 1);
+}
+
+// A click on a character button leaves the keyboard where it was: in the terminal on a fake board
+// and in an editor, what is typed after the click reaches the board or the text, and the clicked
+// character comes once.
+TEST_F(TerminalShellTest, TypingAfterACharacterButtonGoesWhereTheKeyboardWas) {
+  kw::setFileDispatchPort(&FileDispatcher::instance());
+  // Shows window in front with the keyboard in area, as a person leaves it before the click.
+  auto typeInto = [](QWidget* window, QWidget* area) {
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    area->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(kwtest::waitUntil([area] { return QApplication::focusWidget() == area; }));
+  };
+  // A click with the mouse, which gives focus as the button's policy says, then keys typed to
+  // whatever holds the keyboard.
+  auto clickThenType = [](QToolButton* button, const QString& keys) {
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), keys);
+  };
+  struct Case {
+    const char* host;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"terminal",
+       [&] {
+         TermWin* term = TermWin::instance();
+         term->ConnectPB->click();
+         ASSERT_TRUE(term->core().mConnected);
+         typeInto(term, term->ResEF);
+         term->Navi->ChrPP()->setCurrentIndex(3);  // 0x80-0x9F above 0xE0-0xFF
+         clickThenType(term->Navi->ChrBtn80c()->Chr80BB(0), QStringLiteral(" AB"));
+         EXPECT_EQ(QApplication::focusWidget(), term->ResEF);
+         const QByteArray expected("\x80 AB");
+         EXPECT_TRUE(board.waitForCount(int(expected.size())));
+         kwtest::spin(100);
+         EXPECT_EQ(board.takeReceived().toHex(' '), expected.toHex(' '));
+       }},
+      {"editor",
+       [&] {
+         auto* editor = qobject_cast<EditWin*>(FileDispatcher::instance().DoFileNew(1));
+         ASSERT_NE(editor, nullptr);
+         QPlainTextEdit* text = editor->ListEF;
+         typeInto(editor, text);
+         const QString before = text->toPlainText();
+         const int caret = text->textCursor().position();
+         editor->Navi()->ChrPP()->setCurrentIndex(1);  // 0x00-0x1F above 0x20-0x3F
+         clickThenType(editor->Navi()->ChrBtn00c()->Chr80BB(0x10), QStringLiteral("7 A=1  "));
+         EXPECT_EQ(QApplication::focusWidget(), text);
+         EXPECT_EQ(text->toPlainText(), QString(before).insert(caret, QStringLiteral("\u01107 A=1  ")));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    c.run();
+  }
 }
 
 }  // namespace

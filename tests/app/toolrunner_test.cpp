@@ -29,7 +29,8 @@ namespace {
 // that never ends; "family" starts a child of its own, prints both pids and hangs; "leave" starts
 // a child of its own, prints both pids and ends at once with status 0, its child still running;
 // "ticks" prints a line every tenth of a second for a second and a half; "much N" prints N bytes
-// in lines of 64.
+// in lines of 64; "detach" and "detachleave" are "family" and "leave" with a child that leaves
+// the tool's process group and session (setsid) and ignores SIGTERM.
 const char* const kScript = R"(#!/bin/sh
 case "$1" in
   args) shift; for a in "$@"; do printf '%s\n' "$a"; done ;;
@@ -43,6 +44,12 @@ case "$1" in
   endless) yes A | tr -d '\n' ;;
   family) sleep 300 & echo "$$ $!"; while :; do sleep 1; done ;;
   leave) sleep 300 & echo "$$ $!"; exit 0 ;;
+  detach|detachleave)
+    setsid sh -c 'trap "" TERM; exec sleep 300' &
+    c=$!
+    while s=$(cut -d' ' -f6 /proc/$c/stat); [ "$s" != "$c" ]; do sleep 0.05; done  # it has left
+    echo "$$ $c"
+    if [ "$1" = detach ]; then while :; do sleep 1; done; fi ;;
   much) yes 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa' | head -c "$2" ;;
   ticks) for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do echo "tick $i"; sleep 0.1; done ;;
 esac
@@ -340,81 +347,87 @@ QList<qint64> groupMembers(qint64 group) {
   return members;
 }
 
-// Whether a process has gone, or is going: ended, or with a kill on its way to it.
-bool goneOrKilled(qint64 pid) {
-  if (!kwtest::processRuns(pid)) return true;
-  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-  if (!status.open(QIODevice::ReadOnly)) return true;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (!line.startsWith("SigPnd:") && !line.startsWith("ShdPnd:")) continue;
-    if (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGKILL - 1))) return true;
-  }
-  return false;
-}
-
 TEST_F(ToolRunnerTest, EveryEndOfARunEndsTheToolsChildrenToo) {
   enum class How { Cancel, TimeLimit, Destroy, Release, ByItself };
   const struct {
     const char* name;
-    const char* mode;
     How how;
     kw::ToolResult::End end;
-  } rows[] = {
-      {"cancel", "family", How::Cancel, kw::ToolResult::End::Cancelled},
-      {"time limit", "family", How::TimeLimit, kw::ToolResult::End::TimedOut},
-      {"destroyed runner", "family", How::Destroy, kw::ToolResult::End::Finished},
-      {"released", "family", How::Release, kw::ToolResult::End::Finished},
+  } ends_[] = {
+      {"cancel", How::Cancel, kw::ToolResult::End::Cancelled},
+      {"time limit", How::TimeLimit, kw::ToolResult::End::TimedOut},
+      {"destroyed runner", How::Destroy, kw::ToolResult::End::Finished},
+      {"released", How::Release, kw::ToolResult::End::Finished},
       // A flasher that leaves a child reading the port: the port goes back to the monitor at the
       // run's end, and the child must not be there to take what the board says.
-      {"ended by itself, its child running", "leave", How::ByItself, kw::ToolResult::End::Finished},
+      {"ended by itself, its child running", How::ByItself, kw::ToolResult::End::Finished},
   };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    ends = 0;
-    auto* own = new kw::ToolRunner;
-    pid_t tool = 0, child = 0;
-    QObject::connect(own, &kw::ToolRunner::lineReceived, [&](const QByteArray& l) {
-      const QList<QByteArray> pids = l.split(' ');
-      tool = pid_t(pids.value(0).toLongLong());
-      child = pid_t(pids.value(1).toLongLong());
-    });
-    bool childGoneWhenTold = false;
-    QObject::connect(own, &kw::ToolRunner::finished, [&, this](const kw::ToolResult& r) {
-      ++ends;
-      result = r;
-      childGoneWhenTold = goneOrKilled(child);
-    });
-    kw::ToolRun r = run({QString::fromLatin1(row.mode)});
-    if (row.how == How::TimeLimit) r.timeLimitMs = 1000;
-    ASSERT_TRUE(row.how == How::Release ? own->startInteractive(r) : own->start(r));
-    ASSERT_TRUE(kwtest::waitUntil([&] { return child != 0; }));
-    // A tool that ends by itself may be gone, and its run over, by the time its line is read.
-    if (row.how != How::ByItself) {
-      ASSERT_TRUE(kwtest::processRuns(tool) && kwtest::processRuns(child));
-    }
-    switch (row.how) {
-      case How::Cancel: own->cancel(); break;
-      case How::TimeLimit: break;
-      case How::Destroy: delete own; own = nullptr; break;
-      case How::Release: own->release(100); break;
-      case How::ByItself: break;
-    }
-    if (own && row.how != How::Release) {
-      ASSERT_TRUE(waitEnd());
-      EXPECT_EQ(result->end, row.end);
-      if (row.how == How::ByItself) {
-        EXPECT_EQ(result->exitStatus, 0);
+  const struct {
+    const char* name;
+    const char* hangs;   // the tool's mode while the run is ended from outside
+    const char* leaves;  // its mode when it ends by itself
+    bool ownSession;     // the child leaves the tool's group and session
+  } children[] = {
+      {"a child in the tool's group", "family", "leave", false},
+      {"a child in a session of its own that ignores SIGTERM", "detach", "detachleave", true},
+  };
+  for (const auto& kind : children) {
+    for (const auto& row : ends_) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + row.name);
+      ends = 0;
+      auto* own = new kw::ToolRunner;
+      pid_t tool = 0, child = 0;
+      QObject::connect(own, &kw::ToolRunner::lineReceived, [&](const QByteArray& l) {
+        const QList<QByteArray> pids = l.split(' ');
+        tool = pid_t(pids.value(0).toLongLong());
+        child = pid_t(pids.value(1).toLongLong());
+      });
+      bool childGoneWhenTold = false;
+      QObject::connect(own, &kw::ToolRunner::finished, [&, this](const kw::ToolResult& r) {
+        ++ends;
+        result = r;
+        childGoneWhenTold = !kwtest::processRuns(child);
+      });
+      kw::ToolRun r = run({QString::fromLatin1(row.how == How::ByItself ? kind.leaves : kind.hangs)});
+      if (row.how == How::TimeLimit) r.timeLimitMs = 1000;
+      ASSERT_TRUE(row.how == How::Release ? own->startInteractive(r) : own->start(r));
+      ASSERT_TRUE(kwtest::waitUntil([&] { return child != 0; }));
+      if (kind.ownSession) {
+        ASSERT_EQ(statFields(QString::number(child)).value(3).toLongLong(), child) << "the child left the tool's session";
       }
-      // Before anybody hears of the end (the port goes back then), the child is on its way out.
-      EXPECT_TRUE(childGoneWhenTold);
+      // A tool that ends by itself may be gone, and its run over, by the time its line is read.
+      if (row.how != How::ByItself) {
+        ASSERT_TRUE(kwtest::processRuns(tool) && kwtest::processRuns(child));
+      }
+      switch (row.how) {
+        case How::Cancel: own->cancel(); break;
+        case How::TimeLimit: break;
+        case How::Destroy: delete own; own = nullptr; break;
+        case How::Release: own->release(100); break;
+        case How::ByItself: break;
+      }
+      if (own && row.how != How::Release) {
+        ASSERT_TRUE(waitEnd());
+        EXPECT_EQ(result->end, row.end);
+        if (row.how == How::ByItself) {
+          EXPECT_EQ(result->exitStatus, 0);
+        }
+        // Before anybody hears of the end (the port goes back then), the child is gone.
+        EXPECT_TRUE(childGoneWhenTold);
+      }
+      if (!own) {
+        // The runner's end waits for its run's end.
+        EXPECT_FALSE(kwtest::processRuns(tool) || kwtest::processRuns(child));
+      }
+      EXPECT_TRUE(kwtest::waitUntil([&] { return !kwtest::processRuns(tool) && !kwtest::processRuns(child); }, 5000))
+          << "tool " << kwtest::processRuns(tool) << ", its child " << kwtest::processRuns(child);
+      // Nothing of the run's group is left, the run's own helpers included.
+      EXPECT_TRUE(kwtest::waitUntil([&] { return groupMembers(tool).isEmpty(); }, 5000))
+          << groupMembers(tool).size() << " left in the group";
+      for (const qint64 pid : groupMembers(tool)) ::kill(pid_t(pid), SIGKILL);
+      if (kwtest::processRuns(child)) ::kill(child, SIGKILL);
+      delete own;
     }
-    EXPECT_TRUE(kwtest::waitUntil([&] { return !kwtest::processRuns(tool) && !kwtest::processRuns(child); }, 5000))
-        << "tool " << kwtest::processRuns(tool) << ", its child " << kwtest::processRuns(child);
-    // Nothing of the run's group is left, the run's own helpers included.
-    EXPECT_TRUE(kwtest::waitUntil([&] { return groupMembers(tool).isEmpty(); }, 5000))
-        << groupMembers(tool).size() << " left in the group";
-    for (const qint64 pid : groupMembers(tool)) ::kill(pid_t(pid), SIGKILL);
-    delete own;
   }
 }
 
@@ -533,6 +546,7 @@ TEST_F(ToolRunnerTest, AToolAndItsChildrenDieWithTheProgramThatStartedThem) {
   } rows[] = {
       {"the tool alone", "pid"},
       {"a wrapper and the child it started", "family"},
+      {"a wrapper and a child in a session of its own that ignores SIGTERM", "detach"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

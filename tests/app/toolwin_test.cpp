@@ -14,6 +14,7 @@
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
+#include "support/LayoutCheck.h"
 #include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
 
@@ -27,6 +28,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
 #include <QTemporaryDir>
@@ -195,6 +197,18 @@ TEST_F(ToolWinTest, OpensAtTheStoredPlaceKeptOnAScreenWithTheTerminalBeside) {
   w->move(40, 60);
   EXPECT_EQ(AppModule::gPref->toolwinX, 40);
   EXPECT_EQ(AppModule::gPref->toolwinY, 60);
+}
+
+// On a screen lower than the buttons (1000 x 700 at 125 %: 800 x 560 free) the tool window opens
+// no larger than the screen, scrolls its buttons, and is widened by the scroll bar, not narrowed.
+TEST_F(ToolWinTest, OnASmallScreenTheButtonsScroll) {
+  services->fake.screenList = {QRect(0, 0, 800, 560)};
+  toolwin* w = toolwin::instance();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  kwtest::spin(30);
+  kwtest::expectScrollingDownOnly(w, QStringLiteral("the tool window on a small screen"));
+  EXPECT_EQ(static_cast<QScrollArea*>(w->centralWidget())->viewport()->width(), 140);
+  EXPECT_EQ(w->content->size(), QSize(140, 654));
 }
 
 TEST_F(ToolWinTest, LaunchersOfMissingWindowsAreDisabledAndTheOthersOpenTheirWindow) {

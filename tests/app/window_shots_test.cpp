@@ -29,7 +29,9 @@
 #include "monitor/MonWin.h"
 #include "pcg/FontCharWin.h"
 #include "pcg/PCGWin.h"
+#include "platform/MenuPort.h"
 #include "platform/TermSendPort.h"
+#include "platform/WinModule.h"
 #include "platform/WindowPorts.h"
 #include "prefs/PreferClass.h"
 #include "support/ScreenshotRun.h"
@@ -40,12 +42,16 @@
 #include "transfer/UpWin.h"
 #include "webemu/RAZarWin.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -161,7 +167,8 @@ const WindowCase kWindows[] = {
     {"about", [] { return made(new AboutWin); }},
 };
 
-class WindowShots : public ShellTest, public testing::WithParamInterface<WindowCase> {
+// The shell as the running program has it after its start, with every viewer's folder set.
+class ShellWithWindows : public ShellTest {
 protected:
   void SetUp() override {
     ShellTest::SetUp();
@@ -205,6 +212,8 @@ protected:
   QTimer dismiss;
 };
 
+class WindowShots : public ShellWithWindows, public testing::WithParamInterface<WindowCase> {};
+
 TEST_P(WindowShots, ShowsEveryCaptionWholeAtItsDefaultSize) {
   const WindowCase& c = GetParam();
   QWidget* window = c.open();
@@ -219,5 +228,105 @@ INSTANTIATE_TEST_SUITE_P(AllWindows, WindowShots, testing::ValuesIn(kWindows), [
     if (ch == '-') ch = '_';
   return name;
 });
+
+// A minimised window comes back, shown and in front, from each tool-window button and Window
+// menu entry that brings it forward; so does a dialog that was closed while it was minimised.
+using WindowFront = ShellWithWindows;
+
+TEST_F(WindowFront, EveryLauncherAndWindowMenuEntryRestoresAMinimisedWindow) {
+  toolwin* tool = toolwin::instance();
+  tool->show();
+  auto button = [tool](const char* name) {
+    return [tool, name] {
+      auto* b = tool->content->findChild<QAbstractButton*>(QString::fromLatin1(name));
+      ASSERT_NE(b, nullptr) << name;
+      ASSERT_TRUE(b->isEnabled()) << name;
+      b->click();
+    };
+  };
+  auto entry = [](const char* item) {
+    return [item] {
+      QAction* a = kw::menu::item(QString::fromLatin1(item));
+      ASSERT_NE(a, nullptr) << item;
+      a->trigger();
+    };
+  };
+  EditWin* editor = newEditor(1);
+  auto editorEntry = [editor] {
+    for (QAction* a : WindowMenu()->actions()) {
+      auto* e = dynamic_cast<WindowMenuItem*>(a);
+      if (e && e->IsWindow(editor)) {
+        a->trigger();
+        return;
+      }
+    }
+    ADD_FAILURE() << "the editor has no entry";
+  };
+  const struct {
+    const char* name;
+    std::function<void()> press;
+    std::function<QWidget*()> window;  // the window the press brings forward, once opened
+    bool modal = false;                // shown modally: minimised, then closed so
+  } rows[] = {
+      {"Terminal button", button("TermBtn"), [] { return static_cast<QWidget*>(TermWin::existing()); }},
+      {"program list button", button("BevelButton9"), [] { return shownWindow<DataWin>(); }},
+      {"ROM list button", button("EEPROMBB"), [] { return shownWindow<RomWin>(); }},
+      {"LPC writer button", button("BevelButton10"), [] { return shownWindow<IspWin>(); }},
+      {"command reference button", button("BevelButton4"), [] { return shownWindow<RefWin>(); }},
+      {"pin viewer button", button("BevelButton5"), [] { return shownWindow<PinWin>(); }},
+      {"HTML reference button", button("BevelButton8"), [] { return shownWindow<HtmlWin>(); }},
+      {"download button", button("DownloadBB"), [] { return kw::gWindowPorts.DwnWin(); }, true},
+      {"preferences button", button("BevelButton6"), [] { return kw::gWindowPorts.PrefWin(); }, true},
+      {"Window menu: tool window", entry("WindowTool"), [tool] { return static_cast<QWidget*>(tool); }},
+      {"Window menu: terminal", entry("WindowTerminal"), [] { return static_cast<QWidget*>(TermWin::existing()); }},
+      {"Window menu: monitor", entry("WindowTermMonitor"), [] { return shownWindow<MonWin>(); }},
+      {"Window menu: an editor", editorEntry, [editor] { return static_cast<QWidget*>(editor); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QPointer<QWidget> window;
+    if (row.modal) {
+      dismiss.stop();  // the dialog is looked at, then closed, here
+      window = row.window();
+      ASSERT_NE(window, nullptr);
+      window->show();
+    } else {
+      row.press();
+      window = row.window();
+      ASSERT_NE(window, nullptr);
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    if (row.modal) {
+      window->hide();
+      window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    } else {
+      window->showMinimized();
+    }
+    kwtest::spin(50);
+    ASSERT_TRUE(window->isMinimized());
+    // Another window holds the front meanwhile.
+    QApplication::setActiveWindow(window == tool ? static_cast<QWidget*>(editor) : tool);
+    bool shown = false, restored = false, active = false;
+    auto look = [&] {
+      shown = window->isVisible();
+      restored = !window->isMinimized();
+      active = kwtest::waitUntil([&window] { return QApplication::activeWindow() == window; }, 2000);
+    };
+    if (row.modal) {
+      QTimer::singleShot(0, window, [&] {
+        look();
+        window->close();
+      });
+      row.press();
+      dismiss.start();
+    } else {
+      row.press();
+      look();
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(restored);
+    EXPECT_TRUE(active);
+  }
+}
 
 }  // namespace

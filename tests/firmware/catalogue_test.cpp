@@ -6,6 +6,7 @@
 #include "firmware/CommandLine.h"
 #include "firmware/EspLogic.h"
 #include "firmware/FirmCatalogue.h"
+#include "support/FifoRescue.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using firmware::FirmCatalogue;
 using fwtest::Scratch;
@@ -632,4 +634,42 @@ TEST(Catalogue, AFailedReimportKeepsTheEarlierCopyAndSaysSo) {
   const QStringList problems = c.takeProblems();
   ASSERT_EQ(problems.size(), 1);
   EXPECT_TRUE(problems[0].contains(image)) << problems[0].toStdString();
+}
+
+// A FIFO where the catalogue expects a description, a flash script or a dropped image is never
+// opened waiting for a writer: the catalogue goes on past it, names it, and reads the rest.
+TEST(Catalogue, AFifoInAFilesPlaceIsNeverWaitedOnAndIsNamed) {
+  const struct {
+    const char* name;
+    const char* fifo;  // under the scratch folder
+    bool dropped;      // dropped on the window instead of lying in the catalogue
+    const char* told;  // what the one message says of it
+  } cases[] = {
+      {"a description", "app/firmwares/a.json", false, "was skipped: it is not a regular file"},
+      {"a flash script", "app/firmwares/fw/flash.sh", false, "was skipped: it is not a regular file"},
+      {"a dropped image", "drop/fw.bin", true, "was not imported: it is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s;
+    s.write(QStringLiteral("app/firmwares/b.json"), layout0({QStringLiteral("B")}));
+    s.write(QStringLiteral("app/firmwares/kit.json"), kitFor("fw"));
+    QDir().mkpath(s.at(QStringLiteral("app/firmwares/fw")));
+    QDir().mkpath(s.at(QStringLiteral("drop")));
+    const QString fifo = s.at(QString::fromLatin1(c.fifo));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    kwtest::FifoRescue rescue({fifo});
+    FirmCatalogue catalogue;
+    catalogue.appDir = s.at(QStringLiteral("app"));
+    ASSERT_TRUE(catalogue.LoadFirmJson({}));
+    if (c.dropped) catalogue.LoadFirmJsonFile(fifo, true);
+    EXPECT_FALSE(rescue.rescued()) << "the catalogue waited on the FIFO";
+    EXPECT_EQ(names(catalogue).filter(QRegularExpression(QStringLiteral("^[A-Z]"))),
+              (QStringList{QStringLiteral("B"), QStringLiteral("Kit")}));
+    const QStringList problems = catalogue.takeProblems();
+    ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(problems[0].startsWith(fifo + u' ')) << problems[0].toStdString();
+    EXPECT_TRUE(problems[0].contains(QLatin1String(c.told))) << problems[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(s.at(QStringLiteral("app/firmwares/fw.json")))) << "nothing made for it";
+  }
 }

@@ -10,6 +10,7 @@
 #include "prefs/PreferClass.h"
 #include "support/FakeBoard.h"
 #include "support/FakePlatformServices.h"
+#include "support/FifoRescue.h"
 #include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
 
@@ -32,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -534,6 +537,24 @@ TEST_F(EspTest, ALargeCatalogueFileIsSkippedWithOneMessage) {
   EXPECT_EQ(w.PrisetPM->count(), 1);
 }
 
+// A FIFO named as a flash script (a description beside it points to its folder): the writer opens
+// without waiting on it, lists the entry without commands and names the FIFO.
+TEST_F(EspTest, AFifoInTheCatalogueIsNamedAndTheWriterOpens) {
+  prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
+  s.write(QStringLiteral("Tools/firmwares/kit.json"), kitFor("fw"));
+  QDir().mkpath(s.at(QStringLiteral("Tools/firmwares/fw")));
+  const QString fifo = s.at(QStringLiteral("Tools/firmwares/fw/flash.sh"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  kwtest::FifoRescue rescue({fifo});
+  EspWin& w = open();
+  EXPECT_FALSE(rescue.rescued()) << "the writer waited on the FIFO";
+  ASSERT_EQ(w.PrisetPM->count(), 1);
+  EXPECT_EQ(install(), QString());
+  ASSERT_EQ(fake.messages().size(), 1);
+  EXPECT_TRUE(fake.messages()[0].contains(fifo + QStringLiteral(" was skipped: it is not a regular file")))
+      << fake.messages()[0].toStdString();
+}
+
 TEST_F(EspTest, ACatalogueSpeedReachesTheToolAsANumber) {
   prefs->mEspToolCk = s.stub(QStringLiteral("Tools/esptool/esptool"));
   s.write(QStringLiteral("Tools/firmwares/fw/flash.sh"), "esptool.py --chip esp32 --port /dev/${port} --baud 921600 erase_flash\n");
@@ -610,6 +631,10 @@ TEST_F(EspTest, ScriptAndCatalogueWordsReachTheToolAsAShellGivesThem) {
        {"--chip", "esp32", "--label", "two words", "erase_flash"}},
       {"an escaped blank in a catalogue file name", nullptr, "--chip esp32 write_flash 0x1000 %PATH\\\\my\\\\ app.bin",
        {"--chip", "esp32", "write_flash", "0x1000", "F/my app.bin"}},
+      {"placeholders in a script's image name", "esptool.py --chip esp32 --port /dev/${port} write_flash \\\n0x1000 %port_%baud.bin\n",
+       nullptr, {"--chip", "esp32", "--port", "/dev/ttyS0", "write_flash", "0x1000", "F/%port_%baud.bin"}},
+      {"placeholders in a catalogue file name", nullptr, "--port %port --baud %baud write_flash 0x1000 %PATH\\\\%PORT.bin",
+       {"--port", "/dev/ttyS0", "--baud", "460800", "write_flash", "0x1000", "F/%PORT.bin"}},
       {"a variable", "esptool.py --chip esp32 write_flash \\\n0x10000 \"my app.bin\" 0x20000 ${HOME}/b.bin\n", nullptr, {}, 3},
       {"a semicolon", "esptool.py --chip esp32 write_flash \\\n0x1000 a.bin ; touch x\n", nullptr, {}, 3},
       {"a pipe", "esptool.py --chip esp32 write_flash \\\n0x1000 a.bin | tee x\n", nullptr, {}, 3},
@@ -679,6 +704,10 @@ TEST_F(EspTest, AMadeScriptGivesTheToolEachImageByItsName) {
       {"a leading #", "#hash_0x50000.bin", "0x50000"},
       {"a leading -", "-dash_0x60000.bin", "0x60000"},
       {"a dollar and a backslash", "a$HOME\\b_0x70000.bin", "0x70000"},
+      // The command's placeholders are the script's words: a name that holds one is a name.
+      {"the port's placeholder", "%port_0x12000.bin", "0x12000"},
+      {"the speed's and chip's in capitals", "%BAUD%Chip_0x13000.bin", "0x13000"},
+      {"the folder's", "%PATH\\\\in_0x14000.bin", "0x14000"},
   };
   const QString folder = s.at(QStringLiteral("Tools/firmwares/fw"));
   for (const auto& row : rows) {

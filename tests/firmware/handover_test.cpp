@@ -4,6 +4,7 @@
 // refused with a reason, and afterwards each connection is back on exactly its port and settings.
 #include "FirmwareTestEnv.h"
 
+#include "controls/TextAreaEx.h"
 #include "firmware/EspWin.h"
 #include "firmware/IspWin.h"
 #include "platform/AppGlobals.h"
@@ -28,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <signal.h>
 
 namespace {
 
@@ -186,6 +189,33 @@ TEST_F(HandoverTest, TheTerminalIsClosedForTheRunAndGetsBackExactlyItsLine) {
     }
     core().setBaudRow(baudRow("57600"));
     prefs->mSerialParity = 0;
+  }
+}
+
+// A flasher that leaves a reader of the port behind, in a session of its own, and ends: when the
+// terminal is back on the port the reader is gone, and what the board says reaches the terminal.
+TEST_F(HandoverTest, AReaderOfThePortThatAToolLeftIsGoneWhenTheTerminalIsBack) {
+  s.setEnv("STUB_DETACH_PORT", kw::portDevicePath(a.portName()).toUtf8());
+  for (const Writer writer : {Writer::Esp, Writer::Lpc}) {
+    SCOPED_TRACE(writer == Writer::Esp ? "ESP writer" : "LPC writer");
+    const QString readerFile = s.at(QStringLiteral("reader"));
+    QFile::remove(readerFile);
+    s.setEnv("STUB_DETACH", readerFile.toUtf8());
+    connectTerminal(a.portName(), "57600");
+    start(writer, a.portName());
+    ASSERT_TRUE(running(writer));
+    ASSERT_TRUE(done());
+    const qint64 reader = fwtest::readText(readerFile).trimmed().toLongLong();
+    ASSERT_GT(reader, 0) << "the stand-in left no reader";
+    EXPECT_FALSE(kwtest::processRuns(reader)) << "the reader outlived the run";
+    if (kwtest::processRuns(reader)) ::kill(pid_t(reader), SIGKILL);
+    ASSERT_TRUE(term()->mConnected());
+    EXPECT_EQ(terminalBoard(), 'a');
+    TermWin::existing()->ResEF->clear();
+    const QString answer = QStringLiteral("answer %1").arg(int(writer));
+    a.send(answer.toUtf8() + "\r\n");
+    EXPECT_TRUE(kwtest::waitUntil([&] { return TermWin::existing()->ResEF->toPlainText().contains(answer); }, 5000))
+        << TermWin::existing()->ResEF->toPlainText().toStdString();
   }
 }
 

@@ -3,6 +3,8 @@
 // handler slot. A recording window stands in for the handlers' work.
 #include "graphicsboard/PanEditWin.h"
 #include "platform/Pictures.h"
+#include "support/FakePlatformServices.h"
+#include "support/LayoutCheck.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -10,6 +12,8 @@
 #include <QMimeData>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -124,14 +128,37 @@ TEST_F(AssistantLayout, ResizingMovesNothing) {
   std::map<QString, QRect> before;
   for (const ControlSpec& c : controls())
     if (QWidget* w = widget(c)) before[c.key()] = placeOf(w);
-  for (QSize size : {QSize(64, 64), QSize(1000, 900)}) {
+  for (QSize size : {QSize(64, 64), QSize(700, 650)}) {
     win->resizeContent(size);
     QApplication::processEvents();
     EXPECT_EQ(win->contentSize(), size);
     for (const ControlSpec& c : controls())
       if (QWidget* w = widget(c)) { EXPECT_EQ(placeOf(w), before[c.key()]) << c.key().toStdString(); }
+    // The page keeps its size; a window smaller than it scrolls it, and every control can be
+    // scrolled into sight.
+    EXPECT_EQ(win->content()->size(), QSize(440, 565));
+    auto* scroll = qobject_cast<QScrollArea*>(win->centralWidget());
+    ASSERT_NE(scroll, nullptr);
+    const bool smaller = size.height() < 565;
+    EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), smaller);
+    if (smaller) {
+      // In sight, as much of it as the window can show.
+      scroll->ensureWidgetVisible(win->ExeBtn(), 0, 0);
+      EXPECT_TRUE(scroll->viewport()->rect().intersects(
+          QRect(win->ExeBtn()->mapTo(scroll->viewport(), QPoint(0, 0)), win->ExeBtn()->size())));
+    }
   }
   EXPECT_EQ(win->minimumSize().width(), 64);
+}
+
+// On a screen lower than the page (1000 x 700 at 125 %: 800 x 560 free) the window opens no
+// larger than the screen and scrolls the page up and down only.
+TEST_F(AssistantLayout, OnASmallScreenTheWindowFitsAndScrollsDown) {
+  kwtest::FakePlatformServices services;
+  services.screenList = {QRect(0, 0, 800, 560)};
+  showWindow();
+  kwtest::spin(30);
+  kwtest::expectScrollingDownOnly(win.get(), QStringLiteral("the assistant on a small screen"));
 }
 
 TEST_F(AssistantLayout, OpenEventsComeOnceInCreationOrderThenTheDelayTimer) {

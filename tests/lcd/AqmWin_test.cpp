@@ -3,6 +3,8 @@
 #include "lcd/AqmWin.h"
 
 #include "lcd/AqmData.h"
+#include "support/FakePlatformServices.h"
+#include "support/LayoutCheck.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -10,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -43,7 +47,7 @@ TEST(AqmWin, LayoutFromTheTables) {
   ASSERT_EQ(w.controls().size(), 86);
   const int down = w.PrisetPM(7)->geometry().bottom() - 28;
   EXPECT_GE(down, 0);
-  EXPECT_EQ(w.centralWidget()->size(), QSize(640, 550 + down));
+  EXPECT_EQ(w.content()->size(), QSize(640, 550 + down));
 
   QStringList expected;
   for (const AqmData::InstructionRow& row : AqmData::instructionRows()) {
@@ -142,7 +146,7 @@ TEST(AqmWin, ClosedPopUpsShowTheirSelectedRowWhole) {
   QList<QWidget*> controls;
   for (QWidget* c : w.controls()) {
     SCOPED_TRACE(c->objectName().toStdString());
-    EXPECT_TRUE(w.centralWidget()->rect().contains(c->geometry()));
+    EXPECT_TRUE(w.content()->rect().contains(c->geometry()));
     if (auto* pop = qobject_cast<QComboBox*>(c)) {
       for (int i = 0; i < pop->count(); ++i)
         EXPECT_LE(pop->fontMetrics().horizontalAdvance(pop->itemText(i)), textRoom(pop)) << pop->itemText(i).toStdString();
@@ -186,6 +190,36 @@ TEST(AqmWin, TabFollowsCreationAndKeysLeaveUpdateAlone) {
   w->resize(1000, 900);
   kwtest::spin(30);
   for (qsizetype i = 0; i < places.size(); ++i) EXPECT_EQ(w->controls()[i]->geometry(), places[i]);
+}
+
+// A window smaller than the page (a small or scaled screen) scrolls it: every control keeps its
+// place on the page and can be scrolled into sight.
+TEST(AqmWin, ASmallWindowScrollsThePage) {
+  auto w = shownWindow();
+  QList<QRect> places;
+  for (QWidget* c : w->controls()) places << c->geometry();
+  w->resize(400, 300);
+  kwtest::spin(30);
+  auto* scroll = qobject_cast<QScrollArea*>(w->centralWidget());
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+  EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
+  for (qsizetype i = 0; i < places.size(); ++i) EXPECT_EQ(w->controls()[i]->geometry(), places[i]);
+  for (QWidget* c : {static_cast<QWidget*>(w->PushButton1()), static_cast<QWidget*>(w->d112epm())}) {
+    scroll->ensureWidgetVisible(c, 0, 0);
+    const QRect shown(c->mapTo(scroll->viewport(), QPoint(0, 0)), c->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << c->objectName().toStdString();
+  }
+}
+
+// On a screen lower than the page (1000 x 700 at 125 %: 800 x 560 free) the window opens no
+// larger than the screen and scrolls the page up and down only.
+TEST(AqmWin, OnASmallScreenTheWindowFitsAndScrollsDown) {
+  kwtest::FakePlatformServices services;
+  services.screenList = {QRect(0, 0, 800, 560)};
+  auto w = shownWindow();
+  kwtest::spin(30);
+  kwtest::expectScrollingDownOnly(w.get(), QStringLiteral("the initialiser on a small screen"));
 }
 
 TEST(AqmWin, LineInEveryNotation) {

@@ -5,6 +5,7 @@
 #include "controls/EditMenuFixture.h"
 #include "monitor/ScreenModes.h"
 #include "support/LayoutCheck.h"
+#include "platform/QtPlatformServices.h"
 #include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
 
@@ -575,7 +576,7 @@ TEST(MonitorScreensChild, TakeThePictures) {
   if (out.isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
   kwtest::EditMenuFixture menus;
   MonitorRig rig;
-  rig.services.screenList = {QRect(0, 0, 1280, 1024)};
+  rig.services.screenList = kw::QtPlatformServices().screens();  // the display's own
   MonWin* window = rig.openMonitor();
   window->move(0, 0);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

@@ -51,8 +51,11 @@ TEST(PrefWinShots, EveryPageIsPicturedAndShowsItsHeading) {
     win.FncLV_MouseDown(win.FncLV(page), 0, 0);  // as a click on the page's tab
     const QString name = QStringLiteral("prefwin-page-%1.png").arg(page);
     kwtest::lookAt(&win, name);
-    const QImage shot = QImage(kwtest::shotFolder() + u'/' + name).convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(shot.size(), QSize(480, 434));
+    QImage shot = QImage(kwtest::shotFolder() + u'/' + name).convertToFormat(QImage::Format_RGB32);
+    // A screen the desktop scales pictures the window in its own, larger pixels.
+    const qreal scale = win.devicePixelRatioF();
+    EXPECT_EQ(shot.size(), (QSizeF(480, 434) * scale).toSize());
+    shot = shot.scaled(QSize(480, 434), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (const auto h = headings.find(page); h != headings.end()) {
       QWidget* label = win.entry(h->second.label);
       const QRect rect(label->mapTo(&win, QPoint(0, 0)), label->size());

@@ -1,6 +1,9 @@
 // Recording platform services for tests.
 #include "support/FakePlatformServices.h"
 
+#include "platform/QtPlatformServices.h"
+#include "support/ScreenshotRun.h"
+
 namespace kwtest {
 
 namespace {
@@ -20,7 +23,11 @@ T takeFront(std::deque<T>& queue, T cancelled) {
 
 }  // namespace
 
-FakePlatformServices::FakePlatformServices() : mPrevious(kw::setPlatform(this)) {}
+FakePlatformServices::FakePlatformServices() : mPrevious(kw::setPlatform(this)) {
+  // On a virtual display the pictures are of the display's own screens: windows are placed and
+  // sized for those.
+  if (!screenshotChildFolder().isEmpty()) screenList = kw::QtPlatformServices().screens();
+}
 
 FakePlatformServices::~FakePlatformServices() {
   kw::setPlatform(mPrevious);

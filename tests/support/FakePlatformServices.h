@@ -51,7 +51,7 @@ public:
   std::deque<std::optional<QString>> pageSetupAnswers;
   QStringList pageSetupStarts;  // the layout each page setup started from
   bool openUrlResult = true;
-  QList<QRect> screenList{QRect(0, 0, 1920, 1080)};
+  QList<QRect> screenList{QRect(0, 0, 1920, 1080)};  // a screenshot child's: the display's own
 
   QList<Call> calls;
 

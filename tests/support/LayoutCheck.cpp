@@ -3,6 +3,8 @@
 // against their overflow button.
 #include "support/LayoutCheck.h"
 
+#include "platform/PlatformServices.h"
+
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -12,9 +14,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QStyle>
@@ -416,8 +420,19 @@ private:
         report(tabs, QStringLiteral("tab %1 lies outside the bar").arg(quoted(tabs->tabText(i))));
   }
 
-  // Columns and rows beyond a view that has no scroll bar to reach them.
+  // Columns and rows beyond a view that has no scroll bar to reach them; so too a scroll area's
+  // page.
   void checkView(const QWidget* w) {
+    if (const auto* area = qobject_cast<const QScrollArea*>(w); area && area->widget()) {
+      const QSize page = area->widget()->size(), room = area->viewport()->size();
+      if (page.width() > room.width() && !area->horizontalScrollBar()->isVisible())
+        report(area, QStringLiteral("its page is %1 px wide, the area shows %2 and cannot scroll")
+                         .arg(page.width()).arg(room.width()));
+      if (page.height() > room.height() && !area->verticalScrollBar()->isVisible())
+        report(area, QStringLiteral("its page is %1 px high, the area shows %2 and cannot scroll")
+                         .arg(page.height()).arg(room.height()));
+      return;
+    }
     const auto* view = qobject_cast<const QAbstractItemView*>(w);
     if (!view) return;
     const QHeaderView* columns = nullptr;
@@ -454,7 +469,27 @@ private:
 }  // namespace
 
 QStringList layoutProblems(const QWidget* window, const LayoutAllowance& allow) {
-  return Checker(window, allow).run();
+  QStringList problems;
+  // The whole window, its frame included, fits the free area of the screen it is on (the screens
+  // as the program knows them, from the platform services): what lies past a screen's edge cannot
+  // be reached (a window scrolls what does not fit, it does not grow past the screen).
+  if (window->isWindow()) {
+    const QSize frame = window->frameGeometry().size();
+    const QSize area = kw::platform().screenAt(window->frameGeometry().center()).size();
+    if (frame.width() > area.width() || frame.height() > area.height())
+      problems << QStringLiteral("the window is %1x%2 with its frame, larger than the %3x%4 its screen has free")
+                      .arg(frame.width()).arg(frame.height()).arg(area.width()).arg(area.height());
+  }
+  return problems + Checker(window, allow).run();
+}
+
+void expectScrollingDownOnly(const QWidget* window, const QString& what) {
+  const auto* main = qobject_cast<const QMainWindow*>(window);
+  const auto* scroll = main ? qobject_cast<const QScrollArea*>(main->centralWidget()) : nullptr;
+  ASSERT_NE(scroll, nullptr) << what.toStdString() << " has no page to scroll";
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << what.toStdString();
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << what.toStdString();
+  expectWholeLayout(window, what);
 }
 
 void expectWholeLayout(const QWidget* window, const QString& what, const LayoutAllowance& allow) {

@@ -1,11 +1,12 @@
 // The layout check of the window tests: what a person would see wrong in a shown window at its
-// size. Every visible caption fits its control (a text shortened with an ellipsis on purpose fits
-// too), no visible control sticks out of its parent or lies under a sibling, the columns and rows
-// of a view without scroll bars fit the view, and every menu of a menu bar is reachable without
-// the bar's overflow button. A control counts where it shows something: a label where its letters
-// or picture are, a check box where its box and caption are. A control laid out wholly beyond
-// its parent shows nothing and is left alone; framed siblings overlapping by two pixels or less
-// share an edge, letters touching letters do not.
+// size. The window, frame and all, fits the free area of its screen; every visible caption fits
+// its control (a text shortened with an ellipsis on purpose fits too), no visible control sticks
+// out of its parent or lies under a sibling, the columns and rows of a view without scroll bars
+// fit the view (and so does a scroll area's page), and every menu of a menu bar is reachable without the bar's overflow button. A
+// control counts where it shows something: a label where its letters or picture are, a check box
+// where its box and caption are. A control laid out wholly beyond its parent shows nothing and is
+// left alone; framed siblings overlapping by two pixels or less share an edge, letters touching
+// letters do not.
 #pragma once
 
 #include <QString>
@@ -36,5 +37,10 @@ QStringList layoutProblems(const QWidget* window, const LayoutAllowance& allow =
 
 // A test failure listing the problems, when there are any; what names the window in it.
 void expectWholeLayout(const QWidget* window, const QString& what, const LayoutAllowance& allow = {});
+
+// A test failure unless window (a main window whose page lies in a scroll area), shown on a screen
+// lower than its page, passes the layout check (so fits the screen) and scrolls the page up and
+// down only.
+void expectScrollingDownOnly(const QWidget* window, const QString& what);
 
 }  // namespace kwtest

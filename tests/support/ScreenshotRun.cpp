@@ -20,12 +20,22 @@ namespace kwtest {
 namespace {
 const char* const kChildVar = "KW_SCREENSHOT_DIR";
 
+// The display a child runs on: its screen, and the scale the desktop asks of programs.
+struct Screen {
+  QSize size = QSize(1280, 1024);
+  QByteArray scale;  // empty: none
+};
+
 // One run of the child on a fresh display; its pictures are checked and kept in out.
 void runChildOnce(const QString& program, const QString& childFilter, const QStringList& names, bool windowManager,
-                  const QString& out) {
+                  const QString& out, const Screen& screen = {}) {
   SCOPED_TRACE(windowManager ? "under a window manager" : "without a window manager");
+  SCOPED_TRACE(QStringLiteral("on a %1x%2 screen%3")
+                   .arg(screen.size.width()).arg(screen.size.height())
+                   .arg(screen.scale.isEmpty() ? QString() : QStringLiteral(" at scale ") + QString::fromLatin1(screen.scale))
+                   .toStdString());
   VirtualDisplay display;
-  ASSERT_TRUE(display.start());
+  ASSERT_TRUE(display.start(screen.size));
   if (windowManager) {
     ASSERT_TRUE(display.startWindowManager());
   }
@@ -36,6 +46,7 @@ void runChildOnce(const QString& program, const QString& childFilter, const QStr
 
   QProcessEnvironment env = display.environment();
   env.insert(QString::fromLatin1(kChildVar), own.path());
+  if (!screen.scale.isEmpty()) env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(screen.scale));
   QProcess child;
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -104,8 +115,12 @@ QString runScreenshotChild(const QString& childFilter, const QStringList& names,
   if (!VirtualDisplay::available()) return QStringLiteral("Xvfb is not installed (scripts/setup installs it)");
   const QString run = program.isEmpty() ? QCoreApplication::applicationFilePath() : program;
   const QString out = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots/x11");
+  const bool manager = VirtualDisplay::windowManagerAvailable();
   runChildOnce(run, childFilter, names, false, out);
-  if (VirtualDisplay::windowManagerAvailable()) runChildOnce(run, childFilter, names, true, out + QStringLiteral("-wm"));
+  if (manager) runChildOnce(run, childFilter, names, true, out + QStringLiteral("-wm"));
+  // A small screen scaled by 125 %, as a laptop's desktop has it: every window still fits, frame
+  // included, and shows everything whole (scrolling where it must).
+  runChildOnce(run, childFilter, names, manager, out + QStringLiteral("-1000x700-125"), {QSize(1000, 700), "1.25"});
   return {};
 }
 

@@ -21,9 +21,11 @@ QString screenshotChildFolder();
 QString shotFolder();
 
 // In the parent: runs program (this one when empty) with --gtest_filter=childFilter on a virtual
-// display, bare and then under a window manager when one is installed, and checks that every
-// file of names (every picture the child saved, when names is empty) exists and shows something.
-// The pictures go to the build's screenshots/x11/ and screenshots/x11-wm/. Returns a reason to
+// display, bare and then under a window manager when one is installed, and once more on a
+// 1000x700 screen at 125 % scale (under the window manager when there is one), and checks that
+// every file of names (every picture the child saved, when names is empty) exists and shows
+// something. The pictures go to the build's screenshots/x11/, screenshots/x11-wm/ and
+// screenshots/x11-1000x700-125/. Returns a reason to
 // skip (a missing tool, or this being the child already) or the empty text; failures are
 // reported as test failures.
 QString runScreenshotChild(const QString& childFilter, const QStringList& names = {}, const QString& program = {});

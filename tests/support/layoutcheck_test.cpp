@@ -2,6 +2,8 @@
 // made whole, where it must find nothing.
 #include "support/LayoutCheck.h"
 
+#include "support/FakePlatformServices.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -87,6 +89,23 @@ const CaptionCase kCaptionCases[] = {
     {"group box", captioned<QGroupBox>("group", [](QGroupBox* c, const QString& t) { c->setTitle(t); })},
 };
 
+// A window larger than the free area of its screen, in either direction, has parts nobody can
+// reach; one that fits has none. The screen is the one the program knows (the platform services).
+TEST(LayoutCheck, AWindowLargerThanItsScreenIsFound) {
+  auto window = windowWith([](QWidget*) {});  // 400 x 300
+  const QSize frame = window->frameGeometry().size() - window->size();
+  for (const QSize less : {QSize(0, 1), QSize(1, 0), QSize(40, 40)}) {
+    kwtest::FakePlatformServices services;
+    services.screenList = {QRect(QPoint(0, 0), window->frameGeometry().size() - less)};
+    const QStringList problems = layoutProblems(window.get());
+    ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(problems[0].contains(QStringLiteral("larger than"))) << problems[0].toStdString();
+  }
+  kwtest::FakePlatformServices services;
+  services.screenList = {QRect(QPoint(0, 0), window->size() + frame)};
+  EXPECT_EQ(layoutProblems(window.get()), QStringList());
+}
+
 TEST(LayoutCheck, ACaptionCutByItsControlIsFoundAndAShortOneIsNot) {
   for (const CaptionCase& c : kCaptionCases) {
     SCOPED_TRACE(c.name);
@@ -167,6 +186,32 @@ TEST(LayoutCheck, WhatAScrollAreaHoldsMayBeLargerThanTheArea) {
     area->setWidget(big);
   });
   EXPECT_TRUE(layoutProblems(window.get()).isEmpty()) << layoutProblems(window.get()).join(u'\n').toStdString();
+}
+
+// ... as long as it can scroll there: a page wider or higher than the area with that scroll bar
+// off is cut.
+TEST(LayoutCheck, AScrollAreasPageBeyondABarThatIsOffIsFound) {
+  for (const bool scrolls : {false, true}) {
+    SCOPED_TRACE(scrolls ? "scroll bars" : "scroll bars off");
+    auto window = windowWith([scrolls](QWidget* w) {
+      auto* area = placed<QScrollArea>(w, "area", QRect(10, 10, 200, 200));
+      auto* big = new QWidget;
+      big->resize(600, 600);
+      area->setWidget(big);
+      if (!scrolls) {
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      }
+    });
+    const QStringList problems = layoutProblems(window.get());
+    if (scrolls) {
+      EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    } else {
+      ASSERT_EQ(problems.size(), 2) << problems.join(u'\n').toStdString();
+      EXPECT_TRUE(problems[0].contains(QStringLiteral("600 px wide, the area shows"))) << problems[0].toStdString();
+      EXPECT_TRUE(problems[1].contains(QStringLiteral("600 px high, the area shows"))) << problems[1].toStdString();
+    }
+  }
 }
 
 TEST(LayoutCheck, ColumnsBeyondAViewWithoutScrollBarsAreFound) {
