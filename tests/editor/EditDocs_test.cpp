@@ -14,6 +14,7 @@
 #include "platform/OnlineUploadPort.h"
 #include "platform/PageLayoutText.h"
 #include "platform/SequenceRunner.h"
+#include "support/TestEnv.h"
 #include "support/VirtualClock.h"
 
 #include <QCheckBox>
@@ -32,8 +33,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
-
-#include <utility>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
 
@@ -641,12 +640,9 @@ TEST_F(EditDocsTest, TypedAndPastedTextShowsAsEverySaveFormWritesIt) {
 TEST_F(EditDocsTest, AUnicodeFileOpensWithWhatTheBoardLacksNamed) {
   const QString program = QStringLiteral(u"10 REM \u6F22 25\u00B0C\n20 PRINT \u201CA\u201D\n");
   const QString shown = QStringLiteral(u"10 REM  25C\n20 PRINT \"A\"\n");
-  const QByteArray utf16 = QByteArray("\xFF\xFE") +
-                           QByteArray(reinterpret_cast<const char*>(program.utf16()), program.size() * 2);
-  for (const auto& [name, bytes] : {std::pair{QStringLiteral("u8.TXT"), QByteArray("\xEF\xBB\xBF") + program.toUtf8()},
-                                    std::pair{QStringLiteral("u16.TXT"), utf16}}) {
-    SCOPED_TRACE(name.toStdString());
-    const QString p = path(name);
+  for (const auto& [form, bytes] : kwtest::unicodeFileForms(program)) {
+    SCOPED_TRACE(form.toStdString());
+    const QString p = path(form + QStringLiteral(".TXT"));
     write(p, bytes);
     EditWin* e = openFile(p);
     ASSERT_NE(e, nullptr);

@@ -118,4 +118,10 @@ QString sourceDir() {
 #endif
 }
 
+std::vector<std::pair<QString, QByteArray>> unicodeFileForms(const QString& text) {
+  const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  return {{QStringLiteral("UTF-8"), QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+          {QStringLiteral("UTF-16"), QByteArray("\xFF\xFE") + utf16}};
+}
+
 }  // namespace kwtest

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace kwtest {
 
@@ -52,5 +54,9 @@ bool processRuns(qint64 pid);
 QString binDir();
 // Root of the source tree (for fixtures under tests/).
 QString sourceDir();
+
+// A text as another program writes it in the two Unicode forms a program file may take, each
+// with its byte-order mark: {"UTF-8", bytes} and {"UTF-16", bytes} (little-endian).
+std::vector<std::pair<QString, QByteArray>> unicodeFileForms(const QString& text);
 
 }  // namespace kwtest

@@ -313,12 +313,9 @@ TEST_F(WinUseTest, ADroppedUnicodeFileSendsOnlyWhatTheBoardHoldsAndNamesTheRest)
   connect();
   QTemporaryDir dir;
   const QString program = QStringLiteral(u"10 REM \u6F22\u00B0\n");
-  const QByteArray utf16 = QByteArray("\xFF\xFE") +
-                           QByteArray(reinterpret_cast<const char*>(program.utf16()), program.size() * 2);
-  for (const auto& [name, bytes] : {std::pair{QStringLiteral("u8.txt"), QByteArray("\xEF\xBB\xBF") + program.toUtf8()},
-                                    std::pair{QStringLiteral("u16.txt"), utf16}}) {
-    SCOPED_TRACE(name.toStdString());
-    const QString path = dir.filePath(name);
+  for (const auto& [form, bytes] : kwtest::unicodeFileForms(program)) {
+    SCOPED_TRACE(form.toStdString());
+    const QString path = dir.filePath(form + QStringLiteral(".txt"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
