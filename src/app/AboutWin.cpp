@@ -5,6 +5,7 @@
 #include "platform/AppLinks.h"
 #include "platform/Pictures.h"
 #include "platform/PlatformServices.h"
+#include "platform/WinModule.h"
 #include "prefs/Localize.h"
 
 #include <QEvent>
@@ -42,6 +43,7 @@ QLabel* text(QWidget* parent, const char* name, const QRect& place, const QStrin
 }  // namespace
 
 AboutWin::AboutWin(QWidget* parent) : QDialog(parent) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("AboutWin"));
   setWindowTitle(Localize::kAboutKiltwick());
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -69,7 +69,6 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
   // The run ends when the tool window closes, not when the splash (the first window) does.
   setQuitOnLastWindowClosed(false);
   kw::menu::setErrorRoute([this](std::exception_ptr error) { Event_UnhandledException(error); });
-  WinModule::KeepWindowsOnScreen();
 }
 
 App::~App() {

@@ -19,6 +19,7 @@
 #include "platform/TermSendPort.h"
 #include "platform/UserLinks.h"
 #include "platform/WebEmulatorPort.h"
+#include "platform/WinModule.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/Questions.h"
@@ -187,6 +188,7 @@ toolwin* toolwin::existing() {
 }
 
 toolwin::toolwin() {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("toolwin"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(Localize::kTool());
@@ -334,8 +336,8 @@ int toolwin::importTypeRow() const {
   return ImportTypePM->currentIndex();
 }
 
-QRect toolwin::toolFrame() const {
-  return frameGeometry();
+void toolwin::placeTerminal(QWidget* terminal) {
+  if (terminal) placeTerminal(terminal, true);
 }
 
 void toolwin::rebuildLinks() {
@@ -389,15 +391,10 @@ void toolwin::MakeLinkMenu() {
 void toolwin::Event_Open() {
   PreferClass* pref = AppModule::gPref;
   if (pref && (pref->toolwinX != 0 || pref->toolwinY != 0)) {
-    // A stored place may lie on a screen that is gone: keep the window on one that is there.
+    // A stored place may lie past a screen's edge, or on a screen that is gone.
     const QPoint stored(int(std::clamp<qint64>(pref->toolwinX, INT_MIN / 2, INT_MAX / 2)),
                         int(std::clamp<qint64>(pref->toolwinY, INT_MIN / 2, INT_MAX / 2)));
-    const QRect screen = kw::platform().screenAt(stored);
-    move(kw::clampOnto(stored, frameGeometry().size(), screen));
-    show();
-    // The frame is known once shown: keep the whole of it on the screen.
-    const QPoint corner = kw::clampOnto(frameGeometry().topLeft(), frameGeometry().size(), screen);
-    if (corner != frameGeometry().topLeft()) move(pos() + corner - frameGeometry().topLeft());
+    WinModule::PlaceOnScreen(this, stored, QRect(stored, QSize(1, 1)));
   }
   AppModule::gTargetOS = 0;
   show();
@@ -419,15 +416,8 @@ void toolwin::Event_Open() {
 }
 
 void toolwin::placeTerminal(QWidget* terminal, bool levelTops) {
-  const int frameLeft = pos().x() + width() + 8;
-  QWindow* handle = terminal->windowHandle();
-  if (!levelTops || !handle) {
-    terminal->move(frameLeft, terminal->pos().y());
-    return;
-  }
-  // The inside's place, not the frame's: it holds whether or not the window manager has told
-  // the frame sizes yet, so the tops of the two insides come level.
-  handle->setPosition(frameLeft + handle->frameMargins().left(), geometry().y());
+  const QPoint inside(geometry().right() + 1 + 8, levelTops ? geometry().top() : terminal->geometry().top());
+  WinModule::PlaceOnScreen(terminal, inside, frameGeometry(), WinModule::Corner::Inside);
 }
 
 void toolwin::placeTerminalOnceShown() {

@@ -88,7 +88,7 @@ public:
   // ---- What the folders below reach through kw::toolWinPort()
   void setTermConnected(bool connected) override;
   int importTypeRow() const override;
-  QRect toolFrame() const override;
+  void placeTerminal(QWidget* terminal) override;
   void rebuildLinks() override;
 
   // ---- Control events
@@ -120,8 +120,8 @@ protected:
 private:
   toolwin();
   void CreateControls();
-  // The terminal's left edge 8 pixels right of this window's; with levelTops the tops of the two
-  // windows' insides level too.
+  // The terminal's inside 8 pixels right of this window's inside, within the screen; with
+  // levelTops the tops of the two insides level too, else the terminal keeps its top.
   void placeTerminal(QWidget* terminal, bool levelTops);
   // Once both windows are on the screen: the terminal placed beside this one, for good.
   void placeTerminalOnceShown();

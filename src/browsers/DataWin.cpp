@@ -17,6 +17,7 @@
 #include "platform/SafeSave.h"
 #include "platform/SaveAsDialog.h"
 #include "platform/UserLinks.h"
+#include "platform/WinModule.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 
@@ -165,6 +166,7 @@ QString DataWin::flashAirAddress() {
 }
 
 DataWin::DataWin() : QWidget(nullptr, Qt::Window) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("DataWin"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Program List"));

@@ -4,6 +4,7 @@
 #include "browsers/LocalPageView.h"
 #include "browsers/StripeDelegate.h"
 #include "platform/BrowserHostPort.h"
+#include "platform/WinModule.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 
@@ -28,6 +29,7 @@ HtmlWin* HtmlWin::instance() {
 HtmlWin* HtmlWin::existing() { return sHtmlWin; }
 
 HtmlWin::HtmlWin() : QWidget(nullptr, Qt::Window) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("HtmlWin"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(Localize::kReference());

@@ -4,6 +4,7 @@
 #include "browsers/PinTable.h"
 #include "browsers/StripeDelegate.h"
 #include "platform/BrowserHostPort.h"
+#include "platform/WinModule.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 
@@ -83,6 +84,7 @@ PinWin* PinWin::instance() {
 PinWin* PinWin::existing() { return sPinWin; }
 
 PinWin::PinWin() : QWidget(nullptr, Qt::Window) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("PinWin"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(Localize::kPINAssign());

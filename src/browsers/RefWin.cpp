@@ -5,6 +5,7 @@
 #include "platform/AppLinks.h"
 #include "platform/BrowserHostPort.h"
 #include "platform/PlatformServices.h"
+#include "platform/WinModule.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 
@@ -68,6 +69,7 @@ RefWin* RefWin::instance() {
 RefWin* RefWin::existing() { return sRefWin; }
 
 RefWin::RefWin() : QWidget(nullptr, Qt::Window) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("RefWin"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(Localize::kBASICCMD());

@@ -2,6 +2,7 @@
 #include "editor/EditHistWin.h"
 
 #include "editor/EditWin.h"
+#include "platform/WinModule.h"
 #include "prefs/Localize.h"
 
 #include <QLabel>
@@ -17,6 +18,7 @@ QFont pixelFont(QFont font, int pixels) {
 }  // namespace
 
 EditHistWin::EditHistWin(QWidget* parent) : QDialog(parent) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("EditHistWin"));
   setWindowTitle(Localize::kHistoricalData());
   // No close, minimise or maximise button: Close is the way out.

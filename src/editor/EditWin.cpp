@@ -117,6 +117,7 @@ void setSelection(QPlainTextEdit* area, qint64 anchor, qint64 position) {
 }  // namespace
 
 EditWin::EditWin(qint64 targetOS, QWidget* parent) : QMainWindow(parent) {
+  WinModule::KeepOnScreen(this);
   setAttribute(Qt::WA_DeleteOnClose);
   // Construction step 1 before the layout: the layout and the side panel read the kind.
   mTargetOS = targetOS;

@@ -6,6 +6,7 @@
 #include "editor/DocLogic.h"
 #include "editor/EditWin.h"
 #include "platform/PlatformServices.h"
+#include "platform/WinModule.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 
@@ -43,6 +44,7 @@ FindWin::CharPMClass::CharPMClass(int index, QWidget* parent) : QComboBox(parent
 }
 
 FindWin::FindWin(QWidget* parent) : QWidget(parent, Qt::Window) {
+  WinModule::KeepOnScreen(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(Localize::kFindAndReplace());
   setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |

@@ -10,6 +10,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/SerialLink.h"
 #include "platform/ShellForm.h"
+#include "platform/WinModule.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 
@@ -70,6 +71,7 @@ EspWin* EspWin::instance() {
 }
 
 EspWin::EspWin(QWidget* parent) : QMainWindow(parent), mQuietLimitMs(FlashRun::kQuietLimitMs) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("EspWin"));
   setWindowTitle(QStringLiteral("ESP Burner"));
   setMenuBar(kw::menu::makeMenuBar(this));

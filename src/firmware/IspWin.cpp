@@ -9,6 +9,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/ShellForm.h"
 #include "platform/TermSendPort.h"
+#include "platform/WinModule.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
@@ -66,6 +67,7 @@ IspWin* IspWin::instance() {
 }
 
 IspWin::IspWin(QWidget* parent) : QMainWindow(parent) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("IspWin"));
   setWindowTitle(QStringLiteral("Orvane Firm Writer"));
   setMenuBar(kw::menu::makeMenuBar(this));

@@ -2,6 +2,7 @@
 
 #include "platform/MenuPort.h"
 #include "platform/Pictures.h"
+#include "platform/WinModule.h"
 
 #include <QMenuBar>
 #include <QPointer>
@@ -79,6 +80,7 @@ void condenseToFit(QWidget* w, const QString& caption) {
 }  // namespace
 
 PanEditWin::PanEditWin(QWidget* parent) : QMainWindow(parent) {
+  WinModule::KeepOnScreen(this);
   _Layout();
   CreateControls();
 }

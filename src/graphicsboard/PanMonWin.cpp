@@ -8,6 +8,7 @@
 #include "platform/BoardKeys.h"
 #include "platform/PlatformServices.h"
 #include "platform/TermSendPort.h"
+#include "platform/WinModule.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -64,6 +65,7 @@ PanMonWin* PanMonWin::instance() {
 }
 
 PanMonWin::PanMonWin() : QWidget(nullptr, Qt::Window) {
+  WinModule::KeepOnScreen(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("PanMonWin"));
   setWindowTitle(QStringLiteral("RevIdoz"));

@@ -3,6 +3,7 @@
 
 #include "graphicsboard/PanDialogs.h"
 #include "graphicsboard/PanPictures.h"
+#include "platform/WinModule.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +42,7 @@ private:
 }  // namespace
 
 SprWin::SprWin(QWidget* parent) : QDialog(parent) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("SprWin"));
   setWindowTitle(QStringLiteral("RevIdoz Sprite"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |

@@ -4,6 +4,7 @@
 #include "controls/GridLock.h"
 #include "graphicsboard/PanDialogs.h"
 #include "graphicsboard/RevIdozForms.h"
+#include "platform/WinModule.h"
 
 #include <QPushButton>
 #include <QStringList>
@@ -15,6 +16,7 @@ using pandialogs::button;
 }  // namespace
 
 StampBWWin::StampBWWin(QWidget* parent) : QDialog(parent) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("StampBWWin"));
   setWindowTitle(QStringLiteral("BWStamp"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |

@@ -4,6 +4,7 @@
 #include "graphicsboard/GridLockIndexColor.h"
 #include "graphicsboard/PanDialogs.h"
 #include "graphicsboard/PanPictures.h"
+#include "platform/WinModule.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -38,6 +39,7 @@ using pandialogs::button;
 }  // namespace
 
 StampColWin::StampColWin(QWidget* parent) : QDialog(parent) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("StampColWin"));
   setWindowTitle(QStringLiteral("Color Stamp / Sprite"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |

@@ -26,6 +26,7 @@
 #include "platform/Pictures.h"
 #include "platform/PlatformServices.h"
 #include "platform/SafeSave.h"
+#include "platform/WinModule.h"
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
@@ -66,6 +67,7 @@ struct B2PWin::SaverRow {
 };
 
 B2PWin::B2PWin(QWidget* parent) : QMainWindow(parent) {
+  WinModule::KeepOnScreen(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("bin2poke / Hand Assemble"));
   setMenuBar(kw::menu::makeMenuBar(this));

@@ -3,6 +3,7 @@
 
 #include "lcd/AqmData.h"
 #include "platform/MenuPort.h"
+#include "platform/WinModule.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -59,6 +60,7 @@ AqmWin* AqmWin::instance() {
 }
 
 AqmWin::AqmWin(QWidget* parent) : QMainWindow(parent) {
+  WinModule::KeepOnScreen(this);
   setWindowTitle(QStringLiteral("AQM0802A Utilities"));
   setMenuBar(kw::menu::makeMenuBar(this));
   mContent = new QWidget;

@@ -5,6 +5,7 @@
 #include "platform/AppLinks.h"
 #include "platform/MenuPort.h"
 #include "platform/PlatformServices.h"
+#include "platform/WinModule.h"
 #include "prefs/Localize.h"
 
 #include <QLabel>
@@ -23,6 +24,7 @@ microbitWin* microbitWin::instance() {
 }
 
 microbitWin::microbitWin(QWidget* parent) : QMainWindow(parent) {
+  WinModule::KeepOnScreen(this);
   setWindowTitle(QStringLiteral("micro:bit"));
   setMenuBar(kw::menu::makeMenuBar(this));
   auto* content = new QWidget(this);

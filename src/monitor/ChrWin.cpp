@@ -3,7 +3,6 @@
 
 #include "monitor/MonWin.h"
 #include "platform/BoardKeys.h"
-#include "platform/PlatformServices.h"
 #include "platform/RAZarWinPort.h"
 #include "platform/WinModule.h"
 #include "prefs/Localize.h"
@@ -26,6 +25,7 @@ ChrWin* ChrWin::shared() {
 
 ChrWin::ChrWin(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("ChrWin"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(Localize::kCharSend());
@@ -48,11 +48,9 @@ void ChrWin::showBeside(QWidget* target) {
 
 void ChrWin::placeBeside(QWidget* target) {
   if (!target) return;
-  const int left = target->x() + target->width() + 10;
-  // Kept on the target's screen: the palette has no title-bar buttons to fetch it back with.
-  const QRect area = kw::platform().screenAt(target->geometry().center());
-  const QPoint kept = kw::clampOnto(QPoint(left, area.top()), size(), area);
-  move(std::min(left, kept.x()), y());
+  // Within the screen, as near beside the target as fits: the palette has no title-bar buttons to
+  // fetch it back with.
+  WinModule::PlaceOnScreen(this, QPoint(target->x() + target->width() + 10, y()), target->frameGeometry());
 }
 
 void ChrWin::ChrWinShow(kw::RAZarWinPort* emulator) {

@@ -9,6 +9,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/SequenceRunner.h"
 #include "platform/TermSendPort.h"
+#include "platform/WinModule.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -33,6 +34,7 @@ MonWin* MonWin::instance() {
 }
 
 MonWin::MonWin(QWidget* parent) : QWidget(parent, Qt::Window) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("MonWin"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Monitor (x2)"));

@@ -4,6 +4,7 @@
 #include "pcg/PaintCanvas.h"
 #include "pcg/PcgData.h"
 #include "platform/MenuPort.h"
+#include "platform/WinModule.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -20,6 +21,7 @@ FontCharWin* FontCharWin::instance() {
 }
 
 FontCharWin::FontCharWin(QWidget* parent) : QMainWindow(parent) {
+  WinModule::KeepOnScreen(this);
   setWindowTitle(QStringLiteral("Font Char code"));
   setMenuBar(kw::menu::makeMenuBar(this));
   auto* content = new QWidget(this);

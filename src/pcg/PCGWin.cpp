@@ -9,6 +9,7 @@
 #include "platform/ContextClick.h"
 #include "platform/MenuPort.h"
 #include "platform/PlatformServices.h"
+#include "platform/WinModule.h"
 #include "prefs/PreferClass.h"
 
 #include <QComboBox>
@@ -85,6 +86,7 @@ PCGWin* PCGWin::instance() {
 }
 
 PCGWin::PCGWin(QWidget* parent) : QMainWindow(parent) {
+  WinModule::KeepOnScreen(this);
   setWindowTitle(QStringLiteral("PCG: Program Charactor Graphic"));
   setMenuBar(kw::menu::makeMenuBar(this));
   mContent = new QWidget(this);

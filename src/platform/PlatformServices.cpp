@@ -93,6 +93,28 @@ QPoint clampOnto(QPoint p, QSize size, const QRect& area) {
   return QPoint(std::clamp(p.x(), area.left(), right), std::clamp(p.y(), area.top(), bottom));
 }
 
+QPoint placeOnScreens(const QList<QRect>& screens, const QRect& wanted, const QRect& anchor) {
+  if (screens.isEmpty()) return wanted.topLeft();
+  auto holding = [&screens](QPoint p) -> const QRect* {
+    for (const QRect& r : screens)
+      if (r.contains(p)) return &r;
+    return nullptr;
+  };
+  auto across = [](const QRect& r, const QRect& area) { return r.left() >= area.left() && r.right() <= area.right(); };
+  const QRect* area = holding(wanted.center());
+  if (!area) area = holding(anchor.center());
+  if (!area) area = &screens.first();
+  if (!across(wanted, *area) && wanted.left() > anchor.right()) {
+    // No room on the anchor's right: on its left, as far from it.
+    QRect left = wanted;
+    left.moveRight(anchor.left() - (wanted.left() - anchor.right()));
+    const QRect* there = holding(left.center());
+    if (!there) there = holding(anchor.center());
+    if (there && across(left, *there)) return clampOnto(left.topLeft(), left.size(), *there);
+  }
+  return clampOnto(wanted.topLeft(), wanted.size(), *area);
+}
+
 QRect PlatformServices::screenAt(QPoint p) {
   const QList<QRect> all = screens();
   for (const QRect& r : all)

@@ -127,8 +127,17 @@ QString withFilterSuffix(const QString& path, const QString& filter);
 QString filterSuffix(const QString& filter);
 
 // p moved so that a window of the given size lies within area, its top-left corner first when
-// the window is larger than the area. Stored window places go through it before a window moves.
+// the window is larger than the area.
 QPoint clampOnto(QPoint p, QSize size, const QRect& area);
+
+// Where a window the program places goes, by the free areas of the screens. wanted is its frame
+// (title bar included) where the program would have it, anchor the frame of the window it stands
+// beside (or the point it is placed at). It goes to wanted where that lies wholly within the
+// screen holding wanted's centre (else the screen holding anchor's, else the first). A window
+// wanted right of its anchor that has no room there across goes as far left of the anchor where
+// that has room; else it goes as near to wanted as it lies within the screen (its top-left corner
+// first when it is larger). The frame's top-left corner; wanted's own when there are no screens.
+QPoint placeOnScreens(const QList<QRect>& screens, const QRect& wanted, const QRect& anchor);
 
 // The services in force. Until something is installed, the Qt implementation is used.
 PlatformServices& platform();

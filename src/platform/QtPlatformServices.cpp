@@ -2,6 +2,7 @@
 #include "platform/QtPlatformServices.h"
 
 #include "platform/PageLayoutText.h"
+#include "platform/WinModule.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -33,6 +34,12 @@ QMessageBox::Icon toQt(MsgIcon icon) {
     case MsgIcon::Query: return QMessageBox::Question;
   }
   return QMessageBox::NoIcon;
+}
+
+// A dialog of the platform's, run modally, kept on its screen as the program's own windows are.
+int runModal(QDialog& dialog) {
+  WinModule::KeepOnScreen(&dialog);
+  return dialog.exec();
 }
 
 QString documentsFolder() {
@@ -110,7 +117,7 @@ std::optional<SaveChoice> QtPlatformServices::saveFileChoice(const SaveDialogSpe
   if (!spec.prompt.isEmpty()) dialog.setLabelText(QFileDialog::FileName, spec.prompt);
   if (!spec.selectedFilter.isEmpty()) dialog.selectNameFilter(spec.selectedFilter);
   dialog.selectFile(spec.suggestedName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QString filter = dialog.selectedNameFilter();
   return SaveChoice{withFilterSuffix(dialog.selectedFiles().first(), filter), filter};
 }
@@ -121,7 +128,7 @@ QStringList QtPlatformServices::openFiles(const OpenDialogSpec& spec) {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(spec.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   labelDialog(dialog, spec.prompt, spec.buttonCaption);
-  if (dialog.exec() != QDialog::Accepted) return {};
+  if (runModal(dialog) != QDialog::Accepted) return {};
   return dialog.selectedFiles();
 }
 
@@ -138,14 +145,14 @@ std::optional<QString> QtPlatformServices::chooseFolder(const FolderDialogSpec& 
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   labelDialog(dialog, spec.prompt, spec.buttonCaption);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first();
 }
 
 std::optional<QColor> QtPlatformServices::pickColor(const QColor& initial, const QString& title) {
   QColorDialog dialog(initial, QApplication::activeWindow());
   if (!title.isEmpty()) dialog.setWindowTitle(title);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (runModal(dialog) != QDialog::Accepted) return std::nullopt;
   const QColor chosen = dialog.selectedColor();
   if (!chosen.isValid()) return std::nullopt;
   return chosen;
@@ -154,13 +161,13 @@ std::optional<QColor> QtPlatformServices::pickColor(const QColor& initial, const
 bool QtPlatformServices::printDialog(QPrinter& printer, const QString& title) {
   QPrintDialog dialog(&printer, QApplication::activeWindow());
   if (!title.isEmpty()) dialog.setWindowTitle(title);
-  return dialog.exec() == QDialog::Accepted;
+  return runModal(dialog) == QDialog::Accepted;
 }
 
 void QtPlatformServices::message(const QString& text, MsgIcon icon) {
   QMessageBox box(toQt(icon), QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok,
                   QApplication::activeWindow());
-  box.exec();
+  runModal(box);
 }
 
 MsgResult QtPlatformServices::ask(const MessageSpec& spec) {
@@ -178,7 +185,7 @@ MsgResult QtPlatformServices::ask(const MessageSpec& spec) {
       spec.cancelCaption.isEmpty() ? nullptr : box.addButton(spec.cancelCaption, QMessageBox::RejectRole);
   box.setDefaultButton(action);
   if (cancel) box.setEscapeButton(cancel);
-  box.exec();
+  runModal(box);
   if (box.clickedButton() == action) return MsgResult::Action;
   if (alternate && box.clickedButton() == alternate) return MsgResult::Alternate;
   return MsgResult::Cancel;
@@ -200,7 +207,7 @@ std::optional<QString> QtPlatformServices::pageSetup(const QString& layout) {
   QPrinter printer;
   if (const auto stored = pageLayoutFromString(layout)) printer.setPageLayout(*stored);
   QPageSetupDialog dialog(&printer, nullptr);  // not attached to any window
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (runModal(dialog) != QDialog::Accepted) return std::nullopt;
   return pageLayoutToString(printer.pageLayout());
 }
 

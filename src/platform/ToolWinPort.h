@@ -6,7 +6,7 @@
 
 #include "platform/PortSlot.h"
 
-#include <QRect>
+class QWidget;
 
 namespace kw {
 
@@ -19,8 +19,9 @@ public:
   // The selected row of ImportTypePM: 0 save as a text file, 1 save as a picture, 3 load into an
   // editor (the row it keeps, as it lies out of sight).
   virtual int importTypeRow() const = 0;
-  // The tool window's frame on the screen, title bar included (the terminal opens beside it).
-  virtual QRect toolFrame() const = 0;
+  // Places the terminal window beside the tool window, 8 pixels right of it with the tops of the
+  // two insides level, within the screen (as near beside as fits).
+  virtual void placeTerminal(QWidget* terminal) = 0;
   // Rebuilds the links from the preferences: the Other Links menu, the three quick-link
   // captions and the Help menu's three link items.
   virtual void rebuildLinks() = 0;

@@ -1,4 +1,5 @@
-// Window-menu entries of editors: adding, re-captioning and removing them.
+// Window-menu entries of editors (adding, re-captioning and removing them), and where windows
+// stand: brought to the front, fitted to their screen and placed on it.
 #include "platform/WinModule.h"
 
 #include "platform/MenuPort.h"
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -57,6 +59,8 @@ QMargins frameOf(const QWidget* w) {
     return own;
   }
   if (w->windowFlags() & Qt::FramelessWindowHint) return {};
+  // A window on the screen that has no frame gets none: nothing frames the windows here.
+  if (const QWindow* handle = w->windowHandle(); handle && handle->isExposed()) return {};
   if (!learnedFrame().isNull()) return learnedFrame();
   const int border = w->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w);
   return QMargins(border, border + w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), border, border);
@@ -64,23 +68,39 @@ QMargins frameOf(const QWidget* w) {
 
 const char* const kFramed = "kwFittedToItsFrame";
 const char* const kRefit = "kwFitAfterResize";
+const char* const kWanted = "kwPlacedAt";        // where the program put a window not yet framed,
+const char* const kWantedNear = "kwPlacedNear";  // the window (or point) it stands beside
+const char* const kWantedBy = "kwPlacedBy";      // and which corner it placed (WinModule::Corner)
 
-// Fits windows as they are shown, once more when their frame becomes known, and after each
-// resize of a shown window.
+// Moves a window placed before its window manager framed it once more, now that its frame is
+// known: the frame the placing reckoned with may have been smaller.
+void placeAgainFramed(QWidget* w) {
+  const QVariant wanted = w->property(kWanted);
+  if (!wanted.isValid()) return;
+  WinModule::PlaceOnScreen(w, wanted.toPoint(), w->property(kWantedNear).toRect(),
+                           WinModule::Corner(w->property(kWantedBy).toInt()));
+}
+
+// Fits one window as it is shown, once more when its frame becomes known, and after each resize
+// while it is shown. It watches only the window it is given (its parent), never the objects of
+// the whole application.
 class ScreenFit final : public QObject {
 public:
-  using QObject::QObject;
+  explicit ScreenFit(QWidget* window) : QObject(window), mWindow(window) { setObjectName(kName); }
+  static constexpr const char* kName = "kwScreenFit";
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!watched->isWidgetType()) return false;
-    auto* w = static_cast<QWidget*>(watched);
+    if (watched != mWindow) return false;
+    QWidget* w = mWindow;
     if (event->type() == QEvent::Show && fitted(w)) {
       WinModule::FitOnScreen(w);
       w->setProperty(kFramed, w->frameGeometry() != w->geometry());
     } else if (event->type() == QEvent::Move && fitted(w) && w->isVisible() && !w->property(kFramed).toBool() &&
                w->frameGeometry() != w->geometry()) {
-      // The window manager has framed it: its size again with the frame it really has.
+      // The window manager has framed it: its size, and its place where the program chose one,
+      // again with the frame it really has.
       w->setProperty(kFramed, true);
       WinModule::FitOnScreen(w);
+      placeAgainFramed(w);
     } else if (event->type() == QEvent::Resize && fitted(w) && w->isVisible() && !w->property(kRefit).toBool()) {
       // A window that sizes itself while shown (a zoom, a page that grows) stays on the screen
       // too: fitted once the window has handled its own resize, not in the middle of it.
@@ -92,6 +112,9 @@ public:
     }
     return false;
   }
+
+private:
+  QWidget* mWindow;
 };
 
 }  // namespace
@@ -138,11 +161,33 @@ void FitOnScreen(QWidget* window) {
   if (size != window->size()) window->resize(size);
 }
 
-void KeepWindowsOnScreen() {
-  static bool installed = false;
-  if (installed || !qApp) return;
-  installed = true;
-  qApp->installEventFilter(new ScreenFit(qApp));
+void KeepOnScreen(QWidget* window) {
+  if (!window || KeepsOnScreen(window)) return;
+  window->installEventFilter(new ScreenFit(window));
+}
+
+bool KeepsOnScreen(const QWidget* window) {
+  return window && window->findChild<QObject*>(QLatin1String(ScreenFit::kName), Qt::FindDirectChildrenOnly);
+}
+
+void PlaceOnScreen(QWidget* window, QPoint topLeft, const QRect& anchor, Corner corner) {
+  if (!window || !window->isWindow()) return;
+  KeepOnScreen(window);
+  const QMargins frame = frameOf(window);
+  const QPoint inside = corner == Corner::Inside ? QPoint(frame.left(), frame.top()) : QPoint();
+  const QRect wanted(topLeft - inside, window->size().grownBy(frame));
+  const QPoint placed = kw::placeOnScreens(kw::platform().screens(), wanted, anchor);
+  // Until the window manager has framed the window its frame is only reckoned: placed once more
+  // when the frame is known.
+  const bool framed = window->frameGeometry() != window->geometry();
+  window->setProperty(kWanted, framed ? QVariant() : QVariant(topLeft));
+  window->setProperty(kWantedNear, framed ? QVariant() : QVariant(anchor));
+  window->setProperty(kWantedBy, framed ? QVariant() : QVariant(int(corner)));
+  // Also where it stands already: the window manager then leaves it there.
+  if (corner == Corner::Inside)
+    window->setGeometry(QRect(placed + inside, window->size()));
+  else
+    window->move(placed);
 }
 
 void BringToFront(QWidget* window, FrontKeys keys) {

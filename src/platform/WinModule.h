@@ -1,6 +1,7 @@
 // The Window menu's entries of open editors: one entry per editor, captioned with its title,
 // that brings the editor to the front. The entries live only in the menu (WindowMenu()), after
-// its fixed items, tagged "OVFileMenu" (QAction::data).
+// its fixed items, tagged "OVFileMenu" (QAction::data). Also where the program's windows stand:
+// brought to the front, no larger than their screen, and placed within it.
 #pragma once
 
 #include <QAction>
@@ -34,16 +35,29 @@ void BringToFront(QWidget* window, FrontKeys keys = FrontKeys::Take);
 
 // Sizes window to the free area of the screen it is on (the screens as the platform services
 // give them): no larger than the area, its frame included, though never below its minimum size
-// (a window whose content cannot shrink scrolls it instead, and has a minimum that fits). Where
-// the window stands is its own and its window manager's business. The frame is the window's own
-// once the window manager has framed it, else one as large as a framed window of this run had,
-// else the style's title bar and border.
+// (a window whose content cannot shrink scrolls it instead, and has a minimum that fits). The
+// frame is the window's own once the window manager has framed it, none for a window on the
+// screen without one (nothing frames the windows there), else one as large as a framed window of
+// this run had, else the style's title bar and border.
 void FitOnScreen(QWidget* window);
-// From now on every window fits its screen when it is shown, whenever it is resized while shown,
-// and once more when its window manager's frame turns out larger than was reckoned: no window of
-// the run has parts past the screen's edge, whatever the screen's size and scale. Needs the
-// application object; once per run, later calls do nothing.
-void KeepWindowsOnScreen();
+// From now on window fits its screen when it is shown, whenever it is resized while shown, and
+// once more when its window manager's frame turns out larger than was reckoned; a window the
+// program placed (PlaceOnScreen) before it was framed is placed once more then. Only the windows
+// given here are watched, each by a filter of its own: every window of the program asks for it
+// as it is made. Nothing for nullptr; once per window.
+void KeepOnScreen(QWidget* window);
+// Whether KeepOnScreen was asked for window.
+bool KeepsOnScreen(const QWidget* window);
+// Which corner of a window a place is for: its frame's (title bar included, as QWidget::move
+// takes it) or its inside's (as QWidget::setGeometry takes it).
+enum class Corner { Frame, Inside };
+// Every window the program places stands where this puts it: the corner's top-left at topLeft
+// where the whole frame then lies within the free area of the screen holding it; a window wanted
+// right of anchor (the frame of the window it stands beside, or the point it is placed at) with no
+// room there goes as far left of it where there is room; else as near the wanted place as it lies
+// within the screen (kw::placeOnScreens). Once the window manager has framed the window its real
+// frame is kept within too. The window is kept on its screen from then on (KeepOnScreen).
+void PlaceOnScreen(QWidget* window, QPoint topLeft, const QRect& anchor, Corner corner = Corner::Frame);
 
 // Appends an entry for window, captioned with its current title. An entry goes by itself when
 // its window is destroyed.

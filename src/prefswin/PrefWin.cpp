@@ -1,6 +1,7 @@
 // The preferences window's frame, construction from the layout rows, directory and event routing.
 #include "prefswin/PrefWin.h"
 
+#include "platform/WinModule.h"
 #include "prefs/Localize.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ using namespace PrefWinLayout;
 using namespace PrefWinKinds;
 
 PrefWin::PrefWin(QWidget* parent) : QDialog(parent) {
+  WinModule::KeepOnScreen(this);
   _Layout();
   CreateControls();
 }

@@ -165,6 +165,7 @@ TermWin* TermWin::existing() {
 }
 
 TermWin::TermWin() {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("TermWin"));
   setWindowTitle(Localize::kTerminalCenter());
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -457,11 +458,8 @@ void TermWin::SetResEFTextSize(qint64 points) {
 
 void TermWin::Event_Open() {
   setAcceptDrops(true);
-  // Beside the tool window, top edges level; the stored place is not used for placing.
-  if (const kw::ToolWinPort* tool = kw::toolWinPort()) {
-    const QRect frame = tool->toolFrame();
-    move(frame.x() + frame.width() + 8, frame.y());
-  }
+  // Beside the tool window; the stored place is not used for placing.
+  if (kw::ToolWinPort* tool = kw::toolWinPort()) tool->placeTerminal(this);
   // The side panel types to the board through the terminal, and only here switches machines.
   kw::TermSendPort* self = kw::termSendPort();
   Navi->InitNavi(ResEF, self);

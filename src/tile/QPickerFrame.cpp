@@ -1,6 +1,7 @@
 #include "tile/QPickerFrame.h"
 
 #include "platform/ContextClick.h"
+#include "platform/WinModule.h"
 #include "tile/TovMenus.h"
 
 #include <QCloseEvent>
@@ -45,6 +46,7 @@ const PickerTables::Layout& layoutOf(const QString& name) {
 
 QPickerFrame::QPickerFrame(const QString& name, QWidget* parent)
     : QDialog(parent), mLayout(&layoutOf(name)), mFactory(&realPickers()) {
+  WinModule::KeepOnScreen(this);
   _Layout();
   CreateControls();
 }
@@ -143,8 +145,8 @@ void QPickerFrame::relabel() {
 void QPickerFrame::placeBeside(QWidget* caller) {
   if (!caller) return;
   const QRect g = caller->geometry();
-  // Right of the caller, same top; nothing keeps it on the screen.
-  setGeometry(g.x() + g.width(), g.y(), width(), height());
+  // Right of the caller, same top, where the screen has room.
+  WinModule::PlaceOnScreen(this, QPoint(g.x() + g.width(), g.y()), caller->frameGeometry(), WinModule::Corner::Inside);
 }
 
 void QPickerFrame::showModal() {

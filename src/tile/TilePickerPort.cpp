@@ -1,5 +1,6 @@
 #include "tile/TilePickerPort.h"
 
+#include "platform/WinModule.h"
 #include "tile/QModifyWin.h"
 #include "tile/QSpelItemWin.h"
 
@@ -9,13 +10,13 @@ class Pickers : public kw::TilePickers {
 public:
   QString SpelItemDoCmd(QWidget* caller, QPoint topLeft, const QString& program) override {
     QSpelItemWin w(caller);
-    w.setGeometry(QRect(topLeft, w.size()));
+    WinModule::PlaceOnScreen(&w, topLeft, QRect(topLeft, QSize(1, 1)), WinModule::Corner::Inside);
     return w.DoCmd(program);
   }
 
   int ModifyDoCmd(QWidget* caller, QPoint topLeft) override {
     QModifyWin w(caller);
-    w.setGeometry(QRect(topLeft, w.size()));
+    WinModule::PlaceOnScreen(&w, topLeft, QRect(topLeft, QSize(1, 1)), WinModule::Corner::Inside);
     return int(w.DoCmd());
   }
 };

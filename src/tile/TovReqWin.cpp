@@ -2,6 +2,7 @@
 
 #include "editor/EditWin.h"
 #include "platform/TermSendPort.h"
+#include "platform/WinModule.h"
 #include "prefs/Localize.h"
 #include "tile/TovHex.h"
 #include "tile/TovToOrv.h"
@@ -24,6 +25,7 @@ constexpr int kSettleMs = 500;
 
 TovReqWin::TovReqWin(kw::TermSendPort* terminal, QWidget* terminalWindow, EditWin* editor, QWidget* parent)
     : QDialog(parent), mTwPort(terminal), mTw(terminalWindow), mHadTw(terminalWindow != nullptr), mEw(editor) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("TovReqWin"));
   setWindowTitle(QStringLiteral("Tov Request"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);

@@ -2,6 +2,7 @@
 #include "transfer/AutoSendWin.h"
 
 #include "editor/EditWin.h"
+#include "platform/WinModule.h"
 #include "platform/WindowOrder.h"
 
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@ AutoSendWin* AutoSendWin::instance() {
 }
 
 AutoSendWin::AutoSendWin(QWidget* parent) : QWidget(parent, Qt::Window) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("AutoSendWin"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Auto program sender"));

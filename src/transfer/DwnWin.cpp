@@ -8,6 +8,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/ToolRunner.h"
 #include "platform/UserLinks.h"
+#include "platform/WinModule.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 #include "transfer/TransferControls.h"
@@ -35,6 +36,7 @@ using transfercontrols::label;
 }  // namespace
 
 DwnWin::DwnWin(QWidget* parent) : QDialog(parent) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("DwnWin"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(Localize::kDownload());

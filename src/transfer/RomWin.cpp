@@ -125,6 +125,7 @@ RomWin* RomWin::openAndLoad() {
 }
 
 RomWin::RomWin(QWidget* parent) : QWidget(parent, Qt::Window) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("RomWin"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(Localize::kEEPROM());

@@ -5,6 +5,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/ToolRunner.h"
 #include "platform/UserLinks.h"
+#include "platform/WinModule.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 #include "transfer/TransferControls.h"
@@ -57,6 +58,7 @@ void UpWin::SaveToOnline(EditWin* editor, const QString& file) {
 }
 
 UpWin::UpWin(QWidget* parent) : QDialog(parent) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("UpWin"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(Localize::kUpload());

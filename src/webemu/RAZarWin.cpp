@@ -68,6 +68,7 @@ void styleBevel(QToolButton* b, int points, bool bold) {
 }  // namespace
 
 RAZarWin::RAZarWin(QWidget* parent) : QWidget(parent) {
+  WinModule::KeepOnScreen(this);
   setObjectName(QStringLiteral("RAZarWin"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlag(Qt::Window);

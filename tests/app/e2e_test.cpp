@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMargins>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -52,6 +53,32 @@ std::optional<QRect> windowRect(const QString& id, const QProcessEnvironment& en
   }
   if (w <= 0 || h <= 0) return std::nullopt;
   return QRect(x, y, w, h);
+}
+
+// Where the display shows a window's frame: its inside as the server has it (xwininfo's absolute
+// corner; xdotool's adds the frame's offset once more under a window manager) grown by the frame
+// the window manager gives it (_NET_FRAME_EXTENTS: left, right, top, bottom), or the inside where
+// it has none.
+std::optional<QRect> frameRect(const QString& id, const QProcessEnvironment& env) {
+  const auto info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, env);
+  if (!info) return std::nullopt;
+  int x = 0, y = 0, w = 0, h = 0;
+  for (const QString& line : info->split(QLatin1Char('\n'))) {
+    const QString key = line.section(QLatin1Char(':'), 0, 0).trimmed();
+    const int value = line.section(QLatin1Char(':'), 1).trimmed().toInt();
+    if (key == QStringLiteral("Absolute upper-left X")) x = value;
+    if (key == QStringLiteral("Absolute upper-left Y")) y = value;
+    if (key == QStringLiteral("Width")) w = value;
+    if (key == QStringLiteral("Height")) h = value;
+  }
+  if (w <= 0 || h <= 0) return std::nullopt;
+  const QRect inside(x, y, w, h);
+  const auto extents = runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")}, env);
+  if (!extents || !extents->contains(u'=')) return inside;
+  const QStringList parts = extents->section(u'=', 1).split(u',');
+  if (parts.size() != 4) return inside;
+  return inside.marginsAdded(QMargins(parts[0].trimmed().toInt(), parts[2].trimmed().toInt(),
+                                      parts[1].trimmed().toInt(), parts[3].trimmed().toInt()));
 }
 
 // Starts program with args in the environment env (a display's), its output on ours.
@@ -211,6 +238,74 @@ TEST(EndToEnd, OnTheFirstStartTheTerminalOpensBesideTheToolWindow) {
                                                                           : QStringLiteral("/screenshots/x11"));
     QDir().mkpath(folder);
     EXPECT_TRUE(display.screen().save(folder + QStringLiteral("/first-start.png")));
+    app.terminate();
+    if (!app.waitForFinished(10000)) app.kill();
+    app.waitForFinished(3000);
+  }
+}
+
+// Every window the program places lies within the screen: under a window manager the terminal
+// opens beside the tool window where it fits, else as near beside as fits, on the first start on
+// a small screen scaled by 125 % and with the tool window stored near the right edge of a wide one.
+TEST(EndToEnd, TheTerminalOpensWithinTheScreen) {
+  if (!kwtest::VirtualDisplay::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+    GTEST_SKIP() << "Xvfb, xdotool, xprop or xwininfo is not installed (scripts/setup installs them)";
+  if (!kwtest::VirtualDisplay::windowManagerAvailable()) GTEST_SKIP() << "openbox is not installed";
+  const QString kiltwick = kwtest::binDir() + QStringLiteral("/Kiltwick");
+  const struct {
+    const char* name;
+    const char* picture;
+    QSize screen;
+    const char* scale;  // empty: none
+    const char* preferences;  // empty: a first start
+  } rows[] = {
+      {"first start at 1000x700 and 125 %", "first-start-1000x700-125.png", {1000, 700}, "1.25", ""},
+      {"the tool window stored near the right edge of 1600x1000", "stored-near-the-right-edge.png", {1600, 1000},
+       "", "toolwinX=1450\ntoolwinY=100\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    kwtest::TempHome home;
+    if (*row.preferences) {
+      const QString folder = home.configHome() + QStringLiteral("/Pellion Utilities/Kiltwick");
+      ASSERT_TRUE(QDir().mkpath(folder));
+      QFile prefs(folder + QStringLiteral("/kwk.txt"));
+      ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+      prefs.write(row.preferences);
+    }
+    kwtest::VirtualDisplay display;
+    ASSERT_TRUE(display.start(row.screen));
+    ASSERT_TRUE(display.startWindowManager());
+    QProcessEnvironment env = display.environment();
+    if (*row.scale) env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(row.scale));
+    QProcess app;
+    ASSERT_TRUE(startOn(app, env, kiltwick));
+    const QString tool = findWindow(QStringLiteral("^Tool$"), env);
+    const QString terminal = findWindow(QStringLiteral("^Terminal Center$"), env);
+    ASSERT_FALSE(tool.isEmpty()) << "no window titled Tool appeared";
+    ASSERT_FALSE(terminal.isEmpty()) << "no terminal window appeared";
+    const QRect screen(QPoint(0, 0), row.screen);
+    std::optional<QRect> toolFrame, terminalFrame;
+    const auto look = [&] {
+      toolFrame = frameRect(tool, env);
+      terminalFrame = frameRect(terminal, env);
+      return toolFrame && terminalFrame && screen.contains(*toolFrame) && screen.contains(*terminalFrame);
+    };
+    // Where the windows stand once the window manager has framed and placed them.
+    kwtest::waitUntil(look, 10000);
+    kwtest::spin(1000);
+    look();
+    ASSERT_TRUE(toolFrame && terminalFrame);
+    const auto shown = [](const QRect& r) {
+      return QStringLiteral("%1,%2 to %3,%4").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom()).toStdString();
+    };
+    EXPECT_TRUE(screen.contains(*terminalFrame)) << "the terminal's frame lies at " << shown(*terminalFrame);
+    EXPECT_TRUE(screen.contains(*toolFrame)) << "the tool window's frame lies at " << shown(*toolFrame);
+    const QString folder = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots/x11-wm");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(display.screen().save(folder + u'/' + QString::fromLatin1(row.picture)));
     app.terminate();
     if (!app.waitForFinished(10000)) app.kill();
     app.waitForFinished(3000);

@@ -158,38 +158,64 @@ TEST_F(ToolWinTest, EveryCaptionAndMenuShowsWhole) {
 
 TEST_F(ToolWinTest, OpensAtTheStoredPlaceKeptOnAScreenWithTheTerminalBeside) {
   shelltest::FakeTerminal terminal;
+  const QRect wide(0, 0, 1920, 1080);
+  // Where the terminal goes: right of the tool window, else left of it, else as near as fits.
+  enum class Side { Right, Left, Near };
   const struct {
     const char* name;
+    QRect screen;
     QPoint stored;
     bool moved;
     QPoint expected;
+    Side terminal;
+    QSize terminalSize = QSize(400, 300);
   } rows[] = {
-      {"stored place", {0, 300}, true, {0, 300}},
-      {"never moved", {0, 0}, false, {}},
-      {"off every screen", {5000, 5000}, true, {1920 - 140, 1080}},  // y adjusted below
+      {"stored place", wide, {0, 300}, true, {0, 300}, Side::Right},
+      {"never moved", wide, {0, 0}, false, {}, Side::Right},
+      {"off every screen", wide, {5000, 5000}, true, {}, Side::Left},
+      {"near the right edge", wide, {1700, 300}, true, {1700, 300}, Side::Left},
+      {"never moved on a small screen (1000 x 700 at 125 %)", QRect(0, 0, 800, 560), {0, 0}, false, {}, Side::Near,
+       QSize(700, 500)},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     delete toolwin::existing();
+    terminal.window.reset();
+    terminal.TermWin()->resize(row.terminalSize);
+    services->fake.screenList = {row.screen};
     AppModule::gPref->toolwinX = row.stored.x();
     AppModule::gPref->toolwinY = row.stored.y();
     AppModule::gTargetOS = 2;
     toolwin* w = toolwin::instance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    kwtest::spin(50);
     EXPECT_EQ(AppModule::gTargetOS, 0);
     EXPECT_EQ(w->testAttribute(Qt::WA_Moved), row.moved);
-    if (row.moved && row.stored.x() < 1920) {
+    const QRect frame = w->frameGeometry();
+    EXPECT_TRUE(row.screen.contains(frame)) << frame.x() << "," << frame.y();
+    if (!row.expected.isNull()) {
       EXPECT_EQ(w->pos(), row.expected);
     }
     if (row.stored.x() >= 1920) {
-      const QRect frame = w->frameGeometry();
-      EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(frame)) << frame.x() << "," << frame.y();
       EXPECT_EQ(frame.right(), 1919);
       EXPECT_EQ(frame.bottom(), 1079);
     }
     ASSERT_NE(terminal.window, nullptr);
-    EXPECT_TRUE(terminal.window->isVisible());
-    EXPECT_EQ(terminal.window->x(), w->x() + 140 + 8);
-    EXPECT_EQ(terminal.window->y(), 120) << "the terminal keeps its own top";
+    QWidget* term = terminal.window.get();
+    EXPECT_TRUE(term->isVisible());
+    const QRect termFrame = term->frameGeometry();
+    EXPECT_TRUE(row.screen.contains(termFrame))
+        << "the terminal's frame " << termFrame.x() << "," << termFrame.y() << " " << termFrame.width() << "x"
+        << termFrame.height();
+    switch (row.terminal) {
+      case Side::Right: EXPECT_EQ(term->geometry().left(), w->geometry().right() + 1 + 8); break;
+      case Side::Left:  // as far left of it, frames apart by the 8 pixels less the frames' own
+        EXPECT_LT(termFrame.right(), frame.left());
+        EXPECT_GE(termFrame.right() + 1 + 8, frame.left());
+        break;
+      case Side::Near: EXPECT_EQ(termFrame.right(), row.screen.right()) << "as near beside as fits"; break;
+    }
+    EXPECT_EQ(term->geometry().top(), w->geometry().top()) << "the tops level";
   }
 
   // A move the user makes is kept in the preferences object.
@@ -373,7 +399,12 @@ TEST_F(ToolWinTest, LowerFoldersReachTheToolWindowThroughItsPort) {
   EXPECT_EQ(port->importTypeRow(), 3);
   w->ImportTypePM->setCurrentIndex(0);
   EXPECT_EQ(port->importTypeRow(), 0);
-  EXPECT_EQ(port->toolFrame(), w->frameGeometry());
+  // The terminal beside, tops level.
+  QWidget terminal;
+  terminal.resize(400, 300);
+  port->placeTerminal(&terminal);
+  EXPECT_EQ(terminal.geometry().left(), w->geometry().right() + 1 + 8);
+  EXPECT_EQ(terminal.geometry().top(), w->geometry().top());
 
   // After the preferences window's OK: the link menu, the quick links and the Help items.
   PreferClass& pref = *AppModule::gPref;

@@ -190,10 +190,23 @@ TEST(PaletteWindow, SizeTitleAndPlaceBesideItsTarget) {
   EXPECT_EQ(palette->y(), 77);
   EXPECT_EQ(ChrWin::shared(), palette);  // reused, never doubled
 
-  terminal.setGeometry(1500, 100, 600, 400);  // right edge: moved left just enough to stay on the screen
+  // Near the right edge: no room on the right, so as far left of the terminal, within the screen.
+  terminal.setGeometry(1500, 100, 600, 400);
   rig.services.screenList = {QRect(0, 0, 1920, 1080)};
   palette->ChrWinShowTerminal(&terminal);
-  EXPECT_EQ(palette->x(), 1520);
+  EXPECT_EQ(palette->frameGeometry().right(), 1500 - 10 - 1);
+  EXPECT_EQ(palette->y(), 77);
+  // A terminal as wide as the screen leaves room on neither side: moved left just enough.
+  terminal.setGeometry(200, 100, 1700, 400);
+  palette->ChrWinShowTerminal(&terminal);
+  EXPECT_EQ(palette->frameGeometry().right(), 1919);
+
+  // A palette that stands partly below the screen comes up just enough, frame and all.
+  terminal.setGeometry(300, 600, 600, 400);
+  palette->move(910, 1000);
+  palette->ChrWinShowTerminal(&terminal);
+  EXPECT_EQ(palette->x(), 910);
+  EXPECT_EQ(palette->frameGeometry().bottom(), 1079);
 }
 
 TEST(PaletteWindow, MonitorThenTerminalSendsToTheTerminal) {

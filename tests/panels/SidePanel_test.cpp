@@ -9,6 +9,7 @@
 #include "panels/KeyTypeA.h"
 #include "panels/NaviCC.h"
 #include "platform/TileLanguagePort.h"
+#include "platform/WinModule.h"
 #include "support/ScreenshotRun.h"
 
 #include <QApplication>
@@ -460,6 +461,7 @@ TEST(SidePanel, ScreenshotsOfEveryPage) {
   CharModule::registerBoardFonts();
   for (qint64 machine = 1; machine <= 3; ++machine) {
     rig.open(machine, true);
+    WinModule::KeepOnScreen(rig.navi.get());  // shown alone, the panel is a window of its own
     rig.navi->show();
     for (int page = 0; page < 5; ++page) {
       if (machine != 1 && page > 0) break;

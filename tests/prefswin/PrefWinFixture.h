@@ -31,7 +31,7 @@ public:
   QStringList sitesSeen;
   void setTermConnected(bool) override {}
   int importTypeRow() const override { return 0; }
-  QRect toolFrame() const override { return {}; }
+  void placeTerminal(QWidget*) override {}
   void rebuildLinks() override {
     ++rebuilds;
     const PreferClass& p = *AppModule::gPref;

@@ -473,12 +473,18 @@ QStringList layoutProblems(const QWidget* window, const LayoutAllowance& allow) 
   // The whole window, its frame included, fits the free area of the screen it is on (the screens
   // as the program knows them, from the platform services): what lies past a screen's edge cannot
   // be reached (a window scrolls what does not fit, it does not grow past the screen).
+  // It lies within that area too: a part past the edge cannot be reached either.
   if (window->isWindow()) {
-    const QSize frame = window->frameGeometry().size();
-    const QSize area = kw::platform().screenAt(window->frameGeometry().center()).size();
-    if (frame.width() > area.width() || frame.height() > area.height())
+    const QRect outer = window->frameGeometry();
+    const QRect area = kw::platform().screenAt(outer.center());
+    if (outer.width() > area.width() || outer.height() > area.height())
       problems << QStringLiteral("the window is %1x%2 with its frame, larger than the %3x%4 its screen has free")
-                      .arg(frame.width()).arg(frame.height()).arg(area.width()).arg(area.height());
+                      .arg(outer.width()).arg(outer.height()).arg(area.width()).arg(area.height());
+    else if (!area.contains(outer))
+      problems << QStringLiteral("the window's frame (%1,%2 to %3,%4) lies past the edge of its screen's free area "
+                                 "(%5,%6 to %7,%8)")
+                      .arg(outer.left()).arg(outer.top()).arg(outer.right()).arg(outer.bottom())
+                      .arg(area.left()).arg(area.top()).arg(area.right()).arg(area.bottom());
   }
   return problems + Checker(window, allow).run();
 }

@@ -1,5 +1,5 @@
 // The layout check of the window tests: what a person would see wrong in a shown window at its
-// size. The window, frame and all, fits the free area of its screen; every visible caption fits
+// size. The window, frame and all, fits and lies within the free area of its screen; every visible caption fits
 // its control (a text shortened with an ellipsis on purpose fits too), no visible control sticks
 // out of its parent or lies under a sibling, the columns and rows of a view without scroll bars
 // fit the view (and so does a scroll area's page), and every menu of a menu bar is reachable without the bar's overflow button. A

@@ -1,5 +1,6 @@
 #include "support/ScreenshotRun.h"
 
+#include "platform/WinModule.h"
 #include "support/TestEnv.h"
 #include "support/VirtualDisplay.h"
 
@@ -104,6 +105,8 @@ QImage picture(QWidget* window) {
 
 void lookAt(QWidget* window, const QString& name, const LayoutAllowance& allow) {
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << name.toStdString();
+  EXPECT_TRUE(WinModule::KeepsOnScreen(window->window()))
+      << name.toStdString() << ": the window does not ask to be kept on its screen";
   const QImage shot = picture(window);
   expectWholeLayout(window, name, allow);
   const QString path = shotFolder() + u'/' + name;

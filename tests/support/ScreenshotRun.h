@@ -43,8 +43,9 @@ QImage picture(QWidget* window);
 // Whether a picture has more than one colour.
 bool showsSomething(const QImage& shot);
 
-// Every window's screenshot test calls this on its shown window: waits until it shows, runs the
-// layout check on it, and saves its picture as name (a .png file name) in shotFolder().
+// Every window's screenshot test calls this on its shown window: waits until it shows, checks that
+// it is kept on its screen (WinModule::KeepOnScreen), runs the layout check on it, and saves its
+// picture as name (a .png file name) in shotFolder().
 void lookAt(QWidget* window, const QString& name, const LayoutAllowance& allow = {});
 
 }  // namespace kwtest

@@ -106,6 +106,19 @@ TEST(LayoutCheck, AWindowLargerThanItsScreenIsFound) {
   EXPECT_EQ(layoutProblems(window.get()), QStringList());
 }
 
+// One that fits but stands partly past the edge of its screen has parts nobody can reach too.
+TEST(LayoutCheck, AWindowPastItsScreensEdgeIsFound) {
+  auto window = windowWith([](QWidget*) {});
+  const QRect outer = window->frameGeometry();
+  kwtest::FakePlatformServices services;
+  services.screenList = {QRect(outer.topLeft(), outer.size() + QSize(100, 100))};
+  EXPECT_EQ(layoutProblems(window.get()), QStringList());
+  services.screenList = {QRect(outer.topLeft() + QPoint(10, 0), outer.size() + QSize(100, 100))};
+  const QStringList problems = layoutProblems(window.get());
+  ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+  EXPECT_TRUE(problems[0].contains(QStringLiteral("past the edge"))) << problems[0].toStdString();
+}
+
 TEST(LayoutCheck, ACaptionCutByItsControlIsFoundAndAShortOneIsNot) {
   for (const CaptionCase& c : kCaptionCases) {
     SCOPED_TRACE(c.name);

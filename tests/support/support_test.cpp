@@ -323,6 +323,43 @@ TEST(PlatformServices, ClampOntoKeepsWindowsOnTheScreen) {
   }
 }
 
+// A placed window lies within a screen: beside its anchor where it fits, on the anchor's other side
+// where only that has room, else as near as fits; on the screen of its wanted place or, when that
+// lies on none, of its anchor.
+TEST(PlatformServices, PlacedWindowsLieWithinAScreen) {
+  struct Case {
+    const char* name;
+    QList<QRect> screens;
+    QRect wanted;
+    QRect anchor;
+    QPoint expected;
+  };
+  const QRect wide(0, 0, 1600, 1000), small(0, 0, 800, 560);
+  const QRect right(1600, 0, 1280, 1024);  // a second screen to the right of the first
+  const QRect tool(10, 20, 140, 700), toolAtTheEdge(1450, 100, 142, 685), point(100, 100, 1, 1);
+  const Case cases[] = {
+      {"beside where it fits", {wide}, QRect(158, 20, 700, 500), tool, QPoint(158, 20)},
+      {"no room on the right: on the left", {wide}, QRect(1600, 100, 700, 500), toolAtTheEdge, QPoint(742, 100)},
+      {"far past the edge: as near as fits", {wide}, QRect(2400, 100, 700, 500), toolAtTheEdge, QPoint(900, 100)},
+      {"on the left, kept on the screen down", {wide}, QRect(1600, 700, 700, 500), toolAtTheEdge,
+       QPoint(742, 500)},
+      {"room on neither side: as near as fits", {small}, QRect(158, 0, 660, 520), tool, QPoint(140, 0)},
+      {"below the bottom", {wide}, QRect(158, 900, 700, 500), tool, QPoint(158, 500)},
+      {"left of the screen", {wide}, QRect(-300, 50, 400, 300), point, QPoint(0, 50)},
+      {"larger than the screen shows its top-left", {small}, QRect(100, 100, 900, 700), point, QPoint(0, 0)},
+      {"beside on the next screen", {wide, right}, QRect(1700, 100, 700, 500), toolAtTheEdge, QPoint(1700, 100)},
+      {"no room on either side on the second screen: stays on it", {wide, right}, QRect(2308, 100, 700, 500),
+       QRect(2000, 100, 300, 600), QPoint(2180, 100)},
+      {"off every screen goes to the first", {wide, right}, QRect(9000, 9000, 700, 500), QRect(9000, 9000, 1, 1),
+       QPoint(900, 500)},
+      {"no screens known", {}, QRect(5, 6, 7, 8), point, QPoint(5, 6)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(kw::placeOnScreens(c.screens, c.wanted, c.anchor), c.expected);
+  }
+}
+
 namespace {
 qint64 sendTo(const char* address) {
   QUdpSocket socket;

@@ -1,7 +1,6 @@
 // GoogleTest main for Kiltwick's tests: an offscreen QApplication and private HOMEs (one for the
 // program, a fresh one for each test), so widget tests run without a display, no test touches
 // the user's files and no test sees what another left behind.
-#include "platform/WinModule.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -22,7 +21,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kiltwick"));
   QApplication::setOrganizationName(QStringLiteral("Pellion Utilities"));
-  WinModule::KeepWindowsOnScreen();  // as the program does: every window fits its screen
   const int status = RUN_ALL_TESTS();
   home.reset();
   return status;

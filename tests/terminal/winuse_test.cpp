@@ -41,16 +41,16 @@ using namespace termtest;
 
 namespace {
 
-// The tool window: where it stands and the terminal button's picture.
+// The tool window: the windows it was asked to place beside it and the terminal button's picture.
 class RecordingTool final : public kw::ToolWinPort {
 public:
   RecordingTool() { mPrevious = kw::setToolWinPort(this); }
   ~RecordingTool() override { kw::setToolWinPort(mPrevious); }
   void setTermConnected(bool connected) override { pictures << connected; }
   int importTypeRow() const override { return 3; }
-  QRect toolFrame() const override { return frame; }
+  void placeTerminal(QWidget* terminal) override { placed << terminal; }
   void rebuildLinks() override {}
-  QRect frame{0, 300, 140, 654};
+  QList<QWidget*> placed;
   QList<bool> pictures;
 
 private:
@@ -101,7 +101,7 @@ TEST_F(WinUseTest, OpensBesideTheToolWindowWithItsSidePanelBound) {
   RecordingTool tool;
   pref().mMainOS = 1;
   w = TermWin::instance();
-  EXPECT_EQ(w->pos(), QPoint(148, 300));
+  EXPECT_EQ(tool.placed, QList<QWidget*>{w});  // as it opens, by the tool window's one rule
   EXPECT_TRUE(w->Navi->mOsChange);
   EXPECT_EQ(w->Navi->mTargetOS, 2);
   EXPECT_EQ(w->Navi->mTw, kw::termSendPort());
