@@ -193,9 +193,20 @@ void PlaceOnScreen(QWidget* window, QPoint topLeft, const QRect& anchor, Corner 
 void BringToFront(QWidget* window, FrontKeys keys) {
   if (!window) return;
   if (window->windowState() & Qt::WindowMinimized) {
-    Qt::WindowStates state = window->windowState() & ~Qt::WindowMinimized;
-    if (keys == FrontKeys::Take) state |= Qt::WindowActive;
-    window->setWindowState(state);
+    const Qt::WindowStates state = window->windowState() & ~Qt::WindowMinimized;
+    if (keys == FrontKeys::Take) {
+      window->setWindowState(state | Qt::WindowActive);
+    } else {
+      // A window manager takes the restoring of a minimised window as a wish to activate it. A
+      // window shown anew without activating is only put on the screen: so the helper comes back
+      // the way it comes forward when it was only covered, the keyboard staying where it was.
+      const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
+      window->setAttribute(Qt::WA_ShowWithoutActivating);
+      window->hide();
+      window->setWindowState(state);
+      window->show();
+      window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    }
   }
   window->show();
   window->raise();

@@ -29,8 +29,9 @@ namespace WinModule {
 enum class FrontKeys { Take, Leave };
 
 // Brings window to the front of the others, restored first when it is minimised (a plain show
-// leaves a minimised window where it is) and shown when hidden. Every launcher, menu entry and
-// question that brings a window forward does it this way. Nothing for nullptr.
+// leaves a minimised window where it is) and shown when hidden; with FrontKeys::Leave the
+// restored window does not take the keyboard either. Every launcher, menu entry and question
+// that brings a window forward does it this way. Nothing for nullptr.
 void BringToFront(QWidget* window, FrontKeys keys = FrontKeys::Take);
 
 // Sizes window to the free area of the screen it is on (the screens as the platform services

@@ -8,6 +8,7 @@
 #include "app/toolwin.h"
 #include "controls/TextAreaEx.h"
 #include "editor/EditWin.h"
+#include "monitor/ChrWin.h"
 #include "panels/ChrBtnCC.h"
 #include "panels/NaviCC.h"
 #include "platform/AppGlobals.h"
@@ -16,6 +17,7 @@
 #include "platform/TermSendPort.h"
 #include "prefs/PreferClass.h"
 #include "support/FakeBoard.h"
+#include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
 #include "support/UdpGuard.h"
 #include "terminal/TermPort.h"
@@ -26,6 +28,9 @@
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QElapsedTimer>
@@ -304,6 +309,61 @@ TEST_F(TerminalShellTest, TypingAfterACharacterButtonGoesWhereTheKeyboardWas) {
     SCOPED_TRACE(c.host);
     c.run();
   }
+}
+
+// The character palette brought back from minimised by the terminal's "Char." leaves the keyboard
+// in the terminal, as it does when the palette was only covered: under a window manager, keys
+// typed on the keyboard then reach the board as typed (the palette would swap their case).
+TEST_F(TerminalShellTest, ThePaletteBackFromMinimisedLeavesTheKeyboardInTheTerminal) {
+  if (kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "runs as the child under a window manager";
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is missing";
+  auto xdotool = [](const QStringList& args) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), args);
+    return tool.waitForFinished(10000) && tool.exitCode() == 0;
+  };
+  TermWin* term = TermWin::instance();
+  term->ConnectPB->click();
+  ASSERT_TRUE(term->core().mConnected);
+  term->show();
+  term->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(term));
+  term->ResEF->setFocus();
+  term->CharSndBB->click();
+  QPointer<ChrWin> palette = ChrWin::existingShared();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(palette));
+  kwtest::spin(300);
+  ASSERT_EQ(QApplication::activeWindow(), term) << "the palette opens without the keyboard";
+
+  // Minimised as the window manager's button does it, then the keyboard back in the terminal.
+  ASSERT_TRUE(xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), QString::number(palette->winId())}));
+  ASSERT_TRUE(kwtest::waitUntil([&] { return palette->isMinimized(); }));
+  ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(term->winId())}));
+  ASSERT_TRUE(kwtest::waitUntil([&] { return QApplication::activeWindow() == term; }));
+
+  term->CharSndBB->click();
+  ASSERT_TRUE(kwtest::waitUntil([&] { return palette->isVisible() && !palette->isMinimized(); }));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(palette));
+  kwtest::spin(500);  // what the window manager does with the restored window has happened
+  EXPECT_EQ(QApplication::activeWindow(), term) << "the keyboard stays in the terminal";
+
+  board.takeReceived();
+  ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("?\"Ab\"")}));
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+  EXPECT_TRUE(board.waitForCount(6));
+  kwtest::spin(200);
+  const QByteArray got = board.takeReceived();
+  EXPECT_EQ(got.left(5).toHex(' '), QByteArray("?\"Ab\"").toHex(' ')) << "the letters keep their case";
+  EXPECT_EQ(got.size(), 6) << got.toHex(' ').constData();
+  const QImage screen = term->screen()->grabWindow(0).toImage();
+  EXPECT_TRUE(screen.save(kwtest::shotFolder() + QStringLiteral("/palette-back-from-minimised.png")));
+}
+
+TEST_F(TerminalShellTest, ThePaletteBackFromMinimisedUnderAWindowManager) {
+  const QString skip = kwtest::runChildUnderWindowManager(
+      QStringLiteral("TerminalShellTest.ThePaletteBackFromMinimisedLeavesTheKeyboardInTheTerminal"));
+  if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
 }
 
 }  // namespace

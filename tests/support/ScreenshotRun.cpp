@@ -127,4 +127,14 @@ QString runScreenshotChild(const QString& childFilter, const QStringList& names,
   return {};
 }
 
+QString runChildUnderWindowManager(const QString& childFilter, const QString& program) {
+  if (!screenshotChildFolder().isEmpty()) return QStringLiteral("the child run does the work");
+  if (!VirtualDisplay::available()) return QStringLiteral("Xvfb is not installed (scripts/setup installs it)");
+  if (!VirtualDisplay::windowManagerAvailable())
+    return QStringLiteral("openbox is not installed (scripts/setup installs it)");
+  const QString run = program.isEmpty() ? QCoreApplication::applicationFilePath() : program;
+  runChildOnce(run, childFilter, {}, true, QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots/x11-wm"));
+  return {};
+}
+
 }  // namespace kwtest

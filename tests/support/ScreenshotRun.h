@@ -30,6 +30,13 @@ QString shotFolder();
 // reported as test failures.
 QString runScreenshotChild(const QString& childFilter, const QStringList& names = {}, const QString& program = {});
 
+// In the parent: runs program (this one when empty) with --gtest_filter=childFilter once on a
+// private virtual display under the window manager, as a desktop has it, where what a window
+// manager does with the keyboard and the windows' places shows; checks the child's pictures as
+// runScreenshotChild does and keeps them in screenshots/x11-wm/. A reason to skip (a missing
+// tool, or this being the child already), else the empty text; failures are test failures.
+QString runChildUnderWindowManager(const QString& childFilter, const QString& program = {});
+
 // A test program of this build by its target name (test_<name>).
 QString testProgram(const QString& target);
 
