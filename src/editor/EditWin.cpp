@@ -640,6 +640,7 @@ void EditWin::WrapBB_Action() {
 }
 
 void EditWin::pointPadsAt(QPlainTextEdit* area) {
+  mNavi->pointAt(area);
   mNavi->CmdFnCC()->mEF = area;
   mNavi->CmdLtFnCC()->mEF = area;
   mNavi->CmdQtFnCC()->mEF = area;

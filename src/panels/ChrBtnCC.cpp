@@ -5,6 +5,8 @@
 #include "platform/SequenceRunner.h"
 #include "prefs/PreferClass.h"
 
+#include <QEvent>
+#include <QShowEvent>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -18,6 +20,14 @@ int placeholderCode(int index) {
   if (index <= 15) return 0x81;
   if (index == 16) return 0x90;
   return 0x91;
+}
+
+// Whether the window hides w (a view laid in its place): w or a container of it inside its
+// window is hidden. A window not shown yet hides nothing of what it will show.
+bool hiddenInItsWindow(const QWidget* w) {
+  for (; w && !w->isWindow(); w = w->parentWidget())
+    if (w->isHidden()) return true;
+  return false;
 }
 
 }  // namespace
@@ -61,6 +71,7 @@ void ChrBtnCC::InitBtn(qint64 machine, qint64 firstCode, QPlainTextEdit* textAre
   mEF = textArea;
   mTargetOS = machine;
   mTw = terminal;
+  followTextArea();
   if (firstCode == 0) Chr80BB(0)->setEnabled(false);
   if (firstCode == 96) Chr80BB(31)->setEnabled(false);
   const QFont font = machineFont();
@@ -79,8 +90,40 @@ void ChrBtnCC::SetHelpTag(qint64 firstCode) {
   }
 }
 
+void ChrBtnCC::setTextArea(QPlainTextEdit* textArea) {
+  mEF = textArea;
+  followTextArea();
+}
+
+bool ChrBtnCC::editsHiddenText() const {
+  return !mTw && mEF && hiddenInItsWindow(mEF);
+}
+
+void ChrBtnCC::followTextArea() {
+  if (mWatched != mEF) {
+    if (mWatched) mWatched->removeEventFilter(this);
+    mWatched = mEF;
+    if (mWatched) mWatched->installEventFilter(this);
+  }
+  setEnabled(!editsHiddenText());
+}
+
+void ChrBtnCC::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  followTextArea();  // the terminal may have been bound since
+}
+
+bool ChrBtnCC::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mWatched && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+    followTextArea();
+  return QWidget::eventFilter(watched, event);
+}
+
 void ChrBtnCC::Chr80BB_Action(int index) {
-  if (!mEF && TargetEF) mEF = TargetEF();
+  if (!mEF && TargetEF) {
+    mEF = TargetEF();
+    followTextArea();
+  }
   QPlainTextEdit* area = mEF;
   if (!area) return;  // nowhere to put it: also with a terminal, the click is ignored
   const int code = static_cast<int>(m80) + index;
@@ -89,6 +132,8 @@ void ChrBtnCC::Chr80BB_Action(int index) {
     kw::sequenceRunner().enqueue(PadCommands::characterKey(mTw, code));
     return;
   }
+  // A text the window does not show is never changed unseen: the buttons are off meanwhile.
+  if (editsHiddenText()) return;
   QTextCursor cursor = area->textCursor();
   cursor.insertText(PadCommands::clickedText(code));
   area->setTextCursor(cursor);  // the caret behind the character

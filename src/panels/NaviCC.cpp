@@ -167,6 +167,11 @@ void NaviCC::InitNavi(QPlainTextEdit* textArea, kw::TermSendPort* terminal, QObj
   bind(textArea, terminal, true);
 }
 
+void NaviCC::pointAt(QPlainTextEdit* textArea) {
+  ListEF = textArea;
+  for (ChrBtnCC* pad : mChr) pad->setTextArea(textArea);
+}
+
 void NaviCC::bind(QPlainTextEdit* textArea, kw::TermSendPort* terminal, bool mainMachineFallback) {
   ListEF = textArea;
   mTw = terminal;

@@ -57,6 +57,9 @@ public:
   int shownIcon() const { return mShownIcon; }
 
   void InitNavi(QPlainTextEdit* textArea, kw::TermSendPort* terminal, QObject* third = nullptr);
+  // The text area the panel writes into from now on, its character pages' too: the one its window
+  // shows after a switch of views (the wrapping and the plain editing area).
+  void pointAt(QPlainTextEdit* textArea);
   void ChangeOS(qint64 machine);
   void ChangeNavi(int page);
   void InitChrPPBB(int index);

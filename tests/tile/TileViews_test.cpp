@@ -4,6 +4,7 @@
 
 #include "charset/BoardFonts.h"
 #include "editor/EditDocs.h"
+#include "panels/ChrBtnCC.h"
 #include "panels/ComTovFunkCC.h"
 #include "panels/NaviCC.h"
 #include "tile/TovToOrv.h"
@@ -125,6 +126,51 @@ TEST_F(TileViewsTest, ChangeTovDataTypeShowsOneViewAndEnablesItsControls) {
                pad->TovBoxZeroPM()->isEnabled());
   EXPECT_FALSE(pad->QProgCB()->isEnabled() || pad->QStepCB()->isEnabled() || pad->TovLangPM()->isEnabled() ||
                pad->QSaveReadableCB()->isEnabled());
+}
+
+// A character button edits only the text the editor shows. In the code ("Journey") and hex views
+// the BASIC text lies hidden: the buttons are off there and even a click that reaches one changes
+// nothing. In the BASIC view the character goes into the area shown, wrapping or not.
+TEST_F(TileViewsTest, CharacterButtonsEditOnlyTheShownView) {
+  ChrBtnCC* page = editor->Navi()->ChrBtn20c();  // codes 32-63
+  const int five = 0x35 - 32;
+  const struct {
+    const char* name;
+    int view;
+    bool wrap;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"code view of a new program", 1, true, "", ""},
+      {"code view of a program", 1, true, "1 LED1\n", "1 LED1\n"},
+      {"code view, the plain area behind", 1, false, "1 LED1\n", "1 LED1\n"},
+      {"hex view", 2, true, "1 LED1\n", "1 LED1\n"},
+      {"BASIC view, wrapping", 0, true, "1 LED1\n", "551 LED1\n"},
+      {"BASIC view, not wrapping", 0, false, "1 LED1\n", "551 LED1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->ChangeTovDataType(0);
+    if (editor->WrapBB()->isChecked() != c.wrap) {
+      editor->WrapBB()->setChecked(c.wrap);
+      editor->WrapBB_Action();
+    }
+    for (int i : {0, 1}) {
+      editor->ListEFw(i)->setPlainText(QString::fromLatin1(c.before));
+      editor->ListEFw(i)->moveCursor(QTextCursor::Start);
+    }
+    editor->ChangeTovDataType(c.view);
+    const bool shown = c.view == 0;
+    EXPECT_EQ(page->Chr80BB(five)->isEnabled(), shown) << "the buttons say whether a click does anything";
+    page->Chr80BB(five)->click();
+    page->Chr80BB(five)->click();
+    if (!shown) page->Chr80BB_Action(five);  // a click that reaches the page all the same
+    EXPECT_EQ(editor->ListEF->toPlainText(), QString::fromLatin1(c.after));
+    EXPECT_EQ(editor->ListEFw(c.wrap ? 1 : 0)->toPlainText(), QString::fromLatin1(c.before))
+        << "the area out of sight is left alone";
+    editor->ChangeTovDataType(0);
+    EXPECT_TRUE(page->Chr80BB(five)->isEnabled()) << "on again with the BASIC text in sight";
+  }
 }
 
 TEST_F(TileViewsTest, TypingInTheBasicViewRebuildsTheHexAndCodeViews) {
