@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -103,6 +104,13 @@ QString findWindow(const QString& title, const QProcessEnvironment& env) {
     kwtest::spin(200);
   } while (clock.elapsed() < 30000);
   return {};
+}
+
+// Kiltwick started on env, and the ids of its tool window and terminal once they show (an empty
+// one when that window does not appear).
+std::pair<QString, QString> startShowingBoth(QProcess& app, const QProcessEnvironment& env) {
+  if (!startOn(app, env, kwtest::binDir() + QStringLiteral("/Kiltwick"))) return {};
+  return {findWindow(QStringLiteral("^Tool$"), env), findWindow(QStringLiteral("^Terminal Center$"), env)};
 }
 
 // Ctrl+Q typed into the window. On a loaded machine the window may not have the keyboard yet
@@ -205,7 +213,6 @@ TEST(EndToEnd, AProgramNamedOnTheCommandLineOpensInAnEditor) {
 TEST(EndToEnd, OnTheFirstStartTheTerminalOpensBesideTheToolWindow) {
   if (!kwtest::VirtualDisplay::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
     GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup installs them)";
-  const QString kiltwick = kwtest::binDir() + QStringLiteral("/Kiltwick");
   for (const bool windowManager : {false, true}) {
     SCOPED_TRACE(windowManager ? "under a window manager" : "without a window manager");
     if (windowManager && !kwtest::VirtualDisplay::windowManagerAvailable()) continue;
@@ -217,9 +224,7 @@ TEST(EndToEnd, OnTheFirstStartTheTerminalOpensBesideTheToolWindow) {
     }
     const QProcessEnvironment env = display.environment();
     QProcess app;
-    ASSERT_TRUE(startOn(app, env, kiltwick));
-    const QString tool = findWindow(QStringLiteral("^Tool$"), env);
-    const QString terminal = findWindow(QStringLiteral("^Terminal Center$"), env);
+    const auto [tool, terminal] = startShowingBoth(app, env);
     ASSERT_FALSE(tool.isEmpty()) << "no window titled Tool appeared";
     ASSERT_FALSE(terminal.isEmpty()) << "no terminal window appeared";
     std::optional<QRect> toolPlace, terminalPlace;
@@ -253,7 +258,6 @@ TEST(EndToEnd, TheTerminalOpensWithinTheScreen) {
       QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
     GTEST_SKIP() << "Xvfb, xdotool, xprop or xwininfo is not installed (scripts/setup installs them)";
   if (!kwtest::VirtualDisplay::windowManagerAvailable()) GTEST_SKIP() << "openbox is not installed";
-  const QString kiltwick = kwtest::binDir() + QStringLiteral("/Kiltwick");
   const struct {
     const char* name;
     const char* picture;
@@ -281,9 +285,7 @@ TEST(EndToEnd, TheTerminalOpensWithinTheScreen) {
     QProcessEnvironment env = display.environment();
     if (*row.scale) env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(row.scale));
     QProcess app;
-    ASSERT_TRUE(startOn(app, env, kiltwick));
-    const QString tool = findWindow(QStringLiteral("^Tool$"), env);
-    const QString terminal = findWindow(QStringLiteral("^Terminal Center$"), env);
+    const auto [tool, terminal] = startShowingBoth(app, env);
     ASSERT_FALSE(tool.isEmpty()) << "no window titled Tool appeared";
     ASSERT_FALSE(terminal.isEmpty()) << "no terminal window appeared";
     const QRect screen(QPoint(0, 0), row.screen);
