@@ -15,6 +15,7 @@
 #include "monitor/MonitorLink.h"
 #include "platform/WindowPorts.h"
 #include "support/FakePlatformServices.h"
+#include "support/ScreenshotRun.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -38,7 +39,8 @@ inline void choose(QComboBox* popup, int row) {
 struct MonitorRig : PanelRig {
   kwtest::FakePlatformServices services;
   MonitorRig() {
-    services.screenList = {QRect(0, 0, 1920, 1200)};
+    // On a virtual display the windows are placed on the display's own screen.
+    if (kwtest::screenshotChildFolder().isEmpty()) services.screenList = {QRect(0, 0, 1920, 1200)};
     loadFont("Orvane-for-Display 1.4");
     monitor::installMonitorLink();
   }
