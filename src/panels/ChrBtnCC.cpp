@@ -100,9 +100,10 @@ bool ChrBtnCC::editsHiddenText() const {
 }
 
 void ChrBtnCC::followTextArea() {
-  if (mWatched != mEF) {
+  QObject* area = mEF.data();
+  if (mWatched != area) {
     if (mWatched) mWatched->removeEventFilter(this);
-    mWatched = mEF;
+    mWatched = area;
     if (mWatched) mWatched->installEventFilter(this);
   }
   setEnabled(!editsHiddenText());
@@ -114,7 +115,10 @@ void ChrBtnCC::showEvent(QShowEvent* event) {
 }
 
 bool ChrBtnCC::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == mWatched && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+  // The area is taken only for what it still is: one being destroyed is no text area any more,
+  // and is not looked at as one.
+  if (watched == mWatched && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
+      qobject_cast<QPlainTextEdit*>(watched))
     followTextArea();
   return QWidget::eventFilter(watched, event);
 }

@@ -51,5 +51,5 @@ private:
   void followTextArea();
 
   std::array<TxBBB*, 32> mButtons{};
-  QPointer<QPlainTextEdit> mWatched;  // the text area whose showing and hiding the page follows
+  QPointer<QObject> mWatched;  // the text area whose showing and hiding the page follows
 };
