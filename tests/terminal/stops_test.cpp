@@ -93,6 +93,20 @@ protected:
     QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, 0, 0, 0, text);
     QApplication::sendEvent(w->ResEF, &press);
   }
+  // A program file holding text, dropped on the receive view.
+  void drop(const QByteArray& text) {
+    const QString dropped = dir.filePath(QStringLiteral("drop.txt"));
+    QFile f(dropped);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    w->ResEF_DropObject({dropped}, {});
+  }
+  // The first user command button, holding macro.
+  void userCommand(const QString& macro) {
+    pref().mUserCmd[0] = macro;
+    w->Navi->CmdFnCC()->CmdBB(15)->click();
+  }
   // The slot window open on the on-board list, whose slot 3 holds a program, that row selected.
   RomWin* slotWindowOnSlot3() {
     QFile f(slotLists.filePath(QStringLiteral("OnBoard0.TXT")));
@@ -119,20 +133,9 @@ protected:
         w->Navi->KeyTypeAc()->EcsBB()->click();
         return;
       case Sender::PadCommand: w->Navi->CmdFnCC()->CmdBB(5)->click(); return;  // LIST
-      case Sender::DroppedProgram: {
-        const QString dropped = dir.filePath(QStringLiteral("drop.txt"));
-        QFile f(dropped);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("40 ?\"DROP\"\n");
-        f.close();
-        w->ResEF_DropObject({dropped}, {});
-        return;
-      }
+      case Sender::DroppedProgram: drop("40 ?\"DROP\"\n"); return;
       case Sender::UartButton: w->UARTBB[0]->click(); return;
-      case Sender::UserCommand:
-        pref().mUserCmd[0] = QStringLiteral("&h1B+&h14+\"LIST\"+&hA");
-        w->Navi->CmdFnCC()->CmdBB(15)->click();
-        return;
+      case Sender::UserCommand: userCommand(QStringLiteral("&h1B+&h14+\"LIST\"+&hA")); return;
       case Sender::SlotLoad: {
         RomWin* slotWin = slotWindowOnSlot3();
         ASSERT_TRUE(slotWin);
@@ -207,8 +210,11 @@ struct StartCase {
 
 void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
 
-class FreshStartTest : public AppBoardWindowTest, public ::testing::WithParamInterface<StartCase> {
+// A board program that calls the add-on at once, a loopback server answering "42", and a sender
+// that starts it (startCase).
+class StartFixture : public AppBoardWindowTest {
 protected:
+  StartCase startCase{Starter::PadRun, "the pad's RUN"};
   kwtest::LoopbackHttpServer server;
   QByteArray program;
 
@@ -217,7 +223,7 @@ protected:
     kwtest::HttpResponse answer;
     answer.body = "42\n";
     server.route(QStringLiteral("/y"), answer);
-    if (GetParam().printsFirst) program = "5 FOR I=1 TO 240:?\"LINE\";I:WAIT 1:NEXT\n";
+    if (startCase.printsFirst) program = "5 FOR I=1 TO 240:?\"LINE\";I:WAIT 1:NEXT\n";
     program += "10 ?\"MJ GET 127.0.0.1:" + QByteArray::number(server.port()) + "/y\"\n20 INPUT A\n30 ?\"GOT\";A\n";
   }
   void TearDown() override {
@@ -241,7 +247,7 @@ protected:
   }
   // The program in the board (slot 3 too), or in the local app in app mode.
   void enter() {
-    if (GetParam().starter == Starter::AppModePadRun) {
+    if (startCase.starter == Starter::AppModePadRun) {
       pref().mOVApFile = kwtest::binDir() + QStringLiteral("/Orvane_App");
       w->AppModeBB->click();
       ASSERT_TRUE(w->core().mAppTerm);
@@ -253,8 +259,8 @@ protected:
       app->typeDirect("NEW\n" + program + "SAVE3\n?\"SET\"\n");
       ASSERT_TRUE(app->waitForPrinted("SET\n", from));
     }
-    if (GetParam().oldRunning) {
-      if (GetParam().starter == Starter::AppModePadRun)
+    if (startCase.oldRunning) {
+      if (startCase.starter == Starter::AppModePadRun)
         w->core().SendData("RUN\n", 0);
       else
         app->typeDirect("RUN\n");
@@ -264,7 +270,7 @@ protected:
   // The sender's action, as the user takes it.
   void start() {
     ComFunkCC* pad = w->Navi->CmdFnCC();
-    switch (GetParam().starter) {
+    switch (startCase.starter) {
       case Starter::PadRun:
       case Starter::AppModePadRun: pad->CmdBB(14)->click(); return;
       case Starter::PadLrun:
@@ -278,20 +284,17 @@ protected:
         slotWin->LrunBB()->click();
         return;
       }
-      case Starter::UserCommand:
-        pref().mUserCmd[0] = QStringLiteral("&h1B+&h14+RUN+&hA");
-        pad->CmdBB(15)->click();
-        return;
-      case Starter::DroppedProgram: {
-        const QString dropped = dir.filePath(QStringLiteral("drop.txt"));
-        QFile f(dropped);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(program + "RUN\n");
-        f.close();
-        w->ResEF_DropObject({dropped}, {});
-        return;
-      }
+      case Starter::UserCommand: userCommand(QStringLiteral("&h1B+&h14+RUN+&hA")); return;
+      case Starter::DroppedProgram: drop(program + "RUN\n"); return;
     }
+  }
+};
+
+class FreshStartTest : public StartFixture, public ::testing::WithParamInterface<StartCase> {
+protected:
+  void SetUp() override {
+    startCase = GetParam();
+    StartFixture::SetUp();
   }
 };
 
@@ -311,6 +314,46 @@ TEST_P(FreshStartTest, TheNewProgramsCallIsAnswered) {
     EXPECT_TRUE(sent.startsWith("\x1b\x14")) << sent.toStdString();
     EXPECT_TRUE(sent.contains("42\n")) << sent.toStdString();
   }
+}
+
+// An old program printing calls in bursts, the first of them held by a server that never
+// answers, is broken by the pad's LRUN of another program while lines it printed before the
+// break are still on their way: they reach the terminal after the break went out, and start no
+// call; the new program's call is made and answered.
+class LateLinesTest : public StartFixture {
+protected:
+  void SetUp() override {
+    startCase = {Starter::PadLrun, "the pad's LRUN"};
+    StartFixture::SetUp();
+  }
+};
+
+TEST_F(LateLinesTest, TheOldProgramsLateLinesStartNothing) {
+  HeldServer held;
+  const QByteArray old = "10 FOR I=1 TO 30:?\"MJ GET 127.0.0.1:" + QByteArray::number(held.port()) +
+                         "/old\":NEXT:WAIT 1:GOTO 10\n";
+  app->typeDirect("NEW\n" + program + "SAVE3\nNEW\n" + old + "RUN\n");
+  ASSERT_TRUE(paceInRealTime([&] { return held.requests == 1 && w->core().MJ().waiting() > 0; }, 10000));
+  // The board's output lags: what it prints from here is kept back until it has taken the break.
+  const qsizetype from = app->printed().size();
+  app->holdOutput(true);
+  kwtest::spin(50);
+  const qint64 read = w->core().receivedTotal();
+  const qsizetype wire = app->wire().size();
+  start();  // the break goes at once; the command waits for the senders' clock
+  ASSERT_TRUE(kwtest::waitUntil([&] { return app->printed().indexOf("Break", from) >= 0; }));
+  const QByteArray late = app->printed().mid(from);
+  ASSERT_TRUE(late.contains("MJ GET")) << late.toStdString();
+  app->holdOutput(false);
+  ASSERT_TRUE(kwtest::waitUntil([&] { return w->core().receivedTotal() >= read + late.size(); }));
+  EXPECT_EQ(app->wire().mid(wire), QByteArray("\x1b"));
+  ASSERT_TRUE(paceInRealTime([&] { return shown().contains(QStringLiteral("GOT42")); }, 20000))
+      << shown().right(300).toStdString();
+  EXPECT_EQ(server.requests.size(), 1);
+  EXPECT_EQ(held.requests, 1);
+  EXPECT_TRUE(kwtest::waitUntil([&] { return held.closed == 1; }));
+  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(app->wire().mid(wire).startsWith("\x1b\x14LRUN3\n"));
 }
 
 std::string starterName(const ::testing::TestParamInfo<StartCase>& param) {
