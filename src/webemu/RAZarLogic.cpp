@@ -118,8 +118,10 @@ std::optional<QByteArray> pageProgram(const QString& address, Taking taking, QSt
   const QString done = taking == Taking::Save   ? QStringLiteral("Nothing was saved")
                        : taking == Taking::Send ? QStringLiteral("Nothing was sent to the board")
                                                 : QStringLiteral("Nothing was transferred to the editor");
-  *refusal = done + QStringLiteral(": the page shows “%1”, which is not the web emulator, so it holds no program.")
-                        .arg(named);
+  *refusal = address.isEmpty()
+                 ? done + QStringLiteral(": the page has shown no address yet, so it holds no program.")
+                 : done + QStringLiteral(": the page shows “%1”, which is not the web emulator, so it holds no program.")
+                              .arg(named);
   return std::nullopt;
 }
 

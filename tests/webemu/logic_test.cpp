@@ -126,8 +126,11 @@ TEST_F(Bases, OnlyAnEmulatorLinkGivesTheProgram) {
       EXPECT_TRUE(refusal.startsWith(QStringLiteral("Nothing was saved"))) << refusal.toStdString();
     }
   }
-  // A long address is named by its ends.
+  // No address yet, and a long address named by its ends.
   QString refusal;
+  EXPECT_FALSE(pageProgram(QString(), Taking::Send, &refusal).has_value());
+  EXPECT_TRUE(refusal.startsWith(QStringLiteral("Nothing was sent to the board: the page has shown no address")))
+      << refusal.toStdString();
   const QString longAddress = QStringLiteral("https://help.example.net/") + QString(5000, u'a') + QStringLiteral("/end.html");
   EXPECT_FALSE(pageProgram(longAddress, Taking::Save, &refusal).has_value());
   EXPECT_LT(refusal.size(), 300);
