@@ -313,6 +313,12 @@ public:
   void aiClearBtn_Action();
   void ApplyAICodeToEditor();
   void aiApplyBtn_Action();
+  // The whole of the transcript entry at a position of its document, when the transcript shows
+  // it otherwise than it is (long lines broken, the rest left out); empty anywhere else.
+  QString wholeTranscriptEntryAt(int position) const;
+  // The transcript's context menu for a point of its view: the text area's own items, then
+  // "Copy Whole Entry" for the entry there. The caller owns the menu.
+  QMenu* aiTranscriptMenu(const QPoint& at);
   // The whole exchange is abandoned past this (tests shorten it); a longer body is refused.
   int mAIDeadlineMs = 180000;
   static constexpr qint64 kAIMaxBody = 8 * 1024 * 1024;
@@ -484,6 +490,11 @@ private:
   bool mDebugReady = false;            // DBG_READY came: the program and RUN are written
   QList<QByteArray> mHeldCommands;     // Step and Cont pressed before that, written after RUN
   QNetworkReply* mAIReply = nullptr;   // the request in flight
+  struct WholeEntry {
+    int from = 0, to = 0;  // where the entry stands in the transcript's document
+    QString text;
+  };
+  QList<WholeEntry> mWholeEntries;     // the entries the transcript shows otherwise than they are
   QTimer* mAIDeadline = nullptr;
   bool mLayingOutAI = false;           // the panel itself resizes the window
 };

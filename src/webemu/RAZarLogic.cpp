@@ -107,13 +107,30 @@ qint64 kindOfBase(const QString& base) {
   return base == OVFDModule::RAZarAddress(1) ? 1 : 0;
 }
 
-QString programText(const QString& address, const QString& base) {
-  const QByteArray bytes = OVFDModule::MakeRAZarToAsc(address, base);
-  return OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(bytes, true), true);
+std::optional<QByteArray> pageProgram(const QString& address, Taking taking, QString* refusal) {
+  std::optional<QByteArray> program = OVFDModule::RAZarLinkProgram(address);
+  if (program || !refusal) return program;
+  // A long address is named by its two ends.
+  constexpr qsizetype kHead = 100, kTail = 40;
+  const QString named = address.size() <= kHead + kTail + 1
+                            ? address
+                            : address.left(kHead) + QChar(0x2026) + address.right(kTail);
+  const QString done = taking == Taking::Save   ? QStringLiteral("Nothing was saved")
+                       : taking == Taking::Send ? QStringLiteral("Nothing was sent to the board")
+                                                : QStringLiteral("Nothing was transferred to the editor");
+  *refusal = address.isEmpty()
+                 ? done + QStringLiteral(": the page has shown no address yet, so it holds no program.")
+                 : done + QStringLiteral(": the page shows “%1”, which is not the web emulator, so it holds no program.")
+                              .arg(named);
+  return std::nullopt;
 }
 
-std::optional<QByteArray> sendBuffer(const QString& address, const QString& base) {
-  QByteArray data = OVFDModule::MakeRAZarToAsc(address, base) + '\n';
+QString programText(const QByteArray& program) {
+  return OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(program, true), true);
+}
+
+std::optional<QByteArray> sendBuffer(const QByteArray& program) {
+  QByteArray data = program + '\n';
   data = OVFDModule::ArrangeEOL(data, QByteArray("\n"));
   if (QByteArray(data).replace('\n', "").isEmpty()) return std::nullopt;
   // A text that starts with a line end keeps it after the arranging: the board needs none.
@@ -157,7 +174,10 @@ FileKind kindOfType(const QString& typeName) {
 QString openTypes() { return QStringLiteral("BinHex;MEMTYPE;TXTBASIC;OVWEBTXTTYPE;URLTYPE;WEBLOCTYPE"); }
 QString saveTypes() { return QStringLiteral("MEMTYPE;TXTBASIC;OVWEBTXTTYPE;URLTYPE;WEBLOCTYPE"); }
 
-QByteArray fileContent(FileKind kind, const QString& address, const QString& base, QString* refusal) {
+QByteArray fileContent(FileKind kind, const QString& address, QString* refusal) {
+  if (kind == FileKind::None) return {};
+  const std::optional<QByteArray> program = pageProgram(address, Taking::Save, refusal);
+  if (!program) return {};
   const QString placeholder = QLatin1String(OVFDModule::kRAZarPlaceholder);
   switch (kind) {
     case FileKind::Url:
@@ -172,9 +192,9 @@ QByteArray fileContent(FileKind kind, const QString& address, const QString& bas
     case FileKind::WebText:
       return address.toUtf8();
     case FileKind::Basic:
-      return OVFDModule::MakeRAZarToAsc(address, base);
+      return *program;
     case FileKind::Memory: {
-      const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(OVFDModule::MakeRAZarToAsc(address, base));
+      const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(*program);
       if (image.status.ok()) return image.bytes;
       if (refusal) *refusal = image.status.message();
       return {};

@@ -47,15 +47,24 @@ QString switchedAddress(const QString& chosen, const QString& address, const QSt
 // The kind of a base for link building: 1 for emulator base 1, else 0.
 qint64 kindOfBase(const QString& base);
 
-// The program of a link decoded against base, as an editor shows it: Unicode text with LF line
-// ends, board codes above 127 (and control codes in strings) as U+0100 plus the code.
-QString programText(const QString& address, const QString& base);
+// What a reader of the page's program does with it, for the message when there is none.
+enum class Taking { Save, Send, Transfer };
+
+// The program the page's address carries, as Save, Save As, "to board" and "to Editor" take it:
+// the board bytes of an emulator link on either base (OVFDModule::RAZarLinkProgram). Any other
+// address (a page the user went on to, or typed) carries none: nullopt, and *refusal (when given)
+// names the address and says that nothing was saved, sent or transferred.
+std::optional<QByteArray> pageProgram(const QString& address, Taking taking, QString* refusal = nullptr);
+
+// A program as an editor shows it: Unicode text with LF line ends, board codes above 127 (and
+// control codes in strings) as U+0100 plus the code.
+QString programText(const QByteArray& program);
 
 // ---- Sending to the board ----
 
-// The board bytes a send types: the decoded program, each line ended by one LF, no empty line.
-// nullopt when the link holds no program at all (nothing but line ends).
-std::optional<QByteArray> sendBuffer(const QString& address, const QString& base);
+// The board bytes a send types of a program: each line ended by one LF, no empty line. nullopt
+// when the program is empty (nothing but line ends).
+std::optional<QByteArray> sendBuffer(const QByteArray& program);
 
 // Cuts the next chunk off the front of data: a whole line with its LF when it fits in
 // blockSize bytes, else blockSize bytes; a chunk never holds bytes of two lines.
@@ -84,12 +93,12 @@ QString saveTypes();
 // tells. (The dialog has already added the filter's extension to a name typed without one.)
 FileKind kindOfSave(const QString& chosenFilter, const QString& fileName);
 
-// The bytes of a file of that kind holding the address (the program decoded against base for
-// the BASIC text and memory image). Empty for FileKind::None, and for a memory image that cannot
-// hold the program whole: then *refusal (when given) is the image's message naming the line,
-// and nothing may be written. A memory image is the 1024-byte image alone, for
-// OVFDModule::WriteMemImage to put into its slot of the file.
-QByteArray fileContent(FileKind kind, const QString& address, const QString& base, QString* refusal = nullptr);
+// The bytes of a file of that kind holding the address (its program, pageProgram, for the BASIC
+// text and memory image). Empty for FileKind::None; empty for an address that carries no program
+// and for a memory image that cannot hold the program whole: then *refusal (when given) says why
+// (pageProgram's message, or the image's naming the line), and nothing may be written. A memory
+// image is the 1024-byte image alone, for OVFDModule::WriteMemImage to put into its slot of the file.
+QByteArray fileContent(FileKind kind, const QString& address, QString* refusal = nullptr);
 
 // A file the window opens: the kind it opens as and what openedLink takes of it (the file's
 // bytes; a memory image's program as Unicode text), or why it was refused.

@@ -9,8 +9,14 @@
 #include "support/TestEnv.h"
 
 #include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTreeWidget>
+
+#include <memory>
 
 using namespace editortest;
 
@@ -97,6 +103,45 @@ TEST_F(EditorScreens, LeftOutCharactersPicture) {
   allow.captions = {QStringLiteral("CheckMsgST")};
   kwtest::lookAt(w, QStringLiteral("editor-left-out.png"), allow);
   EXPECT_EQ(w->CheckMsgST()->toolTip(), w->CheckMsgST()->text());
+}
+
+// The assistant's transcript after an answer of 7 MB on one line: the shown part in lines the
+// panel wraps, the note of what is left out, and the transcript's menu that copies the whole.
+TEST_F(EditorScreens, ALongAnswerOnAVirtualDisplay) {
+  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
+  const QString skip = kwtest::runScreenshotChild(
+      QStringLiteral("EditorScreens.ALongAnswerPicture"),
+      {QStringLiteral("editor-ai-long-answer.png"), QStringLiteral("editor-ai-transcript-menu.png")});
+  if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+}
+
+TEST_F(EditorScreens, ALongAnswerPicture) {
+  if (kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
+  EditWin* w = newEditor(1);
+  w->AIBB()->click();
+  w->mAIRequestKind = 2;
+  w->aiConn_ContentReceived(200, R"({"response":"Here it is: )" + QByteArray(7 * 1024 * 1024, 'x') + R"("})");
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  w->aiChatEF()->verticalScrollBar()->setValue(w->aiChatEF()->verticalScrollBar()->maximum());
+  // The open panel makes the window at least 900 wide: a narrower screen cannot hold it whole
+  // (the editor column and the panel keep their least widths), so there the picture is taken
+  // without the check of the whole window.
+  if (w->frameGeometry().width() <= w->screen()->availableGeometry().width()) {
+    kwtest::lookAt(w, QStringLiteral("editor-ai-long-answer.png"));
+  } else {
+    const QImage shot = kwtest::shootWindow(w);
+    EXPECT_TRUE(shot.save(kwtest::shotFolder() + QStringLiteral("/editor-ai-long-answer.png")));
+  }
+
+  const QPoint at = w->aiChatEF()->viewport()->rect().center();
+  const std::unique_ptr<QMenu> menu(w->aiTranscriptMenu(at));
+  menu->popup(w->aiChatEF()->viewport()->mapToGlobal(at));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+  const QImage shot = kwtest::shootWindow(menu.get());
+  EXPECT_TRUE(kwtest::showsSomething(shot));
+  EXPECT_TRUE(shot.save(kwtest::shotFolder() + QStringLiteral("/editor-ai-transcript-menu.png")));
+  menu->hide();
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(WebWinTest, FilesFromTheShellOpenInNewWindowsOnBaseZero) {
   {
     QFile f(url);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(RAZarLogic::fileContent(RAZarLogic::FileKind::Url, B1 + "/#" + C, B1));
+    f.write(RAZarLogic::fileContent(RAZarLogic::FileKind::Url, B1 + "/#" + C));
   }
   const QString basic = dir.filePath(QStringLiteral("prog.txt"));
   {
@@ -428,7 +428,7 @@ TEST_F(WebWinTest, PalettesDropsNewWindowsAndThePagesOwnEditing) {
     const QString path = dir.filePath(QString::fromLatin1(program) + ".url");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(RAZarLogic::fileContent(RAZarLogic::FileKind::Url, B0 + "/#" + program, B0));
+    f.write(RAZarLogic::fileContent(RAZarLogic::FileKind::Url, B0 + "/#" + program));
     paths << path;
   }
   recording(w)->loads.clear();
