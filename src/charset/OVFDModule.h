@@ -63,8 +63,9 @@ QString HanU8ToU8(const QString& text);
 // Folds typed or pasted text onto the board's characters and removes every character without a
 // board code. Line ends pass unchanged. Folding twice changes nothing.
 QString ZenToHanOV(const QString& text);
-// The same, appending to *removed each character it removed (once, in the order of its first
-// place; a character outside the BMP whole), so the caller can say what went.
+// The same, appending to *removed each character it removed that *removed does not name yet (in
+// the order of its first place; a character outside the BMP whole), so the caller can say what
+// went, once for several texts too.
 QString ZenToHanOV(const QString& text, QStringList* removed);
 
 // The first character of a text without a board code (what would fold is held): the line it

@@ -199,7 +199,9 @@ QString detail::fold(QStringView text, bool unifyLineEnds, char16_t unheldMark, 
   char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
   char16_t* o = begin;
   const char16_t* s = text.utf16();
+  // A caller may gather the characters of several texts in one list: each is named there once.
   QSet<QString> named;
+  if (removed) named = QSet<QString>(removed->cbegin(), removed->cend());
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t u = s[i];
     if (unifyLineEnds && u == u'\r') {
