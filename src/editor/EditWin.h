@@ -277,7 +277,9 @@ public:
   void CheckBB_Action();
   // Runs the static check at once and the simulator's check run in the background; the summary
   // comes when the run ends (checkFinished). A newer check or a close cancels a running one.
-  void RunProgramCheck();
+  // leftOut: characters the text just put in lost (the board has no code for them); the status
+  // line names them before the summary, so the check does not hide them.
+  void RunProgramCheck(const QStringList& leftOut = {});
   void ErrLB_Change();
   void SetErrPanelVisible(bool show);
   void DebugBB_Action();
@@ -342,6 +344,8 @@ public:
   // Says in the status line which characters typed, pasted or put into the text were left out,
   // the board having no code for them.
   void showLeftOut(const QStringList& characters);
+  // A check's summary in the status line, after the characters its run was told were left out.
+  void setCheckStatus(const QString& text, unsigned rgb);
 
 signals:
   // A check has shown its summary.
@@ -487,6 +491,7 @@ private:
   // The check that runs: its static result and counts.
   CheckModule::StaticCheckResult mCheckStatic;
   qint64 mCheckErrors = 0, mCheckWarnings = 0;
+  QStringList mCheckLeftOut;  // named with the running check's summary
   bool mDebugReady = false;            // DBG_READY came: the program and RUN are written
   QList<QByteArray> mHeldCommands;     // Step and Cont pressed before that, written after RUN
   QNetworkReply* mAIReply = nullptr;   // the request in flight

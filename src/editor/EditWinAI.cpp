@@ -3,6 +3,7 @@
 // in AILogic.
 #include "editor/EditWin.h"
 
+#include "charset/OVFDModule.h"
 #include "controls/imSplitter.h"
 #include "editor/AILogic.h"
 #include "platform/PlatformServices.h"
@@ -258,7 +259,10 @@ void EditWin::ApplyAICodeToEditor() {
   CheckDirty();
   if (mTargetOS == 1) {
     ChangeSyntaxColor(true, -1, -1);
-    RunProgramCheck();
+    // The area has named what its fold left out of the code; the check's summary keeps it named.
+    QStringList leftOut;
+    OVFDModule::ZenToHanOV(code, &leftOut);
+    RunProgramCheck(leftOut);
   }
 }
 

@@ -224,13 +224,12 @@ OpenedFile readFile(const QString& path, const QString& base0, const QString& ba
   const OVFDModule::ProgramText program = OVFDModule::DecodeProgram(read.bytes, path, 0);
   out.status = program.status;
   if (!out.status.ok()) return out;
-  if (program.form == OVFDModule::ProgramForm::MemoryImage) {
-    out.kind = FileKind::Memory;
-    out.content = OVFDModule::U16toU8(program.text, true).toUtf8();
-  } else {
-    out.kind = FileKind::Basic;
-    out.content = std::move(read.bytes);
-  }
+  out.kind = program.form == OVFDModule::ProgramForm::MemoryImage ? FileKind::Memory : FileKind::Basic;
+  // Either program is the board bytes the editor reads of it: a Unicode text's mark and the
+  // characters the board lacks are no codes of the program.
+  OVFDModule::BoardReading reading = OVFDModule::ReadForBoard(program.text);
+  out.content = OVFDModule::U16toASCII(reading.text, false);
+  out.leftOut = std::move(reading.leftOut);
   return out;
 }
 
@@ -241,11 +240,10 @@ bool savesInPlace(FileKind kind, const QString& path) {
 OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& windowBase,
                       const QString& base0, const QString& base1) {
   const QString empty = windowBase + QStringLiteral("/#");
-  if (kind == FileKind::Memory) {
-    const QString text = QString::fromUtf8(content);
-    const QByteArray bytes = OVFDModule::U16toASCII(OVFDModule::U8toOVFD(text), false);
-    return {windowBase + QStringLiteral("/#") + QString::fromLatin1(OVFDModule::MakeRAZarURL(bytes)), {}};
-  }
+  // A program's board bytes as readFile gives them: a code 13 within a line of a memory image
+  // is a character of it, no line end.
+  if (kind == FileKind::Memory || kind == FileKind::Basic)
+    return {empty + QString::fromLatin1(OVFDModule::MakeRAZarURL(content)), {}};
   const QByteArray text = lfOnly(content);
   const QByteArray b = text.contains(base0.toUtf8()) ? base0.toUtf8() : base1.toUtf8();
   auto tailUpTo = [&](const QByteArray& end) {
@@ -260,8 +258,6 @@ OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& w
     return text.mid(from, stop - from);
   };
   switch (kind) {
-    case FileKind::Basic:
-      return {windowBase + QStringLiteral("/#") + QString::fromLatin1(OVFDModule::MakeRAZarURL(text)), {}};
     case FileKind::Url:
       return {QString::fromUtf8(b + tailUpTo("\n")), QString::fromUtf8(b)};
     case FileKind::Webloc:
@@ -269,6 +265,7 @@ OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& w
     case FileKind::WebText:
       return {QString::fromUtf8(text), QString::fromUtf8(b)};
     case FileKind::Memory:
+    case FileKind::Basic:
     case FileKind::None:
       break;
   }
@@ -284,6 +281,11 @@ QString tooLongMessage(const QString& fileName) {
                         "can hold at most %2 characters.")
       .arg(fileName)
       .arg(kMaxAddressLength);
+}
+
+QString leftOutMessage(const QString& fileName, const QStringList& leftOut) {
+  return QStringLiteral("Left out of “%1”: %2 (the board has no such character)")
+      .arg(fileName, OVFDModule::unheldNames(leftOut));
 }
 
 bool sameAddress(const QString& a, const QString& b) {

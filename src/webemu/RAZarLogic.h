@@ -11,6 +11,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -100,18 +101,21 @@ FileKind kindOfSave(const QString& chosenFilter, const QString& fileName);
 // image is the 1024-byte image alone, for OVFDModule::WriteMemImage to put into its slot of the file.
 QByteArray fileContent(FileKind kind, const QString& address, QString* refusal = nullptr);
 
-// A file the window opens: the kind it opens as and what openedLink takes of it (the file's
-// bytes; a memory image's program as Unicode text), or why it was refused.
+// A file the window opens: the kind it opens as and what openedLink takes of it (a link file's
+// bytes; a program's board bytes), or why it was refused.
 struct OpenedFile {
   FileKind kind = FileKind::None;
   QByteArray content;
   OVFDModule::LoadStatus status;
+  QStringList leftOut;  // characters of the program the board has no code for, left out
 };
 // Reads a file the window opens. A link file (".url", ".webloc") is of its kind by its name; a
 // name of the program kinds (memory image, BASIC text, web text) says nothing of the form: the
 // file is read by what it holds, as the editor's opener reads it (DecodeProgram), so memory
 // images open as the memory image (slot 0) and a text as BASIC text, or as web text when a name
 // web text claims holds a text that starts with a base. A name no kind claims opens as None.
+// The program of either kind is the board bytes the editor reads of it (OVFDModule::ReadForBoard):
+// what the board has no code for is left out and listed in leftOut.
 OpenedFile readFile(const QString& path, const QString& base0, const QString& base1);
 // Whether a Save may write kind over the file at path without asking: the memory image over
 // memory images, every other kind (each a text) over a text, either over a file that is gone
@@ -124,8 +128,8 @@ struct OpenedLink {
   std::optional<QString> base;  // the window's new base, when the file brings its own
 };
 
-// The link of a file's bytes (text files) or of its program text (memory image: Unicode text as
-// the loader gives it). windowBase builds links for program texts and the empty program.
+// The link of a link file's bytes, or of a program's board bytes (memory image and BASIC text,
+// as readFile gives them). windowBase builds links for programs and the empty program.
 OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& windowBase,
                       const QString& base0, const QString& base1);
 
@@ -136,6 +140,8 @@ inline constexpr qsizetype kMaxAddressLength = 2 * 1024 * 1024;
 bool pageCanCarry(const QString& address);
 // The message for a file whose program makes an address the page cannot carry.
 QString tooLongMessage(const QString& fileName);
+// The message for a file opened without the characters the board has no code for.
+QString leftOutMessage(const QString& fileName, const QStringList& leftOut);
 // Whether two addresses name the same page and program, however each is percent-coded (the
 // engine reports the address it shows in its own coding).
 bool sameAddress(const QString& a, const QString& b);

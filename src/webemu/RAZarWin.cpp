@@ -538,6 +538,8 @@ bool RAZarWin::DoOpenRAZar(const QString& path) {
     kw::platform().message(RAZarLogic::tooLongMessage(info.fileName()), kw::MsgIcon::Caution);
     return false;
   }
+  if (!file.leftOut.isEmpty())
+    kw::platform().message(RAZarLogic::leftOutMessage(info.fileName(), file.leftOut), kw::MsgIcon::Caution);
   // The file becomes the window's only once the page shows its program: until then a save
   // would write whatever the page still holds over it.
   mPendingOpen = PendingOpen{info.absoluteFilePath(), file.kind, opened.link, opened.base};

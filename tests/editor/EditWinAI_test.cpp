@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -494,6 +495,27 @@ TEST_F(AITest, ApplyByKindAndWithoutACodeBlock) {
   EXPECT_EQ(typed->ListEF->toPlainText(), QStringLiteral("10 PRINT 1"));
   ASSERT_TRUE(typed->_EditUndo_Action());
   EXPECT_EQ(typed->ListEF->toPlainText(), QStringLiteral("10 PRINT 2"));
+}
+
+// The reply's code may hold characters the board has no code for: Apply leaves them out, as any
+// text put into the editor, and the status line still names them once the check it runs is done.
+TEST_F(AITest, ApplyNamesWhatItLeftOutAfterItsCheck) {
+  for (const int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    EditWin* w = newEditor(kind);
+    QSignalSpy checked(w, &EditWin::checkFinished);
+    w->mLastAIReply = QStringLiteral(u"```\n10 PRINT \"25\u00B0C\"\n20 REM \u6F22\n```");
+    w->aiApplyBtn_Action();
+    EXPECT_EQ(w->ListEF->toPlainText(), QStringLiteral("10 PRINT \"25C\"\n20 REM "));
+    if (kind == 1) {
+      ASSERT_TRUE(kwtest::waitUntil([&] { return checked.count() > 0; }, 8000));
+    }
+    const QString said = w->CheckMsgST()->text();
+    EXPECT_TRUE(said.contains(QStringLiteral(u"\u201C\u00B0\u201D (U+00B0)")) &&
+                said.contains(QStringLiteral(u"\u201C\u6F22\u201D (U+6F22)")))
+        << said.toStdString();
+    delete w;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTreeWidget>
 
 #include <memory>
@@ -85,11 +86,12 @@ TEST_F(EditorScreens, TakeThePictures) {
 }
 
 // What a paste left out, named in the status line: shown whole, or cut with an ellipsis and
-// whole on hover, over nothing else.
+// whole on hover, over nothing else; so too what an AI Apply left out, before its check's summary.
 TEST_F(EditorScreens, LeftOutCharactersOnAVirtualDisplay) {
   if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
   const QString skip = kwtest::runScreenshotChild(QStringLiteral("EditorScreens.LeftOutCharactersPicture"),
-                                                  {QStringLiteral("editor-left-out.png")});
+                                                  {QStringLiteral("editor-left-out.png"),
+                                                   QStringLiteral("editor-apply-left-out.png")});
   if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
 }
 
@@ -102,6 +104,14 @@ TEST_F(EditorScreens, LeftOutCharactersPicture) {
   kwtest::LayoutAllowance allow;
   allow.captions = {QStringLiteral("CheckMsgST")};
   kwtest::lookAt(w, QStringLiteral("editor-left-out.png"), allow);
+  EXPECT_EQ(w->CheckMsgST()->toolTip(), w->CheckMsgST()->text());
+
+  QSignalSpy checked(w, &EditWin::checkFinished);
+  w->mLastAIReply = QStringLiteral(u"```\n10 PRINT \"25\u00B0C\"\n20 REM \u6F22\n```");
+  w->aiApplyBtn_Action();
+  ASSERT_TRUE(kwtest::waitUntil([&] { return checked.count() > 0; }, 8000));
+  ASSERT_TRUE(w->CheckMsgST()->text().startsWith(QStringLiteral("Left out: "))) << w->CheckMsgST()->text().toStdString();
+  kwtest::lookAt(w, QStringLiteral("editor-apply-left-out.png"), allow);
   EXPECT_EQ(w->CheckMsgST()->toolTip(), w->CheckMsgST()->text());
 }
 

@@ -4,7 +4,11 @@
 #include "formats/FormatSettings.h"
 #include "formats/MemoryImage.h"
 #include "formats/RAZarLink.h"
+#include "support/TestEnv.h"
 #include "webemu/RAZarLogic.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QStringList>
 
@@ -229,6 +233,50 @@ TEST_F(Bases, FilesReadBackToTheirLinks) {
     EXPECT_EQ(opened.link, c.link);
     EXPECT_EQ(opened.base, c.base);
   }
+}
+
+// A program text in a Unicode form opens as the editor reads it: the mark is no character of the
+// program, a full-width kana goes in as its code, and what the board has no code for is left out
+// and named, never carried as other codes; a memory image gives its program as it stands.
+TEST_F(Bases, AUnicodeTextOpensAsTheEditorReadsIt) {
+  QTemporaryDir dir;
+  const struct {
+    const char16_t* character;
+    QByteArray code;  // the program's byte for it
+    const char* named;
+  } characters[] = {
+      {u"\u6F22", "", "\u6F22"},
+      {u"\u00B0", "", "\u00B0"},
+      {u"\u30A2", "\xB1", nullptr},
+  };
+  for (const auto& c : characters) {
+    const QString program = QStringLiteral("10 PRINT 1\r\n20 PRINT \"A") + QString::fromUtf16(c.character) +
+                            QStringLiteral("B\"\r\n");
+    for (const auto& [form, bytes] : kwtest::unicodeFileForms(program)) {
+      SCOPED_TRACE(form.toStdString() + " " + QString::fromUtf16(c.character).toStdString());
+      const QString path = dir.filePath(form + QStringLiteral(".txt"));
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(bytes);
+      f.close();
+      const OpenedFile opened = readFile(path, B0, B1);
+      ASSERT_TRUE(opened.status.ok());
+      EXPECT_EQ(opened.kind, FileKind::Basic);
+      EXPECT_EQ(opened.leftOut, c.named ? QStringList{QString::fromUtf8(c.named)} : QStringList());
+      const QString link = openedLink(opened.kind, opened.content, B0, B0, B1).link;
+      EXPECT_EQ(OVFDModule::MakeRAZarToAsc(link, B0), "10 PRINT 1\n20 PRINT \"A" + c.code + "B\"\n");
+    }
+  }
+  const QString path = dir.filePath(QStringLiteral("image.bin"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(OVFDModule::ConvertBasicToMem("10 PRINT \"\xB1\xE9\"\n").bytes);
+  f.close();
+  const OpenedFile image = readFile(path, B0, B1);
+  ASSERT_EQ(image.kind, FileKind::Memory);
+  EXPECT_TRUE(image.leftOut.isEmpty());
+  EXPECT_EQ(OVFDModule::MakeRAZarToAsc(openedLink(image.kind, image.content, B0, B0, B1).link, B0),
+            QByteArray("10 PRINT \"\xB1\xE9\"\n"));
 }
 
 TEST(WebEmuSave, ATypedExtensionOfTheFiveFormsDecidesElseTheFilter) {
