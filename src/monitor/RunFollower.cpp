@@ -551,11 +551,11 @@ RunFollower::Step RunFollower::settle() {
   const bool silent = all.broken || (mPlaces.empty() && all.quietError);
   if (all.finished && mPlaces.empty()) all.ended = all.quietEnd = true;
   // Where it may also write on, it may have ended without a word or not: it finished where it
-  // may write more (a listing), an error may have ended it in the quiet mode, or
-  // a program never seen may have switched the quiet mode on and ended. Only what follows tells,
-  // and how it ended decides what became of the keys waiting.
+  // may write more (a listing), an error may have ended it in the quiet mode, or a program never
+  // seen may have switched the quiet mode on and ended. Only what follows tells, and how it ended
+  // decides what became of the keys waiting.
   mMayHaveEnded = !all.ended && !silent && (all.finished || all.quietError || all.unseen);
-  mFinishedMaybe = all.finished;
+  mMayHaveFinished = all.finished;
   if (all.ended || silent) {
     // An end the command was written to make wins over an error that may have happened.
     mQuietAfter = all.ended ? all.quietEnd : true;
@@ -571,7 +571,7 @@ RunFollower::Step RunFollower::endWithoutAWord() {
   // the board dropped them. The quiet mode holds on (a program never seen switched it on to end
   // so); where the command cannot have ended so as it was read, it is as it was.
   mQuietAfter = mMayHaveEnded || mQuietAtStart;
-  mKeysDropped = !(mMayHaveEnded && mFinishedMaybe);
+  mKeysDropped = !(mMayHaveEnded && mMayHaveFinished);
   mRunning = false;
   return Step::Silent;
 }

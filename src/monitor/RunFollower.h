@@ -55,8 +55,8 @@ public:
   // program's start (before anything that waits or loops) has run before any key a person types
   // after the command's Return (ordered): only keys that came with it are taken there.
   bool mayTakeKeys(bool ordered) const;
-  // Whatever the command takes, it writes its next byte before anything that waits or loops:
-  // the board writes it at once.
+  // The command cannot have ended and writes its next byte before anything that waits or loops
+  // (an INPUT too): the board writes it at once.
   bool writesAtOnce() const;
   // A program never seen may still run, and read keys typed now.
   bool mayRunUnseen() const { return mRunning && mUnseenAhead; }
@@ -190,7 +190,7 @@ private:
   bool mQuietAfter = false;
   bool mKeysDropped = false;
   bool mMayHaveEnded = false;
-  bool mFinishedMaybe = false;  // it may have finished in the quiet mode (not an error)
+  bool mMayHaveFinished = false;  // it may have finished in the quiet mode (not an error)
 };
 
 }  // namespace monitor
