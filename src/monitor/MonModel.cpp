@@ -200,8 +200,8 @@ int MonModel::reread(const Checkpoint& base, std::size_t taken, const std::vecto
 }
 
 // The readings of a checkpoint, the likeliest first. Keys replayed: the number read nearest the
-// likeliest, fewer first. A command that may have ended: from the likeliest line on, then the
-// readings before it (running on last where it ended before the first line).
+// likeliest, fewer first. A command that may have ended: from the likeliest point on, then the
+// readings before it (running on first among them).
 std::vector<std::size_t> MonModel::inTurn(const Checkpoint& c) {
   std::vector<std::size_t> order{c.likeliest};
   if (c.kind == Checkpoint::Kind::Ended) {
@@ -278,6 +278,7 @@ void MonModel::output(std::uint8_t c) {
     const std::string line = std::move(mLine);
     mLine.clear();
     if (step != RunFollower::Step::Running) commandEnded(step, line);
+    if (mCheckpoint && mCheckpoint->kind == Checkpoint::Kind::Ended) pointOfTheReadings(false);
     return;
   }
   if (mLine.size() >= kLineKept) mLine.erase(0, mLine.size() - kLineKept / 2);
@@ -358,10 +359,11 @@ void MonModel::typedWhileRunning(std::uint8_t k) {
   // does not show whether the command still runs or the line editor took them. The likeliest
   // reading is the one in which the board did what it does with keys at its prompt, so they are
   // drawn where and when they were typed; the output that follows may overturn it (the command
-  // writes on, or the board's prompt comes). Where the command cannot have ended so, it runs
-  // on, and the readings in which it ended anyway stay for output that contradicts that. The
-  // first key typed while a command runs starts the readings; a later command that may have
-  // ended leaves the reading of the earlier one as it stands.
+  // writes on, or the board's prompt comes), and then the command ended after a later line it
+  // wrote, or runs on. Where the command cannot have ended so, it runs on, and the readings in
+  // which it ended anyway stay for output that contradicts that. The first key typed while a
+  // command runs starts the readings; a later command that may have ended leaves the reading of
+  // the earlier one as it stands.
   const bool mayHaveEnded = mFollower.mayHaveEnded();
   if (mBusy && (!mCheckpoint || (mayHaveEnded && mCheckpoint->command != mCommands))) {
     dropCheckpoint();
@@ -372,18 +374,24 @@ void MonModel::typedWhileRunning(std::uint8_t k) {
   if (!mCheckpoint || mCheckpoint->kind != Checkpoint::Kind::Ended) return;
   const bool starts = mLineStarts;
   mLineStarts = k == 10;
-  if (!starts) return;
-  const std::size_t line = ++mCheckpoint->readings;
+  if (starts) pointOfTheReadings(true);
+}
+
+void MonModel::pointOfTheReadings(bool typed) {
+  // Where the command of the readings may have ended: before a line of keys typed, or after a
+  // line of what the board wrote, counted alike in every reading.
+  const std::size_t point = ++mCheckpoint->readings;
   if (!mBusy || mCommands != mCheckpoint->command) return;
+  const bool mayHaveEnded = mFollower.mayHaveEnded();
   // A key that came with the command's own Return (the LF of a CR LF) reached the board before
   // the command ran.
   const bool after = mCall != mCommandCall;
-  if (mayHaveEnded && after && mCheckpoint->taken == 0 && mCheckpoint->serial != mRereading)
-    mCheckpoint->likeliest = mCheckpoint->taken = line;
-  // In the reading taken the command ended before this line.
-  if (line != mCheckpoint->taken) return;
+  if (typed && mayHaveEnded && after && mCheckpoint->taken == 0 && mCheckpoint->serial != mRereading)
+    mCheckpoint->likeliest = mCheckpoint->taken = point;
+  // In the reading taken the command ended here (after a line it wrote only where it may have).
+  if (point != mCheckpoint->taken || (!typed && !mayHaveEnded)) return;
   if (mAnswer) takeAnswerBack();
-  const RunFollower::Step step = mFollower.endWithoutAWord();
+  const RunFollower::Step step = mFollower.endWithoutAWord(!typed);
   if (step != RunFollower::Step::Running) commandEnded(step);
 }
 

@@ -23,9 +23,10 @@
 // quiet mode, a command of it that may write more, a program never seen, which may have
 // switched the quiet mode on): a line of keys typed then is taken by the line editor, drawn
 // where and when it was typed, as at the board's prompt, unless the output shows the command
-// ran on. And keys a program never seen may have read with INKEY: at its prompt it is taken to
-// have read one key of each time keys were typed while it ran, the rest going to the line
-// editor, unless the output shows the line editor got more or fewer.
+// ran on; then it ended after a later line it wrote, or runs on. And keys a program never seen
+// may have read with INKEY: at its prompt it is taken to have read one key of each time keys
+// were typed while it ran, the rest going to the line editor, unless the output shows the line
+// editor got more or fewer.
 //
 // Nothing here throws: every index is bounded, so the end-of-call steps always run.
 #pragma once
@@ -155,15 +156,15 @@ private:
   // output that follows tells which holds. Replay: at the board's prompt the model replays keys
   // a program never seen may have read from the front; reading n: it read n of them. Ended: keys
   // came while a command runs that may have ended without a word; reading n (from 1): it ended
-  // before the n-th line of them (the keys up to a Return), reading 0: it runs on. The model
-  // takes the likeliest reading first and the next in turn where the output contradicts it; the
-  // board's next prompt or report settles it.
+  // at the n-th point since where it may have, before a line of keys (up to a Return) or after a
+  // line of output; reading 0: it runs on. The model takes the likeliest reading first and the
+  // next in turn where the output contradicts it; the board's next prompt or report settles it.
   struct Checkpoint {
     enum class Kind : std::uint8_t { Replay, Ended };
     Kind kind = Kind::Replay;
     State state;
     std::vector<std::uint8_t> keys;  // Replay: the keys replayed there
-    std::size_t readings = 0;        // the last reading (Ended: the lines typed so far)
+    std::size_t readings = 0;        // the last reading (Ended: the points so far)
     std::size_t likeliest = 0;       // the reading taken first
     std::size_t taken = 0;           // the reading the model now takes
     std::uint64_t command = 0;       // Ended: the command that may have ended
@@ -188,6 +189,7 @@ private:
   void checkpoint(Checkpoint::Kind kind, std::vector<std::uint8_t> keys, std::size_t readings, std::size_t likeliest,
                   std::size_t continuesAt);
   void typedWhileRunning(std::uint8_t k);
+  void pointOfTheReadings(bool typed);
   static std::vector<std::size_t> inTurn(const Checkpoint& c);
   void dropCheckpoint();
   int misreading(std::uint64_t serial) const;

@@ -556,6 +556,7 @@ RunFollower::Step RunFollower::settle() {
   // decides what became of the keys waiting.
   mMayHaveEnded = !all.ended && !silent && (all.finished || all.quietError || all.unseen);
   mMayHaveFinished = all.finished;
+  mUnseenNow = all.unseen;
   if (all.ended || silent) {
     // An end the command was written to make wins over an error that may have happened.
     mQuietAfter = all.ended ? all.quietEnd : true;
@@ -565,13 +566,14 @@ RunFollower::Step RunFollower::settle() {
   return Step::Running;
 }
 
-RunFollower::Step RunFollower::endWithoutAWord() {
+RunFollower::Step RunFollower::endWithoutAWord(bool afterALine) {
   if (!mRunning) return Step::Running;
-  // Finished in the quiet mode, the keys wait for the line editor; else an error ended it and
-  // the board dropped them. The quiet mode holds on (a program never seen switched it on to end
-  // so); where the command cannot have ended so as it was read, it is as it was.
+  // Where it may have finished in the quiet mode, the keys wait for the line editor; a program
+  // never seen that ended after a line it wrote is taken to have finished so too. Else an error
+  // ended it and the board dropped them. The quiet mode holds on (a program never seen switched
+  // it on to end so); where the command cannot have ended so as it was read, it is as it was.
   mQuietAfter = mMayHaveEnded || mQuietAtStart;
-  mKeysDropped = !(mMayHaveEnded && mMayHaveFinished);
+  mKeysDropped = !(mMayHaveEnded && (mMayHaveFinished || (afterALine && mUnseenNow)));
   mRunning = false;
   return Step::Silent;
 }

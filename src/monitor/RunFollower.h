@@ -66,9 +66,9 @@ public:
   // The command may have ended without a word by now, or may run on: the output does not tell
   // (an error in the quiet mode, a command there that may write more, a program never seen).
   bool mayHaveEnded() const { return mRunning && mMayHaveEnded; }
-  // Takes the command to have ended without a word (a reading of a key typed now): Silent,
-  // with the quiet mode and the keys as that end leaves them.
-  Step endWithoutAWord();
+  // Takes the command to have ended without a word (a reading of keys typed), now or right after
+  // a line it wrote: Silent, with the quiet mode and the keys as that end leaves them.
+  Step endWithoutAWord(bool afterALine);
   // The break key went to the board: it ends the command with its report at the next place
   // between statements. Silent when that has ended it already (the quiet mode).
   Step breakKey();
@@ -191,6 +191,7 @@ private:
   bool mKeysDropped = false;
   bool mMayHaveEnded = false;
   bool mMayHaveFinished = false;  // it may have finished in the quiet mode (not an error)
+  bool mUnseenNow = false;        // a program never seen runs, not in the quiet mode
 };
 
 }  // namespace monitor
