@@ -130,9 +130,6 @@ public:
   // types them, as one send: no other send queued meanwhile comes between the break and what
   // follows it.
   void DoSendAfterBreak(const QByteArray& bytes);
-  // Tells the user which characters were left out of a send because the board has no code for
-  // them (nothing when none were).
-  static void sayLeftOut(const QStringList& characters);
   // Send Hex, UART, Send Clip.
   void HexSndBB_Action();
   void UARTBB_Action(int index);

@@ -11,6 +11,7 @@
 #include "formats/ProgramLoad.h"
 #include "formats/ProgramSave.h"
 #include "formats/RAZarLink.h"
+#include "platform/ListingEditor.h"
 #include "platform/MenuPort.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
@@ -132,6 +133,91 @@ TEST_F(WebBoardTest, NothingGoesOutWithoutAProgramOrAConnection) {
   EXPECT_EQ(services.messages().size(), 1);
   EXPECT_TRUE(window->SendBB()->isEnabled());
 
+}
+
+// An editor linked to the window, holding its own program.
+class LinkedEditor final : public QWidget, public kw::ListingEditor {
+public:
+  QString listingText() const override { return text; }
+  void setListingText(const QString& t) override { text = t; }
+  void ChangeSyntaxColor(bool, qint64, qint64) override {}
+  void showEditor() override {}
+  int machineKind() const override { return 1; }
+  QString text;
+};
+
+// The page shows something that is no emulator link (the user went on to a page of the help, or
+// typed one): Save, Save As, "to board" and "to Editor" each refuse with a message, and the
+// opened file, the board and the linked editor keep their programs.
+TEST_F(WebBoardTest, APageThatIsNoEmulatorLinkIsNeitherSavedNorSentNorTransferred) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("prog3.bas"));
+  const QByteArray program = "10 PRINT 3\n20 GOTO 10\n";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(program);
+  }
+  LinkedEditor editor;
+  editor.text = QStringLiteral("10 PRINT 3\n");
+  window->linkEditor(&editor);
+  const struct {
+    const char* name;
+    QString address;
+  } pages[] = {
+      {"a page of the help", QStringLiteral("https://help.example.net/manual.html")},
+      {"another page of base 0's site", B0 + "/manual.html"},
+      {"a site whose path starts like base 1", QStringLiteral("http://127.0.0.1:9/website/#10%20PRINT%201")},
+      {"a base inside another address", QStringLiteral("https://help.example.net/?from=") + B0 + "/#10%20PRINT%201"},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.name);
+    ASSERT_TRUE(window->DoOpenRAZar(path));
+    bridge->complete(bridge->loads.last());
+    ASSERT_EQ(window->windowTitle(), QStringLiteral("prog3.bas"));
+    bridge->complete(page.address);
+    board->takeReceived();
+    services.clear();
+
+    // Save and Save As: a message before any file is asked for; the file byte for byte as it was.
+    for (bool saveAs : {false, true}) {
+      SCOPED_TRACE(saveAs ? "Save As" : "Save");
+      if (saveAs) window->_FileSaveAs_Action();
+      else window->_FileSave_Action();
+      bridge->complete(page.address);
+      clock->advance(750);
+      EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 0);
+      ASSERT_EQ(services.messages().size(), 1);
+      EXPECT_TRUE(services.messages().first().startsWith(QStringLiteral("Nothing was saved")))
+          << services.messages().first().toStdString();
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), program);
+      EXPECT_EQ(window->windowTitle(), QStringLiteral("prog3.bas"));
+      services.clear();
+    }
+
+    // "to board": no byte reaches the board, not even the NEW.
+    sendFrom(page.address);
+    clock->runUntilIdle(10000);
+    EXPECT_EQ(arrived(), QByteArray());
+    ASSERT_EQ(services.messages().size(), 1);
+    EXPECT_TRUE(services.messages().first().startsWith(QStringLiteral("Nothing was sent to the board")))
+        << services.messages().first().toStdString();
+    EXPECT_TRUE(window->SendBB()->isEnabled());
+    services.clear();
+
+    // "to Editor": the linked editor keeps its program.
+    window->OVWtoKiltwickBB()->click();
+    clock->advance(250);
+    bridge->complete(page.address);
+    clock->advance(750);
+    EXPECT_EQ(editor.text, QStringLiteral("10 PRINT 3\n"));
+    ASSERT_EQ(services.messages().size(), 1);
+    EXPECT_TRUE(services.messages().first().startsWith(QStringLiteral("Nothing was transferred to the editor")))
+        << services.messages().first().toStdString();
+    EXPECT_EQ(window->mEdWin.data(), &editor);
+  }
 }
 
 TEST_F(WebBoardTest, TheReadWaitsForTheReloadedPage) {
@@ -355,7 +441,7 @@ TEST_F(WebFilesTest, EveryFormIsWrittenAndReopensToTheSameLink) {
     QByteArray bytes;
   } forms[] = {
       {"a.url", FileTypes1::URLTYPE(), "[InternetShortcut]\nURL=" + address.toUtf8() + "\n"},
-      {"a.webloc", FileTypes1::WEBLOCTYPE(), RAZarLogic::fileContent(RAZarLogic::FileKind::Webloc, address, B0)},
+      {"a.webloc", FileTypes1::WEBLOCTYPE(), RAZarLogic::fileContent(RAZarLogic::FileKind::Webloc, address)},
       {"link.txt", FileTypes1::OVWEBTXTTYPE(), address.toUtf8()},
       {"basic.txt", FileTypes1::TXTBASIC(), QByteArray::fromHex("3130205052494E5420310A")},
       {"image.bin", FileTypes1::MEMTYPE(), image},
@@ -529,7 +615,7 @@ TEST_F(WebFilesTest, ATypedExtensionDecidesTheFormElseTheFiltersIsAdded) {
     services.saveAnswers.push_back(dir.filePath(QString::fromLatin1(c.typed)));
     save(true);
     const QString path = dir.filePath(QString::fromLatin1(c.saved));
-    EXPECT_EQ(readAll(path), RAZarLogic::fileContent(c.kind, address, B0));
+    EXPECT_EQ(readAll(path), RAZarLogic::fileContent(c.kind, address));
     EXPECT_EQ(window->windowTitle(), QString::fromLatin1(c.saved));
     EXPECT_EQ(window->mFileKind, c.kind);
     EXPECT_EQ(reopened(path), (QStringList{address, address}));
