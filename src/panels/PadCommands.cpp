@@ -21,7 +21,7 @@ using kw::TypedChar;
 
 namespace {
 
-constexpr int kCommandPauseMs = 20;  // the board's breath between ESC/DC4 and the command
+constexpr int kCommandPauseMs = 20;  // the board's breath between the break and the command
 
 TypedChar lineEnd() { return TypedChar{AppModule::gRTR.toLatin1(), QStringLiteral("\n")}; }
 
@@ -111,7 +111,7 @@ QList<TypedChar> expandMacro(const QString& macro, QStringList* leftOut) {
 
 SendSequence classicCommand(kw::TermSendPort* target, const QString& caption, bool runButton) {
   SendSequence seq(target);
-  seq.Hide(QByteArray("\x1B\x14", 2))
+  seq.Break()
       .IfMirroring(monitorSteps(runButton))
       .Pause(kCommandPauseMs)
       .Type(typedText(caption + AppModule::gLF));

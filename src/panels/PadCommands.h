@@ -42,8 +42,9 @@ void sayLeftOut(const QStringList& characters);
 
 // ---- Sequences
 
-// The classic pad's command: ESC and DC4 without echo, the monitor to direct mode (and running
-// mode for the run button) when mirroring, then the caption and a line end typed.
+// The classic pad's command: the board's break (SendSequence::Break, no echo), the monitor to
+// direct mode (and running mode for the run button) when mirroring, then the caption and a line
+// end typed.
 kw::SendSequence classicCommand(kw::TermSendPort* target, const QString& caption, bool runButton);
 // The script pad's command: no ESC, the same monitor steps, then the caption and a line end.
 kw::SendSequence scriptCommand(kw::TermSendPort* target, const QString& caption, bool runButton);

@@ -84,9 +84,13 @@ bool TermCore::writeOut(const QByteArray& s, int kind, Write what) {
   }
   if (udpConnected() && mUdp->writeDatagram(s, mUdpAddress, mUdpPort) == s.size()) took = true;
   // Decided here, where every sender's bytes go out, so none can break the board and leave the
-  // add-on's call or a job waiting on it. Only the default road carries what the desktop sends:
-  // kinds 1 and 2 pass one board's output on to the other, and a code image is data.
-  if (kind != 1 && kind != 2 && what != Write::Code && stopsBoard(s)) boardStopped(what == Write::Key);
+  // add-on's call or a job waiting on it, and whatever follows a break starts afresh. Only the
+  // default road carries what the desktop sends: kinds 1 and 2 pass one board's output on to the
+  // other, and a code image is data.
+  if (kind != 1 && kind != 2 && what != Write::Code) {
+    if (stopsBoard(s)) boardStopped(what == Write::Key);
+    mOldOutput.sentAfter(s.mid(s.lastIndexOf('\x1b') + 1));
+  }
   return took;
 }
 
@@ -152,8 +156,7 @@ void TermCore::HexSndBB_Action() {
 }
 
 void TermCore::DoSendAfterBreak(const QByteArray& bytes) {
-  kw::sequenceRunner().enqueue(
-      queuedSend().Hide(QByteArrayLiteral("\x1b\x14")).Type(PadCommands::typedBytes(bytes)));
+  kw::sequenceRunner().enqueue(queuedSend().Break().Type(PadCommands::typedBytes(bytes)));
 }
 
 void TermCore::UARTBB_Action(int index) {

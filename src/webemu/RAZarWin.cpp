@@ -703,8 +703,7 @@ void RAZarWin::sendProgram(const QByteArray& data) {
   const quint64 run = ++mSendRun;
   const auto current = [self, run] { return self && self->mSendRun == run; };
   kw::sequenceRunner().enqueue(std::move(kw::SendSequence(term)
-                                             .Send(QByteArrayLiteral("\x1b\x14"))
-                                             .Pause(20)
+                                             .Break()
                                              .Send(QByteArrayLiteral("NEW") + AppModule::gLF.toLatin1())
                                              .Pause(20)
                                              .Feed(int(mSSpeedPU->currentText().toDouble()),

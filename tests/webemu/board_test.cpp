@@ -74,12 +74,14 @@ protected:
 
 TEST_F(WebBoardTest, ToBoardTypesThePreambleAndTheProgramAtItsPace) {
   sendFrom(B0 + "/#10%20PRINT%201");
-  // The read: ESC DC4 at once, NEW 20 ms later, the chunks one pace apart after 20 ms more.
+  // The read: the board's break (ESC, DC4 20 ms later), NEW 20 ms after it, the chunks one pace
+  // apart after 20 ms more.
   const struct {
     qint64 step;
     QByteArray wire;
   } steps[] = {
-      {0, hex("1B 14")},   {19, {}}, {1, hex("4E 45 57 0D 0A")},
+      {0, hex("1B")},      {19, {}}, {1, hex("14")},
+      {19, {}},            {1, hex("4E 45 57 0D 0A")},
       {19, {}},            {1, {}},  {199, {}},
       {1, hex("31 30 20 50 52 49 4E 54 20")},
       {199, {}},           {1, hex("31 0D 0A")},
@@ -90,7 +92,7 @@ TEST_F(WebBoardTest, ToBoardTypesThePreambleAndTheProgramAtItsPace) {
     SCOPED_TRACE(at);
     clock->advance(s.step);
     EXPECT_EQ(arrived(), s.wire);
-    if (at == 240) {
+    if (at == 260) {
       EXPECT_EQ(window->SendProgST()->text(), QStringLiteral("82%"));
       EXPECT_EQ(window->SendProgBar()->maximum(), 11);
     }
@@ -105,7 +107,7 @@ TEST_F(WebBoardTest, ToBoardTypesThePreambleAndTheProgramAtItsPace) {
 // a line is half sent waits for the program, and never lands inside its lines.
 TEST_F(WebBoardTest, ACommandPressedDuringTheSendWaitsForTheProgram) {
   sendFrom(B0 + "/#10%20PRINT%20%2212345678901234567890%22%0A20%20END");
-  clock->advance(240);  // ESC DC4, NEW and the first chunk of line 10 are out
+  clock->advance(260);  // the break, NEW and the first chunk of line 10 are out
   ASSERT_EQ(arrived(), QByteArray("\x1b\x14NEW\r\n10 PRINT "));
   core->UARTBB_Action(0);
   ASSERT_TRUE(clock->runUntilIdle(20000));
@@ -224,9 +226,9 @@ TEST_F(WebBoardTest, TheReadWaitsForTheReloadedPage) {
   clock->advance(1000);
   EXPECT_EQ(arrived(), QByteArray());  // the reload has not completed: nothing read yet
   bridge->complete(B0 + "/#10%20PRINT%201");
-  EXPECT_EQ(arrived(), hex("1B 14"));
+  EXPECT_EQ(arrived(), hex("1B"));
   clock->runUntilIdle(10000);
-  EXPECT_EQ(arrived(), QByteArray("NEW\r\n10 PRINT 1\r\n"));
+  EXPECT_EQ(arrived(), QByteArray("\x14NEW\r\n10 PRINT 1\r\n"));
 
   // None within five seconds of the reload: a message, nothing sent.
   window->SendBB()->click();
@@ -251,7 +253,7 @@ TEST_F(WebBoardTest, AnImportFetchesTheListingThroughTheTerminal) {
         return bridge->loads.size() == 2;
       },
       5000));
-  EXPECT_EQ(board->received(), hex("1B 0A 14 0A") + "CLS\nLOAD105\nLIST\n");
+  EXPECT_EQ(board->received(), hex("1B 14") + "CLS\nLOAD105\nLIST\n");
   const QString link = B0 + "/#10%20PRINT%201%0A20%20GOTO%2010";
   EXPECT_EQ(bridge->loads, (QStringList{link, link}));
   EXPECT_FALSE(port->mRAZarWinBool());
