@@ -11,51 +11,56 @@
 namespace kw {
 
 void OldOutput::breakSent() {
-  mWaiting = true;
+  mStage = Stage::Old;
   mSkipLine = false;
   mLine.clear();
 }
 
 void OldOutput::sentAfter(const QByteArray& bytes) {
-  if (!mWaiting || (!bytes.contains('\n') && !bytes.contains('\r'))) return;
-  mWaiting = false;
+  if (mStage != Stage::Old || (!bytes.contains('\n') && !bytes.contains('\r'))) return;
+  mStage = Stage::Guessed;
   mSkipLine = !mLine.isEmpty();
-  mLine.clear();
 }
 
 void OldOutput::clear() {
-  mWaiting = false;
+  mStage = Stage::Settled;
   mSkipLine = false;
   mLine.clear();
 }
 
-QByteArray OldOutput::split(const QByteArray& text, QByteArray* old) {
-  qsizetype from = 0;
-  if (mSkipLine) {
-    const qsizetype end = text.indexOf('\n');
-    from = end < 0 ? text.size() : end + 1;
-    mSkipLine = end < 0;
-  }
-  while (mWaiting && from < text.size()) {
-    const qsizetype end = text.indexOf('\n', from);
-    mLine += text.mid(from, (end < 0 ? text.size() : end) - from);
+OldOutput::Parts OldOutput::split(const QByteArray& text) {
+  Parts parts;
+  qsizetype from = 0;  // where what is heard begins
+  for (qsizetype at = 0; mStage != Stage::Settled && at < text.size();) {
+    const qsizetype end = text.indexOf('\n', at);
+    mLine += text.mid(at, (end < 0 ? text.size() : end) - at);
+    at = end < 0 ? text.size() : end + 1;
+    if (mStage == Stage::Old || mSkipLine) from = at;
     if (end < 0) {
       if (mLine.size() > kLineKeep) mLine.remove(0, mLine.size() - kLineKeep);
-      from = text.size();
       break;
     }
-    from = end + 1;
-    mWaiting = !endsProgram(std::exchange(mLine, {}));
+    mSkipLine = false;
+    const Word word = boardWord(std::exchange(mLine, {}));
+    if (word == Word::None) continue;
+    if (mStage == Stage::Guessed && word == Word::Break) {
+      parts.takenBack = true;
+      from = at;
+    }
+    mStage = Stage::Settled;
   }
-  if (old) *old = text.left(from);
-  return text.mid(from);
+  parts.old = text.left(from);
+  parts.heard = text.mid(from);
+  return parts;
 }
 
-bool OldOutput::endsProgram(QByteArray line) {
+OldOutput::Word OldOutput::boardWord(QByteArray line) {
   removeControlPairs(line);
-  if (line + '\n' == ov::kPromptLine) return true;
+  if (line + '\n' == ov::kPromptLine) return Word::End;
   const std::string_view text(line.constData(), size_t(line.size()));
-  return monitor::RunFollower::reportStart(text) < text.size();
+  const std::size_t report = monitor::RunFollower::reportStart(text);
+  if (report == text.size()) return Word::None;
+  return text.substr(report).starts_with("Break") ? Word::Break : Word::End;
 }
 
 }  // namespace kw

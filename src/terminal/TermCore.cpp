@@ -288,10 +288,14 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
   if (mPanMonitorOn)
     if (kw::RevIdozMonitorPort* pan = kw::revIdozMonitorPort()) pan->SetRevIdozData(chunk);
   if (mMJSim) {
-    QByteArray old;
-    const QByteArray heard = mOldOutput.split(text, &old);
-    if (!old.isEmpty()) droppedWhileDeaf(old);
-    if (!heard.isEmpty() && hooks.DoRazIvoziData) hooks.DoRazIvoziData(heard);
+    const kw::OldOutput::Parts parts = mOldOutput.split(text);
+    // The calls and waiting lines of what turned out old end unanswered; the board reported the
+    // stop, which is no board that talks on regardless.
+    if (parts.takenBack)
+      mMJ->stop();
+    else if (!parts.old.isEmpty())
+      droppedWhileDeaf(parts.old);
+    if (!parts.heard.isEmpty() && hooks.DoRazIvoziData) hooks.DoRazIvoziData(parts.heard);
   }
   if (!mTermTreat) return;
 

@@ -342,7 +342,8 @@ private:
   bool mDumpRunning = false; // from ExportCharData until the dump's end, time-out or cancel
   bool mListWaiting = false; // from GetRomList until its capture starts, or it is cancelled
   bool mScreenOwed = false;  // a job has typed VIDEO0 and no VIDEO1 has followed yet
-  // What the board printed before the last stop, which starts no call of the add-on; the stop's
+  // What the board printed before the last stop, which starts no call of the add-on (read after
+  // the next command went out, its calls end at the board's report of the break); the stop's
   // time on the runner's clock.
   kw::OldOutput mOldOutput;
   qint64 mMJStoppedMs = 0;

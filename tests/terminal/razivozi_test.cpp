@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 using namespace termtest;
 
@@ -389,30 +390,113 @@ TEST_F(RazIvoziStopTest, AfterAStopTheAddOnTakesLinesAgainOnceTheBoardTookIt) {
   EXPECT_EQ(server.requests.size(), qsizetype(std::size(cases)));
 }
 
+// The next command went out after a stop, and lines read after it were taken for the new
+// program's, one call of them already running and another waiting, when the board's report of
+// the break comes: they were the old program's. The running call ends and its late answer is
+// never typed, the waiting line starts none, and the call after the report is made and
+// answered, without a word.
+TEST_F(RazIvoziStopTest, ABreakReportAfterTheNextCommandEndsTheCallsOfTheLinesInFrontOfIt) {
+  kwtest::HttpResponse hi;
+  hi.body = "hi\n";
+  server.route(QStringLiteral("/x"), hi);
+  HeldServer late;
+  const QString oldCall = QStringLiteral("MJ GET 127.0.0.1:%1/old\n").arg(late.port());
+  core->TermKeyDown("\x1b");
+  clock->runUntilIdle();
+  port->DoSendPlain(QByteArray("RUN\n"));
+  clock->runUntilIdle();
+  kwtest::spin(50);
+  board->takeReceived();
+  read(oldCall + oldCall);
+  ASSERT_TRUE(kwtest::waitUntil([&] { return late.requests == 1; }, 5000));
+  EXPECT_EQ(core->MJ().waiting(), 1);
+  read(QStringLiteral("Break in 10\n10 ?\"MJ GET x\"\nMJ GET %1/x\n").arg(host()));
+  ASSERT_TRUE(board->waitForReceived("hi\n"));
+  EXPECT_TRUE(kwtest::waitUntil([&] { return late.closed == 1; }, 5000));
+  late.answer("OLD\n");
+  EXPECT_EQ(answered(300), QByteArray("hi\n"));
+  EXPECT_EQ(late.requests, 1);
+  EXPECT_EQ(server.requests.size(), 1);
+  EXPECT_FALSE(core->MJ().busy());
+  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+}
+
 // A line is the board's word that its program ended only as the board prints it: words that
-// merely end like it are old lines like any other.
+// merely end like it are old lines like any other. Only the break's own report tells that the
+// board went on with the stopped program until it.
 TEST(OldOutputTest, OnlyTheBoardsOwnWordsEndTheOldLines) {
+  using Word = kw::OldOutput::Word;
   struct Case {
     const char* line;
-    bool ends;
+    Word word;
   } const cases[] = {
-      {"OK", true},           {"Break", true},         {"Break in 20", true}, {"?Break in 20", true},
-      {"GOT 5Break in 7", true}, {"BOOK", false},      {"OK?", false},        {"Break in 2x", false},
-      {"Break in ", false},   {"MJ GET x/OK", false},  {"", false},           {"Breaking", false},
-      {"Divide by 0 in 30", true}, {"Syntax error", true}, {"\x13\x0cOK", true}, {"OK OK", false},
+      {"OK", Word::End},           {"Break", Word::Break},     {"Break in 20", Word::Break},
+      {"?Break in 20", Word::Break}, {"GOT 5Break in 7", Word::Break}, {"BOOK", Word::None},
+      {"OK?", Word::None},         {"Break in 2x", Word::None}, {"Break in ", Word::None},
+      {"MJ GET x/OK", Word::None}, {"", Word::None},          {"Breaking", Word::None},
+      {"Divide by 0 in 30", Word::End}, {"Syntax error", Word::End}, {"\x13\x0cOK", Word::End},
+      {"OK OK", Word::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(kw::OldOutput::endsProgram(c.line), c.ends);
+    EXPECT_EQ(kw::OldOutput::boardWord(c.line), c.word);
   }
   // The report cut between two reads, and a long old line before it, end the old lines as well.
   kw::OldOutput old;
   old.breakSent();
-  QByteArray dropped;
-  EXPECT_EQ(old.split(QByteArray(5000, 'x') + "\n?Bre", &dropped), QByteArray());
-  EXPECT_EQ(old.split("ak in 20\nMJ GET a\n", &dropped), QByteArray("MJ GET a\n"));
-  EXPECT_EQ(dropped, QByteArray("ak in 20\n"));
+  EXPECT_EQ(old.split(QByteArray(5000, 'x') + "\n?Bre").heard, QByteArray());
+  const kw::OldOutput::Parts parts = old.split("ak in 20\nMJ GET a\n");
+  EXPECT_EQ(parts.heard, QByteArray("MJ GET a\n"));
+  EXPECT_EQ(parts.old, QByteArray("ak in 20\n"));
+  EXPECT_FALSE(parts.takenBack);
   EXPECT_FALSE(old.waiting());
+}
+
+// Once the next command has gone out after a break, what the board prints is taken for its
+// answer; the break's report coming after that shows that all heard in front of it was the old
+// program's. The board's prompt or another error report first is the new command's own end (or
+// an old program's that ended before the break): what was heard stays heard, and a break
+// report after it is the new program's own.
+TEST(OldOutputTest, ABreakReportAfterTheNextCommandTakesBackWhatWasHeard) {
+  struct Read {
+    const char* text;
+    const char* heard;
+    bool takenBack = false;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Read> reads;
+    const char* begun = "";  // an old line begun before the command
+  } const cases[] = {
+      {"the report in a later read",
+       {{"MJ GET a\n", "MJ GET a\n"}, {"Break in 10\n10 ?x\nMJ GET b\n", "10 ?x\nMJ GET b\n", true}}},
+      {"the report in the same read", {{"MJ GET a\nBreak\nMJ GET b\n", "MJ GET b\n", true}}},
+      {"the report cut between reads",
+       {{"MJ GET a\n?Bre", "MJ GET a\n?Bre"}, {"ak in 20\nMJ GET b\n", "MJ GET b\n", true}}},
+      {"the rest of an old line begun before the command",
+       {{"T a\nMJ GET b\n", "MJ GET b\n"}, {"Break in 10\nMJ GET c\n", "MJ GET c\n", true}},
+       "MJ GE"},
+      {"the new command's prompt first", {{"MJ GET a\nOK\n", "MJ GET a\nOK\n"}, {"Break\nMJ GET b\n", "Break\nMJ GET b\n"}}},
+      {"an error report first",
+       {{"MJ GET a\nSyntax error in 10\n", "MJ GET a\nSyntax error in 10\n"}, {"Break in 10\n", "Break in 10\n"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kw::OldOutput old;
+    old.breakSent();
+    EXPECT_TRUE(old.split(c.begun).heard.isEmpty());
+    old.sentAfter("\x14RUN\n");
+    for (const Read& r : c.reads) {
+      SCOPED_TRACE(r.text);
+      const kw::OldOutput::Parts parts = old.split(r.text);
+      EXPECT_EQ(parts.heard, QByteArray(r.heard));
+      EXPECT_EQ(parts.old + parts.heard, QByteArray(r.text));
+      EXPECT_EQ(parts.takenBack, r.takenBack);
+    }
+    // The next break starts afresh.
+    old.breakSent();
+    EXPECT_TRUE(old.split("MJ GET z\n").heard.isEmpty());
+  }
 }
 
 // A board that goes on printing calls after the stop without a word that it took it (it

@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -355,6 +356,72 @@ TEST_F(LateLinesTest, TheOldProgramsLateLinesStartNothing) {
   EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(app->wire().mid(wire).startsWith("\x1b\x14LRUN3\n"));
 }
+
+// The pad's RUN at its own pace breaks what the board runs and starts a program whose first
+// statement calls the add-on, while the board's output lags: all it printed from the break on
+// reaches the terminal only after RUN's line end has gone out. The board's report of the break
+// tells the old lines from the new program's: those in front of it start no call and get no
+// answer; where no report comes (the board was idle, the quiet mode) the new program's call is
+// answered all the same.
+struct LateCase {
+  const char* name;
+  QByteArray old;      // typed to the board to start what the break stops
+  bool calls = false;  // it prints calls of the add-on
+};
+
+void PrintTo(const LateCase& c, std::ostream* out) { *out << c.name; }
+
+class LateLinesAfterRunTest : public StartFixture, public ::testing::WithParamInterface<LateCase> {};
+
+TEST_P(LateLinesAfterRunTest, OnlyTheNewProgramsCallIsAnswered) {
+  kwtest::HttpResponse stale;
+  stale.body = "OLD\n";
+  server.route(QStringLiteral("/old"), stale);
+  const QByteArray oldCall = "?\"MJ GET 127.0.0.1:" + QByteArray::number(server.port()) + "/old\"";
+  const auto oldRequests = [&] {
+    return std::count_if(server.requests.begin(), server.requests.end(),
+                         [](const kwtest::HttpRequest& r) { return r.path() == QStringLiteral("/old"); });
+  };
+  QByteArray old = GetParam().old;
+  old.replace("CALL", oldCall);
+  app->typeDirect("NEW\n" + program + "40 END\n100 " + oldCall + ":WAIT 3:GOTO 100\n200 ?\"LINE\":WAIT 3:GOTO 200\n" +
+                  old);
+  if (GetParam().calls) {
+    ASSERT_TRUE(paceInRealTime([&] { return oldRequests() >= 3; }, 10000));
+  } else {
+    kwtest::spin(300);
+  }
+  // The board's output lags from here: it reaches the terminal once the board has run RUN.
+  const qsizetype from = app->printed().size();
+  app->holdOutput(true);
+  kwtest::spin(200);
+  const auto madeBefore = oldRequests();
+  const qsizetype wire = app->wire().size();
+  start();
+  const QByteArray newCall = "MJ GET 127.0.0.1:" + QByteArray::number(server.port()) + "/y\n";
+  ASSERT_TRUE(paceInRealTime([&] { return app->printed().indexOf(newCall, from) >= 0; }, 10000));
+  ASSERT_TRUE(app->wire().mid(wire).startsWith("\x1b\x14RUN\n")) << app->wire().mid(wire).toStdString();
+  const QByteArray late = app->printed().mid(from);
+  if (GetParam().calls) {  // calls printed before the break, late
+    const qsizetype lateCall = late.indexOf("/old\n");
+    ASSERT_TRUE(lateCall >= 0 && lateCall < late.indexOf(newCall)) << late.toStdString();
+  }
+  app->holdOutput(false);
+  ASSERT_TRUE(paceInRealTime([&] { return shown().contains(QStringLiteral("GOT42")); }, 20000))
+      << shown().right(300).toStdString();
+  kwtest::spin(200);
+  EXPECT_EQ(oldRequests(), madeBefore);
+  EXPECT_EQ(server.requests.size() - madeBefore, 1);
+  EXPECT_FALSE(app->wire().mid(wire).contains("OLD")) << app->wire().mid(wire).toStdString();
+  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, LateLinesAfterRunTest,
+    ::testing::Values(LateCase{"ProgramPrintingCalls", "GOTO 100\n", true},
+                      LateCase{"DirectCommandPrintingCalls", "FOR I=1 TO 30000:CALL:WAIT 3:NEXT\n", true},
+                      LateCase{"IdleBoard", ""}, LateCase{"QuietModeProgramPrinting", "OK 2\nGOTO 200\n"}),
+    [](const ::testing::TestParamInfo<LateCase>& param) { return std::string(param.param.name); });
 
 std::string starterName(const ::testing::TestParamInfo<StartCase>& param) {
   static const char* const names[] = {"PadRun", "PadLrun", "SlotLrun", "UserCommand", "DroppedProgram",
