@@ -3,7 +3,10 @@
 // in one read through the window, 100 ms; with the real Orvane_App, a Check of a 1 KB program to
 // its summary, 150 ms, and a Step to the selection of the next stop line, 50 ms (medians). The
 // assistant: reading a 1 MB reply, 20 ms; the code block of 1 MB, 5 ms; the user text of a 64 KB
-// program with 500 check rows, 5 ms.
+// program with 500 check rows, 5 ms; an answer of one long line, or a long error body, from its
+// arrival to the transcript shown with it: one 16 ms frame for 200 KB and for a 300 KB error body,
+// 50 ms for 1 MB, 500 ms for 7 MB (reading the reply grows with it; the transcript lays out the
+// same bounded part of any).
 #include "editor/AILogic.h"
 #include "editor/CheckModule.h"
 #include "editor/DebugLogic.h"
@@ -17,6 +20,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -151,22 +156,54 @@ void BM_AIUserText64K500Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_AIUserText64K500Rows)->Unit(benchmark::kMillisecond);
 
-// One reply entry appended to a transcript that already holds 1 MB.
+// One reply entry appended to a transcript that already shows 1 MB (entries of the most one
+// shows).
 void BM_AITranscriptAppend1MB(benchmark::State& state) {
   setUpPreferences();
   EditWin editor(1);
   editor.AIBB_Action();
   const QByteArray body = R"({"response":"10 PRINT 1\n20 GOTO 10"})";
   QByteArray filler = R"({"response":")";
-  for (int i = 0; filler.size() < 1024 * 1024; ++i) filler += "10 PRINT \"HELLO\"\n";
+  while (filler.size() < AILogic::kShownEntry) filler += "10 PRINT \"HELLO\"\n";
   filler += R"("})";
-  editor.aiConn_ContentReceived(200, filler);
+  while (editor.aiChatEF()->document()->characterCount() < 1024 * 1024) editor.aiConn_ContentReceived(200, filler);
   for (auto _ : state) {
     editor.aiConn_ContentReceived(200, body);
     QCoreApplication::processEvents();
   }
 }
 BENCHMARK(BM_AITranscriptAppend1MB)->Unit(benchmark::kMillisecond);
+
+// An answer of range(0) bytes on one line (arg 1: 1) or an error body of that size (arg 1:
+// 0), from its arrival to the transcript shown with it: the reply read, the entry laid out and
+// painted in a shown editor. The transcript is cleared between runs, untimed.
+void BM_AIShowLongAnswer(benchmark::State& state) {
+  setUpPreferences();
+  EditWin editor(1);
+  editor.AIBB_Action();
+  editor.show();
+  editor.mAIRequestKind = 2;  // a "response" member holds the answer
+  const bool answer = state.range(1) == 1;
+  const QByteArray line(state.range(0), 'x');
+  const QByteArray body = answer ? R"({"response":")" + line + R"("})" : line;
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.aiClearBtn_Action();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    editor.aiConn_ContentReceived(answer ? 200 : 500, body);
+    editor.aiChatEF()->repaint();
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_AIShowLongAnswer)
+    ->Args({200 * 1024, 1})       // target 16 ms
+    ->Args({1024 * 1024, 1})      // target 50 ms
+    ->Args({7 * 1024 * 1024, 1})  // target 500 ms
+    ->Args({300 * 1024, 0})       // target 16 ms
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -32,9 +32,10 @@ QByteArray program64K() {
 }
 
 void BM_AddressToChunksAndEchoes(benchmark::State& state) {
-  const QString address = kBase + QStringLiteral("/#") + QString::fromLatin1(OVFDModule::MakeRAZarURL(program64K()));
+  const QString address =
+      OVFDModule::RAZarAddress(0) + QStringLiteral("/#") + QString::fromLatin1(OVFDModule::MakeRAZarURL(program64K()));
   for (auto _ : state) {
-    QByteArray data = *RAZarLogic::sendBuffer(address, kBase);
+    QByteArray data = *RAZarLogic::sendBuffer(*RAZarLogic::pageProgram(address, RAZarLogic::Taking::Send));
     qsizetype echoed = 0;
     while (!data.isEmpty()) {
       const QByteArray chunk = RAZarLogic::takeChunk(data, 9);

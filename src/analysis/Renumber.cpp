@@ -62,6 +62,9 @@ struct SourceLine {
   int textLine = 0;              // 1-based line of the text, for messages
   std::optional<qint64> number;  // as the board's line editor reads it
   QString text;                  // numbered: what the board keeps after the number; else the line
+  // Nothing after the number: the board keeps no line for it, so nothing lands on it. It keeps
+  // its place in the text, numbered as the lines around it are, and jumps to it follow it.
+  bool numberOnly = false;
 };
 
 // A line of wide text read by the board line editor's rule (typedLine); none for a blank line,
@@ -70,7 +73,7 @@ std::optional<SourceLine> readSourceLine(const QString& wide, int textLine) {
   qsizetype cut = 0;
   const OVFDModule::TypedLine typed = typedLine(wide, &cut);
   if (typed.blank && cut == wide.size()) return std::nullopt;
-  SourceLine line{textLine, typed.number, wide};
+  SourceLine line{textLine, typed.number, wide, typed.numberOnly() && cut == wide.size()};
   if (typed.number) line.text = QString::fromLatin1(typed.text) + wide.sliced(cut);
   return line;
 }
@@ -112,10 +115,12 @@ const QString& nothingChanged() {
 }
 
 // The board keeps numbered lines in 1-32767, in number order, a later one replacing an earlier
-// one of the same number. Renumbering goes by text order, so the numbered lines must already
-// stand as the board keeps them; otherwise the message saying which line does not.
+// one of the same number, and a number with nothing after it removing it. Renumbering goes by
+// text order, so the numbered lines must already stand as the board keeps them; otherwise the
+// message saying which line does not.
 std::optional<QString> orderProblem(const std::vector<SourceLine>& lines) {
   const SourceLine* previous = nullptr;
+  std::map<qint64, const SourceLine*> held;  // the lines above, by number
   for (const SourceLine& line : lines) {
     if (!line.number) continue;
     const qint64 n = *line.number;
@@ -124,6 +129,17 @@ std::optional<QString> orderProblem(const std::vector<SourceLine>& lines) {
                  .arg(n)
                  .arg(line.textLine) +
              nothingChanged();
+    if (line.numberOnly) {
+      if (const auto it = held.find(n); it != held.end())
+        return QStringLiteral(
+                   "Line %1 (text line %2) holds nothing but its number, which removes line %1 (text line %3) on "
+                   "the board.")
+                   .arg(n)
+                   .arg(line.textLine)
+                   .arg(it->second->textLine) +
+               nothingChanged();
+      continue;
+    }
     if (previous && n == *previous->number)
       return QStringLiteral("Line %1 is numbered twice (text lines %2 and %3); the board keeps only the last.")
                  .arg(n)
@@ -137,6 +153,7 @@ std::optional<QString> orderProblem(const std::vector<SourceLine>& lines) {
                  .arg(*previous->number) +
              nothingChanged();
     previous = &line;
+    held[n] = &line;
   }
   return std::nullopt;
 }
@@ -188,7 +205,7 @@ Rewritten rewriteJumps(const SourceLine& line, const QString& text, const std::v
 // Where numeric targets go once the lines have their new numbers.
 struct Renumbering {
   std::map<qint64, qint64> lines;  // old number -> new number
-  std::set<qint64> taken;          // the numbers the lines have afterwards
+  std::set<qint64> taken;          // the numbers the board's lines have afterwards
 };
 
 // A numeric target follows its line, written in the form it had. One that named no line stays as
@@ -229,7 +246,7 @@ RenumResult writeLines(const QString& input, const WideText& wide, const std::ve
                       .arg(lineName(*out.line))
                       .arg(*out.number) +
                   nothingChanged()};
-    r.taken.insert(*out.number);
+    if (!out.line->numberOnly) r.taken.insert(*out.number);
   }
   QString joined;
   for (const OutLine& out : lines) {
@@ -261,7 +278,7 @@ struct Planned {
 // lines, by the places of plan.
 void keepLastLanding(std::vector<Planned>& plan, const LabelIndex& board) {
   std::size_t tail = plan.size();
-  while (tail > 0 && plan[tail - 1].dropped) --tail;
+  while (tail > 0 && (plan[tail - 1].dropped || plan[tail - 1].line->numberOnly)) --tail;
   if (tail == plan.size()) return;
   std::set<qint64> numbers;
   std::set<qsizetype> landings;
@@ -278,7 +295,7 @@ void keepLastLanding(std::vector<Planned>& plan, const LabelIndex& board) {
     return (number && numbers.contains(*number)) || landings.contains(qsizetype(i));
   };
   for (std::size_t i = plan.size(); i-- > tail;) {
-    if (!jumpedTo(i)) continue;
+    if (!plan[i].dropped || !jumpedTo(i)) continue;
     plan[i].dropped = false;
     return;
   }
@@ -440,13 +457,19 @@ RenumResult renumber(const QString& text, const RenumOptions& o) {
     numbers[i] = renumbered ? n : *old;
     if (renumbered) n = advance(n, o.step);
   }
-  for (std::size_t i = plan.size(); i-- > 1;)
-    if (plan[i - 1].dropped) numbers[i - 1] = numbers[i];
+  // Where the jumps to each line go: its own number, or for a dropped line the line after it,
+  // passing over lines of nothing but their number, which hold nothing to run.
+  std::vector<std::optional<qint64>> landings(plan.size());
+  std::optional<qint64> next;
+  for (std::size_t i = plan.size(); i-- > 0;) {
+    if (!plan[i].dropped && !plan[i].line->numberOnly) next = numbers[i];
+    landings[i] = plan[i].dropped ? next : numbers[i];
+  }
   Renumbering r;
   std::vector<OutLine> out;
   for (std::size_t i = 0; i < plan.size(); ++i) {
-    if (!numbers[i]) continue;  // dropped after every kept line, and jumped to by nothing
-    if (plan[i].line->number) r.lines[*plan[i].line->number] = *numbers[i];
+    if (!landings[i]) continue;  // dropped after every kept line, and jumped to by nothing
+    if (plan[i].line->number) r.lines[*plan[i].line->number] = *landings[i];
     if (!plan[i].dropped) out.push_back({plan[i].line, numbers[i], plan[i].text});
   }
   return writeLines(text, wide, out, board, r,
@@ -470,8 +493,8 @@ RenumResult renumber(const QString& text, const RenumOptions& o) {
                            fromWide(QStringView(lineText).sliced(jump.word, jump.to - jump.word).toString(), wide.runs),
                            fromWide(plan[at].label, wide.runs)) +
                   nothingChanged()};
-    if (plan[at].line->number || !numbers[at]) return {};
-    return {QString::number(*numbers[at]), {}};
+    if (plan[at].line->number || !landings[at]) return {};
+    return {QString::number(*landings[at]), {}};
   });
 }
 
@@ -530,7 +553,8 @@ RenumResult removeLineNumbers(const QString& text) {
   // The lines of the result: each line of the text, and before a line jumped to by number the
   // label line written for it. That is left out where the jumps land as well without it: on the
   // line itself, when it is that label (a label comment left by a renumbering, turned back), or
-  // on the line before, when that is the label and runs nothing.
+  // on the line before, when that is the label and runs nothing. A line of nothing but its number
+  // is no line to jump to: it gets no label, its jumps still go to no line, and it is left empty.
   Unnumbered u;
   u.digits = digits;
   u.lines.reserve(lines.size() + targets.size());
@@ -540,13 +564,16 @@ RenumResult removeLineNumbers(const QString& text) {
     if (!rewritten.refusal.isEmpty()) return {text, RenumStatus::Unsafe, rewritten.refusal};
     const bool labelComment = line.number && rewritten.text.startsWith(QLatin1String("'@"));
     const QString kept = labelComment ? labelLineOf(rewritten.text.mid(1)) : rewritten.text;
-    if (line.number && targets.contains(*line.number)) {
+    if (line.number && !line.numberOnly && targets.contains(*line.number)) {
       const QString label = generatedLabel(*line.number, digits);
       const bool onItself = sameLabel(label, definedLabel(kept));
-      const bool onTheOneBefore = !onItself && !u.lines.empty() &&
-                                  sameLabel(label, definedLabel(u.lines.back().text)) &&
-                                  labelStatementsOf(u.lines.back().text).isEmpty();
-      u.landing[*line.number] = onTheOneBefore ? u.lines.size() - 1 : u.lines.size();
+      // The line before, passing over what is left of lines of nothing but their number.
+      std::size_t before = u.lines.size();
+      while (before > 0 && u.lines[before - 1].from && u.lines[before - 1].from->numberOnly) --before;
+      const bool onTheOneBefore = !onItself && before > 0 &&
+                                  sameLabel(label, definedLabel(u.lines[before - 1].text)) &&
+                                  labelStatementsOf(u.lines[before - 1].text).isEmpty();
+      u.landing[*line.number] = onTheOneBefore ? before - 1 : u.lines.size();
       if (!onItself && !onTheOneBefore) u.lines.push_back({label, nullptr, *line.number});
     }
     u.before.add(qsizetype(u.lines.size()), line.text);

@@ -7,6 +7,8 @@
 // numbers are read as the board's line editor reads a typed line, text inside strings and
 // comments is never rewritten, and a program whose renumbering the board would run differently
 // (lines out of the board's order, a computed jump target, new numbers past 32767) is refused.
+// A line of nothing but its number is no line to the board: a jump to it goes to no line before
+// and after, and one that would remove a line above it of its number is refused.
 #pragma once
 
 #include <QString>

@@ -39,10 +39,18 @@ StackResult buildStack(const QStringList& selection) {
                            .arg(where, OVFDModule::refusalReason(program.status));
         return result;
       }
+      // The text as the editor reads it. A character the board has no code for would be lost
+      // unseen in an image no one looks at, so it stops the stack, as it stops every save.
+      const OVFDModule::BoardReading reading = OVFDModule::ReadForBoard(program.text);
+      if (reading.firstLeftOut) {
+        result.error = QStringLiteral("%1 cannot be stacked: %2. Nothing was written.")
+                           .arg(where, OVFDModule::unheldPlace(*reading.firstLeftOut));
+        return result;
+      }
       // Lines that are no program lines (no number, a bare number) are left out as the board's
       // own line editor leaves them; a line the image cannot hold, or an overflowing image, would
       // lose a program line or shift every later program, so they stop the stack.
-      const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(OVFDModule::ProgramLines(program.text));
+      const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(OVFDModule::ProgramLines(reading.text));
       if (const OVFDModule::MemImageStatus lost = image.status.lostLines(); !lost.ok()) {
         result.error = QStringLiteral("%1 cannot be stacked. %2 Nothing was written.").arg(where, lost.message());
         return result;

@@ -18,9 +18,10 @@ struct StackResult {
 };
 
 // Stacks the files of selection in order (empty entries, gone entries, folders and other kinds
-// are passed over); a file of memory images gives all its slots, slot 0 first. A file that
-// cannot be read, or holds a program line the image cannot hold or a program that would not lie
-// whole in its place, stops the stack with a message naming the file and the line.
+// are passed over); a file of memory images gives all its slots, slot 0 first. Each program is
+// read as the editor reads it (OVFDModule::ReadForBoard). A file that cannot be read, or holds a
+// character the board has no code for, a program line the image cannot hold or a program that
+// would not lie whole in its place, stops the stack with a message naming the file and the line.
 StackResult buildStack(const QStringList& selection);
 
 }  // namespace browsers

@@ -55,16 +55,17 @@ QString HanU8ToU8(const QString& text);
 // One rule, asked by the fold of typed and pasted text, the conversions to board text, the
 // clipboard form and the savers. The board holds, as they stand, controls and ASCII and the
 // offset forms of the codes outside ASCII. Other characters have a board form they fold to:
-// full-width ASCII and the ideographic space, typographic quotes of every kind (to the ASCII
-// quotes), kana, hiragana and the yen signs (to offset forms; voiced letters to letter + mark),
-// the code table's characters of the graphics codes (to their offset forms) and the offset forms
-// of ASCII (to ASCII). Every other character has no board code.
+// full-width ASCII, the ideographic and the no-break space, typographic quotes of every kind (to
+// the ASCII quotes), kana, hiragana and the yen signs (to offset forms; voiced letters to letter
+// + mark), the code table's characters of the graphics codes (to their offset forms) and the
+// offset forms of ASCII (to ASCII). Every other character has no board code.
 
 // Folds typed or pasted text onto the board's characters and removes every character without a
 // board code. Line ends pass unchanged. Folding twice changes nothing.
 QString ZenToHanOV(const QString& text);
-// The same, appending to *removed each character it removed (once, in the order of its first
-// place; a character outside the BMP whole), so the caller can say what went.
+// The same, appending to *removed each character it removed that *removed does not name yet (in
+// the order of its first place; a character outside the BMP whole), so the caller can say what
+// went, once for several texts too.
 QString ZenToHanOV(const QString& text, QStringList* removed);
 
 // The first character of a text without a board code (what would fold is held): the line it

@@ -72,8 +72,8 @@ QString HexToZenKana(const QString& text) {
   return out;
 }
 
-QByteArray MakeSendData(const QString& text, bool fold) {
-  const QString source = fold ? OVFDModule::ZenToHanOV(text) : text;
+QByteArray MakeSendData(const QString& text, bool fold, QStringList* leftOut) {
+  const QString source = fold ? OVFDModule::ZenToHanOV(text, leftOut) : text;
   QByteArray out;
   out.reserve(source.size());
   forEachCodePoint(source, [&](char32_t cp, QStringView units) {
@@ -84,8 +84,9 @@ QByteArray MakeSendData(const QString& text, bool fold) {
       out.append(static_cast<char>(cp));
     } else if (const int code = offsetCode >= 0 ? offsetCode : sendCodeOf(cp); code >= 0) {
       out.append(static_cast<char>(code));
-    } else {
-      out.append(units.toUtf8());  // no board code: sent as it is, in UTF-8
+    } else if (leftOut && !leftOut->contains(units)) {
+      // No board code: nothing goes, since any bytes would be some other character to the board.
+      leftOut->append(units.toString());
     }
   });
   return out;

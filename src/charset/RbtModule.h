@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 namespace RbtModule {
 
@@ -39,8 +40,10 @@ QString HexToZenKana(qint64 code);
 QString HexToZenKana(const QString& text);
 
 // Board bytes of a Unicode text: ASCII as it is, every character of the code table (compared
-// ignoring case) as its code, anything else as its UTF-8 bytes. fold runs ZenToHanOV first.
-QByteArray MakeSendData(const QString& text, bool fold);
+// ignoring case) as its code. fold runs ZenToHanOV first, so that typed and pasted text takes the
+// board's characters. A character without a board code is left out, never sent as other bytes;
+// each is named in *leftOut once when leftOut is given.
+QByteArray MakeSendData(const QString& text, bool fold, QStringList* leftOut = nullptr);
 
 // Two upper-case hexadecimal digits per byte, no separators.
 QString StrToHex(const QByteArray& bytes);

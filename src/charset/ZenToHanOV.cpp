@@ -38,6 +38,7 @@ struct AsciiRow {
 inline constexpr AsciiRow kAsciiRows[] = {
     // source     ASCII  what
     {u'\u3000', u' ',  "ideographic space"},
+    {u'\u00A0', u' ',  "no-break space: a page's space between words, as copied"},
     {u'\u201C', u'"',  "left double quotation mark"},
     {u'\u201D', u'"',  "right double quotation mark"},
     {u'\u201E', u'"',  "double low-9 quotation mark"},
@@ -155,10 +156,10 @@ constexpr FoldTable buildFoldTable() {
 }
 
 inline constexpr FoldTable kFold = buildFoldTable();
-// 271 folding rows (full-width ASCII 92; space, quotes and wave dash 8; kana codes 64, hiragana
+// 272 folding rows (full-width ASCII 92; spaces, quotes and wave dash 9; kana codes 64, hiragana
 // 55, voiced 52), the 64 half-width rows and the 160 rows of the code table's other characters
 // (64) and of the offset forms of ASCII (96).
-static_assert(kFold.rows == 271 + 64 + 160);
+static_assert(kFold.rows == 272 + 64 + 160);
 
 // The characters the board holds as they stand: controls and ASCII, and the offset forms of the
 // codes outside ASCII. Every row's replacement is one of them.
@@ -198,7 +199,9 @@ QString detail::fold(QStringView text, bool unifyLineEnds, char16_t unheldMark, 
   char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
   char16_t* o = begin;
   const char16_t* s = text.utf16();
+  // A caller may gather the characters of several texts in one list: each is named there once.
   QSet<QString> named;
+  if (removed) named = QSet<QString>(removed->cbegin(), removed->cend());
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t u = s[i];
     if (unifyLineEnds && u == u'\r') {

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QLocale>
 #include <QUrl>
 
 #include <algorithm>
@@ -98,11 +99,19 @@ QJsonValue first(const QJsonValue& v) {
   return v.isArray() && !v.toArray().isEmpty() ? v.toArray().at(0) : QJsonValue(QJsonValue::Undefined);
 }
 
+// The start of a body for an error entry, with how much of it is left out.
+QString excerpt(const QByteArray& body) {
+  const QString text = QString::fromUtf8(body);
+  if (text.size() <= kBodyExcerpt) return text;
+  const qsizetype n = text.at(kBodyExcerpt - 1).isHighSurrogate() ? kBodyExcerpt - 1 : kBodyExcerpt;
+  return text.left(n) + QStringLiteral("… (%1 more characters)").arg(QLocale().toString(text.size() - n));
+}
+
 }  // namespace
 
 ReplyReading readReply(qint64 kind, int status, const QByteArray& body) {
   ReplyReading r;
-  auto bodyText = [&body] { return QString::fromUtf8(body); };
+  auto bodyText = [&body] { return excerpt(body); };
   if (status < 200 || status >= 300) {
     r.entry = QStringLiteral("[HTTP Error ") + QString::number(status) + QStringLiteral("] ") + bodyText() +
               QStringLiteral("\n\n");
@@ -165,6 +174,63 @@ QString ExtractAICode(const QString& reply) {
   QString code = t.mid(start, close - start);
   while (code.endsWith(u'\n')) code.chop(1);
   return code;
+}
+
+namespace {
+
+bool isLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
+
+// Room for the note on what is left out and the entry's closing line ends.
+constexpr qsizetype kNoteRoom = 200;
+
+QString leftOutNote(qsizetype more) {
+  return QStringLiteral("… (%1 more characters not shown: right-click here and choose “%2” for all of it)")
+      .arg(QLocale().toString(more), kCopyWholeEntry);
+}
+
+bool withinLimits(const QString& entry) {
+  if (entry.size() > kShownEntry) return false;
+  qsizetype run = 0;
+  for (const QChar c : entry) {
+    run = isLineEnd(c) ? 0 : run + 1;
+    if (run > kShownLine) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString shownEntry(const QString& entry) {
+  if (withinLimits(entry)) return entry;
+  // The text before the entry's closing line ends is what may be left out.
+  qsizetype end = entry.size();
+  while (end > 0 && isLineEnd(entry.at(end - 1))) --end;
+  const qsizetype budget = kShownEntry - kNoteRoom;
+  QString out;
+  out.reserve(std::min(entry.size() + entry.size() / kShownLine, kShownEntry));
+  qsizetype run = 0, i = 0;
+  for (; i < entry.size() && out.size() < budget; ++i) {
+    const QChar c = entry.at(i);
+    if (isLineEnd(c)) {
+      run = 0;
+    } else {
+      // A character beyond the basic plane (two units) starts the next line rather than split.
+      if (run >= kShownLine || (run == kShownLine - 1 && c.isHighSurrogate())) {
+        out += u'\n';
+        run = 0;
+      }
+      ++run;
+    }
+    out += c;
+  }
+  if (i < entry.size() && entry.at(i).isLowSurrogate()) {
+    out.chop(1);
+    --i;
+  }
+  // Cut within the closing line ends, only line ends are left out: the shown part ends in them.
+  if (i < end) out += u'\n' + leftOutNote(end - i) + QStringLiteral("\n\n");
+  else if (i < entry.size()) out += entry.mid(i, 2);
+  return out;
 }
 
 }  // namespace AILogic

@@ -52,6 +52,19 @@ QString timedOutMessage(int limitMs);
 // when there is none.
 QString ExtractAICode(const QString& reply);
 
+// What the transcript lays out of an entry. Laying out one line costs far more than its length
+// (a 200 KB line froze the whole program for seconds), so no shown line is longer than
+// kShownLine: a longer one goes on in a new line every kShownLine characters; and no entry shows
+// more than kShownEntry characters: the rest is left out with a last line that says how much and
+// that the transcript's menu copies the whole entry (the window keeps it).
+inline constexpr qsizetype kShownLine = 1000;
+inline constexpr qsizetype kShownEntry = 64 * 1024;
+// The most of a response body that an error entry shows, followed by how much is left out.
+inline constexpr qsizetype kBodyExcerpt = 2000;
+inline const QString kCopyWholeEntry = QStringLiteral("Copy Whole Entry");
+// The entry as the transcript shows it; an entry within both limits is shown as it is.
+QString shownEntry(const QString& entry);
+
 }  // namespace AILogic
 
 namespace AILogic {

@@ -135,6 +135,11 @@ std::optional<qint64> lineNumberOf(QStringView field) {
 
 std::optional<qint64> numberedLine(QStringView line) { return OVFDModule::ReadTypedLine(line).number; }
 
+std::optional<qint64> programLine(QStringView line) {
+  const OVFDModule::TypedLine typed = OVFDModule::ReadTypedLine(line);
+  return typed.numberOnly() ? std::nullopt : typed.number;
+}
+
 qint64 numericPrefix(QByteArrayView text) {
   qsizetype i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -157,7 +162,7 @@ LineIndex buildLineIndex(const QString& lfText) {
   LineIndex index;
   qint64 start = 0;
   for (QStringView line : QStringView(lfText).split(u'\n')) {
-    if (const auto n = numberedLine(line)) {
+    if (const auto n = programLine(line)) {
       index.nums << *n;
       index.starts << start;
       index.lens << line.size();
@@ -178,7 +183,10 @@ StaticCheckResult StaticCheck(const QString& lfText) {
     s += line.size() + 1;
   }
   const BoardReading board(lfText);
-  QSet<qint64> numbers;  // of the line index, for the jumps
+  QSet<qint64> numbers;  // of the line index, for the repeated numbers
+  // The lines the board keeps, as its line editor keeps them typed one after another, for the
+  // jumps; and the numbers whose last line holds nothing but its number, which keeps none.
+  QSet<qint64> kept, numberOnly;
   auto add = [&r](const QString& kind, const QString& line, const QString& message, qint64 start, qint64 len) {
     r.findings.append({kind, line, message, start, len});
     if (kind == kWarning) ++r.warnings;
@@ -199,8 +207,17 @@ StaticCheckResult StaticCheck(const QString& lfText) {
     const OVFDModule::TypedLine typed = OVFDModule::ReadTypedLine(L);
     if (const std::optional<qint64>& number = typed.number) {
       const qint64 n = *number;
-      if (n < 1 || n > 32767) {
+      const bool inRange = n >= 1 && n <= 32767;
+      if (!inRange) {
         add(kError, QString::number(n), QStringLiteral("行番号が範囲外です (1〜32767)"), start, len);
+      } else if (typed.numberOnly()) {
+        // No line to the board; typed after a line of its number, it removes that line.
+        if (kept.remove(n))
+          add(kError, QString::number(n),
+              QStringLiteral("行番号 ") + QString::number(n) + QStringLiteral(" だけの行で、実機では前の行 ") +
+                  QString::number(n) + QStringLiteral(" が消えます"),
+              start, len);
+        numberOnly.insert(n);
       } else if (numbers.contains(n)) {
         add(kError, QString::number(n), QStringLiteral("行番号 ") + QString::number(n) + QStringLiteral(" が重複しています"),
             start, len);
@@ -211,10 +228,16 @@ StaticCheckResult StaticCheck(const QString& lfText) {
               len);
         previous = n;
       }
-      r.index.nums << n;
-      r.index.starts << start;
-      r.index.lens << len;
-      numbers.insert(n);
+      if (!typed.numberOnly()) {
+        if (inRange) {
+          kept.insert(n);
+          numberOnly.remove(n);
+        }
+        r.index.nums << n;
+        r.index.starts << start;
+        r.index.lens << len;
+        numbers.insert(n);
+      }
     }
     if (const QString label = board.label(k, typed); !label.isEmpty()) r.labels << label;
 
@@ -260,8 +283,12 @@ StaticCheckResult StaticCheck(const QString& lfText) {
               QStringLiteral("ジャンプ先ラベル ") + t +
                   QStringLiteral(" の始まりと同じラベルが先の行にあり、そこで Syntax error になります"),
               start, len);
-      } else if (jump.kind == RegModule::Jump::Kind::Line && !numbers.contains(jump.line)) {
-        add(kError, lineForm(k + 1), QStringLiteral("ジャンプ先 ") + t + QStringLiteral(" が見つかりません"), start, len);
+      } else if (jump.kind == RegModule::Jump::Kind::Line && !kept.contains(jump.line)) {
+        add(kError, lineForm(k + 1),
+            QStringLiteral("ジャンプ先 ") + t +
+                (numberOnly.contains(jump.line) ? QStringLiteral(" は行番号だけの行で、実機にはその行がありません")
+                                                : QStringLiteral(" が見つかりません")),
+            start, len);
       }
     }
     if (const std::optional<QString> word = negativeLedOrWait(board, k); word)

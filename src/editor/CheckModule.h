@@ -44,9 +44,12 @@ struct StaticCheckResult {
 // A jump target written as a number: a field matching [+-]?[0-9]+(\.[0-9]+)? as a whole,
 // truncated toward zero, saturating at the 64-bit range. Anything else is no number.
 std::optional<qint64> lineNumberOf(QStringView field);
-// The line number of a program line as the board's line editor reads it
-// (OVFDModule::ReadTypedLine): the check, the debugger's index, sending and breakpoints ask here.
+// The line number of a line as the board's line editor reads it (OVFDModule::ReadTypedLine):
+// the lines sent to the board are the lines that have one.
 std::optional<qint64> numberedLine(QStringView line);
+// The number of a line the board keeps as a program line: a numbered line with text after its
+// number (a number alone is none). The check, the debugger's index and breakpoints ask here.
+std::optional<qint64> programLine(QStringView line);
 // A protocol field: the number the text begins with (leading blanks skipped, optional sign,
 // digits), truncated and saturating; 0 when it begins with none.
 qint64 numericPrefix(QByteArrayView text);
@@ -54,7 +57,7 @@ qint64 numericPrefix(QByteArrayView text);
 // Every line end (CR LF, CR, LF) made one LF.
 QString toLF(const QString& text);
 
-// The numbered lines of an LF text (each line's first field read by numberedLine).
+// The program lines of an LF text (each line read by programLine).
 LineIndex buildLineIndex(const QString& lfText);
 
 // The static check of an LF text. Lines, statements, strings, comments, jumps and labels are read

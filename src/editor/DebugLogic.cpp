@@ -124,12 +124,14 @@ Toggle toggleAt(const QString& lfText, qint64 position, const QList<qint64>& bre
   qsizetype from = at, to = at;
   while (from > 0 && lfText[from - 1] != u'\n') --from;
   while (to < size && lfText[to] != u'\n') ++to;
-  const std::optional<qint64> n = CheckModule::numberedLine(QStringView(lfText).mid(from, to - from));
+  const QStringView line = QStringView(lfText).mid(from, to - from);
+  const std::optional<qint64> n = CheckModule::numberedLine(line);
   if (!n) return t;
   if (t.list.removeOne(*n)) {
     t.outcome = Toggle::Outcome::Removed;
     return t;
   }
+  if (!CheckModule::programLine(line)) return t;  // a number alone: no line to stop at
   QList<qint64> grown = t.list;
   grown << *n;
   if (grown.size() > kMaxBreakpoints || breakpointLine(grown).size() > kMaxBreakpointLine) {

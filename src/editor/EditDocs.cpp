@@ -196,7 +196,7 @@ void EditDocs::sendSequence(kw::TermSendPort* term, int button, const QString& t
   if (mEw.mTargetOS == 2) {
     s.Send(QByteArray("cat uart > .") + lf).Pause(500);
   } else {
-    s.Send(QByteArray("\x1B\x14")).Pause(20);
+    s.Break();
     if (button == 0) s.Send(QByteArray("NEW") + lf).Pause(20);
   }
   s.CallWhile([self, current, text] {

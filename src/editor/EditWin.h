@@ -277,7 +277,9 @@ public:
   void CheckBB_Action();
   // Runs the static check at once and the simulator's check run in the background; the summary
   // comes when the run ends (checkFinished). A newer check or a close cancels a running one.
-  void RunProgramCheck();
+  // leftOut: characters the text just put in lost (the board has no code for them); the status
+  // line names them before the summary, so the check does not hide them.
+  void RunProgramCheck(const QStringList& leftOut = {});
   void ErrLB_Change();
   void SetErrPanelVisible(bool show);
   void DebugBB_Action();
@@ -313,6 +315,12 @@ public:
   void aiClearBtn_Action();
   void ApplyAICodeToEditor();
   void aiApplyBtn_Action();
+  // The whole of the transcript entry at a position of its document, when the transcript shows
+  // it otherwise than it is (long lines broken, the rest left out); empty anywhere else.
+  QString wholeTranscriptEntryAt(int position) const;
+  // The transcript's context menu for a point of its view: the text area's own items, then
+  // "Copy Whole Entry" for the entry there. The caller owns the menu.
+  QMenu* aiTranscriptMenu(const QPoint& at);
   // The whole exchange is abandoned past this (tests shorten it); a longer body is refused.
   int mAIDeadlineMs = 180000;
   static constexpr qint64 kAIMaxBody = 8 * 1024 * 1024;
@@ -336,6 +344,8 @@ public:
   // Says in the status line which characters typed, pasted or put into the text were left out,
   // the board having no code for them.
   void showLeftOut(const QStringList& characters);
+  // A check's summary in the status line, after the characters its run was told were left out.
+  void setCheckStatus(const QString& text, unsigned rgb);
 
 signals:
   // A check has shown its summary.
@@ -481,9 +491,15 @@ private:
   // The check that runs: its static result and counts.
   CheckModule::StaticCheckResult mCheckStatic;
   qint64 mCheckErrors = 0, mCheckWarnings = 0;
+  QStringList mCheckLeftOut;  // named with the running check's summary
   bool mDebugReady = false;            // DBG_READY came: the program and RUN are written
   QList<QByteArray> mHeldCommands;     // Step and Cont pressed before that, written after RUN
   QNetworkReply* mAIReply = nullptr;   // the request in flight
+  struct WholeEntry {
+    int from = 0, to = 0;  // where the entry stands in the transcript's document
+    QString text;
+  };
+  QList<WholeEntry> mWholeEntries;     // the entries the transcript shows otherwise than they are
   QTimer* mAIDeadline = nullptr;
   bool mLayingOutAI = false;           // the panel itself resizes the window
 };

@@ -3,14 +3,18 @@
 // in AILogic.
 #include "editor/EditWin.h"
 
+#include "charset/OVFDModule.h"
 #include "controls/imSplitter.h"
 #include "editor/AILogic.h"
 #include "platform/PlatformServices.h"
 #include "prefs/PreferClass.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -35,11 +39,32 @@ QList<QWidget*> EditWin::aiPanelControls() const {
 }
 
 void EditWin::appendTranscript(const QString& text) {
-  // Appended at the end as plain text, whatever the user selected in the transcript.
+  // Appended at the end as plain text, whatever the user selected in the transcript. Only a
+  // bounded part is laid out, so that no answer the size limit lets in can freeze the program;
+  // an entry shown otherwise than it is stays whole for the transcript's menu.
+  const QString shown = AILogic::shownEntry(text);
   QTextCursor c(mAiChatEF->document());
   c.movePosition(QTextCursor::End);
-  c.insertText(text);
+  const int from = c.position();
+  c.insertText(shown);
+  if (shown != text) mWholeEntries.append({from, c.position(), text});
   mAiChatEF->verticalScrollBar()->setValue(mAiChatEF->verticalScrollBar()->maximum());
+}
+
+QString EditWin::wholeTranscriptEntryAt(int position) const {
+  for (const WholeEntry& e : mWholeEntries)
+    if (position >= e.from && position < e.to) return e.text;
+  return {};
+}
+
+QMenu* EditWin::aiTranscriptMenu(const QPoint& at) {
+  QMenu* menu = mAiChatEF->createStandardContextMenu(at);
+  const QString whole = wholeTranscriptEntryAt(mAiChatEF->cursorForPosition(at).position());
+  menu->addSeparator();
+  QAction* copy = menu->addAction(AILogic::kCopyWholeEntry);
+  copy->setEnabled(!whole.isEmpty());
+  connect(copy, &QAction::triggered, this, [whole] { QGuiApplication::clipboard()->setText(whole); });
+  return menu;
 }
 
 void EditWin::placeEditorColumn(int a) {
@@ -217,6 +242,7 @@ void EditWin::aiConn_Error(const QString& message) {
 
 void EditWin::aiClearBtn_Action() {
   mAiChatEF->clear();
+  mWholeEntries.clear();
   mLastAIReply.clear();
   mAiApplyBtn->setEnabled(false);
 }
@@ -233,7 +259,10 @@ void EditWin::ApplyAICodeToEditor() {
   CheckDirty();
   if (mTargetOS == 1) {
     ChangeSyntaxColor(true, -1, -1);
-    RunProgramCheck();
+    // The area has named what its fold left out of the code; the check's summary keeps it named.
+    QStringList leftOut;
+    OVFDModule::ZenToHanOV(code, &leftOut);
+    RunProgramCheck(leftOut);
   }
 }
 

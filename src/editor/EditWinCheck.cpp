@@ -22,6 +22,8 @@
 #include <QTemporaryFile>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace {
 
 // Paints each result row's background by its kind, then lets the list draw the rest.
@@ -49,11 +51,26 @@ void EditWin::setStatus(const QString& text, unsigned rgb) {
   emit statusShown(text, rgb);
 }
 
+namespace {
+
+QString leftOutWords(const QStringList& characters) {
+  return QStringLiteral("Left out: %1 (the board has no such character)").arg(OVFDModule::unheldNames(characters));
+}
+
+}  // namespace
+
 void EditWin::showLeftOut(const QStringList& characters) {
   if (characters.isEmpty()) return;
   // The names first: a narrow status line cuts the end.
-  setStatus(QStringLiteral("Left out: %1 (the board has no such character)").arg(OVFDModule::unheldNames(characters)),
-            0xCC0000);
+  setStatus(leftOutWords(characters), 0xCC0000);
+}
+
+void EditWin::setCheckStatus(const QString& text, unsigned rgb) {
+  if (mCheckLeftOut.isEmpty()) {
+    setStatus(text, rgb);
+    return;
+  }
+  setStatus(leftOutWords(std::exchange(mCheckLeftOut, {})) + QStringLiteral(". ") + text, 0xCC0000);
 }
 
 // ---- Check ------------------------------------------------------------------------------------
@@ -86,8 +103,9 @@ void EditWin::cancelCheck() {
   mCheckFile = nullptr;
 }
 
-void EditWin::RunProgramCheck() {
+void EditWin::RunProgramCheck(const QStringList& leftOut) {
   cancelCheck();
+  mCheckLeftOut = leftOut;
   mErrLB->clear();
   const QString text = CheckModule::toLF(areaText(ListEF));
   mCheckStatic = CheckModule::StaticCheck(text);
@@ -136,7 +154,7 @@ void EditWin::finishCheck(const kw::ToolResult& result) {
   if (result.end != kw::ToolResult::End::Finished || !report.done) {
     // A simulator that failed, crashed, hung or stopped short checked nothing: no "OK".
     if (mErrLB->topLevelItemCount() > 0) SetErrPanelVisible(true);
-    setStatus(CheckModule::kCheckFailed, 0xCC0000);
+    setCheckStatus(CheckModule::kCheckFailed, 0xCC0000);
     emit checkFinished();
     return;
   }
@@ -144,7 +162,7 @@ void EditWin::finishCheck(const kw::ToolResult& result) {
   const CheckModule::Summary s = CheckModule::summarise(mCheckErrors, mCheckWarnings, free);
   if (s.ok) addResultRow({CheckModule::kOk, QStringLiteral("-"), QStringLiteral("エラー・警告はありません"), 0, 0});
   SetErrPanelVisible(!s.ok);
-  setStatus(s.text, s.colour);
+  setCheckStatus(s.text, s.colour);
   emit checkFinished();
 }
 
@@ -152,7 +170,7 @@ void EditWin::showCheckSummary() {
   const CheckModule::Summary s = CheckModule::summarise(mCheckErrors, mCheckWarnings, QString());
   if (s.ok) addResultRow({CheckModule::kOk, QStringLiteral("-"), QStringLiteral("エラー・警告はありません"), 0, 0});
   SetErrPanelVisible(!s.ok);
-  setStatus(s.text, s.colour);
+  setCheckStatus(s.text, s.colour);
   emit checkFinished();
 }
 

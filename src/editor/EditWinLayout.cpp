@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <memory>
+
 namespace {
 
 constexpr int L = Anchors::Left, T = Anchors::Top, R = Anchors::Right, B = Anchors::Bottom;
@@ -455,4 +457,9 @@ void EditWin::_CreateControls2() {
   connect(mAiSendBtn, &QAbstractButton::clicked, this, [this] { aiSendBtn_Action(); });
   connect(mAiClearBtn, &QAbstractButton::clicked, this, [this] { aiClearBtn_Action(); });
   connect(mAiApplyBtn, &QAbstractButton::clicked, this, [this] { aiApplyBtn_Action(); });
+  mAiChatEF->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(mAiChatEF, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const std::unique_ptr<QMenu> menu(aiTranscriptMenu(at));
+    menu->exec(mAiChatEF->viewport()->mapToGlobal(at));
+  });
 }

@@ -105,7 +105,9 @@ void FlashRun::onFinished(const kw::ToolResult& result) {
       if (result.exitStatus != 0) failure = QStringLiteral("Failed: exit code %1").arg(result.exitStatus);
       break;
     case kw::ToolResult::End::FailedToStart:
-      failure = QStringLiteral("Failed: cannot start %1").arg(program);
+      // Where no tool can start (the run's watcher could not), the tool is not the one to name.
+      failure = result.watcherFailed ? QStringLiteral("Failed: ") + result.message
+                                     : QStringLiteral("Failed: cannot start %1").arg(program);
       break;
     case kw::ToolResult::End::Crashed:
       failure = QStringLiteral("Failed: %1 ended abnormally").arg(program);

@@ -134,7 +134,7 @@ QList<qsizetype> KeptLines(const QList<TypedLine>& typed) {
   for (qsizetype i = 0; i < typed.size(); ++i) {
     const TypedLine& line = typed[i];
     if (line.blank || !line.number || *line.number < 1 || *line.number > kMaxLineNumber) continue;
-    if (line.text.isEmpty())
+    if (line.numberOnly())
       kept.erase(*line.number);
     else
       kept[*line.number] = i;
@@ -180,7 +180,7 @@ MemImage ConvertBasicToMem(const QList<QByteArray>& lines) {
       result.status.problems.append({textLine, Reason::LineNumberOutOfRange});
       continue;
     }
-    if (body.isEmpty()) {
+    if (line.numberOnly()) {
       result.status.problems.append({textLine, Reason::NoText});
       continue;
     }

@@ -87,6 +87,9 @@ struct TypedLine {
   qsizetype numberFrom = 0;      // where the number stands in the line: its first digit,
   qsizetype numberTo = 0;        // and just after its last (both 0 without a number)
   QByteArray text;               // what the line editor stores after the number
+  // A number and nothing after it but the one blank the line editor drops: the board stores no
+  // line for it (typed, it removes the line of that number), so in a program text it is no line.
+  bool numberOnly() const { return number.has_value() && text.isEmpty(); }
 };
 TypedLine ReadTypedLine(const QByteArray& line);
 // The same reading of a line of Unicode program text, taken in its board form (full-width

@@ -85,6 +85,14 @@ QString LoadOVFD(const QByteArray& data) {
   return ASCIItoOVFD(data, false);
 }
 
+BoardReading ReadForBoard(const QString& displayText) {
+  BoardReading reading;
+  const QString unicode = U16toU8(displayText, true);
+  reading.firstLeftOut = firstUnheld(unicode);
+  reading.text = U8toOVFD(ZenToHanOV(unicode, &reading.leftOut));
+  return reading;
+}
+
 ProgramContent contentOf(const QByteArray& bytes) {
   if (textFormOf(bytes) != TextForm::BoardBytes) return ProgramContent::Text;
   if (isMemoryImageFile(bytes)) return ProgramContent::MemoryImages;

@@ -2,10 +2,14 @@
 // whatever they hold: board bytes, UTF-8 or UTF-16 text, or a memory-image slot.
 #pragma once
 
+#include "charset/OVFDModule.h"
 #include "formats/ProgramSave.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace OVFDModule {
 
@@ -41,6 +45,17 @@ struct ProgramText {
   // the mark, board bytes with CR LF or LF line ends, or the memory image.
   qint64 saveKind = kSaveBoardLF;
 };
+
+// A program file's text as the board gets it: read as the editor reads the file it opens (its
+// display-font text as Unicode text, folded onto the board's characters), for every road that
+// makes board bytes of a file (the stack, the web emulator, the terminal's drop). A character
+// the board has no code for is left out, never written as another code.
+struct BoardReading {
+  QString text;                        // display-font text, every unit a board code
+  QStringList leftOut;                 // each character left out once, in the order of first place
+  std::optional<Unheld> firstLeftOut;  // where the first of them stood: its line and that line
+};
+BoardReading ReadForBoard(const QString& displayText);
 
 // Whether path names a file a program file may be read from, without opening it: a regular file
 // (links followed) of at most kMaxProgramFileSize. For windows that hand the file on (a page

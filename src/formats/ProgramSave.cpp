@@ -160,13 +160,9 @@ QString textFormLoss(const QString& display, qint64 kind, bool spaceFold, const 
 // The message for a character the board has no code for: the file, the line (its place in the
 // text and its number) and the character.
 QString unheldMessage(const QString& path, const Unheld& unheld) {
-  QString message = path.isEmpty() ? QStringLiteral("The program was not saved")
-                                   : QStringLiteral("\u201C%1\u201D was not saved").arg(QFileInfo(path).fileName());
-  message += QStringLiteral(": line %1 of the text").arg(unheld.line + 1);
-  if (const std::optional<qint64> number = ReadTypedLine(QStringView(unheld.lineText)).number)
-    message += QStringLiteral(" (line %1)").arg(*number);
-  return message + QStringLiteral(" holds %1, a character the board has no code for. Change or remove it, then save again.")
-                       .arg(unheldNames({unheld.character}));
+  const QString file = path.isEmpty() ? QStringLiteral("The program")
+                                      : QStringLiteral("\u201C%1\u201D").arg(QFileInfo(path).fileName());
+  return QStringLiteral("%1 was not saved: %2. Change or remove it, then save again.").arg(file, unheldPlace(unheld));
 }
 
 // A memory image not written into a file: the file's name and the loader's reason.
@@ -176,6 +172,14 @@ QString memImageRefusedMessage(const QString& path, const LoadStatus& status) {
 }
 
 }  // namespace
+
+QString unheldPlace(const Unheld& unheld) {
+  QString place = QStringLiteral("line %1 of the text").arg(unheld.line + 1);
+  if (const std::optional<qint64> number = ReadTypedLine(QStringView(unheld.lineText)).number)
+    place += QStringLiteral(" (line %1)").arg(*number);
+  return place + QStringLiteral(" holds %1, a character the board has no code for")
+                     .arg(unheldNames({unheld.character}));
+}
 
 bool WriteMemImage(const QString& path, const QByteArray& image, qint64 slot) {
   if (slot < 0 || slot > kMaxSlot) {

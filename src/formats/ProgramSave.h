@@ -1,6 +1,8 @@
 // Writing a program, given as Unicode text, to a file in one of the eleven save kinds.
 #pragma once
 
+#include "charset/OVFDModule.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -30,6 +32,9 @@ QString notWriteableMessage(const QString& reason);
 QString writeFailedMessage(const QString& error);
 // A memory image for a slot past kMaxSlot.
 QString slotOutOfRangeMessage(qint64 slot);
+// Where a character the board has no code for stands, for a message refusing a text that holds
+// it: "line 2 of the text (line 20) holds “°” (U+00B0), a character the board has no code for".
+QString unheldPlace(const Unheld& unheld);
 
 // Saves `text` in form `kind`. With no file (empty path) the user picks one in the save dialog
 // (start folder mDATAFolder, filter `typeName`). spaceFold turns offset spaces into plain ones

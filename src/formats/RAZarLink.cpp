@@ -168,19 +168,18 @@ QByteArray ConvertRAZarCode(const QByteArray& link) {
   return out;
 }
 
-QByteArray MakeRAZarToAsc(const QString& link, const QString& base) {
-  QString rest = link;
-  for (const QString& prefix : {base + QStringLiteral("/#"), base + u'/', base}) {
-    const qsizetype at = rest.indexOf(prefix, 0, Qt::CaseInsensitive);
-    if (at >= 0) rest.remove(at, prefix.size());
-  }
-  const QByteArray coded = ConvertRAZarCode(rest.toUtf8());
+namespace {
+
+// The board bytes of a coded program: the forms of codes 128-255 made percent codes, then each
+// "%" and the two characters after it one byte.
+QByteArray decodeProgram(const QString& coded) {
+  const QByteArray percent = ConvertRAZarCode(coded.toUtf8());
   QByteArray out;
-  out.reserve(coded.size());
-  const qsizetype n = coded.size();
+  out.reserve(percent.size());
+  const qsizetype n = percent.size();
   for (qsizetype i = 0; i < n;) {
-    if (coded[i] != '%') {
-      out.append(coded[i]);
+    if (percent[i] != '%') {
+      out.append(percent[i]);
       ++i;
       continue;
     }
@@ -189,7 +188,7 @@ QByteArray MakeRAZarToAsc(const QString& link, const QString& base) {
     bool reading = true;
     qsizetype taken = 0;
     for (; taken < 2 && i + 1 + taken < n; ++taken) {
-      const int digit = hexValue(coded[i + 1 + taken]);
+      const int digit = hexValue(percent[i + 1 + taken]);
       if (digit < 0) reading = false;
       if (reading) value = value * 16 + digit;
     }
@@ -197,6 +196,28 @@ QByteArray MakeRAZarToAsc(const QString& link, const QString& base) {
     i += 1 + taken;
   }
   return out;
+}
+
+}  // namespace
+
+QByteArray MakeRAZarToAsc(const QString& link, const QString& base) {
+  QString rest = link;
+  for (const QString& prefix : {base + QStringLiteral("/#"), base + u'/', base}) {
+    const qsizetype at = rest.indexOf(prefix, 0, Qt::CaseInsensitive);
+    if (at >= 0) rest.remove(at, prefix.size());
+  }
+  return decodeProgram(rest);
+}
+
+std::optional<QByteArray> RAZarLinkProgram(const QString& address) {
+  for (const QString& base : {RAZarAddress(0), RAZarAddress(1)}) {
+    if (base.isEmpty()) continue;
+    if (address.compare(base, Qt::CaseInsensitive) == 0 || address.compare(base + u'/', Qt::CaseInsensitive) == 0)
+      return QByteArray();
+    const QString programStart = base + QStringLiteral("/#");
+    if (address.startsWith(programStart, Qt::CaseInsensitive)) return decodeProgram(address.mid(programStart.size()));
+  }
+  return std::nullopt;
 }
 
 }  // namespace OVFDModule

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace OVFDModule {
 
@@ -50,5 +51,13 @@ QByteArray ConvertRAZarCode(const QByteArray& link);
 // The board bytes of the program in a link that is expected to start with `base` (case
 // ignored). Non-ASCII characters of the link are taken as their UTF-8 bytes.
 QByteArray MakeRAZarToAsc(const QString& link, const QString& base);
+
+// The program an address of the emulator page carries, decided here for every reader of the page:
+// the board bytes of a program link on either emulator base (the base, "/#", the coded program),
+// decoded against that link's own base; no bytes for the page of a base without a program (the
+// base alone or with "/"); nullopt for any other address (another page, another site, a base
+// somewhere inside another address), which carries no program at all. Bases compare without
+// regard to case, as MakeRAZarToAsc finds them.
+std::optional<QByteArray> RAZarLinkProgram(const QString& address);
 
 }  // namespace OVFDModule

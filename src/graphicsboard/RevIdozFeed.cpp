@@ -1,6 +1,9 @@
 #include "graphicsboard/RevIdozFeed.h"
 
+#include "platform/SequenceRunner.h"
+
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <utility>
 
@@ -9,16 +12,6 @@ RevIdozFeed::RevIdozFeed(QObject* parent) : QObject(parent) {
   mTimer.setInterval(2);
   mTimer.setTimerType(Qt::PreciseTimer);
   connect(&mTimer, &QTimer::timeout, this, &RevIdozFeed::DoRevIdozData);
-  mPacketWait.setSingleShot(true);
-  mPacketWait.setInterval(kPacketWaitMs);
-  // Once the wait is over nothing more belongs to what is there: it is cut at its line ends and
-  // whatever is left after the last one stands alone too, so the next block starts afresh.
-  connect(&mPacketWait, &QTimer::timeout, this, [this] {
-    mGivenUp = mTail;
-    cut(std::exchange(mTail, {}), true);
-    enqueue(std::exchange(mTail, {}));
-    DoRevIdozData();
-  });
 }
 
 namespace {
@@ -71,27 +64,76 @@ void RevIdozFeed::enqueue(QByteArray piece) {
   mPeak = std::max(mPeak, mQueue.size());
 }
 
+void RevIdozFeed::startWait() {
+  const quint64 round = ++mWaitRound;
+  mWaiting = true;
+  QPointer<RevIdozFeed> self(this);
+  kw::sequenceRunner().clock().callAfter(kPacketWaitMs, [self, round] {
+    if (!self || !self->mWaiting || self->mWaitRound != round) return;
+    self->mWaiting = false;
+    self->waitOver();
+  });
+}
+
+void RevIdozFeed::stopWait() {
+  mWaiting = false;
+  ++mWaitRound;
+}
+
+// Once a wait is over nothing more belongs to what is there.
+void RevIdozFeed::waitOver() {
+  QByteArray held = std::exchange(mTail, {});
+  if (mGivenUp.isEmpty()) {
+    // A packet given up: it is cut at its line ends and whatever is left after the last one
+    // stands alone too, so the next block starts afresh. Its rest may still come.
+    mGivenUp = held;
+    cut(std::move(held), true);
+    enqueue(std::exchange(mTail, {}));
+  } else {
+    // What followed a given-up packet did not tell in time whether it was its rest: the rest is
+    // awaited no longer, and the data is read as lines. Bytes that can start no command (the
+    // rest that never came whole) go alone up to their first line end.
+    mGivenUp.clear();
+    qsizetype from = 0;
+    while (from < held.size() && isLineEnd(held[from])) ++from;
+    if (startsLine(held.mid(from)) == Fits::No) {
+      qsizetype end = from;
+      while (end < held.size() && !isLineEnd(held[end])) ++end;
+      enqueue(held.mid(from, end - from));
+      held.remove(0, end);
+    }
+    cut(std::move(held), false);
+  }
+  DoRevIdozData();
+}
+
 void RevIdozFeed::SetRevIdozData(const QByteArray& raw) {
   mTimer.stop();
-  mPacketWait.stop();
+  stopWait();
   QByteArray buf = std::exchange(mTail, {}) + raw;
   const qsizetype from = mGivenUp.isEmpty() ? 0 : lateRest(buf);
-  if (from < 0) mTail = std::move(buf);  // not known yet: the next block tells
-  else if (from < buf.size()) cut(from == 0 ? std::move(buf) : buf.mid(from), false);
+  if (from < 0) {
+    mTail = std::move(buf);  // not known yet: the next block tells, or the wait's end
+    startWait();
+  } else if (from < buf.size()) {
+    cut(from == 0 ? std::move(buf) : buf.mid(from), false);
+  }
   DoRevIdozData();
 }
 
 // After a give-up the rest of that packet may still come, or never, and the bytes do not say
-// where it ends. What follows the given-up head is its rest only if the two make the packet and
-// the data after the rest starts a line (a line end, a packet, a text command's word), or if
-// they make the packet and the data read as new could not start a command; otherwise the data
-// is new. Until the data tells, it waits. So no line is glued to the rest or cut by it.
+// where it ends. Data that may start a command line is new, whatever it would make of the
+// packet. Other data is its rest only if the two make the packet and the data after the rest
+// starts a line, or nothing follows it yet; otherwise it is new. Until the data tells, it waits.
 // Where the new data starts (after the rest, which is queued with the head as the whole
 // packet), or -1 while it is not known.
 qsizetype RevIdozFeed::lateRest(const QByteArray& buf) {
+  qsizetype fresh = 0;
+  while (fresh < buf.size() && isLineEnd(buf[fresh])) ++fresh;
+  const Fits asNew = startsLine(buf.mid(fresh));
   const QByteArray joined = mGivenUp + buf;
   int length = 0;
-  const Packet packet = packetAt(joined, 0, &length);
+  const Packet packet = asNew == Fits::Yes ? Packet::NotPacket : packetAt(joined, 0, &length);
   Fits rest = Fits::No;
   qsizetype after = 0;  // in buf
   if (packet == Packet::Unfinished) {
@@ -99,11 +141,8 @@ qsizetype RevIdozFeed::lateRest(const QByteArray& buf) {
   } else if (packet == Packet::Whole) {
     after = length - mGivenUp.size();
     rest = startsLine(buf.mid(after));
+    if (rest == Fits::Maybe && asNew == Fits::No) rest = Fits::Yes;
   }
-  qsizetype fresh = 0;
-  while (fresh < buf.size() && isLineEnd(buf[fresh])) ++fresh;
-  const Fits asNew = startsLine(buf.mid(fresh));
-  if (rest == Fits::Maybe && asNew == Fits::No && packet == Packet::Whole) rest = Fits::Yes;
   if (rest == Fits::Maybe && buf.size() <= kTailLimit) return -1;
   if (rest != Fits::Yes) {
     mGivenUp.clear();
@@ -138,7 +177,7 @@ void RevIdozFeed::cut(QByteArray buf, bool packetsComplete) {
       int length = 0;
       const Packet packet = packetAt(buf, i, &length);
       if (packet == Packet::Unfinished && !packetsComplete) {
-        mPacketWait.start();
+        startWait();
         break;
       }
       if (packet == Packet::Whole) {
@@ -159,7 +198,7 @@ void RevIdozFeed::cut(QByteArray buf, bool packetsComplete) {
   if (mTail.size() > kTailLimit) {
     enqueue(std::move(mTail));
     mTail.clear();
-    mPacketWait.stop();
+    stopWait();
   }
 }
 
@@ -182,5 +221,5 @@ void RevIdozFeed::clear() {
   mSkipLF = false;
   mGivenUp.clear();
   mTimer.stop();
-  mPacketWait.stop();
+  stopWait();
 }

@@ -165,7 +165,9 @@ void Bin2PokeJob::runStep() {
 void Bin2PokeJob::stepEnded(const kw::ToolResult& result) {
   if (mStep == 0) return;
   mReport += QLatin1Char('>') + mShownLine + QLatin1Char('\n');
-  const QString output = QString::fromUtf8(result.output);
+  // A step that never started says why in place of its output.
+  const QString output =
+      result.end == kw::ToolResult::End::FailedToStart ? result.message : QString::fromUtf8(result.output);
   if (!result.succeeded()) {
     int status = -1;
     if (result.end == kw::ToolResult::End::Finished) status = result.exitStatus;

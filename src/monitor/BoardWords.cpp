@@ -192,9 +192,9 @@ Piece literal(std::string_view s) {
 
 // Which errors the board may report for some tokens of a statement, read as its interpreter
 // reads them: the expression grammar, each function's arguments, each statement's form. What it
-// cannot follow to the end it does not vouch for: then every report may come, a syntax error
-// likely. An error a run's values bring (a division by a variable, an index out of range) may
-// come where that is read; one the text itself makes (a division by a written 0) is likely.
+// cannot follow to the end it does not vouch for: then every report may come. An error a run's
+// values bring (a division by a variable, an index out of range) may come where that is read, as
+// may one the text itself makes (a division by a written 0).
 class Vouch {
 public:
   // tokens: the statement's, after its word; clean: it ends at a ":", an ELSE or the line's end
@@ -209,14 +209,9 @@ public:
   }
   bool done() const { return i == n; }
   void may(Reports r) { errors.may |= r; }
-  void likely(Reports r) {
-    errors.may |= r;
-    errors.likely |= r;
-  }
   // Past what can be followed: anything may be reported.
   void giveUp() {
     errors.may = report::kErrors;
-    errors.likely |= report::kSyntax;
     i = n;
   }
   void expect(int token) {
@@ -255,7 +250,7 @@ public:
   // An array element's index and its "]", after the "[".
   void element() {
     if (is(ov::T_NUM) && i + 1 < n && t[i + 1].token == ov::K_RBRACKET) {
-      if (t[i].value < 0 || t[i].value > 101) likely(report::kIndex);
+      if (t[i].value < 0 || t[i].value > 101) may(report::kIndex);
       i += 2;
       return;
     }
@@ -311,7 +306,7 @@ private:
       if (op != ov::K_DIV && op != ov::K_PERCENT && op != ov::K_MOD) {
         unary();
       } else if (is(ov::T_NUM)) {  // the divisor is the operand right after it
-        if (std::int16_t(t[i].value) == 0) likely(report::kDivide);
+        if (std::int16_t(t[i].value) == 0) may(report::kDivide);
         ++i;
       } else {
         may(report::kDivide);
@@ -537,8 +532,7 @@ private:
           v.expect(ov::K_STEP);
           written = value(v, c) && written;
         }
-        if (!written) v.may(kIllegal);
-        else if ((c > 0 && a > b) || (c < 0 && a < b)) v.likely(kIllegal);
+        if (!written || (c > 0 && a > b) || (c < 0 && a < b)) v.may(kIllegal);
         v.end();
         break;
       }
@@ -641,7 +635,7 @@ private:
   // What the end of a PRINT at the reading's place may report: nothing at a statement's end,
   // a syntax error at a remark.
   Errors ending() const { return mToken.remark ? syntax() : Errors{}; }
-  static Errors syntax() { return {report::kSyntax, report::kSyntax}; }
+  static Errors syntax() { return {report::kSyntax}; }
 
   // One PRINT item, read by its first token, up to the next separator outside parentheses; the
   // errors it may report.

@@ -32,16 +32,14 @@ inline constexpr Reports kAll = Reports((1u << kCount) - 1);
 inline constexpr Reports kErrors = Reports(kAll & ~kBreak);  // all but the break key's
 }  // namespace report
 
-// The reports the board may write at a place: every one it can raise there, and of those the
-// ones the line itself makes likely (a statement this reading cannot vouch for, a division by a
-// written 0), as against those only a run's values bring (a NEXT without its FOR, a jump to a
-// line that is not there). The break key's report is not among them: it depends on the keys.
+// The reports the board may write at a place: every one it can raise there, whether the line
+// itself makes it (a statement this reading cannot vouch for, a division by a written 0) or only
+// a run's values bring it (a NEXT without its FOR, a jump to a line that is not there). The
+// break key's report is not among them: it depends on the keys.
 struct Errors {
   Reports may = 0;
-  Reports likely = 0;
   Errors& operator|=(const Errors& other) {
     may |= other.may;
-    likely |= other.likely;
     return *this;
   }
 };

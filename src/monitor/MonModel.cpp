@@ -95,7 +95,7 @@ void MonModel::call(bool keys, std::string_view bytes, bool continues) {
     mLogBytes += bytes.size();
     mLog.push_back({keys, std::string(bytes), continues});
     // A reading never told apart for this long stands: trying the others would cost too much.
-    if (mLogBytes * (mCheckpoint->readings - mCheckpoint->taken + 1) > kRetryBytes) dropCheckpoint();
+    if (mLogBytes * (mCheckpoint->readings + 1) > kRetryBytes) dropCheckpoint();
   }
   if (!continues) ++mCall;
   mCallBytes = bytes;
@@ -117,8 +117,8 @@ void MonModel::call(bool keys, std::string_view bytes, bool continues) {
 // ---- Readings the output tells apart
 
 MonModel::State MonModel::save() const {
-  return {mVram,    mState,      mInsert, mQuiet,       mBusy,          mAfter19,  mFollower, mHeld,
-          mAnswer,  mProgram,    mOutputSeen, mCall, mCommandCall, mCommandOutput, mDoubting, mLine};
+  return {mVram,    mState,      mInsert,     mQuiet, mBusy,       mAfter19,       mFollower, mHeld,     mAnswer,
+          mProgram, mOutputSeen, mCall,       mCommandCall,  mCommandOutput, mCommands, mLine};
 }
 
 void MonModel::load(const State& state) {
@@ -136,17 +136,18 @@ void MonModel::load(const State& state) {
   mCall = state.call;
   mCommandCall = state.commandCall;
   mCommandOutput = state.commandOutput;
-  mDoubting = state.doubting;
+  mCommands = state.commands;
   mLine = state.line;
 }
 
 void MonModel::checkpoint(Checkpoint::Kind kind, std::vector<std::uint8_t> keys, std::size_t readings,
-                          std::size_t continuesAt) {
+                          std::size_t likeliest, std::size_t continuesAt) {
   Checkpoint c;
   c.kind = kind;
   c.state = save();
   c.keys = std::move(keys);
   c.readings = readings;
+  c.likeliest = c.taken = likeliest;
   c.serial = ++mSerial;
   mCheckpoint = std::move(c);
   mLog.clear();
@@ -165,9 +166,9 @@ void MonModel::stray() {
   if (mCheckpoint) mStrayedFrom = mCheckpoint->serial;
 }
 
-// How far the reading of a checkpoint fails: 0 it fits what the board wrote so far, 1 the board
-// answered a command of it only after keys typed later (it likelier ran those), 2 the board wrote
-// what it cannot have.
+// How far the reading of a checkpoint fails: 0 it fits what the board wrote so far, 1 a command
+// of it had not answered when keys were typed later (the board answers at once), 2 the board
+// wrote what it cannot have.
 int MonModel::misreading(std::uint64_t serial) const {
   if (mStrayedFrom == serial) return 2;
   return mDoubtedFrom == serial ? 1 : 0;
@@ -184,35 +185,55 @@ int MonModel::reread(const Checkpoint& base, std::size_t taken, const std::vecto
   mCallBytes = {};
   if (base.kind == Checkpoint::Kind::Replay) {
     for (std::size_t i = taken; i < base.keys.size(); ++i) key(base.keys[i]);
-  } else if (taken > 0) {  // the command had ended without a word: the line editor takes the keys
-    board().show_cursor();
-    mBusy = false;
-    mFollower.stop();
+  } else {  // the lines are counted again as the keys come
+    mCheckpoint->readings = 0;
+    mLineStarts = true;
   }
+  mRereading = serial;
   for (const Call& c : log) {
     call(c.keys, c.bytes, c.continues);
     if (!whole && misreading(serial) != 0) break;
   }
+  mRereading = 0;
   if (whole && mCheckpoint && mCheckpoint->serial == serial) mCheckpoint->settled = true;
   return misreading(serial);
+}
+
+// The readings of a checkpoint, the likeliest first. Keys replayed: the number read nearest the
+// likeliest, fewer first. A command that may have ended: from the likeliest point on, then the
+// readings before it (running on first among them).
+std::vector<std::size_t> MonModel::inTurn(const Checkpoint& c) {
+  std::vector<std::size_t> order{c.likeliest};
+  if (c.kind == Checkpoint::Kind::Ended) {
+    for (std::size_t n = c.likeliest + 1; n <= c.readings; ++n) order.push_back(n);
+    for (std::size_t n = 0; n < c.likeliest; ++n) order.push_back(n);
+    return order;
+  }
+  for (std::size_t d = 1; d <= c.readings; ++d) {
+    if (d <= c.likeliest) order.push_back(c.likeliest - d);
+    if (c.likeliest + d <= c.readings) order.push_back(c.likeliest + d);
+  }
+  return order;
 }
 
 void MonModel::followTheBoard() {
   // The output showed the board did not do what the model's reading has it do, or likelier did
   // otherwise: the other readings are tried on everything since, in turn, until one reads as the
-  // board wrote it. When none does, the best stands: for keys replayed, a reading the output
-  // contradicts gives way to all of them taken.
+  // board wrote it. When none does, the best stands: for keys replayed, of readings the output
+  // contradicts the one that read most of them.
   while (mCheckpoint && !mCheckpoint->settled && misreading(mCheckpoint->serial) != 0) {
     const Checkpoint base = *mCheckpoint;
     const std::vector<Call> log = std::move(mLog);
-    const bool moreOnATie = base.kind == Checkpoint::Kind::Replay;
     std::size_t best = base.taken;
     int bestFailure = misreading(base.serial);
     bool fits = false;
-    for (std::size_t taken = base.taken + 1; taken <= base.readings && !fits; ++taken) {
+    for (const std::size_t taken : inTurn(base)) {
+      if (taken == base.taken) continue;
       const int failure = reread(base, taken, log, false);
       fits = failure == 0;
-      if (failure < bestFailure || (moreOnATie && failure == 2 && bestFailure == 2)) {
+      if (fits) break;
+      const bool readMore = base.kind == Checkpoint::Kind::Replay && failure == 2 && taken > best;
+      if (failure < bestFailure || (failure == bestFailure && readMore)) {
         best = taken;
         bestFailure = failure;
       }
@@ -257,6 +278,7 @@ void MonModel::output(std::uint8_t c) {
     const std::string line = std::move(mLine);
     mLine.clear();
     if (step != RunFollower::Step::Running) commandEnded(step, line);
+    if (mCheckpoint && mCheckpoint->kind == Checkpoint::Kind::Ended) pointOfTheReadings(false);
     return;
   }
   if (mLine.size() >= kLineKept) mLine.erase(0, mLine.size() - kLineKept / 2);
@@ -292,29 +314,33 @@ void MonModel::commandEnded(RunFollower::Step how, std::string_view line) {
   mFollower.stop();
   std::vector<HeldKey> held;
   held.swap(mHeld);
-  // A command that ends as the model followed it confirms the reading it ran in. For keys
-  // replayed only the board's prompt or report does, and not one that came only after keys typed
-  // later: the board likelier ran those.
-  if (mCheckpoint && (how != RunFollower::Step::Silent || mCheckpoint->kind == Checkpoint::Kind::Ended)) {
-    if (mDoubting == mCheckpoint->serial) mDoubtedFrom = mDoubting;
+  // The board's prompt or report, where the model followed the command to it, confirms the
+  // reading it ran in, unless the reading is in doubt. An end without a word confirms nothing: the
+  // command may have ended otherwise.
+  if (mCheckpoint && how != RunFollower::Step::Silent) {
     if (misreading(mCheckpoint->serial) == 0) dropCheckpoint();
   }
   // After an error the board drops the keys typed ahead. A statement that takes keys reads them
   // from the front of the ring, so every key before the last one it may have read went too.
   // The line editor reads the rest after the prompt; of those, a program never seen may have
-  // read some from the front, which only later output tells.
+  // read some from the front, which only later output tells. It is taken to have read one key
+  // of each time keys were typed after the command (a key typed with its Return is part of
+  // that: the LF of a CR LF), as a program waiting for a key does.
   if (dropped) return;
   std::size_t from = held.size();
   while (from > 0 && !held[from - 1].mayBeTaken) --from;
   std::size_t unsure = 0;
   for (std::size_t i = from; i < held.size(); ++i)
     if (held[i].unsure) unsure = i - from + 1;
+  std::size_t read = 0;
   if (unsure > 0 && !mCheckpoint) {
     std::vector<std::uint8_t> keys;
     for (std::size_t i = from; i < held.size(); ++i) keys.push_back(held[i].key);
-    checkpoint(Checkpoint::Kind::Replay, std::move(keys), unsure, mCallAt);
+    for (std::size_t i = from; i < from + unsure; ++i)
+      read += held[i].call != mCommandCall && (i == from || held[i].call != held[i - 1].call);
+    checkpoint(Checkpoint::Kind::Replay, std::move(keys), unsure, read, mCallAt);
   }
-  for (std::size_t i = from; i < held.size(); ++i) key(held[i].key);
+  for (std::size_t i = from + read; i < held.size(); ++i) key(held[i].key);
 }
 
 // ---- Keys typed to the board
@@ -328,21 +354,59 @@ void typingModeKey(void* model, std::uint8_t code) {
 
 }  // namespace
 
+void MonModel::typedWhileRunning(std::uint8_t k) {
+  // A line of keys typed while the running command may have ended without a word: the output
+  // does not show whether the command still runs or the line editor took them. The likeliest
+  // reading is the one in which the board did what it does with keys at its prompt, so they are
+  // drawn where and when they were typed; the output that follows may overturn it (the command
+  // writes on, or the board's prompt comes), and then the command ended after a later line it
+  // wrote, or runs on. Where the command cannot have ended so, it runs on, and the readings in
+  // which it ended anyway stay for output that contradicts that. The first key typed while a
+  // command runs starts the readings; a later command that may have ended leaves the reading of
+  // the earlier one as it stands.
+  const bool mayHaveEnded = mFollower.mayHaveEnded();
+  if (mBusy && (!mCheckpoint || (mayHaveEnded && mCheckpoint->command != mCommands))) {
+    dropCheckpoint();
+    checkpoint(Checkpoint::Kind::Ended, {}, 0, 0, mCallAt - 1);
+    mCheckpoint->command = mCommands;
+    mLineStarts = true;
+  }
+  if (!mCheckpoint || mCheckpoint->kind != Checkpoint::Kind::Ended) return;
+  const bool starts = mLineStarts;
+  mLineStarts = k == 10;
+  if (starts) pointOfTheReadings(true);
+}
+
+void MonModel::pointOfTheReadings(bool typed) {
+  // Where the command of the readings may have ended: before a line of keys typed, or after a
+  // line of what the board wrote, counted alike in every reading.
+  const std::size_t point = ++mCheckpoint->readings;
+  if (!mBusy || mCommands != mCheckpoint->command) return;
+  const bool mayHaveEnded = mFollower.mayHaveEnded();
+  // A key that came with the command's own Return (the LF of a CR LF) reached the board before
+  // the command ran.
+  const bool after = mCall != mCommandCall;
+  if (typed && mayHaveEnded && after && mCheckpoint->taken == 0 && mCheckpoint->serial != mRereading)
+    mCheckpoint->likeliest = mCheckpoint->taken = point;
+  // In the reading taken the command ended here (after a line it wrote only where it may have).
+  if (point != mCheckpoint->taken || (!typed && !mayHaveEnded)) return;
+  if (mAnswer) takeAnswerBack();
+  const RunFollower::Step step = mFollower.endWithoutAWord(!typed);
+  if (step != RunFollower::Step::Running) commandEnded(step);
+}
+
 void MonModel::key(std::uint8_t k) {
   k = ov::keyboard_key(k);
+  if (mTyping) typedWhileRunning(k);
   if (mBusy) {
     // A key typed after the command's Return (in a later call) came after its start ran.
     const bool ordered = mCall != mCommandCall;
-    // Typed before the command wrote a byte: the board answers at once, so a command that only
-    // answers after it was likelier never run, and its answer is for the keys.
-    const bool replayed = mCheckpoint && mCheckpoint->kind == Checkpoint::Kind::Replay;
-    if (ordered && mOutputSeen == mCommandOutput && replayed) mDoubting = mCheckpoint->serial;
-    // The command may have ended without a word before this key: a reading the output may
-    // tell (from the key on, the call's rest comes after it).
-    if (mTyping && mHeld.empty() && !mCheckpoint && mCallAt > 0)
-      checkpoint(Checkpoint::Kind::Ended, {}, 1, mCallAt - 1);
+    // The board answers at once: a command that writes before anything that waits and has
+    // written nothing by a key typed after its Return likelier never ran as the reading has it.
+    if (ordered && mOutputSeen == mCommandOutput && mCheckpoint && mFollower.writesAtOnce())
+      mDoubtedFrom = mCheckpoint->serial;
     if (mHeld.size() < kKeyRing)
-      mHeld.push_back({k, mFollower.mayTakeKeys(ordered), mOutputSeen, mFollower.mayRunUnseen()});
+      mHeld.push_back({k, mFollower.mayTakeKeys(ordered), mOutputSeen, mFollower.mayRunUnseen(), mCall});
     if (k == 27) {  // the board breaks at the next statement
       const RunFollower::Step step = mFollower.breakKey();
       if (step != RunFollower::Step::Running) commandEnded(step);
@@ -370,9 +434,9 @@ void MonModel::lineEntered(std::string_view line) {
     if (s.loads) mProgram.replace(false);
   }
   mBusy = true;
+  ++mCommands;
   mCommandCall = mCall;
   mCommandOutput = mOutputSeen;
-  mDoubting = 0;
   if (step != RunFollower::Step::Running) commandEnded(step);
 }
 

@@ -8,21 +8,25 @@
 // The serial line does not say when a command typed to the board has ended. The model follows
 // the command through its output byte by byte, as the board wrote it, against the command's
 // statements and the program as it was typed (RunFollower): it has ended at the board's "OK"
-// prompt or error report (not at program output that merely reads the same), or as soon as it
-// may have ended without a word (RESET, a likely error in the quiet mode of OK 2). Until the end
-// every key typed waits, as it waits in the board's key ring: it is drawn where the output shows
-// an INPUT reading it, drawn by the line editor after the prompt, or dropped after an error
-// report or when a statement that takes keys (INKEY, CLK) may have run after it was typed; a
-// cursor the command hid stays hidden.
+// prompt or error report (not at program output that merely reads the same), or without a word
+// where it can do nothing else (RESET, the end of a command in the quiet mode of OK 2, the break
+// key there). Until the end every key typed waits, as it waits in the board's key ring: it is
+// drawn where the output shows an INPUT reading it, drawn by the line editor after the prompt,
+// or dropped after an error report or when a statement that takes keys (INKEY, CLK) may have
+// run after it was typed; a cursor the command hid stays hidden.
 //
-// Keys a program never seen may have read are drawn by the line editor after the prompt, as a
-// reading the output may overturn: where the board's output shows it did not run the line they
-// made (or answered it only after keys typed later), the model goes back to the prompt, takes
-// one key more as read and works through what came since, until the output fits (at most all
-// keys read). Likewise a key typed while a command runs may have come after the command ended
-// without a word (an error in the quiet mode): where the output contradicts the command, the
-// model tries the reading in which the line editor took the key. The next command that ends as
-// the board's output shows it settles a reading.
+// Where the output cannot tell what the board did with keys, the model takes the likeliest
+// reading and keeps the others as readings the output may overturn: where it contradicts the
+// reading taken, the model goes back to where they part, takes the next and works through what
+// came since, until one fits. The board's next prompt or report settles a reading. Two places
+// leave such readings. A command that may have ended without a word by now (an error in the
+// quiet mode, a command of it that may write more, a program never seen, which may have
+// switched the quiet mode on): a line of keys typed then is taken by the line editor, drawn
+// where and when it was typed, as at the board's prompt, unless the output shows the command
+// ran on; then it ended after a later line it wrote, or runs on. And keys a program never seen
+// may have read with INKEY: at its prompt it is taken to have read one key of each time keys
+// were typed while it ran, the rest going to the line editor, unless the output shows the line
+// editor got more or fewer.
 //
 // Nothing here throws: every index is bounded, so the end-of-call steps always run.
 #pragma once
@@ -115,7 +119,8 @@ private:
     std::uint8_t key;
     bool mayBeTaken;
     std::uint64_t typedAt;
-    bool unsure;  // a program never seen may have read it: the output tells later
+    bool unsure;         // a program never seen may have read it: the output tells later
+    std::uint64_t call;  // the call that brought it: keys typed at one time
   };
   // One call that brought bytes: keys typed, or the board's output. continues: the rest of the
   // call in which a checkpoint was taken.
@@ -144,22 +149,25 @@ private:
     std::vector<HeldKey> held;
     std::optional<Answer> answer;
     TypedProgram program;
-    std::uint64_t outputSeen = 0, call = 0, commandCall = 0, commandOutput = 0, doubting = 0;
+    std::uint64_t outputSeen = 0, call = 0, commandCall = 0, commandOutput = 0, commands = 0;
     std::string line;
   };
-  // Where the serial line leaves two or more readings of what the board did, and the output
-  // that follows tells which holds. Replay: the model replayed keys a program never seen may
-  // have read; the board may have read a few of them from the front, so each number of keys
-  // taken is a reading. Ended: a key came while a command runs; the command may have ended
-  // without a word before it, so the line editor took it. A reading stands once a command ends
-  // as the board's output shows it.
+  // Where the serial line leaves two or more readings of what the board did with keys, and the
+  // output that follows tells which holds. Replay: at the board's prompt the model replays keys
+  // a program never seen may have read from the front; reading n: it read n of them. Ended: keys
+  // came while a command runs that may have ended without a word; reading n (from 1): it ended
+  // at the n-th point since where it may have, before a line of keys (up to a Return) or after a
+  // line of output; reading 0: it runs on. The model takes the likeliest reading first and the
+  // next in turn where the output contradicts it; the board's next prompt or report settles it.
   struct Checkpoint {
     enum class Kind : std::uint8_t { Replay, Ended };
     Kind kind = Kind::Replay;
     State state;
     std::vector<std::uint8_t> keys;  // Replay: the keys replayed there
-    std::size_t readings = 0;        // the readings beyond the first
-    std::size_t taken = 0;           // the reading the model now takes (keys read; or it ended)
+    std::size_t readings = 0;        // the last reading (Ended: the points so far)
+    std::size_t likeliest = 0;       // the reading taken first
+    std::size_t taken = 0;           // the reading the model now takes
+    std::uint64_t command = 0;       // Ended: the command that may have ended
     std::uint64_t serial = 0;
     bool settled = false;            // no other reading fits better: it is not tried again
   };
@@ -178,7 +186,11 @@ private:
   void stray();
   State save() const;
   void load(const State& state);
-  void checkpoint(Checkpoint::Kind kind, std::vector<std::uint8_t> keys, std::size_t readings, std::size_t continuesAt);
+  void checkpoint(Checkpoint::Kind kind, std::vector<std::uint8_t> keys, std::size_t readings, std::size_t likeliest,
+                  std::size_t continuesAt);
+  void typedWhileRunning(std::uint8_t k);
+  void pointOfTheReadings(bool typed);
+  static std::vector<std::size_t> inTurn(const Checkpoint& c);
   void dropCheckpoint();
   int misreading(std::uint64_t serial) const;
   void followTheBoard();
@@ -206,9 +218,11 @@ private:
   std::size_t mLogBytes = 0;
   std::uint64_t mSerial = 0;        // of the last checkpoint
   std::uint64_t mStrayedFrom = 0;   // the checkpoint whose reading the output contradicted
-  std::uint64_t mDoubting = 0;      // keys came before the running command wrote, in its reading
-  std::uint64_t mDoubtedFrom = 0;   // the one whose command answered only after such keys
+  std::uint64_t mDoubtedFrom = 0;   // the checkpoint whose reading has a command not answer at once
   std::uint64_t mCommandOutput = 0;  // the output seen when the running command started
+  std::uint64_t mCommands = 0;       // the commands started so far
+  bool mLineStarts = true;           // the next key typed starts a line (the last was a Return)
+  std::uint64_t mRereading = 0;      // the checkpoint whose reading is tried: it stays as taken
   std::string mLine;         // the output since its last line feed
   bool mAfter19 = false;     // the last output byte was a home (19)
 };

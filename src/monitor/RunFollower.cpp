@@ -140,7 +140,7 @@ int RunFollower::reports(Reports mask, std::int64_t line) {
 void RunFollower::buildUnknown() {
   // Any byte. An INPUT may wait after its own prompt "?", or after any text on an open line (a
   // prompt text), though there only for keys typed while it waits.
-  mUnknown = guard(Node{}, {report::kErrors, report::kErrors}, true, -2);
+  mUnknown = guard(Node{}, {report::kErrors}, true, -2);
   link(mUnknown, mEnd);
   link(link(mUnknown, byte(Bytes::Any)), mUnknown);
   for (const bool question : {true, false}) {
@@ -415,6 +415,7 @@ void RunFollower::markTakers() {
   std::vector<bool> unseen(count, false);
   unseen[std::size_t(mUnknown)] = true;
   mReachesUnseen = closure(unseen, from);
+  mLate = std::move(late);
 }
 
 RunFollower::Step RunFollower::start(const std::vector<Statement>& line, const TypedProgram& program, bool quiet) {
@@ -434,6 +435,7 @@ RunFollower::Step RunFollower::start(const std::vector<Statement>& line, const T
 
 void RunFollower::stop() {
   mRunning = false;
+  mMayHaveEnded = false;
   mPlaces.clear();
   mTakerAhead = mLateTakerAhead = mUnseenAhead = false;
 }
@@ -456,12 +458,12 @@ const RunFollower::Reach& RunFollower::reach(Place from) {
     if (mReachesTaker[std::size_t(p.node)]) r.takerAhead = true;
     if (mReachesLateTaker[std::size_t(p.node)]) r.lateTakerAhead = true;
     if (mReachesUnseen[std::size_t(p.node)]) r.unseenAhead = true;
-    // The board reports an error, or in the quiet mode ends the command without a word; that
-    // is taken to happen only where it is likely (the break key sent, a line the board cannot
-    // read), not where only a run's values could bring it.
+    if (p.node == mUnknown && !p.quiet) r.unseen = true;
+    // The board reports an error, or in the quiet mode ends the command without a word: after
+    // the break key at the next statement, else where an error may come.
     const bool broken = n.boundary && mBreakKey;
     if (p.quiet) {
-      if (broken || n.errors.likely != 0) r.silent = true;
+      if (broken) r.broken = true;
       else if (n.errors.may != 0) r.quietError = true;
     } else if (broken) {
       work.push_back({n.reportBreak, false});
@@ -487,7 +489,7 @@ const RunFollower::Reach& RunFollower::reach(Place from) {
           work.push_back({mPromptStart, false});
           break;
         }
-        r.ended = r.quietEnd = true;
+        r.finished = true;
         break;
       case Node::Kind::Reset:
       case Node::Kind::DirectOk:
@@ -519,8 +521,10 @@ RunFollower::Step RunFollower::settle() {
     const Reach& r = reach(from);
     all.prompt = all.prompt || r.prompt;
     all.report = all.report || r.report;
-    all.silent = all.silent || r.silent;
+    all.broken = all.broken || r.broken;
     all.quietError = all.quietError || r.quietError;
+    all.finished = all.finished || r.finished;
+    all.unseen = all.unseen || r.unseen;
     all.ended = all.ended || r.ended;
     all.quietEnd = all.quietEnd || r.quietEnd;
     all.dropped = all.dropped || r.dropped;
@@ -541,16 +545,37 @@ RunFollower::Step RunFollower::settle() {
   mPlaces.resize(kept);
   if (all.prompt) return Step::Prompt;
   if (all.report) return Step::Report;
-  // Where the command can go nowhere but into an error (a RETURN without its GOSUB in the quiet
-  // mode), that error has ended it.
-  if (mPlaces.empty() && all.quietError) all.silent = true;
-  if (all.ended || all.silent) {
+  // In the quiet mode the command has ended without a word where it can write nothing more: it
+  // finished, or it can go nowhere but into an error (a RETURN without its GOSUB); and after the
+  // break key. An end it was written to make wins over an error that may have happened.
+  const bool silent = all.broken || (mPlaces.empty() && all.quietError);
+  if (all.finished && mPlaces.empty()) all.ended = all.quietEnd = true;
+  // Where it may also write on, it may have ended without a word or not: it finished where it
+  // may write more (a listing), an error may have ended it in the quiet mode, or a program never
+  // seen may have switched the quiet mode on and ended. Only what follows tells, and how it ended
+  // decides what became of the keys waiting.
+  mMayHaveEnded = !all.ended && !silent && (all.finished || all.quietError || all.unseen);
+  mMayHaveFinished = all.finished;
+  mUnseenNow = all.unseen;
+  if (all.ended || silent) {
     // An end the command was written to make wins over an error that may have happened.
     mQuietAfter = all.ended ? all.quietEnd : true;
     mKeysDropped = !all.ended || all.dropped;  // after an error the board drops the keys
     return Step::Silent;
   }
   return Step::Running;
+}
+
+RunFollower::Step RunFollower::endWithoutAWord(bool afterALine) {
+  if (!mRunning) return Step::Running;
+  // Where it may have finished in the quiet mode, the keys wait for the line editor; a program
+  // never seen that ended after a line it wrote is taken to have finished so too. Else an error
+  // ended it and the board dropped them. The quiet mode holds on (a program never seen switched
+  // it on to end so); where the command cannot have ended so as it was read, it is as it was.
+  mQuietAfter = mMayHaveEnded || mQuietAtStart;
+  mKeysDropped = !(mMayHaveEnded && (mMayHaveFinished || (afterALine && mUnseenNow)));
+  mRunning = false;
+  return Step::Silent;
 }
 
 RunFollower::Step RunFollower::output(std::uint8_t c, bool answered) {
@@ -621,6 +646,13 @@ bool RunFollower::endsAt(std::uint8_t c) const {
     if (n.ends && reads(n.bytes, n.one, c)) return true;
   }
   return false;
+}
+
+bool RunFollower::writesAtOnce() const {
+  if (!mRunning || mMayHaveEnded || mPlaces.empty()) return false;
+  return std::none_of(mPlaces.begin(), mPlaces.end(), [this](const Place& p) {
+    return mLate[std::size_t(p.node)] || mNodes[std::size_t(p.node)].kind == Node::Kind::Answer;
+  });
 }
 
 bool RunFollower::mayTakeKeys(bool ordered) const { return mRunning && (ordered ? mLateTakerAhead : mTakerAhead); }

@@ -2,13 +2,15 @@
 // the command and the program it may have reached, given what it has written so far. From that
 // the monitor knows what the serial line does not say: that the command has ended (its "OK"
 // prompt or an error report written by the board, not by the program's own PRINT; a report only
-// where a statement can raise it, the break key's only after the break key), that an INPUT waits
-// for its answer, and whether a statement that takes keys (INKEY, CLK) may still run.
+// where a statement can raise it, the break key's only after the break key), or may have ended
+// without a word, that an INPUT waits for its answer, and whether a statement that takes keys
+// (INKEY, CLK) may still run.
 //
 // The places are those of the statements as BoardWords reads them: the line typed and the
 // program as it was typed. Output none of them can have written shows the program is one the
 // monitor has not seen (lines typed before it opened, a loaded program): from there on anything
-// may be written, an INPUT may wait after any text on an open line, and the prompt ends it.
+// may be written, an INPUT may wait after any text on an open line, and the prompt ends it, or
+// nothing does (it may switch the quiet mode on).
 //
 // Nothing here throws; every index is bounded. Plain C++.
 #pragma once
@@ -28,11 +30,11 @@ public:
     Running,  // the command may still run
     Prompt,   // the byte ended the board's prompt line
     Report,   // the byte ended the first line of the board's error report
-    Silent,   // the command may have ended without a word (RESET, the quiet mode)
+    Silent,   // the command has ended without a word (RESET, the quiet mode)
   };
 
   // Starts following the command line (its statements) with the program as typed and the
-  // board's quiet mode; Silent when it may end at once.
+  // board's quiet mode; Silent when it ends at once.
   Step start(const std::vector<Statement>& line, const TypedProgram& program, bool quiet);
   // No command runs.
   void stop();
@@ -53,13 +55,22 @@ public:
   // program's start (before anything that waits or loops) has run before any key a person types
   // after the command's Return (ordered): only keys that came with it are taken there.
   bool mayTakeKeys(bool ordered) const;
+  // The command cannot have ended and writes its next byte before anything that waits or loops
+  // (an INPUT too): the board writes it at once.
+  bool writesAtOnce() const;
   // A program never seen may still run, and read keys typed now.
   bool mayRunUnseen() const { return mRunning && mUnseenAhead; }
   // The last byte fitted no place the command could be at: the monitor took it to come from a
   // program never seen.
   bool strayed() const { return mStrayed; }
+  // The command may have ended without a word by now, or may run on: the output does not tell
+  // (an error in the quiet mode, a command there that may write more, a program never seen).
+  bool mayHaveEnded() const { return mRunning && mMayHaveEnded; }
+  // Takes the command to have ended without a word (a reading of keys typed), now or right after
+  // a line it wrote: Silent, with the quiet mode and the keys as that end leaves them.
+  Step endWithoutAWord(bool afterALine);
   // The break key went to the board: it ends the command with its report at the next place
-  // between statements. Silent when that may have ended it already (the quiet mode).
+  // between statements. Silent when that has ended it already (the quiet mode).
   Step breakKey();
   // Where the board's error report that ends line (the output since its last line feed)
   // begins: its message, alone or followed by " in " and a line number; line's size when none.
@@ -139,8 +150,10 @@ private:
     bool known = false;
     bool prompt = false, report = false;   // the board's prompt or report was written
     bool ended = false, quietEnd = false;  // an end without a word (in the quiet mode)
+    bool finished = false;                 // the command finished in the quiet mode
+    bool unseen = false;                   // a program never seen runs, not in the quiet mode
     bool dropped = false;                  // the board dropped the keys at that end
-    bool silent = false;                   // an error likely ended it in the quiet mode
+    bool broken = false;                   // the break key ended it in the quiet mode
     bool quietError = false;               // an error may end it in the quiet mode
     bool takerAhead = false, lateTakerAhead = false, unseenAhead = false;
   };
@@ -160,6 +173,7 @@ private:
   std::vector<bool> mReachesTaker;      // a statement that takes keys can be reached from here
   std::vector<bool> mReachesLateTaker;  // one that runs after a wait or a loop, or again
   std::vector<bool> mReachesUnseen;     // a program never seen
+  std::vector<bool> mLate;              // on a loop or after one, or after a statement that waits
   int mStart = -1;         // where the command starts
   int mEnd = -1, mReset = -1, mDirectOk = -1;  // the command's ends
   int mPromptStart = -1;   // the board's prompt
@@ -175,6 +189,9 @@ private:
   bool mQuietAtStart = false;
   bool mQuietAfter = false;
   bool mKeysDropped = false;
+  bool mMayHaveEnded = false;
+  bool mMayHaveFinished = false;  // it may have finished in the quiet mode (not an error)
+  bool mUnseenNow = false;        // a program never seen runs, not in the quiet mode
 };
 
 }  // namespace monitor

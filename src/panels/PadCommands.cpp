@@ -3,6 +3,7 @@
 
 #include "charset/RbtModule.h"
 #include "platform/AppGlobals.h"
+#include "platform/PlatformServices.h"
 #include "platform/SequenceRunner.h"
 #include "platform/TermSendPort.h"
 #include "platform/WireText.h"
@@ -20,7 +21,7 @@ using kw::TypedChar;
 
 namespace {
 
-constexpr int kCommandPauseMs = 20;  // the board's breath between ESC/DC4 and the command
+constexpr int kCommandPauseMs = 20;  // the board's breath between the break and the command
 
 TypedChar lineEnd() { return TypedChar{AppModule::gRTR.toLatin1(), QStringLiteral("\n")}; }
 
@@ -28,21 +29,24 @@ TypedChar rawByte(unsigned char code) {
   return TypedChar{QByteArray(1, static_cast<char>(code)), RbtModule::HexToZenKana(code)};
 }
 
-void appendText(QList<TypedChar>& out, const QString& typed) {
-  const QString text = kw::withLineEnds(typed, QStringLiteral("\n"));
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\n') {
-      out.append(lineEnd());
-      continue;
-    }
-    QString one(c);
-    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) one += text[++i];
-    const QByteArray bytes = RbtModule::MakeSendData(one, false);
-    // Shown as the board shows its code; a character with no board code as it was written.
-    const QString shown = bytes.size() == 1 ? RbtModule::HexToZenKana(static_cast<unsigned char>(bytes[0])) : one;
-    out.append(TypedChar{bytes, shown});
+// Typed text takes the board's characters as pasted text does (folded), one code at a time;
+// leftOut gathers what the board has no code for.
+void appendText(QList<TypedChar>& out, const QString& typed, QStringList& leftOut) {
+  const QStringList lines = kw::withLineEnds(typed, QStringLiteral("\n")).split(u'\n');
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (i > 0) out.append(lineEnd());
+    for (const char code : RbtModule::MakeSendData(lines[i], true, &leftOut)) out.append(rawByte(uchar(code)));
   }
+}
+
+// What was left out, into the caller's list when it gathers, else said at once.
+void handOver(const QStringList& leftOut, QStringList* gathered) {
+  if (!gathered) {
+    sayLeftOut(leftOut);
+    return;
+  }
+  for (const QString& c : leftOut)
+    if (!gathered->contains(c)) gathered->append(c);
 }
 
 // The monitor steps of both command pads: direct mode, and running mode for the run button.
@@ -55,11 +59,20 @@ SendSequence monitorSteps(bool runButton) {
 
 }  // namespace
 
-QList<TypedChar> typedText(const QString& text) {
+QList<TypedChar> typedText(const QString& text, QStringList* leftOut) {
   QList<TypedChar> out;
   out.reserve(text.size());
-  appendText(out, text);
+  QStringList left;
+  appendText(out, text, left);
+  handOver(left, leftOut);
   return out;
+}
+
+void sayLeftOut(const QStringList& characters) {
+  if (characters.isEmpty()) return;
+  kw::platform().message(QStringLiteral("Left out of what is sent: %1 (the board has no such character)")
+                             .arg(OVFDModule::unheldNames(characters)),
+                         kw::MsgIcon::Caution);
 }
 
 QList<TypedChar> typedBytes(const QByteArray& bytes) {
@@ -70,12 +83,13 @@ QList<TypedChar> typedBytes(const QByteArray& bytes) {
   return out;
 }
 
-QList<TypedChar> expandMacro(const QString& macro) {
+QList<TypedChar> expandMacro(const QString& macro, QStringList* leftOut) {
   QList<TypedChar> out;
+  QStringList left;
   for (const QString& piece : macro.split(u'+')) {
     if (piece.isEmpty()) continue;
     if (piece.size() >= 1 && piece.front() == u'"' && piece.back() == u'"') {
-      appendText(out, piece.size() > 2 ? piece.mid(1, piece.size() - 2) : QString());
+      appendText(out, piece.size() > 2 ? piece.mid(1, piece.size() - 2) : QString(), left);
       continue;
     }
     if (piece.size() >= 3 && piece.size() <= 4 && piece[0] == u'&' && (piece[1] == u'h' || piece[1] == u'H')) {
@@ -89,14 +103,15 @@ QList<TypedChar> expandMacro(const QString& macro) {
         continue;
       }
     }
-    appendText(out, piece);
+    appendText(out, piece, left);
   }
+  handOver(left, leftOut);
   return out;
 }
 
 SendSequence classicCommand(kw::TermSendPort* target, const QString& caption, bool runButton) {
   SendSequence seq(target);
-  seq.Hide(QByteArray("\x1B\x14", 2))
+  seq.Break()
       .IfMirroring(monitorSteps(runButton))
       .Pause(kCommandPauseMs)
       .Type(typedText(caption + AppModule::gLF));

@@ -23,21 +23,28 @@ namespace PadCommands {
 
 // ---- Typing
 
-// The characters of a text as the terminal types them: board bytes of each character (ASCII as
-// it is, a kana of the board's table as its code, anything else as UTF-8) and its display form;
-// each line end (CR LF, CR, LF) becomes the return sequence in one piece.
-QList<kw::TypedChar> typedText(const QString& text);
+// The characters of a text as the terminal types them, as pasted text takes them: folded onto the
+// board's characters (OVFDModule::ZenToHanOV), one board code at a time with its display form;
+// each line end (CR LF, CR, LF) becomes the return sequence in one piece. A character the board
+// has no code for is left out, never typed as other bytes: it is added to *leftOut when given (a
+// caller that types several texts as one send names them once), else named at once (sayLeftOut).
+QList<kw::TypedChar> typedText(const QString& text, QStringList* leftOut = nullptr);
 // Board bytes typed as they are, one code at a time, line ends as in typedText.
 QList<kw::TypedChar> typedBytes(const QByteArray& bytes);
 
 // A user macro: pieces split at every "+"; a piece in double quotes types its inside, "&h" with
-// one or two hex digits types that raw byte, any other piece is typed as written.
-QList<kw::TypedChar> expandMacro(const QString& macro);
+// one or two hex digits types that raw byte, any other piece is typed as written (typedText, what
+// the board lacks named once for the whole macro).
+QList<kw::TypedChar> expandMacro(const QString& macro, QStringList* leftOut = nullptr);
+// Tells the user in one message which characters were left out of a send because the board has
+// no code for them; nothing when none were.
+void sayLeftOut(const QStringList& characters);
 
 // ---- Sequences
 
-// The classic pad's command: ESC and DC4 without echo, the monitor to direct mode (and running
-// mode for the run button) when mirroring, then the caption and a line end typed.
+// The classic pad's command: the board's break (SendSequence::Break, no echo), the monitor to
+// direct mode (and running mode for the run button) when mirroring, then the caption and a line
+// end typed.
 kw::SendSequence classicCommand(kw::TermSendPort* target, const QString& caption, bool runButton);
 // The script pad's command: no ESC, the same monitor steps, then the caption and a line end.
 kw::SendSequence scriptCommand(kw::TermSendPort* target, const QString& caption, bool runButton);

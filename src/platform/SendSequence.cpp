@@ -25,6 +25,10 @@ SendSequence& SendSequence::Hide(const QByteArray& bytes) {
   return *this;
 }
 
+SendSequence& SendSequence::Break() {
+  return Hide(QByteArrayLiteral("\x1b\x14"));
+}
+
 SendSequence& SendSequence::Send(const QByteArray& bytes) {
   mSteps.emplace_back(step::Send{bytes});
   return *this;

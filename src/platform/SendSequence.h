@@ -2,7 +2,7 @@
 // so commands from pads, keys, palettes and the terminal's own paced sends never mix on the wire.
 //
 // Build one with the step functions, each returning the sequence:
-//   SendSequence(kw::termSendPort()).Hide(esc_dc4).IfMirroring(SendSequence().Mode(ESC)).Pause(20)
+//   SendSequence(kw::termSendPort()).Break().IfMirroring(SendSequence().Mode(ESC)).Pause(20)
 // Hide and Type are expanded into their single sends and pauses as they are added.
 #pragma once
 
@@ -82,6 +82,11 @@ public:
   // All the bytes in one SendData call (the terminal puts its return sequence for each line
   // end). No pause.
   SendSequence& Send(const QByteArray& bytes);
+  // The board's break, the one every sender types before its command: ESC (the running program
+  // stops, the board is back in direct mode) and DC4 (the cursor to the start of the bottom
+  // line, where what is typed next begins), as Hide sends them. No line end: one would run
+  // whatever the line under the cursor holds.
+  SendSequence& Break();
   // Each character through DoSendHexAsc(bytes, shown, true), then 10 ms. Build the characters
   // with the panels' typing helpers (board bytes and display forms of a text).
   SendSequence& Type(const QList<TypedChar>& chars);

@@ -1,12 +1,14 @@
 // Outside programs through QProcess with an argument list.
 #include "platform/ToolRunner.h"
 
-#include <QFile>
+#include "platform/AppPlaces.h"
+
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <cerrno>
@@ -14,15 +16,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-// Outside any namespace, as the resource initialiser requires; referencing it also keeps the
-// watcher's image in every program that links this library.
-static void initToolWatchResource() {
-  Q_INIT_RESOURCE(toolwatch);
-}
 
 namespace kw {
 
@@ -33,8 +27,8 @@ namespace {
 // A tool may leave children behind that outlive it: in its process group, in a session of their
 // own (setsid), or orphaned by a double fork. None of them may outlive the run (a flasher's child
 // left reading the port takes what the board says next). A process group or a session reaches
-// only those that stay in it, so each run goes through a watcher (ToolWatch.cpp, carried inside
-// this library): the runner starts the watcher, the watcher starts the tool as its child and is
+// only those that stay in it, so each run goes through a watcher (ToolWatch.cpp, a program built
+// beside this one): the runner starts the watcher, the watcher starts the tool as its child and is
 // the subreaper of everything the tool starts, so whatever leaves the tool's group or is orphaned
 // still has the watcher as its parent, and the watcher ends it all before it ends itself. The
 // runner asks for a run's end with SIGTERM to the watcher; when this program dies, however it
@@ -68,45 +62,21 @@ const Pipe& lifeLine() {
   return line;
 }
 
-// The watcher program as a path to run, or why there is none: its image from the resources in a
-// file of memory this program keeps open (a path through /proc, nothing written to a disk).
-struct WatcherProgram {
-  QString path;
-  QString problem;
-};
+// The watcher is a program of its own that comes with this one (built beside it), found where
+// the application's own programs lie. It is started from its file like any program, so it starts
+// wherever this program may start one.
+const QString kWatcherName = QStringLiteral("kw-tool-watch");
 
-const WatcherProgram& watcherProgram() {
-  static const WatcherProgram program = [] {
-    initToolWatchResource();
-    WatcherProgram w;
-    QFile image(QStringLiteral(":/kw/tool-watch"));
-    if (!image.open(QIODevice::ReadOnly)) {
-      w.problem = QStringLiteral("the watcher of tool runs is missing from this program");
-      return w;
-    }
-    const QByteArray bytes = image.readAll();
-    const int fd = ::memfd_create("kw tool watch", MFD_CLOEXEC);
-    if (fd < 0) {
-      w.problem = qt_error_string(errno);
-      return w;
-    }
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        w.problem = qt_error_string(errno);
-        ::close(fd);
-        return w;
-      }
-      done += n;
-    }
-    ::fchmod(fd, 0500);
-    w.path = QStringLiteral("/proc/self/fd/%1").arg(fd);
-    return w;
-  }();
-  return program;
+// Why no tool can start: the watcher could not be started.
+QString watcherFailure(const QString& why) {
+  return QStringLiteral("The watcher of tool runs could not be started: ") + why;
 }
+
+// Why a run's tool did not start: the message, and whether the watcher (not the tool) failed.
+struct StartFailure {
+  QString message;  // empty: it started (or nothing is known yet)
+  bool watcher = false;
+};
 
 // A run's process: the watcher, and the pipe on which it reports a tool that did not start.
 class RunProcess final : public QProcess {
@@ -115,16 +85,21 @@ public:
   ~RunProcess() override { closePipe(report); }
   Pipe report;
   QString program;  // the tool's path, for a message
-  // Why the tool did not start, as the watcher reported it; empty when it started (or when the
-  // watcher is still running). Read once.
-  QString takeStartFailure() {
+  // Why the tool did not start, as the watcher reported it: its exec failed ("exec <errno>"), or
+  // the watcher could not make its process ("fork <errno>"). Nothing when it started (or while
+  // the watcher still runs). Read once.
+  StartFailure takeStartFailure() {
     if (report.read < 0) return {};
     char note[64] = {};
     const ssize_t n = ::read(report.read, note, sizeof note - 1);
     closePipe(report);
     int error = 0;
-    if (n <= 0 || std::sscanf(note, "exec %d", &error) != 1) return {};
-    return program + QStringLiteral(": ") + qt_error_string(error);
+    if (n <= 0) return {};
+    if (std::sscanf(note, "exec %d", &error) == 1) return {program + QStringLiteral(": ") + qt_error_string(error)};
+    if (std::sscanf(note, "fork %d", &error) == 1)
+      return {QStringLiteral("The watcher of tool runs could not start a process for the tool: ") + qt_error_string(error),
+              true};
+    return {};
   }
 };
 
@@ -200,16 +175,27 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
 
   QString program = run.program;
   if (!program.isEmpty() && !program.contains(u'/')) program = QStandardPaths::findExecutable(program);
-  const WatcherProgram& watcher = watcherProgram();
+  const std::optional<QString> watcher = places::GetCompanionProgram(kWatcherName);
   Pipe report;
   QString refusal;
-  if (run.program.isEmpty()) refusal = QStringLiteral("No program was given.");
-  else if (program.isEmpty()) refusal = run.program + QStringLiteral(": ") + qt_error_string(ENOENT);
-  else if (watcher.path.isEmpty()) refusal = QStringLiteral("No tool can be started: ") + watcher.problem;
-  else if (lifeLine().read < 0 || (report = makePipe()).read < 0)
-    refusal = QStringLiteral("No tool can be started: ") + qt_error_string(errno);
+  bool watcherFailed = false;
+  if (run.program.isEmpty()) {
+    refusal = QStringLiteral("No program was given.");
+  } else if (program.isEmpty()) {
+    refusal = run.program + QStringLiteral(": ") + qt_error_string(ENOENT);
+  } else if (!watcher) {
+    const QString folder = places::current().appDir;
+    refusal = watcherFailure(kWatcherName + QStringLiteral(" was not found beside this program") +
+                             (folder.isEmpty() ? QString() : QStringLiteral(" (") + folder + u')'));
+    watcherFailed = true;
+  } else if (lifeLine().read < 0 || (report = makePipe()).read < 0) {
+    refusal = watcherFailure(qt_error_string(errno));
+    watcherFailed = true;
+  }
   if (!refusal.isEmpty()) {
-    QTimer::singleShot(0, this, [this, refusal] { end(ToolResult::End::FailedToStart, -1, refusal); });
+    QTimer::singleShot(0, this, [this, refusal, watcherFailed] {
+      end(ToolResult::End::FailedToStart, -1, refusal, watcherFailed);
+    });
     return true;
   }
   // Read once the watcher has ended, when every writer is gone; never waited on.
@@ -236,13 +222,13 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
     // The watcher ends only once nothing of the run is left: the port a tool was given is free
     // before anybody hears of the end.
-    const QString notStarted = process->takeStartFailure();
+    const StartFailure notStarted = process->takeStartFailure();
     if (process != mProcess || !mRunning) return;
     takeOutput();
     if (mEndCause != ToolResult::End::Finished)
       end(mEndCause, -1);
-    else if (!notStarted.isEmpty())
-      end(ToolResult::End::FailedToStart, -1, notStarted);
+    else if (!notStarted.message.isEmpty())
+      end(ToolResult::End::FailedToStart, -1, notStarted.message, notStarted.watcher);
     else if (status == QProcess::CrashExit)
       end(ToolResult::End::Crashed, -1);
     else
@@ -251,12 +237,13 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
     if (error != QProcess::FailedToStart) return;
     if (process != mProcess || !mRunning) return;
-    const QString message = process->errorString();
-    QTimer::singleShot(0, this, [this, message] { end(ToolResult::End::FailedToStart, -1, message); });
+    // What QProcess starts is the watcher: the tool never got that far.
+    const QString message = watcherFailure(process->QProcess::program() + QStringLiteral(": ") + process->errorString());
+    QTimer::singleShot(0, this, [this, message] { end(ToolResult::End::FailedToStart, -1, message, true); });
   });
   // The tool and its arguments go to the system as they are, through the watcher: no shell
   // sees them.
-  process->start(watcher.path,
+  process->start(*watcher,
                  QStringList{QString::number(lifeRead), QString::number(reportWrite), program} + run.arguments,
                  QIODevice::ReadWrite);
   ::close(std::exchange(process->report.write, -1));
@@ -349,7 +336,7 @@ bool ToolRunner::passLine(bool ended) {
   return mProcess == process;
 }
 
-void ToolRunner::end(ToolResult::End how, int exitStatus, const QString& message) {
+void ToolRunner::end(ToolResult::End how, int exitStatus, const QString& message, bool watcherFailed) {
   if (!mRunning) return;
   mRunning = false;
   mInputOpen = false;
@@ -366,6 +353,7 @@ void ToolRunner::end(ToolResult::End how, int exitStatus, const QString& message
   result.exitStatus = how == ToolResult::End::Finished ? exitStatus : -1;
   result.output = mInteractive ? unfinished : std::exchange(mOutput, QByteArray());
   result.message = message;
+  result.watcherFailed = watcherFailed;
   emit finished(result);
 }
 

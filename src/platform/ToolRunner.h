@@ -8,7 +8,9 @@
 // started end with it, whichever process group or session they moved to. A tool that hangs in a
 // child of its own, or leaves one behind reading the port it was given, does not keep it. Each
 // run goes through a watcher process that is the tool's parent and adopts whatever the tool
-// leaves (ToolRunner.cpp); the runner hears of the end once the watcher has ended all of it.
+// leaves (ToolRunner.cpp); the runner hears of the end once the watcher has ended all of it. The
+// watcher is a program built beside this one ("kw-tool-watch"): where it is missing or cannot
+// start, no tool starts, and the run's message names the watcher and the reason.
 //
 // Two forms. A one-shot run takes its standard input from a file (or none) and reports its whole
 // output and exit status when it ends. An interactive run keeps the child's standard input open:
@@ -45,7 +47,8 @@ struct ToolResult {
   enum class End {
     Finished,       // the program ended by itself; exitStatus holds its status
     Crashed,        // it was ended by a signal it did not ask for
-    FailedToStart,  // no program, not executable, or the input file cannot be read; see message
+    FailedToStart,  // no program, not executable, the input file cannot be read, or the run's
+                    // watcher could not be started (watcherFailed); see message
     TimedOut,       // the time limit passed
     Cancelled,      // cancel() ended it
   };
@@ -55,6 +58,8 @@ struct ToolResult {
                         // run keeps only its last, unfinished line, at most kLongestLine bytes;
                         // a run without keepOutput, nothing)
   QString message;      // why it failed to start; empty otherwise
+  bool watcherFailed = false;  // FailedToStart: the run's watcher, not the tool, could not be
+                               // started or could not start the tool's process (message says why)
   bool succeeded() const { return end == End::Finished && exitStatus == 0; }
 };
 
@@ -111,7 +116,7 @@ private:
   // Reports mLine (its CR dropped when the line ended); false when a receiver ended or let go of
   // the run meanwhile.
   bool passLine(bool ended);
-  void end(ToolResult::End how, int exitStatus, const QString& message = {});
+  void end(ToolResult::End how, int exitStatus, const QString& message = {}, bool watcherFailed = false);
 
   QProcess* mProcess = nullptr;
   QTimer* mLimit = nullptr;

@@ -11,14 +11,14 @@
 //
 // Usage: kw-tool-watch <life line> <report> <program> [argument ...]
 //   life line  a descriptor whose other end only the starting program holds;
-//   report     a descriptor on which a tool that cannot be started is reported as "exec <errno>"
-//              (nothing is written for a tool that starts);
+//   report     a descriptor on which a tool that cannot be started is reported as "exec <errno>",
+//              and a process this watcher cannot make for it as "fork <errno>" (nothing is
+//              written for a tool that starts);
 //   program    the tool's path, run with the arguments as they are (no shell, no search).
 // The tool gets the watcher's standard input, output, error, folder and environment; the watcher
 // keeps none of them open itself.
 //
-// Standard C and POSIX only; built as a program of its own and carried inside the library that
-// starts it.
+// Standard C and POSIX only; built as a program of its own, beside the programs that start it.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   }
   if (tool < 0) {
     char note[32];
-    const int n = std::snprintf(note, sizeof note, "exec %d\n", errno);
+    const int n = std::snprintf(note, sizeof note, "fork %d\n", errno);
     (void)!::write(report, note, size_t(n));
     return 127;
   }

@@ -8,10 +8,12 @@
 #include "simulator/OvToken.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace ov {
@@ -51,11 +53,19 @@ uint8_t g_dbg_stopped = 0;  // STOP at a stop ended the run
 // end holds no more memory than that.
 constexpr long READ_BLOCK = 4096;
 constexpr size_t INPUT_KEPT_MAX = size_t(16) << 20;
+// The end of input ends a session once what was sent before it is carried out: a run goes on to
+// its next stop or its end, where the commands waiting are read. One that reaches neither within
+// this long after the end (a loop without a stop) is broken off, as by the break key, with what
+// still waits, so the process never outlives its input by more.
+constexpr auto RUN_AFTER_END = std::chrono::milliseconds(2000);
 struct Input {
   std::vector<uint8_t> buf;
   size_t pos = 0;
   bool eof = false;
   bool dropping = false;  // the line coming in is let go, up to its line feed
+  // When the stretch of a run going on after the end of input is broken off; none before the
+  // first look at the input in that stretch.
+  std::optional<std::chrono::steady_clock::time_point> cut_at;
 } g_in;
 
 // ---- input ----------------------------------------------------------------------------------
@@ -175,6 +185,21 @@ bool is_breakpoint(int line) {
 bool starts_brks(const uint8_t* line) { return std::strncmp(reinterpret_cast<const char*>(line), "BRKS", 4) == 0; }
 
 void end_of_input() { g_brk.fetch_or(BRK_EOF); }
+
+// A look at the input from a run that goes on after its end: the first look of a stretch between
+// stops starts its time, a look past that time breaks the run off and lets go of every command
+// still waiting, so the prompt after the run's end sees the end of input.
+void run_after_end() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!g_in.cut_at) {
+    g_in.cut_at = now + RUN_AFTER_END;
+    return;
+  }
+  if (now < *g_in.cut_at) return;
+  g_in.buf.clear();
+  g_in.pos = 0;
+  g_brk.fetch_or(BRK_KEY);
+}
 
 // ---- check run: line entry and capture ---------------------------------------------------
 // A numbered check line goes straight into the program, as program-line entry stores a typed
@@ -342,6 +367,7 @@ void dbg_hook() {
   dbg_flush_output();
   proto_line("DBG_POS:%d", line);
   dbg_vars();
+  g_in.cut_at.reset();  // a stretch after the end of input ends at a stop
   for (;;) {
     uint8_t cmd[LINE_MAX_STOP + 2];
     if (read_line(cmd, LINE_MAX_STOP) < 0) {
@@ -368,6 +394,7 @@ void dbg_hook() {
 void proto_command_done(int r) {
   if (!g_debug_mode || g_check_mode || !g_dbg_running) return;
   g_dbg_running = 0;
+  g_in.cut_at.reset();
   if (g_brk.load() & BRK_EOF) return;
   // The run's end comes from the interpreter's result, not from the text it printed.
   dbg_flush_output();
@@ -385,7 +412,11 @@ void proto_command_done(int r) {
 }
 
 void proto_poll_input() {
-  if (g_in.eof || !g_hooks.read_ready) return;
+  if (!g_hooks.read_ready) return;
+  if (g_in.eof) {
+    run_after_end();
+    return;
+  }
   std::vector<uint8_t>& buf = g_in.buf;
   buf.erase(buf.begin(), buf.begin() + long(g_in.pos));
   g_in.pos = 0;
@@ -399,7 +430,7 @@ void proto_poll_input() {
     if (n < 0) return;
     if (n == 0) {
       g_in.eof = true;
-      end_of_input();
+      run_after_end();
       return;
     }
     for (long i = 0; i < n; ++i) {

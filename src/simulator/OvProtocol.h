@@ -19,8 +19,8 @@ void dbg_hook();
 // A direct command returned with result r: ends a debug run with its DBG_END line.
 void proto_command_done(int r);
 // While a debug run is running no command is read, yet the end of input must end it: takes
-// what standard input holds without waiting (kept for the next stop or prompt) and raises end
-// of input when it has ended.
+// what standard input holds without waiting (kept for the next stop or prompt), and once it has
+// ended, breaks off a run that has not come to a stop or its end for a while since.
 void proto_poll_input();
 // Protocol state back to its start (tests).
 void proto_reset();

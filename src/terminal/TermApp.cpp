@@ -124,9 +124,9 @@ void TermCore::releaseApp() {
 void TermCore::RazIvoziBB_Action(bool pressed) {
   mMJSim = pressed;
   if (!pressed) mMJ->stop();
-  // Switched either way, the add-on starts afresh: a stop's wait for a quiet board is the user's
-  // to end, and a board that talks on after the stop would otherwise keep it silent for good.
-  mMJStoppedMs = -1;
+  // Switched either way, the add-on starts afresh: a board that talks on after a stop without
+  // reporting it would otherwise keep it silent until the next command is sent.
+  mOldOutput.clear();
   mMJDeafTold = false;
 }
 

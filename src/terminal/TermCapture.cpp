@@ -29,7 +29,6 @@
 namespace {
 
 const QByteArray kEndMarker = QByteArrayLiteral("\nOK\n");
-const QByteArray kEscDc4 = QByteArrayLiteral("\x1b\n\x14\n");  // the board's break and clear, each on a line
 const QByteArray kDumpRun = QByteArrayLiteral("RUN\n");  // starts the dump's program
 
 // The dump as saved, from what the board printed up to its prompt: its values, one per line,
@@ -85,7 +84,7 @@ bool TermCore::ExportCharData() {
   });
   const auto current = [this, run] { return run == mCaptureRun; };
   jobLine(s, current, "VIDEO0\n", true);
-  jobLine(s, current, kEscDc4);
+  s.CallWhile(current).Break();
   for (const char* line : {"NEW\n", "5 CLS\n", "10 FOR I=0 TO #7FF\n", "20 ?PEEK(I)\n", "30 NEXT\n",
                            "40 WAIT(60)\n", "50 END\n"})
     jobLine(s, current, line);
@@ -110,7 +109,7 @@ void TermCore::GetRomList() {
     if (kw::RomListSink* sink = kw::romListSink()) sink->failed();
   });
   const auto current = [this, run] { return run == mCaptureRun; };
-  jobLine(s, current, kEscDc4);
+  s.CallWhile(current).Break();
   s.Pause(10);
   jobLine(s, current, "VIDEO0\n", true);
   s.Pause(10);
@@ -143,9 +142,9 @@ void TermCore::jobLine(kw::SendSequence& s, const std::function<bool()>& current
 void TermCore::giveScreenBack(bool breakFirst) {
   if (!std::exchange(mScreenOwed, false)) return;
   if (!mConnected && !mAppTerm && !udpConnected()) return;
-  // A board still running the job's program would read VIDEO1 as keys: the ESC breaks it. The
-  // break drops the keys typed ahead of its report, so VIDEO1 waits until the board has had its
-  // say. The ESC opens a line that VIDEO1 ends: a Return typed meanwhile waits for it.
+  // A board still running the job's program would read VIDEO1 as keys: the break stops it. The
+  // board drops the keys typed ahead of its report, so VIDEO1 waits until it has had its say.
+  // The break opens a line that VIDEO1 ends: a Return typed meanwhile waits for it.
   QPointer<TermCore> self(this);
   const auto settled = [self, since = std::make_shared<qint64>(-1)]() -> std::optional<QByteArray> {
     if (!self) return std::nullopt;
@@ -155,7 +154,7 @@ void TermCore::giveScreenBack(bool breakFirst) {
     return QByteArray();  // not yet: asked again a poll later
   };
   kw::SendSequence recovery = hidden();
-  if (breakFirst) recovery.Hide("\x1b");
+  if (breakFirst) recovery.Break();
   kw::sequenceRunner().enqueue(std::move(recovery.Feed(20, settled).Hide("VIDEO1\n")));
 }
 
@@ -288,6 +287,7 @@ void TermCore::stopAddOn() {
   // A late answer would be typed into the board's prompt, and lines printed before the break
   // would be answered one by one long after it, also those the terminal has yet to read.
   mMJ->stop();
+  mOldOutput.breakSent();
   mMJStoppedMs = kw::sequenceRunner().clock().nowMs();
   mMJDeafTold = false;
 }

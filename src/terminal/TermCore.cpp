@@ -272,8 +272,6 @@ bool TermCore::boardQuietSince(qint64 since) const {
 }
 
 void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
-  // Asked before this chunk counts as heard: a quiet spell before it ends the add-on's deafness.
-  if (mMJStoppedMs >= 0 && boardQuietSince(mMJStoppedMs)) mMJStoppedMs = -1;
   mHeardMs = kw::sequenceRunner().clock().nowMs();
   if (mRecOnly) {
     mRec += chunk;
@@ -289,8 +287,16 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
   // The RevIdoz monitor cuts its command lines from the raw bytes: a packet may hold 0x0A/0x0D.
   if (mPanMonitorOn)
     if (kw::RevIdozMonitorPort* pan = kw::revIdozMonitorPort()) pan->SetRevIdozData(chunk);
-  if (mMJSim && mMJStoppedMs < 0 && hooks.DoRazIvoziData) hooks.DoRazIvoziData(text);
-  if (mMJSim && mMJStoppedMs >= 0) droppedWhileDeaf(text);
+  if (mMJSim) {
+    const kw::OldOutput::Parts parts = mOldOutput.split(text);
+    // The calls and waiting lines of what turned out old end unanswered; the board reported the
+    // stop, which is no board that talks on regardless.
+    if (parts.takenBack)
+      mMJ->stop();
+    else if (!parts.old.isEmpty())
+      droppedWhileDeaf(parts.old);
+    if (!parts.heard.isEmpty() && hooks.DoRazIvoziData) hooks.DoRazIvoziData(parts.heard);
+  }
   if (!mTermTreat) return;
 
   // The board's screen-clear and cursor pairs show nothing in the text view, however the reads
@@ -304,12 +310,13 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
 void TermCore::droppedWhileDeaf(const QByteArray& text) {
   if (mMJDeafTold || kw::sequenceRunner().clock().nowMs() - mMJStoppedMs < kSettleLimitMs) return;
   if (!text.startsWith("MJ ") && !text.contains("\nMJ ")) return;
-  // A board that ignores the stop, or still has much output on its way, would keep the add-on
+  // A board that ignores the stop (or reports it in words of its own) would keep the add-on
   // silent without a word for as long as it talks.
   mMJDeafTold = true;
   tellLater(QStringLiteral("The board goes on printing after it was stopped, so the Wi-Fi add-on (MJ) takes none of "
                            "its calls: they may have been printed before the stop. It takes calls again once the "
-                           "board has been quiet for a moment; switch MJ off and on to take them at once."));
+                           "board reports the stop or the next command is sent to it; switch MJ off and on to take "
+                           "them at once."));
 }
 
 void TermCore::ClearBB_Action() {

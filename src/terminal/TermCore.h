@@ -7,6 +7,7 @@
 #include "platform/BoardKeys.h"
 #include "platform/SendSequence.h"
 #include "platform/WireText.h"
+#include "terminal/OldOutput.h"
 #include "terminal/TermViews.h"
 
 #include <QByteArray>
@@ -125,12 +126,10 @@ public:
   void DoSendHide(const QByteArray& bytes);
   void DoSendPlain(const QString& text);
   void DoSendPlain(const QByteArray& bytes);
-  // ESC and DC4 without echo, then board bytes typed as DoSendPlain types them, as one send: no
-  // other send queued meanwhile comes between the break and what follows it.
+  // The board's break (SendSequence::Break, no echo), then board bytes typed as DoSendPlain
+  // types them, as one send: no other send queued meanwhile comes between the break and what
+  // follows it.
   void DoSendAfterBreak(const QByteArray& bytes);
-  // Tells the user which characters were left out of a send because the board has no code for
-  // them (nothing when none were).
-  static void sayLeftOut(const QStringList& characters);
   // Send Hex, UART, Send Clip.
   void HexSndBB_Action();
   void UARTBB_Action(int index);
@@ -209,8 +208,9 @@ public:
   void StopJobs();
   static constexpr qint64 kCaptureTimeoutMs = 60000;
   // The screen given back after a stop or a time-out: VIDEO1 goes once the board has said
-  // nothing for kSettleMs since the ESC in front of it (a break drops the keys typed ahead of its
-  // report), at the latest kSettleLimitMs after it.
+  // nothing for kSettleMs since the break in front of it (a break drops the keys typed ahead of
+  // its report), at the latest kSettleLimitMs after it. kSettleLimitMs is also how long a board
+  // may print calls after a stop, without a word that it took it, before the user is told.
   static constexpr qint64 kSettleMs = 300;
   static constexpr qint64 kSettleLimitMs = 3000;
   // Whether the board (or the local app) has said nothing for kSettleMs since `since`, on the
@@ -240,7 +240,7 @@ public:
   // The MJ button: while on, received lines beginning "MJ " are carried out as the add-on's
   // commands.
   // Switched off, the running call ends and the waiting lines go; switched on, it takes lines at
-  // once, also while a stop's wait for a quiet board was still on.
+  // once, also while it still took the board's output for what it printed before a stop.
   void RazIvoziBB_Action(bool pressed);
   // A received text (line ends LF) for the emulation.
   void DoRazIvoziData(const QByteArray& text);
@@ -302,11 +302,10 @@ private:
   // board (kind 0) that stop it (stopsBoard) stop what waits on it: boardStopped.
   bool writeOut(const QByteArray& bytes, int kind, Write what = Write::Text);
   // ESC went to the board: its program is broken, so nothing may wait on it any more. The Wi-Fi
-  // add-on's running call ends unanswered, its waiting lines go and it takes no line until the
-  // board has gone quiet (boardQuietSince), so what the board printed before the stop and the
-  // terminal reads after it starts no call; a capture or an import reading the board's answer
-  // ends (said in a message unless the user typed the stop). Jobs still to be typed go on: the
-  // ESC is behind them or their own.
+  // add-on's running call ends unanswered, its waiting lines go and what the board printed
+  // before the stop and the terminal reads after it starts no call (mOldOutput); a capture or an
+  // import reading the board's answer ends (said in a message unless the user typed the stop).
+  // Jobs still to be typed go on: the ESC is behind them or their own.
   void boardStopped(bool typed);
   void stopAddOn();
   // A message shown once the event loop is back (not inside a write of a send).
@@ -343,19 +342,21 @@ private:
   bool mDumpRunning = false; // from ExportCharData until the dump's end, time-out or cancel
   bool mListWaiting = false; // from GetRomList until its capture starts, or it is cancelled
   bool mScreenOwed = false;  // a job has typed VIDEO0 and no VIDEO1 has followed yet
-  // When a stop ended the add-on's calls, on the runner's clock; -1 once the board has been
-  // quiet since. Until then what arrives was printed before the board took the stop.
-  qint64 mMJStoppedMs = -1;
+  // What the board printed before the last stop, which starts no call of the add-on (read after
+  // the next command went out, its calls end at the board's report of the break); the stop's
+  // time on the runner's clock.
+  kw::OldOutput mOldOutput;
+  qint64 mMJStoppedMs = 0;
   bool mMJDeafTold = false;  // the user was told why the add-on takes no calls since the stop
-  // While the add-on is deaf after a stop: a call the board printed is dropped; once that has
-  // gone on past kSettleLimitMs the user is told why, once a stop.
+  // Old lines the add-on drops after a stop: once the board has printed calls past
+  // kSettleLimitMs without a word that it took the stop, the user is told why, once a stop.
   void droppedWhileDeaf(const QByteArray& text);
   // Adds line to a job's sequence behind a check: once current() is false (the job was
   // cancelled) the rest of the job is dropped. screenOff: the line is VIDEO0.
   void jobLine(kw::SendSequence& s, const std::function<bool()>& current, const QByteArray& line,
                bool screenOff = false);
   // VIDEO1 typed when a job left the board's screen off and something can take it, once the
-  // board has settled (kSettleMs): the job was stopped or went silent. With breakFirst an ESC
+  // board has settled (kSettleMs): the job was stopped or went silent. With breakFirst the break
   // goes in front, since the board may still run the job's program; a job broken by another
   // sender's ESC needs none, and what that sender typed after it goes on unbroken.
   void giveScreenBack(bool breakFirst = true);

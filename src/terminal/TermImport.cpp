@@ -57,8 +57,7 @@ void TermCore::DoAcquireList(const QString& number, QObject* editor) {
   const auto current = [this, run] { return run == mImportRun; };
   if (mLoadTargetOS == 1 || mLoadTargetOS == 3) {
     mLOAD = QStringLiteral("LOAD") + number;
-    s.CallWhile(current).Hide("\x1b\n").Pause(10);
-    s.CallWhile(current).Hide("\x14\n").Pause(10);
+    s.CallWhile(current).Break().Pause(10);
     s.CallWhile(current).Hide("CLS\n").Pause(10);
     s.CallWhile(current).Type(PadCommands::typedText(mLOAD + QLatin1Char('\n'))).Pause(10);
     s.Call([this, run] { startPoll(run, ImportStage::Load, mLoadAcqTimer); });

@@ -84,9 +84,13 @@ bool TermCore::writeOut(const QByteArray& s, int kind, Write what) {
   }
   if (udpConnected() && mUdp->writeDatagram(s, mUdpAddress, mUdpPort) == s.size()) took = true;
   // Decided here, where every sender's bytes go out, so none can break the board and leave the
-  // add-on's call or a job waiting on it. Only the default road carries what the desktop sends:
-  // kinds 1 and 2 pass one board's output on to the other, and a code image is data.
-  if (kind != 1 && kind != 2 && what != Write::Code && stopsBoard(s)) boardStopped(what == Write::Key);
+  // add-on's call or a job waiting on it, and whatever follows a break starts afresh. Only the
+  // default road carries what the desktop sends: kinds 1 and 2 pass one board's output on to the
+  // other, and a code image is data.
+  if (kind != 1 && kind != 2 && what != Write::Code) {
+    if (stopsBoard(s)) boardStopped(what == Write::Key);
+    mOldOutput.sentAfter(s.mid(s.lastIndexOf('\x1b') + 1));
+  }
   return took;
 }
 
@@ -152,8 +156,7 @@ void TermCore::HexSndBB_Action() {
 }
 
 void TermCore::DoSendAfterBreak(const QByteArray& bytes) {
-  kw::sequenceRunner().enqueue(
-      queuedSend().Hide(QByteArrayLiteral("\x1b\x14")).Type(PadCommands::typedBytes(bytes)));
+  kw::sequenceRunner().enqueue(queuedSend().Break().Type(PadCommands::typedBytes(bytes)));
 }
 
 void TermCore::UARTBB_Action(int index) {
@@ -166,17 +169,10 @@ void TermCore::ClipSndBB_Action(const QString& clipboardText) {
 
 // ---- Paced sender ----------------------------------------------------------------------------
 
-void TermCore::sayLeftOut(const QStringList& characters) {
-  if (characters.isEmpty()) return;
-  kw::platform().message(QStringLiteral("Left out of what is sent: %1 (the board has no such character)")
-                             .arg(OVFDModule::unheldNames(characters)),
-                         kw::MsgIcon::Caution);
-}
-
 void TermCore::DoSend(const QString& text) {
   QStringList removed;
   const QString folded = OVFDModule::ZenToHanOV(text, &removed);
-  sayLeftOut(removed);
+  PadCommands::sayLeftOut(removed);
   const QString lines = OVFDModule::ArrangeEOL(folded + AppModule::gLF, AppModule::gLF);
   const QByteArray queued = OVFDModule::U16toASCII(OVFDModule::U8toOVFD(lines), false);
   if (pacedBusy()) {
@@ -235,8 +231,8 @@ namespace {
 
 // A key's text as board bytes with what the receive view shows of it. One byte is a board code
 // already (a palette pick, a control key); longer text is typed text (UTF-8 from the keyboard or
-// an input method), whose characters go as their board codes where the board has one, as the
-// pads type them. Control codes show nothing: the board's answer shows what they did.
+// an input method), which takes the board's characters as the pads type them: what the board
+// lacks is left out and named. Control codes show nothing: the board's answer shows what they did.
 std::pair<QByteArray, QString> keyBytes(const QByteArray& text) {
   QList<kw::TypedChar> chars;
   const QString unicode = QString::fromUtf8(text);
@@ -288,7 +284,8 @@ bool TermCore::TermKeyDown(const kw::BoardKey& key) {
     // A key that breaks the board ends the running send (the monitor's Reset is such a key).
     if (stopsBoard(sent)) road = Road::Escape;
   }
-  if (sent.isEmpty()) return false;
+  // Text whose every character the board lacks is handled too: the view must not show it as sent.
+  if (sent.isEmpty()) return !key.text.isEmpty();
   // The one decision: a key that ends the running send stops the board, and every job with it.
   const bool stops = road == Road::Escape;
   const bool echoed = !key.alt;  // the Option codes show no echo

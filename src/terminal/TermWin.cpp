@@ -18,6 +18,7 @@
 #include "panels/ComTovFunkCC.h"
 #include "panels/KeyTypeA.h"
 #include "panels/NaviCC.h"
+#include "panels/PadCommands.h"
 #include "platform/AppPlaces.h"
 #include "platform/BoardKeys.h"
 #include "platform/FileDispatchPort.h"
@@ -569,10 +570,10 @@ void TermWin::ResEF_DropObject(const QStringList& files, const QString& text) {
       kw::platform().message(OVFDModule::refusedMessage(path, program.status), kw::MsgIcon::Caution);
       continue;
     }
-    QStringList leftOut;
-    const QByteArray bytes = OVFDModule::U16toASCII(program.text, false, &leftOut);
-    TermCore::sayLeftOut(leftOut);
-    mCore->DoSendAfterBreak(bytes);
+    // Typed as the editor reads the file: what the board lacks is left out and named.
+    const OVFDModule::BoardReading reading = OVFDModule::ReadForBoard(program.text);
+    PadCommands::sayLeftOut(reading.leftOut);
+    mCore->DoSendAfterBreak(OVFDModule::U16toASCII(reading.text, false));
   }
   if (files.isEmpty() && !text.isEmpty()) mCore->DoSendPlain(text);
 }

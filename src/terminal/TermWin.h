@@ -96,7 +96,8 @@ public:
   // The shared character palette, bound to this window and shown beside it.
   void CharSndBB_Action();
   void Event_EnableMenuItems();
-  // Types dropped files (each after ESC, DC4) and text to the board; other items are skipped.
+  // Types dropped files (each after the board's break) and text to the board; other items are
+  // skipped.
   void ResEF_DropObject(const QStringList& files, const QString& text);
   // The quit work: port closed, place stored, preferences written. Runs once.
   void quitWork();

@@ -234,11 +234,11 @@ Program program(const QString& text) {
                                     .arg(OVFDModule::kMaxLineNumber)});
       continue;
     }
-    if (typed[i].text.isEmpty()) continue;  // a number alone: no line of its own
+    if (typed[i].numberOnly()) continue;  // no line of its own
     // A line the editor does not keep has a later one of its number: the next says why.
     for (qsizetype j = i + 1; j < typed.size(); ++j) {
       if (*typed[j].number != number) continue;
-      out.notes.append({number, typed[j].text.isEmpty()
+      out.notes.append({number, typed[j].numberOnly()
                                     ? QCoreApplication::translate("TileCompile",
                                                                   "a later line %1 with nothing after its number "
                                                                   "removes this line, as on the board")

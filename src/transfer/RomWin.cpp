@@ -445,10 +445,8 @@ void RomWin::runCommand(Command command) {
                                                   : QStringLiteral("LRUN");
   kw::SendSequence s(kw::termSendPort());
   s.OnUnsent([] { kw::platform().beep(); });
-  s.Hide(QByteArrayLiteral("\x1b\n"));
+  s.Break();
   s.IfMirroring(std::move(kw::SendSequence().Mode(kw::MonitorMode::ESC)));
-  s.Pause(20);
-  s.Hide(QByteArrayLiteral("\x14\n"));
   s.Pause(20);
   if (command == Command::Lrun) s.IfMirroring(std::move(kw::SendSequence().Mode(kw::MonitorMode::RUN)));
   s.Type(PadCommands::typedText(word + slot + u'\n'));

@@ -107,13 +107,30 @@ qint64 kindOfBase(const QString& base) {
   return base == OVFDModule::RAZarAddress(1) ? 1 : 0;
 }
 
-QString programText(const QString& address, const QString& base) {
-  const QByteArray bytes = OVFDModule::MakeRAZarToAsc(address, base);
-  return OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(bytes, true), true);
+std::optional<QByteArray> pageProgram(const QString& address, Taking taking, QString* refusal) {
+  std::optional<QByteArray> program = OVFDModule::RAZarLinkProgram(address);
+  if (program || !refusal) return program;
+  // A long address is named by its two ends.
+  constexpr qsizetype kHead = 100, kTail = 40;
+  const QString named = address.size() <= kHead + kTail + 1
+                            ? address
+                            : address.left(kHead) + QChar(0x2026) + address.right(kTail);
+  const QString done = taking == Taking::Save   ? QStringLiteral("Nothing was saved")
+                       : taking == Taking::Send ? QStringLiteral("Nothing was sent to the board")
+                                                : QStringLiteral("Nothing was transferred to the editor");
+  *refusal = address.isEmpty()
+                 ? done + QStringLiteral(": the page has shown no address yet, so it holds no program.")
+                 : done + QStringLiteral(": the page shows “%1”, which is not the web emulator, so it holds no program.")
+                              .arg(named);
+  return std::nullopt;
 }
 
-std::optional<QByteArray> sendBuffer(const QString& address, const QString& base) {
-  QByteArray data = OVFDModule::MakeRAZarToAsc(address, base) + '\n';
+QString programText(const QByteArray& program) {
+  return OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(program, true), true);
+}
+
+std::optional<QByteArray> sendBuffer(const QByteArray& program) {
+  QByteArray data = program + '\n';
   data = OVFDModule::ArrangeEOL(data, QByteArray("\n"));
   if (QByteArray(data).replace('\n', "").isEmpty()) return std::nullopt;
   // A text that starts with a line end keeps it after the arranging: the board needs none.
@@ -157,7 +174,10 @@ FileKind kindOfType(const QString& typeName) {
 QString openTypes() { return QStringLiteral("BinHex;MEMTYPE;TXTBASIC;OVWEBTXTTYPE;URLTYPE;WEBLOCTYPE"); }
 QString saveTypes() { return QStringLiteral("MEMTYPE;TXTBASIC;OVWEBTXTTYPE;URLTYPE;WEBLOCTYPE"); }
 
-QByteArray fileContent(FileKind kind, const QString& address, const QString& base, QString* refusal) {
+QByteArray fileContent(FileKind kind, const QString& address, QString* refusal) {
+  if (kind == FileKind::None) return {};
+  const std::optional<QByteArray> program = pageProgram(address, Taking::Save, refusal);
+  if (!program) return {};
   const QString placeholder = QLatin1String(OVFDModule::kRAZarPlaceholder);
   switch (kind) {
     case FileKind::Url:
@@ -172,9 +192,9 @@ QByteArray fileContent(FileKind kind, const QString& address, const QString& bas
     case FileKind::WebText:
       return address.toUtf8();
     case FileKind::Basic:
-      return OVFDModule::MakeRAZarToAsc(address, base);
+      return *program;
     case FileKind::Memory: {
-      const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(OVFDModule::MakeRAZarToAsc(address, base));
+      const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(*program);
       if (image.status.ok()) return image.bytes;
       if (refusal) *refusal = image.status.message();
       return {};
@@ -204,13 +224,12 @@ OpenedFile readFile(const QString& path, const QString& base0, const QString& ba
   const OVFDModule::ProgramText program = OVFDModule::DecodeProgram(read.bytes, path, 0);
   out.status = program.status;
   if (!out.status.ok()) return out;
-  if (program.form == OVFDModule::ProgramForm::MemoryImage) {
-    out.kind = FileKind::Memory;
-    out.content = OVFDModule::U16toU8(program.text, true).toUtf8();
-  } else {
-    out.kind = FileKind::Basic;
-    out.content = std::move(read.bytes);
-  }
+  out.kind = program.form == OVFDModule::ProgramForm::MemoryImage ? FileKind::Memory : FileKind::Basic;
+  // Either program is the board bytes the editor reads of it: a Unicode text's mark and the
+  // characters the board lacks are no codes of the program.
+  OVFDModule::BoardReading reading = OVFDModule::ReadForBoard(program.text);
+  out.content = OVFDModule::U16toASCII(reading.text, false);
+  out.leftOut = std::move(reading.leftOut);
   return out;
 }
 
@@ -221,11 +240,10 @@ bool savesInPlace(FileKind kind, const QString& path) {
 OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& windowBase,
                       const QString& base0, const QString& base1) {
   const QString empty = windowBase + QStringLiteral("/#");
-  if (kind == FileKind::Memory) {
-    const QString text = QString::fromUtf8(content);
-    const QByteArray bytes = OVFDModule::U16toASCII(OVFDModule::U8toOVFD(text), false);
-    return {windowBase + QStringLiteral("/#") + QString::fromLatin1(OVFDModule::MakeRAZarURL(bytes)), {}};
-  }
+  // A program's board bytes as readFile gives them: a code 13 within a line of a memory image
+  // is a character of it, no line end.
+  if (kind == FileKind::Memory || kind == FileKind::Basic)
+    return {empty + QString::fromLatin1(OVFDModule::MakeRAZarURL(content)), {}};
   const QByteArray text = lfOnly(content);
   const QByteArray b = text.contains(base0.toUtf8()) ? base0.toUtf8() : base1.toUtf8();
   auto tailUpTo = [&](const QByteArray& end) {
@@ -240,8 +258,6 @@ OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& w
     return text.mid(from, stop - from);
   };
   switch (kind) {
-    case FileKind::Basic:
-      return {windowBase + QStringLiteral("/#") + QString::fromLatin1(OVFDModule::MakeRAZarURL(text)), {}};
     case FileKind::Url:
       return {QString::fromUtf8(b + tailUpTo("\n")), QString::fromUtf8(b)};
     case FileKind::Webloc:
@@ -249,6 +265,7 @@ OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& w
     case FileKind::WebText:
       return {QString::fromUtf8(text), QString::fromUtf8(b)};
     case FileKind::Memory:
+    case FileKind::Basic:
     case FileKind::None:
       break;
   }
@@ -264,6 +281,11 @@ QString tooLongMessage(const QString& fileName) {
                         "can hold at most %2 characters.")
       .arg(fileName)
       .arg(kMaxAddressLength);
+}
+
+QString leftOutMessage(const QString& fileName, const QStringList& leftOut) {
+  return QStringLiteral("Left out of “%1”: %2 (the board has no such character)")
+      .arg(fileName, OVFDModule::unheldNames(leftOut));
 }
 
 bool sameAddress(const QString& a, const QString& b) {

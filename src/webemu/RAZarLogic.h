@@ -11,6 +11,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -47,15 +48,24 @@ QString switchedAddress(const QString& chosen, const QString& address, const QSt
 // The kind of a base for link building: 1 for emulator base 1, else 0.
 qint64 kindOfBase(const QString& base);
 
-// The program of a link decoded against base, as an editor shows it: Unicode text with LF line
-// ends, board codes above 127 (and control codes in strings) as U+0100 plus the code.
-QString programText(const QString& address, const QString& base);
+// What a reader of the page's program does with it, for the message when there is none.
+enum class Taking { Save, Send, Transfer };
+
+// The program the page's address carries, as Save, Save As, "to board" and "to Editor" take it:
+// the board bytes of an emulator link on either base (OVFDModule::RAZarLinkProgram). Any other
+// address (a page the user went on to, or typed) carries none: nullopt, and *refusal (when given)
+// names the address and says that nothing was saved, sent or transferred.
+std::optional<QByteArray> pageProgram(const QString& address, Taking taking, QString* refusal = nullptr);
+
+// A program as an editor shows it: Unicode text with LF line ends, board codes above 127 (and
+// control codes in strings) as U+0100 plus the code.
+QString programText(const QByteArray& program);
 
 // ---- Sending to the board ----
 
-// The board bytes a send types: the decoded program, each line ended by one LF, no empty line.
-// nullopt when the link holds no program at all (nothing but line ends).
-std::optional<QByteArray> sendBuffer(const QString& address, const QString& base);
+// The board bytes a send types of a program: each line ended by one LF, no empty line. nullopt
+// when the program is empty (nothing but line ends).
+std::optional<QByteArray> sendBuffer(const QByteArray& program);
 
 // Cuts the next chunk off the front of data: a whole line with its LF when it fits in
 // blockSize bytes, else blockSize bytes; a chunk never holds bytes of two lines.
@@ -84,25 +94,28 @@ QString saveTypes();
 // tells. (The dialog has already added the filter's extension to a name typed without one.)
 FileKind kindOfSave(const QString& chosenFilter, const QString& fileName);
 
-// The bytes of a file of that kind holding the address (the program decoded against base for
-// the BASIC text and memory image). Empty for FileKind::None, and for a memory image that cannot
-// hold the program whole: then *refusal (when given) is the image's message naming the line,
-// and nothing may be written. A memory image is the 1024-byte image alone, for
-// OVFDModule::WriteMemImage to put into its slot of the file.
-QByteArray fileContent(FileKind kind, const QString& address, const QString& base, QString* refusal = nullptr);
+// The bytes of a file of that kind holding the address (its program, pageProgram, for the BASIC
+// text and memory image). Empty for FileKind::None; empty for an address that carries no program
+// and for a memory image that cannot hold the program whole: then *refusal (when given) says why
+// (pageProgram's message, or the image's naming the line), and nothing may be written. A memory
+// image is the 1024-byte image alone, for OVFDModule::WriteMemImage to put into its slot of the file.
+QByteArray fileContent(FileKind kind, const QString& address, QString* refusal = nullptr);
 
-// A file the window opens: the kind it opens as and what openedLink takes of it (the file's
-// bytes; a memory image's program as Unicode text), or why it was refused.
+// A file the window opens: the kind it opens as and what openedLink takes of it (a link file's
+// bytes; a program's board bytes), or why it was refused.
 struct OpenedFile {
   FileKind kind = FileKind::None;
   QByteArray content;
   OVFDModule::LoadStatus status;
+  QStringList leftOut;  // characters of the program the board has no code for, left out
 };
 // Reads a file the window opens. A link file (".url", ".webloc") is of its kind by its name; a
 // name of the program kinds (memory image, BASIC text, web text) says nothing of the form: the
 // file is read by what it holds, as the editor's opener reads it (DecodeProgram), so memory
 // images open as the memory image (slot 0) and a text as BASIC text, or as web text when a name
 // web text claims holds a text that starts with a base. A name no kind claims opens as None.
+// The program of either kind is the board bytes the editor reads of it (OVFDModule::ReadForBoard):
+// what the board has no code for is left out and listed in leftOut.
 OpenedFile readFile(const QString& path, const QString& base0, const QString& base1);
 // Whether a Save may write kind over the file at path without asking: the memory image over
 // memory images, every other kind (each a text) over a text, either over a file that is gone
@@ -115,8 +128,8 @@ struct OpenedLink {
   std::optional<QString> base;  // the window's new base, when the file brings its own
 };
 
-// The link of a file's bytes (text files) or of its program text (memory image: Unicode text as
-// the loader gives it). windowBase builds links for program texts and the empty program.
+// The link of a link file's bytes, or of a program's board bytes (memory image and BASIC text,
+// as readFile gives them). windowBase builds links for programs and the empty program.
 OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& windowBase,
                       const QString& base0, const QString& base1);
 
@@ -127,6 +140,8 @@ inline constexpr qsizetype kMaxAddressLength = 2 * 1024 * 1024;
 bool pageCanCarry(const QString& address);
 // The message for a file whose program makes an address the page cannot carry.
 QString tooLongMessage(const QString& fileName);
+// The message for a file opened without the characters the board has no code for.
+QString leftOutMessage(const QString& fileName, const QStringList& leftOut);
 // Whether two addresses name the same page and program, however each is percent-coded (the
 // engine reports the address it shows in its own coding).
 bool sameAddress(const QString& a, const QString& b);

@@ -445,7 +445,14 @@ void RAZarWin::RAZarToKiltwickTimer2_Action() {
 }
 
 void RAZarWin::RAZarToKiltwick() {
-  const QString program = RAZarLogic::programText(mUrlEF->text(), mRAZarURL);
+  QString refusal;
+  const std::optional<QByteArray> bytes =
+      RAZarLogic::pageProgram(mUrlEF->text(), RAZarLogic::Taking::Transfer, &refusal);
+  if (!bytes) {
+    kw::platform().message(refusal, kw::MsgIcon::Caution);
+    return;
+  }
+  const QString program = RAZarLogic::programText(*bytes);
   // An editor the user has closed is no link.
   kw::ListingEditor* editor = mEdWinBool ? editorOf(mEdWin) : nullptr;
   if (!editor) {
@@ -532,6 +539,8 @@ bool RAZarWin::DoOpenRAZar(const QString& path) {
     kw::platform().message(RAZarLogic::tooLongMessage(info.fileName()), kw::MsgIcon::Caution);
     return false;
   }
+  if (!file.leftOut.isEmpty())
+    kw::platform().message(RAZarLogic::leftOutMessage(info.fileName(), file.leftOut), kw::MsgIcon::Caution);
   // The file becomes the window's only once the page shows its program: until then a save
   // would write whatever the page still holds over it.
   mPendingOpen = PendingOpen{info.absoluteFilePath(), file.kind, opened.link, opened.base};
@@ -567,6 +576,15 @@ void RAZarWin::RAZarSaveTimer_Action() {
 
 void RAZarWin::DoSaveRAZar(bool saveAs) {
   mUrlEF->repaint();
+  // The page's program as the save was asked for, refused before any file is asked for when the
+  // page shows no emulator link.
+  const QString address = mUrlEF->text();
+  QString refusal;
+  if (!RAZarLogic::pageProgram(address, RAZarLogic::Taking::Save, &refusal)) {
+    mSaveAs = false;
+    kw::platform().message(refusal, kw::MsgIcon::Caution);
+    return;
+  }
   QString path = mFile;
   FileKind kind = mFileKind;
   // The window's file is written again only while it holds the form the save writes: a file
@@ -583,8 +601,7 @@ void RAZarWin::DoSaveRAZar(bool saveAs) {
   }
   mSaveAs = false;
   if (kind == FileKind::None) return;
-  QString refusal;
-  const QByteArray bytes = RAZarLogic::fileContent(kind, mUrlEF->text(), mRAZarURL, &refusal);
+  const QByteArray bytes = RAZarLogic::fileContent(kind, address, &refusal);
   if (!refusal.isEmpty()) {
     kw::platform().message(refusal, kw::MsgIcon::Caution);
     return;
@@ -640,7 +657,15 @@ void RAZarWin::RAZarSendTimer_Action() {
       [this] {
         // The program is read and decoded before anything goes out: a page without a program
         // must not leave the board wiped by the NEW of the preamble.
-        const auto data = RAZarLogic::sendBuffer(mUrlEF->text(), mRAZarURL);
+        QString refusal;
+        const std::optional<QByteArray> program =
+            RAZarLogic::pageProgram(mUrlEF->text(), RAZarLogic::Taking::Send, &refusal);
+        if (!program) {
+          kw::platform().message(refusal, kw::MsgIcon::Caution);
+          endSend();
+          return;
+        }
+        const auto data = RAZarLogic::sendBuffer(*program);
         if (!data) {
           kw::platform().message(QStringLiteral("The emulator page holds no program. Nothing was sent."),
                                  kw::MsgIcon::Caution);
@@ -679,8 +704,7 @@ void RAZarWin::sendProgram(const QByteArray& data) {
   const quint64 run = ++mSendRun;
   const auto current = [self, run] { return self && self->mSendRun == run; };
   kw::sequenceRunner().enqueue(std::move(kw::SendSequence(term)
-                                             .Send(QByteArrayLiteral("\x1b\x14"))
-                                             .Pause(20)
+                                             .Break()
                                              .Send(QByteArrayLiteral("NEW") + AppModule::gLF.toLatin1())
                                              .Pause(20)
                                              .Feed(int(mSSpeedPU->currentText().toDouble()),

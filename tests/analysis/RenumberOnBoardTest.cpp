@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ TEST(RenumberOnBoard, KeepsWhatTheProgramPrintsOrRefuses) {
     const char* board = nullptr;
     // The program stops with an error on the board, and must stop so after renumbering too.
     bool stops = false;
+    // The numbered program that DENUM then RENUM must run as, where the stop's line number moves
+    // with lines that are no lines to the board; nullptr: as the program itself.
+    const char* afterDenum = nullptr;
   };
   static constexpr Case cases[] = {
       {"a string holding GOTO 20", "10 PRINT \"GOSUB 20\" / 20 END", 10, 100, nullptr},
@@ -151,13 +155,29 @@ TEST(RenumberOnBoard, KeepsWhatTheProgramPrintsOrRefuses) {
        10, 10, nullptr, nullptr, "10 GOSUB @LV0010 / 20 END / 30 @L:C=C+1 / 40 @LV0010:PRINT \"X\":RETURN", true},
       {"a label jump stopping at a label line running statements", "GOTO @LOOP / @L:PRINT 1 / @LOOP:PRINT 2", 10, 10,
        nullptr, nullptr, "10 GOTO @LOOP / 20 @L:PRINT 1 / 30 @LOOP:PRINT 2", true},
+      // A line of nothing but its number is no line to the board: a jump to it stops there with
+      // "Line error", and must stop so after every renumbering.
+      {"a call to a line of nothing but its number",
+       "10 PRINT \"START\" / 20 GOSUB 100 / 30 PRINT \"END\":END / 100 / 110 PRINT \"SUB\":RETURN", 10, 10, nullptr,
+       nullptr, nullptr, true},
+      {"a jump back to a line of nothing but its number", "10 PRINT \"A\" / 20 / 30 GOTO 20", 10, 10, nullptr, nullptr,
+       nullptr, true, "10 PRINT \"A\" / 20 GOTO 99"},
+      {"a jump to it, a line after it", "10 PRINT \"A\" / 20 GOTO 25 / 25 / 30 PRINT \"B\"", 10, 10, nullptr, nullptr,
+       nullptr, true},
+      {"a deleted label line before it", "GOTO @L / @L / 100 / PRINT 1", 10, 10, nullptr, nullptr,
+       "10 GOTO @L / 20 @L / 30 PRINT 1"},
+      // The board has no RESTORE: the line stops with "Syntax error", and no line is its target.
+      {"RESTORE to a line of nothing but its number", "10 RESTORE 30 / 20 PRINT 1 / 30", 10, 10, nullptr, nullptr,
+       nullptr, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString program = lines(c.program);
     const std::string before = runOnBoard(c.board ? lines(c.board) : program);
     ASSERT_EQ(before.find("error") != std::string::npos, c.stops) << "the program itself runs otherwise:\n" << before;
-    const auto judge = [&](const char* path, const QString& input, const RenumResult& result, const char* refusal) {
+    const std::string afterDenum = c.afterDenum ? runOnBoard(lines(c.afterDenum)) : before;
+    const auto judge = [&](const char* path, const QString& input, const RenumResult& result, const char* refusal,
+                           const std::string& runs) {
       SCOPED_TRACE(path);
       if (result.status != RenumStatus::Ok || refusal) {
         EXPECT_NE(result.status, RenumStatus::Ok) << result.text.toStdString();
@@ -166,25 +186,25 @@ TEST(RenumberOnBoard, KeepsWhatTheProgramPrintsOrRefuses) {
             << result.message.toStdString();
         return;
       }
-      EXPECT_EQ(runOnBoard(result.text), before) << result.text.toStdString();
+      EXPECT_EQ(runOnBoard(result.text), runs) << result.text.toStdString();
     };
     for (const bool deleteLabels : {true, false})
       judge(deleteLabels ? "RENUM deleting labels" : "RENUM keeping labels", program,
-            renumber(program, {false, c.step, c.start, 1, deleteLabels}), c.refusal);
+            renumber(program, {false, c.step, c.start, 1, deleteLabels}), c.refusal, before);
     // The command pads' form follows numbers only; it may refuse what it cannot follow.
-    if (!c.board) judge("plain RENUM", program, renumberPlain(program, c.step), nullptr);
+    if (!c.board) judge("plain RENUM", program, renumberPlain(program, c.step), nullptr, before);
     const RenumResult denumbered = removeLineNumbers(program);
     if (denumbered.status != RenumStatus::Ok || c.denumRefusal) {
       EXPECT_TRUE(c.refusal || c.denumRefusal)
           << "DENUM refused a program RENUM keeps: " << denumbered.message.toStdString();
-      judge("DENUM", program, denumbered, c.denumRefusal);
+      judge("DENUM", program, denumbered, c.denumRefusal, before);
       continue;
     }
     for (const bool deleteLabels : {true, false})
       judge(deleteLabels ? "DENUM, then RENUM deleting labels" : "DENUM, then RENUM keeping labels", denumbered.text,
-            renumber(denumbered.text, {false, c.step, c.start, 1, deleteLabels}), nullptr);
+            renumber(denumbered.text, {false, c.step, c.start, 1, deleteLabels}), nullptr, afterDenum);
     judge("DENUM, then RENUM in label mode", denumbered.text,
-          renumber(denumbered.text, {true, c.step, c.start, 1, false}), nullptr);
+          renumber(denumbered.text, {true, c.step, c.start, 1, false}), nullptr, afterDenum);
   }
 }
 
@@ -222,4 +242,88 @@ TEST(RenumberOnBoard, LabelLandingIsTheBoards) {
                                                                 : "Syntax error in 10";
     EXPECT_NE(runOnBoard(program).find(expected), std::string::npos) << expected;
   }
+}
+
+// Generated programs with lines of nothing but their number, judged by the board: calls and
+// forward jumps go to lines that run, to such lines, to label comments with such lines after them
+// and to lines inside those; every main line prints where it is, so what a run prints tells how
+// far it got. Every renumbering prints the same and stops the same, or is refused naming the line.
+// Without line numbers such lines are gone, so after DENUM the stop's line number may move: there
+// the report is compared without it.
+TEST(RenumberOnBoard, GeneratedProgramsWithLinesOfNothingButTheirNumber) {
+  std::mt19937 rng(81);
+  const auto pick = [&rng](int n) { return int(rng() % uint32_t(n)); };
+  const auto withoutLine = [](std::string run) {
+    const std::size_t in = run.rfind(" in ");
+    return in == std::string::npos ? run : run.substr(0, in);
+  };
+  int stopped = 0, renumbered = 0, refused = 0;
+  for (int n = 0; n < 30; ++n) {
+    // Subroutine blocks at 500, 600, 700: one that runs, a line of nothing but its number, or a
+    // label comment, such a line and then the one that runs.
+    std::vector<std::string> calls;  // numbers a call may name
+    std::string subs;
+    for (int i = 0; i < 3; ++i) {
+      const int at = 500 + 100 * i;
+      const std::string runs = " PRINT \"S" + std::to_string(i) + "\":RETURN\n";
+      switch (pick(3)) {
+        case 0: subs += std::to_string(at) + runs; break;
+        case 1: subs += std::to_string(at) + "\n"; break;
+        default:
+          subs += std::to_string(at) + " '@S" + std::to_string(i) + "\n" + std::to_string(at + 10) + "\n" +
+                  std::to_string(at + 20) + runs;
+          calls.push_back(std::to_string(at + 10));
+          break;
+      }
+      calls.push_back(std::to_string(at));
+    }
+    const int mains = 4 + pick(5);
+    std::string program;
+    for (int k = 1; k <= mains; ++k) {
+      const std::string number = std::to_string(10 * k);
+      if (pick(5) == 0) {
+        program += number + "\n";
+        continue;
+      }
+      program += number + " PRINT " + std::to_string(k);
+      if (pick(3) == 0) program += ":GOSUB " + calls[std::size_t(pick(int(calls.size())))];
+      if (k < mains && pick(4) == 0) program += ":GOTO " + std::to_string(10 * (k + 1 + pick(mains - k)));
+      program += "\n";
+    }
+    program += std::to_string(10 * (mains + 1)) + " END\n" + subs;
+    const QString text = QString::fromLatin1(program);
+    SCOPED_TRACE(program);
+    const std::string before = runOnBoard(text);
+    stopped += before.find(" in ") != std::string::npos;
+    const auto judge = [&](const char* path, const QString& input, const RenumResult& result, bool numbersMove) {
+      SCOPED_TRACE(path);
+      if (result.status != RenumStatus::Ok) {
+        EXPECT_EQ(result.text, input);
+        EXPECT_TRUE(result.message.contains(QLatin1String("line "), Qt::CaseInsensitive)) << result.message.toStdString();
+        ++refused;
+        return;
+      }
+      ++renumbered;
+      const std::string after = runOnBoard(result.text);
+      if (numbersMove)
+        EXPECT_EQ(withoutLine(after), withoutLine(before)) << result.text.toStdString();
+      else
+        EXPECT_EQ(after, before) << result.text.toStdString();
+    };
+    for (const bool deleteLabels : {true, false})
+      judge("RENUM", text, renumber(text, {false, 10, 10, 1, deleteLabels}), false);
+    judge("plain RENUM", text, renumberPlain(text, 10), false);
+    const RenumResult denumbered = removeLineNumbers(text);
+    if (denumbered.status != RenumStatus::Ok) {
+      judge("DENUM", text, denumbered, true);
+      continue;
+    }
+    for (const bool labelMode : {true, false})
+      judge("DENUM, then RENUM", denumbered.text, renumber(denumbered.text, {labelMode, 10, 10, 1, true}), true);
+  }
+  // The programs both ran to their ends and stopped, and were renumbered.
+  EXPECT_GT(stopped, 5);
+  EXPECT_LT(stopped, 25);
+  EXPECT_GT(renumbered, 100);
+  RecordProperty("refused", refused);
 }

@@ -110,6 +110,15 @@ TEST(Renumber, FullFormTable) {
       {"10 GOTO 20 / 20 GOTO 10", true, 10, 100, 1, false, "100 GOTO 110 / 110 GOTO 100"},
       {"10 @X / 20 GOTO @X", false, 10, 10, 1, false, "10 @X / 20 GOTO @X"},
       {"\uFF11\uFF10 PRINT \uFF11", false, 10, 10, 1, false, "10 PRINT 1"},
+      // A line of nothing but its number (and the one blank the board drops) is no line to the
+      // board: it is numbered in its place, and a jump to it still goes to no line, though it
+      // follows it. A deleted label line's jumps pass over it to the line after it.
+      {"10 A / 20 / 30 GOTO 20", false, 10, 10, 1, false, "10 A / 20  / 30 GOTO 20"},
+      {"10 GOSUB 100 / 100  / 110 RETURN", false, 10, 100, 1, false, "100 GOSUB 110 / 110  / 120 RETURN"},
+      {"GOTO @L / @L / 100 / PRINT 1", false, 10, 10, 1, true, "10 GOTO 30 / 20  / 30 PRINT 1"},
+      {"GOTO @L / @L / 100", false, 10, 10, 1, true, "10 GOTO 20 / 20 '@L / 30 "},
+      // Two blanks after the number leave one: that is a line.
+      {"10 GOTO 20 / 20   / 30 END", false, 10, 100, 1, false, "100 GOTO 110 / 110   / 120 END"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -170,6 +179,9 @@ TEST(Renumber, RefusesWhatWouldChangeTheProgram) {
       {"a label jump going on as an expression", "GOSUB @L+0 / @L / RETURN", 10, 10,
        "(GOSUB @L+0) goes to a computed line"},
       {"a GO SUB to a computed line", "10 GO SUB 100+A", 10, 10, "line 10 (GO SUB 100+A) goes to a computed line"},
+      // Typed on the board, a line of nothing but its number removes the line of that number.
+      {"a line removed by its number alone", "10 A / 20 B / 10", 10, 100,
+       "Line 10 (text line 3) holds nothing but its number, which removes line 10 (text line 1) on the board"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,6 +228,7 @@ TEST(Renumber, PlainForm) {
       {"10 GOTO 99 / 20 GOSUB", false, 1, "1 GOTO 99 / 2 GOSUB"},
       {"100 A / 200 B / 300 GOTO 100", false, 100, "100 A / 200 B / 300 GOTO 100"},
       {"  10 GOTO 30 / 20PRINT \"GOTO 10\" / REM GOTO 20 / 30 END", false, 5, "5 GOTO 15 / 10 PRINT \"GOTO 10\" / REM GOTO 20 / 15 END"},
+      {"10 A / 20 / 30 GOTO 20", false, 5, "5 A / 10  / 15 GOTO 10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -272,6 +285,11 @@ TEST(LineNumberRemoval, Table) {
       {"10 '@M:PRINT 9 / 20 GOTO 10", "@LV0010 / @M:'PRINT 9 / GOTO @LV0010"},
       {"10 '@M:' a note / 20 '@N: / 30 '@O the top:REM / 40 END",
        "@M:' a note / @N: / @O the top:REM / END"},
+      // A line of nothing but its number is no line: a jump to it gets no label line to land on.
+      {"10 PRINT \"START\" / 20 GOSUB 100 / 30 PRINT \"END\":END / 100 / 110 PRINT \"SUB\":RETURN",
+       "PRINT \"START\" / GOSUB @LV0100 / PRINT \"END\":END / (empty) / PRINT \"SUB\":RETURN"},
+      {"10 PRINT \"A\" / 20  / 30 GOTO 20", "PRINT \"A\" / (empty) / GOTO @LV0020"},
+      {"10 GOTO 20 / 20   / 30 END", "GOTO @LV0020 / @LV0020 /   / END"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -296,6 +314,8 @@ TEST(LineNumberRemoval, RefusesWhatNoLabelCanKeep) {
       {"a label read that a written label line would take", "10 Z=@LV0030 / 20 GOTO 30 / 30 PRINT 1 / 40 @LV0030",
        "the label @LV0030 read in line 10 would be found at the label line written for line 30, not at line 40"},
       {"a label jump going on as an expression", "10 GOSUB @L+0 / 20 @L", "line 10 (GOSUB @L+0) goes to a computed line"},
+      {"a line removed by its number alone", "10 A / 10 / 20 GOTO 10",
+       "Line 10 (text line 2) holds nothing but its number, which removes line 10 (text line 1) on the board"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

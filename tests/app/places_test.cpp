@@ -3,6 +3,7 @@
 #include "platform/AppPlaces.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,6 +100,47 @@ TEST_F(PlacesTree, TheBuiltSimulatorIsFoundBesideKiltwick) {
   Places beside;
   beside.appDir = kwtest::binDir();
   EXPECT_EQ(kw::places::GetOrvaneAppFile({}, beside), QFileInfo(built).absoluteFilePath());
+}
+
+// A program that comes with the application for its own use is looked for where the simulator
+// is, and in the "bin" folder beside the application folder (where a build's test programs find
+// the build's programs); one that cannot run is still found, for its caller to report.
+TEST_F(PlacesTree, CompanionProgramsAreFoundWhereTheApplicationsProgramsLie) {
+  const QString name = QStringLiteral("kw-tool-watch");
+  const struct {
+    const char* place;
+    QString path;
+  } order[] = {
+      {"parent 4", put(up(4) + u'/' + name)},
+      {"parent 1", put(up(1) + u'/' + name)},
+      {"bin beside the application folder", put(up(1) + QStringLiteral("/bin/") + name, false)},
+      {"Kiltwick Resources", put(app + QStringLiteral("/Kiltwick Resources/") + name)},
+      {"application folder", put(app + u'/' + name, false)},
+      {"resources", put(places.resourcesDir + u'/' + name)},
+  };
+  for (int i = std::size(order) - 1; i >= 0; --i) {
+    SCOPED_TRACE(order[i].place);
+    EXPECT_EQ(kw::places::GetCompanionProgram(name, places), order[i].path);
+    QFile::remove(order[i].path);
+  }
+  put(up(5) + u'/' + name);  // five levels up: never searched
+  EXPECT_FALSE(kw::places::GetCompanionProgram(name, places).has_value());
+  EXPECT_FALSE(kw::places::GetOrvaneAppFile({}, places).has_value()) << "the simulator has no bin folder";
+  EXPECT_FALSE(kw::places::GetCompanionProgram(name, Places{}).has_value());
+  EXPECT_FALSE(kw::places::GetCompanionProgram({}, places).has_value());
+}
+
+// The test programs lie in a folder of their own beside the build's programs: they find the
+// build's watcher of tool runs as Kiltwick does beside itself.
+TEST_F(PlacesTree, TheBuiltWatcherIsFoundByTheBuildsPrograms) {
+  const QString built = QFileInfo(kwtest::binDir() + QStringLiteral("/kw-tool-watch")).absoluteFilePath();
+  ASSERT_TRUE(QFileInfo(built).isExecutable()) << built.toStdString();
+  for (const QString& folder : {kwtest::binDir(), QCoreApplication::applicationDirPath()}) {
+    SCOPED_TRACE(folder.toStdString());
+    Places from;
+    from.appDir = folder;
+    EXPECT_EQ(kw::places::GetCompanionProgram(QStringLiteral("kw-tool-watch"), from), built);
+  }
 }
 
 TEST_F(PlacesTree, ResourceItemsPreferTheUsersCopies) {

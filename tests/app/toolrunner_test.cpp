@@ -8,13 +8,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
@@ -186,6 +189,7 @@ TEST_F(ToolRunnerTest, WhatCannotStartIsReportedAsynchronouslyWithAMessage) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(result->end, kw::ToolResult::End::FailedToStart);
     EXPECT_FALSE(result->message.isEmpty());
+    EXPECT_FALSE(result->watcherFailed) << "the tool's own failure";
     EXPECT_FALSE(result->succeeded());
     EXPECT_FALSE(runner.isRunning());
   }
@@ -513,6 +517,54 @@ TEST_F(ToolRunnerTest, NothingARunLeavesBehindStaysUnreaped) {
 
 namespace {
 
+// The runner: a process of this test program that runs the script in the mode given through a
+// ToolRunner of its own and reports on standard output what the memory-file setting it runs
+// under is ("noexec <value>"), each line of the tool's output ("line <text>"), each process id of
+// the tool's first line that still runs once the run has ended ("alive <pid>"), and last the
+// run's end ("end <how> <exit status> <watcher failed> <message>").
+constexpr const char* kRunnerScript = "KW_TOOLRUNNER_RUNNER_SCRIPT";
+constexpr const char* kRunnerMode = "KW_TOOLRUNNER_RUNNER_MODE";
+
+struct RunnerReport {
+  QByteArray noexec;
+  QList<QByteArray> lines;
+  QList<QByteArray> alive;
+  QByteArray end;  // "<how> <exit status> <watcher failed>"
+  QString message;
+  QByteArray all;  // every byte the runner printed, for a failure's message
+};
+
+// Starts program (this test program, a copy of it, or a starter that runs it: arguments before
+// it) as the runner of script in mode and reads its report.
+RunnerReport runRunner(const QString& program, const QStringList& arguments, const QString& script,
+                       const QString& mode) {
+  QProcess runner;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(kRunnerScript), script);
+  env.insert(QString::fromLatin1(kRunnerMode), mode);
+  runner.setProcessEnvironment(env);
+  runner.start(program, arguments + QStringList{QStringLiteral("--gtest_filter=ToolRunnerRunner.RunsTheScriptAndReports")});
+  RunnerReport report;
+  if (!runner.waitForFinished(60000)) runner.kill();
+  runner.waitForFinished(5000);
+  report.all = runner.readAllStandardOutput() + runner.readAllStandardError();
+  for (const QByteArray& line : report.all.split('\n')) {
+    if (line.startsWith("noexec ")) report.noexec = line.mid(7).trimmed();
+    else if (line.startsWith("line ")) report.lines << line.mid(5);
+    else if (line.startsWith("alive ")) report.alive << line.mid(6);
+    else if (line.startsWith("end ")) {
+      const QList<QByteArray> fields = line.mid(4).split(' ');
+      report.end = fields.mid(0, 3).join(' ');
+      report.message = QString::fromUtf8(fields.mid(3).join(' '));
+    }
+  }
+  return report;
+}
+
+QByteArray endText(kw::ToolResult::End how, int status, bool watcherFailed) {
+  return QByteArray::number(int(how)) + ' ' + QByteArray::number(status) + ' ' + QByteArray::number(int(watcherFailed));
+}
+
 // The holder: a process of this test program that starts the tool through a ToolRunner, prints
 // the tool's line (its process ids) and waits to be killed, as a Kiltwick that crashes or is
 // killed would. The script's mode comes with the script.
@@ -534,6 +586,116 @@ TEST(ToolRunnerHolderChild, StartsTheToolAndWaits) {
   });
   ASSERT_TRUE(runner.start(r));
   kwtest::spin(60000);
+}
+
+TEST(ToolRunnerRunner, RunsTheScriptAndReports) {
+  const QString script = qEnvironmentVariable(kRunnerScript);
+  if (script.isEmpty()) GTEST_SKIP() << "runs only as the runner of the watcher tests";
+  QFile setting(QStringLiteral("/proc/sys/vm/memfd_noexec"));
+  if (setting.open(QIODevice::ReadOnly)) std::printf("noexec %s\n", setting.readAll().trimmed().constData());
+  kw::ToolRunner runner;
+  QList<QByteArray> lines;
+  std::optional<kw::ToolResult> result;
+  QObject::connect(&runner, &kw::ToolRunner::lineReceived, [&](const QByteArray& line) { lines << line; });
+  QObject::connect(&runner, &kw::ToolRunner::finished, [&](const kw::ToolResult& r) { result = r; });
+  kw::ToolRun r;
+  r.program = script;
+  r.arguments = {qEnvironmentVariable(kRunnerMode), QStringLiteral("started")};
+  ASSERT_TRUE(runner.start(r));
+  ASSERT_TRUE(kwtest::waitUntil([&] { return result.has_value(); }, 20000));
+  for (const QByteArray& line : std::as_const(lines)) std::printf("line %s\n", line.constData());
+  for (const QByteArray& pid : lines.value(0).split(' '))
+    if (pid.toLongLong() > 0 && kwtest::processRuns(pid.toLongLong())) std::printf("alive %s\n", pid.constData());
+  std::printf("end %s %s\n", endText(result->end, result->exitStatus, result->watcherFailed).constData(),
+              result->message.toUtf8().constData());
+  std::fflush(stdout);
+}
+
+// Where files in memory may not be executed (a hardening setting of some systems and containers),
+// tools start all the same, and what a tool leaves behind still goes with its run: the runner
+// runs in a process-id namespace of its own that forbids it, as far as this system lets a test
+// make one.
+TEST_F(ToolRunnerTest, ToolsStartWhereMemoryFilesMayNotBeExecuted) {
+  if (!QFile::exists(QStringLiteral("/proc/sys/vm/memfd_noexec"))) GTEST_SKIP() << "this kernel has no such setting";
+  const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+  if (unshare.isEmpty()) GTEST_SKIP() << "no unshare here";
+  const QStringList ownNamespace{QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--pid"),
+                                 QStringLiteral("--fork"), QStringLiteral("--mount-proc"), QStringLiteral("sh"),
+                                 QStringLiteral("-c")};
+  const QString forbid = QStringLiteral("echo 1 > /proc/sys/vm/memfd_noexec");
+  QProcess probe;
+  probe.start(unshare, ownNamespace + QStringList{forbid});
+  ASSERT_TRUE(probe.waitForFinished(10000));
+  if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    GTEST_SKIP() << "no namespace of its own with the setting here: " << probe.readAllStandardError().toStdString();
+
+  const struct {
+    const char* name;
+    const char* mode;
+    QList<QByteArray> lines;
+  } rows[] = {
+      {"a tool's arguments and output", "args", {"started"}},
+      {"a tool that leaves a child of its own behind", "leave", {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const RunnerReport report =
+        runRunner(unshare, ownNamespace + QStringList{forbid + QStringLiteral(" && exec \"$0\" \"$@\""),
+                                                      QCoreApplication::applicationFilePath()},
+                  script, QString::fromLatin1(row.mode));
+    ASSERT_EQ(report.noexec, "1") << "the setting holds where the runner runs\n" << report.all.toStdString();
+    EXPECT_EQ(report.end, endText(kw::ToolResult::End::Finished, 0, false)) << report.message.toStdString();
+    if (!row.lines.isEmpty()) {
+      EXPECT_EQ(report.lines, row.lines);
+    }
+    if (QByteArray(row.mode) == "leave") {
+      EXPECT_EQ(report.lines.value(0).split(' ').size(), 2) << "the tool and its child";
+    }
+    EXPECT_TRUE(report.alive.isEmpty()) << "left behind: " << report.alive.join(' ').toStdString();
+  }
+}
+
+// A watcher that cannot start is named with the reason, not taken for the tool: the runner is a
+// copy of this test program in a folder of its own, with the row's watcher beside it.
+TEST_F(ToolRunnerTest, AWatcherThatCannotStartIsNamedWithItsReason) {
+  const QString watcher = kwtest::binDir() + QStringLiteral("/kw-tool-watch");
+  const struct {
+    const char* name;
+    const char* content;  // empty: the built watcher; nullptr: none
+    bool executable;
+    QString reason;
+  } rows[] = {
+      {"no watcher beside the program", nullptr, false, QStringLiteral("kw-tool-watch was not found beside")},
+      {"a watcher that may not be executed", "", false, qt_error_string(EACCES)},
+      {"a watcher that is no program", "not a program\n", true, qt_error_string(ENOEXEC)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QTemporaryDir place;
+    ASSERT_TRUE(place.isValid());
+    const QString program = place.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    if (row.content) {
+      const QString beside = place.filePath(QStringLiteral("kw-tool-watch"));
+      if (*row.content == '\0') {
+        ASSERT_TRUE(QFile::copy(watcher, beside)) << watcher.toStdString();
+      } else {
+        QFile f(beside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(row.content);
+      }
+      QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
+      if (row.executable) mode |= QFile::ExeOwner;
+      ASSERT_TRUE(QFile::setPermissions(beside, mode));
+    }
+    const RunnerReport report = runRunner(program, {}, script, QStringLiteral("args"));
+    EXPECT_EQ(report.end, endText(kw::ToolResult::End::FailedToStart, -1, true)) << report.all.toStdString();
+    EXPECT_TRUE(report.message.startsWith(QStringLiteral("The watcher of tool runs could not be started: ")))
+        << report.message.toStdString();
+    EXPECT_TRUE(report.message.contains(row.reason)) << report.message.toStdString();
+    EXPECT_FALSE(report.message.contains(script)) << "the tool is not blamed";
+    EXPECT_TRUE(report.lines.isEmpty()) << "the tool never ran";
+  }
 }
 
 // A tool runs in a process group of its own, so a Ctrl+C or a kill of Kiltwick no longer reaches

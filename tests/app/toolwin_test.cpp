@@ -770,7 +770,9 @@ TEST_F(ToolWinTest, BothQuitRoadsSetTheQuittingFlagSoWindowsThatOnlyHideClose) {
         w->close();
       else
         kw::menu::dispatch(QStringLiteral("FileQuit"));
-      QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(7); });
+      // A run that goes on past the quit is ended by hand; a run that quits is never cut short,
+      // however slowly a loaded machine lets it quit (the guard's 99 stands for one that hangs).
+      if (row.refuses) QTimer::singleShot(1000, qApp, [] { QCoreApplication::exit(7); });
     });
     EXPECT_EQ(status, row.status);
     EXPECT_EQ(other.closes, 1);

@@ -7,11 +7,14 @@
 #include "controls/ImageCC.h"
 #include "controls/imSplitter.h"
 #include "formats/FileTypes1.h"
+#include "charset/OVFDModule.h"
 #include "formats/MemoryImage.h"
+#include "formats/ProgramLoad.h"
 #include "platform/FileDispatchPort.h"
 #include "platform/Pictures.h"
 #include "prefs/Localize.h"
 #include "support/FifoRescue.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -438,6 +441,56 @@ TEST_F(StackTest, AProgramThatCannotBeStackedLeavesTheOldFileAndNamesItself) {
         << services.messages().first().toStdString();
     EXPECT_TRUE(dispatcher.opened.isEmpty());
     delete w;
+  }
+}
+
+// A program text in a Unicode form is stacked as the editor reads it: what has a board code (a
+// full-width kana) goes in as that code; a character without one stops the stack with the file,
+// the line and the character named, and nothing is written, never another code in its place.
+TEST_F(StackTest, AUnicodeTextIsStackedAsTheEditorReadsItOrRefusedNamingTheCharacter) {
+  folder("out");
+  const struct {
+    const char16_t* character;
+    const char* code;   // the image's byte for it, or nullptr: refused
+    const char* named;  // the message's name for it
+  } characters[] = {
+      {u"\u6F22", nullptr, "\u201C\u6F22\u201D (U+6F22)"},
+      {u"\u00B0", nullptr, "\u201C\u00B0\u201D (U+00B0)"},
+      {u"\u30A2", "\xB1", nullptr},
+  };
+  for (const auto& c : characters) {
+    const QString program = QStringLiteral("10 PRINT 1\n20 PRINT \"A") + QString::fromUtf16(c.character) +
+                            QStringLiteral("B\"\n");
+    for (const auto& [form, bytes] : kwtest::unicodeFileForms(program)) {
+      SCOPED_TRACE(form.toStdString() + " " + QString::fromUtf16(c.character).toStdString());
+      const QString name = form + QStringLiteral(".TXT");
+      put(name, bytes);
+      put("out/Stack.bin", "old");
+      services.clear();
+      dispatcher.opened.clear();
+      DataWin* w = open();
+      select(w->rlb(), name);
+      services.saveAnswers.push_back(destination());
+      w->StackBB_Action();
+      if (!c.code) {
+        EXPECT_EQ(read(destination()), QByteArray("old"));
+        ASSERT_EQ(services.messages().size(), 1);
+        const QString said = services.messages().first();
+        EXPECT_TRUE(said.contains(name) && said.contains(QStringLiteral("line 2 of the text (line 20)")) &&
+                    said.contains(QString::fromUtf8(c.named)))
+            << said.toStdString();
+        EXPECT_TRUE(dispatcher.opened.isEmpty());
+      } else {
+        const QByteArray expected = QByteArray("10 PRINT 1\n20 PRINT \"A") + c.code + "B\"\n";
+        EXPECT_EQ(read(destination()), image(expected.constData()));
+        // Reopened as the editor opens it: the same program, the kana at its code.
+        const OVFDModule::ProgramText reopened = OVFDModule::LoadProgram(destination(), 0);
+        ASSERT_TRUE(reopened.status.ok());
+        EXPECT_EQ(OVFDModule::U16toASCII(reopened.text, false), expected);
+        EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(u'|').toStdString();
+      }
+      delete w;
+    }
   }
 }
 

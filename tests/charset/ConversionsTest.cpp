@@ -57,7 +57,8 @@ TEST(U8toOVFD, CharactersToUnits) {
       {"full-width capital A", u"\uFF21", u"A"},
       {"DEL and backslash are ASCII", u"\u007F\\", u"\u007F\\"},
       // No board code: the offset form of 255, as the clipboard form reads back.
-      {"Latin-1 without a code", u"\u00C0\u00A0", u"\u01FF\u01FF"},
+      {"Latin-1 without a code", u"\u00C0\u00B0", u"\u01FF\u01FF"},
+      {"a non-breaking space is a space", u"A\u00A0B", u"A B"},
       {"offset forms of ASCII are their characters", u"\u0141\u0120", u"A "},
       {"kanji and what lies outside the BMP removed", u"A漢B\U0001F600", u"AB"},
       {"an opening typographic quote opens a string", u"\u201C\t\u201D\t", u"\"\u0109\"\t"},

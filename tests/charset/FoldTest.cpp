@@ -24,6 +24,7 @@ QHash<char16_t, QString> referenceRows() {
   // Space, full-width ASCII and quotation signs: the quotes of every kind, opening and closing,
   // full-width too, become the ASCII quotes that BASIC reads.
   rows.insert(0x3000, QStringLiteral(" "));
+  rows.insert(0x00A0, QStringLiteral(" "));  // a page's non-breaking space is a space
   for (char16_t u = 0xFF01; u <= 0xFF5D; ++u)
     if (u != 0xFF3C) rows.insert(u, QString(QChar(u - 0xFEE0)));  // U+FF0D included: our choice
   for (char16_t u : {0x201C, 0x201D, 0x201E}) rows.insert(u, QStringLiteral("\""));
@@ -67,7 +68,7 @@ bool heldAsItStands(char16_t u) { return u < 0x80 || (u >= 0x100 && u <= 0x11F) 
 
 TEST(Fold, EveryBmpCharacterFoldsAsItsRowSays) {
   const QHash<char16_t, QString> rows = referenceRows();
-  ASSERT_EQ(rows.size(), 265 + 64 + 6 + 64 + 96);
+  ASSERT_EQ(rows.size(), 266 + 64 + 6 + 64 + 96);
   int mismatches = 0;
   for (int u = 0; u <= 0xFFFF; ++u) {
     const auto ch = char16_t(u);
@@ -101,7 +102,9 @@ TEST(Fold, Texts) {
       {"offset forms of codes pass", u"\u0100\u011F\u0180\u01FF", u"\u0100\u011F\u0180\u01FF"},
       {"graphics codes take their offset forms", u"\u00E9\u0080\u00FF", u"\u01E9\u0180\u01FF"},
       {"offset forms of ASCII become ASCII", u"\u0141\u0120\u017F", u"A \u007F"},
-      {"signs without a board code go", u"25\u00B0C \u00D7\u00B1\u00B5\u00B2\u00C0\u00A0", u"25C "},
+      {"signs without a board code go", u"25\u00B0C \u00D7\u00B1\u00B5\u00B2\u00C0", u"25C "},
+      {"a non-breaking space from a page is a space", u"PRINT\u00A0\u201CHELLO\u00A0WORLD\u201D",
+       u"PRINT \"HELLO WORLD\""},
       {"ASCII and line ends pass untouched", u"10 A=1\r\n20 B\t=2\r30\n", u"10 A=1\r\n20 B\t=2\r30\n"},
       {"lone surrogates go", u"A\xD800" u"B\xDC00", u"AB"},
       {"empty", u"", u""},

@@ -35,36 +35,48 @@ TEST(MakeSendData, BoardBytesOfTypedText) {
     const char* name;
     std::u16string_view in;
     const char* hex;
+    std::u16string_view leftOut;  // each character named, in order
   };
   static constexpr Case cases[] = {
-      {"ASCII", u"PRINT", "50 52 49 4E 54"},
-      {"yen sign", u"\u00A5", "A0"},
-      {"half-width katakana", u"\uFF71", "B1"},
-      {"graphics code by its character", u"\u00E9", "E9"},
-      {"full-width katakana: no code, UTF-8", u"\u30A2", "E3 82 A2"},
-      {"capital A grave matches a grave ignoring case", u"\u00C0", "E0"},
-      {"Kelvin sign matches K ignoring case", u"\u212A", "4B"},
-      {"offset forms are no table entries", u"\u01A0", "C6 A0"},
-      {"outside the BMP", u"\U0001F600", "F0 9F 98 80"},
-      {"empty", u"", ""},
+      {"ASCII", u"PRINT", "50 52 49 4E 54", u""},
+      {"yen sign", u"\u00A5", "A0", u""},
+      {"half-width katakana", u"\uFF71", "B1", u""},
+      {"graphics code by its character", u"\u00E9", "E9", u""},
+      {"full-width katakana: no code unfolded, left out", u"\u30A2", "", u"\u30A2"},
+      {"capital A grave matches a grave ignoring case", u"\u00C0", "E0", u""},
+      {"Kelvin sign matches K ignoring case", u"\u212A", "4B", u""},
+      {"offset forms are no table entries", u"\u01A0", "", u"\u01A0"},
+      {"degree sign and kanji, each named once", u"\u00B0A\u6F22\u00B0", "41", u"\u00B0\u6F22"},
+      {"empty", u"", "", u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    QStringList leftOut;
+    EXPECT_EQ(hex(MakeSendData(U(c.in), false, &leftOut)), c.hex);
+    EXPECT_EQ(leftOut.join(QString()), U(c.leftOut));
     EXPECT_EQ(hex(MakeSendData(U(c.in), false)), c.hex);
   }
+  // Outside the BMP: the character is named whole, nothing of it goes.
+  QStringList leftOut;
+  EXPECT_EQ(MakeSendData(U(u"A\U0001F600"), false, &leftOut), QByteArray("A"));
+  EXPECT_EQ(leftOut, QStringList{U(u"\U0001F600")});
   // With fold the full-width text is folded first, and the kana it folds go out as their codes;
-  // what the board holds no code for is gone before the code table is asked.
-  EXPECT_EQ(hex(MakeSendData(U(u"\u30A2\uFF21\u30AC\u00C0\u6F22\u00E9"), true)), "B1 41 B6 DE E9");
+  // what the board holds no code for is left out and named, and a page's quotes and non-breaking
+  // space are BASIC's quote and a space.
+  leftOut.clear();
+  EXPECT_EQ(hex(MakeSendData(U(u"\u30A2\uFF21\u30AC\u00C0\u6F22\u00E9\u201C\u00A0\u00B0"), true, &leftOut)),
+            "B1 41 B6 DE E9 22 20");
+  EXPECT_EQ(leftOut, (QStringList{U(u"\u00C0"), U(u"\u6F22"), U(u"\u00B0")}));
 }
 
 // The send encoder compares with the code table ignoring case; its fast path must agree with
-// that comparison for every character.
+// that comparison for every character, and a character the table lacks gives no byte at all.
 TEST(MakeSendData, EqualsCaseInsensitiveTableSearchOverTheWholeBMP) {
   OVFDModule::MakeKanaTable();
   int mismatches = 0;
   for (int u = 0x80; u <= 0xFFFF; ++u) {
     const QString ch{QChar(char16_t(u))};
-    QByteArray expected = ch.toUtf8();
+    QByteArray expected;
     for (int c = 0; c < 256; ++c)
       if (QString::compare(OVFDModule::gOVKana[c], ch, Qt::CaseInsensitive) == 0) {
         expected = QByteArray(1, char(c));

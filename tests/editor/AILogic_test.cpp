@@ -134,6 +134,79 @@ TEST(AIReply, ShapesAndFailures) {
   EXPECT_EQ(AILogic::networkErrorEntry("gone"), QStringLiteral("[Network Error] gone\n\n"));
 }
 
+// The longest line of a text, in characters, between line ends of any kind.
+qsizetype longestLine(const QString& text) {
+  qsizetype longest = 0, run = 0;
+  for (const QChar c : text) {
+    run = (c == u'\n' || c == u'\r') ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+// An error entry shows an excerpt of the body with a note of how much is left out, however large
+// the body; a small body shows whole.
+TEST(AIReply, ErrorEntriesShowABoundedExcerptOfTheBody) {
+  const QByteArray big(300 * 1024, 'e');
+  const struct {
+    const char* name;
+    int status;
+    QByteArray body;
+    const char* entryStart;
+  } cases[] = {
+      {"HTTP error", 500, big, "[HTTP Error 500] eee"},
+      {"parse error", 200, big, "[JSON Parse Error] "},
+      {"empty reply", 200, R"({"response":"","pad":")" + big + R"("})", "[Empty Reply] {"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AILogic::ReplyReading r = AILogic::readReply(1, c.status, c.body);
+    EXPECT_TRUE(r.entry.startsWith(QString::fromUtf8(c.entryStart))) << r.entry.left(80).toStdString();
+    EXPECT_LE(r.entry.size(), AILogic::kBodyExcerpt + 200);
+    EXPECT_TRUE(r.entry.contains(QStringLiteral(" more characters"))) << r.entry.right(200).toStdString();
+    EXPECT_TRUE(r.entry.endsWith(QStringLiteral("\n\n")));
+  }
+  EXPECT_EQ(AILogic::readReply(1, 500, "short").entry, QStringLiteral("[HTTP Error 500] short\n\n"));
+}
+
+// What the transcript lays out of an entry: no line longer than kShownLine and no more than
+// kShownEntry characters in all, the rest left out with a note that says how much and where the
+// whole is; an entry within both limits is shown as it is.
+TEST(AITranscript, AnEntryIsShownInBoundedLinesAndSize) {
+  const QString oneLine = QStringLiteral("AI: ") + QString(7 * 1024 * 1024, u'x') + QStringLiteral("\n\n");
+  const QString shown = AILogic::shownEntry(oneLine);
+  EXPECT_LE(shown.size(), AILogic::kShownEntry);
+  EXPECT_LE(longestLine(shown), AILogic::kShownLine);
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("AI: xxx")));
+  EXPECT_TRUE(shown.contains(QStringLiteral(" more characters not shown"))) << shown.right(300).toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("\n\n")));
+
+  // Long lines within the size: broken into lines, nothing left out.
+  const QString lines = QString(2500, u'a') + u'\n' + QString(10, u'b') + QStringLiteral("\n\n");
+  const QString broken = AILogic::shownEntry(lines);
+  EXPECT_LE(longestLine(broken), AILogic::kShownLine);
+  EXPECT_EQ(QString(broken).remove(u'\n'), QString(lines).remove(u'\n'));
+  EXPECT_FALSE(broken.contains(QStringLiteral("not shown")));
+
+  // Many short lines past the size: cut, each line whole.
+  QString many;
+  while (many.size() <= 3 * AILogic::kShownEntry) many += QStringLiteral("10 PRINT \"HELLO\"\n");
+  const QString cut = AILogic::shownEntry(many + u'\n');
+  EXPECT_LE(cut.size(), AILogic::kShownEntry);
+  EXPECT_TRUE(cut.contains(QStringLiteral(" more characters not shown")));
+
+  // A character beyond the basic plane is never split between two lines.
+  const QString wide = QString(AILogic::kShownLine - 1, u'a') + QString::fromUcs4(U"\U0001F600") + QStringLiteral("\n\n");
+  const QString wideShown = AILogic::shownEntry(wide);
+  EXPECT_TRUE(wideShown.contains(QString::fromUcs4(U"\U0001F600")));
+  EXPECT_LE(longestLine(wideShown), AILogic::kShownLine);
+
+  for (const QString& plain : {QStringLiteral("AI: hello\n\n"), QStringLiteral("You (Local): hi\n")}) {
+    SCOPED_TRACE(plain.toStdString());
+    EXPECT_EQ(AILogic::shownEntry(plain), plain);
+  }
+}
+
 TEST(AIExtract, FirstFencedBlock) {
   const struct {
     const char* name;

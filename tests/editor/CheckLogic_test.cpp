@@ -131,6 +131,17 @@ TEST(StaticCheck, FindingsByCase) {
       {"glued and repeated", QStringLiteral("10 A\n10B"),
        {{E, "10", QStringLiteral("行番号 10 が重複しています"), 5, 3}}},
       {"glued label line", QStringLiteral("10@TOP\n20 GOTO @TOP"), {}},
+      // A line of nothing but its number is no line to the board: a jump to it goes to no line.
+      // Typed after a line of its number, it removes that line.
+      {"a jump to a line of nothing but its number",
+       QStringLiteral("10 PRINT \"START\"\n20 GOSUB 100\n30 PRINT \"END\":END\n100\n110 PRINT \"SUB\":RETURN"),
+       {{E, QStringLiteral("2行目"), QStringLiteral("ジャンプ先 100 は行番号だけの行で、実機にはその行がありません"), 17, 12}}},
+      {"a line removed by its number alone", QStringLiteral("10 A\n10 \n20 GOTO 10"),
+       {{E, "10", QStringLiteral("行番号 10 だけの行で、実機では前の行 10 が消えます"), 5, 3},
+        {E, QStringLiteral("3行目"), QStringLiteral("ジャンプ先 10 は行番号だけの行で、実機にはその行がありません"), 9, 10}}},
+      {"a number alone before its line", QStringLiteral("10\n10 A\n20 GOTO 10"), {}},
+      {"a number alone out of order", QStringLiteral("20 A\n10\n30 B"), {}},
+      {"a line of blanks after the number", QStringLiteral("10 GOTO 20\n20  "), {}},
       // 40000 is no line the board can keep, and as a 16-bit number the jump goes to -25536.
       {"a jump to a line out of range", QStringLiteral("10 GOTO 40000\n40000 A"),
        {{E, "40000", QStringLiteral("行番号が範囲外です (1〜32767)"), 14, 7},
@@ -217,6 +228,12 @@ TEST(StaticCheckOnBoard, JumpsReadAsTheBoardReadsThem) {
       {"GO SUB @L + 0", "10 GO SUB @L + 0 / 20 END / 30 @L:PRINT 3:RETURN", "", "", ""},
       {"a label jump with a value after the label", "10 GOTO @L X / 20 @L", "Syntax error in 10",
        "ジャンプ先ラベル @L X の始まりと同じラベルが先の行にあり、そこで Syntax error になります", "ERR:10:Syntax error\n"},
+      {"GOSUB to a line of nothing but its number",
+       "10 PRINT \"START\" / 20 GOSUB 100 / 30 PRINT \"END\":END / 100 / 110 PRINT \"SUB\":RETURN", "Line error in 20",
+       "ジャンプ先 100 は行番号だけの行で、実機にはその行がありません", ""},
+      {"GOTO back to a line of nothing but its number", "10 PRINT \"A\" / 20 / 30 GOTO 20", "Line error in 30",
+       "ジャンプ先 20 は行番号だけの行で、実機にはその行がありません", ""},
+      {"GOTO to a line of blanks", "10 GOTO 20 / 20  ", "", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,7 +268,8 @@ TEST(StaticCheckOnBoard, JumpsReadAsTheBoardReadsThem) {
 // Generated programs judged by the board: every statement is reached (calls only, no branch), the
 // subroutines are called by number or label in the spellings the board takes (GO SUB, G SB, glued,
 // a label an operator goes on from, blanks between a number's digits), and at most one call goes
-// wrong: to no line, to no label, or to a label a shorter one before it catches. Where the run
+// wrong: to no line, to a line of nothing but its number, to no label, or to a label a shorter one
+// before it catches. Where the run
 // stops at it, the static check names that line, and only it; a program that runs to its end gets
 // no finding.
 TEST(StaticCheckOnBoard, GeneratedCalls) {
@@ -268,13 +286,14 @@ TEST(StaticCheckOnBoard, GeneratedCalls) {
       std::string text = std::to_string(10 * (n + 1)) + " PRINT " + std::to_string(n);
       const int sub = pick(4);
       std::string target;
-      switch (n == faultAt ? 4 + pick(3) : pick(4)) {
+      switch (n == faultAt ? 4 + pick(4) : pick(4)) {
         case 0: target = std::to_string(900 + 10 * sub); break;
         case 1: target = std::string(labels[sub]); break;
         case 2: target = std::string(labels[sub]) + (pick(2) ? "+0" : " - 0"); break;
         case 3: target = "9 " + std::to_string(sub) + " 0"; break;  // blanks between the digits: 900 + 10 sub
         case 4: target = "950"; break;                       // no such line
         case 5: target = "@NONE"; break;                     // no such label
+        case 6: target = "940"; break;                       // a line of nothing but its number
         default: target = "@SUBWAY"; break;                  // @SUB catches it, WAY is left over
       }
       if (pick(3)) text += ":" + std::string(words[pick(6)]) + target;
@@ -284,6 +303,7 @@ TEST(StaticCheckOnBoard, GeneratedCalls) {
     program += "800 END\n";
     for (int i = 0; i < 4; ++i)
       program += std::to_string(900 + 10 * i) + " " + labels[i] + ":PRINT \"S" + std::to_string(i) + "\":RETURN\n";
+    program += "940\n";
     SCOPED_TRACE(program);
     const QString text = OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(QByteArray::fromStdString(program), true), true);
     const kwtest::ProgramRun board = kwtest::runProgramOnBoard(program, 5000);
@@ -501,6 +521,18 @@ TEST(DebugOnBoard, EveryStopIsFoundAtItsLine) {
   board.write("STOP\n");
   board.closeInput();
   EXPECT_EQ(board.wait(), 0);
+}
+
+// A line of nothing but its number is no line to the board: it stands in no line index, and no
+// breakpoint goes on it.
+TEST(Breakpoints, ALineOfNothingButItsNumberIsNoLine) {
+  const QString text = QStringLiteral("10 A\n20 \n30 B\n40  ");
+  EXPECT_EQ(CheckModule::buildLineIndex(text).nums, (QList<qint64>{10, 30, 40}));
+  EXPECT_EQ(CheckModule::StaticCheck(text).index.nums, (QList<qint64>{10, 30, 40}));
+  EXPECT_EQ(DebugLogic::toggleAt(text, 6, {}).outcome, DebugLogic::Toggle::Outcome::NotNumbered);
+  EXPECT_EQ(DebugLogic::toggleAt(text, 16, {}).outcome, DebugLogic::Toggle::Outcome::Added);
+  // One set before the line lost its text can still be taken off.
+  EXPECT_EQ(DebugLogic::toggleAt(text, 6, {20}).outcome, DebugLogic::Toggle::Outcome::Removed);
 }
 
 TEST(Breakpoints, ListLimits) {

@@ -140,20 +140,23 @@ TEST_F(EditDocsTest, SendAllPacesChunksAndEndsIdle) {
   e->SendBB(0)->click();
   EXPECT_FALSE(e->SendBB(0)->isEnabled());
   EXPECT_FALSE(e->SendBB(1)->isEnabled());
-  clock.advance(40);
+  clock.advance(60);
   EXPECT_TRUE(e->ListEF->isReadOnly());
   EXPECT_TRUE(e->SendProgBar()->isVisibleTo(e));
   ASSERT_TRUE(clock.runUntilIdle());
-  ASSERT_EQ(term.sent.size(), 4);
-  EXPECT_EQ(term.sent[0].bytes, QByteArray("\x1B\x14"));
+  ASSERT_EQ(term.sent.size(), 5);
+  // The board's break, as every sender types it: ESC and DC4, 20 ms after each.
+  EXPECT_EQ(term.sent[0].bytes, QByteArray("\x1B"));
   EXPECT_EQ(term.sent[0].at, 0);
-  EXPECT_EQ(term.sent[1].bytes, QByteArray("NEW\n"));
+  EXPECT_EQ(term.sent[1].bytes, QByteArray("\x14"));
   EXPECT_EQ(term.sent[1].at, 20);
-  EXPECT_EQ(term.sent[2].what, QStringLiteral("DoSendHexAsc"));
-  EXPECT_EQ(term.sent[2].bytes, QByteArray("10 PRINT "));
-  EXPECT_EQ(term.sent[2].at, 90);
-  EXPECT_EQ(term.sent[3].bytes, QByteArray("12\n"));
-  EXPECT_EQ(term.sent[3].at, 140);
+  EXPECT_EQ(term.sent[2].bytes, QByteArray("NEW\n"));
+  EXPECT_EQ(term.sent[2].at, 40);
+  EXPECT_EQ(term.sent[3].what, QStringLiteral("DoSendHexAsc"));
+  EXPECT_EQ(term.sent[3].bytes, QByteArray("10 PRINT "));
+  EXPECT_EQ(term.sent[3].at, 110);
+  EXPECT_EQ(term.sent[4].bytes, QByteArray("12\n"));
+  EXPECT_EQ(term.sent[4].at, 160);
   EXPECT_EQ(e->SendProgST()->text(), QStringLiteral("100%"));
   EXPECT_FALSE(e->SendProgBar()->isVisibleTo(e));
   EXPECT_TRUE(e->SendBB(0)->isEnabled());
@@ -203,7 +206,7 @@ TEST_F(EditDocsTest, OtherSendsWaitForTheEditorsSendToEnd) {
   EditWin* e = editor(1, QStringLiteral("10 PRINT 1234567890\n20 END"));
   e->SSpeedPU()->setCurrentText(QStringLiteral("50"));
   e->SendBB(0)->click();
-  clock.advance(100);  // the first chunk is out: line 10 is open on the wire
+  clock.advance(120);  // the first chunk is out: line 10 is open on the wire
   ASSERT_EQ(term.wire(), QByteArray("\x1B\x14" "NEW\n" "10 PRINT "));
   kw::sequenceRunner().enqueue(std::move(kw::SendSequence(&term).Send(QByteArrayLiteral("\x1B\x14UART1\n"))));
   ASSERT_TRUE(clock.runUntilIdle());
@@ -276,8 +279,8 @@ TEST_F(EditDocsTest, EchoUsesDisplayFormAndReturnSequence) {
   term.sent.clear();
   e->SendBB(1)->click();
   ASSERT_TRUE(clock.runUntilIdle());
-  ASSERT_GE(term.sent.size(), 2);
-  const Sent& chunk = term.sent[1];
+  ASSERT_GE(term.sent.size(), 3);
+  const Sent& chunk = term.sent[2];
   EXPECT_EQ(chunk.bytes, QByteArray("\"A B\"\n"));
   EXPECT_EQ(chunk.shown, QStringLiteral("\"A B\"\r\n"));  // as the receive view shows these bytes
 }

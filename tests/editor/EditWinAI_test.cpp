@@ -8,13 +8,19 @@
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
-#include <QFile>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 namespace {
@@ -386,6 +392,70 @@ TEST_F(AITest, ANewRequestOrClearWhileWaiting) {
   EXPECT_EQ(transcript(w), QStringLiteral("AI: answer\n\n"));
 }
 
+// An answer of 7 MB on one line, under the size limit: the transcript lays out no line longer than
+// its line limit and no more of the entry than its size limit, the whole entry stays within reach
+// of the transcript's menu, and Apply takes the whole code, not what is shown.
+TEST_F(AITest, ALongOneLineAnswerIsShownBoundedAndKeptWhole) {
+  QString code;
+  for (int line = 1; line <= 3000; ++line) code += QStringLiteral("%1 PRINT \"HELLO %1\"\n").arg(line);
+  code.chop(1);
+  const QString reply = QString(7 * 1024 * 1024, u'x') + QStringLiteral("\n```basic\n") + code + QStringLiteral("\n```");
+  kwtest::LoopbackHttpServer server;
+  kwtest::HttpResponse ok;
+  ok.body = QJsonDocument(QJsonObject{{QStringLiteral("response"), reply}}).toJson(QJsonDocument::Compact);
+  ASSERT_LT(ok.body.size(), EditWin::kAIMaxBody);
+  server.route(QStringLiteral("/api/chat"), ok);
+  profile(2, QStringLiteral("http://127.0.0.1:%1/api/chat").arg(server.port()), QString());
+  EditWin* w = newEditor(1);
+  w->AIBB()->click();
+  send(w, QStringLiteral("hi"));
+  ASSERT_TRUE(kwtest::waitUntil([&] { return idle(w); }, 20000));
+
+  const QTextDocument* doc = w->aiChatEF()->document();
+  int longest = 0;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) longest = std::max(longest, b.length() - 1);
+  EXPECT_LE(longest, AILogic::kShownLine);
+  const QString you = QStringLiteral("You (Local): hi\n");
+  EXPECT_LE(doc->characterCount(), you.size() + AILogic::kShownEntry + 1);
+  EXPECT_TRUE(transcript(w).startsWith(you + QStringLiteral("AI: xxx")));
+  EXPECT_TRUE(transcript(w).contains(QStringLiteral(" more characters not shown")));
+
+  // The whole entry from the transcript's menu, at the entry; none at the user's line.
+  const QString whole = QStringLiteral("AI: ") + reply + QStringLiteral("\n\n");
+  auto menuAt = [w](int position) {
+    QTextCursor at(w->aiChatEF()->document());
+    at.setPosition(position);
+    w->aiChatEF()->setTextCursor(at);
+    w->aiChatEF()->ensureCursorVisible();
+    return std::unique_ptr<QMenu>(w->aiTranscriptMenu(w->aiChatEF()->cursorRect().center()));
+  };
+  auto copyWhole = [](QMenu* menu) -> QAction* {
+    for (QAction* a : menu->actions())
+      if (a->text() == QStringLiteral("Copy Whole Entry")) return a;
+    return nullptr;
+  };
+  const auto atYou = menuAt(3);
+  ASSERT_NE(copyWhole(atYou.get()), nullptr);
+  EXPECT_FALSE(copyWhole(atYou.get())->isEnabled());
+  const auto atReply = menuAt(int(you.size()) + 20);
+  ASSERT_NE(copyWhole(atReply.get()), nullptr);
+  ASSERT_TRUE(copyWhole(atReply.get())->isEnabled());
+  copyWhole(atReply.get())->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().size(), whole.size());
+  EXPECT_TRUE(QGuiApplication::clipboard()->text() == whole);
+
+  EXPECT_EQ(w->mLastAIReply.size(), reply.size());
+  ASSERT_TRUE(w->aiApplyBtn()->isEnabled());
+  w->aiApplyBtn()->click();
+  EXPECT_TRUE(w->ListEF->toPlainText() == code) << w->ListEF->toPlainText().size() << " of " << code.size();
+
+  // Clear forgets the kept entries with the transcript: a short answer after it has none.
+  w->aiClearBtn()->click();
+  w->aiConn_ContentReceived(200, R"({"response":")" + QByteArray(100, 'y') + R"("})");
+  const auto afterClear = menuAt(50);
+  EXPECT_FALSE(copyWhole(afterClear.get())->isEnabled());
+}
+
 TEST_F(AITest, ApplyByKindAndWithoutACodeBlock) {
   const struct {
     int kind;
@@ -425,6 +495,27 @@ TEST_F(AITest, ApplyByKindAndWithoutACodeBlock) {
   EXPECT_EQ(typed->ListEF->toPlainText(), QStringLiteral("10 PRINT 1"));
   ASSERT_TRUE(typed->_EditUndo_Action());
   EXPECT_EQ(typed->ListEF->toPlainText(), QStringLiteral("10 PRINT 2"));
+}
+
+// The reply's code may hold characters the board has no code for: Apply leaves them out, as any
+// text put into the editor, and the status line still names them once the check it runs is done.
+TEST_F(AITest, ApplyNamesWhatItLeftOutAfterItsCheck) {
+  for (const int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    EditWin* w = newEditor(kind);
+    QSignalSpy checked(w, &EditWin::checkFinished);
+    w->mLastAIReply = QStringLiteral(u"```\n10 PRINT \"25\u00B0C\"\n20 REM \u6F22\n```");
+    w->aiApplyBtn_Action();
+    EXPECT_EQ(w->ListEF->toPlainText(), QStringLiteral("10 PRINT \"25C\"\n20 REM "));
+    if (kind == 1) {
+      ASSERT_TRUE(kwtest::waitUntil([&] { return checked.count() > 0; }, 8000));
+    }
+    const QString said = w->CheckMsgST()->text();
+    EXPECT_TRUE(said.contains(QStringLiteral(u"\u201C\u00B0\u201D (U+00B0)")) &&
+                said.contains(QStringLiteral(u"\u201C\u6F22\u201D (U+6F22)")))
+        << said.toStdString();
+    delete w;
+  }
 }
 
 }  // namespace

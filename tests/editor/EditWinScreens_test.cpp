@@ -9,8 +9,15 @@
 #include "support/TestEnv.h"
 
 #include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTreeWidget>
+
+#include <memory>
 
 using namespace editortest;
 
@@ -79,11 +86,12 @@ TEST_F(EditorScreens, TakeThePictures) {
 }
 
 // What a paste left out, named in the status line: shown whole, or cut with an ellipsis and
-// whole on hover, over nothing else.
+// whole on hover, over nothing else; so too what an AI Apply left out, before its check's summary.
 TEST_F(EditorScreens, LeftOutCharactersOnAVirtualDisplay) {
   if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
   const QString skip = kwtest::runScreenshotChild(QStringLiteral("EditorScreens.LeftOutCharactersPicture"),
-                                                  {QStringLiteral("editor-left-out.png")});
+                                                  {QStringLiteral("editor-left-out.png"),
+                                                   QStringLiteral("editor-apply-left-out.png")});
   if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
 }
 
@@ -97,6 +105,53 @@ TEST_F(EditorScreens, LeftOutCharactersPicture) {
   allow.captions = {QStringLiteral("CheckMsgST")};
   kwtest::lookAt(w, QStringLiteral("editor-left-out.png"), allow);
   EXPECT_EQ(w->CheckMsgST()->toolTip(), w->CheckMsgST()->text());
+
+  QSignalSpy checked(w, &EditWin::checkFinished);
+  w->mLastAIReply = QStringLiteral(u"```\n10 PRINT \"25\u00B0C\"\n20 REM \u6F22\n```");
+  w->aiApplyBtn_Action();
+  ASSERT_TRUE(kwtest::waitUntil([&] { return checked.count() > 0; }, 8000));
+  ASSERT_TRUE(w->CheckMsgST()->text().startsWith(QStringLiteral("Left out: "))) << w->CheckMsgST()->text().toStdString();
+  kwtest::lookAt(w, QStringLiteral("editor-apply-left-out.png"), allow);
+  EXPECT_EQ(w->CheckMsgST()->toolTip(), w->CheckMsgST()->text());
+}
+
+// The assistant's transcript after an answer of 7 MB on one line: the shown part in lines the
+// panel wraps, the note of what is left out, and the transcript's menu that copies the whole.
+TEST_F(EditorScreens, ALongAnswerOnAVirtualDisplay) {
+  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
+  const QString skip = kwtest::runScreenshotChild(
+      QStringLiteral("EditorScreens.ALongAnswerPicture"),
+      {QStringLiteral("editor-ai-long-answer.png"), QStringLiteral("editor-ai-transcript-menu.png")});
+  if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+}
+
+TEST_F(EditorScreens, ALongAnswerPicture) {
+  if (kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
+  EditWin* w = newEditor(1);
+  w->AIBB()->click();
+  w->mAIRequestKind = 2;
+  w->aiConn_ContentReceived(200, R"({"response":"Here it is: )" + QByteArray(7 * 1024 * 1024, 'x') + R"("})");
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  w->aiChatEF()->verticalScrollBar()->setValue(w->aiChatEF()->verticalScrollBar()->maximum());
+  // The open panel makes the window at least 900 wide: a narrower screen cannot hold it whole
+  // (the editor column and the panel keep their least widths), so there the picture is taken
+  // without the check of the whole window.
+  if (w->frameGeometry().width() <= w->screen()->availableGeometry().width()) {
+    kwtest::lookAt(w, QStringLiteral("editor-ai-long-answer.png"));
+  } else {
+    const QImage shot = kwtest::shootWindow(w);
+    EXPECT_TRUE(shot.save(kwtest::shotFolder() + QStringLiteral("/editor-ai-long-answer.png")));
+  }
+
+  const QPoint at = w->aiChatEF()->viewport()->rect().center();
+  const std::unique_ptr<QMenu> menu(w->aiTranscriptMenu(at));
+  menu->popup(w->aiChatEF()->viewport()->mapToGlobal(at));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+  const QImage shot = kwtest::shootWindow(menu.get());
+  EXPECT_TRUE(kwtest::showsSomething(shot));
+  EXPECT_TRUE(shot.save(kwtest::shotFolder() + QStringLiteral("/editor-ai-transcript-menu.png")));
+  menu->hide();
 }
 
 }  // namespace

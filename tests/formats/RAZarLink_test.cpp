@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 namespace {
@@ -126,6 +127,40 @@ TEST_F(RAZarLink, LinksDecodeToBoardBytes) {
   // A link on the other base keeps that address, which then reads as program text.
   const QByteArray other = MakeRAZarToAsc(RAZarAddress(1) + QStringLiteral("/#A"), base);
   EXPECT_TRUE(other.startsWith(RAZarAddress(1).toLatin1()));
+}
+
+// Only an emulator link on one of the two bases carries a program, decoded against its own
+// base; the page of a base without a program carries none; any other address is no program at
+// all, whatever its text holds.
+TEST_F(RAZarLink, OnlyALinkOnABaseCarriesAProgram) {
+  const QString b0 = RAZarAddress(0), b1 = RAZarAddress(1);
+  const struct {
+    const char* name;
+    QString address;
+    std::optional<QByteArray> program;
+  } cases[] = {
+      {"link on base 0", b0 + QStringLiteral("/#10%20PRINT%201%0A"), QByteArray("10 PRINT 1\n")},
+      {"link on base 1", b1 + QStringLiteral("/#10%20PRINT%201"), QByteArray("10 PRINT 1")},
+      {"board codes", b1 + QStringLiteral("/#%EF%BD%B1"), bytes({177})},
+      {"base case ignored", b0.toUpper() + QStringLiteral("/#A"), QByteArray("A")},
+      {"spaces as the engine shows them", b0 + QStringLiteral("/#10 END"), QByteArray("10 END")},
+      {"base 0 alone", b0, QByteArray()},
+      {"base 1 with its slash", b1 + u'/', QByteArray()},
+      {"empty program", b0 + QStringLiteral("/#"), QByteArray()},
+      {"a manual page", QStringLiteral("https://help.example.net/manual.html"), std::nullopt},
+      {"another page of base 0's site", b0 + QStringLiteral("/manual.html"), std::nullopt},
+      {"a path that only starts like base 1", b1 + QStringLiteral("site/#10%20PRINT%201"), std::nullopt},
+      {"a base inside another address", QStringLiteral("https://help.example.net/?from=") + b0 + QStringLiteral("/#A"),
+       std::nullopt},
+      {"a query before the program", b0 + QStringLiteral("/?x#A"), std::nullopt},
+      {"nothing", QString(), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<QByteArray> program = RAZarLinkProgram(c.address);
+    ASSERT_EQ(program.has_value(), c.program.has_value());
+    if (program) EXPECT_EQ(program->toHex(' '), c.program->toHex(' '));
+  }
 }
 
 // Replacing code by code with markers, exactly as the forms are defined; the one-pass decoder

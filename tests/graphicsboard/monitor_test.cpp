@@ -10,6 +10,7 @@
 #include "platform/RevIdozMonitorPort.h"
 #include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
+#include "support/VirtualClock.h"
 #include "terminal/TermPort.h"
 #include "terminal/TermTestEnv.h"
 #include "terminal/TermWin.h"
@@ -387,11 +388,13 @@ TEST_F(MonitorTest, FeedTimerThenAnUnrelatedBlock) {
   for (const QByteArray& eol : lineEnds) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (eol.size() == 2 ? ", CR LF" : ", LF"));
+      kwtest::VirtualClock clock;
       RevIdozFeed feed;
       QList<QByteArray> lines;
       recordLines(feed, lines);
       feed.SetRevIdozData(c.head);
-      kwtest::spin(RevIdozFeed::kPacketWaitMs + 150);
+      clock.advance(RevIdozFeed::kPacketWaitMs);
+      EXPECT_FALSE(feed.waiting());
       feed.SetRevIdozData("PC CLEAR 05" + eol);
       EXPECT_TRUE(kwtest::waitUntil([&] { return lines.contains("PC CLEAR 05"); }, 2000));
       EXPECT_EQ(lines, c.headRuns + QList<QByteArray>{"PC CLEAR 05"});
@@ -411,14 +414,15 @@ TEST_F(MonitorTest, FeedTimerThenTheLateRestThenALine) {
       for (qsizetype cut = 0; cut < line.size(); ++cut) {
         SCOPED_TRACE(std::string(eol.size() == 2 ? "CR LF" : "LF") + ", head " + std::to_string(head) +
                      ", line split at " + std::to_string(cut));
+        kwtest::VirtualClock clock;
         RevIdozFeed feed;
-        feed.PacketWaitTimer().setInterval(20);  // the wait's length is not what is tested
         QList<QByteArray> lines;
         recordLines(feed, lines);
         feed.SetRevIdozData(packet.left(head));
-        ASSERT_TRUE(kwtest::waitUntil([&] { return !feed.PacketWaitTimer().isActive(); }, 2000));
+        clock.advance(RevIdozFeed::kPacketWaitMs);
         feed.SetRevIdozData(packet.mid(head));
-        ASSERT_TRUE(kwtest::waitUntil([&] { return !feed.PacketWaitTimer().isActive(); }, 2000));
+        clock.advance(RevIdozFeed::kPacketWaitMs);
+        ASSERT_FALSE(feed.waiting());
         if (cut > 0) feed.SetRevIdozData(line.left(cut));
         feed.SetRevIdozData(line.mid(cut));
         EXPECT_TRUE(kwtest::waitUntil([&] { return lines.contains("PC CLEAR 05"); }, 2000));
@@ -448,13 +452,14 @@ TEST_F(MonitorTest, FeedKeepsEveryLineWholeAfterAGiveUp) {
           SCOPED_TRACE(std::string(eol.size() == 2 ? "CR LF" : "LF") + ", rest " +
                        (rest == Rest::Never ? "never" : rest == Rest::Alone ? "alone" : "with the line") +
                        ", head " + std::to_string(head) + ", line split at " + std::to_string(cut));
+          kwtest::VirtualClock clock;
           RevIdozFeed feed;
-          feed.PacketWaitTimer().setInterval(1);  // the wait's length is not what is tested
           QList<QByteArray> lines;
           recordLines(feed, lines);
-          // A pause longer than the packet wait: whatever waited for it has run out.
+          // A pause as long as the packet wait: whatever waited for it has run out.
           const auto pause = [&] {
-            ASSERT_TRUE(kwtest::waitUntil([&] { return !feed.PacketWaitTimer().isActive(); }, 2000));
+            clock.advance(RevIdozFeed::kPacketWaitMs);
+            ASSERT_FALSE(feed.waiting());
           };
           feed.SetRevIdozData(packet.left(head));
           pause();
@@ -476,6 +481,91 @@ TEST_F(MonitorTest, FeedKeepsEveryLineWholeAfterAGiveUp) {
           for (qsizetype i = 0; i + 1 < lines.size(); ++i)
             EXPECT_TRUE(packet.contains(lines[i])) << lines[i].toHex(' ').toStdString();
         }
+      }
+    }
+  }
+}
+
+// Text command lines (each at least "PC n") whose bytes, joined with eol, put a line end at
+// offset at: the CR of a CR LF when atCR, else the LF. None when no such lines fit.
+QList<QByteArray> linesWithALineEndAt(qsizetype at, const QByteArray& eol, bool atCR) {
+  const qsizetype e = eol.size();
+  const qsizetype textEnd = atCR || e == 1 ? at : at - 1;  // where the last line's text ends
+  for (qsizetype k = std::max<qsizetype>(1, (textEnd + e) / (11 + e)); k >= 1; --k) {
+    const qsizetype text = textEnd - (k - 1) * e;
+    if (text / k < 4) continue;
+    QList<QByteArray> lines;
+    for (qsizetype j = 0; j < k; ++j) {
+      const qsizetype n = text / k + (j < text % k ? 1 : 0);
+      lines << "PC " + QByteArray::number(j).rightJustified(n - 3, '0');
+    }
+    return lines;
+  }
+  return {};
+}
+
+// After a packet is given up, what follows is read as lines again: a line is never taken into the
+// packet, and the packet's rest is awaited no longer than a packet's wait. Packets of 8, 38 and
+// 70 bytes whose head a pause cuts off; then one line and silence, or lines with a line end (CR
+// or LF) where the packet's rest would end or just after it, and two more lines, or a part of the
+// rest, another pause and one line; the lines in one read or in two at every offset. Every line
+// runs once, whole, and in order.
+TEST_F(MonitorTest, FeedReadsLinesAgainAfterAGivenUpPacket) {
+  struct Packet {
+    int length;
+    int head;  // bytes before the pause
+  } const packets[] = {{8, 3}, {38, 3}, {38, 6}, {70, 3}, {70, 6}};
+  for (const Packet& p : packets) {
+    // A score packet (code 0x0B) of its length: "s:80460B000000" is the head of one of 70 bytes.
+    const QByteArray head = (hex("80") + char(p.length) + hex("0B 00 00 00")).left(p.head);
+    const qsizetype rest = p.length - p.head;
+    struct Variant {
+      std::string name;
+      QByteArray eol;
+      QList<QByteArray> lines;  // what comes after the pause, in order
+      QByteArray late = {};     // a part of the packet's rest that comes alone first, then a pause
+    };
+    std::vector<Variant> variants;
+    for (const QByteArray& eol : {QByteArray("\r\n"), QByteArray("\n")}) {
+      const std::string board = eol.size() == 2 ? "CR LF" : "LF";
+      variants.push_back({"one line and silence, " + board, eol, {"PC CLEAR 05"}});
+      variants.push_back({"a part of the rest, a pause and one line, " + board, eol, {"PC CLEAR 05"},
+                          QByteArray(std::min<qsizetype>(rest - 1, 5), '\x01')});
+      for (const bool atCR : {true, false}) {
+        if (atCR && eol.size() == 1) continue;
+        for (const qsizetype at : {rest - 1, rest}) {
+          const QList<QByteArray> lines = linesWithALineEndAt(at, eol, atCR);
+          if (lines.isEmpty()) continue;  // no text command is that short
+          variants.push_back({"the " + std::string(atCR ? "CR" : "LF") + " at byte " + std::to_string(at) +
+                                  " of the rest, " + board,
+                              eol, lines + QList<QByteArray>{"PC CLEAR 05", "PC CLEAR 06"}});
+        }
+      }
+    }
+    for (const Variant& v : variants) {
+      QByteArray data;
+      for (const QByteArray& line : v.lines) data += line + v.eol;
+      for (qsizetype cut = 0; cut < data.size(); ++cut) {
+        SCOPED_TRACE(std::to_string(p.length) + "-byte packet, head " + std::to_string(p.head) + ", " + v.name +
+                     ", split at " + std::to_string(cut));
+        kwtest::VirtualClock clock;
+        RevIdozFeed feed;
+        QList<QByteArray> lines;
+        recordLines(feed, lines);
+        feed.SetRevIdozData(head);
+        clock.advance(RevIdozFeed::kPacketWaitMs);  // the pause: the packet is given up
+        QList<QByteArray> expected{head};
+        if (!v.late.isEmpty()) {
+          feed.SetRevIdozData(v.late);
+          clock.advance(RevIdozFeed::kPacketWaitMs);
+          expected << v.late;  // on its own
+        }
+        if (cut > 0) feed.SetRevIdozData(data.left(cut));
+        feed.SetRevIdozData(data.mid(cut));
+        clock.advance(RevIdozFeed::kPacketWaitMs);  // silence, as long as a packet takes
+        EXPECT_FALSE(feed.waiting());
+        EXPECT_TRUE(kwtest::waitUntil([&] { return feed.mPCData().empty(); }, 2000));
+        EXPECT_EQ(lines, expected + v.lines);
       }
     }
   }

@@ -162,54 +162,48 @@ TEST(BoardWords, TheTypedProgramKeepsTheLinesAsTheLineEditorStoresThem) {
 }
 
 // Where the board can report an error: a report is expected only where a statement can raise it,
-// so program output that reads like one is not taken for it. Likely: what the text itself makes
-// (a statement the reading cannot vouch for, a division by a written 0); the rest only a run's
-// values bring.
+// so program output that reads like one is not taken for it; where the reading cannot vouch for a
+// statement, every report may come.
 TEST(BoardWords, AReportIsExpectedOnlyWhereTheBoardCanRaiseIt) {
   ASSERT_EQ(messages().size(), std::size_t(monitor::report::kCount));
   ASSERT_EQ(messages().back(), "Break");
   struct Case {
     const char* line;
     const char* may;
-    const char* likely;
   };
   constexpr Case cases[] = {
-      {"PRINT \"Break\"", "", ""},
-      {"PRINT \"Syntax error in 10\"", "", ""},
-      {"PRINT \"A\";\"Divide by 0\"", "", ""},
-      {"WAIT 60:END", "", ""},
-      {"K=INKEY():IF K=0 THEN ?\"N\" ELSE ?K", "", ""},
-      {"LOCATE 1,2:CLS:?CHR$(65,66);DEC$(A,3);HEX$(B)", "", ""},
-      {"?1/0", "Divide by 0", "Divide by 0"},
-      {"?A/B", "Divide by 0", ""},
-      {"?A/2;A%3;A MOD 5", "", ""},
-      {"A=[5]+[101]", "", ""},
-      {"A=[200]", "Index out of range", "Index out of range"},
-      {"[B]=1", "Index out of range", ""},
-      {"GOTO 10", "Line error", ""},
-      {"GOSUB 10", "Stack overflow+Line error", ""},
-      {"RETURN", "Not match", ""},
-      {"FOR I=1 TO 9", "Stack overflow", ""},
-      {"FOR I=9 TO 1", "Stack overflow+Illegal argument", "Illegal argument"},
-      {"FOR I=9 TO 1 STEP -1", "Stack overflow", ""},
-      {"FOR I=1 TO N", "Stack overflow+Illegal argument", ""},
-      {"NEXT", "Not match+Divide by 0+Index out of range", ""},
-      {"INPUT \"N\",A", "Not match", ""},
-      {"PRINT 1+", "Syntax error", "Syntax error"},
-      {"PRINT 1 A", "Syntax error", "Syntax error"},
-      {"PRINT 1'X", "Syntax error", "Syntax error"},
-      {"CLS 1", "Syntax error", "Syntax error"},
-      {"LOCATE 1,2,3,4", "Syntax error", "Syntax error"},
-      {"?ABS(1,2)", "Syntax error", "Syntax error"},
-      {"?INKEY(1)", "Syntax error", "Syntax error"},
+      {"PRINT \"Break\"", ""},
+      {"PRINT \"Syntax error in 10\"", ""},
+      {"PRINT \"A\";\"Divide by 0\"", ""},
+      {"WAIT 60:END", ""},
+      {"K=INKEY():IF K=0 THEN ?\"N\" ELSE ?K", ""},
+      {"LOCATE 1,2:CLS:?CHR$(65,66);DEC$(A,3);HEX$(B)", ""},
+      {"?1/0", "Divide by 0"},
+      {"?A/B", "Divide by 0"},
+      {"?A/2;A%3;A MOD 5", ""},
+      {"A=[5]+[101]", ""},
+      {"A=[200]", "Index out of range"},
+      {"[B]=1", "Index out of range"},
+      {"GOTO 10", "Line error"},
+      {"GOSUB 10", "Stack overflow+Line error"},
+      {"RETURN", "Not match"},
+      {"FOR I=1 TO 9", "Stack overflow"},
+      {"FOR I=9 TO 1", "Stack overflow+Illegal argument"},
+      {"FOR I=9 TO 1 STEP -1", "Stack overflow"},
+      {"FOR I=1 TO N", "Stack overflow+Illegal argument"},
+      {"NEXT", "Not match+Divide by 0+Index out of range"},
+      {"INPUT \"N\",A", "Not match"},
+      {"PRINT 1+", "every report"},
+      {"PRINT 1 A", "every report"},
+      {"PRINT 1'X", "Syntax error"},
+      {"CLS 1", "every report"},
+      {"LOCATE 1,2,3,4", "every report"},
+      {"?ABS(1,2)", "every report"},
+      {"?INKEY(1)", "every report"},
   };
   for (const Case& c : cases) {
-    const monitor::Errors errors = expectedReports(c.line);
-    // Where the reading cannot vouch for a statement, every report may come.
-    const monitor::Reports may =
-        errors.likely & monitor::report::kSyntax ? monitor::report::kSyntax : errors.may;
-    EXPECT_EQ(named(may), c.may) << c.line;
-    EXPECT_EQ(named(errors.likely), c.likely) << c.line;
+    const monitor::Reports may = expectedReports(c.line).may;
+    EXPECT_EQ(may == monitor::report::kErrors ? "every report" : named(may), c.may) << c.line;
   }
 }
 

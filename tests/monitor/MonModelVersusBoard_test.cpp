@@ -126,6 +126,8 @@ struct Step {
   // Typed to the board before the monitor opened: the model sees none of it. Such a step ends
   // with a CLS, so the board's screen is the one the model starts from.
   bool unseen = false;
+  // Time the board is given after the answer before the next step is typed.
+  int pauseMs = 0;
 };
 struct Session {
   const char* name;
@@ -143,6 +145,12 @@ void expectEverySessionAsOnTheBoard(const std::vector<Session>& sessions) {
     for (const Step& step : c.steps) {
       std::string output;
       ASSERT_TRUE(board.type(step.keys, step.until, output)) << step.keys;
+      if (step.pauseMs > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(step.pauseMs));
+        std::string more;
+        ASSERT_TRUE(board.type("", "", more));
+        output += more;
+      }
       if (!step.unseen) session.push_back({step.keys, output});
     }
     session.push_back({"GOTO900\n", {}});
@@ -531,6 +539,105 @@ TEST(ScreenModelVersusBoard, AStatementAtAProgramsStartRunsBeforeKeysTypedAfterR
        {{"10 K=INKEY():WAIT 30:?\"X\":END\n", ""}, {"RUN\n", ""}, {"", ""}, {"?7\n", ""}, {"", "7\nOK\n"}}},
       {"OK 2 at the start of a screen program, keys typed during its wait",
        {{"10 OK 2:CLS:?\"A\":WAIT 30:?\"B\":OK:END\n", ""}, {"RUN\n", "A\n"}, {"?7\n", ""}, {"", "7\nOK\n"}}},
+  };
+  expectEverySessionAsOnTheBoard(cases);
+}
+
+// Where the board writes no prompt (a program never seen typed switched to the quiet mode, an
+// error ended a command in the quiet mode) or its output cannot tell what a program never seen
+// did with the keys: each command typed at the board's prompt is drawn above its own output, and
+// no key a program may have read shifts, indents or overdraws what comes after.
+TEST(ScreenModelVersusBoard, CommandsAfterAnEndTheOutputDoesNotShowLandAsOnTheBoard) {
+  const std::string quietGame =
+      "20 OK 2:CLS:LOCATE 2,2:PRINT \"SCORE\";:WAIT 30:LOCATE 2,3:PRINT \"BYE\";\n30 END\n";
+  const std::vector<Session> cases = {
+      {"a program loaded from a slot that starts with OK 2, then commands",
+       {{quietGame + "SAVE 6\nCLS\n", "\x0cOK\n", true},
+        {"LOAD 6\n", "OK\n"},
+        {"RUN\n", "BYE"},
+        {"?6\n", ""},
+        {"?7\n", "7\n"},
+        {"LIST\n", "CLS\n"},
+        {"OK\n", ""},
+        {"?8\n", "OK\n"},
+        {"20\n30\n", ""}}},
+      {"a program loaded from a slot that switches the quiet mode on and prints while a command is typed",
+       {{"20 OK 2:FOR I=1 TO 5:?I:WAIT 10:NEXT\n30 END\nSAVE 6\nCLS\n", "\x0cOK\n", true},
+        {"LOAD 6\n", "OK\n"},
+        {"RUN\n", "1\n"},
+        {"?7\n", "7\n"},
+        {"?8\n", "8\n"},
+        {"OK\n", ""},
+        {"?9\n", "OK\n"},
+        {"20\n30\n", ""}}},
+      {"a typed command that stops on a run-time error in the quiet mode, then commands",
+       {{"OK 2\n", ""}, {"A=0:?1/A\n", ""}, {"?6\n", "6\n"}, {"?7\n", "7\n"}, {"OK\n", ""}, {"?8\n", "OK\n"}}},
+      {"a program in the quiet mode that stops on an error after a WAIT, keys typed during it",
+       {{"OK 2\n", ""},
+        {"10 B=0:?\"A\":WAIT 30:?1/B\n", ""},
+        {"RUN\n", "A\n"},
+        {"?5\n", "", false, 600},
+        {"?6\n", "6\n"},
+        {"OK\n", ""},
+        {"?7\n", "OK\n"},
+        {"10\n", ""}}},
+      {"a program in the quiet mode that stops on an error after a WAIT, keys typed one by one during it",
+       {{"OK 2\n", ""},
+        {"10 B=0:?\"A\":WAIT 30:?1/B\n", ""},
+        {"RUN\n", "A\n"},
+        {"?", ""},
+        {"5", ""},
+        {"\n", "", false, 500},
+        {"?6\n", "6\n"},
+        {"OK\n", ""},
+        {"?7\n", "OK\n"},
+        {"10\n", ""}}},
+      {"a program in the quiet mode that prints after a WAIT, then stops on an error, keys typed during it",
+       {{"OK 2\n", ""},
+        {"10 B=0:?\"A\":WAIT 30:?\"B\":?1/B\n", ""},
+        {"RUN\n", "A\n"},
+        {"?5\n", "B\n", false, 100},
+        {"?6\n", "6\n"},
+        {"OK\n", ""},
+        {"?7\n", "OK\n"},
+        {"10\n", ""}}},
+  };
+  expectEverySessionAsOnTheBoard(cases);
+}
+
+// A game loaded from a slot that waits for a key with INKEY: the board's prompt after it settles
+// what it read, however the key was answered, so the commands typed next land where the board
+// draws them.
+TEST(ScreenModelVersusBoard, KeysALoadedGameReadLeaveNoTraceAfterItsPrompt) {
+  const std::string game = "20 PRINT \"AGAIN?\"\n30 K=INKEY():IF K=0 GOTO 30\n40 END\n";
+  const Step saved{game + "SAVE 5\nCLS\n", "\x0cOK\n", true};
+  const std::vector<Step> loaded = {saved, {"LOAD 5\n", "OK\n"}, {"RUN\n", "AGAIN?\n"}};
+  const std::vector<Step> commands = {{"?6\n", "OK\n"}, {"LIST\n", "OK\n"}};
+  const auto session = [&](const char* name, const std::vector<Step>& answer) {
+    Session s{name, loaded};
+    s.steps.insert(s.steps.end(), answer.begin(), answer.end());
+    s.steps.insert(s.steps.end(), commands.begin(), commands.end());
+    return s;
+  };
+  const std::vector<Session> cases = {
+      session("answered with Space", {{" ", "OK\n"}}),
+      session("answered with Return", {{"\n", "OK\n"}}),
+      session("answered with 12 and Return", {{"1", "OK\n"}, {"2", ""}, {"\n", ""}}),
+      session("answered with ?5 and Return", {{"?", "OK\n"}, {"5", ""}, {"\n", ""}}),
+      session("answered with 12 and Return at once", {{"12\n", "OK\n"}}),
+      session("answered with ?5 and Return at once", {{"?5\n", "OK\n"}}),
+      session("answered with the Up key, then run again and answered with Space",
+              {{"\x1e", "OK\n"}, {"RUN\n", "AGAIN?\n"}, {" ", "OK\n"}}),
+      {"a game loaded from a slot that reads keys with INKEY in a FOR loop, keys typed one by one",
+       {{"20 PRINT \"GO\"\n30 FOR I=1 TO 60:K=INKEY():WAIT 1:NEXT\n40 END\nSAVE 5\nCLS\n", "\x0cOK\n", true},
+        {"LOAD 5\n", "OK\n"},
+        {"RUN\n", "GO\n"},
+        {"?", ""},
+        {"5", ""},
+        {"\n", ""},
+        {"", "OK\n"},
+        {"?6\n", "OK\n"},
+        {"LIST\n", "OK\n"}}},
   };
   expectEverySessionAsOnTheBoard(cases);
 }

@@ -48,13 +48,29 @@ TEST(PadMacros, PiecesTypeAsWrittenHexAsRawBytes) {
   EXPECT_EQ(PadCommands::expandMacro(QStringLiteral("&hB1")).value(0).shown, QStringLiteral("ア"));
 }
 
-TEST(PadMacros, KanaTypedAsBoardCodesOtherTextAsUtf8) {
-  const auto chars = PadCommands::typedText(QStringLiteral("aｱ€"));
-  ASSERT_EQ(chars.size(), 3);
+// Typed text takes the board's characters as a paste does: kana of either width and hiragana as
+// their codes, a page's quotes and non-breaking space as BASIC's quote and a space; what the board
+// has no code for is left out, each character named once, never typed as other bytes.
+TEST(PadMacros, TypedTextGoesAsBoardCodesAndWhatTheBoardLacksIsNamed) {
+  QStringList leftOut;
+  const auto chars =
+      PadCommands::typedText(QStringLiteral(u"a\uFF71\u30A2\u3042\u20AC\u201C\u00A0\u00B0\u20AC"), &leftOut);
+  ASSERT_EQ(chars.size(), 6);
   EXPECT_EQ(chars[0].bytes, QByteArray("a"));
-  EXPECT_EQ(chars[1].bytes, bytes({0xB1}));
-  EXPECT_EQ(chars[2].bytes, QStringLiteral("€").toUtf8());
-  EXPECT_EQ(chars[2].shown, QStringLiteral("€"));
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(chars[i].bytes, bytes({0xB1}));
+    EXPECT_EQ(chars[i].shown, QStringLiteral("ア"));
+  }
+  EXPECT_EQ(chars[4].bytes, QByteArray("\""));
+  EXPECT_EQ(chars[5].bytes, QByteArray(" "));
+  EXPECT_EQ(leftOut, (QStringList{QStringLiteral("€"), QStringLiteral("°")}));
+  // A voiced kana is the letter and its mark, two codes.
+  EXPECT_EQ(typedWire(PadCommands::typedText(QStringLiteral("ガ"))), bytes({0xB6, 0xDE}));
+  // In a user command too, and across its pieces the message names each character once.
+  leftOut.clear();
+  EXPECT_EQ(typedWire(PadCommands::expandMacro(QStringLiteral(u"\"\u00B0\u30A2\"+&hA+?\u00B0"), &leftOut)),
+            QByteArray("\xB1\n?"));
+  EXPECT_EQ(leftOut, QStringList{QStringLiteral("°")});
 }
 
 TEST(PadMacros, ALineEndIsTheReturnSequenceInOnePiece) {

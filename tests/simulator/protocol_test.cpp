@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -303,31 +304,42 @@ TEST(DebugRun, EndContract) {
   }
 }
 
-// A program that loops for ever under CONT reads no command, yet the end of its input ends the
-// process: an editor that only closes the pipe leaves no process behind. Each reply has a time
-// limit.
+// A program that loops for ever under CONT reaches no stop where the commands sent before the end
+// of its input could be read: a little after that end it is broken off, as by the break key, and
+// says so, and the process ends. An editor that only closes the pipe leaves no process behind.
+// The processes run side by side; each has a time limit.
 TEST(DebugRun, EndOfInputEndsARunningProgram) {
   std::string steps;
   for (int i = 0; i < 1000; ++i) steps += "STEP\n";
   const struct {
     const char* name;
     std::string input;
+    std::string end;  // how the output ends
   } rows[] = {
-      {"STOP pending", "10 GOTO 10\nCONT\nSTOP\n"},
-      {"nothing pending", "10 GOTO 10\nCONT\n"},
-      {"waiting loop", "10 WAIT 1:GOTO 10\nCONT\n"},
-      {"printing loop", "10 PRINT A:A=A+1:GOTO 10\nCONT\n"},
-      {"after a stop", "BRKS 20\n10 A=1\n20 GOTO 20\nCONT\nCONT\n"},
+      {"STOP pending", "10 GOTO 10\nCONT\nSTOP\n", "DBG_END:ERR:Break in 10\n"},
+      {"nothing pending", "10 GOTO 10\nCONT\n", "DBG_END:ERR:Break in 10\n"},
+      {"waiting loop", "10 WAIT 1:GOTO 10\nCONT\n", "DBG_END:ERR:Break in 10\n"},
+      {"printing loop", "10 PRINT A:A=A+1:GOTO 10\nCONT\n", "DBG_END:ERR:Break in 10\n"},
+      // The second CONT is read at the first stop; the end of input at the next stop ends it.
+      {"after a stop", "BRKS 20\n10 A=1\n20 GOTO 20\nCONT\nCONT\n", "DBG_POS:20\n" + vars({1})},
       // More commands wait than one read of the input takes: the end behind them still counts.
-      {"5 KB of commands waiting", "BRKS\n10 GOTO 10\nCONT\n" + steps},
-      {"waiting loop, 5 KB waiting", "10 WAIT 1:GOTO 10\nCONT\n" + steps},
+      {"5 KB of commands waiting", "BRKS\n10 GOTO 10\nCONT\n" + steps, "DBG_END:ERR:Break in 10\n"},
+      {"waiting loop, 5 KB waiting", "10 WAIT 1:GOTO 10\nCONT\n" + steps, "DBG_END:ERR:Break in 10\n"},
   };
+  std::vector<std::unique_ptr<OvProcess>> runs;
   for (const auto& r : rows) {
-    SCOPED_TRACE(r.name);
-    OvProcess p({"--debug"}, privateEnv());
-    p.write(r.input);
-    p.closeInput();
-    EXPECT_EQ(p.wait(3000), 0);
+    runs.push_back(std::make_unique<OvProcess>(std::vector<std::string>{"--debug"}, privateEnv()));
+    runs.back()->write(r.input);
+    runs.back()->closeInput();
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    EXPECT_TRUE(runs[i]->readToEnd(10000));
+    EXPECT_EQ(runs[i]->wait(), 0);
+    const std::string out = runs[i]->take();
+    const std::string& end = rows[i].end;
+    EXPECT_EQ(out.substr(out.size() > end.size() ? out.size() - end.size() : 0), end)
+        << out.substr(out.size() > 300 ? out.size() - 300 : 0);
   }
 }
 
@@ -347,6 +359,50 @@ TEST(DebugRun, EndOfInputBehindMoreThanItKeeps) {
   if (status != 0 && p.pid() > 0) kill(p.pid(), SIGKILL);  // the writer's next write then fails
   writer.join();
   EXPECT_EQ(status, 0);
+}
+
+// A dialogue written whole with its input closed at once is carried out as with the input held
+// open: every command sent before the end of input counts, and only then does that end end the
+// process. The judge is the same dialogue read with the input open until its last run ends.
+TEST(DebugRun, EndOfInputAfterWhatWasSent) {
+  std::string steps;
+  for (int i = 0; i < 600; ++i) steps += "STEP\n";
+  const struct {
+    const char* name;
+    std::string input;
+    int ends;            // DBG_END lines the dialogue gives
+    std::string output;  // all it writes, where the row says
+  } rows[] = {
+      {"a breakpoint, then STOP", "BRKS 30\n10 A=A+1\n20 IF A<3000 GOTO 10\n30 B=1\nCONT\nSTOP\n", 1,
+       "DBG_READY\nDBG_POS:30\n" + vars({3000}) + vars({3000}) + "DBG_END:OK\n"},
+      {"a step session", "BRKS\n10 A=A+1\n20 IF A<300 GOTO 10\nRUN\n" + steps, 1},
+      {"a run to its end", "10 FOR I=1 TO 3000:NEXT\n20 PRINT I\nCONT\n", 1},
+      {"commands after a stop and a second run",
+       "BRKS 20\n10 A=1\n20 B=2\n30 PRINT A+B\nCONT\nBRKS\nCONT\nPRINT 5\n40 PRINT 4\nCONT\n", 2},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    OvProcess open({"--debug"}, privateEnv());
+    open.write(r.input);
+    std::string expected, line;
+    for (int ended = 0; ended < r.ends;) {
+      ASSERT_TRUE(open.readLine(line, 10000)) << expected;
+      expected += line + "\n";
+      ended += line.rfind("DBG_END:", 0) == 0;
+    }
+    open.closeInput();
+    EXPECT_TRUE(open.readToEnd());
+    EXPECT_EQ(open.wait(), 0);
+    expected += open.take();
+    if (!r.output.empty()) EXPECT_EQ(expected, r.output);
+
+    OvProcess closed({"--debug"}, privateEnv());
+    closed.write(r.input);
+    closed.closeInput();
+    EXPECT_TRUE(closed.readToEnd(10000));
+    EXPECT_EQ(closed.wait(), 0);
+    EXPECT_EQ(closed.take(), expected);
+  }
 }
 
 // STOP sent while a program runs is read at the next stop, where it ends the run.

@@ -3,6 +3,8 @@
 
 #include "support/TestEnv.h"
 
+#include <QTimer>
+
 #include <utility>
 
 namespace kwtest {
@@ -16,7 +18,7 @@ AppBoard::AppBoard() {
     if (mHold)
       mHeld += out;
     else
-      mLine.send(out);
+      toLine(out);
   });
   mLine.onReceive = [this](const QByteArray& chunk) {
     if (mApp.state() == QProcess::Running) mApp.write(chunk);
@@ -43,7 +45,19 @@ void AppBoard::typeDirect(const QByteArray& text) {
 
 void AppBoard::holdOutput(bool on) {
   mHold = on;
-  if (!on && !mHeld.isEmpty()) mLine.send(std::exchange(mHeld, QByteArray()));
+  if (!on && !mHeld.isEmpty()) toLine(std::exchange(mHeld, QByteArray()));
+}
+
+void AppBoard::toLine(const QByteArray& out) {
+  // A full line waits for the terminal to read, running the event loop, where the app's next
+  // output arrives: it queues behind and goes from the event loop, so an app printing without
+  // pause neither fills the stack nor keeps the test from going on.
+  mToLine += out;
+  if (mSending) return;
+  mSending = true;
+  mLine.send(std::exchange(mToLine, QByteArray()));
+  mSending = false;
+  if (!mToLine.isEmpty()) QTimer::singleShot(0, this, [this] { toLine({}); });
 }
 
 bool AppBoard::waitForPrinted(const QByteArray& needle, qsizetype from, int timeoutMs) {

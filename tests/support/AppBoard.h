@@ -44,10 +44,14 @@ public:
 private:
   // Runs the event loop until the app has printed nothing for 200 ms.
   void waitQuiet();
+  // What the app printed, onto the line in order.
+  void toLine(const QByteArray& out);
   FakeBoard mLine;
   QProcess mApp;
   QByteArray mPrinted;
   QByteArray mHeld;
+  QByteArray mToLine;     // printed, waiting for the line to take it
+  bool mSending = false;  // the line is being written (its event loop runs)
   bool mHold = false;
   bool mStarted = false;
 };

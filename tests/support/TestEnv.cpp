@@ -119,9 +119,17 @@ QString sourceDir() {
 }
 
 std::vector<std::pair<QString, QByteArray>> unicodeFileForms(const QString& text) {
-  const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  QByteArray le, be;
+  for (const QChar unit : text) {
+    const char low = char(unit.unicode() & 0xFF), high = char(unit.unicode() >> 8);
+    le += low;
+    le += high;
+    be += high;
+    be += low;
+  }
   return {{QStringLiteral("UTF-8"), QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
-          {QStringLiteral("UTF-16"), QByteArray("\xFF\xFE") + utf16}};
+          {QStringLiteral("UTF-16 LE"), QByteArray("\xFF\xFE") + le},
+          {QStringLiteral("UTF-16 BE"), QByteArray("\xFE\xFF") + be}};
 }
 
 }  // namespace kwtest

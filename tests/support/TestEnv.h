@@ -55,8 +55,8 @@ QString binDir();
 // Root of the source tree (for fixtures under tests/).
 QString sourceDir();
 
-// A text as another program writes it in the two Unicode forms a program file may take, each
-// with its byte-order mark: {"UTF-8", bytes} and {"UTF-16", bytes} (little-endian).
+// A text as another program writes it in the Unicode forms a program file may take, each with
+// its byte-order mark: {"UTF-8", bytes}, {"UTF-16 LE", bytes} and {"UTF-16 BE", bytes}.
 std::vector<std::pair<QString, QByteArray>> unicodeFileForms(const QString& text);
 
 }  // namespace kwtest

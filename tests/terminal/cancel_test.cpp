@@ -138,7 +138,7 @@ TEST_F(OrvaneTermTest, AStopEndsEveryJobWhereverItStands) {
       {"import listing", Stop::Escape, [this] { core->DoAcquireList(QStringLiteral("3")); }, typing("LIST\n"),
        "10 ?\"SLOT\""},
       {"import being typed, a key before the Escape's line end", Stop::EscapeThenKey,
-       [this] { core->DoAcquireList(QStringLiteral("3")); }, typing("\x14\nCL"), "10 ?\"MINE\""},
+       [this] { core->DoAcquireList(QStringLiteral("3")); }, typing("\x14" "CL"), "10 ?\"MINE\""},
       {"import listing, the pad's ESC", Stop::PadEscape, [this] { core->DoAcquireList(QStringLiteral("3")); },
        typing("LIST\n"), "10 ?\"SLOT\""},
       {"import listing, monitor Reset", Stop::MonitorReset, [this] { core->DoAcquireList(QStringLiteral("3")); },

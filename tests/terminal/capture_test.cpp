@@ -83,7 +83,7 @@ TEST_F(CaptureTest, DumpIsTypedCapturedAndSaved) {
   const QString file = dir.filePath(QStringLiteral("CharData.TXT"));
   services.saveAnswers = {file};
   EXPECT_TRUE(port->ExportCharData());  // as the preferences window asks for it
-  EXPECT_EQ(typed(), QByteArray("VIDEO0\n") + hex("1B 0A 14 0A") +
+  EXPECT_EQ(typed(), QByteArray("VIDEO0\n") + hex("1B 14") +
                          "NEW\n5 CLS\n10 FOR I=0 TO #7FF\n20 ?PEEK(I)\n30 NEXT\n40 WAIT(60)\n50 END\nRUN\n");
   ASSERT_TRUE(core->mRecOnly);
   const QByteArray values = dumpValues();
@@ -134,7 +134,7 @@ TEST_F(CaptureTest, NothingToTypeToStartsNoDump) {
 
 TEST_F(CaptureTest, SlotListGoesToTheSlotWindow) {
   port->GetRomList();  // as the slot window asks for it
-  EXPECT_EQ(typed(), hex("1B 0A 14 0A") + "VIDEO0\nCLS\nFILES0\n");
+  EXPECT_EQ(typed(), hex("1B 14") + "VIDEO0\nCLS\nFILES0\n");
   board->send("FILES0\n1 \"GAME\"\n2 'MEMO\nOK\n");
   ASSERT_TRUE(ended());
   EXPECT_EQ(sinks.lists, QList<QByteArray>{"FILES0\n1 \"GAME\"\n2 'MEMO"});
@@ -151,13 +151,13 @@ TEST_F(CaptureTest, CapturesEndWithoutAnAnswer) {
     QByteArray after;  // what the board gets after the end: its screen back, where it can
   } cases[] = {
       // The slot window behind the sink says so itself: the terminal adds no second message. A
-      // board still running the job's program reads no VIDEO1 as keys: an ESC breaks it first.
+      // board still running the job's program reads no VIDEO1 as keys: the break stops it first.
       {"silent board, listing", false, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, false, false,
-       "\x1bVIDEO1\n"},
+       "\x1b\x14VIDEO1\n"},
       {"silent board, dump", true, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, true, false,
-       "\x1bVIDEO1\n"},
-      {"Escape typed, listing", false, [this] { core->TermKeyDown("\x1b"); }, false, true, "\x1b\x1bVIDEO1\n"},
-      {"Escape typed, dump", true, [this] { core->TermKeyDown("\x1b"); }, false, true, "\x1b\x1bVIDEO1\n"},
+       "\x1b\x14VIDEO1\n"},
+      {"Escape typed, listing", false, [this] { core->TermKeyDown("\x1b"); }, false, true, "\x1b\x1b\x14VIDEO1\n"},
+      {"Escape typed, dump", true, [this] { core->TermKeyDown("\x1b"); }, false, true, "\x1b\x1b\x14VIDEO1\n"},
       {"port closed, listing", false, [this] { core->DoDisconnect(); }, false, true, ""},
       {"port closed, dump", true, [this] { core->DoDisconnect(); }, false, true, ""},
       // Another command's ESC breaks the job's program: the capture ends as it goes out, said in
@@ -213,7 +213,7 @@ TEST_F(CaptureTest, TheScreenComesBackOnceTheBoardHasFallenQuiet) {
   clock->advance(TermCore::kSettleMs - 110);
   kwtest::spin(50);
   EXPECT_FALSE(board->received().contains("VIDEO1"));
-  EXPECT_EQ(typed(), hex("1B") + "VIDEO1\n");
+  EXPECT_EQ(typed(), hex("1B 14") + "VIDEO1\n");
   // A board that never falls quiet gets it all the same, in the end.
   core->ExportCharData();
   typed();
@@ -226,7 +226,7 @@ TEST_F(CaptureTest, TheScreenComesBackOnceTheBoardHasFallenQuiet) {
     ASSERT_TRUE(kwtest::waitUntil([&] { return core->receivedTotal() > heard; }));
     clock->advance(100);
   }
-  EXPECT_EQ(typed(), hex("1B") + "VIDEO1\n");
+  EXPECT_EQ(typed(), hex("1B 14") + "VIDEO1\n");
 }
 
 // Escape stops the board's job: the byte is on its way before the waiting window hears that
@@ -248,7 +248,7 @@ TEST_F(CaptureTest, EscapeGoesOutBeforeTheWindowHearsOfTheCancel) {
     EXPECT_TRUE(escFirst);
     EXPECT_FALSE(core->mRecOnly);
     EXPECT_TRUE(services.messages().isEmpty());
-    EXPECT_EQ(typed(), hex("1B 1B") + "VIDEO1\n");  // the board's screen back on
+    EXPECT_EQ(typed(), hex("1B 1B 14") + "VIDEO1\n");  // the board's screen back on
   }
 }
 
@@ -294,7 +294,7 @@ TEST_F(CaptureTest, ADumpInterruptedByAnotherSendFailsAndWritesNoFile) {
     EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 0);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
     // The board's screen comes back; the board's program is left alone.
-    EXPECT_EQ(typed(), hex("1B") + "VIDEO1\n");
+    EXPECT_EQ(typed(), hex("1B 14") + "VIDEO1\n");
     EXPECT_EQ(services.beeps(), 0);
   }
 }

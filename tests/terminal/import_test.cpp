@@ -97,7 +97,7 @@ protected:
   int panel = 1;
 };
 
-const QByteArray kLoadLines = hex("1B 0A") + hex("14 0A") + "CLS\nLOAD5\n";
+const QByteArray kLoadLines = hex("1B 14") + "CLS\nLOAD5\n";
 
 TEST_F(ImportTest, OrvaneProgramIsLoadedListedAndOpenedInANewEditor) {
   EXPECT_TRUE(port->acquireListAvailable());  // the tool window's and editors' Import come on

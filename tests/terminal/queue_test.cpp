@@ -185,7 +185,7 @@ TEST_F(QueueTest, EverySenderWaitsForThePacedLinesBeforeIt) {
   port->DoSendHexAsc("XY\n", QStringLiteral("XY\n"), true);
   paceToTheEnd();
   EXPECT_EQ(board->takeReceived(), text + hex("1B 14") + "UART1\n" + "A" + hex("1B 14") + "CLS\n" +
-                                       hex("1B 0A 14 0A") + "CLS\nLOAD5\n" + "XY\n");
+                                       hex("1B 14") + "CLS\nLOAD5\n" + "XY\n");
   EXPECT_EQ(services.beeps(), 0);
 }
 

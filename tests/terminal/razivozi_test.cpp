@@ -9,6 +9,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
 #include "terminal/HeldServer.h"
+#include "terminal/OldOutput.h"
 #include "terminal/RazIvozi.h"
 
 #include <QHostAddress>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 using namespace termtest;
 
@@ -340,43 +342,167 @@ protected:
   }
 };
 
-// After a stop the add-on is deaf for as long as the board goes on talking, however long that is
-// (a read follows the one before it within the quiet time), and hears again once it has been
-// quiet: a later program's calls are made.
-TEST_F(RazIvoziStopTest, AfterAStopTheAddOnTakesLinesAgainOnceTheBoardHasGoneQuiet) {
+// After a stop the board's output is its old program's until the board says it took the stop,
+// however long it talks and however long it falls quiet: its report of the break, even after
+// what the program left on its line, or its prompt ends the old lines within a read; a line end
+// sent after the stop (the next command) ends them too. Keys sent without a line end end
+// nothing.
+TEST_F(RazIvoziStopTest, AfterAStopTheAddOnTakesLinesAgainOnceTheBoardTookIt) {
   kwtest::HttpResponse hi;
   hi.body = "hi\n";
   server.route(QStringLiteral("/x"), hi);
   const QString call = QStringLiteral("MJ GET %1/x\n").arg(host());
-  core->TermKeyDown("\x1b");
-  clock->runUntilIdle();
-  ASSERT_TRUE(board->waitForReceived("\x1b"));
-  board->takeReceived();
-  for (qint64 talked = 0; talked < 2 * TermCore::kSettleLimitMs; talked += TermCore::kSettleMs - 10) {
-    read(call);
-    clock->advance(TermCore::kSettleMs - 10);
+  struct Case {
+    const char* name;
+    std::function<void()> after;  // what follows the stop before the board's next call
+    QString reads;                // what the board prints in front of its call, in the same read
+  } const cases[] = {
+      {"the board's report of the break", [] {}, QStringLiteral("Break in 20\n20 INPUT A\n")},
+      {"the report after INPUT's prompt", [] {}, QStringLiteral("?Break in 20\n20 INPUT A\n")},
+      {"the report of a direct command", [] {}, QStringLiteral("Break\n")},
+      {"the board's prompt", [] {}, QStringLiteral("OK\n")},
+      {"a command typed after the stop", [this] { port->DoSendPlain(QByteArray("RUN\n")); }, {}},
+      {"Return typed after the stop", [this] { core->TermKeyDown("\r"); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core->TermKeyDown("\x1b");
+    clock->runUntilIdle();
+    ASSERT_TRUE(board->waitForReceived("\x1b"));
+    // Old lines, a long quiet spell, and keys with no line end (the break's DC4, the monitor's
+    // clearing keys): the add-on takes none of them.
+    for (qint64 talked = 0; talked < 2 * TermCore::kSettleLimitMs; talked += 100) {
+      read(call);
+      clock->advance(100);
+    }
+    clock->advance(10 * TermCore::kSettleMs);
+    port->SendData(QByteArrayLiteral("\x14\x13\x1c\x0c"), 0);
+    read(QStringLiteral("MJ GE"));  // an old line begun
+    c.after();
+    clock->runUntilIdle();
+    kwtest::spin(50);
+    board->takeReceived();
+    // The rest of the old line, then the board's word, then its next call: only that is made.
+    read(QStringLiteral("T %1/x\n").arg(host()) + c.reads + call);
+    ASSERT_TRUE(board->waitForReceived("hi\n"));
+    EXPECT_EQ(answered(300), QByteArray("hi\n"));
   }
-  EXPECT_FALSE(core->MJ().busy());
-  EXPECT_EQ(answered(300), QByteArray());
-  EXPECT_TRUE(server.requests.isEmpty());
-  clock->advance(TermCore::kSettleMs);
-  read(call);
-  ASSERT_TRUE(board->waitForReceived("hi\n"));
-  EXPECT_EQ(server.requests.size(), 1);
-  // Quiet for longer than that after the stop: the very first line is taken.
-  core->TermKeyDown("\x1b");
-  clock->runUntilIdle();
-  clock->advance(TermCore::kSettleMs);
-  board->takeReceived();
-  read(call);
-  ASSERT_TRUE(board->waitForReceived("hi\n"));
-  EXPECT_EQ(server.requests.size(), 2);
+  EXPECT_EQ(server.requests.size(), qsizetype(std::size(cases)));
 }
 
-// A board that goes on printing calls after the stop (it ignores ESC, or has far more output on
-// its way) keeps the add-on deaf: once that has lasted longer than a board takes to settle, the
-// user is told why, once; a board that settles sooner is no news. Switching the add-on off and on
-// starts it afresh: the next call is made though the board still talks.
+// The next command went out after a stop, and lines read after it were taken for the new
+// program's, one call of them already running and another waiting, when the board's report of
+// the break comes: they were the old program's. The running call ends and its late answer is
+// never typed, the waiting line starts none, and the call after the report is made and
+// answered, without a word.
+TEST_F(RazIvoziStopTest, ABreakReportAfterTheNextCommandEndsTheCallsOfTheLinesInFrontOfIt) {
+  kwtest::HttpResponse hi;
+  hi.body = "hi\n";
+  server.route(QStringLiteral("/x"), hi);
+  HeldServer late;
+  const QString oldCall = QStringLiteral("MJ GET 127.0.0.1:%1/old\n").arg(late.port());
+  core->TermKeyDown("\x1b");
+  clock->runUntilIdle();
+  port->DoSendPlain(QByteArray("RUN\n"));
+  clock->runUntilIdle();
+  kwtest::spin(50);
+  board->takeReceived();
+  read(oldCall + oldCall);
+  ASSERT_TRUE(kwtest::waitUntil([&] { return late.requests == 1; }, 5000));
+  EXPECT_EQ(core->MJ().waiting(), 1);
+  read(QStringLiteral("Break in 10\n10 ?\"MJ GET x\"\nMJ GET %1/x\n").arg(host()));
+  ASSERT_TRUE(board->waitForReceived("hi\n"));
+  EXPECT_TRUE(kwtest::waitUntil([&] { return late.closed == 1; }, 5000));
+  late.answer("OLD\n");
+  EXPECT_EQ(answered(300), QByteArray("hi\n"));
+  EXPECT_EQ(late.requests, 1);
+  EXPECT_EQ(server.requests.size(), 1);
+  EXPECT_FALSE(core->MJ().busy());
+  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+}
+
+// A line is the board's word that its program ended only as the board prints it: words that
+// merely end like it are old lines like any other. Only the break's own report tells that the
+// board went on with the stopped program until it.
+TEST(OldOutputTest, OnlyTheBoardsOwnWordsEndTheOldLines) {
+  using Word = kw::OldOutput::Word;
+  struct Case {
+    const char* line;
+    Word word;
+  } const cases[] = {
+      {"OK", Word::End},           {"Break", Word::Break},     {"Break in 20", Word::Break},
+      {"?Break in 20", Word::Break}, {"GOT 5Break in 7", Word::Break}, {"BOOK", Word::None},
+      {"OK?", Word::None},         {"Break in 2x", Word::None}, {"Break in ", Word::None},
+      {"MJ GET x/OK", Word::None}, {"", Word::None},          {"Breaking", Word::None},
+      {"Divide by 0 in 30", Word::End}, {"Syntax error", Word::End}, {"\x13\x0cOK", Word::End},
+      {"OK OK", Word::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(kw::OldOutput::boardWord(c.line), c.word);
+  }
+  // The report cut between two reads, and a long old line before it, end the old lines as well.
+  kw::OldOutput old;
+  old.breakSent();
+  EXPECT_EQ(old.split(QByteArray(5000, 'x') + "\n?Bre").heard, QByteArray());
+  const kw::OldOutput::Parts parts = old.split("ak in 20\nMJ GET a\n");
+  EXPECT_EQ(parts.heard, QByteArray("MJ GET a\n"));
+  EXPECT_EQ(parts.old, QByteArray("ak in 20\n"));
+  EXPECT_FALSE(parts.takenBack);
+  EXPECT_FALSE(old.waiting());
+}
+
+// Once the next command has gone out after a break, what the board prints is taken for its
+// answer; the break's report coming after that shows that all heard in front of it was the old
+// program's. The board's prompt or another error report first is the new command's own end (or
+// an old program's that ended before the break): what was heard stays heard, and a break
+// report after it is the new program's own.
+TEST(OldOutputTest, ABreakReportAfterTheNextCommandTakesBackWhatWasHeard) {
+  struct Read {
+    const char* text;
+    const char* heard;
+    bool takenBack = false;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Read> reads;
+    const char* begun = "";  // an old line begun before the command
+  } const cases[] = {
+      {"the report in a later read",
+       {{"MJ GET a\n", "MJ GET a\n"}, {"Break in 10\n10 ?x\nMJ GET b\n", "10 ?x\nMJ GET b\n", true}}},
+      {"the report in the same read", {{"MJ GET a\nBreak\nMJ GET b\n", "MJ GET b\n", true}}},
+      {"the report cut between reads",
+       {{"MJ GET a\n?Bre", "MJ GET a\n?Bre"}, {"ak in 20\nMJ GET b\n", "MJ GET b\n", true}}},
+      {"the rest of an old line begun before the command",
+       {{"T a\nMJ GET b\n", "MJ GET b\n"}, {"Break in 10\nMJ GET c\n", "MJ GET c\n", true}},
+       "MJ GE"},
+      {"the new command's prompt first", {{"MJ GET a\nOK\n", "MJ GET a\nOK\n"}, {"Break\nMJ GET b\n", "Break\nMJ GET b\n"}}},
+      {"an error report first",
+       {{"MJ GET a\nSyntax error in 10\n", "MJ GET a\nSyntax error in 10\n"}, {"Break in 10\n", "Break in 10\n"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kw::OldOutput old;
+    old.breakSent();
+    EXPECT_TRUE(old.split(c.begun).heard.isEmpty());
+    old.sentAfter("\x14RUN\n");
+    for (const Read& r : c.reads) {
+      SCOPED_TRACE(r.text);
+      const kw::OldOutput::Parts parts = old.split(r.text);
+      EXPECT_EQ(parts.heard, QByteArray(r.heard));
+      EXPECT_EQ(parts.old + parts.heard, QByteArray(r.text));
+      EXPECT_EQ(parts.takenBack, r.takenBack);
+    }
+    // The next break starts afresh.
+    old.breakSent();
+    EXPECT_TRUE(old.split("MJ GET z\n").heard.isEmpty());
+  }
+}
+
+// A board that goes on printing calls after the stop without a word that it took it (it
+// ignores ESC) keeps the add-on deaf: once that has lasted longer than a board takes to settle,
+// the user is told why, once; a board that reports the stop sooner is no news. Switching the
+// add-on off and on starts it afresh: the next call is made though the board still talks.
 TEST_F(RazIvoziStopTest, ABoardThatTalksOnAfterAStopIsToldAndSwitchingTheAddOnStartsItAfresh) {
   kwtest::HttpResponse hi;
   hi.body = "hi\n";
@@ -392,23 +518,28 @@ TEST_F(RazIvoziStopTest, ABoardThatTalksOnAfterAStopIsToldAndSwitchingTheAddOnSt
   core->TermKeyDown("\x1b");
   clock->runUntilIdle();
   talk(TermCore::kSettleLimitMs - 500);
-  clock->advance(TermCore::kSettleMs);
-  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+  read(QStringLiteral("Break in 10\n10 ?\"MJ GET x\"\n") + call);
+  ASSERT_TRUE(board->waitForReceived("hi\n"));
+  board->takeReceived();
+  clock->advance(TermCore::kSettleLimitMs);
   read(call);
   ASSERT_TRUE(board->waitForReceived("hi\n"));
   board->takeReceived();
+  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+  const qsizetype made = server.requests.size();
+  EXPECT_EQ(made, 2);
 
   core->TermKeyDown("\x1b");
   clock->runUntilIdle();
   talk(3 * TermCore::kSettleLimitMs);
-  EXPECT_EQ(server.requests.size(), 1);
+  EXPECT_EQ(server.requests.size(), made);
   ASSERT_EQ(services.messages().size(), 1);
   EXPECT_TRUE(services.messages()[0].contains(QStringLiteral("MJ"))) << services.messages()[0].toStdString();
   core->RazIvoziBB_Action(false);
   core->RazIvoziBB_Action(true);
   read(call);
   ASSERT_TRUE(board->waitForReceived("hi\n"));
-  EXPECT_EQ(server.requests.size(), 2);
+  EXPECT_EQ(server.requests.size(), made + 1);
   EXPECT_EQ(services.messages().size(), 1);
 }
 

@@ -1,6 +1,7 @@
-// ESC on the wire stops the board, whoever sends it: the terminal window on a board played by the
-// real Orvane_App, the Wi-Fi add-on switched on, and a board program waiting in INPUT for the
-// answer to its call. Judged by the bytes on the wire and the board's own LIST.
+// ESC on the wire stops the board, whoever sends it, and what is sent after it starts afresh: the
+// terminal window on a board played by the real Orvane_App, the Wi-Fi add-on switched on, and a
+// board program waiting in INPUT for the answer to its call. Judged by the bytes on the wire, a
+// loopback server's requests and the board's own output and LIST.
 #include "terminal/TermTestEnv.h"
 
 #include "controls/TextAreaEx.h"
@@ -9,7 +10,9 @@
 #include "panels/NaviCC.h"
 #include "platform/CaptureSinks.h"
 #include "platform/SequenceRunner.h"
+#include "platform/ToolRunner.h"
 #include "prefs/PreferClass.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
 #include "terminal/HeldServer.h"
 #include "terminal/RazIvozi.h"
@@ -27,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -46,7 +50,9 @@ struct SenderCase {
 
 void PrintTo(const SenderCase& c, std::ostream* out) { *out << c.name; }
 
-class EscSenderTest : public TermTest, public ::testing::WithParamInterface<SenderCase> {
+// The terminal window connected to a board played by the real Orvane_App, the add-on on, sends
+// paced on a virtual clock.
+class AppBoardWindowTest : public TermTest {
 protected:
   std::unique_ptr<kwtest::VirtualClock> clock;
   std::unique_ptr<kwtest::AppBoard> app;
@@ -88,6 +94,37 @@ protected:
     QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, 0, 0, 0, text);
     QApplication::sendEvent(w->ResEF, &press);
   }
+  // A program file holding text, dropped on the receive view.
+  void drop(const QByteArray& text) {
+    const QString dropped = dir.filePath(QStringLiteral("drop.txt"));
+    QFile f(dropped);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    w->ResEF_DropObject({dropped}, {});
+  }
+  // The first user command button, holding macro.
+  void userCommand(const QString& macro) {
+    pref().mUserCmd[0] = macro;
+    w->Navi->CmdFnCC()->CmdBB(15)->click();
+  }
+  // The slot window open on the on-board list, whose slot 3 holds a program, that row selected.
+  RomWin* slotWindowOnSlot3() {
+    QFile f(slotLists.filePath(QStringLiteral("OnBoard0.TXT")));
+    if (!f.open(QIODevice::WriteOnly)) return nullptr;
+    f.write("3\t10 ?\t\n");
+    f.close();
+    RomWin::openAndLoad();
+    RomWin* slotWin = RomWin::existing();
+    if (!slotWin) return nullptr;
+    for (int r = 0; r < slotWin->rlb()->rowCount(); ++r)
+      if (slotWin->rlb()->item(r, 0)->text() == QStringLiteral("3")) slotWin->rlb()->selectRow(r);
+    return slotWin;
+  }
+};
+
+class EscSenderTest : public AppBoardWindowTest, public ::testing::WithParamInterface<SenderCase> {
+protected:
   // The sender's action, as the user takes it.
   void send() {
     switch (GetParam().sender) {
@@ -97,30 +134,12 @@ protected:
         w->Navi->KeyTypeAc()->EcsBB()->click();
         return;
       case Sender::PadCommand: w->Navi->CmdFnCC()->CmdBB(5)->click(); return;  // LIST
-      case Sender::DroppedProgram: {
-        const QString dropped = dir.filePath(QStringLiteral("drop.txt"));
-        QFile f(dropped);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("40 ?\"DROP\"\n");
-        f.close();
-        w->ResEF_DropObject({dropped}, {});
-        return;
-      }
+      case Sender::DroppedProgram: drop("40 ?\"DROP\"\n"); return;
       case Sender::UartButton: w->UARTBB[0]->click(); return;
-      case Sender::UserCommand:
-        pref().mUserCmd[0] = QStringLiteral("&h1B+&h14+\"LIST\"+&hA");
-        w->Navi->CmdFnCC()->CmdBB(15)->click();
-        return;
+      case Sender::UserCommand: userCommand(QStringLiteral("&h1B+&h14+\"LIST\"+&hA")); return;
       case Sender::SlotLoad: {
-        QFile f(slotLists.filePath(QStringLiteral("OnBoard0.TXT")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("3\t10 ?\t\n");
-        f.close();
-        RomWin::openAndLoad();
-        RomWin* slotWin = RomWin::existing();
+        RomWin* slotWin = slotWindowOnSlot3();
         ASSERT_TRUE(slotWin);
-        for (int r = 0; r < slotWin->rlb()->rowCount(); ++r)
-          if (slotWin->rlb()->item(r, 0)->text() == QStringLiteral("3")) slotWin->rlb()->selectRow(r);
         slotWin->LoadBB()->click();
         return;
       }
@@ -139,7 +158,6 @@ TEST_P(EscSenderTest, EndsTheAddOnsCall) {
   qsizetype from = app->printed().size();
   app->typeDirect("NEW\n" + program + "SAVE3\n?\"SET\"\n");
   ASSERT_TRUE(app->waitForPrinted("SET\n", from));
-  paceUntil([] { return false; }, 500);  // the board quiet: the add-on hears it
   app->typeDirect("RUN\n");
   ASSERT_TRUE(paceUntil([&] { return server.requests == 1; }, 5000));
   const qsizetype before = app->wire().size();
@@ -154,8 +172,8 @@ TEST_P(EscSenderTest, EndsTheAddOnsCall) {
   EXPECT_EQ(server.requests, 1);
   EXPECT_FALSE(w->core().MJ().busy());
   EXPECT_EQ(app->list(), program + GetParam().added);
-  // The board's next program is heard and answered.
-  paceUntil([] { return false; }, 500);
+  // The board's next program is heard and answered, typed at once on the board's own keyboard:
+  // the board's report of the break ended the stop.
   from = app->printed().size();
   app->typeDirect("RUN\n");
   EXPECT_TRUE(paceUntil([&] { return app->printed().indexOf("GOT", from) >= 0; }, 5000))
@@ -179,5 +197,252 @@ INSTANTIATE_TEST_SUITE_P(Senders, EscSenderTest,
                                            SenderCase{Sender::UserCommand, "a user command with &h1B", {}},
                                            SenderCase{Sender::SlotLoad, "the slot window's LOAD", {}}),
                          senderName);
+
+// The senders that break the board and start a program at once after the break, as the user
+// reaches them.
+enum class Starter { PadRun, PadLrun, SlotLrun, UserCommand, DroppedProgram, AppModePadRun };
+
+struct StartCase {
+  Starter starter;
+  const char* name;
+  bool printsFirst = false;  // the program prints for 4 s before its call
+  bool oldRunning = false;   // an older run of it is still printing when the sender breaks it
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
+
+// A board program that calls the add-on at once, a loopback server answering "42", and a sender
+// that starts it (startCase).
+class StartFixture : public AppBoardWindowTest {
+protected:
+  StartCase startCase{Starter::PadRun, "the pad's RUN"};
+  kwtest::LoopbackHttpServer server;
+  QByteArray program;
+
+  void SetUp() override {
+    AppBoardWindowTest::SetUp();
+    kwtest::HttpResponse answer;
+    answer.body = "42\n";
+    server.route(QStringLiteral("/y"), answer);
+    if (startCase.printsFirst) program = "5 FOR I=1 TO 240:?\"LINE\";I:WAIT 1:NEXT\n";
+    program += "10 ?\"MJ GET 127.0.0.1:" + QByteArray::number(server.port()) + "/y\"\n20 INPUT A\n30 ?\"GOT\";A\n";
+  }
+  void TearDown() override {
+    TermCore& core = w->core();
+    if (core.ovap().isRunning()) {
+      core.ovap().closeInput();
+      kwtest::waitUntil([&] { return !core.ovap().isRunning(); });
+    }
+    AppBoardWindowTest::TearDown();
+  }
+  QString shown() const { return w->ResEF->toPlainText(); }
+  // Moves the senders' clock on no faster than real time, as a user's senders keep it, while
+  // the board runs in real time: 10 ms at a time until done() holds (at most limitMs).
+  bool paceInRealTime(const std::function<bool()>& done, int limitMs) {
+    for (int ms = 0; ms < limitMs; ms += 10) {
+      if (done()) return true;
+      kwtest::spin(10);
+      clock->advance(10);
+    }
+    return done();
+  }
+  // The program in the board (slot 3 too), or in the local app in app mode.
+  void enter() {
+    if (startCase.starter == Starter::AppModePadRun) {
+      pref().mOVApFile = kwtest::binDir() + QStringLiteral("/Orvane_App");
+      w->AppModeBB->click();
+      ASSERT_TRUE(w->core().mAppTerm);
+      ASSERT_TRUE(paceUntil([&] { return shown().contains(QStringLiteral("OK")); }, 10000));
+      w->core().SendData("NEW\n" + program + "?\"SET\"\n", 0);
+      ASSERT_TRUE(paceUntil([&] { return shown().contains(QStringLiteral("SET")); }, 10000));
+    } else {
+      const qsizetype from = app->printed().size();
+      app->typeDirect("NEW\n" + program + "SAVE3\n?\"SET\"\n");
+      ASSERT_TRUE(app->waitForPrinted("SET\n", from));
+    }
+    if (startCase.oldRunning) {
+      if (startCase.starter == Starter::AppModePadRun)
+        w->core().SendData("RUN\n", 0);
+      else
+        app->typeDirect("RUN\n");
+      ASSERT_TRUE(paceInRealTime([&] { return shown().contains(QStringLiteral("LINE20")); }, 10000));
+    }
+  }
+  // The sender's action, as the user takes it.
+  void start() {
+    ComFunkCC* pad = w->Navi->CmdFnCC();
+    switch (startCase.starter) {
+      case Starter::PadRun:
+      case Starter::AppModePadRun: pad->CmdBB(14)->click(); return;
+      case Starter::PadLrun:
+        pad->RunPU()->setCurrentIndex(pad->RunPU()->findText(QStringLiteral("3")));
+        ASSERT_EQ(pad->CmdBB(14)->text(), QStringLiteral("LRUN3"));
+        pad->CmdBB(14)->click();
+        return;
+      case Starter::SlotLrun: {
+        RomWin* slotWin = slotWindowOnSlot3();
+        ASSERT_TRUE(slotWin);
+        slotWin->LrunBB()->click();
+        return;
+      }
+      case Starter::UserCommand: userCommand(QStringLiteral("&h1B+&h14+RUN+&hA")); return;
+      case Starter::DroppedProgram: drop(program + "RUN\n"); return;
+    }
+  }
+};
+
+class FreshStartTest : public StartFixture, public ::testing::WithParamInterface<StartCase> {
+protected:
+  void SetUp() override {
+    startCase = GetParam();
+    StartFixture::SetUp();
+  }
+};
+
+// A program started at once after a break (at the senders' own pace) has its call made and
+// answered, without a word: the break ended only what the board ran before it, and a board
+// that prints for longer than it takes to settle is no board that ignored the stop.
+TEST_P(FreshStartTest, TheNewProgramsCallIsAnswered) {
+  enter();
+  const qsizetype before = app->wire().size();
+  start();
+  ASSERT_TRUE(paceInRealTime([&] { return shown().contains(QStringLiteral("GOT42")); }, 20000))
+      << shown().right(300).toStdString();
+  EXPECT_EQ(server.requests.size(), 1);
+  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+  if (GetParam().starter != Starter::AppModePadRun) {
+    const QByteArray sent = app->wire().mid(before);
+    EXPECT_TRUE(sent.startsWith("\x1b\x14")) << sent.toStdString();
+    EXPECT_TRUE(sent.contains("42\n")) << sent.toStdString();
+  }
+}
+
+// An old program printing calls in bursts, the first of them held by a server that never
+// answers, is broken by the pad's LRUN of another program while lines it printed before the
+// break are still on their way: they reach the terminal after the break went out, and start no
+// call; the new program's call is made and answered.
+class LateLinesTest : public StartFixture {
+protected:
+  void SetUp() override {
+    startCase = {Starter::PadLrun, "the pad's LRUN"};
+    StartFixture::SetUp();
+  }
+};
+
+TEST_F(LateLinesTest, TheOldProgramsLateLinesStartNothing) {
+  HeldServer held;
+  const QByteArray old = "10 FOR I=1 TO 30:?\"MJ GET 127.0.0.1:" + QByteArray::number(held.port()) +
+                         "/old\":NEXT:WAIT 1:GOTO 10\n";
+  app->typeDirect("NEW\n" + program + "SAVE3\nNEW\n" + old + "RUN\n");
+  ASSERT_TRUE(paceInRealTime([&] { return held.requests == 1 && w->core().MJ().waiting() > 0; }, 10000));
+  // The board's output lags: what it prints from here is kept back until it has taken the break.
+  const qsizetype from = app->printed().size();
+  app->holdOutput(true);
+  kwtest::spin(50);
+  const qint64 read = w->core().receivedTotal();
+  const qsizetype wire = app->wire().size();
+  start();  // the break goes at once; the command waits for the senders' clock
+  ASSERT_TRUE(kwtest::waitUntil([&] { return app->printed().indexOf("Break", from) >= 0; }));
+  const QByteArray late = app->printed().mid(from);
+  ASSERT_TRUE(late.contains("MJ GET")) << late.toStdString();
+  app->holdOutput(false);
+  ASSERT_TRUE(kwtest::waitUntil([&] { return w->core().receivedTotal() >= read + late.size(); }));
+  EXPECT_EQ(app->wire().mid(wire), QByteArray("\x1b"));
+  ASSERT_TRUE(paceInRealTime([&] { return shown().contains(QStringLiteral("GOT42")); }, 20000))
+      << shown().right(300).toStdString();
+  EXPECT_EQ(server.requests.size(), 1);
+  EXPECT_EQ(held.requests, 1);
+  EXPECT_TRUE(kwtest::waitUntil([&] { return held.closed == 1; }));
+  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(app->wire().mid(wire).startsWith("\x1b\x14LRUN3\n"));
+}
+
+// The pad's RUN at its own pace breaks what the board runs and starts a program whose first
+// statement calls the add-on, while the board's output lags: all it printed from the break on
+// reaches the terminal only after RUN's line end has gone out. The board's report of the break
+// tells the old lines from the new program's: those in front of it start no call and get no
+// answer; where no report comes (the board was idle, the quiet mode) the new program's call is
+// answered all the same.
+struct LateCase {
+  const char* name;
+  QByteArray old;      // typed to the board to start what the break stops
+  bool calls = false;  // it prints calls of the add-on
+};
+
+void PrintTo(const LateCase& c, std::ostream* out) { *out << c.name; }
+
+class LateLinesAfterRunTest : public StartFixture, public ::testing::WithParamInterface<LateCase> {};
+
+TEST_P(LateLinesAfterRunTest, OnlyTheNewProgramsCallIsAnswered) {
+  kwtest::HttpResponse stale;
+  stale.body = "OLD\n";
+  server.route(QStringLiteral("/old"), stale);
+  const QByteArray oldCall = "?\"MJ GET 127.0.0.1:" + QByteArray::number(server.port()) + "/old\"";
+  const auto oldRequests = [&] {
+    return std::count_if(server.requests.begin(), server.requests.end(),
+                         [](const kwtest::HttpRequest& r) { return r.path() == QStringLiteral("/old"); });
+  };
+  QByteArray old = GetParam().old;
+  old.replace("CALL", oldCall);
+  app->typeDirect("NEW\n" + program + "40 END\n100 " + oldCall + ":WAIT 3:GOTO 100\n200 ?\"LINE\":WAIT 3:GOTO 200\n" +
+                  old);
+  if (GetParam().calls) {
+    ASSERT_TRUE(paceInRealTime([&] { return oldRequests() >= 3; }, 10000));
+  } else {
+    kwtest::spin(300);
+  }
+  // The board's output lags from here: it reaches the terminal once the board has run RUN.
+  const qsizetype from = app->printed().size();
+  app->holdOutput(true);
+  kwtest::spin(200);
+  const auto madeBefore = oldRequests();
+  const qsizetype wire = app->wire().size();
+  start();
+  const QByteArray newCall = "MJ GET 127.0.0.1:" + QByteArray::number(server.port()) + "/y\n";
+  ASSERT_TRUE(paceInRealTime([&] { return app->printed().indexOf(newCall, from) >= 0; }, 10000));
+  ASSERT_TRUE(app->wire().mid(wire).startsWith("\x1b\x14RUN\n")) << app->wire().mid(wire).toStdString();
+  const QByteArray late = app->printed().mid(from);
+  if (GetParam().calls) {  // calls printed before the break, late
+    const qsizetype lateCall = late.indexOf("/old\n");
+    ASSERT_TRUE(lateCall >= 0 && lateCall < late.indexOf(newCall)) << late.toStdString();
+  }
+  app->holdOutput(false);
+  ASSERT_TRUE(paceInRealTime([&] { return shown().contains(QStringLiteral("GOT42")); }, 20000))
+      << shown().right(300).toStdString();
+  kwtest::spin(200);
+  EXPECT_EQ(oldRequests(), madeBefore);
+  EXPECT_EQ(server.requests.size() - madeBefore, 1);
+  EXPECT_FALSE(app->wire().mid(wire).contains("OLD")) << app->wire().mid(wire).toStdString();
+  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, LateLinesAfterRunTest,
+    ::testing::Values(LateCase{"ProgramPrintingCalls", "GOTO 100\n", true},
+                      LateCase{"DirectCommandPrintingCalls", "FOR I=1 TO 30000:CALL:WAIT 3:NEXT\n", true},
+                      LateCase{"IdleBoard", ""}, LateCase{"QuietModeProgramPrinting", "OK 2\nGOTO 200\n"}),
+    [](const ::testing::TestParamInfo<LateCase>& param) { return std::string(param.param.name); });
+
+std::string starterName(const ::testing::TestParamInfo<StartCase>& param) {
+  static const char* const names[] = {"PadRun", "PadLrun", "SlotLrun", "UserCommand", "DroppedProgram",
+                                      "AppModePadRun"};
+  std::string name = names[int(param.param.starter)];
+  if (param.param.printsFirst) name += "PrintingFirst";
+  if (param.param.oldRunning) name += "OverARunningOne";
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starters, FreshStartTest,
+    ::testing::Values(StartCase{Starter::PadRun, "the pad's RUN"}, StartCase{Starter::PadLrun, "the pad's LRUN"},
+                      StartCase{Starter::SlotLrun, "the slot window's LRUN"},
+                      StartCase{Starter::UserCommand, "a user command with a break and RUN"},
+                      StartCase{Starter::DroppedProgram, "a dropped program ending in RUN"},
+                      StartCase{Starter::AppModePadRun, "app mode, the pad's RUN"},
+                      StartCase{Starter::PadRun, "the pad's RUN, the program printing for 4 s first", true},
+                      StartCase{Starter::PadRun, "the pad's RUN over a run still printing", true, true},
+                      StartCase{Starter::AppModePadRun, "app mode, the pad's RUN over a run still printing", true,
+                                true}),
+    starterName);
 
 }  // namespace

@@ -331,6 +331,82 @@ TEST_F(WinUseTest, ADroppedUnicodeFileSendsOnlyWhatTheBoardHoldsAndNamesTheRest)
   }
 }
 
+// Every road from typed or sent text to the board takes the board's characters: what has a board
+// form (a full-width kana, a typographic quote, a page's non-breaking space) goes as its code, and
+// what has none is left out and named in one message, never sent as other bytes.
+TEST_F(WinUseTest, EveryRoadOfTextSendsBoardCodesOnlyAndNamesWhatItLeavesOut) {
+  connect();
+  QTemporaryDir dir;
+  const QByteArray lineEnd = "\n", brk = hex("1B 14");
+  struct Road {
+    const char* name;
+    std::function<void(const QString&)> send;  // sends the text given
+    QByteArray before, after;                   // what the wire carries around the text
+  };
+  const Road roads[] = {
+      {"typed keys", [&](const QString& text) {
+         for (const QChar c : text) key(w->ResEF, Qt::Key_unknown, Qt::NoModifier, QString(c), 0);
+         key(w->ResEF, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), 0);
+       }, "", lineEnd},
+      {"input-method text", [&](const QString& text) {
+         QInputMethodEvent committed;
+         committed.setCommitString(text);
+         QApplication::sendEvent(w->ResEF, &committed);
+         key(w->ResEF, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), 0);
+       }, "", lineEnd},
+      {"plain send (a dropped text)", [&](const QString& text) { w->ResEF_DropObject({}, text + u'\n'); },
+       "", lineEnd},
+      {"user command", [&](const QString& text) {
+         pref().mUserCmd[0] = text + QStringLiteral("+&hA");
+         w->Navi->CmdFnCC()->CmdBB_Action(15);
+       }, "", lineEnd},
+      {"pad text (a LIST range typed)", [&](const QString& text) {
+         w->Navi->CmdFnCC()->ListRangeST(1)->clear();
+         w->Navi->CmdFnCC()->ListRangeST(0)->setText(text);
+         w->Navi->CmdFnCC()->CmdBB_Action(6);
+       }, brk + "LIST", "," + lineEnd},
+      {"dropped UTF-16 file", [&](const QString& text) {
+         const QString path = dir.filePath(QStringLiteral("typed.txt"));
+         const QString program = QStringLiteral("10 ") + text + u'\n';
+         QFile f(path);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         f.write(kwtest::unicodeFileForms(program)[1].second);  // UTF-16 LE
+         f.close();
+         w->ResEF_DropObject({path}, {});
+       }, brk + "10 ", lineEnd},
+  };
+  struct Character {
+    const char16_t* text;
+    QByteArray code;    // what the board gets for it
+    const char* named;  // what the one message names, or nullptr for no message
+  };
+  const Character characters[] = {
+      {u"\u00B0", "", "(U+00B0)"},
+      {u"\u6F22", "", "(U+6F22)"},
+      {u"\u30A2", "\xB1", nullptr},
+      {u"\u201C", "\"", nullptr},
+      {u"\u00A0", " ", nullptr},
+  };
+  for (const Road& road : roads) {
+    for (const Character& c : characters) {
+      const QString character = QString::fromUtf16(c.text);
+      SCOPED_TRACE(std::string(road.name) + " with " + character.toStdString());
+      services.clear();
+      road.send(QStringLiteral("?\"A") + character + QStringLiteral("B\""));
+      const QByteArray expected = road.before + "?\"A" + c.code + "B\"" + road.after;
+      board->waitForReceived("B\"" + road.after, 3000);
+      EXPECT_EQ(sentAfter(100), expected);
+      if (!c.named) {
+        EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(u'|').toStdString();
+        continue;
+      }
+      EXPECT_EQ(services.messages().size(), 1);
+      EXPECT_TRUE(services.messages().value(0).contains(QLatin1String(c.named)))
+          << services.messages().join(u'|').toStdString();
+    }
+  }
+}
+
 TEST_F(WinUseTest, HexFieldCleansWhatIsTypedAndSendHexSendsIt) {
   connect();
   EXPECT_FALSE(w->HexSndBB->isEnabled());

@@ -268,7 +268,7 @@ TEST_F(RomWinTest, SaveAsksBeforeOverwritingThenSearches) {
   win->SaveBB()->click();
   clock->advance(199);  // the command, typed, is out by now
   EXPECT_TRUE(board->waitForReceived("SAVE3\n", 3000));
-  EXPECT_EQ(board->takeReceived(), hex("1B 0A 14 0A") + "SAVE3\n");
+  EXPECT_EQ(board->takeReceived(), hex("1B 14") + "SAVE3\n");
   clock->advance(250);  // 449 ms after the last character: no search yet
   kwtest::spin(60);
   EXPECT_EQ(board->takeReceived(), QByteArray());
@@ -284,7 +284,7 @@ TEST_F(RomWinTest, LoadAndImportAndRefusals) {
   open();
   select(QStringLiteral("100"));
   win->LoadBB()->click();
-  EXPECT_EQ(wire(), hex("1B 0A 14 0A") + "LOAD100\n");  // no search follows
+  EXPECT_EQ(wire(), hex("1B 14") + "LOAD100\n");  // no search follows
 
   QStringList fetched;
   core->hooks.DoAcquireList = [&](const QString& slot, QObject* editor) {
@@ -319,8 +319,9 @@ TEST_F(RomWinTest, LrunIsPacedAndSwitchesTheMonitor) {
   open();
   select(QStringLiteral("2"));
   win->LrunBB()->click();
-  const QList<QPair<qint64, QByteArray>> expected{{0, "\x1b"}, {20, "\n"},  {60, "\x14"}, {80, "\n"}, {120, "L"},
-                                                  {130, "R"},  {140, "U"},  {150, "N"},   {160, "2"}, {170, "\n"}};
+  // The board's break as every sender types it (ESC, DC4 20 ms later), then the command.
+  const QList<QPair<qint64, QByteArray>> expected{{0, "\x1b"}, {20, "\x14"}, {60, "L"},  {70, "R"},
+                                                  {80, "U"},    {90, "N"},    {100, "2"}, {110, "\n"}};
   // Each virtual moment's bytes are in the pty once the clock has passed it; the board is given
   // time to read what is due by then (a late or early byte shows up at another moment).
   QList<QPair<qint64, QByteArray>> arrivals;
@@ -337,7 +338,7 @@ TEST_F(RomWinTest, LrunIsPacedAndSwitchesTheMonitor) {
     clock->advance(10);
   }
   EXPECT_EQ(arrivals, expected);
-  const QList<QPair<QByteArray, qint64>> modes{{"ESC", 40}, {"RUN", 120}};
+  const QList<QPair<QByteArray, qint64>> modes{{"ESC", 40}, {"RUN", 60}};
   EXPECT_EQ(monitor.modes, modes);
 
   monitor.modes.clear();

@@ -11,6 +11,7 @@
 #include "formats/ProgramLoad.h"
 #include "formats/ProgramSave.h"
 #include "formats/RAZarLink.h"
+#include "platform/ListingEditor.h"
 #include "platform/MenuPort.h"
 #include "prefs/PreferClass.h"
 #include "support/TestEnv.h"
@@ -73,12 +74,14 @@ protected:
 
 TEST_F(WebBoardTest, ToBoardTypesThePreambleAndTheProgramAtItsPace) {
   sendFrom(B0 + "/#10%20PRINT%201");
-  // The read: ESC DC4 at once, NEW 20 ms later, the chunks one pace apart after 20 ms more.
+  // The read: the board's break (ESC, DC4 20 ms later), NEW 20 ms after it, the chunks one pace
+  // apart after 20 ms more.
   const struct {
     qint64 step;
     QByteArray wire;
   } steps[] = {
-      {0, hex("1B 14")},   {19, {}}, {1, hex("4E 45 57 0D 0A")},
+      {0, hex("1B")},      {19, {}}, {1, hex("14")},
+      {19, {}},            {1, hex("4E 45 57 0D 0A")},
       {19, {}},            {1, {}},  {199, {}},
       {1, hex("31 30 20 50 52 49 4E 54 20")},
       {199, {}},           {1, hex("31 0D 0A")},
@@ -89,7 +92,7 @@ TEST_F(WebBoardTest, ToBoardTypesThePreambleAndTheProgramAtItsPace) {
     SCOPED_TRACE(at);
     clock->advance(s.step);
     EXPECT_EQ(arrived(), s.wire);
-    if (at == 240) {
+    if (at == 260) {
       EXPECT_EQ(window->SendProgST()->text(), QStringLiteral("82%"));
       EXPECT_EQ(window->SendProgBar()->maximum(), 11);
     }
@@ -104,7 +107,7 @@ TEST_F(WebBoardTest, ToBoardTypesThePreambleAndTheProgramAtItsPace) {
 // a line is half sent waits for the program, and never lands inside its lines.
 TEST_F(WebBoardTest, ACommandPressedDuringTheSendWaitsForTheProgram) {
   sendFrom(B0 + "/#10%20PRINT%20%2212345678901234567890%22%0A20%20END");
-  clock->advance(240);  // ESC DC4, NEW and the first chunk of line 10 are out
+  clock->advance(260);  // the break, NEW and the first chunk of line 10 are out
   ASSERT_EQ(arrived(), QByteArray("\x1b\x14NEW\r\n10 PRINT "));
   core->UARTBB_Action(0);
   ASSERT_TRUE(clock->runUntilIdle(20000));
@@ -132,15 +135,100 @@ TEST_F(WebBoardTest, NothingGoesOutWithoutAProgramOrAConnection) {
 
 }
 
+// An editor linked to the window, holding its own program.
+class LinkedEditor final : public QWidget, public kw::ListingEditor {
+public:
+  QString listingText() const override { return text; }
+  void setListingText(const QString& t) override { text = t; }
+  void ChangeSyntaxColor(bool, qint64, qint64) override {}
+  void showEditor() override {}
+  int machineKind() const override { return 1; }
+  QString text;
+};
+
+// The page shows something that is no emulator link (the user went on to a page of the help, or
+// typed one): Save, Save As, "to board" and "to Editor" each refuse with a message, and the
+// opened file, the board and the linked editor keep their programs.
+TEST_F(WebBoardTest, APageThatIsNoEmulatorLinkIsNeitherSavedNorSentNorTransferred) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("prog3.bas"));
+  const QByteArray program = "10 PRINT 3\n20 GOTO 10\n";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(program);
+  }
+  LinkedEditor editor;
+  editor.text = QStringLiteral("10 PRINT 3\n");
+  window->linkEditor(&editor);
+  const struct {
+    const char* name;
+    QString address;
+  } pages[] = {
+      {"a page of the help", QStringLiteral("https://help.example.net/manual.html")},
+      {"another page of base 0's site", B0 + "/manual.html"},
+      {"a site whose path starts like base 1", QStringLiteral("http://127.0.0.1:9/website/#10%20PRINT%201")},
+      {"a base inside another address", QStringLiteral("https://help.example.net/?from=") + B0 + "/#10%20PRINT%201"},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.name);
+    ASSERT_TRUE(window->DoOpenRAZar(path));
+    bridge->complete(bridge->loads.last());
+    ASSERT_EQ(window->windowTitle(), QStringLiteral("prog3.bas"));
+    bridge->complete(page.address);
+    board->takeReceived();
+    services.clear();
+
+    // Save and Save As: a message before any file is asked for; the file byte for byte as it was.
+    for (bool saveAs : {false, true}) {
+      SCOPED_TRACE(saveAs ? "Save As" : "Save");
+      if (saveAs) window->_FileSaveAs_Action();
+      else window->_FileSave_Action();
+      bridge->complete(page.address);
+      clock->advance(750);
+      EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::SaveFile), 0);
+      ASSERT_EQ(services.messages().size(), 1);
+      EXPECT_TRUE(services.messages().first().startsWith(QStringLiteral("Nothing was saved")))
+          << services.messages().first().toStdString();
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), program);
+      EXPECT_EQ(window->windowTitle(), QStringLiteral("prog3.bas"));
+      services.clear();
+    }
+
+    // "to board": no byte reaches the board, not even the NEW.
+    sendFrom(page.address);
+    clock->runUntilIdle(10000);
+    EXPECT_EQ(arrived(), QByteArray());
+    ASSERT_EQ(services.messages().size(), 1);
+    EXPECT_TRUE(services.messages().first().startsWith(QStringLiteral("Nothing was sent to the board")))
+        << services.messages().first().toStdString();
+    EXPECT_TRUE(window->SendBB()->isEnabled());
+    services.clear();
+
+    // "to Editor": the linked editor keeps its program.
+    window->OVWtoKiltwickBB()->click();
+    clock->advance(250);
+    bridge->complete(page.address);
+    clock->advance(750);
+    EXPECT_EQ(editor.text, QStringLiteral("10 PRINT 3\n"));
+    ASSERT_EQ(services.messages().size(), 1);
+    EXPECT_TRUE(services.messages().first().startsWith(QStringLiteral("Nothing was transferred to the editor")))
+        << services.messages().first().toStdString();
+    EXPECT_EQ(window->mEdWin.data(), &editor);
+  }
+}
+
 TEST_F(WebBoardTest, TheReadWaitsForTheReloadedPage) {
   window->SendBB()->click();
   clock->advance(800);
   clock->advance(1000);
   EXPECT_EQ(arrived(), QByteArray());  // the reload has not completed: nothing read yet
   bridge->complete(B0 + "/#10%20PRINT%201");
-  EXPECT_EQ(arrived(), hex("1B 14"));
+  EXPECT_EQ(arrived(), hex("1B"));
   clock->runUntilIdle(10000);
-  EXPECT_EQ(arrived(), QByteArray("NEW\r\n10 PRINT 1\r\n"));
+  EXPECT_EQ(arrived(), QByteArray("\x14NEW\r\n10 PRINT 1\r\n"));
 
   // None within five seconds of the reload: a message, nothing sent.
   window->SendBB()->click();
@@ -165,7 +253,7 @@ TEST_F(WebBoardTest, AnImportFetchesTheListingThroughTheTerminal) {
         return bridge->loads.size() == 2;
       },
       5000));
-  EXPECT_EQ(board->received(), hex("1B 0A 14 0A") + "CLS\nLOAD105\nLIST\n");
+  EXPECT_EQ(board->received(), hex("1B 14") + "CLS\nLOAD105\nLIST\n");
   const QString link = B0 + "/#10%20PRINT%201%0A20%20GOTO%2010";
   EXPECT_EQ(bridge->loads, (QStringList{link, link}));
   EXPECT_FALSE(port->mRAZarWinBool());
@@ -353,7 +441,7 @@ TEST_F(WebFilesTest, EveryFormIsWrittenAndReopensToTheSameLink) {
     QByteArray bytes;
   } forms[] = {
       {"a.url", FileTypes1::URLTYPE(), "[InternetShortcut]\nURL=" + address.toUtf8() + "\n"},
-      {"a.webloc", FileTypes1::WEBLOCTYPE(), RAZarLogic::fileContent(RAZarLogic::FileKind::Webloc, address, B0)},
+      {"a.webloc", FileTypes1::WEBLOCTYPE(), RAZarLogic::fileContent(RAZarLogic::FileKind::Webloc, address)},
       {"link.txt", FileTypes1::OVWEBTXTTYPE(), address.toUtf8()},
       {"basic.txt", FileTypes1::TXTBASIC(), QByteArray::fromHex("3130205052494E5420310A")},
       {"image.bin", FileTypes1::MEMTYPE(), image},
@@ -527,7 +615,7 @@ TEST_F(WebFilesTest, ATypedExtensionDecidesTheFormElseTheFiltersIsAdded) {
     services.saveAnswers.push_back(dir.filePath(QString::fromLatin1(c.typed)));
     save(true);
     const QString path = dir.filePath(QString::fromLatin1(c.saved));
-    EXPECT_EQ(readAll(path), RAZarLogic::fileContent(c.kind, address, B0));
+    EXPECT_EQ(readAll(path), RAZarLogic::fileContent(c.kind, address));
     EXPECT_EQ(window->windowTitle(), QString::fromLatin1(c.saved));
     EXPECT_EQ(window->mFileKind, c.kind);
     EXPECT_EQ(reopened(path), (QStringList{address, address}));

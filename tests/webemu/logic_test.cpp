@@ -4,7 +4,11 @@
 #include "formats/FormatSettings.h"
 #include "formats/MemoryImage.h"
 #include "formats/RAZarLink.h"
+#include "support/TestEnv.h"
 #include "webemu/RAZarLogic.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QStringList>
 
@@ -83,19 +87,59 @@ TEST_F(Bases, ABaseSwitchCarriesTheProgram) {
 }
 
 TEST_F(Bases, TheEditorGetsTheProgramAsUnicodeText) {
-  EXPECT_EQ(programText(B0 + "/#10%20PRINT%20%22%EF%BD%B1%22%0A", B0),
+  EXPECT_EQ(programText(*pageProgram(B0 + "/#10%20PRINT%20%22%EF%BD%B1%22%0A", Taking::Transfer)),
             QStringLiteral("10 PRINT \"") + QChar(0x01B1) + QStringLiteral("\"\n"));
-  EXPECT_EQ(programText(B0 + "/#%41", B0), QStringLiteral("A"));
-  EXPECT_EQ(programText(B0 + "/#", B0), QString());
+  EXPECT_EQ(programText(*pageProgram(B0 + "/#%41", Taking::Transfer)), QStringLiteral("A"));
+  EXPECT_EQ(programText(*pageProgram(B0 + "/#", Taking::Transfer)), QString());
 }
 
 TEST_F(Bases, TheSendBufferHasOneLineEndPerLineAndNeedsAProgram) {
-  EXPECT_EQ(sendBuffer(B0 + "/#10%20A%0A%0A20%20B", B0), QByteArray("10 A\n20 B\n"));
-  EXPECT_EQ(sendBuffer(B0 + "/#" + C, B0), QByteArray("10 PRINT 1\n"));
-  for (const QString& empty : {QString(), B0, B0 + "/", B0 + "/#", B0 + "/#%0A%0D%0A"}) {
-    SCOPED_TRACE(empty.toStdString());
-    EXPECT_FALSE(sendBuffer(empty, B0).has_value());
+  EXPECT_EQ(sendBuffer(QByteArray("10 A\n\n20 B")), QByteArray("10 A\n20 B\n"));
+  EXPECT_EQ(sendBuffer(QByteArray("10 PRINT 1\n")), QByteArray("10 PRINT 1\n"));
+  for (const QByteArray& empty : {QByteArray(), QByteArray("\n"), QByteArray("\n\r\n")}) {
+    SCOPED_TRACE(empty.toHex().toStdString());
+    EXPECT_FALSE(sendBuffer(empty).has_value());
   }
+}
+
+// The program of the page is taken only from an emulator link on either base, decoded against
+// the link's own base; every other address is refused with a message that names it and says that
+// nothing was done, for each of the three that read the page: Save, "to board", "to Editor".
+TEST_F(Bases, OnlyAnEmulatorLinkGivesTheProgram) {
+  EXPECT_EQ(pageProgram(B0 + "/#" + C, Taking::Save), QByteArray("10 PRINT 1\n"));
+  EXPECT_EQ(pageProgram(B1 + "/#" + C, Taking::Save), QByteArray("10 PRINT 1\n")) << "the link's own base";
+  EXPECT_EQ(pageProgram(B1, Taking::Send), QByteArray());
+  const struct {
+    Taking taking;
+    const char* says;
+  } takings[] = {{Taking::Save, "Nothing was saved"},
+                 {Taking::Send, "Nothing was sent to the board"},
+                 {Taking::Transfer, "Nothing was transferred to the editor"}};
+  for (const QString& address : {QStringLiteral("https://help.example.net/manual.html"), B0 + "/manual.html",
+                                 QStringLiteral("http://127.0.0.1:9/website/#") + C}) {
+    SCOPED_TRACE(address.toStdString());
+    for (const auto& t : takings) {
+      QString refusal;
+      EXPECT_FALSE(pageProgram(address, t.taking, &refusal).has_value());
+      EXPECT_TRUE(refusal.startsWith(QString::fromLatin1(t.says))) << refusal.toStdString();
+      EXPECT_TRUE(refusal.contains(address)) << refusal.toStdString();
+    }
+    for (FileKind kind : {FileKind::Memory, FileKind::Basic, FileKind::WebText, FileKind::Url, FileKind::Webloc}) {
+      QString refusal;
+      EXPECT_TRUE(fileContent(kind, address, &refusal).isEmpty());
+      EXPECT_TRUE(refusal.startsWith(QStringLiteral("Nothing was saved"))) << refusal.toStdString();
+    }
+  }
+  // No address yet, and a long address named by its ends.
+  QString refusal;
+  EXPECT_FALSE(pageProgram(QString(), Taking::Send, &refusal).has_value());
+  EXPECT_TRUE(refusal.startsWith(QStringLiteral("Nothing was sent to the board: the page has shown no address")))
+      << refusal.toStdString();
+  const QString longAddress = QStringLiteral("https://help.example.net/") + QString(5000, u'a') + QStringLiteral("/end.html");
+  EXPECT_FALSE(pageProgram(longAddress, Taking::Save, &refusal).has_value());
+  EXPECT_LT(refusal.size(), 300);
+  EXPECT_TRUE(refusal.contains(QStringLiteral("https://help.example.net/"))) << refusal.toStdString();
+  EXPECT_TRUE(refusal.contains(QStringLiteral("/end.html"))) << refusal.toStdString();
 }
 
 TEST(WebEmuSend, ChunksNeverHoldTwoLines) {
@@ -128,18 +172,18 @@ TEST(WebEmuSend, EchoesShowBoardCodesInTheirDisplayForm) {
 
 TEST_F(Bases, TheFiveFormsHoldTheAddress) {
   const QString address = B0 + "/#" + C;
-  EXPECT_EQ(fileContent(FileKind::Url, address, B0), ("[InternetShortcut]\nURL=" + address + "\n").toUtf8());
-  const QByteArray webloc = fileContent(FileKind::Webloc, address, B0);
+  EXPECT_EQ(fileContent(FileKind::Url, address), ("[InternetShortcut]\nURL=" + address + "\n").toUtf8());
+  const QByteArray webloc = fileContent(FileKind::Webloc, address);
   EXPECT_EQ(webloc.split('\n').size(), 8);
   EXPECT_FALSE(webloc.endsWith('\n'));
   EXPECT_TRUE(webloc.contains(("\t<string>" + address + "</string>").toUtf8()));
-  EXPECT_EQ(fileContent(FileKind::WebText, address, B0), address.toUtf8());
-  EXPECT_EQ(fileContent(FileKind::Basic, address, B0), QByteArray::fromHex("3130205052494E5420310A"));
+  EXPECT_EQ(fileContent(FileKind::WebText, address), address.toUtf8());
+  EXPECT_EQ(fileContent(FileKind::Basic, address), QByteArray::fromHex("3130205052494E5420310A"));
   QByteArray image = QByteArray::fromHex("0A0008505249 4E5420310000");
   image.append(QByteArray(1024 - image.size(), '\0'));
-  EXPECT_EQ(fileContent(FileKind::Memory, address, B0), image);
-  EXPECT_EQ(fileContent(FileKind::Memory, B0 + "/#", B0), QByteArray(1024, '\xFF'));
-  EXPECT_TRUE(fileContent(FileKind::None, address, B0).isEmpty());
+  EXPECT_EQ(fileContent(FileKind::Memory, address), image);
+  EXPECT_EQ(fileContent(FileKind::Memory, B0 + "/#"), QByteArray(1024, '\xFF'));
+  EXPECT_TRUE(fileContent(FileKind::None, address).isEmpty());
 }
 
 // A program the memory image cannot hold whole is refused with the image's own message, never
@@ -151,16 +195,16 @@ TEST_F(Bases, AMemoryImageThatCannotHoldTheProgramIsRefused) {
   const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(program);
   ASSERT_FALSE(image.status.ok());
   QString refusal;
-  EXPECT_TRUE(fileContent(FileKind::Memory, address, B0, &refusal).isEmpty());
+  EXPECT_TRUE(fileContent(FileKind::Memory, address, &refusal).isEmpty());
   EXPECT_EQ(refusal, image.status.message());
   QString none;
-  EXPECT_EQ(fileContent(FileKind::Memory, B0 + "/#" + C, B0, &none).size(), 1024);
+  EXPECT_EQ(fileContent(FileKind::Memory, B0 + "/#" + C, &none).size(), 1024);
   EXPECT_TRUE(none.isEmpty());
 }
 
 TEST_F(Bases, AWeblocKeepsMarkupCharactersAsText) {
   const QString address = B0 + "/#a&b<c>";
-  const QByteArray webloc = fileContent(FileKind::Webloc, address, B0);
+  const QByteArray webloc = fileContent(FileKind::Webloc, address);
   EXPECT_TRUE(webloc.contains("<string>" + (B0 + "/#a&amp;b&lt;c&gt;").toUtf8() + "</string>"));
   EXPECT_EQ(openedLink(FileKind::Webloc, webloc, B1, B0, B1).link, address);
 }
@@ -174,10 +218,10 @@ TEST_F(Bases, FilesReadBackToTheirLinks) {
     QString link;
     std::optional<QString> base;
   } cases[] = {
-      {"shortcut", FileKind::Url, fileContent(FileKind::Url, address, B1), address, B1},
+      {"shortcut", FileKind::Url, fileContent(FileKind::Url, address), address, B1},
       {"shortcut with CR LF", FileKind::Url, "[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n", address, B1},
       {"shortcut with neither base", FileKind::Url, "[InternetShortcut]\nURL=http://x/\n", B1, B1},
-      {"web location", FileKind::Webloc, fileContent(FileKind::Webloc, address, B1), address, B1},
+      {"web location", FileKind::Webloc, fileContent(FileKind::Webloc, address), address, B1},
       {"web text with a line end", FileKind::WebText, address.toUtf8() + "\r\n", address + "\n", B1},
       {"BASIC text", FileKind::Basic, "10 PRINT 1\n", B0 + "/#" + C, std::nullopt},
       {"memory image text", FileKind::Memory, "10 PRINT 1\n", B0 + "/#" + C, std::nullopt},
@@ -189,6 +233,50 @@ TEST_F(Bases, FilesReadBackToTheirLinks) {
     EXPECT_EQ(opened.link, c.link);
     EXPECT_EQ(opened.base, c.base);
   }
+}
+
+// A program text in a Unicode form opens as the editor reads it: the mark is no character of the
+// program, a full-width kana goes in as its code, and what the board has no code for is left out
+// and named, never carried as other codes; a memory image gives its program as it stands.
+TEST_F(Bases, AUnicodeTextOpensAsTheEditorReadsIt) {
+  QTemporaryDir dir;
+  const struct {
+    const char16_t* character;
+    QByteArray code;  // the program's byte for it
+    const char* named;
+  } characters[] = {
+      {u"\u6F22", "", "\u6F22"},
+      {u"\u00B0", "", "\u00B0"},
+      {u"\u30A2", "\xB1", nullptr},
+  };
+  for (const auto& c : characters) {
+    const QString program = QStringLiteral("10 PRINT 1\r\n20 PRINT \"A") + QString::fromUtf16(c.character) +
+                            QStringLiteral("B\"\r\n");
+    for (const auto& [form, bytes] : kwtest::unicodeFileForms(program)) {
+      SCOPED_TRACE(form.toStdString() + " " + QString::fromUtf16(c.character).toStdString());
+      const QString path = dir.filePath(form + QStringLiteral(".txt"));
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(bytes);
+      f.close();
+      const OpenedFile opened = readFile(path, B0, B1);
+      ASSERT_TRUE(opened.status.ok());
+      EXPECT_EQ(opened.kind, FileKind::Basic);
+      EXPECT_EQ(opened.leftOut, c.named ? QStringList{QString::fromUtf8(c.named)} : QStringList());
+      const QString link = openedLink(opened.kind, opened.content, B0, B0, B1).link;
+      EXPECT_EQ(OVFDModule::MakeRAZarToAsc(link, B0), "10 PRINT 1\n20 PRINT \"A" + c.code + "B\"\n");
+    }
+  }
+  const QString path = dir.filePath(QStringLiteral("image.bin"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(OVFDModule::ConvertBasicToMem("10 PRINT \"\xB1\xE9\"\n").bytes);
+  f.close();
+  const OpenedFile image = readFile(path, B0, B1);
+  ASSERT_EQ(image.kind, FileKind::Memory);
+  EXPECT_TRUE(image.leftOut.isEmpty());
+  EXPECT_EQ(OVFDModule::MakeRAZarToAsc(openedLink(image.kind, image.content, B0, B0, B1).link, B0),
+            QByteArray("10 PRINT \"\xB1\xE9\"\n"));
 }
 
 TEST(WebEmuSave, ATypedExtensionOfTheFiveFormsDecidesElseTheFilter) {

@@ -15,6 +15,7 @@
 #include "webemu/RAZarWin.h"
 #include "webemu/WebEmuInstall.h"
 #include "support/ScreenshotRun.h"
+#include "support/TestEnv.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -162,7 +163,7 @@ TEST_F(WebWinTest, FilesFromTheShellOpenInNewWindowsOnBaseZero) {
   {
     QFile f(url);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(RAZarLogic::fileContent(RAZarLogic::FileKind::Url, B1 + "/#" + C, B1));
+    f.write(RAZarLogic::fileContent(RAZarLogic::FileKind::Url, B1 + "/#" + C));
   }
   const QString basic = dir.filePath(QStringLiteral("prog.txt"));
   {
@@ -213,6 +214,23 @@ TEST_F(WebWinTest, AFileIsTakenOnceTheEngineShowsItsProgramWhateverItsCodes) {
       << w->UrlEF()->text().toStdString();
   EXPECT_EQ(w->mFile, QFileInfo(path).absoluteFilePath());
   EXPECT_EQ(w->mFileKind, RAZarLogic::FileKind::Basic);
+}
+
+// The editor's own UTF-16 save opens as the program it holds, and what the board has no code for
+// is named once, never carried into the page as other codes.
+TEST_F(WebWinTest, AUnicodeFileOpensAsTheEditorReadsItAndWhatItLeftOutIsNamed) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("u16.txt"));
+  ASSERT_TRUE(shelltest::writeFile(path, kwtest::unicodeFileForms(QStringLiteral(u"10 PRINT \"\u30A2\u00B0\"\n"))[1].second));
+  auto* w = static_cast<RAZarWin*>(kw::webEmulatorPort()->newWindow());
+  w->setEmulatorBase(B0);
+  ASSERT_TRUE(w->DoOpenRAZar(path));
+  ASSERT_TRUE(waitFor([&] { return w->windowTitle() == QStringLiteral("u16.txt"); })) << w->UrlEF()->text().toStdString();
+  EXPECT_EQ(OVFDModule::MakeRAZarToAsc(w->UrlEF()->text(), B0), QByteArray("10 PRINT \"\xB1\"\n"));
+  ASSERT_EQ(services->fake.messages().size(), 1);
+  EXPECT_TRUE(services->fake.messages()[0].contains(QStringLiteral("u16.txt")) &&
+              services->fake.messages()[0].contains(QStringLiteral(u"\u201C\u00B0\u201D (U+00B0)")))
+      << services->fake.messages()[0].toStdString();
 }
 
 // The window shows slot 0 of a stack file; its save puts the page's program there and keeps the
@@ -428,7 +446,7 @@ TEST_F(WebWinTest, PalettesDropsNewWindowsAndThePagesOwnEditing) {
     const QString path = dir.filePath(QString::fromLatin1(program) + ".url");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(RAZarLogic::fileContent(RAZarLogic::FileKind::Url, B0 + "/#" + program, B0));
+    f.write(RAZarLogic::fileContent(RAZarLogic::FileKind::Url, B0 + "/#" + program));
     paths << path;
   }
   recording(w)->loads.clear();
