@@ -237,11 +237,12 @@ QString shownEntry(const QString& entry) {
 
 namespace AILogic {
 
-PanelLayout panelLayout(int windowWidth) {
+PanelLayout panelLayout(int windowWidth, int panelWidth) {
   PanelLayout l;
-  l.editorWidth = std::max(windowWidth - kPanelWidth, kEditorMinWidth);
+  l.editorWidth = std::max(windowWidth - panelWidth, kEditorMinWidth);
   l.left = l.editorWidth + 6;
-  l.contentWidth = kPanelWidth - 14;
+  l.contentWidth = panelWidth - 14;
+  if (panelWidth < kPanelWidth) l.clearWidth = 56;
   l.buttonWidth = (l.contentWidth - 10) / 2;
   return l;
 }

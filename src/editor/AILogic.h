@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace AILogic {
 
 // The system instruction sent with every request.
@@ -75,14 +77,23 @@ struct PanelLayout {
   int left = 0;          // x: the content's left edge
   int contentWidth = 0;  // c
   int buttonWidth = 0;   // b
+  int clearWidth = 80;   // Clear, narrower in a narrowed panel so the profile's name has room
 };
 inline constexpr int kPanelWidth = 320;
+// The narrowest the panel gets where the screen has no room for its own width (its two buttons'
+// captions still show whole).
+inline constexpr int kPanelMinWidth = 200;
 // The editor column never gets narrower than this, panel or not: its toolbar needs it whole.
 inline constexpr int kEditorMinWidth = 580;
-PanelLayout panelLayout(int windowWidth);
-// The window width after the panel closes.
-inline int closedWidth(int windowWidth) {
-  return windowWidth - kPanelWidth > kEditorMinWidth ? windowWidth - kPanelWidth : kEditorMinWidth;
+// The panel's width where the window's inside may be at most room wide: its own width where that
+// leaves the editor column its least width, else what is left beside it, down to kPanelMinWidth.
+inline int panelWidthFor(int room) {
+  return room - kEditorMinWidth >= kPanelWidth ? kPanelWidth : std::max(room - kEditorMinWidth, kPanelMinWidth);
+}
+PanelLayout panelLayout(int windowWidth, int panelWidth = kPanelWidth);
+// The window width after a panel panelWidth wide closes.
+inline int closedWidth(int windowWidth, int panelWidth = kPanelWidth) {
+  return windowWidth - panelWidth > kEditorMinWidth ? windowWidth - panelWidth : kEditorMinWidth;
 }
 
 inline const QString kReviewPrompt =

@@ -95,6 +95,7 @@ public:
   DebugLogic::Reception mDebugBuf;  // received bytes not yet ended by a line end
   bool mDebugRunning = false;
   bool mAIPanelOpen = false;
+  int mAIPanelWidth = AILogic::kPanelWidth;  // the open panel's, narrower on a small screen
   qint64 mAIRequestKind = 0;
   QString mLastAIReply;
 

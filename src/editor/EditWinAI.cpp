@@ -7,6 +7,7 @@
 #include "controls/imSplitter.h"
 #include "editor/AILogic.h"
 #include "platform/PlatformServices.h"
+#include "platform/WinModule.h"
 #include "prefs/PreferClass.h"
 
 #include <QCheckBox>
@@ -80,14 +81,18 @@ void EditWin::ToggleAIPanel() {
   for (QWidget* w : aiPanelControls()) w->setVisible(mAIPanelOpen);
   if (mAIPanelOpen) {
     RefreshAIProfiles();
+    // As wide as the screen has room for beside the editor column's least width.
+    mAIPanelWidth = AILogic::panelWidthFor(WinModule::RoomOnScreen(this).width() - (width() - mContent->width()));
     mLayingOutAI = true;
-    setContentSize(mContent->width() + AILogic::kPanelWidth, mContent->height());
+    setContentSize(mContent->width() + mAIPanelWidth, mContent->height());
     // The window no longer shrinks over the panel: the editor column keeps its least width.
-    mContent->setMinimumWidth(kMinWidth + AILogic::kPanelWidth);
+    mContent->setMinimumWidth(kMinWidth + mAIPanelWidth);
     mLayingOutAI = false;
     LayoutAIPanel();
+    // Grown to the right, perhaps past the screen's edge: as far left as the panel needs.
+    if (isVisible()) WinModule::PlaceOnScreen(this, frameGeometry().topLeft(), frameGeometry());
   } else {
-    const int w = AILogic::closedWidth(mContent->width());
+    const int w = AILogic::closedWidth(mContent->width(), mAIPanelWidth);
     mLayingOutAI = true;
     mContent->setMinimumWidth(kMinWidth);
     setContentSize(w, mContent->height());
@@ -97,12 +102,12 @@ void EditWin::ToggleAIPanel() {
 }
 
 void EditWin::LayoutAIPanel() {
-  const AILogic::PanelLayout l = AILogic::panelLayout(mContent->width());
+  const AILogic::PanelLayout l = AILogic::panelLayout(mContent->width(), mAIPanelWidth);
   placeEditorColumn(l.editorWidth);
   const int x = l.left, c = l.contentWidth, b = l.buttonWidth;
   auto place = [](QWidget* w, int left, int width) { w->setGeometry(left, w->y(), width, w->height()); };
-  place(mAiSelectPM, x, c - 86);
-  place(mAiClearBtn, x + c - 80, 80);
+  place(mAiSelectPM, x, c - l.clearWidth - 6);
+  place(mAiClearBtn, x + c - l.clearWidth, l.clearWidth);
   place(mAiChatEF, x, c);
   place(mAiIncludeErrCB, x, c);
   place(mAiPromptEF, x, c);

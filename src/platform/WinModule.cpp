@@ -134,13 +134,18 @@ bool WindowMenuItem::Event_Action() {
 
 namespace WinModule {
 
-void FitOnScreen(QWidget* window) {
-  if (!window || !window->isWindow()) return;
+QSize RoomOnScreen(const QWidget* window) {
+  if (!window) return {};
   // The free area of the screen the window is on, as the program knows its screens (the same
   // the windows are placed by).
   const QRect area = kw::platform().screenAt(window->frameGeometry().center());
   const QMargins frame = frameOf(window);
-  const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+  return QSize(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+}
+
+void FitOnScreen(QWidget* window) {
+  if (!window || !window->isWindow()) return;
+  const QSize room = RoomOnScreen(window);
   QSize size = window->size().boundedTo(room);
   if (size == window->size()) return;
   // A window made to scroll its page one way here takes the room of that scroll bar the other

@@ -41,6 +41,9 @@ void BringToFront(QWidget* window, FrontKeys keys = FrontKeys::Take);
 // screen without one (nothing frames the windows there), else one as large as a framed window of
 // this run had, else the style's title bar and border.
 void FitOnScreen(QWidget* window);
+// The largest inside window may have on the screen it is on: the screen's free area less its
+// frame, reckoned as FitOnScreen does.
+QSize RoomOnScreen(const QWidget* window);
 // From now on window fits its screen when it is shown, whenever it is resized while shown, and
 // once more when its window manager's frame turns out larger than was reckoned; a window the
 // program placed (PlaceOnScreen) before it was framed is placed once more then. Only the windows

@@ -215,6 +215,48 @@ TEST_F(AITest, PanelAtNarrowWidthsKeepsTheEditorAndThePanelWhole) {
   EXPECT_EQ(w->content()->minimumWidth(), 580);
 }
 
+// Opened on a screen with no room for the panel's own width beside the editor's least width (1000
+// x 700 at 125 %: 800 x 560 free), the panel narrows and the window stays within the screen; a
+// window standing near the right edge of a wide screen moves left as the panel opens, as far as
+// the panel needs. Either way the editor column and the panel's captions show whole.
+TEST_F(AITest, ThePanelOpensWithinTheScreen) {
+  const struct {
+    const char* name;
+    QRect screen;
+    QPoint at;
+  } rows[] = {
+      {"a small screen", QRect(0, 0, 800, 560), QPoint(0, 0)},
+      {"near the right edge of a wide screen", QRect(0, 0, 1600, 1000), QPoint(1000, 100)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    services->fake.screenList = {row.screen};
+    EditWin* w = newEditor(1);
+    w->move(row.at);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->AIBB()->click();
+    kwtest::spin(50);
+    EXPECT_TRUE(row.screen.contains(w->frameGeometry()))
+        << w->frameGeometry().x() << "," << w->frameGeometry().y() << " " << w->frameGeometry().width() << "x"
+        << w->frameGeometry().height();
+    EXPECT_GE(w->ListEFw(0)->width(), AILogic::kEditorMinWidth);
+    for (QWidget* c : std::initializer_list<QWidget*>{w->aiSelectPM(), w->aiClearBtn(), w->aiChatEF(),
+                                                      w->aiPromptEF(), w->aiSendBtn(), w->aiApplyBtn()}) {
+      SCOPED_TRACE(c->objectName().toStdString());
+      EXPECT_GE(c->x(), w->ListEFw(0)->width());
+      EXPECT_LE(c->x() + c->width(), w->content()->width());
+    }
+    for (QPushButton* b : {w->aiSendBtn(), w->aiApplyBtn()})
+      EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString() << " is cut";
+    w->AIBB()->click();
+    EXPECT_EQ(w->content()->minimumWidth(), AILogic::kEditorMinWidth);
+    EXPECT_LE(w->content()->width(), row.screen.width());
+    w->close();
+    kwtest::spin(20);
+  }
+}
+
 // The two kinds with their own forms: address, key header, body and reply shape, on the wire.
 TEST_F(AITest, TheOwnFormKindsOnTheWire) {
   const struct {

@@ -134,15 +134,9 @@ TEST_F(EditorScreens, ALongAnswerPicture) {
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
   w->aiChatEF()->verticalScrollBar()->setValue(w->aiChatEF()->verticalScrollBar()->maximum());
-  // The open panel makes the window at least 900 wide: a narrower screen cannot hold it whole
-  // (the editor column and the panel keep their least widths), so there the picture is taken
-  // without the check of the whole window.
-  if (w->frameGeometry().width() <= w->screen()->availableGeometry().width()) {
-    kwtest::lookAt(w, QStringLiteral("editor-ai-long-answer.png"));
-  } else {
-    const QImage shot = kwtest::shootWindow(w);
-    EXPECT_TRUE(shot.save(kwtest::shotFolder() + QStringLiteral("/editor-ai-long-answer.png")));
-  }
+  // On a screen narrower than the editor column and the panel's own width the panel narrows:
+  // the whole window is checked on every screen.
+  kwtest::lookAt(w, QStringLiteral("editor-ai-long-answer.png"));
 
   const QPoint at = w->aiChatEF()->viewport()->rect().center();
   const std::unique_ptr<QMenu> menu(w->aiTranscriptMenu(at));
