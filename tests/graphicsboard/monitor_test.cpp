@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -731,6 +732,7 @@ TEST_F(MonitorTest, LateRestInPiecesThroughTheTerminal) {
   CountingMonitorPort port;
   RevIdozFeed& feed = graphicsboard::monitorFeed();
   const auto original = feed.execute;
+  const std::shared_ptr<void> restore(nullptr, [&](void*) { feed.execute = original; });
   QList<QByteArray> lines;
   feed.execute = [&](const QByteArray& line) {
     lines << line;
@@ -780,7 +782,6 @@ TEST_F(MonitorTest, LateRestInPiecesThroughTheTerminal) {
       feed.clear();
     }
   }
-  feed.execute = original;
 }
 
 TEST_F(MonitorTest, FeedHoldsAtMostAHundredThousandLinesAndClearDropsThem) {
