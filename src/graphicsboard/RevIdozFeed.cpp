@@ -74,11 +74,11 @@ qsizetype lacking(const QByteArray& packet) {
 // not tell yet (Maybe). Line ends first are the rest while the packet lacks bytes, as a packet
 // may hold them; after them, data that may start a command line is new, whatever it would make
 // of the packet, and any other data is the rest.
-Fits startsNew(QByteArray packet, const QByteArray& data) {
+Fits startsNew(QByteArray packet, QByteArrayView data) {
   qsizetype i = 0;
   while (i < data.size() && isLineEnd(data[i]) && lacking(packet) != 0) packet += data[i++];
   if (lacking(packet) == 0) return Fits::No;
-  return startsLine(QByteArrayView(data).sliced(i));
+  return startsLine(data.sliced(i));
 }
 
 }  // namespace
@@ -153,10 +153,7 @@ qsizetype RevIdozFeed::lateRest(const QByteArray& buf) {
   const qsizetype n = buf.size();
   qsizetype i = 0;
   for (;;) {
-    while (i < n && isLineEnd(buf[i]) && lacking(mGivenUp) != 0) mGivenUp += buf[i++];
-    if (lacking(mGivenUp) == 0) break;
-    if (i == n) return -1;
-    const Fits fits = startsLine(QByteArrayView(buf).sliced(i));
+    const Fits fits = startsNew(mGivenUp, QByteArrayView(buf).sliced(i));
     if (fits == Fits::Yes) {
       mGivenUp.clear();
       return i;
@@ -165,6 +162,8 @@ qsizetype RevIdozFeed::lateRest(const QByteArray& buf) {
       mUndecided = buf.mid(i);
       return -1;
     }
+    // The rest: its line ends, then a piece up to the next line end or the packet's end.
+    while (i < n && isLineEnd(buf[i]) && lacking(mGivenUp) != 0) mGivenUp += buf[i++];
     const qsizetype from = i;
     while (i < n && !isLineEnd(buf[i]) && lacking(mGivenUp) != 0) mGivenUp += buf[i++];
     enqueue(buf.mid(from, i - from));
