@@ -2,9 +2,11 @@
 
 #include "platform/SequenceRunner.h"
 
+#include <QByteArrayView>
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <algorithm>
 #include <utility>
 
 RevIdozFeed::RevIdozFeed(QObject* parent) : QObject(parent) {
@@ -21,20 +23,25 @@ bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 // Whether bytes may start a line: no, yes, or not known until more data comes.
 enum class Fits { No, Yes, Maybe };
 
-// Whether bytes start a command line: a line end or a packet mark, or the word a text command
-// starts with (the words RevIdozForms reads), letters in any case.
-Fits startsLine(const QByteArray& bytes) {
+// Whether bytes start a command line: a line end, a packet mark with a command's packet form
+// after it (a packet's own bytes often hold 0x80), or the word a text command starts with (the
+// words RevIdozForms reads), letters in any case.
+Fits startsLine(QByteArrayView bytes) {
   if (bytes.isEmpty()) return Fits::Maybe;
-  if (isLineEnd(bytes[0]) || quint8(bytes[0]) == 0x80) return Fits::Yes;
+  if (isLineEnd(bytes[0])) return Fits::Yes;
+  if (quint8(bytes[0]) == 0x80) {
+    if (bytes.size() < 3) return Fits::Maybe;
+    return revidozforms::isPacketForm(quint8(bytes[2]), quint8(bytes[1])) ? Fits::Yes : Fits::No;
+  }
   struct Word {
-    QByteArray text;
-    QByteArray next;  // the bytes that may follow it
+    QByteArrayView text;
+    QByteArrayView next;  // the bytes that may follow it
   };
   static const Word kWords[] = {{"PC", " \r\n"}, {"REVIDOZ", " \r\n"}, {"CHR$(#80", ",\r\n"}, {"CHR$(128", ",\r\n"}};
   Fits fits = Fits::No;
   for (const Word& w : kWords) {
     const qsizetype n = std::min(w.text.size(), bytes.size());
-    if (bytes.left(n).compare(w.text.left(n), Qt::CaseInsensitive) != 0) continue;
+    if (bytes.first(n).compare(w.text.first(n), Qt::CaseInsensitive) != 0) continue;
     if (bytes.size() <= w.text.size()) fits = Fits::Maybe;
     else if (w.next.contains(bytes[w.text.size()])) return Fits::Yes;
   }
@@ -55,6 +62,25 @@ Packet packetAt(const QByteArray& buf, qsizetype i, int* length) {
   return i + *length > n ? Packet::Unfinished : Packet::Whole;
 }
 
+// The bytes the packet that packet starts still lacks: 0 once it is whole or turns out to be no
+// packet, -1 while its length and code are not both there.
+qsizetype lacking(const QByteArray& packet) {
+  int length = 0;
+  if (packetAt(packet, 0, &length) != Packet::Unfinished) return 0;
+  return packet.size() < 3 ? -1 : length - packet.size();
+}
+
+// Whether data that follows an unfinished packet is new (Yes), the packet's rest (No), or does
+// not tell yet (Maybe). Line ends first are the rest while the packet lacks bytes, as a packet
+// may hold them; after them, data that may start a command line is new, whatever it would make
+// of the packet, and any other data is the rest.
+Fits startsNew(QByteArray packet, QByteArrayView data) {
+  qsizetype i = 0;
+  while (i < data.size() && isLineEnd(data[i]) && lacking(packet) != 0) packet += data[i++];
+  if (lacking(packet) == 0) return Fits::No;
+  return startsLine(data.sliced(i));
+}
+
 }  // namespace
 
 void RevIdozFeed::enqueue(QByteArray piece) {
@@ -71,7 +97,8 @@ void RevIdozFeed::startWait() {
   kw::sequenceRunner().clock().callAfter(kPacketWaitMs, [self, round] {
     if (!self || !self->mWaiting || self->mWaitRound != round) return;
     self->mWaiting = false;
-    self->waitOver();
+    self->giveUp(true);
+    self->DoRevIdozData();
   });
 }
 
@@ -80,78 +107,71 @@ void RevIdozFeed::stopWait() {
   ++mWaitRound;
 }
 
-// Once a wait is over nothing more belongs to what is there.
-void RevIdozFeed::waitOver() {
-  QByteArray held = std::exchange(mTail, {});
-  if (mGivenUp.isEmpty()) {
-    // A packet given up: it is cut at its line ends and whatever is left after the last one
-    // stands alone too, so the next block starts afresh. Its rest may still come.
-    mGivenUp = held;
-    cut(std::move(held), true);
-    enqueue(std::exchange(mTail, {}));
-  } else {
-    // What followed a given-up packet did not tell in time whether it was its rest: the rest is
-    // awaited no longer, and the data is read as lines. Bytes that can start no command (the
-    // rest that never came whole) go alone up to their first line end.
-    mGivenUp.clear();
-    qsizetype from = 0;
-    while (from < held.size() && isLineEnd(held[from])) ++from;
-    if (startsLine(held.mid(from)) == Fits::No) {
-      qsizetype end = from;
-      while (end < held.size() && !isLineEnd(held[end])) ++end;
-      enqueue(held.mid(from, end - from));
-      held.remove(0, end);
-    }
-    cut(std::move(held), false);
-  }
-  DoRevIdozData();
+// The packet in mTail is given up: it is cut at its line ends and whatever is left after the
+// last one stands alone too, so nothing that comes later is glued to it. When its rest may still
+// come, the packet is kept to count the rest by.
+void RevIdozFeed::giveUp(bool restMayCome) {
+  QByteArray head = std::exchange(mTail, {});
+  if (restMayCome) mGivenUp = head;
+  cut(std::move(head), true);
+  enqueue(std::exchange(mTail, {}));
 }
 
 void RevIdozFeed::SetRevIdozData(const QByteArray& raw) {
   mTimer.stop();
-  stopWait();
-  QByteArray buf = std::exchange(mTail, {}) + raw;
-  const qsizetype from = mGivenUp.isEmpty() ? 0 : lateRest(buf);
-  if (from < 0) {
-    mTail = std::move(buf);  // not known yet: the next block tells, or the wait's end
-    startWait();
-  } else if (from < buf.size()) {
-    cut(from == 0 ? std::move(buf) : buf.mid(from), false);
+  QByteArray data = std::exchange(mUndecided, {}) + raw;
+  if (mWaiting) {
+    const Fits fits = startsNew(mTail, data);
+    if (fits == Fits::Maybe) {
+      mUndecided = std::move(data);
+      startWait();  // the wait runs from the last block
+      DoRevIdozData();
+      return;
+    }
+    stopWait();
+    if (fits == Fits::Yes) giveUp(false);
+  } else if (!mGivenUp.isEmpty()) {
+    const qsizetype from = lateRest(data);
+    if (from < 0) {
+      DoRevIdozData();
+      return;
+    }
+    data.remove(0, from);
   }
+  cut(std::exchange(mTail, {}) + data, false);
   DoRevIdozData();
 }
 
-// After a give-up the rest of that packet may still come, or never, and the bytes do not say
-// where it ends. Data that may start a command line is new, whatever it would make of the
-// packet. Other data is its rest only if the two make the packet and the data after the rest
-// starts a line, or nothing follows it yet; otherwise it is new. Until the data tells, it waits.
-// Where the new data starts (after the rest, which is queued with the head as the whole
-// packet), or -1 while it is not known.
+// The late rest of the given-up packet: it comes first if it comes at all, and the packet's
+// length says where it ends, however many reads and pauses it takes. It is not joined to the
+// packet (that was given up), so each piece of it, up to a line end or the packet's end, runs
+// alone, and nothing after it is glued to it. Data that may start a command line, at the start
+// of a read or after a line end, is new and ends the rest. Where the new data starts, or -1 when
+// the whole of buf was the rest or does not tell yet (it is kept in mUndecided).
 qsizetype RevIdozFeed::lateRest(const QByteArray& buf) {
-  qsizetype fresh = 0;
-  while (fresh < buf.size() && isLineEnd(buf[fresh])) ++fresh;
-  const Fits asNew = startsLine(buf.mid(fresh));
-  const QByteArray joined = mGivenUp + buf;
-  int length = 0;
-  const Packet packet = asNew == Fits::Yes ? Packet::NotPacket : packetAt(joined, 0, &length);
-  Fits rest = Fits::No;
-  qsizetype after = 0;  // in buf
-  if (packet == Packet::Unfinished) {
-    rest = Fits::Maybe;
-  } else if (packet == Packet::Whole) {
-    after = length - mGivenUp.size();
-    rest = startsLine(buf.mid(after));
-    if (rest == Fits::Maybe && asNew == Fits::No) rest = Fits::Yes;
+  mSkipLF = false;  // a CR the packet's head ended with was its own byte
+  const qsizetype n = buf.size();
+  qsizetype i = 0;
+  for (;;) {
+    const Fits fits = startsNew(mGivenUp, QByteArrayView(buf).sliced(i));
+    if (fits == Fits::Yes) {
+      mGivenUp.clear();
+      return i;
+    }
+    if (fits == Fits::Maybe) {
+      mUndecided = buf.mid(i);
+      return -1;
+    }
+    // The rest: its line ends, then a piece up to the next line end or the packet's end.
+    while (i < n && isLineEnd(buf[i]) && lacking(mGivenUp) != 0) mGivenUp += buf[i++];
+    const qsizetype from = i;
+    while (i < n && !isLineEnd(buf[i]) && lacking(mGivenUp) != 0) mGivenUp += buf[i++];
+    enqueue(buf.mid(from, i - from));
+    if (lacking(mGivenUp) == 0) break;
+    if (i == n) return -1;
   }
-  if (rest == Fits::Maybe && buf.size() <= kTailLimit) return -1;
-  if (rest != Fits::Yes) {
-    mGivenUp.clear();
-    return 0;
-  }
-  enqueue(joined.left(length));
   mGivenUp.clear();
-  mSkipLF = false;  // a CR the head ended with was the packet's own byte
-  return pastLineEnd(buf, after);
+  return pastLineEnd(buf, i);
 }
 
 qsizetype RevIdozFeed::pastLineEnd(const QByteArray& buf, qsizetype i) {
@@ -219,6 +239,7 @@ void RevIdozFeed::clear() {
   mQueue.clear();
   mTail.clear();
   mSkipLF = false;
+  mUndecided.clear();
   mGivenUp.clear();
   mTimer.stop();
   stopWait();

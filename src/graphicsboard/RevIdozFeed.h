@@ -5,22 +5,20 @@
 // packet mark 0x80 is a packet when its code and length byte are a command's packet form (see
 // revidozforms::isPacketForm): it is the next length bytes whatever they hold (a packet may
 // carry 0x0A or 0x0D), and a line end right after it belongs to it. Any other piece, a length
-// byte no command has included, is text and runs to CR, LF or CR LF. A packet the data stops
-// short of waits for the rest, up to kPacketWaitMs after the last block; then it is given up:
-// what is there is cut at its line ends and the rest after the last one goes as a piece of its
-// own, never joined to a later block.
+// byte no command has included, is text and runs to CR, LF or CR LF. An unfinished text piece
+// waits for the next block, up to kTailLimit bytes: a longer one is no command and goes as it is
+// rather than grow. Pieces of 2 bytes or fewer are dropped.
 //
-// After a give-up the bytes are read as lines again. The late rest of the packet may still come,
-// or never, and its bytes do not say where it ends; one rule tells it from new data. Data that
-// may start a command line (a packet mark, or a text command's word) is new: a line is never
-// taken into the packet. Only data that can start no command line is the rest, and the packet
-// is queued whole, when the two make the packet and what follows starts a line (or nothing
-// follows yet). Data that does not tell yet waits, up to kPacketWaitMs after the last block as a
-// packet does; then it is read as lines, and what of it can start no command goes alone up to
-// its first line end, so a late rest is never glued to a line and a line never waits on one. An
-// unfinished text piece waits for the next block, up to kTailLimit bytes: a longer one is no
-// command and goes as it is rather than grow. Pieces of 2 bytes or fewer are dropped. The waits
-// run on the send runner's clock (kw::sequenceRunner), which tests move by hand.
+// A packet the data stops short of waits for its rest. A later block is the rest unless it may
+// start a command line (a packet mark or a text command's word, after any line ends the packet
+// still lacks): then the packet is given up at once, so a line is never taken into a packet.
+// A block that does not tell yet (a word's first letters) waits for the next. When no block
+// comes for kPacketWaitMs, the packet is given up too. A given-up packet is cut at its line ends
+// and what is left after the last one goes alone. Its rest may still come late, in any number
+// of reads and pauses: the packet's length says where that rest ends, so each piece of it runs
+// alone and the data after it is read afresh, never glued to it; data that may start a command
+// line ends the rest early. The wait runs on the send runner's clock (kw::sequenceRunner),
+// which tests move by hand.
 //
 // Draining runs lines until the queue is empty or 4 ms have passed, then re-arms a 2 ms one-shot
 // timer, so a board streaming at line rate never builds a growing backlog.
@@ -58,8 +56,7 @@ public:
 
   const std::deque<QByteArray>& mPCData() const { return mQueue; }
   QTimer& PanMonTimer() { return mTimer; }
-  // Whether a piece waits to be given up: a packet short of its length, or data after a given-up
-  // packet that does not yet tell whether it is the packet's rest.
+  // Whether a packet short of its length waits for its rest, to be given up when none comes.
   bool waiting() const { return mWaiting; }
   std::size_t peakQueue() const { return mPeak; }
 
@@ -68,7 +65,8 @@ private:
   // The wait of kPacketWaitMs on the send runner's clock; a new start or a stop drops the last.
   void startWait();
   void stopWait();
-  void waitOver();
+  // Gives up the packet in mTail; restMayCome: its late rest is still to be told from new data.
+  void giveUp(bool restMayCome);
   void cut(QByteArray buf, bool packetsComplete);
   qsizetype lateRest(const QByteArray& buf);
   // Past the line end at i, if one is there: the line end after a packet belongs to it, and CR
@@ -76,11 +74,12 @@ private:
   qsizetype pastLineEnd(const QByteArray& buf, qsizetype i);
 
   std::deque<QByteArray> mQueue;
-  QByteArray mTail;  // an unfinished piece
+  QByteArray mTail;  // an unfinished piece: text, or a packet waiting for its rest
   bool mSkipLF = false;  // a CR ended the last block: an LF at the start of the next belongs to it
-  QByteArray mGivenUp;   // the head of a packet given up whose rest has not been told from new data
+  QByteArray mGivenUp;     // a given-up packet and as much of its late rest as came, while it lacks bytes
+  QByteArray mUndecided;   // data after an unfinished or given-up packet that does not tell yet
   QTimer mTimer;
-  bool mWaiting = false;  // mTail waits: a packet the data stopped short of, or data after mGivenUp
+  bool mWaiting = false;  // mTail is a packet waiting for its rest
   quint64 mWaitRound = 0;  // the wait that counts; an earlier one that runs out does nothing
   std::size_t mPeak = 0;
 };

@@ -21,6 +21,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
+#include <set>
 #include <thread>
 
 namespace {
@@ -327,6 +329,9 @@ TEST_F(MonitorTest, FeedTakesAPacketOnlyWhenALineEndFollowsIt) {
 // of its command's length ends where its length says, line end or not.
 TEST_F(MonitorTest, FeedTableForEveryLineEndAndEverySplit) {
   const QByteArray E = "\xEE";  // the line end, filled in per board
+  const QByteArray stampWithMarks =
+      hex("80 26 02 05 0A 01 80 11 0D 0A 80 41 22 33 50 43 11 0D 80 0A 55 66 77 80 80 80 99 AA BB CC 50 80 "
+          "0A 0D 80 01 02 03");
   struct Case {
     const char* name;
     QByteArray printed;
@@ -340,6 +345,8 @@ TEST_F(MonitorTest, FeedTableForEveryLineEndAndEverySplit) {
       {"two packets, then the line end", hex("80 04 00 02 80 04 00 03") + E, {hex("80 04 00 02"), hex("80 04 00 03")}},
       {"a packet holding 0x0D and 0x0A", hex("80 08 01 0D 0A 05 0D 0A") + E + "PC CLEAR 01" + E,
        {hex("80 08 01 0D 0A 05 0D 0A"), "PC CLEAR 01"}},
+      {"a STAMP whose pixels hold 0x80 and line ends", stampWithMarks + E + "PC CLEAR 03" + E,
+       {stampWithMarks, "PC CLEAR 03"}},
       {"STAMPS short and long", hex("80 06 14 28 16 00 80 08 14 28 16 1A 01 02") + E,
        {hex("80 06 14 28 16 00"), hex("80 08 14 28 16 1A 01 02")}},
       {"a score of three bytes", hex("80 09 0B 00 00 00 41 42 43") + E, {hex("80 09 0B 00 00 00 41 42 43")}},
@@ -567,6 +574,212 @@ TEST_F(MonitorTest, FeedReadsLinesAgainAfterAGivenUpPacket) {
         EXPECT_TRUE(kwtest::waitUntil([&] { return feed.mPCData().empty(); }, 2000));
         EXPECT_EQ(lines, expected + v.lines);
       }
+    }
+  }
+}
+
+// The packets whose rest comes late below: an eight-byte LINE, a 38-byte STAMP and a 70-byte
+// MUSIC SCORE, the first two holding line-end bytes past their third byte.
+QList<QByteArray> latePackets() {
+  QByteArray stamp = hex("80 26 02 05 0A 01");
+  for (int i = 0; i < 32; ++i) stamp += char(i % 7 == 3 ? (i % 2 ? 0x0D : 0x0A) : i);
+  QByteArray score = hex("80 46 0B 00 00 00");
+  while (score.size() < 70) score += "O4L8CDEFGAB>C<BAGR8";
+  score.truncate(70);
+  return {hex("80 08 01 0A 14 1E 28 01"), stamp, score};
+}
+
+// What a feed ran of a packet (given up or whole) followed by lines: each line once, whole and
+// in order at the end, nothing glued to it, and nothing before them but the packet or a piece of
+// it.
+void expectTheLinesOnceAfterThePacket(const QList<QByteArray>& lines, const QByteArray& packet,
+                                      const QList<QByteArray>& sent) {
+  for (const QByteArray& line : sent) EXPECT_EQ(lines.count(line), 1) << line.toStdString();
+  ASSERT_GE(lines.size(), sent.size());
+  EXPECT_EQ(lines.mid(lines.size() - sent.size()), sent);
+  for (qsizetype i = 0; i + sent.size() < lines.size(); ++i)
+    EXPECT_TRUE(packet.contains(lines[i])) << lines[i].toHex(' ').toStdString();
+}
+
+// The rest's reads: the bytes from head to the packet's end, cut at cuts (offsets into it).
+QList<QByteArray> restPieces(const QByteArray& packet, qsizetype head, const std::vector<qsizetype>& cuts) {
+  QList<QByteArray> pieces;
+  qsizetype from = head;
+  for (const qsizetype cut : cuts) {
+    pieces << packet.mid(from, cut - from);
+    from = cut;
+  }
+  pieces << packet.mid(from);
+  return pieces;
+}
+
+// A packet whose rest comes late in two or in three pieces, each after a pause longer than a
+// packet's wait, then a line: the packet's length says where its rest ends, so the line is
+// never glued to the rest's tail and runs once, whatever the pauses. Packets of 8, 38 and 70
+// bytes, the head cut after 1, 3 and 6 bytes, the rest cut at every offset (three pieces: the
+// second cut near the first, in the middle and near the end), on CR LF and LF boards; the line
+// after a pause in a read of its own, or in the same read as the rest's last piece.
+TEST_F(MonitorTest, FeedRunsTheLineAfterARestThatComesLateInPieces) {
+  const qsizetype pastTheWait = RevIdozFeed::kPacketWaitMs + 100;
+  for (const QByteArray& packet : latePackets()) {
+    for (const qsizetype head : {1, 3, 6}) {
+      std::vector<std::vector<qsizetype>> cutsList;
+      for (qsizetype a = head + 1; a < packet.size(); ++a) {
+        cutsList.push_back({a});
+        const std::set<qsizetype> seconds{a + 1, (a + packet.size()) / 2, packet.size() - 1};
+        for (const qsizetype b : seconds)
+          if (b > a && b < packet.size()) cutsList.push_back({a, b});
+      }
+      for (const QByteArray& eol : {QByteArray("\r\n"), QByteArray("\n")}) {
+        const QByteArray line = "PC CLEAR 05";
+        for (const std::vector<qsizetype>& cuts : cutsList) {
+          for (const bool lineWithTheTail : {false, true}) {
+            SCOPED_TRACE(std::to_string(packet.size()) + "-byte packet, head " + std::to_string(head) + ", rest cut at " +
+                         std::to_string(cuts[0]) + (cuts.size() > 1 ? " and " + std::to_string(cuts[1]) : "") +
+                         (eol.size() == 2 ? ", CR LF" : ", LF") +
+                         (lineWithTheTail ? ", the line with the rest's tail" : ", the line alone"));
+            kwtest::VirtualClock clock;
+            RevIdozFeed feed;
+            QList<QByteArray> lines;
+            recordLines(feed, lines);
+            QList<QByteArray> reads{packet.left(head)};
+            reads << restPieces(packet, head, cuts);
+            if (lineWithTheTail) reads.last() += line + eol;
+            else reads << line + eol;
+            for (const QByteArray& r : reads) {
+              feed.SetRevIdozData(r);
+              clock.advance(pastTheWait);
+            }
+            EXPECT_FALSE(feed.waiting());
+            EXPECT_TRUE(kwtest::waitUntil([&] { return feed.mPCData().empty(); }, 1000));
+            expectTheLinesOnceAfterThePacket(lines, packet, {line});
+          }
+        }
+      }
+    }
+  }
+}
+
+// A part of a packet's rest, then lines within a packet's wait, before or after the packet was
+// given up: a line is never taken into the packet, runs once and whole, and nothing waits for
+// the rest of the packet once a line has started. Packets of 8, 38 and 70 bytes, the head cut
+// after 3 bytes, every length of the part, one line or three in one read or in two at every
+// offset, on CR LF and LF boards.
+TEST_F(MonitorTest, FeedRunsLinesThatComeWithinTheWaitAfterAPartOfTheRest) {
+  const qsizetype withinTheWait = RevIdozFeed::kPacketWaitMs / 4;
+  const QList<QList<QByteArray>> sents{{"PC CLEAR 05"}, {"PC CLEAR 05", "PC OUT 03", "PC CLEAR 06"}};
+  for (const QByteArray& packet : latePackets()) {
+    const qsizetype head = 3;
+    for (const bool givenUp : {false, true}) {
+      for (qsizetype part = 1; head + part < packet.size(); ++part) {
+        for (const QByteArray& eol : {QByteArray("\r\n"), QByteArray("\n")}) {
+          for (const QList<QByteArray>& sent : sents) {
+            QByteArray bytes;
+            for (const QByteArray& line : sent) bytes += line + eol;
+            for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
+              SCOPED_TRACE(std::to_string(packet.size()) + "-byte packet, " +
+                           (givenUp ? "given up before the part, " : "the part within the wait, ") + "part of " +
+                           std::to_string(part) + (eol.size() == 2 ? ", CR LF, " : ", LF, ") +
+                           std::to_string(sent.size()) + " lines cut at " + std::to_string(cut));
+              kwtest::VirtualClock clock;
+              RevIdozFeed feed;
+              QList<QByteArray> lines;
+              recordLines(feed, lines);
+              feed.SetRevIdozData(packet.left(head));
+              clock.advance(givenUp ? RevIdozFeed::kPacketWaitMs + 100 : withinTheWait);
+              feed.SetRevIdozData(packet.mid(head, part));
+              clock.advance(withinTheWait);
+              if (cut > 0) feed.SetRevIdozData(bytes.left(cut));
+              feed.SetRevIdozData(bytes.mid(cut));
+              // The lines run at once: they wait for no wait to run out.
+              EXPECT_TRUE(kwtest::waitUntil([&] { return feed.mPCData().empty(); }, 1000));
+              expectTheLinesOnceAfterThePacket(lines, packet, sent);
+              EXPECT_FALSE(feed.waiting());
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// The monitor's port with a count of the bytes the terminal handed it, so a test knows when a
+// read of the board's output has reached the feed. Installed while it lives.
+class CountingMonitorPort final : public kw::RevIdozMonitorPort {
+public:
+  CountingMonitorPort() : mNext(kw::revIdozMonitorPort()) { kw::setRevIdozMonitorPort(this); }
+  ~CountingMonitorPort() override { kw::setRevIdozMonitorPort(mNext); }
+  void show() override { mNext->show(); }
+  int Execute(const QByteArray& line) override { return mNext->Execute(line); }
+  void SetRevIdozData(const QByteArray& raw) override {
+    handed += raw.size();
+    mNext->SetRevIdozData(raw);
+  }
+  qsizetype handed = 0;
+
+private:
+  kw::RevIdozMonitorPort* mNext;
+};
+
+// The rows above on the road the board's output takes: sent by a board on a pseudo-terminal,
+// read by the terminal in as many reads as the line gives, cut by the monitor's feed and run on
+// its canvas. The pauses are on the virtual clock. The rest in two and in three pieces, each
+// after a pause past the packet's wait, then the line; or a part of the rest after such a pause,
+// then the line within the wait.
+TEST_F(MonitorTest, LateRestInPiecesThroughTheTerminal) {
+  PanMonWin& w = openOnBoard();
+  kwtest::VirtualClock clock;
+  CountingMonitorPort port;
+  RevIdozFeed& feed = graphicsboard::monitorFeed();
+  const auto original = feed.execute;
+  const std::shared_ptr<void> restore(nullptr, [&](void*) { feed.execute = original; });
+  QList<QByteArray> lines;
+  feed.execute = [&](const QByteArray& line) {
+    lines << line;
+    return original(line);
+  };
+  const int pastTheWait = RevIdozFeed::kPacketWaitMs + 100;
+  const int withinTheWait = RevIdozFeed::kPacketWaitMs / 4;
+  const QByteArray line = "PC CLEAR 05";
+  for (const QByteArray& packet : latePackets()) {
+    const qsizetype rest = packet.size() - 3;
+    struct Step {
+      QByteArray bytes;
+      int pauseMs;  // after the bytes
+    };
+    struct Row {
+      const char* name;
+      std::vector<Step> steps;
+    };
+    const Row rows[] = {
+        {"the rest in two late pieces",
+         {{packet.left(3), pastTheWait},
+          {packet.mid(3, rest / 2), pastTheWait},
+          {packet.mid(3 + rest / 2), pastTheWait},
+          {line + "\r\n", 0}}},
+        {"the rest in three late pieces",
+         {{packet.left(3), pastTheWait},
+          {packet.mid(3, rest / 3), pastTheWait},
+          {packet.mid(3 + rest / 3, rest / 3), pastTheWait},
+          {packet.mid(3 + 2 * (rest / 3)), pastTheWait},
+          {line + "\r\n", 0}}},
+        {"a part of the rest, then the line within the wait",
+         {{packet.left(3), pastTheWait}, {packet.mid(3, rest / 2), withinTheWait}, {line + "\r\n", 0}}},
+    };
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::to_string(packet.size()) + "-byte packet, " + row.name);
+      w.pcv->Execute("PC CLEAR 01");
+      lines.clear();
+      for (const Step& step : row.steps) {
+        const qsizetype before = port.handed;
+        board->send(step.bytes);
+        ASSERT_TRUE(kwtest::waitUntil([&] { return port.handed == before + step.bytes.size(); }));
+        clock.advance(step.pauseMs);
+      }
+      EXPECT_TRUE(kwtest::waitUntil([&] { return feed.mPCData().empty() && lines.contains(line); }));
+      expectTheLinesOnceAfterThePacket(lines, packet, {line});
+      EXPECT_TRUE(canvasIs(w, gbtest::pal(5)));
+      feed.clear();
     }
   }
 }
