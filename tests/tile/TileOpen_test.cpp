@@ -124,14 +124,15 @@ TEST_F(TileOpenTest, EveryPrintedCodeSurvivesTheBasicView) {
 }
 
 // What the user sees, what Save writes and what Send puts on the wire are one program, whatever
-// edit command ran while the code ("Journey") or hex view hid the BASIC text. Undo, its repeat
-// and the history edit the program and the views follow; the commands that work on the text's
+// edit command ran while the code ("Journey") or hex view hid the BASIC text. Undo, its repeat,
+// the history and AI Apply put a program in and the views follow; the commands that work on the text's
 // selection or words (Replace, Replace All, the number bases) are off there and change nothing.
 // Each is judged by the wire's bytes, the saved file opened again and the view shown.
 TEST_F(TileOpenTest, EveryEditCommandKeepsTheViewTheSaveAndTheSendOneProgram) {
   const QString first = QStringLiteral("10 LED 1\n");
   const QString second = QStringLiteral("10 LED 1\n20 WAIT 30\n");
-  enum class Command { Undo, Redo, Replace, ReplaceAll, ToHex, History };
+  const QString applied = QStringLiteral("10 LED 0\n20 WAIT 30");
+  enum class Command { Undo, Redo, Replace, ReplaceAll, ToHex, History, Apply };
   const struct Row {
     const char* name;
     Command command;
@@ -143,6 +144,7 @@ TEST_F(TileOpenTest, EveryEditCommandKeepsTheViewTheSaveAndTheSendOneProgram) {
       {"Replace All", Command::ReplaceAll, second},
       {"to HEX", Command::ToHex, second},
       {"Historical Data, Back", Command::History, first},
+      {"AI Apply", Command::Apply, applied},
   };
   shelltest::FakeTerminal terminal;
   terminal.connected = true;
@@ -201,6 +203,10 @@ TEST_F(TileOpenTest, EveryEditCommandKeepsTheViewTheSaveAndTheSendOneProgram) {
             }
           });
           kw::menu::dispatch(QStringLiteral("EditHistology"), shownView);
+          break;
+        case Command::Apply:
+          e->mLastAIReply = QStringLiteral("```basic\n") + applied + QStringLiteral("\n```");
+          e->aiApplyBtn_Action();
           break;
       }
       editortest::fire(e->CheckDataTimer());  // the after-edit timer comes round
