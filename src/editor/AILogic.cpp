@@ -180,7 +180,7 @@ QString tooLargeToApply(const QString& code) {
   constexpr qsizetype kMB = 1024 * 1024;
   if (code.size() >= kMB)
     size += QStringLiteral(" (%1 MB)").arg(double(code.size()) / double(kMB), 0, 'f', 1);
-  return QStringLiteral("The code was not applied: at %1 on %2 %3 it is larger than any program, which has at "
+  return QStringLiteral("The code was not applied: at %1 on %2 %3, it is larger than any program, which has at "
                         "most %4 lines, none longer than %5 characters. The editor keeps its program.")
       .arg(size)
       .arg(lines)

@@ -29,7 +29,6 @@
 #include "prefs/PreferClass.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -645,14 +644,14 @@ void EditWin::WrapBB_Action() {
   // The area shown takes the text with the caret and selection where they were, and the
   // keyboard when the text had it (or the toggle just clicked did): typing goes on in place.
   const QTextCursor was = source->textCursor();
-  QWidget* focus = QApplication::focusWidget();
+  QWidget* focus = focusWidget();  // the window's, whether it is active or not
   const bool keyboard = !focus || focus == source || focus == mWrapBB;
   target->setPlainText(source->toPlainText());
   setSelection(target, was.anchor(), was.position());
   target->viewport()->update();
   target->show();
   // Before the hiding, which would hand the keyboard on to whatever comes next.
-  if (keyboard && isActiveWindow()) target->setFocus(Qt::OtherFocusReason);
+  if (keyboard) target->setFocus(Qt::OtherFocusReason);
   source->hide();
   target->ensureCursorVisible();
   ListEF = target;
