@@ -2,6 +2,8 @@
 #include "editor/AILogic.h"
 
 #include "editor/CheckModule.h"
+#include "editor/EditLogic.h"
+#include "formats/MemoryImage.h"
 
 #include <QHostAddress>
 #include <QJsonArray>
@@ -160,6 +162,31 @@ QString networkErrorEntry(const QString& message) {
 
 QString timedOutMessage(int limitMs) {
   return QStringLiteral("Timed out: no reply within ") + QString::number(limitMs / 1000.0) + QStringLiteral(" s");
+}
+
+QString tooLargeToApply(const QString& code) {
+  constexpr qsizetype kMostLines = OVFDModule::kMaxLineNumber + 1;
+  constexpr qsizetype kLongestLine = EditLogic::kLargeMaxMem;
+  qsizetype lines = 0, programLines = 0, longest = 0;
+  for (qsizetype from = 0; from <= code.size(); ++lines) {
+    qsizetype end = code.indexOf(u'\n', from);
+    if (end < 0) end = code.size();
+    longest = std::max(longest, end - from);
+    if (end > from) ++programLines;
+    from = end + 1;
+  }
+  if (programLines <= kMostLines && longest <= kLongestLine) return {};
+  QString size = QStringLiteral("%1 characters").arg(code.size());
+  constexpr qsizetype kMB = 1024 * 1024;
+  if (code.size() >= kMB)
+    size += QStringLiteral(" (%1 MB)").arg(double(code.size()) / double(kMB), 0, 'f', 1);
+  return QStringLiteral("The code was not applied: at %1 on %2 %3, it is larger than any program, which has at "
+                        "most %4 lines, none longer than %5 characters. The editor keeps its program.")
+      .arg(size)
+      .arg(lines)
+      .arg(lines == 1 ? QStringLiteral("line") : QStringLiteral("lines"))
+      .arg(kMostLines)
+      .arg(kLongestLine);
 }
 
 QString ExtractAICode(const QString& reply) {

@@ -54,6 +54,12 @@ QString timedOutMessage(int limitMs);
 // when there is none.
 QString ExtractAICode(const QString& reply);
 
+// Why Apply refuses code no program can be, naming its size; empty for code a program can be.
+// No program has more lines than there are line numbers, nor a line longer than the largest
+// board memory; laying out such a text (one 1 MB line, half a million lines) and checking it
+// froze the whole program for minutes. Blank lines are no program lines.
+QString tooLargeToApply(const QString& code);
+
 // What the transcript lays out of an entry. Laying out one line costs far more than its length
 // (a 200 KB line froze the whole program for seconds), so no shown line is longer than
 // kShownLine: a longer one goes on in a new line every kShownLine characters; and no entry shows

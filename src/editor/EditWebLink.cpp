@@ -54,4 +54,5 @@ void EditWin::PasteProgram(const QString& text) {
   all.select(QTextCursor::Document);
   ListEF->setTextCursor(all);
   ListEF->DoPaste(text);
+  followProgram();
 }

@@ -266,9 +266,22 @@ void EditWin::ChangeTovDataType(qint64 type) {
     mListEFw[1]->setVisible(type == 0 && !wrap);
     mQPrgEF->setVisible(type == 1);
     mQHexEF->setVisible(type == 2);
-    for (QWidget* w : std::initializer_list<QWidget*>{mWrapBB, mBwBB, mSyntaxBB}) w->setEnabled(type == 0);
+    // Renumbering rewrites the BASIC text: off while another view hides it.
+    for (QWidget* w : std::initializer_list<QWidget*>{mWrapBB, mBwBB, mSyntaxBB, mDelnumBB, mRenumBB})
+      w->setEnabled(type == 0);
   }
   mNavi->CmdQtFnCC()->EnableForView(int(type));
+}
+
+OvListEF* EditWin::shownTextArea() const {
+  // The window itself may not be shown yet (or be minimised): what counts is whether the area
+  // is the one laid out in its place, not hidden behind another view.
+  return ListEF && !ListEF->isHidden() ? ListEF : nullptr;
+}
+
+void EditWin::followProgram() {
+  if (mTargetOS != 3 || shownTextArea()) return;
+  if (kw::TileViewPort* tiles = kw::tileViewPort()) tiles->refreshViews(this);
 }
 
 QString EditWin::ConvBASICtoHEX(bool asHexText) {
@@ -628,10 +641,19 @@ void EditWin::WrapBB_Action() {
   p.setColor(QPalette::Text, source->palette().color(QPalette::Text));
   p.setColor(QPalette::Base, source->palette().color(QPalette::Base));
   target->setPalette(p);
+  // The area shown takes the text with the caret and selection where they were, and the
+  // keyboard when the text had it (or the toggle just clicked did): typing goes on in place.
+  const QTextCursor was = source->textCursor();
+  QWidget* focus = focusWidget();  // the window's, whether it is active or not
+  const bool keyboard = !focus || focus == source || focus == mWrapBB;
   target->setPlainText(source->toPlainText());
+  setSelection(target, was.anchor(), was.position());
   target->viewport()->update();
   target->show();
+  // Before the hiding, which would hand the keyboard on to whatever comes next.
+  if (keyboard) target->setFocus(Qt::OtherFocusReason);
   source->hide();
+  target->ensureCursorVisible();
   ListEF = target;
   pointPadsAt(target);
   // The selection send follows the area now shown.
@@ -728,7 +750,8 @@ void EditWin::Event_EnableMenuItems() {
                   EditTools::canUndo({mSavedData, mNowData, mPrevData, {}, mDirty}, areaText(ListEF)));
   }
   if (QAction* a = EditHistology()) a->setEnabled(mPastData.size() >= 2);
-  const bool selection = ListEF && ListEF->textCursor().hasSelection();
+  const OvListEF* shown = shownTextArea();
+  const bool selection = shown && shown->textCursor().hasSelection();
   for (QAction* a : {EdittoBIN(), EdittoDEC(), EdittoHEX(), EdittoMIXD(), EdittoMIXH()})
     if (a) a->setEnabled(selection);
   // The areas offer the micro:bit copy whether or not the export exists; it is off without it.

@@ -326,6 +326,15 @@ public:
   int mAIDeadlineMs = 180000;
   static constexpr qint64 kAIMaxBody = 8 * 1024 * 1024;
 
+  // The BASIC text area the user sees, or none while another view lies in its place (a tile
+  // program's code or hex view). Every command that edits the text asks this one rule: a command
+  // working on what the user sees of the text (its selection, its words, its numbers) is off
+  // without it; one that puts a whole program in (Undo, the history, a paste of a program, AI
+  // Apply) brings the view shown up to it, so the view, Save and Send stay one program.
+  OvListEF* shownTextArea() const;
+  // After the program text changed while another view hides it: that view follows the text.
+  void followProgram();
+
   // Scrolls the shown area so the row holding position shows fourth from the top, where the
   // text allows (a found match, a chosen variable or token).
   void scrollToLineOf(qint64 position);

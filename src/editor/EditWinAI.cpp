@@ -258,10 +258,16 @@ void EditWin::ApplyAICodeToEditor() {
     kw::platform().message(AILogic::kNoCodeBlock, kw::MsgIcon::Caution);
     return;
   }
+  // Code no program can be would freeze the window for minutes: refused before anything changes.
+  if (const QString refusal = AILogic::tooLargeToApply(code); !refusal.isEmpty()) {
+    kw::platform().message(refusal, kw::MsgIcon::Caution);
+    return;
+  }
   // The old program goes into the history first, so Undo brings it back.
   CheckDirty();
   ListEF->setPlainText(code);
   CheckDirty();
+  followProgram();
   if (mTargetOS == 1) {
     ChangeSyntaxColor(true, -1, -1);
     // The area has named what its fold left out of the code; the check's summary keeps it named.

@@ -57,13 +57,14 @@ void select(QPlainTextEdit* area, qint64 start, qint64 length) {
 // ---- Number bases -----------------------------------------------------------------------------
 
 bool EditWin::convertSelection(qint64 kind) {
-  if (!ListEF) return true;
-  const QString selection = selectedText(ListEF);
+  OvListEF* area = shownTextArea();  // a selection out of sight is none to convert
+  if (!area) return true;
+  const QString selection = selectedText(area);
   if (selection.isEmpty()) return true;
   const QByteArray converted = OVFDModule::ConvertNumType(selection, kind);
   if (converted.isEmpty()) return true;
   // Board bytes back to display-font text, so kana and graphic characters stay what they were.
-  ListEF->textCursor().insertText(withoutMark(OVFDModule::ASCIItoOVFD(converted, false)));
+  area->textCursor().insertText(withoutMark(OVFDModule::ASCIItoOVFD(converted, false)));
   ChangeSyntaxColor(false, -1, -1);
   return true;
 }
@@ -77,6 +78,7 @@ void EditWin::replaceWhole(const QString& text) {
 }
 
 void EditWin::RenumBB_Action() {
+  if (!shownTextArea()) return;
   const QString result = RegModule::RegRenum2(
       areaText(ListEF), mUseLabelPM->currentIndex() == 1, EditTools::fieldNumber(mRenumStepEF->text()),
       EditTools::fieldNumber(mRenumStartEF->text()), EditTools::fieldNumber(mRenumAfterEF->text()),
@@ -86,6 +88,7 @@ void EditWin::RenumBB_Action() {
 }
 
 void EditWin::DelnumBB_Action() {
+  if (!shownTextArea()) return;
   const QString result = RegModule::RegDelnum(areaText(ListEF), mUseLabelPM->currentIndex() == 1);
   replaceWhole(withoutMark(OVFDModule::U8toOVFD(result)));
   ChangeSyntaxColor(true, -1, -1);
@@ -233,6 +236,7 @@ void EditWin::ReplaceTypePM_Change() {
 }
 
 void EditWin::ReplaceCharPB_Action() {
+  if (!shownTextArea()) return;  // names are replaced only in a text the user sees
   const QString letter = mReplaceCharPM->currentText();
   const QString chosen = chosenName();  // noted first: the replacement clears the choice
   QString name = chosen.isEmpty() ? mLastRFName : chosen;
@@ -276,6 +280,7 @@ void EditWin::showVersion(const QString& text) {
   replaceWhole(text);
   ListEF->viewport()->update();
   ChangeSyntaxColor(true, -1, -1);
+  followProgram();
 }
 
 bool EditWin::_EditUndo_Action() {

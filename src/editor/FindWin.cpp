@@ -129,9 +129,21 @@ void FindWin::fitCaptions() {
 }
 
 bool FindWin::bind() {
-  if (!mEw) return false;
-  mEF = mEw->ListEF;
+  // Only the text the editor shows is searched and replaced in: behind a tile view the window
+  // finds and changes nothing, and its buttons say so.
+  mEF = mEw ? mEw->shownTextArea() : nullptr;
   return mEF != nullptr;
+}
+
+void FindWin::followEditor() {
+  const bool bound = bind();
+  const bool any = !mTxtToFind->text().isEmpty();
+  mBtnReplaceAll->setEnabled(bound && any);
+  mBtnNext->setEnabled(bound && any);
+  const QString term = DocLogic::findTerm(mTxtToFind->text());
+  const bool on = bound && !term.isEmpty() && BoardCase::sameText(mEF->textCursor().selectedText(), term);
+  mBtnReplace->setEnabled(on);
+  mBtnReplaceAndFind->setEnabled(on);
 }
 
 void FindWin::armAnalysis() {
@@ -167,6 +179,7 @@ void FindWin::findNextWord(qint64 start) {
   c.setPosition(int(p + term.size()), QTextCursor::KeepAnchor);
   mEF->setTextCursor(c);
   mEw->scrollToLineOf(p);
+  followEditor();  // the match is chosen: Replace at once
 }
 
 QString FindWin::replacement() {
@@ -233,20 +246,11 @@ void FindWin::CharPM_Change(CharPMClass* popup) {
 }
 
 void FindWin::txtToFind_TextChange() {
-  const bool any = !mTxtToFind->text().isEmpty();
-  mBtnReplaceAll->setEnabled(any);
-  mBtnNext->setEnabled(any);
+  followEditor();
   mBtnNext->setText(Localize::kFind());
 }
 
-void FindWin::ReplaceTimer_Action() {
-  if (!bind()) return;
-  const QString term = DocLogic::findTerm(mTxtToFind->text());
-  const QString sel = mEF->textCursor().selectedText();
-  const bool on = !term.isEmpty() && BoardCase::sameText(sel, term);
-  mBtnReplace->setEnabled(on);
-  mBtnReplaceAndFind->setEnabled(on);
-}
+void FindWin::ReplaceTimer_Action() { followEditor(); }
 
 void FindWin::SetEditWin(qint64 targetOS, EditWin* editor) {
   mEw = editor;

@@ -66,7 +66,9 @@ protected:
 
 private:
   void fitCaptions();
-  bool bind();  // mEF := the editor's shown area; false without an editor
+  bool bind();  // mEF := the text area the editor shows; false without one
+  // The buttons follow the editor: off while it shows no text, Replace while the match is chosen.
+  void followEditor();
   void changed();
   void armAnalysis();
   // The replacement field's text as typing it would leave it; what went is named.

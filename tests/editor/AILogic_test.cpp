@@ -207,6 +207,43 @@ TEST(AITranscript, AnEntryIsShownInBoundedLinesAndSize) {
   }
 }
 
+// Code no program can be is refused by Apply with its size named: more lines than there are line
+// numbers, or a line longer than the largest board memory. Blank lines are no program lines.
+TEST(AIApplyLimit, CodeLargerThanAnyProgram) {
+  const auto lines = [](qsizetype n, const QString& line) {
+    QString s;
+    s.reserve(n * (line.size() + 1));
+    for (qsizetype i = 0; i < n; ++i) s += line + u'\n';
+    s.chop(1);
+    return s;
+  };
+  const struct {
+    const char* name;
+    QString code;
+    const char* named;  // "" for code a program can be
+  } cases[] = {
+      {"one 1 MB line", QStringLiteral("10 REM ") + QString(1024 * 1024, u'x'), "1048583 characters (1.0 MB) on 1 line"},
+      {"500,000 short lines", lines(500000, QStringLiteral("1 A")), "1999999 characters (1.9 MB) on 500000 lines"},
+      {"a line one past the largest memory", QString(4097, u'x'), "4097 characters on 1 line"},
+      {"as many lines as there are numbers, and one", lines(32769, QStringLiteral("1")), "65537 characters on 32769 lines"},
+      {"a line as long as the largest memory", QString(4096, u'x'), ""},
+      {"as many lines as there are numbers", lines(32768, QStringLiteral("1")), ""},
+      {"blank lines besides", lines(32768, QStringLiteral("1")) + QString(100000, u'\n'), ""},
+      {"3000 lines of a long answer", lines(3000, QStringLiteral("10 PRINT \"HELLO 10\"")), ""},
+      {"one line", QStringLiteral("10 PRINT 1"), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString said = AILogic::tooLargeToApply(c.code);
+    if (!*c.named) {
+      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+    } else {
+      EXPECT_TRUE(said.contains(QString::fromUtf8(c.named))) << said.toStdString();
+      EXPECT_TRUE(said.contains(QStringLiteral("not applied"))) << said.toStdString();
+    }
+  }
+}
+
 TEST(AIExtract, FirstFencedBlock) {
   const struct {
     const char* name;

@@ -192,8 +192,10 @@ TEST_F(EditDocsTest, SendSelFollowsTheSelection) {
   ASSERT_TRUE(clock.runUntilIdle());
   EXPECT_EQ(term.wire(), QByteArray("\x1B\x14" "20 B\n"));
   EXPECT_TRUE(e->SendBB(1)->isEnabled()) << "the selection is still there";
-  // The other area follows its own selection once it is shown.
+  // The other area takes the selection when it is shown, and the button follows it there.
   e->WrapBB()->click();
+  EXPECT_TRUE(e->SendBB(1)->isEnabled()) << "the selection came along";
+  select(4, 4);
   EXPECT_FALSE(e->SendBB(1)->isEnabled());
   select(0, 2);
   EXPECT_TRUE(e->SendBB(1)->isEnabled());

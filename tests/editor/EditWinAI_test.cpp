@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -537,6 +538,50 @@ TEST_F(AITest, ApplyByKindAndWithoutACodeBlock) {
   EXPECT_EQ(typed->ListEF->toPlainText(), QStringLiteral("10 PRINT 1"));
   ASSERT_TRUE(typed->_EditUndo_Action());
   EXPECT_EQ(typed->ListEF->toPlainText(), QStringLiteral("10 PRINT 2"));
+}
+
+// A code block larger than any program (one 1 MB line, half a million short lines) is refused
+// with its size named: the editor keeps its program, its history and its modified flag, no check
+// runs, and the window answers a click made while Apply runs.
+TEST_F(AITest, ApplyRefusesCodeLargerThanAnyProgram) {
+  QString manyLines;
+  manyLines.reserve(500000 * 4);
+  for (int i = 0; i < 500000; ++i) manyLines += QStringLiteral("1 A\n");
+  manyLines.chop(1);
+  const struct {
+    const char* name;
+    QString code;
+    const char* named;
+  } cases[] = {
+      {"one 1 MB line", QStringLiteral("10 REM ") + QString(1024 * 1024, u'x'), "1048583 characters (1.0 MB) on 1 line"},
+      {"500,000 lines", manyLines, "1999999 characters (1.9 MB) on 500000 lines"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditWin* w = newEditor(1);
+    w->show();
+    w->setListingText(QStringLiteral("10 PRINT 1"));
+    editortest::fire(w->CheckDataTimer());
+    const QStringList history = w->mPastData;
+    const bool dirty = w->mDirty;
+    const int messages = int(services->fake.messages().size());
+    w->mLastAIReply = QStringLiteral("Here:\n```basic\n") + c.code + QStringLiteral("\n```\n");
+    w->aiApplyBtn()->setEnabled(true);  // as the reply that held the block left it
+    // A click on the window while Apply runs: the B/W toggle.
+    QTimer::singleShot(0, w, [w] { w->BwBB()->click(); });
+    w->aiApplyBtn()->click();
+    ASSERT_TRUE(kwtest::waitUntil([&] { return w->BwBB()->isChecked(); }, 10000)) << "the window answers the click";
+    EXPECT_EQ(w->ListEF->toPlainText(), QStringLiteral("10 PRINT 1")) << "the program stays";
+    editortest::fire(w->CheckDataTimer());
+    EXPECT_EQ(w->mPastData, history) << "nothing new in the history";
+    EXPECT_EQ(w->mDirty, dirty);
+    EXPECT_FALSE(w->checkRunning());
+    ASSERT_EQ(services->fake.messages().size(), messages + 1);
+    const QString said = services->fake.messages().last();
+    EXPECT_TRUE(said.contains(QString::fromUtf8(c.named))) << said.toStdString();
+    EXPECT_TRUE(w->aiApplyBtn()->isEnabled()) << "the reply stays, as does Apply";
+    delete w;
+  }
 }
 
 // The reply's code may hold characters the board has no code for: Apply leaves them out, as any

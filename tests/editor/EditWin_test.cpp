@@ -9,6 +9,7 @@
 #include "controls/imSplitter.h"
 #include "panels/ComFenFunkCC.h"
 #include "panels/ComFunkCC.h"
+#include "panels/ChrBtnCC.h"
 #include "panels/ComTovFunkCC.h"
 #include "panels/NaviCC.h"
 #include "platform/WinModule.h"
@@ -551,6 +552,40 @@ TEST_F(EditWinTest, WrapCarriesTextAndColoursToTheShownArea) {
   EXPECT_EQ(w->ListEFw(1)->toPlainText(), QStringLiteral("10 PRINT 1")) << "the hidden area keeps its text";
   w->WrapBB()->click();
   EXPECT_EQ(w->ListEFw(1)->toPlainText(), QStringLiteral("10 PRINT 1"));
+}
+
+// The wrap toggle hands the keyboard and the caret to the area it shows: keys typed after each
+// click, one event each as the keyboard sends them to the focus, and a character button land at
+// the caret of the area shown, none lost.
+TEST_F(EditWinTest, WrapKeepsTheKeyboardAndTheCaretInTheShownArea) {
+  EditWin* w = newEditor(1);
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  w->setListingText(QStringLiteral("10 PRINT 1\n20 GOTO 10\n"));
+  QTextCursor at = w->ListEF->textCursor();
+  at.setPosition(8);  // behind "10 PRINT"
+  w->ListEF->setTextCursor(at);
+  w->ListEF->setFocus();
+  // One key event per character, to whatever holds the keyboard then.
+  const auto type = [](const QString& keys) {
+    for (QChar c : keys) {
+      QWidget* focus = QApplication::focusWidget();
+      if (focus) QTest::keyClick(focus, c.toLatin1());
+    }
+  };
+  QTest::mouseClick(w->WrapBB(), Qt::LeftButton);
+  ASSERT_EQ(w->ListEF, w->ListEFw(1));
+  type(QStringLiteral("A"));
+  EXPECT_EQ(w->ListEF->toPlainText(), QStringLiteral("10 PRINTA 1\n20 GOTO 10\n")) << "after one click";
+  QTest::mouseClick(w->WrapBB(), Qt::LeftButton);
+  ASSERT_EQ(w->ListEF, w->ListEFw(0));
+  type(QStringLiteral("B"));
+  w->Navi()->ChrBtn20c()->Chr80BB(0x35 - 32)->click();  // "5"
+  type(QStringLiteral("C"));
+  EXPECT_EQ(w->ListEF->toPlainText(), QStringLiteral("10 PRINTAB5C 1\n20 GOTO 10\n")) << "after the second";
+  EXPECT_EQ(w->ListEF->textCursor().position(), 12) << "the caret behind the last key";
+  EXPECT_EQ(QApplication::focusWidget(), w->ListEF);
 }
 
 TEST_F(EditWinTest, SplitterDragsPlaceTheTokenList) {

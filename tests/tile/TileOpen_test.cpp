@@ -3,6 +3,10 @@
 #include "EditorFixture.h"
 
 #include "editor/EditDocs.h"
+#include "editor/EditHistWin.h"
+#include "editor/FindWin.h"
+#include "platform/MenuPort.h"
+#include "support/VirtualClock.h"
 #include "tile/TileCompile.h"
 #include "tile/TileViews.h"
 #include "tile/TovToOrv.h"
@@ -10,7 +14,9 @@
 #include "tile/TovToTov.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace editortest;
@@ -113,6 +119,124 @@ TEST_F(TileOpenTest, EveryPrintedCodeSurvivesTheBasicView) {
     for (const int row : {0, 1, 2, 3}) {
       SCOPED_TRACE(std::to_string(first) + ", form " + std::to_string(row));
       EXPECT_EQ(savedAndOpened(image, 0, row), image);
+    }
+  }
+}
+
+// What the user sees, what Save writes and what Send puts on the wire are one program, whatever
+// edit command ran while the code ("Journey") or hex view hid the BASIC text. Undo, its repeat,
+// the history and AI Apply put a program in and the views follow; the commands that work on the text's
+// selection or words (Replace, Replace All, the number bases) are off there and change nothing.
+// Each is judged by the wire's bytes, the saved file opened again and the view shown.
+TEST_F(TileOpenTest, EveryEditCommandKeepsTheViewTheSaveAndTheSendOneProgram) {
+  const QString first = QStringLiteral("10 LED 1\n");
+  const QString second = QStringLiteral("10 LED 1\n20 WAIT 30\n");
+  const QString applied = QStringLiteral("10 LED 0\n20 WAIT 30");
+  enum class Command { Undo, Redo, Replace, ReplaceAll, ToHex, History, Apply };
+  const struct Row {
+    const char* name;
+    Command command;
+    const QString& program;  // the program all three must be afterwards
+  } rows[] = {
+      {"Undo", Command::Undo, first},
+      {"Undo twice (the redo)", Command::Redo, second},
+      {"Replace", Command::Replace, second},
+      {"Replace All", Command::ReplaceAll, second},
+      {"to HEX", Command::ToHex, second},
+      {"Historical Data, Back", Command::History, first},
+      {"AI Apply", Command::Apply, applied},
+  };
+  shelltest::FakeTerminal terminal;
+  terminal.connected = true;
+  kwtest::VirtualClock clock;
+  // The commands of an image up to its end record: the filler after it is no part of the program.
+  const auto commands = [](const QString& hex) { return TileViews::Records::cut(hex, true); };
+  for (const int view : {1, 2}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (view == 1 ? ", code view" : ", hex view"));
+      EditWin* e = newEditor(3);
+      ASSERT_NE(e, nullptr);
+      // Two versions typed in the BASIC view, each taken by the after-edit timer.
+      e->ChangeTovDataType(0);
+      for (const QString& version : {first, second}) {
+        e->setListingText(version);
+        editortest::fire(e->CheckDataTimer());
+      }
+      // A selection left by the BASIC view: the find window's match, the number "30".
+      ASSERT_TRUE(e->_EditFind_Action(0));
+      auto* find = qobject_cast<FindWin*>(e->mFW.data());
+      ASSERT_NE(find, nullptr);
+      const QString findWhat = row.command == Command::ToHex ? QStringLiteral("30") : QStringLiteral("LED 1");
+      find->txtToFind()->setText(findWhat);
+      find->txtToReplace()->setText(QStringLiteral("LED 0"));
+      find->btnNext()->click();
+      ASSERT_EQ(e->ListEF->textCursor().selectedText(), findWhat);
+      e->ChangeTovDataType(view);
+      QWidget* shownView = view == 1 ? e->QPrgEF() : e->QHexEF();
+      switch (row.command) {
+        case Command::Undo:
+          kw::menu::dispatch(QStringLiteral("EditUndo"), shownView);
+          break;
+        case Command::Redo:
+          kw::menu::dispatch(QStringLiteral("EditUndo"), shownView);
+          editortest::fire(e->CheckDataTimer());
+          kw::menu::dispatch(QStringLiteral("EditUndo"), shownView);
+          break;
+        case Command::Replace:
+          find->btnReplace()->click();
+          find->btnReplaceAndFind()->click();
+          find->btnReplace_Action();  // a press that reaches the window all the same
+          break;
+        case Command::ReplaceAll:
+          find->btnReplaceAll()->click();
+          find->btnReplaceAll_Action();
+          break;
+        case Command::ToHex:
+          kw::menu::dispatch(QStringLiteral("EdittoHEX"), shownView);
+          e->_EdittoHEX_Action();
+          break;
+        case Command::History:
+          QTimer::singleShot(0, [] {
+            if (auto* hist = dynamic_cast<EditHistWin*>(QApplication::activeModalWidget())) {
+              hist->FPbtn(0)->click();
+              hist->PushButton3()->click();
+            }
+          });
+          kw::menu::dispatch(QStringLiteral("EditHistology"), shownView);
+          break;
+        case Command::Apply:
+          e->mLastAIReply = QStringLiteral("```basic\n") + applied + QStringLiteral("\n```");
+          e->aiApplyBtn_Action();
+          break;
+      }
+      editortest::fire(e->CheckDataTimer());  // the after-edit timer comes round
+      EXPECT_EQ(e->mQEditType, view) << "the view stays";
+      EXPECT_EQ(e->listingText(), row.program);
+      const QString image = TileCompile::compileText(row.program).hex;
+
+      // Send: the bytes on the wire.
+      terminal.wire.clear();
+      e->SendBB(1)->click();
+      EXPECT_TRUE(clock.runUntilIdle(60000));
+      ASSERT_EQ(terminal.wire.size(), 512);
+      const QString sent = QString::fromLatin1(terminal.wire.toHex().toUpper());
+      EXPECT_EQ(commands(sent), commands(image)) << "Send puts the program on the wire";
+
+      // The view shown.
+      if (view == 1)
+        EXPECT_EQ(e->QPrgEF()->toPlainText(), TovModule::ConvHextoTov(sent, true, true)) << "the code view shows it";
+      else
+        EXPECT_EQ(commands(e->QHexEF()->toPlainText()), commands(sent)) << "the hex view shows it";
+
+      // Save, and the file opened again.
+      const QString path = dir.filePath(QStringLiteral("round%1.TXT").arg(++saves));
+      services->fake.saveAnswers = {path};
+      ASSERT_EQ(EditDocs::of(*e)->DoSave(), EditorHooks::SaveOutcome::Saved);
+      EditWin* opened = openFile(path);
+      ASSERT_NE(opened, nullptr);
+      EXPECT_EQ(commands(opened->QHexEF()->toPlainText()), commands(sent)) << "Save writes it";
+      EXPECT_EQ(commands(opened->ConvBASICtoHEX(true)), commands(sent)) << "and it opens as it";
+      closeAll();
     }
   }
 }

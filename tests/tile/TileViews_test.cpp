@@ -4,6 +4,7 @@
 
 #include "charset/BoardFonts.h"
 #include "editor/EditDocs.h"
+#include "editor/FindWin.h"
 #include "panels/ChrBtnCC.h"
 #include "panels/ComTovFunkCC.h"
 #include "panels/NaviCC.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -486,4 +489,65 @@ TEST_F(TileViewsTest, NotesPicture) {
   allow.captions = {QStringLiteral("CheckMsgST")};
   kwtest::lookAt(editor, QStringLiteral("tile-notes.png"), allow);
   EXPECT_EQ(editor->CheckMsgST()->toolTip(), editor->CheckMsgST()->text());
+}
+
+// Pictures of the editor after this round's edits: the code view brought up to an Undo, the
+// find window beside it with its buttons off, the hex view, and a program editor typed into after
+// two clicks on Wrap.
+TEST_F(TileViewsTest, EditsOnAVirtualDisplay) {
+  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
+  const QString skip = kwtest::runScreenshotChild(
+      QStringLiteral("TileViewsTest.EditsPicture"),
+      {QStringLiteral("tile-undo-code.png"), QStringLiteral("tile-find-off.png"), QStringLiteral("tile-undo-hex.png"),
+       QStringLiteral("editor-wrap-twice.png")});
+  if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+}
+
+TEST_F(TileViewsTest, EditsPicture) {
+  if (kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
+  CharModule::registerBoardFonts();
+  editor->ChangeTovDataType(0);
+  for (const char* version : {"10 LED 1\n", "10 LED 1\n20 WAIT 30\n30 LED 0\n"}) {
+    editor->ListEF->setPlainText(QString::fromLatin1(version));
+    editor->CheckDataTimer_Action();
+  }
+  ComTovFunkCC* pad = editor->Navi()->CmdQtFnCC();
+  pad->QDispBB(1)->click();
+  ASSERT_EQ(editor->mQEditType, 1);
+  editor->_EditUndo_Action();
+  editor->CheckDataTimer_Action();
+  EXPECT_EQ(editor->QPrgEF()->toPlainText(), TovModule::ConvHextoTov(editor->ConvBASICtoHEX(true), true, true));
+  kwtest::LayoutAllowance allow;
+  allow.captions = {QStringLiteral("CheckMsgST")};
+  kwtest::lookAt(editor, QStringLiteral("tile-undo-code.png"), allow);
+  auto* find = new FindWin();
+  find->SetEditWin(3, editor);
+  find->txtToFind()->setText(QStringLiteral("LED"));
+  find->ReplaceTimer_Action();
+  EXPECT_FALSE(find->btnNext()->isEnabled());
+  EXPECT_FALSE(find->btnReplaceAll()->isEnabled());
+  find->show();
+  kwtest::lookAt(find, QStringLiteral("tile-find-off.png"));
+  find->close();
+  pad->QDispBB(2)->click();
+  ASSERT_EQ(editor->mQEditType, 2);
+  kwtest::lookAt(editor, QStringLiteral("tile-undo-hex.png"), allow);
+
+  QPointer<EditWin> program = new EditWin(1);
+  program->show();
+  program->activateWindow();
+  QTest::qWaitForWindowActive(program);
+  program->ListEF->setPlainText(QStringLiteral("10 PRINT \"A LONG LINE THAT THE WRAPPING AREA BREAKS AT ITS EDGE, "
+                                               "AND THE OTHER AREA SCROLLS SIDEWAYS FOR\"\n20 GOTO 10\n"));
+  QTextCursor at = program->ListEF->textCursor();
+  at.setPosition(9);
+  program->ListEF->setTextCursor(at);
+  program->ListEF->setFocus();
+  QTest::mouseClick(program->WrapBB(), Qt::LeftButton);
+  QTest::mouseClick(program->WrapBB(), Qt::LeftButton);
+  for (char c : QByteArray("TYPED "))
+    if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, c);
+  EXPECT_TRUE(program->ListEF->toPlainText().startsWith(QStringLiteral("10 PRINT TYPED \"A LONG")));
+  kwtest::lookAt(program, QStringLiteral("editor-wrap-twice.png"), allow);
+  dispose(program);
 }
