@@ -30,6 +30,7 @@
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
+#include "prefs/Questions.h"
 #include "prefswin/PrefWin.h"
 
 namespace {
@@ -220,9 +221,8 @@ void B2PWin::buildControls() {
     if (!r.refusal.empty()) {
       r.basic.clear();
       r.letters.clear();
-      rEF()->setPlainText(rEF()->toPlainText() + QString::fromStdString(r.refusal));
     }
-    r.report = rEF()->toPlainText().toStdString();
+    r.report = rEF()->toPlainText().toStdString() + r.refusal;
     showConversion(mJobSource, r);
   });
 }
@@ -421,23 +421,7 @@ bool B2PWin::Event_CancelClose(bool appQuitting) {
   if (!mDoc.sourceEdited(cEF()->toPlainText())) return false;
   // A quit asks each changed window in turn: the one asked about comes forward and is named.
   WinModule::BringToFront(this);
-  kw::MessageSpec spec;
-  spec.icon = kw::MsgIcon::Caution;
-  spec.actionCaption = Localize::kSave();
-  spec.alternateCaption = Localize::kDontSave();
-  spec.cancelCaption = Localize::kCancel();
-  spec.text = Localize::kSaveChangesTo1() + windowTitle() + Localize::kSaveChangesTo2();
-  spec.explanation = Localize::kDontSaveWillLost();
-  switch (kw::platform().ask(spec)) {
-    case kw::MsgResult::Action:
-      // Only a finished save lets the window go; a cancelled or failed one keeps the text.
-      return !saveSource();
-    case kw::MsgResult::Alternate:
-      return false;
-    case kw::MsgResult::Cancel:
-      return true;
-  }
-  return false;
+  return Questions::cancelCloseForChanges(windowTitle(), [this] { return saveSource(); });
 }
 
 void B2PWin::closeUnasked() {
