@@ -8,7 +8,6 @@
 #include "platform/WinModule.h"
 #include "app/toolwin.h"
 #include "charset/OVFDModule.h"
-#include "editor/EditWin.h"
 #include "formats/ProgramLoad.h"
 #include "platform/AppLinks.h"
 #include "platform/DocumentWindow.h"
