@@ -8,9 +8,9 @@
 #include "platform/WinModule.h"
 #include "app/toolwin.h"
 #include "charset/OVFDModule.h"
-#include "editor/EditWin.h"
 #include "formats/ProgramLoad.h"
 #include "platform/AppLinks.h"
+#include "platform/DocumentWindow.h"
 #include "platform/FileDispatchPort.h"
 #include "platform/MenuPort.h"
 #include "platform/PlatformServices.h"
@@ -219,20 +219,20 @@ bool App::closeOtherWindows(QWidget* except) {
   auto closes = [except](const QWidget* w) {
     return w && w != except && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip;
   };
-  // Every changed program is asked about before anything closes, so a Cancel leaves the whole run
-  // as it was. An editor answered Save (and saved) or Don't Save then closes without a second
-  // question.
+  // Every changed document (a program, a converter's source) is asked about before anything
+  // closes, so a Cancel leaves the whole run as it was. A window answered Save (and saved) or
+  // Don't Save then closes without a second question.
   QList<QPointer<QWidget>> answered;
   for (const QPointer<QWidget>& w : windows) {
-    auto* editor = qobject_cast<EditWin*>(w.data());
-    if (!editor || !closes(editor)) continue;
-    if (editor->Event_CancelClose(true)) return false;
+    auto* document = dynamic_cast<kw::DocumentWindow*>(w.data());
+    if (!document || !closes(w)) continue;
+    if (document->Event_CancelClose(true)) return false;
     answered.append(w);
   }
   for (const QPointer<QWidget>& w : windows) {
     if (!closes(w)) continue;
     if (answered.contains(w)) {
-      static_cast<EditWin*>(w.data())->closeUnasked();
+      if (auto* document = dynamic_cast<kw::DocumentWindow*>(w.data())) document->closeUnasked();
       continue;
     }
     if (!w->close()) return false;

@@ -3,6 +3,7 @@
 
 #include "charset/BoardFonts.h"
 #include "charset/OVFDModule.h"
+#include "formats/SourceText.h"
 #include "handasm/SourceFiles.h"
 #include "platform/AppPlaces.h"
 #include "platform/MenuPort.h"
@@ -113,13 +114,17 @@ void OpenB2P(const QString& path) {
     if (!chosen) return;
     file = *chosen;
   }
-  QFile source(file);
-  if (!source.open(QIODevice::ReadOnly)) return;
-  const QString text = QString::fromUtf8(source.readAll());
+  const sourcetext::ReadResult source = sourcetext::readFile(file);
+  if (!source.ok) {
+    // A file that cannot be opened ends quietly; one whose text would not survive a save is refused.
+    if (source.opened) kw::platform().message(source.refusal, kw::MsgIcon::Caution);
+    return;
+  }
   QWidget* window = kw::gB2PWinPort.New();
   if (!window) return;
   window->show();
-  kw::gB2PWinPort.SetSource(window, text, QFileInfo(file).absoluteFilePath());
+  kw::gB2PWinPort.SetSource(window, source.text, QFileInfo(file).absoluteFilePath(),
+                            source.encoding == sourcetext::Encoding::ShiftJis);
 }
 
 QString MyEncodeURL(const QString& text) {

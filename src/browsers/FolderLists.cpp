@@ -2,6 +2,7 @@
 
 #include "charset/OVFDModule.h"
 #include "formats/ProgramLoad.h"
+#include "formats/SourceText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -140,7 +141,13 @@ PreviewContent loadPreview(const QString& path, Preview kind) {
       if (!file.status.ok()) {
         refuse(file.status);
       } else if (kind == Preview::SourceText) {
-        shown.text = QString::fromUtf8(file.bytes);
+        // Read as the converter reads it: a Shift-JIS source shows its own characters.
+        const sourcetext::Decoded source = sourcetext::decode(file.bytes);
+        if (source.ok)
+          shown.text = source.text;
+        else
+          shown.refusal = QStringLiteral("“%1” is not shown: it is neither UTF-8 nor Shift-JIS text.")
+                              .arg(QFileInfo(path).fileName());
       } else if (kind == Preview::Link) {
         shown.text = OVFDModule::streamText(file.bytes);
       } else {

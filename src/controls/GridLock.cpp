@@ -46,9 +46,12 @@ void GridLock::SetText2BoolData(const QString& text) {
 
 bool GridLock::pasteText(const QString& text) {
   if (text.isEmpty()) return false;
-  if (GridLockData::isBitText(text))
+  if (GridLockData::isBitText(text)) {
     SetText2BoolData(text);
-  else
-    SetOVData2Bool(text);
+    return true;
+  }
+  // Text that holds no value is not a character: the cells stay as they are.
+  if (!GridLockData::holdsData(text)) return false;
+  SetOVData2Bool(text);
   return true;
 }

@@ -82,19 +82,60 @@ quint64 readDigits(QStringView digits, int base) {
 
 }  // namespace
 
-quint64 readItem(QStringView item) {
-  if (item.startsWith(u'`')) return readDigits(item.mid(1), 2);
-  if (item.startsWith(u'#')) return readDigits(item.mid(1), 16);
+namespace {
+
+// Where an item's digits start and in which base, by its notation's prefix.
+struct ItemDigits {
+  QStringView digits;
+  int base = 10;
+  bool negative = false;
+};
+
+ItemDigits itemDigits(QStringView item) {
+  if (item.startsWith(u'`')) return {item.mid(1), 2};
+  if (item.startsWith(u'#')) return {item.mid(1), 16};
   // The board BASIC's own prefixes, as a pasted program line writes them.
-  if (item.startsWith(u"&b", Qt::CaseInsensitive)) return readDigits(item.mid(2), 2);
-  if (item.startsWith(u"&h", Qt::CaseInsensitive)) return readDigits(item.mid(2), 16);
+  if (item.startsWith(u"&b", Qt::CaseInsensitive)) return {item.mid(2), 2};
+  if (item.startsWith(u"&h", Qt::CaseInsensitive)) return {item.mid(2), 16};
   // Decimal. Blanks before the number are skipped, so "5, 10" reads 5 and 10; a "#" or "`"
   // after a blank is not a digit, so " #81" reads 0. A fraction ends the digits.
   qsizetype i = 0;
   while (i < item.size() && (item[i] == u' ' || item[i] == u'\t')) ++i;
-  if (i < item.size() && item[i] == u'+') ++i;
-  else if (i < item.size() && item[i] == u'-') return 0;  // below every row value
-  return readDigits(item.mid(i), 10);
+  bool negative = false;
+  if (i < item.size() && (item[i] == u'+' || item[i] == u'-')) negative = item[i++] == u'-';
+  return {item.mid(i), 10, negative};
+}
+
+// The items of a data text that fill rows: a first item beginning with "POKE" is the statement.
+template <typename Visit>
+void forEachRowItem(QStringView dataText, Visit visit) {
+  bool first = true;
+  for (QStringView item : QStringTokenizer(dataText, u',')) {
+    if (first) {
+      first = false;
+      if (item.left(4).compare(u"POKE", Qt::CaseInsensitive) == 0) continue;
+    }
+    if (!visit(item)) return;
+  }
+}
+
+}  // namespace
+
+quint64 readItem(QStringView item) {
+  const ItemDigits d = itemDigits(item);
+  if (d.negative) return 0;  // below every row value
+  return readDigits(d.digits, d.base);
+}
+
+bool holdsData(QStringView dataText) {
+  bool found = false;
+  forEachRowItem(dataText, [&found](QStringView item) {
+    const ItemDigits d = itemDigits(item);
+    const int first = d.digits.isEmpty() ? -1 : digitValue(d.digits.front());
+    found = first >= 0 && first < d.base;
+    return !found;
+  });
+  return found;
 }
 
 QString dataTextToBitText(QStringView dataText, qint64 rows, qint64 columns) {
@@ -103,13 +144,8 @@ QString dataTextToBitText(QStringView dataText, qint64 rows, qint64 columns) {
   QString bits;
   bits.reserve(qsizetype(rows * columns));
   qint64 row = 0;
-  bool first = true;
-  for (QStringView item : QStringTokenizer(dataText, u',')) {
-    if (row >= rows) break;  // surplus items are not even read
-    if (first) {
-      first = false;
-      if (item.left(4).compare(u"POKE", Qt::CaseInsensitive) == 0) continue;
-    }
+  forEachRowItem(dataText, [&](QStringView item) {
+    if (row >= rows) return false;  // surplus items are not even read
     const quint64 value = readItem(item);
     // Low column-count bits of the value, the first column the highest of them; with more
     // than 64 columns the leading columns are off.
@@ -118,7 +154,8 @@ QString dataTextToBitText(QStringView dataText, qint64 rows, qint64 columns) {
       bits += (bit < 64 && ((value >> bit) & 1u)) ? u'1' : u'0';
     }
     ++row;
-  }
+    return true;
+  });
   bits.append(QString(qsizetype((rows - row) * columns), u'0'));
   return bits;
 }

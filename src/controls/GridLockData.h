@@ -73,6 +73,9 @@ quint64 readItem(QStringView item);
 // with "POKE" (any letter case) is dropped, each further item fills one row with the low
 // column-count bits of its value, rows without an item are off, surplus items are ignored.
 QString dataTextToBitText(QStringView dataText, qint64 rows, qint64 columns);
+// Whether a board data text holds any value: an item, past a first "POKE" item, that begins with
+// a digit of its notation. Any other text ("hello world") would read as a grid of clear rows.
+bool holdsData(QStringView dataText);
 // Sets every cell of the grid from a board data text.
 void SetOVData2Bool(BitGrid& grid, QStringView dataText);
 

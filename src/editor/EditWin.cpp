@@ -26,6 +26,7 @@
 #include "platform/WebEmulatorPort.h"
 #include "platform/WinModule.h"
 #include "prefs/Localize.h"
+#include "prefs/Questions.h"
 #include "prefs/PreferClass.h"
 
 #include <QAction>
@@ -317,23 +318,9 @@ bool EditWin::Event_CancelClose(bool appQuitting) {
   if (!ListEF || !EditLogic::isDirty(areaText(ListEF), mSavedData)) return false;
   // A quit asks each changed editor in turn: the one asked about comes forward and is named.
   WinModule::BringToFront(this);
-  kw::MessageSpec spec;
-  spec.icon = kw::MsgIcon::Caution;
-  spec.actionCaption = Localize::kSave();
-  spec.alternateCaption = Localize::kDontSave();
-  spec.cancelCaption = Localize::kCancel();
-  spec.text = Localize::kSaveChangesTo1() + EditLogic::titleName(windowTitle()) + Localize::kSaveChangesTo2();
-  spec.explanation = Localize::kDontSaveWillLost();
-  switch (kw::platform().ask(spec)) {
-    case kw::MsgResult::Action:
-      // Only a finished save lets the window go; a cancelled or failed one keeps the text.
-      return !EditorHooks::gDoSave || EditorHooks::gDoSave(*this) != EditorHooks::SaveOutcome::Saved;
-    case kw::MsgResult::Alternate:
-      return false;
-    case kw::MsgResult::Cancel:
-      return true;
-  }
-  return false;
+  return Questions::cancelCloseForChanges(EditLogic::titleName(windowTitle()), [this] {
+    return EditorHooks::gDoSave && EditorHooks::gDoSave(*this) == EditorHooks::SaveOutcome::Saved;
+  });
 }
 
 void EditWin::Event_Close() {

@@ -14,6 +14,7 @@
 #include "editor/EditTools.h"
 #include "editor/StatusLabel.h"
 #include "platform/AIProfilePopupHolder.h"
+#include "platform/DocumentWindow.h"
 #include "platform/ListingEditor.h"
 #include "platform/TileLanguagePort.h"
 #include "platform/ToolRunner.h"
@@ -47,7 +48,8 @@ class TermSendPort;
 class EditWin : public QMainWindow,
                 public kw::ListingEditor,
                 public kw::TileViewHost,
-                public kw::AIProfilePopupHolder {
+                public kw::AIProfilePopupHolder,
+                public kw::DocumentWindow {
   Q_OBJECT
 public:
   // The editing areas: member 0 wraps, member 1 does not.
@@ -201,10 +203,10 @@ public:
   // ---- Window events and operations
   void Event_Open();
   void Event_Resized();
-  bool Event_CancelClose(bool appQuitting);
+  bool Event_CancelClose(bool appQuitting) override;
   void Event_Close();
   // Closes without the save question: the quit that asked it already has its answer.
-  void closeUnasked();
+  void closeUnasked() override;
   void Event_EnableMenuItems();
   void AddMenuHandlers();
   // The content area resized to w x h (the window around it follows).

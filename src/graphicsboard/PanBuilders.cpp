@@ -88,10 +88,32 @@ Written PCOut(const PanState& s) {
   return write(0x0F, {hex2(pf)});
 }
 
+std::optional<std::int64_t> bpsRate(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty() || t.size() > 10) return std::nullopt;
+  for (QChar c : t)
+    if (c < u'0' || c > u'9') return std::nullopt;
+  const std::int64_t rate = t.toLongLong();
+  if (rate < 1) return std::nullopt;
+  return rate;
+}
+
 Written PCBps(const PanState& s) {
-  // The low 16 bits: a rate of 65536 or more keeps only them, a negative one its two's complement.
-  const QByteArray digits = ("000" + revidozforms::plainHex(revidozforms::leadingNumber(field(s.BpsCB)))).right(4);
+  // Text that is no rate writes nothing: a board told a rate it was not meant to be told loses its
+  // serial line until it is reset.
+  const std::optional<std::int64_t> rate = bpsRate(s.BpsCB);
+  if (!rate) return {};
+  // The low 16 bits: a rate of 65536 or more keeps only them.
+  const QByteArray digits = ("000" + revidozforms::plainHex(*rate)).right(4);
   return write(0x13, {digits});
+}
+
+QString fieldRefusal(int row, const PanState& s) {
+  if (row == kBpsRow && !bpsRate(s.BpsCB))
+    return QStringLiteral("BPS: \"%1\" is not a rate. Type the rate as a whole number of bits per second, such as "
+                          "115200, or choose one from the list.")
+        .arg(s.BpsCB);
+  return {};
 }
 
 // ---- Sprite commands ----------------------------------------------------------------------------

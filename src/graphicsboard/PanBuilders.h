@@ -81,6 +81,13 @@ Written PCOut(const PanState& s);
 Written PCBps(const PanState& s);
 
 inline constexpr int kCommandRows = 22;
+inline constexpr int kBpsRow = 21;
+// The rate a BPS field's text gives: a whole positive number of decimal digits, blanks around it
+// allowed; nothing for any other text ("fast", "115 200", "9600.5", "-1").
+std::optional<std::int64_t> bpsRate(const QString& text);
+// Why the page of row cannot write its command as the board would read it, naming the field;
+// empty when it can. The page's forms are then empty, and Copy and Apply say this instead.
+QString fieldRefusal(int row, const PanState& s);
 // The builder of command-list row 0-21; std::nullopt for any other row.
 std::optional<Written> buildRow(int row, const PanState& s);
 // Apply is off on the five sound and music rows, which the simulator does not carry out.

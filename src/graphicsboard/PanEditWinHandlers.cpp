@@ -41,6 +41,13 @@ void reportMissingArgument(const QString& line) {
                          kw::MsgIcon::Caution);
 }
 
+// Says why a page's field keeps its command from being written: true when there is a reason.
+bool refused(const QString& refusal) {
+  if (refusal.isEmpty()) return false;
+  kw::platform().message(refusal, kw::MsgIcon::Caution);
+  return true;
+}
+
 // Replaces a text area's text, the insertion point keeping its offset (at most the new end).
 void replaceText(PanTextArea* area, const QString& text) {
   const int caret = area->textCursor().position();
@@ -167,6 +174,7 @@ void PanEditWin::CommandPM_Change() {
 void PanEditWin::CmdPP_Change() { buildRow(CmdPP()->currentIndex()); }
 
 void PanEditWin::CopyBtn_Action(qint64 index) {
+  if (refused(panbuilders::fieldRefusal(CmdPP()->currentIndex(), pageState()))) return;
   const QString line = panbuilders::copyLine(int(index), CmdEF(index)->text());
   QGuiApplication::clipboard()->setText(line);
   if (const QString warning = panbuilders::copyWarning(line); !warning.isEmpty())
@@ -174,6 +182,7 @@ void PanEditWin::CopyBtn_Action(qint64 index) {
 }
 
 void PanEditWin::ExeBtn_Action() {
+  if (refused(panbuilders::fieldRefusal(CmdPP()->currentIndex(), pageState()))) return;
   const QString line = CmdEF(0)->text();
   if (PanCan()->Execute(line.toUtf8()) == revidozforms::Status::MissingArgument) reportMissingArgument(line);
 }

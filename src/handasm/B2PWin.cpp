@@ -30,6 +30,7 @@
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
+#include "prefs/Questions.h"
 #include "prefswin/PrefWin.h"
 
 namespace {
@@ -42,12 +43,14 @@ QString loc(const char* key, const char* english) {
 }
 
 handasm::LoaderOptions readOptions(const B2PWin* w) {
+  // Blanks typed around a number are no part of it.
+  const auto text = [](const QComboBox* box) { return box->currentText().trimmed().toStdString(); };
   handasm::LoaderOptions o;
-  o.start = w->sOpt()->currentText().toStdString();
-  o.step = w->dOpt()->currentText().toStdString();
-  o.address = w->aOpt()->currentText().toStdString();
+  o.start = text(w->sOpt());
+  o.step = text(w->dOpt());
+  o.address = text(w->aOpt());
   o.notation = w->oOpt()->currentIndex();
-  o.count = w->cOpt()->currentText().toStdString();
+  o.count = text(w->cOpt());
   o.useRem = w->useRemCB()->isChecked();
   return o;
 }
@@ -66,10 +69,14 @@ struct B2PWin::SaverRow {
   const FileTypes1::FileType& (*type)();
 };
 
-B2PWin::B2PWin(QWidget* parent) : QMainWindow(parent) {
+namespace {
+const QString kDefaultTitle = QStringLiteral("bin2poke / Hand Assemble");
+}
+
+B2PWin::B2PWin(QWidget* parent) : QMainWindow(parent), mDoc(handasm::sampleText(0)) {
   WinModule::KeepOnScreen(this);
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("bin2poke / Hand Assemble"));
+  setWindowTitle(kDefaultTitle);
   setMenuBar(kw::menu::makeMenuBar(this));
   mContent = new QWidget(this);
   mContent->setObjectName(QStringLiteral("content"));
@@ -93,13 +100,16 @@ B2PWin::~B2PWin() = default;
 
 void B2PWin::install() {
   kw::gB2PWinPort.New = [] { return static_cast<QWidget*>(new B2PWin); };
-  kw::gB2PWinPort.SetSource = [](QWidget* window, const QString& text, const QString& path) {
-    auto* w = qobject_cast<B2PWin*>(window);
-    if (!w) return;
-    w->cEF()->setPlainText(text);
-    w->mCFile = path;
-    w->SetTitle();
+  kw::gB2PWinPort.SetSource = [](QWidget* window, const QString& text, const QString& path, bool shiftJis) {
+    if (auto* w = qobject_cast<B2PWin*>(window)) w->setSource(text, path, shiftJis);
   };
+}
+
+void B2PWin::setSource(const QString& text, const QString& path, bool shiftJis) {
+  cEF()->setPlainText(text);
+  mCFile = path;
+  mDoc.sourceLoaded(text, shiftJis ? sourcetext::Encoding::ShiftJis : sourcetext::Encoding::Utf8);
+  SetTitle();
 }
 
 void B2PWin::buildControls() {
@@ -199,10 +209,21 @@ void B2PWin::buildControls() {
   connect(mCheckDataTimer, &QTimer::timeout, this, [this] { CheckDataTimer_Action(); });
   connect(mJob, &handasm::Bin2PokeJob::reportChanged, this, [this](const QString& r) { rEF()->setPlainText(r); });
   connect(mJob, &handasm::Bin2PokeJob::finished, this, [this](bool, const QString& basic, const QString& letters) {
-    bEF()->setPlainText(basic);
-    b16EF()->setPlainText(letters);
     ConvBB(0)->setEnabled(true);
     ConvBB(1)->setEnabled(true);
+    // The script's lines are numbered as the options say: those the board would not keep are
+    // refused as the hand assembly's are.
+    handasm::ConversionResult r;
+    r.basic = basic.toStdString();
+    r.letters = letters.toStdString();
+    if (mJobIndex == 0)
+      r.refusal = handasm::optionsRefusal(mJobOptions, 0, handasm::loaderLineCount(r.basic));
+    if (!r.refusal.empty()) {
+      r.basic.clear();
+      r.letters.clear();
+    }
+    r.report = rEF()->toPlainText().toStdString() + r.refusal;
+    showConversion(mJobSource, r);
   });
 }
 
@@ -251,10 +272,16 @@ void B2PWin::ConvBB_Action(int index) {
 }
 
 void B2PWin::ConvertAssemble(int index) {
-  const auto r = handasm::ConvertAssemble(cEF()->toPlainText().toStdString(), readOptions(this), index);
+  const QString source = cEF()->toPlainText();
+  showConversion(source, handasm::ConvertAssemble(source.toStdString(), readOptions(this), index));
+}
+
+void B2PWin::showConversion(const QString& source, const handasm::ConversionResult& r) {
   rEF()->setPlainText(QString::fromStdString(r.report));
   bEF()->setPlainText(QString::fromStdString(r.basic));
   b16EF()->setPlainText(QString::fromStdString(r.letters));
+  mDoc.converted(source, !r.basic.empty());
+  if (!r.refusal.empty()) kw::platform().message(QString::fromStdString(r.refusal).trimmed(), kw::MsgIcon::Caution);
 }
 
 void B2PWin::ConvertBin2Poke(int index) {
@@ -265,7 +292,18 @@ void B2PWin::ConvertBin2Poke(int index) {
     s.pythonFolder = p->mPythonFolder;
   }
   s.timeLimitMs = mToolTimeLimitMs;
-  const auto started = mJob->start(cEF()->toPlainText(), readOptions(this), index, s);
+  const handasm::LoaderOptions options = readOptions(this);
+  // The fields are read by the script: what it would number or place otherwise is refused first.
+  if (const std::string refusal = handasm::optionsRefusal(options, index); !refusal.empty()) {
+    handasm::ConversionResult r;
+    r.report = r.refusal = refusal;
+    showConversion(cEF()->toPlainText(), r);
+    return;
+  }
+  mJobSource = cEF()->toPlainText();
+  mJobOptions = options;
+  mJobIndex = index;
+  const auto started = mJob->start(mJobSource, options, index, s);
   if (started == handasm::Bin2PokeJob::Start::NoWorkFolder) {
     kw::platform().beep();
     PrefWin::NeedSetting(5);
@@ -281,12 +319,20 @@ void B2PWin::ConvertBin2Poke(int index) {
   }
 }
 
+bool B2PWin::saveSource() {
+  return CheckSourceType(cEF()->toPlainText()) == 1 ? SaveB2P() : SaveASM();
+}
+
 void B2PWin::SaveBB_Action() {
-  if (CSaveCB()->isChecked()) {
-    if (CheckSourceType(cEF()->toPlainText()) == 1) SaveB2P();
-    else SaveASM();
+  if (CSaveCB()->isChecked()) saveSource();
+  if (BSaveCB()->isChecked()) {
+    // Only the loader made from the source as it stands goes into the .bas: an empty area or the
+    // loader of an earlier text would replace the file with something the source does not make.
+    if (const QString refusal = mDoc.basicRefusal(cEF()->toPlainText()); !refusal.isEmpty())
+      kw::platform().message(refusal, kw::MsgIcon::Caution);
+    else
+      SaveBASIC();
   }
-  if (BSaveCB()->isChecked()) SaveBASIC();
   SetTitle();
 }
 
@@ -313,8 +359,32 @@ void B2PWin::BevelButton3_Action() { kw::platform().openUrl(QUrl(AppLinks::kKest
 
 void B2PWin::SamplePM_Change(int row) {
   if (row < 0) return;
-  cEF()->setPlainText(handasm::sampleText(row));
+  const QString caption = SamplePM()->itemText(row);
   SamplePM()->setCurrentIndex(-1);
+  AutoQuoteOffTA* area = cEF();
+  const QString current = area->toPlainText();
+  // The user's text, or a file's, gives way to a sample only when the user says so.
+  if (mDoc.sampleAsks(current, !mCFile.isEmpty())) {
+    kw::MessageSpec ask;
+    ask.icon = kw::MsgIcon::Caution;
+    ask.text = handasm::sampleQuestion(caption);
+    ask.explanation =
+        handasm::sampleExplanation(mCFile.isEmpty() ? QString() : QFileInfo(mCFile).fileName(), mDoc.sourceEdited(current));
+    ask.actionCaption = QString::fromLatin1(handasm::kReplaceCaption);
+    ask.cancelCaption = Localize::kCancel();
+    if (kw::platform().ask(ask) != kw::MsgResult::Action) return;
+  }
+  // One step of the area's undo history, so Undo brings the replaced text back.
+  const QString sample = handasm::sampleText(row);
+  QTextCursor all(area->document());
+  all.select(QTextCursor::Document);
+  all.insertText(sample);
+  area->setTextCursor(QTextCursor(area->document()));
+  // A new untitled source: a save never writes the sample over the file that was open.
+  mCFile.clear();
+  mBFile.clear();
+  mDoc.sampleTaken(sample);
+  setWindowTitle(kDefaultTitle);
 }
 
 void B2PWin::CheckDataTimer_Action() {
@@ -346,12 +416,30 @@ bool B2PWin::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+bool B2PWin::Event_CancelClose(bool appQuitting) {
+  Q_UNUSED(appQuitting);
+  if (!mDoc.sourceEdited(cEF()->toPlainText())) return false;
+  // A quit asks each changed window in turn: the one asked about comes forward and is named.
+  WinModule::BringToFront(this);
+  return Questions::cancelCloseForChanges(windowTitle(), [this] { return saveSource(); });
+}
+
+void B2PWin::closeUnasked() {
+  mClosed = true;
+  close();
+}
+
 void B2PWin::closeEvent(QCloseEvent* event) {
+  if (!mClosed && Event_CancelClose(false)) {
+    event->ignore();
+    return;
+  }
+  mClosed = true;
   mJob->cancel();  // a running tool ends and its files go
   QMainWindow::closeEvent(event);
 }
 
-void B2PWin::save(const SaverRow& row) {
+bool B2PWin::save(const SaverRow& row) {
   QString& own = row.basic ? mBFile : mCFile;
   const QString& partner = row.basic ? mCFile : mBFile;
   QString target;
@@ -368,7 +456,7 @@ void B2PWin::save(const SaverRow& row) {
       ask.icon = kw::MsgIcon::Caution;
       ask.actionCaption = QStringLiteral("Yes");
       ask.cancelCaption = QStringLiteral("No");
-      if (kw::platform().ask(ask) != kw::MsgResult::Action) return;
+      if (kw::platform().ask(ask) != kw::MsgResult::Action) return false;
     }
   } else {
     kw::SaveDialogSpec spec;
@@ -380,29 +468,38 @@ void B2PWin::save(const SaverRow& row) {
     spec.title = QString::fromLatin1(row.title);
     spec.filter = handasm::dialogFilter(row.kind, QLatin1String(row.extension), row.type());
     const auto chosen = kw::platform().saveFile(spec);
-    if (!chosen) return;
+    if (!chosen) return false;
     target = *chosen;
   }
   const QString text = (row.basic ? static_cast<QPlainTextEdit*>(bEF()) : cEF())->toPlainText();
+  // A source goes back in the encoding it was read in, so its other characters stay as they were.
+  const sourcetext::Encoding encoding = row.basic ? sourcetext::Encoding::Utf8 : mDoc.encoding();
+  const std::optional<QByteArray> bytes = sourcetext::encode(text, encoding);
+  if (!bytes) {
+    kw::platform().message(handasm::encodeRefusal(QFileInfo(target).fileName(), encoding), kw::MsgIcon::Stop);
+    return false;
+  }
   QString error;
-  if (!kw::saveWholeFile(target, text.toUtf8(), &error)) {
+  if (!kw::saveWholeFile(target, *bytes, &error)) {
     kw::platform().message(QStringLiteral("Could not save \"%1\": %2").arg(target, error), kw::MsgIcon::Stop);
-    return;
+    return false;
   }
   own = target;
+  if (!row.basic) mDoc.sourceSaved(text);
+  return true;
 }
 
-void B2PWin::SaveASM() {
-  save({false, handasm::kHandAssemblyKind, ".ias", "Untitiled.ias",
+bool B2PWin::SaveASM() {
+  return save({false, handasm::kHandAssemblyKind, ".ias", "Untitiled.ias",
         "Select save directory and Hand Assemble code filename...", "Save Hand Assemble code file...",
         &FileTypes1::AFILE});
 }
-void B2PWin::SaveB2P() {
-  save({false, handasm::kCSourceKind, ".c", "Untitiled.c", "Select save directory and C code filename...",
+bool B2PWin::SaveB2P() {
+  return save({false, handasm::kCSourceKind, ".c", "Untitiled.c", "Select save directory and C code filename...",
         "Save C code file...", &FileTypes1::CFILE});
 }
-void B2PWin::SaveBASIC() {
-  save({true, handasm::kBasicKind, ".bas", "Untitiled.bas", "Select save directory and BASIC filename...",
+bool B2PWin::SaveBASIC() {
+  return save({true, handasm::kBasicKind, ".bas", "Untitiled.bas", "Select save directory and BASIC filename...",
         "Save BAS file...", &FileTypes1::BFILE});
 }
 

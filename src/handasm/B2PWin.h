@@ -6,6 +6,10 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "handasm/ConverterDoc.h"
+#include "handasm/Loaders.h"
+#include "platform/DocumentWindow.h"
+
 class Anchors;
 class AutoQuoteOffTA;
 class QCheckBox;
@@ -19,7 +23,7 @@ namespace handasm {
 class Bin2PokeJob;
 }
 
-class B2PWin : public QMainWindow {
+class B2PWin : public QMainWindow, public kw::DocumentWindow {
   Q_OBJECT
 public:
   explicit B2PWin(QWidget* parent = nullptr);
@@ -66,11 +70,20 @@ public:
   bool _FileClose_Action();
   bool _FileSave_Action();
 
+  // Asks "Save changes" when the source was edited since it was opened or saved (the program
+  // editor's question): true when the window must stay.
+  bool Event_CancelClose(bool appQuitting) override;
+  void closeUnasked() override;
+  // A source read from path (encoded in Shift-JIS when shiftJis) as the window's document.
+  void setSource(const QString& text, const QString& path, bool shiftJis);
+  const handasm::ConverterDoc& doc() const { return mDoc; }
+
   void CheckHenMoji();
   static int CheckSourceType(const QString& text);
-  void SaveASM();
-  void SaveB2P();
-  void SaveBASIC();
+  // Each returns whether the file was written.
+  bool SaveASM();
+  bool SaveB2P();
+  bool SaveBASIC();
   void SetTitle();
 
 protected:
@@ -79,7 +92,10 @@ protected:
 
 private:
   struct SaverRow;
-  void save(const SaverRow& row);
+  bool save(const SaverRow& row);
+  bool saveSource();
+  // Shows a conversion's results; a refused one says why in a message too.
+  void showConversion(const QString& source, const handasm::ConversionResult& r);
   void buildControls();
   void ConvertAssemble(int index);
   void ConvertBin2Poke(int index);
@@ -88,4 +104,10 @@ private:
   Anchors* mAnchors;
   QTimer* mCheckDataTimer;
   handasm::Bin2PokeJob* mJob;
+  handasm::ConverterDoc mDoc;
+  // The source and options of the C conversion running, for its result.
+  QString mJobSource;
+  handasm::LoaderOptions mJobOptions;
+  int mJobIndex = 0;
+  bool mClosed = false;
 };

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "formats/MemoryImage.h"
 #include "handasm/BoardMemory.h"
@@ -135,6 +136,80 @@ long long ConvOVStr(const std::string& text) {
   if (startsWithCI(text, "0x")) return boardNumber("#" + text.substr(2));
   if (startsWithCI(text, "0b")) return boardNumber("`" + text.substr(2));
   return boardNumber(text);
+}
+
+namespace {
+
+// A field's text as a whole number: an optional sign and decimal digits, or with address
+// notations "0x", "#", "&h" hex and "0b", "`", "&b" binary. Nothing for any other text (a
+// fraction, a second number, blanks, letters), which the loader would read otherwise.
+std::optional<long long> wholeNumber(const std::string& t, bool addressNotations) {
+  if (t.empty()) return std::nullopt;
+  std::size_t i = 0;
+  bool negative = false;
+  if (t[0] == '+' || t[0] == '-') {
+    negative = t[0] == '-';
+    i = 1;
+  }
+  int base = 10;
+  if (addressNotations && !negative && i == 0) {
+    if (startsWithCI(t, "0x") || startsWithCI(t, "&h")) base = 16, i = 2;
+    else if (startsWithCI(t, "0b") || startsWithCI(t, "&b")) base = 2, i = 2;
+    else if (t[0] == '#') base = 16, i = 1;
+    else if (t[0] == '`') base = 2, i = 1;
+  }
+  if (i >= t.size()) return std::nullopt;
+  for (std::size_t j = i; j < t.size(); ++j) {
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(t[j])));
+    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 99;
+    if (d >= base) return std::nullopt;
+  }
+  const long long v = leadingDigits(t, i, base);
+  return negative ? -v : v;
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+long long loaderLineCount(const std::string& loaderText) {
+  long long n = 0;
+  for (const std::string& line : splitLines(loaderText))
+    if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) ++n;
+  return n;
+}
+
+std::string optionsRefusal(const LoaderOptions& options, int index, long long lines) {
+  const std::string tail = " No loader...\n";
+  const auto count = wholeNumber(options.count, false);
+  if (!count || *count < 1)
+    return "The values per line (-c <Chars/Line>) " + quoted(options.count) +
+           " is not a whole number of 1 or more." + tail;
+  if (index == 1) return {};
+  const auto start = wholeNumber(options.start, false);
+  if (!start || *start < 1 || *start > kLastLineNumber)
+    return "The first line number (-s <Line#>) " + quoted(options.start) +
+           " is not a line number the board keeps: give a whole number from 1 to " +
+           std::to_string(kLastLineNumber) + "." + tail;
+  const auto step = wholeNumber(options.step, false);
+  if (!step || *step < 1)
+    return "The line step (-d <Step>) " + quoted(options.step) +
+           " is not a whole number of 1 or more: the board keeps one line per number, so lines numbered alike "
+           "replace each other." + tail;
+  const auto address = wholeNumber(options.address, true);
+  if (!address || *address < 0)
+    return "The start address (-a <Start>) " + quoted(options.address) +
+           " is not an address: give 0 for LET lines, or the address to POKE from as a whole number (0x700, #700, "
+           "1792)." + tail;
+  if (lines > 1) {
+    const long long last = addSat(*start, mulSat(lines - 1, *step));
+    if (last > kLastLineNumber)
+      return "The loader's " + std::to_string(lines) + " lines would be numbered " + std::to_string(*start) +
+             " to " + std::to_string(last) + ", past the board's last line number " +
+             std::to_string(kLastLineNumber) + ": lower the first line number (-s <Line#>) or the line step "
+             "(-d <Step>)." + tail;
+  }
+  return {};
 }
 
 LoaderOptions forcedForScriptMachine(const LoaderOptions& options) {
@@ -396,11 +471,15 @@ ConversionResult ConvertAssemble(const std::string& source, const LoaderOptions&
   for (const auto& w : ha.words()) words.push_back({w.bits, ha.hac[w.element].orgdata});
   const bool faulty = std::any_of(ha.hac.begin(), ha.hac.end(), [](const HACodeClass& h) { return !h.ErrStr.empty(); });
   ConversionResult r;
-  if (!faulty) {
+  std::string refusal = optionsRefusal(options, index);
+  if (!faulty && refusal.empty()) {
     const LoaderOptions o = index == 1 ? forcedForScriptMachine(options) : options;
-    r = loadersFrom(loaderLines(words, o), o, index);
+    const std::string lines = loaderLines(words, o);
+    refusal = optionsRefusal(o, index, loaderLineCount(lines));
+    if (refusal.empty()) r = loadersFrom(lines, o, index);
   }
-  r.report = ha.err + r.report;
+  r.refusal = words.empty() || faulty ? std::string() : refusal;
+  r.report = ha.err + r.report + r.refusal;
   if (words.empty()) r.report += kNoCode;
   else if (faulty) r.report += kFaulty;
   return r;

@@ -65,7 +65,22 @@ struct ConversionResult {
   std::string report;   // rEF
   std::string basic;    // bEF
   std::string letters;  // b16EF
+  std::string refusal;  // why the options gave no loader, naming the field; also in report
 };
+
+// The largest line number the board keeps; it refuses 0 and anything above.
+inline constexpr long long kLastLineNumber = 32767;
+
+// Why the options cannot make loader lines the board keeps whole and reads as the fields say,
+// naming the field; empty when they can. Every field must be a whole number: the first line
+// number 1 to 32767, the step 1 or more (lines numbered alike replace each other on the board),
+// the start address 0 or more, the values per line 1 or more. lines is the number of loader lines
+// the conversion makes (0 when not known yet): the last one's number must be 32767 at most. For
+// Convert member 1 only the values per line are read (the script machine's own options).
+std::string optionsRefusal(const LoaderOptions& options, int index, long long lines = 0);
+
+// The numbered lines of a loader text.
+long long loaderLineCount(const std::string& loaderText);
 
 // The board's memory for program lines.
 inline constexpr long long kProgramMemory = OVFDModule::kMemImageSize;

@@ -44,8 +44,9 @@ struct WindowPorts {
 // The machine-code converter: each New() is a separate window, already shown.
 struct B2PWinPort {
   std::function<QWidget*()> New;
-  // Puts a source text into the window's cEF, sets its mCFile to path and calls SetTitle.
-  std::function<void(QWidget* window, const QString& text, const QString& path)> SetSource;
+  // Puts a source text into the window's cEF, sets its mCFile to path and calls SetTitle; a save
+  // writes the file back in the encoding it was read in (Shift-JIS when shiftJis, else UTF-8).
+  std::function<void(QWidget* window, const QString& text, const QString& path, bool shiftJis)> SetSource;
 };
 
 // The converter's openers as every folder calls them: the editor opens .c and .ias files with

@@ -27,6 +27,7 @@ struct Converters {
   struct Source {
     QWidget* window;
     QString text, path;
+    bool shiftJis = false;
   };
   QList<Source> sources;
   Converters() {
@@ -34,8 +35,8 @@ struct Converters {
       windows.push_back(std::make_unique<QWidget>());
       return windows.back().get();
     };
-    kw::gB2PWinPort.SetSource = [this](QWidget* w, const QString& text, const QString& path) {
-      sources << Source{w, text, path};
+    kw::gB2PWinPort.SetSource = [this](QWidget* w, const QString& text, const QString& path, bool shiftJis) {
+      sources << Source{w, text, path, shiftJis};
     };
   }
 };
@@ -104,6 +105,22 @@ TEST_F(ShellTest, OpeningASourceAsksInTheDataFolderAndFillsANewConverter) {
   AppModule::OpenB2P(dir.filePath(QStringLiteral("missing.c")));  // unreadable: nothing opens
   EXPECT_EQ(converters.windows.size(), 1u);
   EXPECT_TRUE(services->fake.messages().isEmpty());
+
+  // A Shift-JIS source opens with its own characters, and the window is told to write it back so.
+  const QString japanese = dir.filePath(QStringLiteral("jp.ias"));
+  ASSERT_TRUE(shelltest::writeFile(japanese, "'\x83\x65\x83\x58\x83\x67\nRET\n"));
+  AppModule::OpenB2P(japanese);
+  ASSERT_EQ(converters.sources.size(), 2);
+  EXPECT_EQ(converters.sources[1].text, QString::fromUtf8("'テスト\nRET\n"));
+  EXPECT_TRUE(converters.sources[1].shiftJis);
+  EXPECT_FALSE(converters.sources[0].shiftJis);
+  // Bytes neither encoding gives back are refused with a message naming the file.
+  const QString binary = dir.filePath(QStringLiteral("bin.ias"));
+  ASSERT_TRUE(shelltest::writeFile(binary, QByteArray("\xff\xfe\x00\x81", 4)));
+  AppModule::OpenB2P(binary);
+  EXPECT_EQ(converters.windows.size(), 2u);
+  ASSERT_EQ(services->fake.messages().size(), 1);
+  EXPECT_TRUE(services->fake.messages()[0].contains(QStringLiteral("\"bin.ias\" is not opened")));
 }
 
 TEST_F(ShellTest, TheUsersSimulatorChoiceComesFirstWhileItCanRun) {

@@ -6,7 +6,9 @@
 #include "app/Launchers.h"
 #include "app/LinkTable.h"
 #include "app/toolwin.h"
+#include "controls/AutoQuoteOffTA.h"
 #include "controls/TxBBB.h"
+#include "handasm/B2PWin.h"
 #include "platform/AppGlobals.h"
 #include "platform/MenuPort.h"
 #include "platform/Quitting.h"
@@ -780,6 +782,55 @@ TEST_F(ToolWinTest, BothQuitRoadsSetTheQuittingFlagSoWindowsThatOnlyHideClose) {
     EXPECT_EQ(kw::quitting(), !row.refuses) << "a refused quit clears the flag";
     EXPECT_EQ(other.isVisible(), row.refuses);
     EXPECT_EQ(w->isVisible(), row.refuses);
+  }
+}
+
+// Quit asks about every converter's edited source, as about a changed program, before any window
+// closes: Cancel on the second question keeps the run and both windows with their texts (the one
+// answered Don't Save too); Don't Save for both ends the run.
+TEST_F(ToolWinTest, QuitAsksAboutEditedConverterSourcesFirst) {
+  const struct {
+    const char* name;
+    kw::MsgResult second;
+    int status;  // 0: the run ended; 7: still running
+  } rows[] = {
+      {"Cancel", kw::MsgResult::Cancel, 7},
+      {"Don't Save", kw::MsgResult::Alternate, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    shelltest::resetShell();
+    buildMenus();
+    readPreferences();
+    toolwin* w = open();
+    QPointer<B2PWin> converters[2] = {new B2PWin, new B2PWin};
+    for (int i = 0; i < 2; ++i) {
+      converters[i]->show();
+      converters[i]->cEF()->setPlainText(QStringLiteral("R0=%1\nRET\n").arg(i));
+    }
+    services->fake.calls.clear();
+    services->fake.askAnswers = {kw::MsgResult::Alternate, row.second};
+    const int status = runUntilQuit([&row] {
+      kw::menu::dispatch(QStringLiteral("FileQuit"));
+      if (row.status == 7) QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(7); });
+    });
+    EXPECT_EQ(status, row.status);
+    ASSERT_EQ(services->fake.messages().size(), 2);
+    for (const QString& asked : services->fake.messages()) EXPECT_TRUE(asked.startsWith(Localize::kSaveChangesTo1()));
+    for (int i = 0; i < 2; ++i) {
+      if (row.status == 7) {
+        ASSERT_FALSE(converters[i].isNull());
+        EXPECT_TRUE(converters[i]->isVisible()) << i;
+        EXPECT_EQ(converters[i]->cEF()->toPlainText(), QStringLiteral("R0=%1\nRET\n").arg(i));
+      } else {
+        EXPECT_TRUE(converters[i].isNull() || !converters[i]->isVisible());
+      }
+    }
+    if (row.status == 7) {
+      EXPECT_TRUE(w->isVisible());
+      EXPECT_FALSE(kw::quitting());
+    }
+    for (auto& c : converters) delete c.data();
   }
 }
 

@@ -72,6 +72,13 @@ TEST_F(BrowserTest, TextPreviewsReadProgramsImagesSourcesAndLinks) {
   EXPECT_EQ(previewText(txt, Preview::ProgramText), QStringLiteral("20 END\n"));
   const QString c = put("code.c", "int main() { return 0; }\n");
   EXPECT_EQ(previewText(c, Preview::SourceText), QStringLiteral("int main() { return 0; }\n"));
+  // A source is read as the converter reads it: Shift-JIS shows its own characters, and bytes
+  // neither encoding gives back are not shown as something else.
+  const QString jp = put("jp.ias", "'\x83\x65\x83\x58\x83\x67\nRET\n");
+  EXPECT_EQ(previewText(jp, Preview::SourceText), QString::fromUtf8("'テスト\nRET\n"));
+  const PreviewContent binary = loadPreview(put("bin.ias", QByteArray("\xff\xfe\x00\x81", 4)), Preview::SourceText);
+  EXPECT_TRUE(binary.text.isEmpty());
+  EXPECT_EQ(binary.refusal, QStringLiteral("“bin.ias” is not shown: it is neither UTF-8 nor Shift-JIS text."));
   const QString link = put("site.url", "[InternetShortcut]\nURL=http://example.org/\xC3\xA9\n");
   EXPECT_EQ(previewText(link, Preview::Link), QStringLiteral("[InternetShortcut]\nURL=http://example.org/é\n"));
 }

@@ -125,6 +125,21 @@ TEST(GridLockData, ReadingDataTexts) {
   }
 }
 
+// Whether a pasted text holds any value at all: an item (after a POKE statement) that begins with
+// a digit of its notation.
+TEST(GridLockData, HoldsDataOnlyWithADigitInSomeItem) {
+  struct Case {
+    const char* text;
+    bool holds;
+  } const cases[] = {
+      {"hello world", false}, {"", false},        {"POKE #700", false}, {"#,`,&h", false}, {" , ,", false},
+      {"abc,x5", false},      {"#G1", false},     {"`2", false},        {"5", true},       {"hello, 5", true},
+      {"POKE #700,#FF", true}, {" #81", false},   {"-1", true},         {"+3", true},      {"&b1", true},
+      {"`1", true},           {"#a", true},       {"12.9", true},       {"x,y,#0", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GridLockData::holdsData(QString::fromLatin1(c.text)), c.holds) << c.text;
+}
+
 TEST(GridLockData, BitTextFillsInTheReceivingShape) {
   struct Case {
     const char* name;

@@ -251,6 +251,10 @@ TEST(GridLock, EditMenuThroughTheRouting) {
       {"copy: bit text, no event", nullptr, EditCopy, "00000101|00001010",
        "0000010100001010000000000000000000000000000000000000000000000000", ""},
       {"paste of a POKE line", "POKE #700,#FF", EditPaste, "11111111|00000000", "POKE #700,#FF", "copypast"},
+      // Text without a value is no character: the cells stay, and nothing is reported changed.
+      {"paste of words", "hello world", EditPaste, "11111111|00000000", "hello world", ""},
+      {"paste of a bare POKE", "POKE #700", EditPaste, "11111111|00000000", "POKE #700", ""},
+      {"paste of blanks", "  \n", EditPaste, "11111111|00000000", "  \n", ""},
       {"cut: grid off, bit text kept", nullptr, EditCut, "00000000|00000000",
        "1111111100000000000000000000000000000000000000000000000000000000", "copypast"},
       {"clear", "01", EditPaste, "01000000|00000000", "01", "copypast"},

@@ -137,7 +137,7 @@ TEST_F(DispatcherTest, ACancelledDialogOpensNothingAndUsesNoNumber) {
 TEST_F(DispatcherTest, SourcesGoToTheConverterAndKeepTheWebFlag) {
   QStringList converted;
   kw::gB2PWinPort.New = [] { return new QWidget; };
-  kw::gB2PWinPort.SetSource = [&converted](QWidget* window, const QString&, const QString& path) {
+  kw::gB2PWinPort.SetSource = [&converted](QWidget* window, const QString&, const QString& path, bool) {
     converted << QFileInfo(path).fileName();
     window->deleteLater();
   };

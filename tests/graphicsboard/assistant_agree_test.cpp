@@ -172,8 +172,9 @@ const Row kRows[] = {
     {"reset", 19, [](PanEditWin*) {}, kSprites},
     {"out, every port", 20, [](PanEditWin* w) { for (int i = 0; i < 8; ++i) w->OutPortCB(i)->setChecked(true); }},
     {"bps 921600", kBpsRow, [](PanEditWin* w) { w->BpsCB()->setCurrentIndex(13); }},
-    {"bps typed, not a number", kBpsRow, [](PanEditWin* w) { typeInto(w->BpsCB(), "abc"); }},
-    {"bps typed, negative", kBpsRow, [](PanEditWin* w) { typeInto(w->BpsCB(), "-1"); }},
+    // A typed text that is no rate ("abc", "-1") writes no command at all: the builders' and the
+    // window's tests show its refusal.
+    {"bps typed", kBpsRow, [](PanEditWin* w) { typeInto(w->BpsCB(), "100000"); }},
 };
 
 // The bytes a text form stands for, read by the text form's rules: the command words (those

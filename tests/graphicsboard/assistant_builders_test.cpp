@@ -87,11 +87,31 @@ TEST(AssistantBuilders, DrawingAndSystemCommands) {
       {"bps 2400", 21, [](PanState& s) { s.BpsCB = "2400"; }, "PC BPS 0960", "CHR$(#80,5,#13,#60,#09)"},
       {"bps 9600", 21, [](PanState& s) { s.BpsCB = "9600"; }, "PC BPS 2580", "CHR$(#80,5,#13,#80,#25)"},
       {"bps 921600", 21, [](PanState& s) { s.BpsCB = "921600"; }, "PC BPS 1000", "CHR$(#80,5,#13,#00,#10)"},
-      {"bps not a number", 21, [](PanState& s) { s.BpsCB = "abc"; }, "PC BPS 0000", "CHR$(#80,5,#13,#00,#00)"},
       {"bps 100000", 21, [](PanState& s) { s.BpsCB = "100000"; }, "PC BPS 86A0", "CHR$(#80,5,#13,#A0,#86)"},
-      {"bps negative", 21, [](PanState& s) { s.BpsCB = "-1"; }, "PC BPS FFFF", "CHR$(#80,5,#13,#FF,#FF)"},
-      {"bps fraction", 21, [](PanState& s) { s.BpsCB = "9600.7"; }, "PC BPS 2580", {}},
+      {"bps with blanks around", 21, [](PanState& s) { s.BpsCB = " 9600 "; }, "PC BPS 2580", {}},
   });
+}
+
+// A BPS text that is no whole rate writes no command: the board would take the leading number
+// ("115 200" as 115) or 0 ("fast") and lose its serial line until reset. The refusal names the field.
+TEST(AssistantBuilders, BpsTextThatIsNoRateWritesNothing) {
+  for (const char* text : {"fast", "115 200", "abc", "-1", "9600.7", "0", "", "9600bps", "1e5"}) {
+    SCOPED_TRACE(text);
+    PanState s;
+    s.BpsCB = QString::fromUtf8(text);
+    const auto w = panbuilders::buildRow(panbuilders::kBpsRow, s);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->TextForm.isEmpty());
+    EXPECT_TRUE(w->ChrForm.isEmpty());
+    const QString refusal = panbuilders::fieldRefusal(panbuilders::kBpsRow, s);
+    EXPECT_TRUE(refusal.startsWith("BPS: \"" + s.BpsCB + "\" is not a rate")) << refusal.toStdString();
+  }
+  PanState ok;
+  ok.BpsCB = "9600";
+  EXPECT_TRUE(panbuilders::fieldRefusal(panbuilders::kBpsRow, ok).isEmpty());
+  // Other pages read no rate.
+  ok.BpsCB = "fast";
+  EXPECT_TRUE(panbuilders::fieldRefusal(0, ok).isEmpty());
 }
 
 // The packet form of a short data text: as many items as bytes, the missing digits 0.

@@ -76,4 +76,36 @@ TEST_F(AssistantOnOrvane, ShortPixelDataPrintsAWholePacket) {
   }
 }
 
+// The BPS rows as the board reads the copied packet: a rate prints exactly its packet; a text that
+// is no rate gives no packet to copy at all.
+TEST_F(AssistantOnOrvane, BpsPacketsAreTheRateOrNothing) {
+  struct Case {
+    const char* text;
+    const char* packet;  // nullptr: refused
+  } const cases[] = {{"fast", nullptr}, {"115 200", nullptr}, {"9600", "80 05 13 80 25"}, {" 100000 ", "80 05 13 A0 86"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    panbuilders::PanState s;
+    s.BpsCB = QString::fromUtf8(c.text);
+    const revidozforms::Written w = *panbuilders::buildRow(panbuilders::kBpsRow, s);
+    if (!c.packet) {
+      EXPECT_TRUE(w.ChrForm.isEmpty());
+      EXPECT_FALSE(panbuilders::fieldRefusal(panbuilders::kBpsRow, s).isEmpty());
+      continue;
+    }
+    // A board of its own for each packet: the interpreter's screen keeps the control byte #13 it
+    // printed, and the next typed line would meet it.
+    QTemporaryDir home;
+    const std::string path = home.path().toStdString();
+    kwtest::OvProcess app({}, {"HOME=" + path, "XDG_DATA_HOME=" + path + "/data"});
+    ASSERT_TRUE(app.readUntil("OK\n"));
+    app.take();
+    const std::string line = panbuilders::copyLine(1, QString::fromUtf8(w.ChrForm)).toStdString();
+    app.write(line + "\n");
+    ASSERT_TRUE(app.readUntil("OK\n")) << line;
+    const std::string out = app.take();
+    EXPECT_EQ(QByteArray(out.data(), qsizetype(out.size())), gbtest::hex(c.packet) + "\nOK\n");
+  }
+}
+
 }  // namespace

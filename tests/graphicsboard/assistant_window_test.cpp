@@ -274,6 +274,35 @@ TEST_F(AssistantWindow, SoundPagesAndMute) {
   EXPECT_EQ(text(w), "PC BPS 2580");
 }
 
+// Copy and Apply of a BPS text that is no rate say so, naming the field, and leave the clipboard.
+TEST_F(AssistantWindow, CopyOfABpsTextThatIsNoRateIsRefused) {
+  PanEditWin* w = open();
+  w->CommandPM()->setCurrentIndex(21);
+  struct Case {
+    const char* text;
+    const char* copied;  // nullptr: refused
+  } const cases[] = {{"fast", nullptr}, {"115 200", nullptr}, {"9600", "?CHR$(#80,5,#13,#80,#25)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    QGuiApplication::clipboard()->setText("before");
+    services.calls.clear();
+    w->BpsCB()->setCurrentText(QString::fromUtf8(c.text));
+    QTest::mouseClick(w->CopyBtn(1), Qt::LeftButton);
+    if (c.copied) {
+      EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied);
+      EXPECT_TRUE(services.messages().isEmpty());
+      continue;
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    EXPECT_EQ(text(w), "");
+    EXPECT_EQ(chr(w), "");
+    ASSERT_EQ(services.messages().size(), 1);
+    EXPECT_TRUE(services.messages()[0].startsWith(QString("BPS: \"%1\"").arg(c.text)));
+    QTest::mouseClick(w->ExeBtn(), Qt::LeftButton);
+    EXPECT_EQ(services.messages().size(), 2);
+  }
+}
+
 TEST_F(AssistantWindow, PixelDataIsNormalised) {
   PanEditWin* w = open();
   w->CommandPM()->setCurrentIndex(4);

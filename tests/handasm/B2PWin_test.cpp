@@ -17,12 +17,14 @@
 #include <algorithm>
 
 #include "controls/AutoQuoteOffTA.h"
+#include "formats/SourceText.h"
 #include "handasm/Bin2PokeJob.h"
 #include "handasm/HandAssemble.h"
 #include "handasm/Samples.h"
 #include "platform/AppLinks.h"
 #include "platform/Pictures.h"
 #include "platform/WindowPorts.h"
+#include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
 #include "prefswin/PrefWin.h"
 #include "support/ScreenshotRun.h"
@@ -125,7 +127,7 @@ TEST(B2PWin, ButtonsShowTheirPictures) {
 // Each save dialog's filter says what the file is and offers the saver's own extension first.
 TEST(B2PWin, SaveDialogFiltersNameTheKindOfFile) {
   struct Case {
-    void (B2PWin::*saver)();
+    bool (B2PWin::*saver)();
     const char* filter;
   };
   const std::vector<Case> cases = {
@@ -292,13 +294,294 @@ TEST(B2PWin, ShellPortOpensASource) {
   const auto oldPort = kw::gB2PWinPort;
   B2PWin::install();
   QPointer<QWidget> made = kw::gB2PWinPort.New();
-  kw::gB2PWinPort.SetSource(made, "RET", r.dir.filePath("my.prog.ias"));
+  kw::gB2PWinPort.SetSource(made, "RET", r.dir.filePath("my.prog.ias"), false);
   auto* w = qobject_cast<B2PWin*>(made.data());
   ASSERT_TRUE(w);
   EXPECT_EQ(w->cEF()->toPlainText(), "RET");
   EXPECT_EQ(w->windowTitle(), "my");
   delete made.data();
   kw::gB2PWinPort = oldPort;
+}
+
+using Kind = kwtest::FakePlatformServices::Call::Kind;
+
+QByteArray readBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Types text at the end of the source area as a user does: a key at a time.
+void typeInto(B2PWin& w, const QString& text) {
+  w.cEF()->moveCursor(QTextCursor::End);
+  for (QChar c : text) {
+    if (c == u'\n') QTest::keyClick(w.cEF(), Qt::Key_Return);
+    else QTest::keyClick(w.cEF(), c.toLatin1());
+  }
+}
+
+// A converter's source in three states: as a new window has it, edited by the user, and opened
+// from a file (through the shell's port, as Open does).
+enum class State { Unedited, Edited, FromFile };
+
+void prepare(Rig& r, State state, const QString& file) {
+  if (state == State::Edited) typeInto(*r.win, "\nR0=1\n");
+  if (state == State::FromFile) {
+    ASSERT_TRUE(writeBytes(file, "R0=1\nRET\n"));
+    const auto oldPort = kw::gB2PWinPort;
+    B2PWin::install();
+    kw::gB2PWinPort.SetSource(r.win, "R0=1\nRET\n", file, false);
+    kw::gB2PWinPort = oldPort;
+  }
+}
+
+// Picking a sample, New and Open over a source unedited, edited and opened from a file: the
+// user's text is kept, or the sample comes only after a question, as an undoable step and as a
+// new untitled source, so Save never writes the sample over the file.
+TEST(B2PWin, SampleNewAndOpenKeepTheUsersText) {
+  const int bigScreen = handasm::sampleCaptions().indexOf("BIG SCREEN PROGRAM");
+  ASSERT_GT(bigScreen, 0);
+  for (State state : {State::Unedited, State::Edited, State::FromFile}) {
+    SCOPED_TRACE(int(state));
+    // New and Open make other windows: this one keeps its text and its file.
+    {
+      Rig r;
+      const QString file = r.dir.filePath("mine.ias");
+      prepare(r, state, file);
+      const QString before = r.win->cEF()->toPlainText();
+      const QString path = r.win->mCFile;
+      int news = 0, opens = 0;
+      const auto oldOpeners = kw::gB2POpeners;
+      kw::gB2POpeners.NewB2P = [&news] { ++news; };
+      kw::gB2POpeners.OpenB2P = [&opens](const QString&) { ++opens; };
+      QTest::mouseClick(r.win->centralWidget()->findChild<QToolButton*>("NewBB"), Qt::LeftButton);
+      QTest::mouseClick(r.win->centralWidget()->findChild<QToolButton*>("OpenBB"), Qt::LeftButton);
+      kw::gB2POpeners = oldOpeners;
+      EXPECT_EQ(news, 1);
+      EXPECT_EQ(opens, 1);
+      EXPECT_EQ(r.win->cEF()->toPlainText(), before);
+      EXPECT_EQ(r.win->mCFile, path);
+    }
+    // A sample.
+    Rig r;
+    const QString file = r.dir.filePath("mine.ias");
+    prepare(r, state, file);
+    B2PWin& w = *r.win;
+    const QString before = w.cEF()->toPlainText();
+    if (state == State::Unedited) {
+      w.SamplePM()->setCurrentIndex(bigScreen);
+      EXPECT_EQ(r.platform.count(Kind::Ask), 0) << "the window's own sample is nothing of the user's";
+      EXPECT_EQ(w.cEF()->toPlainText(), handasm::sampleText(bigScreen));
+      continue;
+    }
+    // Cancel keeps everything.
+    w.SamplePM()->setCurrentIndex(bigScreen);
+    ASSERT_EQ(r.platform.count(Kind::Ask), 1);
+    EXPECT_EQ(r.platform.calls.back().messageSpec.text, "Replace the source with the sample \"BIG SCREEN PROGRAM\"?");
+    EXPECT_EQ(w.cEF()->toPlainText(), before);
+    EXPECT_EQ(w.SamplePM()->currentIndex(), -1);
+    // Replace: the sample, a new untitled source; Undo brings the text back.
+    r.platform.askAnswers.push_back(kw::MsgResult::Action);
+    w.SamplePM()->setCurrentIndex(bigScreen);
+    EXPECT_EQ(r.platform.count(Kind::Ask), 2);
+    EXPECT_EQ(w.cEF()->toPlainText(), handasm::sampleText(bigScreen));
+    EXPECT_TRUE(w.mCFile.isEmpty());
+    // Save asks where: the opened file keeps its bytes.
+    w.SaveBB_Action();
+    EXPECT_EQ(r.platform.count(Kind::SaveFile), 1);
+    if (state == State::FromFile) EXPECT_EQ(readBytes(file), "R0=1\nRET\n");
+    w.cEF()->undo();
+    EXPECT_EQ(w.cEF()->toPlainText(), before);
+  }
+}
+
+// Close with an edited source asks the program editor's question; Cancel keeps the window and its
+// text, Don't Save closes, Save closes only once the source is written.
+TEST(B2PWin, CloseWithAnEditedSourceAsks) {
+  {
+    Rig r;
+    r.win->show();
+    r.win->close();  // unedited: no question
+    EXPECT_EQ(r.platform.count(Kind::Ask), 0);
+  }
+  Rig r;
+  B2PWin& w = *r.win;
+  w.show();
+  typeInto(w, "\nRET");
+  const QString typed = w.cEF()->toPlainText();
+  EXPECT_TRUE(w.Event_CancelClose(true)) << "no answer queued: Cancel";
+  w.close();
+  ASSERT_EQ(r.platform.count(Kind::Ask), 2);
+  const kw::MessageSpec& asked = r.platform.calls.back().messageSpec;
+  EXPECT_EQ(asked.text, Localize::kSaveChangesTo1() + w.windowTitle() + Localize::kSaveChangesTo2());
+  EXPECT_EQ(asked.actionCaption, Localize::kSave());
+  EXPECT_EQ(asked.alternateCaption, Localize::kDontSave());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.cEF()->toPlainText(), typed);
+  // Save, but the dialog is cancelled: still there.
+  r.platform.askAnswers.push_back(kw::MsgResult::Action);
+  w.close();
+  EXPECT_TRUE(w.isVisible());
+  // Save into a file: the window goes, the file holds the text.
+  r.platform.askAnswers.push_back(kw::MsgResult::Action);
+  r.platform.saveAnswers.push_back(r.dir.filePath("kept.c"));
+  w.close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(r.win.isNull());
+  EXPECT_EQ(r.read(r.dir.filePath("kept.c")), typed);
+  // Don't Save.
+  Rig d;
+  d.win->show();
+  typeInto(*d.win, "\nRET");
+  d.platform.askAnswers.push_back(kw::MsgResult::Alternate);
+  d.win->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(d.win.isNull());
+}
+
+// Save with "BASIC" ticked writes the loader only when it was made from the source as it stands:
+// after a refused conversion, before any Convert and after an edit since the last one the .bas
+// keeps its bytes and a message says why.
+TEST(B2PWin, SaveBasicOnlyWithTheLoaderOfTheSource) {
+  struct Case {
+    const char* name;
+    std::function<void(B2PWin&)> steps;
+  } const cases[] = {
+      {"refused conversion", [](B2PWin& w) {
+         w.cEF()->setPlainText("R0=1\nGOSUB R15\nRET\n");
+         w.ConvBB_Action(0);
+       }},
+      {"before any Convert", [](B2PWin& w) { w.cEF()->setPlainText("R0=1\nRET\n"); }},
+      {"edited since Convert", [](B2PWin& w) {
+         w.cEF()->setPlainText("R0=1\nRET\n");
+         w.ConvBB_Action(0);
+         ASSERT_FALSE(w.bEF()->toPlainText().isEmpty());
+         typeInto(w, "\nR1=2");
+       }},
+      {"refused options", [](B2PWin& w) {
+         w.cEF()->setPlainText("R0=1\nRET\n");
+         w.ConvBB_Action(0);
+         w.dOpt()->setCurrentText("0");
+         w.ConvBB_Action(0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    B2PWin& w = *r.win;
+    const QString bas = r.dir.filePath("calc.bas"), source = r.dir.filePath("calc.ias");
+    ASSERT_TRUE(writeBytes(bas, "10 PRINT \"MINE\"\n"));
+    w.mBFile = bas;
+    w.mCFile = source;
+    c.steps(w);
+    r.platform.clear();
+    w.BSaveCB()->setChecked(true);
+    w.SaveBB_Action();
+    EXPECT_EQ(readBytes(bas), "10 PRINT \"MINE\"\n");
+    ASSERT_EQ(r.platform.count(Kind::Message), 1);
+    EXPECT_TRUE(r.platform.messages().back().startsWith("The BASIC loader is not saved: "));
+    EXPECT_EQ(readBytes(source), w.cEF()->toPlainText().toUtf8()) << "the source is saved all the same";
+  }
+  // Beside a source file, before any Convert: the unrelated two.bas is neither asked about nor emptied.
+  Rig r;
+  B2PWin& w = *r.win;
+  ASSERT_TRUE(writeBytes(r.dir.filePath("two.bas"), "10 REM TWO\n"));
+  w.mCFile = r.dir.filePath("two.ias");
+  w.cEF()->setPlainText("RET");
+  w.BSaveCB()->setChecked(true);
+  r.platform.askAnswers.push_back(kw::MsgResult::Action);
+  w.SaveBB_Action();
+  EXPECT_EQ(readBytes(r.dir.filePath("two.bas")), "10 REM TWO\n");
+  EXPECT_EQ(r.platform.count(Kind::Ask), 0);
+  // With the loader of the source as it stands, the .bas is written.
+  w.ConvBB_Action(0);
+  r.platform.askAnswers.push_back(kw::MsgResult::Action);
+  w.SaveBB_Action();
+  EXPECT_EQ(r.read(r.dir.filePath("two.bas")), w.bEF()->toPlainText());
+  EXPECT_EQ(r.read(r.dir.filePath("two.bas")), "10 POKE#700,#70,#47");
+}
+
+// Loader options the board would read otherwise are refused at Convert, naming the field, with no
+// loader in the areas.
+TEST(B2PWin, RefusedOptionsSayWhichField) {
+  struct Case {
+    QComboBox* (B2PWin::*box)() const;
+    const char* text;
+    const char* field;
+  } const cases[] = {
+      {&B2PWin::dOpt, "0", "(-d <Step>)"},
+      {&B2PWin::sOpt, "32760", "(-s <Line#>)"},
+      {&B2PWin::aOpt, "-5", "(-a <Start>)"},
+      {&B2PWin::cOpt, "0", "(-c <Chars/Line>)"},
+      {&B2PWin::sOpt, "ten", "(-s <Line#>)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Rig r;
+    B2PWin& w = *r.win;
+    w.cEF()->setPlainText("DATA 1,2,3,4,5,6,7,8,9,10,11,12\nRET");
+    w.cOpt()->setCurrentText("1");
+    (w.*c.box)()->setCurrentText(c.text);
+    w.ConvBB_Action(0);
+    EXPECT_EQ(w.bEF()->toPlainText(), "");
+    EXPECT_EQ(w.b16EF()->toPlainText(), "");
+    ASSERT_EQ(r.platform.count(Kind::Message), 1);
+    EXPECT_TRUE(r.platform.messages()[0].contains(c.field)) << r.platform.messages()[0].toStdString();
+    EXPECT_TRUE(w.rEF()->toPlainText().contains(c.field));
+  }
+}
+
+// A Shift-JIS source with Japanese comments opens with its characters and saves byte for byte.
+TEST(B2PWin, ShiftJisSourceSavesByteForByte) {
+  Rig r;
+  const QString path = r.dir.filePath("jp.ias");
+  // "'テスト" and "R0=1 '計算" in Shift-JIS, with a backslash and a tilde, which it has too.
+  const QByteArray bytes("'\x83\x65\x83\x58\x83\x67\nR0=1 '\x8c\x76\x8e\x5a \\ ~\nRET\n");
+  ASSERT_TRUE(writeBytes(path, bytes));
+  const sourcetext::ReadResult read = sourcetext::readFile(path);
+  ASSERT_TRUE(read.ok) << read.refusal.toStdString();
+  EXPECT_EQ(read.encoding, sourcetext::Encoding::ShiftJis);
+  EXPECT_TRUE(read.text.contains(QString::fromUtf8("テスト")));
+  EXPECT_TRUE(read.text.contains(QString::fromUtf8("計算")));
+  r.win->setSource(read.text, path, true);
+  r.win->SaveBB_Action();
+  EXPECT_EQ(readBytes(path), bytes);
+  EXPECT_EQ(r.platform.count(Kind::Message), 0);
+  // A character Shift-JIS cannot write: the file stays and a message says why.
+  r.win->cEF()->appendPlainText(QString::fromUtf8("'\u00e9t\u00e9 \U0001F600"));
+  r.win->SaveBB_Action();
+  EXPECT_EQ(readBytes(path), bytes);
+  ASSERT_EQ(r.platform.count(Kind::Message), 1);
+  EXPECT_TRUE(r.platform.messages()[0].contains("Shift-JIS"));
+}
+
+// The shared reader: UTF-8 and Shift-JIS give their bytes back exactly; anything else is refused.
+TEST(SourceText, ReadsWithoutLossOrRefuses) {
+  struct Case {
+    QByteArray bytes;
+    bool ok;
+    sourcetext::Encoding encoding;
+  } const cases[] = {
+      {"RET\n", true, sourcetext::Encoding::Utf8},
+      {"' caf\xc3\xa9\r\nRET", true, sourcetext::Encoding::Utf8},
+      {"\xef\xbb\xbf" "RET", true, sourcetext::Encoding::Utf8},
+      {"'\x83\x65\x83\x58\x83\x67\nRET", true, sourcetext::Encoding::ShiftJis},
+      {"'\xb1\xb2\xb3 half-width kana", true, sourcetext::Encoding::ShiftJis},
+      {QByteArray("\xff\xfe\x00\x01", 4), false, sourcetext::Encoding::Utf8},
+      {"'\x83", false, sourcetext::Encoding::Utf8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.toHex(' ').toStdString());
+    const sourcetext::Decoded d = sourcetext::decode(c.bytes);
+    EXPECT_EQ(d.ok, c.ok);
+    if (!d.ok) continue;
+    EXPECT_EQ(d.encoding, c.encoding);
+    EXPECT_EQ(sourcetext::encode(d.text, d.encoding), c.bytes);
+  }
 }
 
 TEST(B2PWin, ScreenshotOfTheWindow) {

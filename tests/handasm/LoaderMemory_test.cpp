@@ -171,6 +171,57 @@ TEST(LoaderMemory, WarnsExactlyWhereTheBoardLosesTheBytes) {
   EXPECT_GT(anywhere, 0);
 }
 
+// Typed loader options: those the board would read otherwise give no loader and name the field;
+// the others give a loader the real interpreter keeps whole (every line in its listing) and whose
+// run puts every byte where the options say.
+TEST(LoaderMemory, OptionRowsAreRefusedOrKeptWhole) {
+  QTemporaryDir home;
+  kwtest::BoardSession board(home.path().toStdString());
+  ASSERT_TRUE(board.started());
+  struct Case {
+    const char* name;
+    const char* start;
+    const char* step;
+    const char* address;
+    const char* field;  // nullptr: a loader
+  } const cases[] = {
+      {"step 0", "10", "0", "0x700", "(-d <Step>)"},
+      {"start 32760", "32760", "10", "0x700", "(-s <Line#>)"},
+      {"address -5", "10", "10", "-5", "(-a <Start>)"},
+      {"start 32756, step 1: the last line 32767", "32756", "1", "0x700", nullptr},
+      {"step 1", "10", "1", "0x700", nullptr},
+      {"address 1800", "10", "10", "1800", nullptr},
+  };
+  const int bytes = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoaderOptions o;
+    o.start = c.start;
+    o.step = c.step;
+    o.address = c.address;
+    o.count = "1";  // a line per byte: twelve lines
+    const ConversionResult r = ConvertAssemble(dataSource(bytes), o, 0);
+    if (c.field) {
+      EXPECT_EQ(r.basic, "");
+      EXPECT_EQ(r.letters, "");
+      EXPECT_NE(r.refusal.find(c.field), std::string::npos) << r.refusal;
+      continue;
+    }
+    ASSERT_EQ(r.refusal, "");
+    ASSERT_EQ(loaderLineCount(r.basic), bytes);
+    board.reset();
+    board.type(r.basic);
+    // A bare LIST stops at 16384: the listing is asked for up to the last line number.
+    const std::string listing = board.command("LIST 1,32767");
+    EXPECT_EQ(loaderLineCount(listing), bytes) << listing;
+    EXPECT_EQ(board.run(), "");
+    std::vector<long long> addresses;
+    for (int i = 0; i < bytes; ++i) addresses.push_back(ConvOVStr(c.address) + i);
+    const std::vector<int> values = board.peek(addresses);
+    for (int i = 0; i < bytes; ++i) EXPECT_EQ(values[std::size_t(i)], codeByte(i)) << i;
+  }
+}
+
 // The warnings name the places lost and why.
 TEST(LoaderMemory, WarningsNameThePlaces) {
   struct Case {

@@ -51,21 +51,70 @@ TEST(Loaders, PokeAndLetLinesFromTheAssembler) {
       {opts("0", kHex, "1"), "10 LET[0],#2001:'R0=1\n20 LET[1],#4770:'RET"},
       {opts("0", kBin, "16"), "10 LET[0],`0010000000000001,`0100011101110000"},
       {opts("0x700", kBin, "16"), "10 POKE#700,`00000001,`00100000,`01110000,`01000111"},
-      {opts("-1", kHex, "16"), ""},
       {opts("2048", kHex, "16"), "10 POKE#800,#1,#20,#70,#47"},
-      {opts("0x700", kHex, "0"), "10 POKE#700,#1\n20 POKE#701,#20\n30 POKE#702,#70\n40 POKE#703,#47"},
-      {opts("0x700", kHex, "x"), "10 POKE#700,#1\n20 POKE#701,#20\n30 POKE#702,#70\n40 POKE#703,#47"},
+      {opts("0x700", kHex, "1"), "10 POKE#700,#1\n20 POKE#701,#20\n30 POKE#702,#70\n40 POKE#703,#47"},
+      {opts("`11100000000", kHex, "16"), "10 POKE#700,#1,#20,#70,#47"},
+      {opts("&h700", kHex, "+16"), "10 POKE#700,#1,#20,#70,#47"},
   };
   for (const Case& c : cases) {
     const ConversionResult r = ConvertAssemble(kRet, c.options, 0);
     EXPECT_EQ(r.basic, c.text) << c.options.address << " " << c.options.count;
     EXPECT_EQ(r.report, "Total Cycle: 4\nTotal Size Dec: 9 / Hex: 10 bytes\n");
   }
-  LoaderOptions steps;
-  steps.start = "-5";
-  steps.step = "0";
-  steps.count = "2";
-  EXPECT_EQ(ConvertAssemble(kRet, steps, 0).basic, "-5 POKE#700,#1,#20\n-5 POKE#702,#70,#47");
+  LoaderOptions last;
+  last.start = "32757";
+  last.count = "4";
+  last.step = "5";
+  EXPECT_EQ(ConvertAssemble(kRet, last, 0).basic, "32757 POKE#700,#1,#20,#70,#47");
+  last.count = "2";
+  last.step = "11";
+  EXPECT_EQ(ConvertAssemble(kRet, last, 0).basic, "");
+  last.step = "10";
+  EXPECT_EQ(ConvertAssemble(kRet, last, 0).basic, "32757 POKE#700,#1,#20\n32767 POKE#702,#70,#47");
+}
+
+// Options the board would read otherwise give no loader, and the report and the refusal name the
+// field: lines numbered alike replace each other, numbers past 32767 or below 1 are refused by
+// the board, a negative address is no place, and text that is no whole number is not read as 0.
+TEST(Loaders, OptionsTheBoardReadsOtherwiseAreRefused) {
+  struct Case {
+    const char* start;
+    const char* step;
+    const char* address;
+    const char* count;
+    const char* field;
+  } const cases[] = {
+      {"10", "0", "0x700", "1", "(-d <Step>)"},       {"10", "-10", "0x700", "1", "(-d <Step>)"},
+      {"32760", "10", "0x700", "1", "(-s <Line#>)"},  {"0", "10", "0x700", "16", "(-s <Line#>)"},
+      {"-5", "10", "0x700", "16", "(-s <Line#>)"},    {"32768", "10", "0x700", "16", "(-s <Line#>)"},
+      {"10", "10", "-5", "16", "(-a <Start>)"},       {"10", "10", "-1", "16", "(-a <Start>)"},
+      {"10", "10", "0x70G", "16", "(-a <Start>)"},    {"10", "10", "", "16", "(-a <Start>)"},
+      {"10", "10", "0x700", "0", "(-c <Chars/Line>)"}, {"10", "10", "0x700", "x", "(-c <Chars/Line>)"},
+      {"ten", "10", "0x700", "16", "(-s <Line#>)"},   {"10.5", "10", "0x700", "16", "(-s <Line#>)"},
+      {"10", "1 0", "0x700", "16", "(-d <Step>)"},    {"10", "10", " #700", "16", "(-a <Start>)"},    {"10", "10", "0", "-2", "(-c <Chars/Line>)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " " + c.step + " " + c.address + " " + c.count);
+    LoaderOptions o;
+    o.start = c.start;
+    o.step = c.step;
+    o.address = c.address;
+    o.count = c.count;
+    const ConversionResult r = ConvertAssemble(kRet, o, 0);
+    EXPECT_EQ(r.basic, "");
+    EXPECT_EQ(r.letters, "");
+    EXPECT_NE(r.refusal.find(c.field), std::string::npos) << r.refusal;
+    EXPECT_NE(r.report.find(r.refusal), std::string::npos);
+    EXPECT_TRUE(r.report.starts_with("Total Cycle: 4\n")) << r.report;
+  }
+  // The script machine reads none of the line and address fields.
+  LoaderOptions o;
+  o.start = "0";
+  o.step = "0";
+  o.address = "-5";
+  EXPECT_EQ(ConvertAssemble(kRet, o, 1).refusal, "");
+  o.count = "x";
+  EXPECT_NE(ConvertAssemble(kRet, o, 1).refusal.find("(-c <Chars/Line>)"), std::string::npos);
 }
 
 TEST(Loaders, ScriptMachineTarget) {
@@ -273,7 +322,7 @@ TEST(Loaders, WarnsWhenTheBoardCannotTakeTheLoader) {
     for (int i = 0; i < words; ++i) source += "DATA W " + std::to_string(rng() % 65536) + "\n";
     LoaderOptions o = opts(rng() % 4 == 0 ? "0" : "0x700", static_cast<int>(rng() % 3), counts[rng() % 11]);
     o.useRem = rng() % 3 == 0;
-    o.step = rng() % 5 == 0 ? "0" : "10";
+    o.step = rng() % 5 == 0 ? "1" : "10";
     cases.push_back({source, o});
   }
   int warned = 0, fit = 0;

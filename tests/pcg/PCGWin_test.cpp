@@ -383,6 +383,24 @@ TEST(PCGWin, ContextMenuActsOnTheClickedGrid) {
   }
 }
 
+// A paste of text that holds no character data leaves the character as it was.
+TEST(PCGWin, PasteOfWordsLeavesTheCharacter) {
+  EditorRig rig;
+  PCGWin* w = rig.win;
+  rig.paint(0, 1, 1);
+  rig.paint(0, 8, 8);
+  ASSERT_TRUE(kwtest::giveFocus(rig.grid(0)));
+  const QString cells = rig.grid(0)->GetBool2TextData();
+  const QStringList lines = rig.allLines();
+  ASSERT_NE(cells, QString(64, u'0'));
+  QApplication::clipboard()->setText(QStringLiteral("hello world"));
+  kw::menu::updateEnabled();
+  ASSERT_TRUE(kw::menu::dispatch(QStringLiteral("EditPaste"), rig.grid(0)));
+  EXPECT_EQ(rig.grid(0)->GetBool2TextData(), cells);
+  EXPECT_EQ(rig.allLines(), lines);
+  EXPECT_EQ(w->mTarget, 0);
+}
+
 TEST(PCGWin, OneWindowMadeOnFirstUseAndDiscardedOnClose) {
   EditorRig rig;  // for the fonts and services; the rig's own window is separate
   PCGWin* first = PCGWin::instance();
