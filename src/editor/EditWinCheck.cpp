@@ -152,9 +152,12 @@ void EditWin::finishCheck(const kw::ToolResult& result) {
     ++mCheckErrors;
   }
   if (result.end != kw::ToolResult::End::Finished || !report.done) {
-    // A simulator that failed, crashed, hung or stopped short checked nothing: no "OK".
+    // A simulator that failed, crashed, hung or stopped short checked nothing: no "OK". One that
+    // never started (nor the watcher of its run) says why.
     if (mErrLB->topLevelItemCount() > 0) SetErrPanelVisible(true);
-    setCheckStatus(CheckModule::kCheckFailed, 0xCC0000);
+    const std::optional<QString> notStarted = kw::startFailure(result);
+    setCheckStatus(notStarted ? CheckModule::kCheckFailed + QStringLiteral(": ") + *notStarted : CheckModule::kCheckFailed,
+                   0xCC0000);
     emit checkFinished();
     return;
   }
@@ -294,8 +297,11 @@ void EditWin::DebugSH_DataAvailable(const QByteArray& chunk) {
   mDebugBuf.feed(chunk, [this](QByteArrayView line) { return ProcessDebugLine(line); });
 }
 
-void EditWin::DebugSH_Completed() {
-  if (mDebugRunning) StopDebug(false);
+void EditWin::DebugSH_Completed(const kw::ToolResult& result) {
+  if (!mDebugRunning) return;
+  StopDebug(false);
+  if (const std::optional<QString> notStarted = kw::startFailure(result))
+    setStatus(CheckModule::kDebugNotStarted + QStringLiteral(": ") + *notStarted, 0xCC0000);
 }
 
 bool EditWin::ProcessDebugLine(QByteArrayView line) {
