@@ -7,6 +7,7 @@
 #include "platform/AppGlobals.h"
 #include "platform/AppPlaces.h"
 #include "platform/MonitorModePort.h"
+#include "platform/PlatformServices.h"
 #include "platform/TermSendPort.h"
 #include "platform/ToolRunner.h"
 #include "prefs/PreferClass.h"
@@ -158,6 +159,8 @@ void EditWin::finishCheck(const kw::ToolResult& result) {
     const std::optional<QString> notStarted = kw::startFailure(result);
     setCheckStatus(notStarted ? CheckModule::kCheckFailed + QStringLiteral(": ") + *notStarted : CheckModule::kCheckFailed,
                    0xCC0000);
+    // The status line has room for little of the reason; a run that never started is said whole.
+    if (notStarted) kw::platform().message(*notStarted, kw::MsgIcon::Caution);
     emit checkFinished();
     return;
   }
@@ -300,8 +303,10 @@ void EditWin::DebugSH_DataAvailable(const QByteArray& chunk) {
 void EditWin::DebugSH_Completed(const kw::ToolResult& result) {
   if (!mDebugRunning) return;
   StopDebug(false);
-  if (const std::optional<QString> notStarted = kw::startFailure(result))
+  if (const std::optional<QString> notStarted = kw::startFailure(result)) {
     setStatus(CheckModule::kDebugNotStarted + QStringLiteral(": ") + *notStarted, 0xCC0000);
+    kw::platform().message(*notStarted, kw::MsgIcon::Caution);
+  }
 }
 
 bool EditWin::ProcessDebugLine(QByteArrayView line) {

@@ -63,8 +63,9 @@ const Pipe& lifeLine() {
   return line;
 }
 
-// The watcher is a program of its own that comes with this one (built beside it), found where
-// the application's own programs lie. It is started from its file like any program, so it starts
+// The watcher is a program of its own that comes with this one (built beside it), taken from
+// beside this program alone (AppPlaces): it runs every tool, so one that anybody else put in a
+// folder nearby is never run. It is started from its file like any program, so it starts
 // wherever this program may start one.
 const QString kWatcherName = QStringLiteral("kw-tool-watch");
 

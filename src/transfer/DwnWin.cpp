@@ -209,7 +209,7 @@ void DwnWin::UpdwnSH_Completed(const kw::ToolResult& result) {
     readyForNextTry();
     // Too large for a program file: said as every window that opens program files says it. A run
     // whose watcher failed says why in full, which the status has no room for.
-    if (mOverLimit)
+    if (mOverLimit || (!result.watcherFailed && TransferLogic::exitCode(result) == TransferLogic::kFileTooLarge))
       kw::platform().message(OVFDModule::refusedMessage(file, {OVFDModule::LoadRefusal::TooLarge, {}}),
                              kw::MsgIcon::Caution);
     else if (result.watcherFailed)

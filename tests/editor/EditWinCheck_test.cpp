@@ -651,13 +651,17 @@ TEST_F(DebugTest, AWatcherThatDidNotStartTheSimulatorIsNamed) {
   for (const kwtest::WatcherFault& fault : kwtest::watcherFaults()) {
     SCOPED_TRACE(fault.name);
     const kwtest::StandInWatcher watcher(fault);
+    services->fake.clear();
     EditWin* w = editor(QStringLiteral("10 PRINT 1\n20 END"));
     ASSERT_TRUE(check(w));
     QString status = w->CheckMsgST()->text();
     EXPECT_TRUE(watcher.named(status)) << "check: " << status.toStdString();
     EXPECT_TRUE(status.startsWith(CheckModule::kCheckFailed)) << status.toStdString();
     EXPECT_EQ(colour(w), 0xCC0000u);
+    ASSERT_EQ(services->fake.messages().size(), 1) << "the reason whole, which the status line cuts";
+    EXPECT_TRUE(watcher.named(services->fake.messages()[0])) << services->fake.messages()[0].toStdString();
 
+    services->fake.clear();
     w->DebugBB()->click();
     ASSERT_TRUE(kwtest::waitUntil([&] { return idle(w) && w->CheckMsgST()->text() != QStringLiteral("デバッグ開始..."); }));
     status = w->CheckMsgST()->text();
@@ -665,6 +669,8 @@ TEST_F(DebugTest, AWatcherThatDidNotStartTheSimulatorIsNamed) {
     EXPECT_EQ(colour(w), 0xCC0000u);
     EXPECT_FALSE(w->StepBB()->isEnabled());
     EXPECT_FALSE(w->ContBB()->isEnabled());
+    ASSERT_EQ(services->fake.messages().size(), 1);
+    EXPECT_TRUE(watcher.named(services->fake.messages()[0])) << services->fake.messages()[0].toStdString();
     delete w;
   }
 }
