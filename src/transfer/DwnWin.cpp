@@ -209,11 +209,11 @@ void DwnWin::UpdwnSH_Completed(const kw::ToolResult& result) {
     readyForNextTry();
     // Too large for a program file: said as every window that opens program files says it. A run
     // whose watcher failed says why in full, which the status has no room for.
-    if (mOverLimit || (!result.watcherFailed && TransferLogic::exitCode(result) == TransferLogic::kFileTooLarge))
+    if (mOverLimit || TransferLogic::exitCode(result) == TransferLogic::kFileTooLarge)
       kw::platform().message(OVFDModule::refusedMessage(file, {OVFDModule::LoadRefusal::TooLarge, {}}),
                              kw::MsgIcon::Caution);
-    else if (result.watcherFailed)
-      kw::platform().message(kw::startFailure(result).value_or(*failure), kw::MsgIcon::Caution);
+    else if (const std::optional<QString> words = kw::startFailure(result); words && result.watcherFailed)
+      kw::platform().message(*words, kw::MsgIcon::Caution);
     return;
   }
   mDownloadProgress->setValue(100);

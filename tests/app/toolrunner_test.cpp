@@ -5,6 +5,7 @@
 
 #include "platform/AppPlaces.h"
 
+#include "support/StandInWatcher.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -660,13 +661,7 @@ TEST_F(ToolRunnerTest, ToolsStartWhereMemoryFilesMayNotBeExecuted) {
 // A watcher that cannot start is named with the reason, not taken for the tool: the runner is a
 // copy of this test program in a folder of its own, with the row's watcher beside it.
 TEST_F(ToolRunnerTest, AWatcherThatCannotStartIsNamedWithItsReason) {
-  const QString watcher = kwtest::binDir() + QStringLiteral("/kw-tool-watch");
-  const struct {
-    const char* name;
-    const char* content;  // empty: the built watcher; nullptr: none
-    bool executable;
-    QString reason;
-  } rows[] = {
+  const kwtest::WatcherFault rows[] = {
       {"no watcher beside the program", nullptr, false, QStringLiteral("kw-tool-watch was not found beside")},
       {"a watcher that may not be executed", "", false, qt_error_string(EACCES)},
       {"a watcher that is no program", "not a program\n", true, qt_error_string(ENOEXEC)},
@@ -677,19 +672,7 @@ TEST_F(ToolRunnerTest, AWatcherThatCannotStartIsNamedWithItsReason) {
     ASSERT_TRUE(place.isValid());
     const QString program = place.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
-    if (row.content) {
-      const QString beside = place.filePath(QStringLiteral("kw-tool-watch"));
-      if (*row.content == '\0') {
-        ASSERT_TRUE(QFile::copy(watcher, beside)) << watcher.toStdString();
-      } else {
-        QFile f(beside);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(row.content);
-      }
-      QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
-      if (row.executable) mode |= QFile::ExeOwner;
-      ASSERT_TRUE(QFile::setPermissions(beside, mode));
-    }
+    ASSERT_TRUE(kwtest::placeWatcher(row, place.filePath(QStringLiteral("kw-tool-watch"))));
     const RunnerReport report = runRunner(program, {}, script, QStringLiteral("args"));
     EXPECT_EQ(report.end, endText(kw::ToolResult::End::FailedToStart, -1, true)) << report.all.toStdString();
     EXPECT_TRUE(report.message.startsWith(QStringLiteral("The watcher of tool runs could not be started: ")))
@@ -730,68 +713,34 @@ TEST_F(ToolRunnerTest, AWatcherInAFolderAboveTheProgramIsNotRun) {
 // stand-in watcher of each row is put in place through the test's companion folder; the real
 // watcher there runs the tool as ever.
 TEST_F(ToolRunnerTest, AWatcherThatDidNotStartTheToolIsNamedNeverTakenForTheTool) {
-  const QString built = kwtest::binDir() + QStringLiteral("/kw-tool-watch");
-  const struct {
-    const char* name;
-    const char* content;  // nullptr: none; "": the built watcher
-    bool executable;
-    QString reason;
-  } rows[] = {
-      {"missing", nullptr, false, QStringLiteral("was not found")},
-      {"not executable", "", false, qt_error_string(EACCES)},
-      {"exits 0 at once", "#!/bin/sh\nexit 0\n", true, QStringLiteral("ended before it started the tool")},
-      {"exits 127", "#!/bin/sh\nexit 127\n", true, QStringLiteral("ended before it started the tool")},
-      {"says on the tool's output that it started it", "#!/bin/sh\necho started\nexit 0\n", true,
-       QStringLiteral("ended before it started the tool")},
-      {"runs the tool without the report", "#!/bin/sh\nshift 2\nexec \"$@\"\n", true,
-       QStringLiteral("ended before it started the tool")},
-      {"killed", "#!/bin/sh\nkill -9 $$\n", true, QStringLiteral("ended before it started the tool")},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    QTemporaryDir place;
-    ASSERT_TRUE(place.isValid());
-    const QString watcher = place.filePath(QStringLiteral("kw-tool-watch"));
-    if (row.content) {
-      if (*row.content == '\0') {
-        ASSERT_TRUE(QFile::copy(built, watcher));
-      } else {
-        QFile f(watcher);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(row.content);
-      }
-      QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
-      if (row.executable) mode |= QFile::ExeOwner;
-      ASSERT_TRUE(QFile::setPermissions(watcher, mode));
-    }
-    kw::places::SetCompanionFolder(place.path());
+  const QString endedFirst = QStringLiteral("ended before it started the tool");
+  std::vector<kwtest::WatcherFault> faults = kwtest::watcherFaults();
+  faults.insert(faults.end(), {
+      {"says on the tool's output that it started it", "#!/bin/sh\necho started\nexit 0\n", true, endedFirst},
+      {"runs the tool without the report", "#!/bin/sh\nshift 2\nexec \"$@\"\n", true, endedFirst},
+      {"killed", "#!/bin/sh\nkill -9 $$\n", true, endedFirst},
+  });
+  for (const kwtest::WatcherFault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    const kwtest::StandInWatcher watcher(fault);
     ends = 0;
-    lines.clear();
     result.reset();
     ASSERT_TRUE(runner.start(run({QStringLiteral("exit"), QStringLiteral("0")})));
-    const bool ended = waitEnd(10000);
-    kw::places::SetCompanionFolder({});
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(waitEnd(10000));
     EXPECT_EQ(result->end, kw::ToolResult::End::FailedToStart);
     EXPECT_TRUE(result->watcherFailed);
     EXPECT_EQ(result->exitStatus, -1) << "no exit status of the tool";
     EXPECT_FALSE(result->succeeded());
-    EXPECT_TRUE(result->message.contains(QStringLiteral("kw-tool-watch"))) << result->message.toStdString();
-    EXPECT_TRUE(result->message.contains(row.reason)) << result->message.toStdString();
+    EXPECT_TRUE(watcher.named(result->message)) << result->message.toStdString();
     EXPECT_FALSE(result->message.contains(script)) << "the tool is not blamed";
     EXPECT_EQ(kw::startFailure(*result), result->message) << "the one wording every caller shows";
   }
 
   // The real watcher in the same place: the tool runs and its own result comes through.
-  QTemporaryDir place;
-  ASSERT_TRUE(place.isValid());
-  ASSERT_TRUE(QFile::copy(built, place.filePath(QStringLiteral("kw-tool-watch"))));
-  kw::places::SetCompanionFolder(place.path());
+  const kwtest::StandInWatcher real({"the built watcher", "", true, {}});
   ends = 0;
   ASSERT_TRUE(runner.start(run({QStringLiteral("exit"), QStringLiteral("3")})));
-  const bool ended = waitEnd(10000);
-  kw::places::SetCompanionFolder({});
-  ASSERT_TRUE(ended);
+  ASSERT_TRUE(waitEnd(10000));
   EXPECT_EQ(result->end, kw::ToolResult::End::Finished);
   EXPECT_EQ(result->exitStatus, 3);
   EXPECT_FALSE(kw::startFailure(*result).has_value());

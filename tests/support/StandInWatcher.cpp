@@ -20,19 +20,21 @@ const std::vector<WatcherFault>& watcherFaults() {
   return faults;
 }
 
-StandInWatcher::StandInWatcher(const WatcherFault& fault) : mFault(fault) {
-  const QString watcher = mFolder.filePath(QStringLiteral("kw-tool-watch"));
-  if (fault.content) {
-    if (*fault.content == '\0') {
-      QFile::copy(binDir() + QStringLiteral("/kw-tool-watch"), watcher);
-    } else {
-      QFile f(watcher);
-      if (f.open(QIODevice::WriteOnly)) f.write(fault.content);
-    }
-    QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
-    if (fault.executable) mode |= QFile::ExeOwner;
-    QFile::setPermissions(watcher, mode);
+bool placeWatcher(const WatcherFault& fault, const QString& path) {
+  if (!fault.content) return true;
+  if (*fault.content == '\0') {
+    if (!QFile::copy(binDir() + QStringLiteral("/kw-tool-watch"), path)) return false;
+  } else {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(fault.content) < 0) return false;
   }
+  QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
+  if (fault.executable) mode |= QFile::ExeOwner;
+  return QFile::setPermissions(path, mode);
+}
+
+StandInWatcher::StandInWatcher(const WatcherFault& fault) : mFault(fault) {
+  placeWatcher(fault, mFolder.filePath(QStringLiteral("kw-tool-watch")));
   kw::places::SetCompanionFolder(mFolder.path());
 }
 

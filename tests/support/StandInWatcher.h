@@ -20,6 +20,9 @@ struct WatcherFault {
 // Missing, not executable, exits 0 at once, exits 127.
 const std::vector<WatcherFault>& watcherFaults();
 
+// Writes the fault's watcher at path (nothing for a missing one); false when it could not.
+bool placeWatcher(const WatcherFault& fault, const QString& path);
+
 class StandInWatcher {
 public:
   explicit StandInWatcher(const WatcherFault& fault);
