@@ -93,6 +93,8 @@ struct Summary {
 };
 Summary summarise(qint64 errors, qint64 warnings, const QString& free);
 inline const QString kCheckFailed = QStringLiteral("チェック中にエラーが発生しました");
+// The debugger's status when its simulator run never started; the reason follows.
+inline const QString kDebugNotStarted = QStringLiteral("デバッグを開始できませんでした");
 
 // Where the result panel and its neighbours stand (content coordinates).
 struct PanelGeometry {

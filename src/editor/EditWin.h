@@ -292,7 +292,7 @@ public:
   void StartDebug();
   void StopDebug(bool clear);
   void DebugSH_DataAvailable(const QByteArray& chunk);
-  void DebugSH_Completed();
+  void DebugSH_Completed(const kw::ToolResult& result);
   // One protocol line; false when it ended the run (the rest of its read is dropped).
   bool ProcessDebugLine(QByteArrayView line);
   void ToggleBreakpointAtCursor();

@@ -7,6 +7,7 @@
 #include "platform/AppGlobals.h"
 #include "platform/AppPlaces.h"
 #include "platform/MonitorModePort.h"
+#include "platform/PlatformServices.h"
 #include "platform/TermSendPort.h"
 #include "platform/ToolRunner.h"
 #include "prefs/PreferClass.h"
@@ -152,9 +153,14 @@ void EditWin::finishCheck(const kw::ToolResult& result) {
     ++mCheckErrors;
   }
   if (result.end != kw::ToolResult::End::Finished || !report.done) {
-    // A simulator that failed, crashed, hung or stopped short checked nothing: no "OK".
+    // A simulator that failed, crashed, hung or stopped short checked nothing: no "OK". One that
+    // never started (nor the watcher of its run) says why.
     if (mErrLB->topLevelItemCount() > 0) SetErrPanelVisible(true);
-    setCheckStatus(CheckModule::kCheckFailed, 0xCC0000);
+    const std::optional<QString> notStarted = kw::startFailure(result);
+    setCheckStatus(notStarted ? CheckModule::kCheckFailed + QStringLiteral(": ") + *notStarted : CheckModule::kCheckFailed,
+                   0xCC0000);
+    // The status line has room for little of the reason; a run that never started is said whole.
+    if (notStarted) kw::platform().message(*notStarted, kw::MsgIcon::Caution);
     emit checkFinished();
     return;
   }
@@ -294,8 +300,13 @@ void EditWin::DebugSH_DataAvailable(const QByteArray& chunk) {
   mDebugBuf.feed(chunk, [this](QByteArrayView line) { return ProcessDebugLine(line); });
 }
 
-void EditWin::DebugSH_Completed() {
-  if (mDebugRunning) StopDebug(false);
+void EditWin::DebugSH_Completed(const kw::ToolResult& result) {
+  if (!mDebugRunning) return;
+  StopDebug(false);
+  if (const std::optional<QString> notStarted = kw::startFailure(result)) {
+    setStatus(CheckModule::kDebugNotStarted + QStringLiteral(": ") + *notStarted, 0xCC0000);
+    kw::platform().message(*notStarted, kw::MsgIcon::Caution);
+  }
 }
 
 bool EditWin::ProcessDebugLine(QByteArrayView line) {

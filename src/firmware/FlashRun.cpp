@@ -106,7 +106,7 @@ void FlashRun::onFinished(const kw::ToolResult& result) {
       break;
     case kw::ToolResult::End::FailedToStart:
       // Where no tool can start (the run's watcher could not), the tool is not the one to name.
-      failure = result.watcherFailed ? QStringLiteral("Failed: ") + result.message
+      failure = result.watcherFailed ? QStringLiteral("Failed: ") + kw::startFailure(result).value_or(QString())
                                      : QStringLiteral("Failed: cannot start %1").arg(program);
       break;
     case kw::ToolResult::End::Crashed:

@@ -166,13 +166,18 @@ void Bin2PokeJob::stepEnded(const kw::ToolResult& result) {
   if (mStep == 0) return;
   mReport += QLatin1Char('>') + mShownLine + QLatin1Char('\n');
   // A step that never started says why in place of its output.
-  const QString output =
-      result.end == kw::ToolResult::End::FailedToStart ? result.message : QString::fromUtf8(result.output);
+  const std::optional<QString> notStarted = kw::startFailure(result);
+  const QString output = notStarted ? *notStarted : QString::fromUtf8(result.output);
   if (!result.succeeded()) {
-    int status = -1;
-    if (result.end == kw::ToolResult::End::Finished) status = result.exitStatus;
-    else if (result.end == kw::ToolResult::End::FailedToStart) status = 127;
-    mReport += QStringLiteral("Error...") + QString::number(status) + QLatin1Char(':') + output + QLatin1Char('\n');
+    if (result.watcherFailed) {
+      // No tool ran, so there is no tool's status to give: the watcher's words alone.
+      mReport += QStringLiteral("Error...") + output + QLatin1Char('\n');
+    } else {
+      int status = -1;
+      if (result.end == kw::ToolResult::End::Finished) status = result.exitStatus;
+      else if (notStarted) status = 127;
+      mReport += QStringLiteral("Error...") + QString::number(status) + QLatin1Char(':') + output + QLatin1Char('\n');
+    }
     if (mStep == 2 && output.contains(QLatin1String("undefined reference"))) mReport += QLatin1String(kNotLinked);
     emit reportChanged(mReport);
     removeFiles();

@@ -31,16 +31,14 @@ QString child(const QString& folder, const QString& name) {
   return folder + QLatin1Char('/') + name;
 }
 
-// Where a program that comes with the application may lie, nearest first: the resources folder,
-// the application folder, "Kiltwick Resources" beside it, with binFolder the "bin" folder beside
-// the application folder, then the 1st to 4th parent of the application folder (the root has no
-// parent).
-QStringList programPlaces(const QString& name, const Places& places, bool binFolder) {
+// Where the simulator may lie, nearest first: the resources folder, the application folder,
+// "Kiltwick Resources" beside it, then the 1st to 4th parent of the application folder (the root
+// has no parent).
+QStringList programPlaces(const QString& name, const Places& places) {
   QStringList candidates;
   if (!places.resourcesDir.isEmpty()) candidates << child(places.resourcesDir, name);
   if (places.appDir.isEmpty()) return candidates;
   candidates << child(places.appDir, name) << child(child(places.appDir, QStringLiteral("Kiltwick Resources")), name);
-  if (binFolder) candidates << QDir::cleanPath(child(places.appDir, QStringLiteral("../bin/") + name));
   QDir folder(places.appDir);
   for (int level = 1; level <= 4 && folder.cdUp(); ++level) candidates << folder.filePath(name);
   return candidates;
@@ -59,14 +57,28 @@ Places current() {
 
 std::optional<QString> GetOrvaneAppFile(const QString& preferred, const Places& places) {
   if (!preferred.isEmpty() && isProgram(preferred)) return QFileInfo(preferred).absoluteFilePath();
-  for (const QString& c : programPlaces(kOrvaneApp, places, false))
+  for (const QString& c : programPlaces(kOrvaneApp, places))
     if (isProgram(c)) return QFileInfo(c).absoluteFilePath();
   return std::nullopt;
 }
 
+namespace {
+QString& companionFolder() {
+  static QString folder;
+  return folder;
+}
+}  // namespace
+
+void SetCompanionFolder(const QString& folder) { companionFolder() = folder; }
+
 std::optional<QString> GetCompanionProgram(const QString& name, const Places& places) {
   if (name.isEmpty()) return std::nullopt;
-  for (const QString& c : programPlaces(name, places, true))
+  QStringList candidates;
+  if (!companionFolder().isEmpty())
+    candidates << child(companionFolder(), name);
+  else if (!places.appDir.isEmpty())
+    candidates << child(places.appDir, name) << QDir::cleanPath(child(places.appDir, QStringLiteral("../bin/") + name));
+  for (const QString& c : std::as_const(candidates))
     if (QFileInfo(c).isFile()) return QFileInfo(c).absoluteFilePath();
   return std::nullopt;
 }

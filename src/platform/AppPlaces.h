@@ -29,11 +29,16 @@ Places current();
 std::optional<QString> GetOrvaneAppFile(const QString& preferred, const Places& places = current());
 
 // A program that comes with the application for its own use (the watcher of tool runs): the
-// first regular file called name in the simulator's places, with the "bin" folder beside the
-// application folder after "Kiltwick Resources" (a build puts its programs there, and the test
-// and benchmark programs of its other folders find them so). Executable or not: a file that
-// cannot run is the caller's to report, with the reason the system gives.
+// regular file called name beside the application, else in the "bin" folder beside the
+// application folder (a build puts its programs there, and the test and benchmark programs of its
+// other folders find them so). Nowhere else: a program run for every tool is never taken from a
+// folder anybody else may write to. Executable or not: a file that cannot run is the caller's to
+// report, with the reason the system gives.
 std::optional<QString> GetCompanionProgram(const QString& name, const Places& places = current());
+
+// Tests put a stand-in companion program in place: while folder is set, companion programs are
+// taken from it alone. Empty: the places above again.
+void SetCompanionFolder(const QString& folder);
 
 // The first existing item called name in Documents/Kiltwick, Documents, the application folder,
 // its "同梱" folder and the resources folder; a copy the user placed wins over the bundled one.

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -62,8 +63,9 @@ const Pipe& lifeLine() {
   return line;
 }
 
-// The watcher is a program of its own that comes with this one (built beside it), found where
-// the application's own programs lie. It is started from its file like any program, so it starts
+// The watcher is a program of its own that comes with this one (built beside it), taken from
+// beside this program alone (AppPlaces): it runs every tool, so one that anybody else put in a
+// folder nearby is never run. It is started from its file like any program, so it starts
 // wherever this program may start one.
 const QString kWatcherName = QStringLiteral("kw-tool-watch");
 
@@ -85,21 +87,23 @@ public:
   ~RunProcess() override { closePipe(report); }
   Pipe report;
   QString program;  // the tool's path, for a message
-  // Why the tool did not start, as the watcher reported it: its exec failed ("exec <errno>"), or
-  // the watcher could not make its process ("fork <errno>"). Nothing when it started (or while
-  // the watcher still runs). Read once.
-  StartFailure takeStartFailure() {
-    if (report.read < 0) return {};
+  // Why the tool did not start, from the watcher's report once the watcher has ended: nothing
+  // when it reported "started"; the tool's failure when its exec failed ("exec <errno>"); the
+  // watcher's own when it could not make the tool's process ("fork <errno>") or ended without
+  // any report (a watcher that is not ours, or one that died first): its exit status is no
+  // tool's. Read once.
+  StartFailure takeStartFailure(const QString& watcher) {
     char note[64] = {};
-    const ssize_t n = ::read(report.read, note, sizeof note - 1);
+    const ssize_t n = report.read < 0 ? -1 : ::read(report.read, note, sizeof note - 1);
     closePipe(report);
     int error = 0;
-    if (n <= 0) return {};
-    if (std::sscanf(note, "exec %d", &error) == 1) return {program + QStringLiteral(": ") + qt_error_string(error)};
-    if (std::sscanf(note, "fork %d", &error) == 1)
-      return {QStringLiteral("The watcher of tool runs could not start a process for the tool: ") + qt_error_string(error),
+    if (n > 0 && std::strncmp(note, "started\n", 8) == 0) return {};
+    if (n > 0 && std::sscanf(note, "exec %d", &error) == 1) return {program + QStringLiteral(": ") + qt_error_string(error)};
+    if (n > 0 && std::sscanf(note, "fork %d", &error) == 1)
+      return {QStringLiteral("The watcher of tool runs (%1) could not start a process for the tool: %2")
+                  .arg(watcher, qt_error_string(error)),
               true};
-    return {};
+    return {QStringLiteral("The watcher of tool runs (%1) ended before it started the tool.").arg(watcher), true};
   }
 };
 
@@ -110,6 +114,11 @@ void endFamily(QProcess* process) {
 }
 
 }  // namespace
+
+std::optional<QString> startFailure(const ToolResult& result) {
+  if (result.end != ToolResult::End::FailedToStart) return std::nullopt;
+  return result.message;
+}
 
 ToolRunner::ToolRunner(QObject* parent) : QObject(parent) {
   mLimit = new QTimer(this);
@@ -222,11 +231,12 @@ bool ToolRunner::begin(const ToolRun& run, bool interactive) {
   connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
     // The watcher ends only once nothing of the run is left: the port a tool was given is free
     // before anybody hears of the end.
-    const StartFailure notStarted = process->takeStartFailure();
+    const StartFailure notStarted = process->takeStartFailure(process->QProcess::program());
     if (process != mProcess || !mRunning) return;
     takeOutput();
     if (mEndCause != ToolResult::End::Finished)
       end(mEndCause, -1);
+    // Only the watcher's report tells that the tool ran: without it, the end is the watcher's.
     else if (!notStarted.message.isEmpty())
       end(ToolResult::End::FailedToStart, -1, notStarted.message, notStarted.watcher);
     else if (status == QProcess::CrashExit)

@@ -10,7 +10,9 @@
 // run goes through a watcher process that is the tool's parent and adopts whatever the tool
 // leaves (ToolRunner.cpp); the runner hears of the end once the watcher has ended all of it. The
 // watcher is a program built beside this one ("kw-tool-watch"): where it is missing or cannot
-// start, no tool starts, and the run's message names the watcher and the reason.
+// start, no tool starts, and the run's message names the watcher and the reason. The watcher
+// reports on a pipe of its own that it started the tool; a run without that report never ran the
+// tool, whatever the watcher's exit status, and ends as the watcher's failure.
 //
 // Two forms. A one-shot run takes its standard input from a file (or none) and reports its whole
 // output and exit status when it ends. An interactive run keeps the child's standard input open:
@@ -22,6 +24,8 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QTimer;
 
@@ -59,9 +63,15 @@ struct ToolResult {
                         // a run without keepOutput, nothing)
   QString message;      // why it failed to start; empty otherwise
   bool watcherFailed = false;  // FailedToStart: the run's watcher, not the tool, could not be
-                               // started or could not start the tool's process (message says why)
+                               // started, could not start the tool's process, or ended without
+                               // reporting that it started the tool (message says why)
   bool succeeded() const { return end == End::Finished && exitStatus == 0; }
 };
+
+// The words for a run that did not start, the same for every caller to show: the watcher named
+// with its reason when the watcher failed, else the tool with the system's reason. None when the
+// run started (whatever the tool then did).
+std::optional<QString> startFailure(const ToolResult& result);
 
 class ToolRunner : public QObject {
   Q_OBJECT

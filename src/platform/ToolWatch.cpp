@@ -11,9 +11,11 @@
 //
 // Usage: kw-tool-watch <life line> <report> <program> [argument ...]
 //   life line  a descriptor whose other end only the starting program holds;
-//   report     a descriptor on which a tool that cannot be started is reported as "exec <errno>",
-//              and a process this watcher cannot make for it as "fork <errno>" (nothing is
-//              written for a tool that starts);
+//   report     a descriptor on which the start of the tool is reported, once it is known: "started"
+//              once the tool's program runs, "exec <errno>" for a tool that cannot be started,
+//              "fork <errno>" for a process this watcher cannot make for it. The tool never holds
+//              this descriptor, so nothing it writes can pass for the report; a run whose report
+//              is not "started" never ran the tool, whatever this watcher's exit status;
 //   program    the tool's path, run with the arguments as they are (no shell, no search).
 // The tool gets the watcher's standard input, output, error, folder and environment; the watcher
 // keeps none of them open itself.
@@ -108,6 +110,31 @@ void endAll(pid_t tool, int& toolStatus) {
   ::_exit(128 + sig);
 }
 
+// Writes "<what> <error>" on the report.
+void tell(int report, const char* what, int error) {
+  char note[32];
+  const int n = std::snprintf(note, sizeof note, "%s %d\n", what, error);
+  (void)!::write(report, note, size_t(n));
+}
+
+// Reports the tool's start from its pipe, which has either closed unwritten (its program runs) or
+// carries the reason it does not; the report is then closed.
+void tellStart(int started, int& report) {
+  int why = 0;
+  ssize_t n;
+  do n = ::read(started, &why, sizeof why);
+  while (n < 0 && errno == EINTR);
+  if (n == 0) {
+    static const char note[] = "started\n";
+    (void)!::write(report, note, sizeof note - 1);
+  } else {
+    tell(report, "exec", n == ssize_t(sizeof why) ? why : EIO);
+  }
+  ::close(started);
+  ::close(report);
+  report = -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +161,13 @@ int main(int argc, char** argv) {
   ::sigprocmask(SIG_BLOCK, &watched, nullptr);
   const int signals = ::signalfd(-1, &watched, SFD_CLOEXEC);
 
+  // The tool's process tells here whether its program runs: the pipe closes unwritten when the
+  // program replaced it (the descriptor closes on exec), and carries the reason when it did not.
+  int started[2];
+  if (::pipe2(started, O_CLOEXEC) != 0) {
+    tell(report, "fork", errno);
+    return 127;
+  }
   const pid_t watcher = ::getpid();
   const pid_t tool = ::fork();
   if (tool == 0) {
@@ -143,19 +177,17 @@ int main(int argc, char** argv) {
     if (::getppid() != watcher) ::_exit(127);
     ::sigprocmask(SIG_SETMASK, &original, nullptr);
     ::execv(argv[3], argv + 3);
-    char note[32];
-    const int n = std::snprintf(note, sizeof note, "exec %d\n", errno);
-    (void)!::write(report, note, size_t(n));
+    const int why = errno;
+    (void)!::write(started[1], &why, sizeof why);
     ::_exit(127);
   }
+  const int forkError = errno;
+  ::close(started[1]);
   if (tool < 0) {
-    char note[32];
-    const int n = std::snprintf(note, sizeof note, "fork %d\n", errno);
-    (void)!::write(report, note, size_t(n));
+    tell(report, "fork", forkError);
     return 127;
   }
   ::setpgid(tool, tool);  // as the tool does: whichever comes first
-  ::close(report);
   // The run's pipes stay with the tool alone, so they close when the tool's family is gone.
   const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   for (int fd = 0; fd <= 2; ++fd) {
@@ -165,12 +197,16 @@ int main(int argc, char** argv) {
 
   bool toolEnded = false;
   int toolStatus = 0;
-  pollfd waits[2] = {{life, POLLIN, 0}, {signals, POLLIN, 0}};
+  // Polled first while the start is not yet known, so the tool's own end never comes before it.
+  pollfd waits[3] = {{started[0], POLLIN, 0}, {life, POLLIN, 0}, {signals, POLLIN, 0}};
   while (!toolEnded) {
-    if (::poll(waits, signals >= 0 ? 2 : 1, signals >= 0 ? -1 : 100) < 0 && errno != EINTR) break;
+    pollfd* const from = report >= 0 ? waits : waits + 1;
+    const nfds_t count = nfds_t((waits + (signals >= 0 ? 3 : 2)) - from);
+    if (::poll(from, count, signals >= 0 ? -1 : 100) < 0 && errno != EINTR) break;
+    if (report >= 0 && waits[0].revents) tellStart(started[0], report);
     // The starting program has died: its end of the life line is closed.
-    if (waits[0].revents) break;
-    if (signals >= 0 && waits[1].revents) {
+    if (waits[1].revents) break;
+    if (signals >= 0 && waits[2].revents) {
       signalfd_siginfo info{};
       if (::read(signals, &info, sizeof info) == sizeof info && int(info.ssi_signo) != SIGCHLD) break;
     }
@@ -186,6 +222,8 @@ int main(int argc, char** argv) {
       ::waitpid(ended.si_pid, nullptr, 0);
     }
   }
+  // A tool that ended by itself has closed its end of the pipe: whether it started is known.
+  if (toolEnded && report >= 0) tellStart(started[0], report);
   endAll(tool, toolStatus);
   endAs(toolStatus);
 }

@@ -112,9 +112,11 @@ void TermCore::ovap_DataAvailable(const QByteArray& chunk) {
 }
 
 void TermCore::ovap_Completed(const kw::ToolResult& result) {
-  appIdle(result.end == kw::ToolResult::End::FailedToStart
-              ? QStringLiteral("The Orvane Ap program could not be started.\n%1").arg(result.message)
-              : QString());
+  const std::optional<QString> notStarted = kw::startFailure(result);
+  // Where the run's watcher failed, the app was never tried: the words name the watcher alone.
+  if (!notStarted) appIdle(QString());
+  else if (result.watcherFailed) appIdle(*notStarted);
+  else appIdle(QStringLiteral("The Orvane Ap program could not be started.\n%1").arg(*notStarted));
 }
 
 void TermCore::releaseApp() {

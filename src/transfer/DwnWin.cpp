@@ -187,26 +187,33 @@ void DwnWin::DownData(const QString& address, const QString& name) {
 
 void DwnWin::UpdwnSH_DataAvailable(const QByteArray& chunk) {
   mErrLV->setText(QStringLiteral("0"));
+  mErrLV->setToolTip(QString());
   mDownloadProgress->setValue(TransferLogic::progressOf(chunk));
 }
 
 void DwnWin::UpdwnSH_Completed(const kw::ToolResult& result) {
   mSizeGuard->stop();
   if (mClosing) return;
-  const qint64 code = mOverLimit ? TransferLogic::kFileTooLarge : TransferLogic::exitCode(result);
-  if (code != 0) {
+  const std::optional<QString> failure = mOverLimit ? TransferLogic::failureOf(TransferLogic::kFileTooLarge)
+                                                    : TransferLogic::runFailure(result);
+  if (failure) {
     // Nothing was fetched: the bar shows no progress, whatever part came before the failure.
     mDownloadProgress->setValue(0);
     // What the client left is an error page, a part or nothing: it must not open as the
-    // program, whose next save would send it back over the site's copy.
-    mErrLV->setText(TransferLogic::errorText(code));
+    // program, whose next save would send it back over the site's copy. Words longer than the
+    // status holds are whole in its tip.
+    mErrLV->setText(mErrLV->fontMetrics().elidedText(*failure, Qt::ElideRight, mErrLV->width()));
+    mErrLV->setToolTip(*failure);
     mErrLV->setStyleSheet(QStringLiteral("color: #FF0000;"));
     const QString file = mFile;
     readyForNextTry();
-    // Too large for a program file: said as every window that opens program files says it.
-    if (code == TransferLogic::kFileTooLarge)
+    // Too large for a program file: said as every window that opens program files says it. A run
+    // whose watcher failed says why in full, which the status has no room for.
+    if (mOverLimit || TransferLogic::exitCode(result) == TransferLogic::kFileTooLarge)
       kw::platform().message(OVFDModule::refusedMessage(file, {OVFDModule::LoadRefusal::TooLarge, {}}),
                              kw::MsgIcon::Caution);
+    else if (const std::optional<QString> words = kw::startFailure(result); words && result.watcherFailed)
+      kw::platform().message(*words, kw::MsgIcon::Caution);
     return;
   }
   mDownloadProgress->setValue(100);

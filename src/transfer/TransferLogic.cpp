@@ -200,10 +200,16 @@ QString errorText(qint64 code) { return QStringLiteral("Error!!!...#") + QString
 
 std::optional<QString> failureOf(qint64 code) { return code == 0 ? std::nullopt : std::optional(errorText(code)); }
 
+std::optional<QString> runFailure(const kw::ToolResult& result) {
+  if (result.watcherFailed)
+    if (const std::optional<QString> words = kw::startFailure(result)) return QStringLiteral("Error!!!...") + *words;
+  return failureOf(exitCode(result));
+}
+
 std::optional<QString> cardCallFailure(const kw::ToolResult& result) {
   // The client only carried the call: the card's answer says whether the card did it.
-  const qint64 code = exitCode(result);
-  return code == 0 ? cardRefusal(result.output) : failureOf(code);
+  if (std::optional<QString> failure = runFailure(result)) return failure;
+  return cardRefusal(result.output);
 }
 
 SiteList downloadSites(const PreferClass& pref) {

@@ -112,8 +112,13 @@ inline constexpr qsizetype kCardAnswerBytes = 64 * 1024;
 QString formQuoted(const QString& value);
 
 // The exit code of an ended client run: its own status; 127 when it could not be started, 28
-// when it ran past its time, -1 when it crashed or was cancelled.
+// when it ran past its time, -1 when it crashed or was cancelled. A run whose watcher failed has
+// no client's code: see runFailure.
 qint64 exitCode(const kw::ToolResult& result);
+// How a client run ended, as the status to show: nullopt for success; "Error!!!..." and the
+// words of the failure where the run's watcher failed (no client ran, so no client's code is
+// shown); else the status of its exit code.
+std::optional<QString> runFailure(const kw::ToolResult& result);
 
 // The status shown when a transfer failed.
 QString errorText(qint64 code);

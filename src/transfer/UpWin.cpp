@@ -108,7 +108,7 @@ UpWin::UpWin(QWidget* parent) : QDialog(parent) {
     mUploadProgress->setValue(TransferLogic::progressOf(chunk));
   });
   connect(mUpdwnSH, &kw::ToolRunner::finished, this, [this](const kw::ToolResult& r) {
-    if (!mClosing) CompUpload(TransferLogic::exitCode(r));
+    if (!mClosing) endUpload(TransferLogic::runFailure(r));
   });
   connect(mCardSH, &kw::ToolRunner::finished, this, [this](const kw::ToolResult& r) {
     if (mClosing) return;

@@ -60,9 +60,12 @@ public:
   QTimer* CloseTimer() const { return mCloseTimer; }
 
   // ---- Operations
+  // The end of an upload with the client's exit code. The transfers' own ends go through
+  // endUpload with TransferLogic::runFailure, which also names a watcher that never started the
+  // client (no client's code then).
   void CompUpload(qint64 code);
   void ContEnable();
-  // Not called by any flow: uploads report through CompUpload.
+  // Not called by any flow: uploads report through endUpload.
   void ErrorAndClose(qint64 code);
   QString GetSiteKey() const;
   QString GetUpURL() const;

@@ -102,32 +102,49 @@ TEST_F(PlacesTree, TheBuiltSimulatorIsFoundBesideKiltwick) {
   EXPECT_EQ(kw::places::GetOrvaneAppFile({}, beside), QFileInfo(built).absoluteFilePath());
 }
 
-// A program that comes with the application for its own use is looked for where the simulator
-// is, and in the "bin" folder beside the application folder (where a build's test programs find
-// the build's programs); one that cannot run is still found, for its caller to report.
-TEST_F(PlacesTree, CompanionProgramsAreFoundWhereTheApplicationsProgramsLie) {
+// A program that comes with the application for its own use (the watcher of every tool run) is
+// taken from beside the application alone, or from the "bin" folder beside the application
+// folder (where a build's test programs find the build's programs); one that cannot run is still
+// found, for its caller to report. A file of that name anywhere else (a parent folder anybody may
+// write to, the resources folders) is never taken: it would run with the user's rights.
+TEST_F(PlacesTree, CompanionProgramsAreTakenOnlyFromBesideTheApplication) {
   const QString name = QStringLiteral("kw-tool-watch");
+  for (int level = 1; level <= 5; ++level) put(up(level) + u'/' + name);
+  put(app + QStringLiteral("/Kiltwick Resources/") + name);
+  put(places.resourcesDir + u'/' + name);
+  EXPECT_FALSE(kw::places::GetCompanionProgram(name, places).has_value())
+      << "a parent folder, Kiltwick Resources or the resources folder";
   const struct {
     const char* place;
     QString path;
   } order[] = {
-      {"parent 4", put(up(4) + u'/' + name)},
-      {"parent 1", put(up(1) + u'/' + name)},
       {"bin beside the application folder", put(up(1) + QStringLiteral("/bin/") + name, false)},
-      {"Kiltwick Resources", put(app + QStringLiteral("/Kiltwick Resources/") + name)},
       {"application folder", put(app + u'/' + name, false)},
-      {"resources", put(places.resourcesDir + u'/' + name)},
   };
   for (int i = std::size(order) - 1; i >= 0; --i) {
     SCOPED_TRACE(order[i].place);
     EXPECT_EQ(kw::places::GetCompanionProgram(name, places), order[i].path);
     QFile::remove(order[i].path);
   }
-  put(up(5) + u'/' + name);  // five levels up: never searched
   EXPECT_FALSE(kw::places::GetCompanionProgram(name, places).has_value());
   EXPECT_FALSE(kw::places::GetOrvaneAppFile({}, places).has_value()) << "the simulator has no bin folder";
   EXPECT_FALSE(kw::places::GetCompanionProgram(name, Places{}).has_value());
   EXPECT_FALSE(kw::places::GetCompanionProgram({}, places).has_value());
+}
+
+// A test puts a stand-in in place of a companion program: while its folder is set, the
+// companion is taken from there alone, and the usual places come back when it is cleared.
+TEST_F(PlacesTree, ATestsStandInFolderTakesThePlaceOfTheCompanions) {
+  const QString name = QStringLiteral("kw-tool-watch");
+  const QString beside = put(app + u'/' + name);
+  QTemporaryDir standIn;
+  ASSERT_TRUE(standIn.isValid());
+  kw::places::SetCompanionFolder(standIn.path());
+  EXPECT_FALSE(kw::places::GetCompanionProgram(name, places).has_value()) << "the stand-in folder is empty";
+  const QString stand = put(standIn.filePath(name), false);
+  EXPECT_EQ(kw::places::GetCompanionProgram(name, places), stand);
+  kw::places::SetCompanionFolder({});
+  EXPECT_EQ(kw::places::GetCompanionProgram(name, places), beside);
 }
 
 // The test programs lie in a folder of their own beside the build's programs: they find the

@@ -3,6 +3,9 @@
 // and interactive lines behave.
 #include "platform/ToolRunner.h"
 
+#include "platform/AppPlaces.h"
+
+#include "support/StandInWatcher.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -658,13 +661,7 @@ TEST_F(ToolRunnerTest, ToolsStartWhereMemoryFilesMayNotBeExecuted) {
 // A watcher that cannot start is named with the reason, not taken for the tool: the runner is a
 // copy of this test program in a folder of its own, with the row's watcher beside it.
 TEST_F(ToolRunnerTest, AWatcherThatCannotStartIsNamedWithItsReason) {
-  const QString watcher = kwtest::binDir() + QStringLiteral("/kw-tool-watch");
-  const struct {
-    const char* name;
-    const char* content;  // empty: the built watcher; nullptr: none
-    bool executable;
-    QString reason;
-  } rows[] = {
+  const kwtest::WatcherFault rows[] = {
       {"no watcher beside the program", nullptr, false, QStringLiteral("kw-tool-watch was not found beside")},
       {"a watcher that may not be executed", "", false, qt_error_string(EACCES)},
       {"a watcher that is no program", "not a program\n", true, qt_error_string(ENOEXEC)},
@@ -675,19 +672,7 @@ TEST_F(ToolRunnerTest, AWatcherThatCannotStartIsNamedWithItsReason) {
     ASSERT_TRUE(place.isValid());
     const QString program = place.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
-    if (row.content) {
-      const QString beside = place.filePath(QStringLiteral("kw-tool-watch"));
-      if (*row.content == '\0') {
-        ASSERT_TRUE(QFile::copy(watcher, beside)) << watcher.toStdString();
-      } else {
-        QFile f(beside);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(row.content);
-      }
-      QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
-      if (row.executable) mode |= QFile::ExeOwner;
-      ASSERT_TRUE(QFile::setPermissions(beside, mode));
-    }
+    ASSERT_TRUE(kwtest::placeWatcher(row, place.filePath(QStringLiteral("kw-tool-watch"))));
     const RunnerReport report = runRunner(program, {}, script, QStringLiteral("args"));
     EXPECT_EQ(report.end, endText(kw::ToolResult::End::FailedToStart, -1, true)) << report.all.toStdString();
     EXPECT_TRUE(report.message.startsWith(QStringLiteral("The watcher of tool runs could not be started: ")))
@@ -696,6 +681,69 @@ TEST_F(ToolRunnerTest, AWatcherThatCannotStartIsNamedWithItsReason) {
     EXPECT_FALSE(report.message.contains(script)) << "the tool is not blamed";
     EXPECT_TRUE(report.lines.isEmpty()) << "the tool never ran";
   }
+}
+
+// A copy of the program two folders below a folder anybody may write to (the system's temporary
+// folder) does not run a "kw-tool-watch" found there: the watcher is taken from beside the program
+// alone, and its absence is named.
+TEST_F(ToolRunnerTest, AWatcherInAFolderAboveTheProgramIsNotRun) {
+  QTemporaryDir shared;
+  ASSERT_TRUE(shared.isValid());
+  const QString below = shared.filePath(QStringLiteral("a/b"));
+  ASSERT_TRUE(QDir().mkpath(below));
+  const QString program = below + u'/' + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+  ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+  const QString ran = shared.filePath(QStringLiteral("planted-watcher-ran"));
+  for (const QString& folder : {shared.path(), shared.filePath(QStringLiteral("a"))}) {
+    QFile planted(folder + QStringLiteral("/kw-tool-watch"));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write(QStringLiteral("#!/bin/sh\ntouch '%1'\nshift 2\nexec \"$@\"\n").arg(ran).toUtf8());
+    planted.close();
+    ASSERT_TRUE(planted.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  }
+  const RunnerReport report = runRunner(program, {}, script, QStringLiteral("args"));
+  EXPECT_FALSE(QFile::exists(ran)) << "the planted watcher ran";
+  EXPECT_EQ(report.end, endText(kw::ToolResult::End::FailedToStart, -1, true)) << report.all.toStdString();
+  EXPECT_TRUE(report.message.contains(QStringLiteral("kw-tool-watch was not found beside"))) << report.message.toStdString();
+  EXPECT_TRUE(report.lines.isEmpty()) << "the tool never ran";
+}
+
+// A watcher that cannot start, or ends without saying that it started the tool, is the watcher's
+// failure, named with its reason: never the tool's success, never the tool's exit status. The
+// stand-in watcher of each row is put in place through the test's companion folder; the real
+// watcher there runs the tool as ever.
+TEST_F(ToolRunnerTest, AWatcherThatDidNotStartTheToolIsNamedNeverTakenForTheTool) {
+  const QString endedFirst = QStringLiteral("ended before it started the tool");
+  std::vector<kwtest::WatcherFault> faults = kwtest::watcherFaults();
+  faults.insert(faults.end(), {
+      {"says on the tool's output that it started it", "#!/bin/sh\necho started\nexit 0\n", true, endedFirst},
+      {"runs the tool without the report", "#!/bin/sh\nshift 2\nexec \"$@\"\n", true, endedFirst},
+      {"killed", "#!/bin/sh\nkill -9 $$\n", true, endedFirst},
+  });
+  for (const kwtest::WatcherFault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    const kwtest::StandInWatcher watcher(fault);
+    ends = 0;
+    result.reset();
+    ASSERT_TRUE(runner.start(run({QStringLiteral("exit"), QStringLiteral("0")})));
+    ASSERT_TRUE(waitEnd(10000));
+    EXPECT_EQ(result->end, kw::ToolResult::End::FailedToStart);
+    EXPECT_TRUE(result->watcherFailed);
+    EXPECT_EQ(result->exitStatus, -1) << "no exit status of the tool";
+    EXPECT_FALSE(result->succeeded());
+    EXPECT_TRUE(watcher.named(result->message)) << result->message.toStdString();
+    EXPECT_FALSE(result->message.contains(script)) << "the tool is not blamed";
+    EXPECT_EQ(kw::startFailure(*result), result->message) << "the one wording every caller shows";
+  }
+
+  // The real watcher in the same place: the tool runs and its own result comes through.
+  const kwtest::StandInWatcher real({"the built watcher", "", true, {}});
+  ends = 0;
+  ASSERT_TRUE(runner.start(run({QStringLiteral("exit"), QStringLiteral("3")})));
+  ASSERT_TRUE(waitEnd(10000));
+  EXPECT_EQ(result->end, kw::ToolResult::End::Finished);
+  EXPECT_EQ(result->exitStatus, 3);
+  EXPECT_FALSE(kw::startFailure(*result).has_value());
 }
 
 // A tool runs in a process group of its own, so a Ctrl+C or a kill of Kiltwick no longer reaches

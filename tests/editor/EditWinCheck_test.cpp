@@ -10,6 +10,7 @@
 #include "monitor/MonitorLink.h"
 #include "platform/WindowPorts.h"
 #include "platform/MonitorModePort.h"
+#include "support/StandInWatcher.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -641,4 +642,35 @@ TEST_F(DebugTest, OutputOfARealRunReachesTheMonitor) {
   CharModule::gTermMonitorHook = {};
   CharModule::gSetPCGHook = {};
   kw::setMonitorModePort(before);
+}
+
+// A watcher of tool runs that cannot start, or ends without starting the simulator, is named with
+// its reason by the check and by the debugger: the check passes nothing and says no simulator
+// result, the debugger does not stay at its start and its buttons fall back.
+TEST_F(DebugTest, AWatcherThatDidNotStartTheSimulatorIsNamed) {
+  for (const kwtest::WatcherFault& fault : kwtest::watcherFaults()) {
+    SCOPED_TRACE(fault.name);
+    const kwtest::StandInWatcher watcher(fault);
+    services->fake.clear();
+    EditWin* w = editor(QStringLiteral("10 PRINT 1\n20 END"));
+    ASSERT_TRUE(check(w));
+    QString status = w->CheckMsgST()->text();
+    EXPECT_TRUE(watcher.named(status)) << "check: " << status.toStdString();
+    EXPECT_TRUE(status.startsWith(CheckModule::kCheckFailed)) << status.toStdString();
+    EXPECT_EQ(colour(w), 0xCC0000u);
+    ASSERT_EQ(services->fake.messages().size(), 1) << "the reason whole, which the status line cuts";
+    EXPECT_TRUE(watcher.named(services->fake.messages()[0])) << services->fake.messages()[0].toStdString();
+
+    services->fake.clear();
+    w->DebugBB()->click();
+    ASSERT_TRUE(kwtest::waitUntil([&] { return idle(w) && w->CheckMsgST()->text() != QStringLiteral("デバッグ開始..."); }));
+    status = w->CheckMsgST()->text();
+    EXPECT_TRUE(watcher.named(status)) << "debug: " << status.toStdString();
+    EXPECT_EQ(colour(w), 0xCC0000u);
+    EXPECT_FALSE(w->StepBB()->isEnabled());
+    EXPECT_FALSE(w->ContBB()->isEnabled());
+    ASSERT_EQ(services->fake.messages().size(), 1);
+    EXPECT_TRUE(watcher.named(services->fake.messages()[0])) << services->fake.messages()[0].toStdString();
+    delete w;
+  }
 }

@@ -6,6 +6,7 @@
 #include "controls/imSplitter.h"
 #include "editor/CheckModule.h"
 #include "support/ScreenshotRun.h"
+#include "support/StandInWatcher.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>
@@ -112,6 +113,34 @@ TEST_F(EditorScreens, LeftOutCharactersPicture) {
   ASSERT_TRUE(kwtest::waitUntil([&] { return checked.count() > 0; }, 8000));
   ASSERT_TRUE(w->CheckMsgST()->text().startsWith(QStringLiteral("Left out: "))) << w->CheckMsgST()->text().toStdString();
   kwtest::lookAt(w, QStringLiteral("editor-apply-left-out.png"), allow);
+  EXPECT_EQ(w->CheckMsgST()->toolTip(), w->CheckMsgST()->text());
+}
+
+// A check whose watcher of tool runs is missing: the red status names it, cut with an ellipsis
+// and whole on hover, over nothing else.
+TEST_F(EditorScreens, AMissingWatcherOnAVirtualDisplay) {
+  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
+  const QString skip = kwtest::runScreenshotChild(QStringLiteral("EditorScreens.AMissingWatcherPicture"),
+                                                  {QStringLiteral("editor-check-no-watcher.png")});
+  if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+}
+
+TEST_F(EditorScreens, AMissingWatcherPicture) {
+  if (kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
+  CharModule::registerBoardFonts();
+  AppModule::gPref->mOVApFile = kwtest::binDir() + QStringLiteral("/Orvane_App");
+  EditWin* w = newEditor(1);
+  w->setListingText(QStringLiteral("10 PRINT 1\n20 END\n"));
+  {
+    const kwtest::StandInWatcher watcher(kwtest::watcherFaults().front());
+    QSignalSpy checked(w, &EditWin::checkFinished);
+    w->CheckBB()->click();
+    ASSERT_TRUE(kwtest::waitUntil([&] { return checked.count() > 0; }, 8000));
+    ASSERT_TRUE(watcher.named(w->CheckMsgST()->text())) << w->CheckMsgST()->text().toStdString();
+  }
+  kwtest::LayoutAllowance allow;
+  allow.captions = {QStringLiteral("CheckMsgST")};
+  kwtest::lookAt(w, QStringLiteral("editor-check-no-watcher.png"), allow);
   EXPECT_EQ(w->CheckMsgST()->toolTip(), w->CheckMsgST()->text());
 }
 

@@ -14,6 +14,7 @@
 #include "support/FakeBoard.h"
 #include "support/FakePlatformServices.h"
 #include "support/ScreenshotRun.h"
+#include "support/StandInWatcher.h"
 #include "support/TestEnv.h"
 #include "terminal/TermPort.h"
 #include "terminal/TermWin.h"
@@ -283,6 +284,27 @@ TEST_F(IspTest, FailuresAreSaid) {
     EXPECT_TRUE(fwtest::linesOf(log()).last().startsWith(QStringLiteral("Not run: ")));
   }
   EXPECT_FALSE(QFileInfo::exists(mark));
+}
+
+// A watcher of tool runs that cannot start, or ends without starting the flasher, is named with
+// its reason on the log's last line: the write fails with a beep, and neither the flasher's
+// success nor an exit code of the flasher is told.
+TEST_F(IspTest, AWatcherThatDidNotStartTheFlasherIsNamed) {
+  IspWin& w = open();
+  for (const kwtest::WatcherFault& fault : kwtest::watcherFaults()) {
+    SCOPED_TRACE(fault.name);
+    const kwtest::StandInWatcher watcher(fault);
+    fake.clear();
+    w.rEF->clear();
+    w.StartPB->click();
+    ASSERT_TRUE(runDone());
+    const QString last = fwtest::linesOf(log()).last();
+    EXPECT_TRUE(last.startsWith(QStringLiteral("Failed: "))) << log().toStdString();
+    EXPECT_TRUE(watcher.named(last)) << log().toStdString();
+    EXPECT_FALSE(log().contains(QStringLiteral("exit code"))) << log().toStdString();
+    EXPECT_EQ(fake.beeps(), 1);
+    EXPECT_TRUE(w.StartPB->isEnabled());
+  }
 }
 
 TEST_F(IspTest, RealFlashersFindNoChip) {

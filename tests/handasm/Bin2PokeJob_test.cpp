@@ -3,6 +3,8 @@
 #include "handasm/Bin2PokeJob.h"
 #include "handasm/Samples.h"
 
+#include "support/StandInWatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -208,6 +210,29 @@ TEST(Bin2PokeJob, FailuresStopAndRemoveTheFiles) {
   none.workFolder = missing.dir.filePath("gone");
   EXPECT_EQ(idle.start(kCSample, LoaderOptions{}, 0, none), Bin2PokeJob::Start::NoWorkFolder);
   EXPECT_EQ(idle.start("", LoaderOptions{}, 0, missing.settings()), Bin2PokeJob::Start::EmptySource);
+}
+
+// A watcher of tool runs that cannot start, or ends without starting the compiler, stops the job
+// at its first step, named with its reason: no step passes, no tool's status is told, and the
+// job's files go.
+TEST(Bin2PokeJob, AWatcherThatDidNotStartTheToolStopsTheJobNamed) {
+  for (const kwtest::WatcherFault& fault : kwtest::watcherFaults()) {
+    SCOPED_TRACE(fault.name);
+    const kwtest::StandInWatcher watcher(fault);
+    FakeTools t;
+    Bin2PokeJob job;
+    QSignalSpy done(&job, &Bin2PokeJob::finished);
+    ASSERT_EQ(job.start(kCSample, LoaderOptions{}, 0, t.settings()), Bin2PokeJob::Start::Started);
+    ASSERT_TRUE(waitFinished(done));
+    EXPECT_FALSE(done[0][0].toBool());
+    const QStringList lines = job.report().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << job.report().toStdString();
+    EXPECT_TRUE(lines[0].startsWith(">" + handasm::shellForm(t.tools) + "/arm-none-eabi-gcc "));
+    EXPECT_TRUE(lines[1].startsWith("Error...")) << lines[1].toStdString();
+    EXPECT_TRUE(watcher.named(lines[1])) << lines[1].toStdString();
+    EXPECT_TRUE(t.argv().isEmpty()) << "no tool ran";
+    EXPECT_TRUE(t.files().isEmpty()) << t.files().join(",").toStdString();
+  }
 }
 
 TEST(Bin2PokeJob, TimeLimitKillsASleepingToolWhileTheLoopRuns) {

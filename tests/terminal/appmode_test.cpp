@@ -7,6 +7,7 @@
 #include "platform/SequenceRunner.h"
 #include "platform/ToolRunner.h"
 #include "prefs/PreferClass.h"
+#include "support/StandInWatcher.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -175,6 +176,26 @@ TEST_F(AppModeTest, LaunchThatStartsNothingReturnsToIdleWithAMessage) {
     EXPECT_FALSE(button.last()[0].toBool());
     EXPECT_EQ(services.messages().size(), 1);
     EXPECT_EQ(services.count(kwtest::FakePlatformServices::Call::OpenFiles), 0);
+  }
+}
+
+// A watcher of tool runs that cannot start, or ends without starting the app, returns app mode to
+// idle with one message that names the watcher and its reason, not the app.
+TEST_F(AppModeTest, AWatcherThatDidNotStartTheAppIsNamed) {
+  for (const kwtest::WatcherFault& fault : kwtest::watcherFaults()) {
+    SCOPED_TRACE(fault.name);
+    const kwtest::StandInWatcher watcher(fault);
+    services.clear();
+    QSignalSpy button(core.get(), &TermCore::appButtonChanged);
+    core->AppModeBB_Action(true);
+    ASSERT_TRUE(idleAgain());
+    EXPECT_FALSE(core->mAppTerm);
+    ASSERT_FALSE(button.isEmpty());
+    EXPECT_FALSE(button.last()[0].toBool());
+    ASSERT_EQ(services.messages().size(), 1);
+    const QString message = services.messages()[0];
+    EXPECT_TRUE(watcher.named(message)) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Orvane Ap program could not be started"))) << message.toStdString();
   }
 }
 

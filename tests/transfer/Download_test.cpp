@@ -6,6 +6,7 @@
 #include "editor/EditDocs.h"
 #include "platform/AppPlaces.h"
 #include "platform/ToolRunner.h"
+#include "support/StandInWatcher.h"
 #include "transfer/DwnWin.h"
 #include "transfer/TransferLogic.h"
 #include "transfer/UpWin.h"
@@ -229,6 +230,32 @@ TEST_F(DownloadTest, FailedTransfersShowTheClientsCodeAndOpenNothing) {
     EXPECT_TRUE(kwtest::waitUntil([&] { return editors().size() == 1; }, 5000));
     EXPECT_TRUE(kwtest::waitUntil([&] { return win.isNull(); }, 3000));
     for (EditWin* e : editors()) delete e;
+  }
+}
+
+// A watcher of tool runs that cannot start, or ends without starting the client, is named with its
+// reason: in the status (whole in its tip) and in a message; no client's code is shown, nothing
+// opens, and the window is ready for the next try.
+TEST_F(DownloadTest, AWatcherThatDidNotStartTheClientIsNamed) {
+  server.route(QStringLiteral("/d/5.txt"), {200, "OK", {}, "10 PRINT 5\n"});
+  pref().mDwnURL[0] = site();
+  for (const kwtest::WatcherFault& fault : kwtest::watcherFaults()) {
+    SCOPED_TRACE(fault.name);
+    const kwtest::StandInWatcher watcher(fault);
+    fake().clear();
+    openWindow();
+    download(QStringLiteral("5.txt"));
+    const QString shown = win->ErrLV()->toolTip();
+    EXPECT_TRUE(watcher.named(shown)) << shown.toStdString() << " / " << win->ErrLV()->text().toStdString();
+    EXPECT_TRUE(win->ErrLV()->text().startsWith(QStringLiteral("Error!!!..."))) << win->ErrLV()->text().toStdString();
+    EXPECT_TRUE(win->ErrLV()->styleSheet().contains(QStringLiteral("#FF0000")));
+    ASSERT_EQ(fake().messages().size(), 1);
+    EXPECT_TRUE(watcher.named(fake().messages()[0])) << fake().messages()[0].toStdString();
+    kwtest::spin(1300);
+    EXPECT_TRUE(editors().isEmpty());
+    ASSERT_FALSE(win.isNull());
+    expectReadyForNextTry();
+    delete win.data();
   }
 }
 

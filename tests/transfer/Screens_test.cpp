@@ -4,6 +4,7 @@
 
 #include "platform/ToolRunner.h"
 #include "support/ScreenshotRun.h"
+#include "support/StandInWatcher.h"
 #include "transfer/AutoSendWin.h"
 #include "transfer/BusyWheel.h"
 #include "transfer/DwnWin.h"
@@ -47,6 +48,13 @@ TEST_F(ScreensTest, EveryWindowDrawsWhole) {
   down->StartPB()->click();
   ASSERT_TRUE(kwtest::waitUntil([&] { return !down->UpdwnSH()->isRunning(); }, 15000));
   kwtest::lookAt(down, QStringLiteral("transfer-download-failed.png"));
+  // A watcher of tool runs that is missing: its words cut in the status, whole in its tip.
+  {
+    const kwtest::StandInWatcher watcher(kwtest::watcherFaults().front());
+    down->StartPB()->click();
+    ASSERT_TRUE(kwtest::waitUntil([&] { return !down->UpdwnSH()->isRunning(); }, 15000));
+  }
+  kwtest::lookAt(down, QStringLiteral("transfer-download-no-watcher.png"));
   delete down;
 
   EditWin* editor = newEditor(1);

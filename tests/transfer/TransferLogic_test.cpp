@@ -199,6 +199,35 @@ TEST(TransferLogic, ExitCodes) {
   EXPECT_EQ(errorText(6), QStringLiteral("Error!!!...#6"));
 }
 
+// A client that cannot be found counts as the shell's 127; a run whose watcher never started the
+// client has no client's code at all, and its words are the status, for a transfer and a card
+// call alike.
+TEST(TransferLogic, ARunWhoseWatcherFailedShowsItsWordsNotACode) {
+  kw::ToolResult noClient;
+  noClient.end = kw::ToolResult::End::FailedToStart;
+  noClient.message = QStringLiteral("curl: No such file or directory");
+  kw::ToolResult noWatcher = noClient;
+  noWatcher.watcherFailed = true;
+  noWatcher.message = QStringLiteral("The watcher of tool runs (/x/kw-tool-watch) ended before it started the tool.");
+  kw::ToolResult done;
+  done.exitStatus = 0;
+  done.output = "SUCCESS";
+  const struct {
+    const char* name;
+    kw::ToolResult result;
+    std::optional<QString> shown;
+  } rows[] = {
+      {"done", done, std::nullopt},
+      {"no client", noClient, QStringLiteral("Error!!!...#127")},
+      {"no watcher", noWatcher, QStringLiteral("Error!!!...") + noWatcher.message},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(runFailure(row.result), row.shown);
+    EXPECT_EQ(cardCallFailure(row.result), row.shown);
+  }
+}
+
 TEST(TransferLogic, TheCardsDefaultSiteFollowsItsAddress) {
   const PreferClass pref;
   EXPECT_EQ(pref.mFlashAirURL, QStringLiteral("http://flashair.example.org"));

@@ -3,6 +3,8 @@
 // in the editor and the preferences.
 #include "TransferFixture.h"
 
+#include "support/StandInWatcher.h"
+
 #include "editor/EditDocs.h"
 #include "platform/ToolRunner.h"
 #include "transfer/UpWin.h"
@@ -137,6 +139,28 @@ TEST_F(UploadTest, SchemesAndFailures) {
       kwtest::spin(1200);
       EXPECT_FALSE(win.isNull());  // a failed upload leaves the window open
     }
+    delete win.data();
+  }
+}
+
+// A watcher of tool runs that cannot start, or ends without starting the client, is named with its
+// reason in the status (whole in its tip), never "Success!!!" nor the client's "#127"; the window
+// stays open.
+TEST_F(UploadTest, AWatcherThatDidNotStartTheClientIsNamed) {
+  FtpServer ftp(kUser, kPassword);
+  ASSERT_NE(ftp.port(), 0);
+  for (const kwtest::WatcherFault& fault : kwtest::watcherFaults()) {
+    SCOPED_TRACE(fault.name);
+    const kwtest::StandInWatcher watcher(fault);
+    prepare(QStringLiteral("ftp://127.0.0.1:%1/w/").arg(ftp.port()), QStringLiteral("6.bin"), kUser, kPassword);
+    win->StartPB()->click();
+    ASSERT_TRUE(ended());
+    ASSERT_FALSE(win.isNull());
+    EXPECT_TRUE(win->ErrLV()->text().startsWith(QStringLiteral("Error!!!..."))) << win->ErrLV()->text().toStdString();
+    EXPECT_TRUE(watcher.named(win->ErrLV()->toolTip())) << win->ErrLV()->toolTip().toStdString();
+    EXPECT_FALSE(QFile::exists(ftp.root() + QStringLiteral("/w/6.bin")));
+    kwtest::spin(1200);
+    EXPECT_FALSE(win.isNull()) << "a failed upload leaves the window open";
     delete win.data();
   }
 }
