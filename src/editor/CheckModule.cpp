@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace CheckModule {
 
@@ -57,10 +58,23 @@ public:
     // of the line the board takes for it ends.
     const QStringList texts = mWide.text.split(u'\n');
     std::vector<qsizetype> bodies;
+    // The lines the board keeps, as its line editor keeps them typed one after another: by
+    // number, the last line of each, none where a line of nothing but the number came last; a
+    // line without a number is no program line. A label jump finds only their labels, the
+    // first in the program's order.
+    std::map<qint64, qsizetype> keptLines;
     for (qsizetype k = 0; k < texts.size(); ++k) {
       bodies.push_back(bodyOf(texts[k]));
-      mLabels.add(k, QStringView(texts[k]).sliced(bodies.back()));
+      const OVFDModule::TypedLine typed = RegModule::typedLine(texts[k]);
+      if (!typed.number || *typed.number < 1 || *typed.number > 32767) continue;
+      if (typed.numberOnly())
+        keptLines.erase(*typed.number);
+      else
+        keptLines[*typed.number] = k;
     }
+    qsizetype order = 0;
+    for (const auto& [number, k] : keptLines)
+      mLabels.add(order++, QStringView(texts[k]).sliced(bodies[std::size_t(k)]));
     qsizetype from = 0;
     for (qsizetype k = 0; k < texts.size(); ++k) {
       mLines.push_back({from, texts[k], RegModule::readLine(texts[k], bodies[std::size_t(k)], &mLabels)});
