@@ -129,7 +129,8 @@ std::vector<std::pair<QString, QByteArray>> unicodeFileForms(const QString& text
   }
   return {{QStringLiteral("UTF-8"), QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
           {QStringLiteral("UTF-16 LE"), QByteArray("\xFF\xFE") + le},
-          {QStringLiteral("UTF-16 BE"), QByteArray("\xFE\xFF") + be}};
+          {QStringLiteral("UTF-16 BE"), QByteArray("\xFE\xFF") + be},
+          {QStringLiteral("UTF-8 without a mark"), text.toUtf8()}};
 }
 
 }  // namespace kwtest

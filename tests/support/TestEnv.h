@@ -56,7 +56,8 @@ QString binDir();
 QString sourceDir();
 
 // A text as another program writes it in the Unicode forms a program file may take, each with
-// its byte-order mark: {"UTF-8", bytes}, {"UTF-16 LE", bytes} and {"UTF-16 BE", bytes}.
+// its byte-order mark: {"UTF-8", bytes}, {"UTF-16 LE", bytes} and {"UTF-16 BE", bytes}; then as
+// most text editors write it, {"UTF-8 without a mark", bytes}.
 std::vector<std::pair<QString, QByteArray>> unicodeFileForms(const QString& text);
 
 }  // namespace kwtest
