@@ -279,6 +279,37 @@ TEST_F(Bases, AUnicodeTextOpensAsTheEditorReadsIt) {
             QByteArray("10 PRINT \"\xB1\xE9\"\n"));
 }
 
+// The web emulator opens a program file as every reader does: a UTF-8 text without a mark gives
+// the link what the same text with its mark gives, and the board's own bytes give themselves.
+TEST_F(Bases, ProgramFilesOpenAsEveryReaderReadsThem) {
+  QTemporaryDir dir;
+  const auto linkOf = [&](const QByteArray& bytes) {
+    const QString path = dir.filePath(QStringLiteral("p.txt"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    const OpenedFile opened = readFile(path, B0, B1);
+    EXPECT_TRUE(opened.status.ok());
+    EXPECT_EQ(opened.kind, FileKind::Basic);
+    return std::pair{OVFDModule::MakeRAZarToAsc(openedLink(opened.kind, opened.content, B0, B0, B1).link, B0),
+                     opened.leftOut};
+  };
+  for (const kwtest::ReaderCase& c : kwtest::readerCases()) {
+    SCOPED_TRACE(c.name);
+    const auto [program, leftOut] = linkOf(c.file);
+    if (c.board.isEmpty()) {
+      const auto [marked, markedLeftOut] = linkOf(c.marked);
+      EXPECT_EQ(program.toHex(' '), marked.toHex(' '));
+      EXPECT_EQ(leftOut, markedLeftOut);
+      EXPECT_EQ(leftOut.isEmpty(), !c.lacking);
+    } else {
+      EXPECT_EQ(program.toHex(' '), c.board.toHex(' '));
+      EXPECT_TRUE(leftOut.isEmpty());
+    }
+  }
+}
+
 TEST(WebEmuSave, ATypedExtensionOfTheFiveFormsDecidesElseTheFilter) {
   for (const FileTypes1::FileType* t : FileTypes1::resolve(saveTypes())) {
     SCOPED_TRACE(t->Identifier.toStdString());
