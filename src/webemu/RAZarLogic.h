@@ -58,14 +58,17 @@ enum class Taking { Save, Send, Transfer };
 std::optional<QByteArray> pageProgram(const QString& address, Taking taking, QString* refusal = nullptr);
 
 // A program as an editor shows it: Unicode text with LF line ends, board codes above 127 (and
-// control codes in strings) as U+0100 plus the code.
+// control codes in strings) as U+0100 plus the code. The link's lines end at its line feeds: a
+// code 13 within a line stays in it, in its offset form U+010D, as the editor holds it.
 QString programText(const QByteArray& program);
 
 // ---- Sending to the board ----
 
 // The board bytes a send types of a program: each line ended by one LF, no empty line. nullopt
-// when the program is empty (nothing but line ends).
-std::optional<QByteArray> sendBuffer(const QByteArray& program);
+// when the program is empty (nothing but line ends), and when a line of it (lines end at line
+// feeds) holds a code the board takes for a line end: then *refusal (when given) names the line
+// and says nothing was sent.
+std::optional<QByteArray> sendBuffer(const QByteArray& program, QString* refusal = nullptr);
 
 // Cuts the next chunk off the front of data: a whole line with its LF when it fits in
 // blockSize bytes, else blockSize bytes; a chunk never holds bytes of two lines.
@@ -99,7 +102,9 @@ FileKind kindOfSave(const QString& chosenFilter, const QString& fileName);
 // and for a memory image that cannot hold the program whole: then *refusal (when given) says why
 // (pageProgram's message, or the image's naming the line), and nothing may be written. A memory
 // image is the 1024-byte image alone, for OVFDModule::WriteMemImage to put into its slot of the file.
-QByteArray fileContent(FileKind kind, const QString& address, QString* refusal = nullptr);
+// The BASIC text is refused, as the editor's save refuses it, where it would not open again from
+// path as the program (a line holding a code 13): *refusal names the line.
+QByteArray fileContent(FileKind kind, const QString& address, QString* refusal = nullptr, const QString& path = {});
 
 // A file the window opens: the kind it opens as and what openedLink takes of it (a link file's
 // bytes; a program's board bytes), or why it was refused.

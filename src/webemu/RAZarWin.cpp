@@ -601,7 +601,7 @@ void RAZarWin::DoSaveRAZar(bool saveAs) {
   }
   mSaveAs = false;
   if (kind == FileKind::None) return;
-  const QByteArray bytes = RAZarLogic::fileContent(kind, address, &refusal);
+  const QByteArray bytes = RAZarLogic::fileContent(kind, address, &refusal, path);
   if (!refusal.isEmpty()) {
     kw::platform().message(refusal, kw::MsgIcon::Caution);
     return;
@@ -665,10 +665,11 @@ void RAZarWin::RAZarSendTimer_Action() {
           endSend();
           return;
         }
-        const auto data = RAZarLogic::sendBuffer(*program);
+        const auto data = RAZarLogic::sendBuffer(*program, &refusal);
         if (!data) {
-          kw::platform().message(QStringLiteral("The emulator page holds no program. Nothing was sent."),
-                                 kw::MsgIcon::Caution);
+          kw::platform().message(
+              refusal.isEmpty() ? QStringLiteral("The emulator page holds no program. Nothing was sent.") : refusal,
+              kw::MsgIcon::Caution);
           endSend();
           return;
         }

@@ -3,6 +3,7 @@
 #include "formats/FileTypes1.h"
 #include "formats/FormatSettings.h"
 #include "formats/MemoryImage.h"
+#include "formats/ProgramLines.h"
 #include "formats/RAZarLink.h"
 #include "support/TestEnv.h"
 #include "webemu/RAZarLogic.h"
@@ -100,6 +101,48 @@ TEST_F(Bases, TheSendBufferHasOneLineEndPerLineAndNeedsAProgram) {
     SCOPED_TRACE(empty.toHex().toStdString());
     EXPECT_FALSE(sendBuffer(empty).has_value());
   }
+}
+
+// A link's lines end at its line feeds (%0A); a %0D inside a line is a code 13 of that line, as an
+// editor line holding one gives it. Every reader of the page's program keeps such a line whole or
+// says why it does not, as the editor's own saves do: "to Editor" keeps it (the code in its
+// offset form), Save as BASIC text and "to board", whose board bytes would end the line there,
+// refuse naming it; the memory image keeps it. Judged by the loader reopening what is written.
+TEST_F(Bases, ALineHoldingACodeThirteenIsNeverSplitWithoutAWord) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("p.txt"));
+  const QString address = B0 + "/#5%20PRINT%201%0A10%20PRINT%20%22A%0DB%22%0A20%20END%0A";
+  const QList<QByteArray> lines = {"5 PRINT 1", "10 PRINT \"A\rB\"", "20 END", ""};
+
+  const QString editorText = programText(*pageProgram(address, Taking::Transfer));
+  EXPECT_EQ(editorText, QStringLiteral(u"5 PRINT 1\n10 PRINT \"A\u010DB\"\n20 END\n"));
+  EXPECT_EQ(OVFDModule::ProgramLines(OVFDModule::U8toOVFD(editorText)), lines);
+
+  QString refusal;
+  EXPECT_TRUE(fileContent(FileKind::Basic, address, &refusal, path).isEmpty());
+  EXPECT_TRUE(refusal.contains(QStringLiteral("line 2 of the text (line 10)")) && refusal.contains(QStringLiteral("code 13")))
+      << refusal.toStdString();
+
+  refusal.clear();
+  const QByteArray image = fileContent(FileKind::Memory, address, &refusal, path);
+  EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+  EXPECT_EQ(OVFDModule::MemImageLines(image, 0), lines.first(3));
+
+  refusal.clear();
+  EXPECT_FALSE(sendBuffer(*pageProgram(address, Taking::Send), &refusal).has_value());
+  EXPECT_TRUE(refusal.startsWith(QStringLiteral("Nothing was sent to the board")) &&
+              refusal.contains(QStringLiteral("line 2 of the program (line 10)")) &&
+              refusal.contains(QStringLiteral("code 13")))
+      << refusal.toStdString();
+
+  // Without the code the same program goes through every reader.
+  const QString plain = B0 + "/#5%20PRINT%201%0A10%20PRINT%20%22AB%22%0A20%20END%0A";
+  refusal.clear();
+  const QByteArray text = fileContent(FileKind::Basic, plain, &refusal, path);
+  EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+  EXPECT_EQ(text, QByteArray("5 PRINT 1\n10 PRINT \"AB\"\n20 END\n"));
+  EXPECT_EQ(sendBuffer(*pageProgram(plain, Taking::Send), &refusal), text);
+  EXPECT_TRUE(refusal.isEmpty());
 }
 
 // The program of the page is taken only from an emulator link on either base, decoded against
