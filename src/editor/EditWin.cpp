@@ -682,10 +682,11 @@ void EditWin::setOpenedText(const QString& text, const QString& readingNote) {
   ListEF->setPlainText(OVFDModule::ZenToHanOV(text, &removed));
   showLeftOut(removed);
   if (readingNote.isEmpty()) return;
+  // What was left out stays first: a narrow status line cuts the end.
   if (removed.isEmpty())
     setStatus(readingNote, 0x000000);
   else
-    setStatus(readingNote + QStringLiteral(". ") + mCheckMsgST->text(), 0xCC0000);
+    setStatus(mCheckMsgST->text() + QStringLiteral(". ") + readingNote, 0xCC0000);
 }
 
 void EditWin::showEditor() { WinModule::BringToFront(this); }

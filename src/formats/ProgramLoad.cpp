@@ -207,11 +207,11 @@ ProgramText DecodeProgram(const QByteArray& bytes, const QString& path, qint64 s
   if (content == ProgramContent::Neither && isMemoryImageName(path))
     return {QString(), {LoadRefusal::NotAProgram, QString()}};
   // A text is one program, the one of slot 0.
-  if (textFormOf(bytes) == TextForm::BoardBytes && isUnmarkedUtf8(bytes)) {
-    const QString text = slot == 0 ? U8toOVFDKeepingUnheld(QString::fromUtf8(bytes)) : LoadOVFD(QByteArray());
-    return {text, {}, ProgramForm::Text, kSaveUtf8, true};
-  }
-  return {LoadOVFD(slot == 0 ? bytes : QByteArray()), {}, ProgramForm::Text, textSaveKind(bytes)};
+  const bool utf8 = textFormOf(bytes) == TextForm::BoardBytes && isUnmarkedUtf8(bytes);
+  const QString text = slot != 0 ? LoadOVFD(QByteArray())
+                       : utf8    ? U8toOVFDKeepingUnheld(QString::fromUtf8(bytes))
+                                 : LoadOVFD(bytes);
+  return {text, {}, ProgramForm::Text, utf8 ? kSaveUtf8 : textSaveKind(bytes), utf8};
 }
 
 QString refusalReason(const LoadStatus& status) {

@@ -265,6 +265,7 @@ OpenedFile readFile(const QString& path, const QString& base0, const QString& ba
   OVFDModule::BoardReading reading = OVFDModule::ReadForBoard(program.text);
   out.content = OVFDModule::U16toASCII(reading.text, false);
   out.leftOut = std::move(reading.leftOut);
+  out.reading = OVFDModule::readingNote(program);
   return out;
 }
 
@@ -318,9 +319,10 @@ QString tooLongMessage(const QString& fileName) {
       .arg(kMaxAddressLength);
 }
 
-QString leftOutMessage(const QString& fileName, const QStringList& leftOut) {
-  return QStringLiteral("Left out of “%1”: %2 (the board has no such character)")
-      .arg(fileName, OVFDModule::unheldNames(leftOut));
+QString leftOutMessage(const QString& fileName, const QStringList& leftOut, const QString& reading) {
+  const QString words = QStringLiteral("Left out of “%1”: %2 (the board has no such character)")
+                            .arg(fileName, OVFDModule::unheldNames(leftOut));
+  return reading.isEmpty() ? words : reading + QStringLiteral(". ") + words;
 }
 
 bool sameAddress(const QString& a, const QString& b) {

@@ -113,6 +113,7 @@ struct OpenedFile {
   QByteArray content;
   OVFDModule::LoadStatus status;
   QStringList leftOut;  // characters of the program the board has no code for, left out
+  QString reading;      // how the program was read, when that is worth a word (OVFDModule::readingNote)
 };
 // Reads a file the window opens. A link file (".url", ".webloc") is of its kind by its name; a
 // name of the program kinds (memory image, BASIC text, web text) says nothing of the form: the
@@ -145,8 +146,9 @@ inline constexpr qsizetype kMaxAddressLength = 2 * 1024 * 1024;
 bool pageCanCarry(const QString& address);
 // The message for a file whose program makes an address the page cannot carry.
 QString tooLongMessage(const QString& fileName);
-// The message for a file opened without the characters the board has no code for.
-QString leftOutMessage(const QString& fileName, const QStringList& leftOut);
+// The message for a file opened without the characters the board has no code for, after how it
+// was read (OpenedFile::reading) when that is given.
+QString leftOutMessage(const QString& fileName, const QStringList& leftOut, const QString& reading = {});
 // Whether two addresses name the same page and program, however each is percent-coded (the
 // engine reports the address it shows in its own coding).
 bool sameAddress(const QString& a, const QString& b);

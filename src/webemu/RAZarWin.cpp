@@ -540,7 +540,7 @@ bool RAZarWin::DoOpenRAZar(const QString& path) {
     return false;
   }
   if (!file.leftOut.isEmpty())
-    kw::platform().message(RAZarLogic::leftOutMessage(info.fileName(), file.leftOut), kw::MsgIcon::Caution);
+    kw::platform().message(RAZarLogic::leftOutMessage(info.fileName(), file.leftOut, file.reading), kw::MsgIcon::Caution);
   // The file becomes the window's only once the page shows its program: until then a save
   // would write whatever the page still holds over it.
   mPendingOpen = PendingOpen{info.absoluteFilePath(), file.kind, opened.link, opened.base};

@@ -252,7 +252,10 @@ TEST_F(BrowserTest, ProgramFilesStackAsEveryReaderReadsThem) {
     if (c.board.isEmpty()) {
       const StackResult marked = buildStack({put("p.TXT", c.marked)});
       EXPECT_EQ(r.bytes.toHex(' '), marked.bytes.toHex(' '));
-      EXPECT_EQ(r.error, marked.error);
+      // Refused alike, the reading said first.
+      EXPECT_EQ(r.error, marked.error.isEmpty() ? QString()
+                                                : QStringLiteral("Read as UTF-8 (the file has no byte-order mark). ") +
+                                                      marked.error);
       EXPECT_EQ(r.error.isEmpty(), !c.lacking) << r.error.toStdString();
     } else {
       ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();

@@ -654,7 +654,7 @@ TEST_F(EditDocsTest, AUnicodeFileOpensWithWhatTheBoardLacksNamed) {
     EXPECT_TRUE(said.contains(QStringLiteral(u"\u201C\u6F22\u201D (U+6F22)")) && said.contains(QStringLiteral("(U+00B0)")))
         << said.toStdString();
     // A text without a mark could be board bytes too: the reading is said.
-    EXPECT_EQ(said.startsWith(QStringLiteral("Read as UTF-8 (the file has no byte-order mark)")),
+    EXPECT_EQ(said.endsWith(QStringLiteral(". Read as UTF-8 (the file has no byte-order mark)")),
               form == QStringLiteral("UTF-8 without a mark"))
         << said.toStdString();
     EXPECT_EQ(readAll(p), bytes) << "opening writes nothing";
@@ -680,7 +680,7 @@ TEST_F(EditDocsTest, ProgramFilesOpenAsEveryReaderReadsThem) {
       EditWin* marked = openFile(m);
       ASSERT_NE(marked, nullptr);
       EXPECT_EQ(board.toHex(' '), OVFDModule::U8toASCII(marked->listingText()).toHex(' '));
-      EXPECT_TRUE(said.startsWith(QStringLiteral("Read as UTF-8 (the file has no byte-order mark)"))) << said.toStdString();
+      EXPECT_TRUE(said.contains(QStringLiteral("Read as UTF-8 (the file has no byte-order mark)"))) << said.toStdString();
       EXPECT_EQ(said.contains(QStringLiteral("Left out")), c.lacking) << said.toStdString();
       marked->closeUnasked();
     } else {

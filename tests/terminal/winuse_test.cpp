@@ -359,6 +359,12 @@ TEST_F(WinUseTest, ADroppedFileSendsWhatEveryReaderReadsOfIt) {
     EXPECT_EQ(sentAfter(100).toHex(' '), (hex("1B 14") + expected).toHex(' '));
     const QStringList said = services.messages();
     EXPECT_EQ(said.isEmpty(), !c.lacking) << said.join(u'|').toStdString();
+    // What is left out is named after how the file was read.
+    if (c.lacking) {
+      ASSERT_EQ(said.size(), 1);
+      EXPECT_TRUE(said[0].startsWith(QStringLiteral("Read as UTF-8 (the file has no byte-order mark). Left out of what is sent: ")))
+          << said[0].toStdString();
+    }
   }
 }
 

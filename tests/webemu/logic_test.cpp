@@ -326,7 +326,7 @@ TEST_F(Bases, AUnicodeTextOpensAsTheEditorReadsIt) {
 // the link what the same text with its mark gives, and the board's own bytes give themselves.
 TEST_F(Bases, ProgramFilesOpenAsEveryReaderReadsThem) {
   QTemporaryDir dir;
-  const auto linkOf = [&](const QByteArray& bytes) {
+  const auto linkOf = [&](const QByteArray& bytes, const kwtest::ReaderCase& c) {
     const QString path = dir.filePath(QStringLiteral("p.txt"));
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -335,14 +335,16 @@ TEST_F(Bases, ProgramFilesOpenAsEveryReaderReadsThem) {
     const OpenedFile opened = readFile(path, B0, B1);
     EXPECT_TRUE(opened.status.ok());
     EXPECT_EQ(opened.kind, FileKind::Basic);
+    // How it was read is said where the window names what it left out.
+    EXPECT_EQ(opened.reading.isEmpty(), !c.board.isEmpty() || bytes.startsWith("\xEF\xBB\xBF"));
     return std::pair{OVFDModule::MakeRAZarToAsc(openedLink(opened.kind, opened.content, B0, B0, B1).link, B0),
                      opened.leftOut};
   };
   for (const kwtest::ReaderCase& c : kwtest::readerCases()) {
     SCOPED_TRACE(c.name);
-    const auto [program, leftOut] = linkOf(c.file);
+    const auto [program, leftOut] = linkOf(c.file, c);
     if (c.board.isEmpty()) {
-      const auto [marked, markedLeftOut] = linkOf(c.marked);
+      const auto [marked, markedLeftOut] = linkOf(c.marked, c);
       EXPECT_EQ(program.toHex(' '), marked.toHex(' '));
       EXPECT_EQ(leftOut, markedLeftOut);
       EXPECT_EQ(leftOut.isEmpty(), !c.lacking);
@@ -351,6 +353,13 @@ TEST_F(Bases, ProgramFilesOpenAsEveryReaderReadsThem) {
       EXPECT_TRUE(leftOut.isEmpty());
     }
   }
+}
+
+TEST(WebEmuOpen, WhatIsLeftOutIsNamedAfterHowTheFileWasRead) {
+  EXPECT_EQ(leftOutMessage(QStringLiteral("p.txt"), {QStringLiteral(u"\u00B0")}),
+            QStringLiteral(u"Left out of \u201Cp.txt\u201D: \u201C\u00B0\u201D (U+00B0) (the board has no such character)"));
+  EXPECT_EQ(leftOutMessage(QStringLiteral("p.txt"), {QStringLiteral(u"\u00B0")}, QStringLiteral("Read as UTF-8")),
+            QStringLiteral(u"Read as UTF-8. Left out of \u201Cp.txt\u201D: \u201C\u00B0\u201D (U+00B0) (the board has no such character)"));
 }
 
 TEST(WebEmuSave, ATypedExtensionOfTheFiveFormsDecidesElseTheFilter) {
