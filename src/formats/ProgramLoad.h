@@ -87,10 +87,11 @@ ProgramText LoadProgram(const QString& path, qint64 slot);
 // What LoadProgram makes of a file at path holding `bytes`: the one reading of a program file's
 // bytes, for the loader and for a writer that checks what it is about to write.
 ProgramText DecodeProgram(const QByteArray& bytes, const QString& path, qint64 slot);
-// What a file's bytes hold, told by their content whatever the file's name: text marked as UTF-8
-// or UTF-16 first; then memory images (isMemoryImageFile); then a text without a mark (UTF-8 or
-// board bytes, as isUnmarkedUtf8 tells), in which a program never holds a zero byte; else neither. The one answer for the loader and for the
-// writer of memory images, which keeps a file's other slots only when it holds images.
+// What a file's bytes hold, told by their content whatever the file's name: text marked as UTF-8 or
+// UTF-16 first; then memory images (isMemoryImageFile); then a text without a mark (UTF-8 or board
+// bytes, as isUnmarkedUtf8 tells), in which a program never holds a zero byte; else neither. The
+// one answer for the loader and for the writer of memory images, which keeps a file's other slots
+// only when it holds images.
 enum class ProgramContent { Text, MemoryImages, Neither };
 ProgramContent contentOf(const QByteArray& bytes);
 // Whether one program may be saved over the file at path without asking, as memory images
@@ -108,15 +109,15 @@ QString refusalReason(const LoadStatus& status);
 // the reason.
 QString refusedMessage(const QString& path, const LoadStatus& status);
 
-// The display-font text of a file. With no file (empty path) the user picks one from an open
-// dialog offering TXTBASIC. A file is read by its content (contentOf), whatever its name: the
-// slot `slot` of memory images, or a text, which is the program of slot 0 (other slots are
-// empty), read as UTF-8 or UTF-16 by its mark, as UTF-8 without one where isUnmarkedUtf8 says
-// so, else as board bytes. Bytes that are neither are read as board bytes, except under a name
-// ending ".BAS" or ".BIN" (any case), where they are refused (NotAProgram). The preference mBASisText reads every
-// file as text, whatever it holds.
-// Never fails: a cancelled dialog, a missing, unreadable or oversized file give the empty string
-// (an empty program is U+FEFF alone). Windows that open a file use LoadProgram, which says why.
+// The display-font text of a file. With no file (empty path) the user picks one from an open dialog
+// offering TXTBASIC. A file is read by its content (contentOf), whatever its name: the slot `slot`
+// of memory images, or a text, which is the program of slot 0 (other slots are empty), read as
+// UTF-8 or UTF-16 by its mark, as UTF-8 without one where isUnmarkedUtf8 says so, else as board
+// bytes. Bytes that are neither are read as board bytes, except under a name ending ".BAS" or
+// ".BIN" (any case), where they are refused (NotAProgram). The preference mBASisText reads every
+// file as text, whatever it holds. Never fails: a cancelled dialog, a missing, unreadable or
+// oversized file give the empty string (an empty program is U+FEFF alone). Windows that open a file
+// use LoadProgram, which says why.
 QString LoadOVFD(const QString& file, qint64 slot);
 
 // The display-font text of bytes already in memory, told apart by their first two bytes:
