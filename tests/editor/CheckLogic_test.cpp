@@ -28,6 +28,21 @@ namespace {
 
 const QString E = CheckModule::kError, W = CheckModule::kWarning;
 
+// A program written as lines with " / " between them.
+QString programOf(const char* lines) {
+  return QString::fromUtf8(lines).replace(QStringLiteral(" / "), QStringLiteral("\n"));
+}
+
+// What the real board prints running the program, typed into a fresh one.
+std::string runOnBoard(const QString& program) {
+  QTemporaryDir home;
+  kwtest::BoardSession board(home.path().toStdString());
+  EXPECT_TRUE(board.started());
+  if (!board.started()) return {};
+  board.type(OVFDModule::U8toASCII(program).toStdString());
+  return board.run();
+}
+
 struct StaticCase {
   const char* name;
   QString text;
@@ -197,12 +212,8 @@ TEST(StaticCheckOnBoard, ProgramsThatRunGetNoFinding) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString program = QString::fromUtf8(c.program).replace(QStringLiteral(" / "), QStringLiteral("\n"));
-    QTemporaryDir home;
-    kwtest::BoardSession board(home.path().toStdString());
-    ASSERT_TRUE(board.started());
-    board.type(OVFDModule::U8toASCII(program).toStdString());
-    ASSERT_EQ(board.run(), c.printed) << "the program itself does not run as it should";
+    const QString program = programOf(c.program);
+    ASSERT_EQ(runOnBoard(program), c.printed) << "the program itself does not run as it should";
     const CheckModule::StaticCheckResult r = CheckModule::StaticCheck(program);
     EXPECT_EQ(r.findings, QList<CheckFinding>{});
   }
@@ -292,12 +303,8 @@ TEST(StaticCheckOnBoard, LabelJumpsGoToTheLinesTheBoardKeeps) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString program = QString::fromUtf8(c.program).replace(QStringLiteral(" / "), QStringLiteral("\n"));
-    QTemporaryDir home;
-    kwtest::BoardSession board(home.path().toStdString());
-    ASSERT_TRUE(board.started());
-    board.type(OVFDModule::U8toASCII(program).toStdString());
-    const std::string run = board.run();
+    const QString program = programOf(c.program);
+    const std::string run = runOnBoard(program);
     if (*c.report) {
       EXPECT_NE(run.find(c.report), std::string::npos) << run;
     } else {

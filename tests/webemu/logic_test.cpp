@@ -278,6 +278,15 @@ TEST_F(Bases, FilesReadBackToTheirLinks) {
   }
 }
 
+// What the window opens of bytes written to path.
+OpenedFile openWritten(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+  f.close();
+  return readFile(path, B0, B1);
+}
+
 // A program text in a Unicode form opens as the editor reads it: the mark is no character of the
 // program, a full-width kana goes in as its code, and what the board has no code for is left out
 // and named, never carried as other codes; a memory image gives its program as it stands.
@@ -297,12 +306,7 @@ TEST_F(Bases, AUnicodeTextOpensAsTheEditorReadsIt) {
                             QStringLiteral("B\"\r\n");
     for (const auto& [form, bytes] : kwtest::unicodeFileForms(program)) {
       SCOPED_TRACE(form.toStdString() + " " + QString::fromUtf16(c.character).toStdString());
-      const QString path = dir.filePath(form + QStringLiteral(".txt"));
-      QFile f(path);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      f.write(bytes);
-      f.close();
-      const OpenedFile opened = readFile(path, B0, B1);
+      const OpenedFile opened = openWritten(dir.filePath(form + QStringLiteral(".txt")), bytes);
       ASSERT_TRUE(opened.status.ok());
       EXPECT_EQ(opened.kind, FileKind::Basic);
       EXPECT_EQ(opened.leftOut, c.named ? QStringList{QString::fromUtf8(c.named)} : QStringList());
@@ -327,12 +331,7 @@ TEST_F(Bases, AUnicodeTextOpensAsTheEditorReadsIt) {
 TEST_F(Bases, ProgramFilesOpenAsEveryReaderReadsThem) {
   QTemporaryDir dir;
   const auto linkOf = [&](const QByteArray& bytes, const kwtest::ReaderCase& c) {
-    const QString path = dir.filePath(QStringLiteral("p.txt"));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-    f.close();
-    const OpenedFile opened = readFile(path, B0, B1);
+    const OpenedFile opened = openWritten(dir.filePath(QStringLiteral("p.txt")), bytes);
     EXPECT_TRUE(opened.status.ok());
     EXPECT_EQ(opened.kind, FileKind::Basic);
     // How it was read is said where the window names what it left out.
