@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 
 namespace CheckModule {
 
@@ -58,22 +57,15 @@ public:
     // of the line the board takes for it ends.
     const QStringList texts = mWide.text.split(u'\n');
     std::vector<qsizetype> bodies;
-    // The lines the board keeps, as its line editor keeps them typed one after another: by
-    // number, the last line of each, none where a line of nothing but the number came last; a
-    // line without a number is no program line. A label jump finds only their labels, the
-    // first in the program's order.
-    std::map<qint64, qsizetype> keptLines;
+    // A label jump finds only the labels of the lines the board keeps, as its line editor keeps
+    // them typed one after another, the first in the program's order.
+    QList<OVFDModule::TypedLine> typed;
     for (qsizetype k = 0; k < texts.size(); ++k) {
       bodies.push_back(bodyOf(texts[k]));
-      const OVFDModule::TypedLine typed = RegModule::typedLine(texts[k]);
-      if (!typed.number || *typed.number < 1 || *typed.number > 32767) continue;
-      if (typed.numberOnly())
-        keptLines.erase(*typed.number);
-      else
-        keptLines[*typed.number] = k;
+      typed.append(RegModule::typedLine(texts[k]));
     }
     qsizetype order = 0;
-    for (const auto& [number, k] : keptLines)
+    for (const qsizetype k : OVFDModule::KeptLines(typed))
       mLabels.add(order++, QStringView(texts[k]).sliced(bodies[std::size_t(k)]));
     qsizetype from = 0;
     for (qsizetype k = 0; k < texts.size(); ++k) {
