@@ -113,7 +113,7 @@ QWidget* FileDispatcher::DoFileOpen(const QString& path) {
   editor->mFile = info.absoluteFilePath();
   editor->setWindowTitle(EditLogic::fileTitle(info.fileName(), editor->mWinCount));
   editor->mTw = kw::termSendPort();
-  editor->setListingText(plan.text);
+  editor->setOpenedText(plan.text, OVFDModule::readingNote(program));
   // The text as the area holds it is the saved, current and only version: nothing to undo.
   const QString shown = editor->listingText();
   editor->mSavedData = shown;

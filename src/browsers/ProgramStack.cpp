@@ -45,6 +45,8 @@ StackResult buildStack(const QStringList& selection) {
       if (reading.firstLeftOut) {
         result.error = QStringLiteral("%1 cannot be stacked: %2. Nothing was written.")
                            .arg(where, OVFDModule::unheldPlace(*reading.firstLeftOut));
+        if (const QString note = OVFDModule::readingNote(program); !note.isEmpty())
+          result.error = note + QStringLiteral(". ") + result.error;
         return result;
       }
       // Lines that are no program lines (no number, a bare number) are left out as the board's

@@ -57,10 +57,16 @@ public:
     // of the line the board takes for it ends.
     const QStringList texts = mWide.text.split(u'\n');
     std::vector<qsizetype> bodies;
+    // A label jump finds only the labels of the lines the board keeps, as its line editor keeps
+    // them typed one after another, the first in the program's order.
+    QList<OVFDModule::TypedLine> typed;
     for (qsizetype k = 0; k < texts.size(); ++k) {
       bodies.push_back(bodyOf(texts[k]));
-      mLabels.add(k, QStringView(texts[k]).sliced(bodies.back()));
+      typed.append(RegModule::typedLine(texts[k]));
     }
+    qsizetype order = 0;
+    for (const qsizetype k : OVFDModule::KeptLines(typed))
+      mLabels.add(order++, QStringView(texts[k]).sliced(bodies[std::size_t(k)]));
     qsizetype from = 0;
     for (qsizetype k = 0; k < texts.size(); ++k) {
       mLines.push_back({from, texts[k], RegModule::readLine(texts[k], bodies[std::size_t(k)], &mLabels)});

@@ -681,8 +681,21 @@ void EditWin::imSplitter1_SplitterMoved(qint64 left, qint64 top) {
 
 QString EditWin::listingText() const { return areaText(ListEF); }
 
-void EditWin::setListingText(const QString& text) {
-  if (ListEF) ListEF->setPlainText(text);
+void EditWin::setListingText(const QString& text) { setOpenedText(text, QString()); }
+
+void EditWin::setOpenedText(const QString& text, const QString& readingNote) {
+  if (!ListEF) return;
+  // Folded before the area sees it: Qt's text areas take U+2028, U+2029, U+FDD0 and U+FDD1 for
+  // line ends, so left to the after-edit fold they would split a line without a word.
+  QStringList removed;
+  ListEF->setPlainText(OVFDModule::ZenToHanOV(text, &removed));
+  showLeftOut(removed);
+  if (readingNote.isEmpty()) return;
+  // What was left out stays first: a narrow status line cuts the end.
+  if (removed.isEmpty())
+    setStatus(readingNote, 0x000000);
+  else
+    setStatus(mCheckMsgST->text() + QStringLiteral(". ") + readingNote, 0xCC0000);
 }
 
 void EditWin::showEditor() { WinModule::BringToFront(this); }

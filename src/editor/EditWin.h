@@ -178,7 +178,12 @@ public:
 
   // ---- kw::ListingEditor
   QString listingText() const override;
+  // The text is read as every reader of a program reads one: what the board has no code for
+  // (line and paragraph separators among it) is left out and named in the status line.
   void setListingText(const QString& text) override;
+  // setListingText for a file just opened, the status line saying too how it was read
+  // (OVFDModule::readingNote; nothing when empty), after what was left out.
+  void setOpenedText(const QString& text, const QString& readingNote);
   void ChangeSyntaxColor(bool all, qint64 from, qint64 to) override;
   void showEditor() override;
   int machineKind() const override { return int(mTargetOS); }

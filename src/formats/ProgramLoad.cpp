@@ -48,6 +48,57 @@ qint64 textSaveKind(const QByteArray& data) {
 
 }  // namespace
 
+bool isUnmarkedUtf8(QByteArrayView bytes) {
+  // Three- or four-byte characters; two-byte ones that are Latin-1 signs the board lacks; other
+  // two-byte ones (board codes, or what board bytes spell as a kana and the code after it).
+  bool longer = false, signs = false, others = false;
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n;) {
+    const quint8 lead = quint8(bytes[i]);
+    if (lead == 0) return false;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    // The length, the least code point and the range of the second byte (the one that rules out
+    // overlong forms, surrogates and code points past U+10FFFF).
+    qsizetype length = 0;
+    quint8 low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + length > n) return false;
+    char32_t code = lead & (0xFF >> (length + 1));
+    for (qsizetype k = 1; k < length; ++k) {
+      const quint8 b = quint8(bytes[i + k]);
+      if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return false;
+      code = (code << 6) | (b & 0x3F);
+    }
+    if (length > 2)
+      longer = true;
+    else if (code >= 0xA1 && code <= 0xDF && code != 0xA5)
+      signs = true;
+    else
+      others = true;
+    i += length;
+  }
+  return longer || (signs && !others);
+}
+
+QString readingNote(const ProgramText& program) {
+  return program.readAsUtf8 ? QStringLiteral("Read as UTF-8 (the file has no byte-order mark)") : QString();
+}
+
 QString Utf16LEToDisplayText(const QByteArray& bytes) {
   const qsizetype units = (bytes.size() + 1) / 2;
   QString text(units, Qt::Uninitialized);
@@ -156,7 +207,11 @@ ProgramText DecodeProgram(const QByteArray& bytes, const QString& path, qint64 s
   if (content == ProgramContent::Neither && isMemoryImageName(path))
     return {QString(), {LoadRefusal::NotAProgram, QString()}};
   // A text is one program, the one of slot 0.
-  return {LoadOVFD(slot == 0 ? bytes : QByteArray()), {}, ProgramForm::Text, textSaveKind(bytes)};
+  const bool utf8 = textFormOf(bytes) == TextForm::BoardBytes && isUnmarkedUtf8(bytes);
+  const QString text = slot != 0 ? LoadOVFD(QByteArray())
+                       : utf8    ? U8toOVFDKeepingUnheld(QString::fromUtf8(bytes))
+                                 : LoadOVFD(bytes);
+  return {text, {}, ProgramForm::Text, utf8 ? kSaveUtf8 : textSaveKind(bytes), utf8};
 }
 
 QString refusalReason(const LoadStatus& status) {

@@ -42,9 +42,26 @@ struct ProgramText {
   LoadStatus status;
   ProgramForm form = ProgramForm::Text;
   // The save kind that writes the program back in the form it was read in: UTF-8 or UTF-16 by
-  // the mark, board bytes with CR LF or LF line ends, or the memory image.
+  // the mark, board bytes with CR LF or LF line ends, or the memory image. A UTF-8 text read
+  // without a mark is saved as UTF-8 with one, so it opens again as the same program.
   qint64 saveKind = kSaveBoardLF;
+  // A text without a mark read as UTF-8 (isUnmarkedUtf8): said where the program is shown or
+  // sent (readingNote), since the same bytes could be read as board bytes.
+  bool readAsUtf8 = false;
 };
+
+// Whether a text without a mark is read as UTF-8 rather than as board bytes. Board bytes can be
+// UTF-8 too (a kana of codes 194-223 before one of 128-191 is a two-byte sequence, a graphics code
+// 224-244 before such codes a longer one), so a text is UTF-8 only where board bytes would hardly
+// be: valid UTF-8 throughout (shortest forms, no surrogates, no zero byte) and holding a character
+// of three or four bytes (every kana, kanji and full-width form is one), or else two-byte
+// characters only, each a Latin-1 sign or letter the board has no code for (U+00A1-U+00DF but the
+// yen sign, as in "25°C"). A board file reads as board bytes unless every code of it above 127
+// pairs up so.
+bool isUnmarkedUtf8(QByteArrayView bytes);
+// What a window says of how it read a program, before what it left out: "Read as UTF-8 (the file
+// has no byte-order mark)" for a text read so, else nothing.
+QString readingNote(const ProgramText& program);
 
 // A program file's text as the board gets it: read as the editor reads the file it opens (its
 // display-font text as Unicode text, folded onto the board's characters), for every road that
@@ -70,10 +87,11 @@ ProgramText LoadProgram(const QString& path, qint64 slot);
 // What LoadProgram makes of a file at path holding `bytes`: the one reading of a program file's
 // bytes, for the loader and for a writer that checks what it is about to write.
 ProgramText DecodeProgram(const QByteArray& bytes, const QString& path, qint64 slot);
-// What a file's bytes hold, told by their content whatever the file's name: text marked as UTF-8
-// or UTF-16 first; then memory images (isMemoryImageFile); then a text of board bytes, in which a
-// program never holds a zero byte; else neither. The one answer for the loader and for the
-// writer of memory images, which keeps a file's other slots only when it holds images.
+// What a file's bytes hold, told by their content whatever the file's name: text marked as UTF-8 or
+// UTF-16 first; then memory images (isMemoryImageFile); then a text without a mark (UTF-8 or board
+// bytes, as isUnmarkedUtf8 tells), in which a program never holds a zero byte; else neither. The
+// one answer for the loader and for the writer of memory images, which keeps a file's other slots
+// only when it holds images.
 enum class ProgramContent { Text, MemoryImages, Neither };
 ProgramContent contentOf(const QByteArray& bytes);
 // Whether one program may be saved over the file at path without asking, as memory images
@@ -91,14 +109,15 @@ QString refusalReason(const LoadStatus& status);
 // the reason.
 QString refusedMessage(const QString& path, const LoadStatus& status);
 
-// The display-font text of a file. With no file (empty path) the user picks one from an open
-// dialog offering TXTBASIC. A file is read by its content (contentOf), whatever its name: the
-// slot `slot` of memory images, or a text, which is the program of slot 0 (other slots are
-// empty). Bytes that are neither are read as board bytes, except under a name ending ".BAS" or
+// The display-font text of a file. With no file (empty path) the user picks one from an open dialog
+// offering TXTBASIC. A file is read by its content (contentOf), whatever its name: the slot `slot`
+// of memory images, or a text, which is the program of slot 0 (other slots are empty), read as
+// UTF-8 or UTF-16 by its mark, as UTF-8 without one where isUnmarkedUtf8 says so, else as board
+// bytes. Bytes that are neither are read as board bytes, except under a name ending ".BAS" or
 // ".BIN" (any case), where they are refused (NotAProgram). The preference mBASisText reads every
-// file as text, whatever it holds.
-// Never fails: a cancelled dialog, a missing, unreadable or oversized file give the empty string
-// (an empty program is U+FEFF alone). Windows that open a file use LoadProgram, which says why.
+// file as text, whatever it holds. Never fails: a cancelled dialog, a missing, unreadable or
+// oversized file give the empty string (an empty program is U+FEFF alone). Windows that open a file
+// use LoadProgram, which says why.
 QString LoadOVFD(const QString& file, qint64 slot);
 
 // The display-font text of bytes already in memory, told apart by their first two bytes:

@@ -129,6 +129,22 @@ QString lineNotKeptMessage(const QString& path, qsizetype index, const QByteArra
   return message;
 }
 
+// The message for a character the board has no code for: the file, the line (its place in the
+// text and its number) and the character.
+QString unheldMessage(const QString& path, const Unheld& unheld) {
+  const QString file = path.isEmpty() ? QStringLiteral("The program")
+                                      : QStringLiteral("\u201C%1\u201D").arg(QFileInfo(path).fileName());
+  return QStringLiteral("%1 was not saved: %2. Change or remove it, then save again.").arg(file, unheldPlace(unheld));
+}
+
+// A memory image not written into a file: the file's name and the loader's reason.
+QString memImageRefusedMessage(const QString& path, const LoadStatus& status) {
+  return QStringLiteral("The memory image was not written into “%1”: %2.")
+      .arg(QFileInfo(path).fileName(), refusalReason(status));
+}
+
+}  // namespace
+
 // Why the text form's bytes would not give the program back when opened from path, naming the
 // line; empty when they would. The loader itself is asked, so whatever it takes for a line end,
 // a mark or a memory image is found, not only the cases known here.
@@ -156,22 +172,6 @@ QString textFormLoss(const QString& display, qint64 kind, bool spaceFold, const 
   }
   return lineNotKeptMessage(path, at, lines[at], kind);
 }
-
-// The message for a character the board has no code for: the file, the line (its place in the
-// text and its number) and the character.
-QString unheldMessage(const QString& path, const Unheld& unheld) {
-  const QString file = path.isEmpty() ? QStringLiteral("The program")
-                                      : QStringLiteral("\u201C%1\u201D").arg(QFileInfo(path).fileName());
-  return QStringLiteral("%1 was not saved: %2. Change or remove it, then save again.").arg(file, unheldPlace(unheld));
-}
-
-// A memory image not written into a file: the file's name and the loader's reason.
-QString memImageRefusedMessage(const QString& path, const LoadStatus& status) {
-  return QStringLiteral("The memory image was not written into “%1”: %2.")
-      .arg(QFileInfo(path).fileName(), refusalReason(status));
-}
-
-}  // namespace
 
 QString unheldPlace(const Unheld& unheld) {
   QString place = QStringLiteral("line %1 of the text").arg(unheld.line + 1);

@@ -36,6 +36,13 @@ QString slotOutOfRangeMessage(qint64 slot);
 // it: "line 2 of the text (line 20) holds “°” (U+00B0), a character the board has no code for".
 QString unheldPlace(const Unheld& unheld);
 
+// Why the bytes `data` of text form `kind` (0-3), to be written at path, would not open again as
+// the program of display text `display`, naming the first line they would not give back ("“a.txt”
+// was not saved: line 2 of the text (line 20) would not open again as it is in this form; it
+// holds code 13. ..."); empty when they would. The loader itself is asked. The one check of every
+// writer of a text form.
+QString textFormLoss(const QString& display, qint64 kind, bool spaceFold, const QString& path, const QByteArray& data);
+
 // Saves `text` in form `kind`. With no file (empty path) the user picks one in the save dialog
 // (start folder mDATAFolder, filter `typeName`). spaceFold turns offset spaces into plain ones
 // for kinds 1, 2 and 5; `target` (1 Orvane, 2 Fennick, 3 Tovrik) picks the HTML font; `readable`

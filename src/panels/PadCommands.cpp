@@ -68,11 +68,11 @@ QList<TypedChar> typedText(const QString& text, QStringList* leftOut) {
   return out;
 }
 
-void sayLeftOut(const QStringList& characters) {
+void sayLeftOut(const QStringList& characters, const QString& reading) {
   if (characters.isEmpty()) return;
-  kw::platform().message(QStringLiteral("Left out of what is sent: %1 (the board has no such character)")
-                             .arg(OVFDModule::unheldNames(characters)),
-                         kw::MsgIcon::Caution);
+  const QString words = QStringLiteral("Left out of what is sent: %1 (the board has no such character)")
+                            .arg(OVFDModule::unheldNames(characters));
+  kw::platform().message(reading.isEmpty() ? words : reading + QStringLiteral(". ") + words, kw::MsgIcon::Caution);
 }
 
 QList<TypedChar> typedBytes(const QByteArray& bytes) {

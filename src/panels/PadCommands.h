@@ -38,7 +38,8 @@ QList<kw::TypedChar> typedBytes(const QByteArray& bytes);
 QList<kw::TypedChar> expandMacro(const QString& macro, QStringList* leftOut = nullptr);
 // Tells the user in one message which characters were left out of a send because the board has
 // no code for them; nothing when none were.
-void sayLeftOut(const QStringList& characters);
+// reading (OVFDModule::readingNote of a file sent) comes first when not empty.
+void sayLeftOut(const QStringList& characters, const QString& reading = {});
 
 // ---- Sequences
 

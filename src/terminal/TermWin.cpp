@@ -572,7 +572,7 @@ void TermWin::ResEF_DropObject(const QStringList& files, const QString& text) {
     }
     // Typed as the editor reads the file: what the board lacks is left out and named.
     const OVFDModule::BoardReading reading = OVFDModule::ReadForBoard(program.text);
-    PadCommands::sayLeftOut(reading.leftOut);
+    PadCommands::sayLeftOut(reading.leftOut, OVFDModule::readingNote(program));
     mCore->DoSendAfterBreak(OVFDModule::U16toASCII(reading.text, false));
   }
   if (files.isEmpty() && !text.isEmpty()) mCore->DoSendPlain(text);

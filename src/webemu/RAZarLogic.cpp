@@ -5,13 +5,26 @@
 #include "formats/FileTypes1.h"
 #include "formats/FormatSettings.h"
 #include "formats/MemoryImage.h"
+#include "formats/ProgramLines.h"
+#include "formats/ProgramSave.h"
 #include "formats/RAZarLink.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QUrl>
 
 namespace RAZarLogic {
 namespace {
+
+// The display-font text of a link's program. Its lines end at its line feeds, as the link's
+// writer ends them; a code 13 within a line (the %0D of an editor line holding one) is a character
+// of that line, in its offset form, as the editor holds it. No line end after the last line.
+QString linkDisplayText(const QByteArray& program) {
+  QString text = OVFDModule::DisplayTextOfLines(program.split('\n'));
+  text.chop(1);  // the one DisplayTextOfLines puts after the last piece
+  return text;
+}
 
 // The anchor edges (the same bits as the controls folder's Anchors::Edge).
 constexpr int L = 1, T = 2, R = 4, B = 8;
@@ -125,14 +138,29 @@ std::optional<QByteArray> pageProgram(const QString& address, Taking taking, QSt
   return std::nullopt;
 }
 
-QString programText(const QByteArray& program) {
-  return OVFDModule::U16toU8(OVFDModule::ASCIItoOVFD(program, true), true);
-}
+QString programText(const QByteArray& program) { return OVFDModule::U16toU8(linkDisplayText(program), true); }
 
-std::optional<QByteArray> sendBuffer(const QByteArray& program) {
+std::optional<QByteArray> sendBuffer(const QByteArray& program, QString* refusal) {
   QByteArray data = program + '\n';
   data = OVFDModule::ArrangeEOL(data, QByteArray("\n"));
   if (QByteArray(data).replace('\n', "").isEmpty()) return std::nullopt;
+  // Typed, a code within a line that the board takes for a line end would end the line there.
+  const QList<QByteArray> lines = program.split('\n');
+  for (qsizetype k = 0; k < lines.size(); ++k) {
+    const QByteArray& line = lines[k];
+    const auto end = std::find_if(line.begin(), line.end(), [](char c) { return OVFDModule::isLineEnd(uchar(c)); });
+    if (end == line.end()) continue;
+    if (refusal) {
+      QString place = QStringLiteral("line %1 of the program").arg(k + 1);
+      if (const std::optional<qint64> number = OVFDModule::ReadTypedLine(line).number)
+        place += QStringLiteral(" (line %1)").arg(*number);
+      *refusal = QStringLiteral("Nothing was sent to the board: %1 holds code %2, which would end the line where the "
+                                "board reads it typed. A memory image keeps the code.")
+                     .arg(place)
+                     .arg(int(uchar(*end)));
+    }
+    return std::nullopt;
+  }
   // A text that starts with a line end keeps it after the arranging: the board needs none.
   while (data.startsWith('\n')) data.remove(0, 1);
   return data;
@@ -174,7 +202,7 @@ FileKind kindOfType(const QString& typeName) {
 QString openTypes() { return QStringLiteral("BinHex;MEMTYPE;TXTBASIC;OVWEBTXTTYPE;URLTYPE;WEBLOCTYPE"); }
 QString saveTypes() { return QStringLiteral("MEMTYPE;TXTBASIC;OVWEBTXTTYPE;URLTYPE;WEBLOCTYPE"); }
 
-QByteArray fileContent(FileKind kind, const QString& address, QString* refusal) {
+QByteArray fileContent(FileKind kind, const QString& address, QString* refusal, const QString& path) {
   if (kind == FileKind::None) return {};
   const std::optional<QByteArray> program = pageProgram(address, Taking::Save, refusal);
   if (!program) return {};
@@ -191,8 +219,15 @@ QByteArray fileContent(FileKind kind, const QString& address, QString* refusal) 
     }
     case FileKind::WebText:
       return address.toUtf8();
-    case FileKind::Basic:
-      return *program;
+    case FileKind::Basic: {
+      // The board bytes as the link codes them: a line they would not open again as (one holding a
+      // code 13) is refused as the editor's own save refuses it.
+      const QString loss =
+          OVFDModule::textFormLoss(linkDisplayText(*program), OVFDModule::kSaveBoardLF, false, path, *program);
+      if (loss.isEmpty()) return *program;
+      if (refusal) *refusal = loss;
+      return {};
+    }
     case FileKind::Memory: {
       const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(*program);
       if (image.status.ok()) return image.bytes;
@@ -230,6 +265,7 @@ OpenedFile readFile(const QString& path, const QString& base0, const QString& ba
   OVFDModule::BoardReading reading = OVFDModule::ReadForBoard(program.text);
   out.content = OVFDModule::U16toASCII(reading.text, false);
   out.leftOut = std::move(reading.leftOut);
+  out.reading = OVFDModule::readingNote(program);
   return out;
 }
 
@@ -283,9 +319,10 @@ QString tooLongMessage(const QString& fileName) {
       .arg(kMaxAddressLength);
 }
 
-QString leftOutMessage(const QString& fileName, const QStringList& leftOut) {
-  return QStringLiteral("Left out of “%1”: %2 (the board has no such character)")
-      .arg(fileName, OVFDModule::unheldNames(leftOut));
+QString leftOutMessage(const QString& fileName, const QStringList& leftOut, const QString& reading) {
+  const QString words = QStringLiteral("Left out of “%1”: %2 (the board has no such character)")
+                            .arg(fileName, OVFDModule::unheldNames(leftOut));
+  return reading.isEmpty() ? words : reading + QStringLiteral(". ") + words;
 }
 
 bool sameAddress(const QString& a, const QString& b) {

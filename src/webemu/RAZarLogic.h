@@ -58,14 +58,17 @@ enum class Taking { Save, Send, Transfer };
 std::optional<QByteArray> pageProgram(const QString& address, Taking taking, QString* refusal = nullptr);
 
 // A program as an editor shows it: Unicode text with LF line ends, board codes above 127 (and
-// control codes in strings) as U+0100 plus the code.
+// control codes in strings) as U+0100 plus the code. The link's lines end at its line feeds: a
+// code 13 within a line stays in it, in its offset form U+010D, as the editor holds it.
 QString programText(const QByteArray& program);
 
 // ---- Sending to the board ----
 
 // The board bytes a send types of a program: each line ended by one LF, no empty line. nullopt
-// when the program is empty (nothing but line ends).
-std::optional<QByteArray> sendBuffer(const QByteArray& program);
+// when the program is empty (nothing but line ends), and when a line of it (lines end at line
+// feeds) holds a code the board takes for a line end: then *refusal (when given) names the line
+// and says nothing was sent.
+std::optional<QByteArray> sendBuffer(const QByteArray& program, QString* refusal = nullptr);
 
 // Cuts the next chunk off the front of data: a whole line with its LF when it fits in
 // blockSize bytes, else blockSize bytes; a chunk never holds bytes of two lines.
@@ -99,7 +102,9 @@ FileKind kindOfSave(const QString& chosenFilter, const QString& fileName);
 // and for a memory image that cannot hold the program whole: then *refusal (when given) says why
 // (pageProgram's message, or the image's naming the line), and nothing may be written. A memory
 // image is the 1024-byte image alone, for OVFDModule::WriteMemImage to put into its slot of the file.
-QByteArray fileContent(FileKind kind, const QString& address, QString* refusal = nullptr);
+// The BASIC text is refused, as the editor's save refuses it, where it would not open again from
+// path as the program (a line holding a code 13): *refusal names the line.
+QByteArray fileContent(FileKind kind, const QString& address, QString* refusal = nullptr, const QString& path = {});
 
 // A file the window opens: the kind it opens as and what openedLink takes of it (a link file's
 // bytes; a program's board bytes), or why it was refused.
@@ -108,6 +113,7 @@ struct OpenedFile {
   QByteArray content;
   OVFDModule::LoadStatus status;
   QStringList leftOut;  // characters of the program the board has no code for, left out
+  QString reading;      // how the program was read, when that is worth a word (OVFDModule::readingNote)
 };
 // Reads a file the window opens. A link file (".url", ".webloc") is of its kind by its name; a
 // name of the program kinds (memory image, BASIC text, web text) says nothing of the form: the
@@ -140,8 +146,9 @@ inline constexpr qsizetype kMaxAddressLength = 2 * 1024 * 1024;
 bool pageCanCarry(const QString& address);
 // The message for a file whose program makes an address the page cannot carry.
 QString tooLongMessage(const QString& fileName);
-// The message for a file opened without the characters the board has no code for.
-QString leftOutMessage(const QString& fileName, const QStringList& leftOut);
+// The message for a file opened without the characters the board has no code for, after how it
+// was read (OpenedFile::reading) when that is given.
+QString leftOutMessage(const QString& fileName, const QStringList& leftOut, const QString& reading = {});
 // Whether two addresses name the same page and program, however each is percent-coded (the
 // engine reports the address it shows in its own coding).
 bool sameAddress(const QString& a, const QString& b);

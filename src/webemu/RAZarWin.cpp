@@ -540,7 +540,7 @@ bool RAZarWin::DoOpenRAZar(const QString& path) {
     return false;
   }
   if (!file.leftOut.isEmpty())
-    kw::platform().message(RAZarLogic::leftOutMessage(info.fileName(), file.leftOut), kw::MsgIcon::Caution);
+    kw::platform().message(RAZarLogic::leftOutMessage(info.fileName(), file.leftOut, file.reading), kw::MsgIcon::Caution);
   // The file becomes the window's only once the page shows its program: until then a save
   // would write whatever the page still holds over it.
   mPendingOpen = PendingOpen{info.absoluteFilePath(), file.kind, opened.link, opened.base};
@@ -601,7 +601,7 @@ void RAZarWin::DoSaveRAZar(bool saveAs) {
   }
   mSaveAs = false;
   if (kind == FileKind::None) return;
-  const QByteArray bytes = RAZarLogic::fileContent(kind, address, &refusal);
+  const QByteArray bytes = RAZarLogic::fileContent(kind, address, &refusal, path);
   if (!refusal.isEmpty()) {
     kw::platform().message(refusal, kw::MsgIcon::Caution);
     return;
@@ -665,10 +665,11 @@ void RAZarWin::RAZarSendTimer_Action() {
           endSend();
           return;
         }
-        const auto data = RAZarLogic::sendBuffer(*program);
+        const auto data = RAZarLogic::sendBuffer(*program, &refusal);
         if (!data) {
-          kw::platform().message(QStringLiteral("The emulator page holds no program. Nothing was sent."),
-                                 kw::MsgIcon::Caution);
+          kw::platform().message(
+              refusal.isEmpty() ? QStringLiteral("The emulator page holds no program. Nothing was sent.") : refusal,
+              kw::MsgIcon::Caution);
           endSend();
           return;
         }

@@ -9,6 +9,7 @@
 #include "browsers/ProgramStack.h"
 #include "charset/OVFDModule.h"
 #include "formats/MemoryImage.h"
+#include "support/TestEnv.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -244,6 +245,28 @@ TEST_F(BrowserTest, ProgramsThatCannotBeStackedWhollyStopTheStackNamingTheFile) 
     EXPECT_TRUE(r.error.contains(QString::fromLatin1(c.name))) << r.error.toStdString();
     if (c.line) {
       EXPECT_TRUE(r.error.contains(QString::fromLatin1(c.line))) << r.error.toStdString();
+    }
+  }
+}
+
+// The Stack reads a program file as every reader does: a UTF-8 text without a mark stacks as the
+// same text with its mark, or is refused alike for what the board lacks; the board's own bytes
+// stack as themselves.
+TEST_F(BrowserTest, ProgramFilesStackAsEveryReaderReadsThem) {
+  for (const kwtest::ReaderCase& c : kwtest::readerCases()) {
+    SCOPED_TRACE(c.name);
+    const StackResult r = buildStack({put("p.TXT", c.file)});
+    if (c.board.isEmpty()) {
+      const StackResult marked = buildStack({put("p.TXT", c.marked)});
+      EXPECT_EQ(r.bytes.toHex(' '), marked.bytes.toHex(' '));
+      // Refused alike, the reading said first.
+      EXPECT_EQ(r.error, marked.error.isEmpty() ? QString()
+                                                : QStringLiteral("Read as UTF-8 (the file has no byte-order mark). ") +
+                                                      marked.error);
+      EXPECT_EQ(r.error.isEmpty(), !c.lacking) << r.error.toStdString();
+    } else {
+      ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+      EXPECT_EQ(r.bytes.toHex(' '), image(c.board.constData()).toHex(' '));
     }
   }
 }

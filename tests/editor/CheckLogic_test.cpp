@@ -28,6 +28,21 @@ namespace {
 
 const QString E = CheckModule::kError, W = CheckModule::kWarning;
 
+// A program written as lines with " / " between them.
+QString programOf(const char* lines) {
+  return QString::fromUtf8(lines).replace(QStringLiteral(" / "), QStringLiteral("\n"));
+}
+
+// What the real board prints running the program, typed into a fresh one.
+std::string runOnBoard(const QString& program) {
+  QTemporaryDir home;
+  kwtest::BoardSession board(home.path().toStdString());
+  EXPECT_TRUE(board.started());
+  if (!board.started()) return {};
+  board.type(OVFDModule::U8toASCII(program).toStdString());
+  return board.run();
+}
+
 struct StaticCase {
   const char* name;
   QString text;
@@ -197,12 +212,8 @@ TEST(StaticCheckOnBoard, ProgramsThatRunGetNoFinding) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString program = QString::fromUtf8(c.program).replace(QStringLiteral(" / "), QStringLiteral("\n"));
-    QTemporaryDir home;
-    kwtest::BoardSession board(home.path().toStdString());
-    ASSERT_TRUE(board.started());
-    board.type(OVFDModule::U8toASCII(program).toStdString());
-    ASSERT_EQ(board.run(), c.printed) << "the program itself does not run as it should";
+    const QString program = programOf(c.program);
+    ASSERT_EQ(runOnBoard(program), c.printed) << "the program itself does not run as it should";
     const CheckModule::StaticCheckResult r = CheckModule::StaticCheck(program);
     EXPECT_EQ(r.findings, QList<CheckFinding>{});
   }
@@ -262,6 +273,48 @@ TEST(StaticCheckOnBoard, JumpsReadAsTheBoardReadsThem) {
       device += "ERR:" + std::to_string(e.line) + ":" + e.message.toStdString() + "\n";
     EXPECT_EQ(device, c.device);
     EXPECT_TRUE(report.done);
+  }
+}
+
+// A label jump goes to the lines the board keeps, as a numeric jump does: a later line of the
+// same number (nothing but the number, or another statement) takes the label's line away, and the
+// run stops at the jump. The check names the jump as well as the line that took the label away.
+TEST(StaticCheckOnBoard, LabelJumpsGoToTheLinesTheBoardKeeps) {
+  const struct {
+    const char* name;
+    const char* program;  // lines with " / " between them
+    const char* report;   // how the run ends ("" at its end)
+    const char* jump;     // the check's finding on the jump ("" none)
+    const char* removal;  // its finding on the line that took the label away ("" none)
+  } cases[] = {
+      {"the label's line removed by its lone number",
+       "10 GOSUB @S / 20 PRINT \"E\":END / 30 @S:PRINT \"R\":RETURN / 30", "Line error in 10",
+       "ジャンプ先ラベル @S が見つかりません", "行番号 30 だけの行で、実機では前の行 30 が消えます"},
+      {"the label's line replaced by a line of its number",
+       "10 GOSUB @S / 20 PRINT \"E\":END / 30 @S:PRINT \"R\":RETURN / 30 PRINT 1", "Line error in 10",
+       "ジャンプ先ラベル @S が見つかりません", "行番号 30 が重複しています"},
+      {"a label of a line typed again after its removal",
+       "10 GOSUB @S / 20 PRINT \"E\":END / 30 PRINT 1 / 30 / 30 @S:PRINT \"R\":RETURN", "", "", ""},
+      {"a label in a line without a number", "10 GOSUB @S / 20 PRINT \"E\":END / @S:PRINT \"R\":RETURN",
+       "Line error in 10", "ジャンプ先ラベル @S が見つかりません", ""},
+      {"the first of two lines defining the label removed",
+       "10 GOSUB @S / 20 PRINT \"E\":END / 30 @S:PRINT \"R\":RETURN / 40 @S:PRINT \"Q\":RETURN / 30", "", "",
+       "行番号 30 だけの行で、実機では前の行 30 が消えます"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString program = programOf(c.program);
+    const std::string run = runOnBoard(program);
+    if (*c.report) {
+      EXPECT_NE(run.find(c.report), std::string::npos) << run;
+    } else {
+      EXPECT_EQ(run.find(" in "), std::string::npos) << run;
+    }
+    QStringList jumps, others;
+    for (const CheckFinding& f : CheckModule::StaticCheck(program).findings)
+      (f.message.startsWith(QStringLiteral("ジャンプ先")) ? jumps : others) << f.message;
+    EXPECT_EQ(jumps, *c.jump ? QStringList{QString::fromUtf8(c.jump)} : QStringList{});
+    if (*c.removal) EXPECT_TRUE(others.contains(QString::fromUtf8(c.removal))) << others.join(u'|').toStdString();
   }
 }
 

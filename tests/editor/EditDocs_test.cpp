@@ -655,7 +655,76 @@ TEST_F(EditDocsTest, AUnicodeFileOpensWithWhatTheBoardLacksNamed) {
     const QString said = e->CheckMsgST()->text();
     EXPECT_TRUE(said.contains(QStringLiteral(u"\u201C\u6F22\u201D (U+6F22)")) && said.contains(QStringLiteral("(U+00B0)")))
         << said.toStdString();
+    // A text without a mark could be board bytes too: the reading is said.
+    EXPECT_EQ(said.endsWith(QStringLiteral(". Read as UTF-8 (the file has no byte-order mark)")),
+              form == QStringLiteral("UTF-8 without a mark"))
+        << said.toStdString();
     EXPECT_EQ(readAll(p), bytes) << "opening writes nothing";
+  }
+}
+
+// The editor opens a program file as every reader reads it: a UTF-8 text without a mark shows as
+// the same text with its mark (what the board lacks left out and named), its status line saying
+// it was read as UTF-8; the board's own bytes show as themselves. Saved in place, each opens again
+// as the same program.
+TEST_F(EditDocsTest, ProgramFilesOpenAsEveryReaderReadsThem) {
+  for (const kwtest::ReaderCase& c : kwtest::readerCases()) {
+    SCOPED_TRACE(c.name);
+    const QString p = path(QStringLiteral("p.TXT"));
+    write(p, c.file);
+    EditWin* e = openFile(p);
+    ASSERT_NE(e, nullptr);
+    const QString said = e->CheckMsgST()->text();
+    const QByteArray board = OVFDModule::U8toASCII(e->listingText());
+    if (c.board.isEmpty()) {
+      const QString m = path(QStringLiteral("m.TXT"));
+      write(m, c.marked);
+      EditWin* marked = openFile(m);
+      ASSERT_NE(marked, nullptr);
+      EXPECT_EQ(board.toHex(' '), OVFDModule::U8toASCII(marked->listingText()).toHex(' '));
+      EXPECT_TRUE(said.contains(QStringLiteral("Read as UTF-8 (the file has no byte-order mark)"))) << said.toStdString();
+      EXPECT_EQ(said.contains(QStringLiteral("Left out")), c.lacking) << said.toStdString();
+      marked->closeUnasked();
+    } else {
+      EXPECT_EQ(board.toHex(' '), c.board.toHex(' '));
+      EXPECT_FALSE(said.contains(QStringLiteral("UTF-8"))) << said.toStdString();
+    }
+    // A change and a save in place, in the form the file was read in.
+    e->setListingText(e->listingText() + QStringLiteral("30 END\n"));
+    editortest::fire(e->CheckDataTimer());
+    services->fake.clear();
+    EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Saved);
+    EXPECT_TRUE(services->fake.messages().isEmpty()) << services->fake.messages().join(u'|').toStdString();
+    EditWin* again = openFile(p);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(OVFDModule::U8toASCII(again->listingText()).toHex(' '), (board + "30 END\n").toHex(' '));
+    again->closeUnasked();
+    e->closeUnasked();
+  }
+}
+
+// Line and paragraph separators and the two noncharacters a text area takes for block ends hold
+// no board code: the editor reads a file holding them as every other reader does, with the line
+// whole, the character left out and named, never split into two lines without a word.
+TEST_F(EditDocsTest, SeparatorsInAFileAreLeftOutAndNamedNotLineEnds) {
+  for (const char16_t separator : {u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1'}) {
+    const QString program = QStringLiteral("10 PRINT \"A") + QChar(separator) + QStringLiteral("B\":GOTO 10\n20 END\n");
+    for (const auto& [form, bytes] : kwtest::unicodeFileForms(program)) {
+      SCOPED_TRACE(form.toStdString() + " " + QString::number(separator, 16).toStdString());
+      const QString p = path(QStringLiteral("sep.TXT"));
+      write(p, bytes);
+      // What the other readers (the drop, the stack, the web emulator) give the board.
+      const OVFDModule::BoardReading reader = OVFDModule::ReadForBoard(OVFDModule::LoadProgram(p, 0).text);
+      ASSERT_EQ(reader.leftOut, QStringList{QString(QChar(separator))});
+      EditWin* e = openFile(p);
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(e->listingText(), QStringLiteral("10 PRINT \"AB\":GOTO 10\n20 END\n"));
+      EXPECT_EQ(OVFDModule::U8toASCII(e->listingText()), OVFDModule::U16toASCII(reader.text, false));
+      const QString said = e->CheckMsgST()->text();
+      EXPECT_TRUE(said.contains(QStringLiteral("(U+%1)").arg(QString::number(separator, 16).toUpper())))
+          << said.toStdString();
+      e->closeUnasked();
+    }
   }
 }
 

@@ -5,17 +5,20 @@
 #include "charset/BoardFonts.h"
 #include "controls/imSplitter.h"
 #include "editor/CheckModule.h"
+#include "formats/ProgramLoad.h"
 #include "support/ScreenshotRun.h"
 #include "support/StandInWatcher.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <memory>
@@ -175,6 +178,35 @@ TEST_F(EditorScreens, ALongAnswerPicture) {
   EXPECT_TRUE(kwtest::showsSomething(shot));
   EXPECT_TRUE(shot.save(kwtest::shotFolder() + QStringLiteral("/editor-ai-transcript-menu.png")));
   menu->hide();
+}
+
+// A file opened as UTF-8 without a mark: the status line names what was left out, then says how
+// the file was read; shown whole, or cut with an ellipsis and whole on hover, over nothing else.
+TEST_F(EditorScreens, AUtf8ReadingOnAVirtualDisplay) {
+  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
+  const QString skip = kwtest::runScreenshotChild(QStringLiteral("EditorScreens.AUtf8ReadingPicture"),
+                                                  {QStringLiteral("editor-utf8-reading.png")});
+  if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+}
+
+TEST_F(EditorScreens, AUtf8ReadingPicture) {
+  if (kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
+  CharModule::registerBoardFonts();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("utf8.txt"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QStringLiteral(u"10 PRINT \"\u30A2 25\u00B0C\"\n20 REM \u6F22\n").toUtf8());
+  f.close();
+  const OVFDModule::ProgramText program = OVFDModule::LoadProgram(path, 0);
+  EditWin* w = newEditor(1);
+  w->setOpenedText(OVFDModule::U16toU8(program.text, true), OVFDModule::readingNote(program));
+  ASSERT_TRUE(w->CheckMsgST()->text().endsWith(QStringLiteral("Read as UTF-8 (the file has no byte-order mark)")))
+      << w->CheckMsgST()->text().toStdString();
+  kwtest::LayoutAllowance allow;
+  allow.captions = {QStringLiteral("CheckMsgST")};
+  kwtest::lookAt(w, QStringLiteral("editor-utf8-reading.png"), allow);
+  EXPECT_EQ(w->CheckMsgST()->toolTip(), w->CheckMsgST()->text());
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(ProgramLoad, FilesAreToldApartByTheirFirstBytes) {
       {"UTF-16 BE swapped", hex("feff00410042"), "fffe41004200"},
       {"odd UTF-16 BE keeps its last byte", hex("feff004143"), "fffe41004300"},
       {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF" "10 \xEF\xBD\xB1"), "fffe310030002000b101"},
-      {"UTF-8 without mark is board bytes", QByteArray("\xEF\xBD\xB1"), "fffeef01bd01b101"},
+      {"board bytes", QByteArray("\xEF\xBD"), "fffeef01bd01"},
       {"CR LF file", QByteArray("A\r\nB\r\n"), "fffe41000a0042000a00"},
       {"control byte outside quotes", QByteArray("A\x01"), "fffe41000100"},
       {"control byte between quotes", QByteArray("\"\x01\""), "fffe220001012200"},
@@ -65,6 +65,67 @@ TEST_F(ProgramLoad, FilesAreToldApartByTheirFirstBytes) {
     const QString path = write(QStringLiteral("p.txt"), c.data);
     EXPECT_EQ(units(LoadOVFD(path, 0)), expectUnits(c.units)) << "from a file";
   }
+  // Bytes in memory are board bytes unless marked; a file's bytes are read by their content too.
+  EXPECT_EQ(units(LoadOVFD(QByteArray("\xEF\xBD\xB1"))), expectUnits("fffeef01bd01b101"));
+  EXPECT_EQ(units(LoadOVFD(write(QStringLiteral("u.txt"), "\xEF\xBD\xB1"), 0)), expectUnits("fffeb101"));
+}
+
+// A text without a mark is read as UTF-8 where it is UTF-8 and board bytes would hardly be: it
+// gives the board the bytes the same text gives with its mark, says it was read so, and saves in
+// place as a text that opens again as the same program. Board bytes, even where some of them pair
+// up as UTF-8 (a kana of codes 194-223 before one of 128-191), read as they always did.
+TEST_F(ProgramLoad, AUtf8TextWithoutAMarkReadsAsUtf8AndBoardBytesAsBefore) {
+  // Kana (full- and half-width), the yen sign and graphics in the forms the board's tables give
+  // them, and characters the board lacks (a Latin-1 sign, a kanji, a character outside the BMP).
+  const QString utf8Text = QStringLiteral(u"10 PRINT \"\u30A2\uFF72\u00A5 25\u00B0C\"\n"
+                                          u"20 REM \u6F22\u00E9\U0001F600 \u0181\u01E9\n");
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QByteArray board;  // what the board gets of it; empty: the marked UTF-8 of the same text
+    bool utf8;         // read as UTF-8 without a mark
+  } cases[] = {
+      {"UTF-8: kana, graphics and what the board lacks", utf8Text.toUtf8(), {}, true},
+      {"UTF-8 of signs the board lacks only", QByteArray("10 PRINT \"25\xC2\xB0" "C \xC3\x97\"\n"), {}, true},
+      {"pure ASCII", QByteArray("10 PRINT \"A\"\r\n20 END\r\n"), QByteArray("10 PRINT \"A\"\n20 END\n"), false},
+      {"board bytes: kana and graphics", QByteArray("10 PRINT \"\xB1\xB2\xB3\xE0\x80\xDE\"\n20 '\xFF\xC6\n"),
+       QByteArray("10 PRINT \"\xB1\xB2\xB3\xE0\x80\xDE\"\n20 '\xFF\xC6\n"), false},
+      // Each of these is valid UTF-8: kana pairs of two-byte sequences, a graphics code and two
+      // more as a three-byte one would be, where the lead is no UTF-8 lead at all.
+      {"board bytes: kana pairs that are UTF-8", QByteArray("10 PRINT \"\xCA\xB2\":PRINT \"\xC4\xB3\"\n"),
+       QByteArray("10 PRINT \"\xCA\xB2\":PRINT \"\xC4\xB3\"\n"), false},
+      {"board bytes: a kana and a graphic", QByteArray("10 PRINT \"\xC6\xBC\xC3\xB7\xC2\xA5\"\n"),
+       QByteArray("10 PRINT \"\xC6\xBC\xC3\xB7\xC2\xA5\"\n"), false},
+      {"board bytes: overlong and surrogate forms", QByteArray("10 '\xE0\x80\x80\xED\xA0\x80\xC0\xAF\n"),
+       QByteArray("10 '\xE0\x80\x80\xED\xA0\x80\xC0\xAF\n"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = write(QStringLiteral("p.txt"), c.bytes);
+    const ProgramText program = LoadProgram(path, 0);
+    ASSERT_TRUE(program.status.ok());
+    EXPECT_EQ(program.readAsUtf8, c.utf8);
+    EXPECT_EQ(readingNote(program).contains(QStringLiteral("UTF-8")), c.utf8) << readingNote(program).toStdString();
+    const BoardReading reading = ReadForBoard(program.text);
+    const QByteArray board = U16toASCII(reading.text, false);
+    if (c.board.isEmpty()) {
+      const ProgramText marked = DecodeProgram(QByteArray("\xEF\xBB\xBF") + c.bytes, path, 0);
+      const BoardReading markedReading = ReadForBoard(marked.text);
+      EXPECT_EQ(board.toHex(' '), U16toASCII(markedReading.text, false).toHex(' '));
+      EXPECT_EQ(reading.leftOut, markedReading.leftOut);
+    } else {
+      EXPECT_EQ(board.toHex(' '), c.board.toHex(' '));
+      EXPECT_TRUE(reading.leftOut.isEmpty()) << reading.leftOut.join(u' ').toStdString();
+    }
+    // Saved in place in the form it was read in, it opens again as the same program.
+    const QString shown = ZenToHanOV(U16toU8(program.text, true));
+    ASSERT_TRUE(SaveOVFD(path, shown, QStringLiteral("TXTBASIC"), program.saveKind, true, 1, false, 0));
+    const ProgramText again = LoadProgram(path, 0);
+    EXPECT_EQ(U16toASCII(ReadForBoard(again.text).text, false).toHex(' '), board.toHex(' '));
+  }
+  EXPECT_EQ(units(LoadProgram(write(QStringLiteral("u.txt"), "10 \xE3\x82\xA2\xC2\xB0\n"), 0).text),
+            units(QStringLiteral(u"\uFEFF10 \u01B1\u00B0\n")))
+      << "what the board lacks keeps its place until a reader leaves it out";
 }
 
 TEST_F(ProgramLoad, MemoryImagesAreReadBySlot) {

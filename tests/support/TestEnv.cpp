@@ -129,7 +129,28 @@ std::vector<std::pair<QString, QByteArray>> unicodeFileForms(const QString& text
   }
   return {{QStringLiteral("UTF-8"), QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
           {QStringLiteral("UTF-16 LE"), QByteArray("\xFF\xFE") + le},
-          {QStringLiteral("UTF-16 BE"), QByteArray("\xFE\xFF") + be}};
+          {QStringLiteral("UTF-16 BE"), QByteArray("\xFE\xFF") + be},
+          {QStringLiteral("UTF-8 without a mark"), text.toUtf8()}};
+}
+
+std::vector<ReaderCase> readerCases() {
+  const auto utf8 = [](const char* name, const char16_t* text, bool lacking) {
+    const QByteArray bytes = QString::fromUtf16(text).toUtf8();
+    return ReaderCase{name, bytes, QByteArray("\xEF\xBB\xBF") + bytes, {}, lacking};
+  };
+  const auto board = [](const char* name, const QByteArray& bytes) {
+    return ReaderCase{name, bytes, {}, QByteArray(bytes).replace("\r\n", "\n"), false};
+  };
+  return {
+      utf8("UTF-8: kana and graphics",
+           u"10 PRINT \"\u30A2\uFF72\u3046\u00A5\u0181\u01E9\":REM \u30AC\n20 END\n", false),
+      utf8("UTF-8: kana, graphics and what the board lacks",
+           u"10 PRINT \"\u30A2 25\u00B0C \u0181\"\n20 REM \u6F22\u5B57\n", true),
+      utf8("UTF-8: Latin-1 signs the board lacks alone", u"10 PRINT \"25\u00B0C \u00D7\"\n", true),
+      board("board bytes: kana and graphics", "10 PRINT \"\xB1\xB2\xB3\xE0\x80\xDE\"\n20 '\xFF\xC6\n"),
+      board("board bytes: kana pairs that are UTF-8 too", "10 PRINT \"\xCA\xB2\":PRINT \"\xC4\xB3\xC6\xBC\"\n"),
+      board("pure ASCII", "10 PRINT \"A\"\r\n20 END\r\n"),
+  };
 }
 
 }  // namespace kwtest

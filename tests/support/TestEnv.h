@@ -56,7 +56,21 @@ QString binDir();
 QString sourceDir();
 
 // A text as another program writes it in the Unicode forms a program file may take, each with
-// its byte-order mark: {"UTF-8", bytes}, {"UTF-16 LE", bytes} and {"UTF-16 BE", bytes}.
+// its byte-order mark: {"UTF-8", bytes}, {"UTF-16 LE", bytes} and {"UTF-16 BE", bytes}; then as
+// most text editors write it, {"UTF-8 without a mark", bytes}.
 std::vector<std::pair<QString, QByteArray>> unicodeFileForms(const QString& text);
+
+// Program files every reader must give the board alike: UTF-8 without a mark (kana, graphics and
+// characters the board lacks), the board's own bytes (kana and graphics, some of them pairing up
+// as UTF-8 would) and pure ASCII. A UTF-8 row gives the board what `marked`, the same text with
+// its mark, gives; a board-bytes row gives the file's own bytes (`board`, LF line ends).
+struct ReaderCase {
+  const char* name;
+  QByteArray file;
+  QByteArray marked;  // UTF-8 rows: the same text with its mark
+  QByteArray board;   // board-bytes rows: the program as the board holds it
+  bool lacking;       // holds characters the board has no code for
+};
+std::vector<ReaderCase> readerCases();
 
 }  // namespace kwtest

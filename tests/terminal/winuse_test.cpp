@@ -331,6 +331,43 @@ TEST_F(WinUseTest, ADroppedUnicodeFileSendsOnlyWhatTheBoardHoldsAndNamesTheRest)
   }
 }
 
+// A dropped program file is read as every reader reads it: a UTF-8 text without a mark sends what
+// the same text with its mark sends (what the board lacks left out and named), the board's own
+// bytes send themselves.
+TEST_F(WinUseTest, ADroppedFileSendsWhatEveryReaderReadsOfIt) {
+  connect();
+  QTemporaryDir dir;
+  const auto write = [&](const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    return path;
+  };
+  for (const kwtest::ReaderCase& c : kwtest::readerCases()) {
+    SCOPED_TRACE(c.name);
+    const QString file = write(QStringLiteral("p.txt"), c.file);
+    // What goes out: the board's own bytes, or what the same text with its mark gives.
+    const QByteArray expected =
+        c.board.isEmpty() ? OVFDModule::U16toASCII(
+                                OVFDModule::ReadForBoard(OVFDModule::LoadProgram(write(QStringLiteral("m.txt"), c.marked), 0).text).text,
+                                false)
+                          : c.board;
+    services.clear();
+    w->ResEF_DropObject({file}, {});
+    ASSERT_TRUE(board->waitForReceived(expected, 3000)) << board->takeReceived().toHex(' ').toStdString();
+    EXPECT_EQ(sentAfter(100).toHex(' '), (hex("1B 14") + expected).toHex(' '));
+    const QStringList said = services.messages();
+    EXPECT_EQ(said.isEmpty(), !c.lacking) << said.join(u'|').toStdString();
+    // What is left out is named after how the file was read.
+    if (c.lacking) {
+      ASSERT_EQ(said.size(), 1);
+      EXPECT_TRUE(said[0].startsWith(QStringLiteral("Read as UTF-8 (the file has no byte-order mark). Left out of what is sent: ")))
+          << said[0].toStdString();
+    }
+  }
+}
+
 // Every road from typed or sent text to the board takes the board's characters: what has a board
 // form (a full-width kana, a typographic quote, a page's non-breaking space) goes as its code, and
 // what has none is left out and named in one message, never sent as other bytes.

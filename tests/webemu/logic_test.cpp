@@ -3,6 +3,7 @@
 #include "formats/FileTypes1.h"
 #include "formats/FormatSettings.h"
 #include "formats/MemoryImage.h"
+#include "formats/ProgramLines.h"
 #include "formats/RAZarLink.h"
 #include "support/TestEnv.h"
 #include "webemu/RAZarLogic.h"
@@ -100,6 +101,48 @@ TEST_F(Bases, TheSendBufferHasOneLineEndPerLineAndNeedsAProgram) {
     SCOPED_TRACE(empty.toHex().toStdString());
     EXPECT_FALSE(sendBuffer(empty).has_value());
   }
+}
+
+// A link's lines end at its line feeds (%0A); a %0D inside a line is a code 13 of that line, as an
+// editor line holding one gives it. Every reader of the page's program keeps such a line whole or
+// says why it does not, as the editor's own saves do: "to Editor" keeps it (the code in its
+// offset form), Save as BASIC text and "to board", whose board bytes would end the line there,
+// refuse naming it; the memory image keeps it. Judged by the loader reopening what is written.
+TEST_F(Bases, ALineHoldingACodeThirteenIsNeverSplitWithoutAWord) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("p.txt"));
+  const QString address = B0 + "/#5%20PRINT%201%0A10%20PRINT%20%22A%0DB%22%0A20%20END%0A";
+  const QList<QByteArray> lines = {"5 PRINT 1", "10 PRINT \"A\rB\"", "20 END", ""};
+
+  const QString editorText = programText(*pageProgram(address, Taking::Transfer));
+  EXPECT_EQ(editorText, QStringLiteral(u"5 PRINT 1\n10 PRINT \"A\u010DB\"\n20 END\n"));
+  EXPECT_EQ(OVFDModule::ProgramLines(OVFDModule::U8toOVFD(editorText)), lines);
+
+  QString refusal;
+  EXPECT_TRUE(fileContent(FileKind::Basic, address, &refusal, path).isEmpty());
+  EXPECT_TRUE(refusal.contains(QStringLiteral("line 2 of the text (line 10)")) && refusal.contains(QStringLiteral("code 13")))
+      << refusal.toStdString();
+
+  refusal.clear();
+  const QByteArray image = fileContent(FileKind::Memory, address, &refusal, path);
+  EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+  EXPECT_EQ(OVFDModule::MemImageLines(image, 0), lines.first(3));
+
+  refusal.clear();
+  EXPECT_FALSE(sendBuffer(*pageProgram(address, Taking::Send), &refusal).has_value());
+  EXPECT_TRUE(refusal.startsWith(QStringLiteral("Nothing was sent to the board")) &&
+              refusal.contains(QStringLiteral("line 2 of the program (line 10)")) &&
+              refusal.contains(QStringLiteral("code 13")))
+      << refusal.toStdString();
+
+  // Without the code the same program goes through every reader.
+  const QString plain = B0 + "/#5%20PRINT%201%0A10%20PRINT%20%22AB%22%0A20%20END%0A";
+  refusal.clear();
+  const QByteArray text = fileContent(FileKind::Basic, plain, &refusal, path);
+  EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+  EXPECT_EQ(text, QByteArray("5 PRINT 1\n10 PRINT \"AB\"\n20 END\n"));
+  EXPECT_EQ(sendBuffer(*pageProgram(plain, Taking::Send), &refusal), text);
+  EXPECT_TRUE(refusal.isEmpty());
 }
 
 // The program of the page is taken only from an emulator link on either base, decoded against
@@ -235,6 +278,15 @@ TEST_F(Bases, FilesReadBackToTheirLinks) {
   }
 }
 
+// What the window opens of bytes written to path.
+OpenedFile openWritten(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+  f.close();
+  return readFile(path, B0, B1);
+}
+
 // A program text in a Unicode form opens as the editor reads it: the mark is no character of the
 // program, a full-width kana goes in as its code, and what the board has no code for is left out
 // and named, never carried as other codes; a memory image gives its program as it stands.
@@ -254,12 +306,7 @@ TEST_F(Bases, AUnicodeTextOpensAsTheEditorReadsIt) {
                             QStringLiteral("B\"\r\n");
     for (const auto& [form, bytes] : kwtest::unicodeFileForms(program)) {
       SCOPED_TRACE(form.toStdString() + " " + QString::fromUtf16(c.character).toStdString());
-      const QString path = dir.filePath(form + QStringLiteral(".txt"));
-      QFile f(path);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      f.write(bytes);
-      f.close();
-      const OpenedFile opened = readFile(path, B0, B1);
+      const OpenedFile opened = openWritten(dir.filePath(form + QStringLiteral(".txt")), bytes);
       ASSERT_TRUE(opened.status.ok());
       EXPECT_EQ(opened.kind, FileKind::Basic);
       EXPECT_EQ(opened.leftOut, c.named ? QStringList{QString::fromUtf8(c.named)} : QStringList());
@@ -277,6 +324,41 @@ TEST_F(Bases, AUnicodeTextOpensAsTheEditorReadsIt) {
   EXPECT_TRUE(image.leftOut.isEmpty());
   EXPECT_EQ(OVFDModule::MakeRAZarToAsc(openedLink(image.kind, image.content, B0, B0, B1).link, B0),
             QByteArray("10 PRINT \"\xB1\xE9\"\n"));
+}
+
+// The web emulator opens a program file as every reader does: a UTF-8 text without a mark gives
+// the link what the same text with its mark gives, and the board's own bytes give themselves.
+TEST_F(Bases, ProgramFilesOpenAsEveryReaderReadsThem) {
+  QTemporaryDir dir;
+  const auto linkOf = [&](const QByteArray& bytes, const kwtest::ReaderCase& c) {
+    const OpenedFile opened = openWritten(dir.filePath(QStringLiteral("p.txt")), bytes);
+    EXPECT_TRUE(opened.status.ok());
+    EXPECT_EQ(opened.kind, FileKind::Basic);
+    // How it was read is said where the window names what it left out.
+    EXPECT_EQ(opened.reading.isEmpty(), !c.board.isEmpty() || bytes.startsWith("\xEF\xBB\xBF"));
+    return std::pair{OVFDModule::MakeRAZarToAsc(openedLink(opened.kind, opened.content, B0, B0, B1).link, B0),
+                     opened.leftOut};
+  };
+  for (const kwtest::ReaderCase& c : kwtest::readerCases()) {
+    SCOPED_TRACE(c.name);
+    const auto [program, leftOut] = linkOf(c.file, c);
+    if (c.board.isEmpty()) {
+      const auto [marked, markedLeftOut] = linkOf(c.marked, c);
+      EXPECT_EQ(program.toHex(' '), marked.toHex(' '));
+      EXPECT_EQ(leftOut, markedLeftOut);
+      EXPECT_EQ(leftOut.isEmpty(), !c.lacking);
+    } else {
+      EXPECT_EQ(program.toHex(' '), c.board.toHex(' '));
+      EXPECT_TRUE(leftOut.isEmpty());
+    }
+  }
+}
+
+TEST(WebEmuOpen, WhatIsLeftOutIsNamedAfterHowTheFileWasRead) {
+  EXPECT_EQ(leftOutMessage(QStringLiteral("p.txt"), {QStringLiteral(u"\u00B0")}),
+            QStringLiteral(u"Left out of \u201Cp.txt\u201D: \u201C\u00B0\u201D (U+00B0) (the board has no such character)"));
+  EXPECT_EQ(leftOutMessage(QStringLiteral("p.txt"), {QStringLiteral(u"\u00B0")}, QStringLiteral("Read as UTF-8")),
+            QStringLiteral(u"Read as UTF-8. Left out of \u201Cp.txt\u201D: \u201C\u00B0\u201D (U+00B0) (the board has no such character)"));
 }
 
 TEST(WebEmuSave, ATypedExtensionOfTheFiveFormsDecidesElseTheFilter) {
