@@ -3,6 +3,8 @@
 
 #include "analysis/BoardTokens.h"
 
+#include <functional>
+
 namespace monitor {
 
 namespace {
@@ -731,14 +733,27 @@ bool TypedProgram::enter(std::string_view line) {
   if (number.type != ov::T_NUM) return false;
   if (number.value < 1) return true;  // the board refuses it: "Syntax error"
   const std::string_view text = line.substr(std::size_t(ov::line_text_of(number.start) - bytes));
-  if (text.empty()) mLines.erase(number.value);
-  else mLines[number.value] = readStatements(text);
+  const auto old = mHashes.find(number.value);
+  if (old != mHashes.end()) {
+    mFingerprint ^= old->second;
+    mHashes.erase(old);
+  }
+  if (text.empty()) {
+    mLines.erase(number.value);
+  } else {
+    mLines[number.value] = readStatements(text);
+    const std::uint64_t hash = std::hash<std::string_view>{}(text) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(number.value);
+    mHashes[number.value] = hash;
+    mFingerprint ^= hash;
+  }
   return true;
 }
 
 void TypedProgram::replace(bool whole) {
   mLines.clear();
+  mHashes.clear();
   mWhole = whole;
+  mFingerprint = whole ? 1 : 2;
 }
 
 }  // namespace monitor

@@ -149,7 +149,7 @@ private:
     std::vector<HeldKey> held;
     std::optional<Answer> answer;
     TypedProgram program;
-    std::uint64_t outputSeen = 0, call = 0, commandCall = 0, commandOutput = 0, commands = 0;
+    std::uint64_t outputSeen = 0, call = 0, commandCall = 0, commands = 0;
     std::string line;
   };
   // Where the serial line leaves two or more readings of what the board did with keys, and the
@@ -170,6 +170,7 @@ private:
     std::uint64_t command = 0;       // Ended: the command that may have ended
     std::uint64_t serial = 0;
     bool settled = false;            // no other reading fits better: it is not tried again
+    bool lineStarts = true;          // Ended: the first key since starts a line
   };
 
   ov::BoardScreen board();
@@ -192,9 +193,9 @@ private:
   void pointOfTheReadings(bool typed);
   static std::vector<std::size_t> inTurn(const Checkpoint& c);
   void dropCheckpoint();
-  int misreading(std::uint64_t serial) const;
+  bool misreading(std::uint64_t serial) const;
   void followTheBoard();
-  int reread(const Checkpoint& base, std::size_t taken, const std::vector<Call>& log, bool whole);
+  bool reread(const Checkpoint& base, std::size_t taken, const std::vector<Call>& log, bool whole);
   void replay(std::string_view text);
   void paintChanges();
 
@@ -206,6 +207,7 @@ private:
   std::vector<HeldKey> mHeld;      // keys typed while it runs, in the order the board reads them
   std::optional<Answer> mAnswer;
   TypedProgram mProgram;
+  std::vector<std::pair<std::string, RunFollower>> mBuilt;  // followers built, by program and line
   std::uint64_t mOutputSeen = 0;
   std::uint64_t mCall = 0;         // the calls that brought bytes so far
   std::uint64_t mCommandCall = 0;  // the call whose keys started the running command
@@ -218,8 +220,6 @@ private:
   std::size_t mLogBytes = 0;
   std::uint64_t mSerial = 0;        // of the last checkpoint
   std::uint64_t mStrayedFrom = 0;   // the checkpoint whose reading the output contradicted
-  std::uint64_t mDoubtedFrom = 0;   // the checkpoint whose reading has a command not answer at once
-  std::uint64_t mCommandOutput = 0;  // the output seen when the running command started
   std::uint64_t mCommands = 0;       // the commands started so far
   bool mLineStarts = true;           // the next key typed starts a line (the last was a Return)
   std::uint64_t mRereading = 0;      // the checkpoint whose reading is tried: it stays as taken
