@@ -733,18 +733,12 @@ bool TypedProgram::enter(std::string_view line) {
   if (number.type != ov::T_NUM) return false;
   if (number.value < 1) return true;  // the board refuses it: "Syntax error"
   const std::string_view text = line.substr(std::size_t(ov::line_text_of(number.start) - bytes));
-  const auto old = mHashes.find(number.value);
-  if (old != mHashes.end()) {
-    mFingerprint ^= old->second;
-    mHashes.erase(old);
-  }
   if (text.empty()) {
     mLines.erase(number.value);
+    mHashes.erase(number.value);
   } else {
     mLines[number.value] = readStatements(text);
-    const std::uint64_t hash = std::hash<std::string_view>{}(text) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(number.value);
-    mHashes[number.value] = hash;
-    mFingerprint ^= hash;
+    mHashes[number.value] = std::hash<std::string_view>{}(text);
   }
   return true;
 }
@@ -753,7 +747,12 @@ void TypedProgram::replace(bool whole) {
   mLines.clear();
   mHashes.clear();
   mWhole = whole;
-  mFingerprint = whole ? 1 : 2;
+}
+
+std::uint64_t TypedProgram::fingerprint() const {
+  std::uint64_t f = mWhole ? 1 : 0;
+  for (const auto& [number, hash] : mHashes) f = (f * 0x9E3779B97F4A7C15ull) ^ hash ^ std::uint64_t(number);
+  return f;
 }
 
 }  // namespace monitor

@@ -72,24 +72,18 @@ void MonModel::MakeVramPic(std::int64_t column, std::int64_t row, std::uint8_t c
 }
 
 void MonModel::DrawString(std::string_view bytes) {
-  if (mKeyDw) {
-    mKeyDw = false;
-    TypeKeys(bytes);
-    return;
-  }
+  const bool keys = mKeyDw;
+  mKeyDw = false;
   pullCursor();
-  call(false, bytes, false);
+  call(keys, bytes, false);
   followTheBoard();
   pushCursor();
   paintChanges();
 }
 
 void MonModel::TypeKeys(std::string_view keys) {
-  pullCursor();
-  call(true, keys, false);
-  followTheBoard();
-  pushCursor();
-  paintChanges();
+  mKeyDw = true;
+  DrawString(keys);
 }
 
 void MonModel::call(bool keys, std::string_view bytes, bool continues) {
@@ -164,11 +158,8 @@ void MonModel::dropCheckpoint() {
 }
 
 void MonModel::stray() {
-  if (mCheckpoint) mStrayedFrom = mCheckpoint->serial;
+  if (mCheckpoint) mCheckpoint->strayed = true;
 }
-
-// The board wrote what it cannot have in the reading of the checkpoint.
-bool MonModel::misreading(std::uint64_t serial) const { return mStrayedFrom == serial; }
 
 // Goes back to the checkpoint, takes its reading taken, and works through what came since, all
 // of it or (not whole) until the reading fails; whether it fails.
@@ -177,6 +168,7 @@ bool MonModel::reread(const Checkpoint& base, std::size_t taken, const std::vect
   dropCheckpoint();
   mCheckpoint = base;
   mCheckpoint->taken = taken;
+  mCheckpoint->strayed = false;
   const std::uint64_t serial = mCheckpoint->serial = ++mSerial;
   mCallBytes = {};
   if (base.kind == Checkpoint::Kind::Replay) {
@@ -186,29 +178,23 @@ bool MonModel::reread(const Checkpoint& base, std::size_t taken, const std::vect
     mLineStarts = base.lineStarts;
   }
   mRereading = serial;
+  // The board wrote what it cannot have in the reading (a later checkpoint is its own).
+  const auto strayed = [&] { return mCheckpoint && mCheckpoint->serial == serial && mCheckpoint->strayed; };
   for (const Call& c : log) {
     call(c.keys, c.bytes, c.continues);
-    if (!whole && misreading(serial)) break;
+    if (!whole && strayed()) break;
   }
   mRereading = 0;
   if (whole && mCheckpoint && mCheckpoint->serial == serial) mCheckpoint->settled = true;
-  return misreading(serial);
+  return strayed();
 }
 
-// The readings of a checkpoint, the likeliest first. Keys replayed: the number read nearest the
-// likeliest, fewer first. A command that may have ended: from the likeliest point on, then the
-// readings before it (running on first among them).
+// The readings of a checkpoint, the likeliest first, then the later ones (more keys read, a
+// later end), then the rest from the first (none read, running on).
 std::vector<std::size_t> MonModel::inTurn(const Checkpoint& c) {
   std::vector<std::size_t> order{c.likeliest};
-  if (c.kind == Checkpoint::Kind::Ended) {
-    for (std::size_t n = c.likeliest + 1; n <= c.readings; ++n) order.push_back(n);
-    for (std::size_t n = 0; n < c.likeliest; ++n) order.push_back(n);
-    return order;
-  }
-  for (std::size_t d = 1; d <= c.readings; ++d) {
-    if (d <= c.likeliest) order.push_back(c.likeliest - d);
-    if (c.likeliest + d <= c.readings) order.push_back(c.likeliest + d);
-  }
+  for (std::size_t n = c.likeliest + 1; n <= c.readings; ++n) order.push_back(n);
+  for (std::size_t n = 0; n < c.likeliest; ++n) order.push_back(n);
   return order;
 }
 
@@ -217,7 +203,7 @@ void MonModel::followTheBoard() {
   // otherwise: the other readings are tried on everything since, in turn, until one reads as the
   // board wrote it. When none does, the best stands: for keys replayed, of readings the output
   // contradicts the one that read most of them.
-  while (mCheckpoint && !mCheckpoint->settled && misreading(mCheckpoint->serial)) {
+  while (mCheckpoint && !mCheckpoint->settled && mCheckpoint->strayed) {
     const Checkpoint base = *mCheckpoint;
     const std::vector<Call> log = std::move(mLog);
     std::size_t best = base.taken;
@@ -307,12 +293,9 @@ void MonModel::commandEnded(RunFollower::Step how, std::string_view line) {
   mFollower.stop();
   std::vector<HeldKey> held;
   held.swap(mHeld);
-  // The board's prompt or report, where the model followed the command to it, confirms the
-  // reading it ran in, unless the reading is in doubt. An end without a word confirms nothing: the
-  // command may have ended otherwise.
-  if (mCheckpoint && how != RunFollower::Step::Silent) {
-    if (!misreading(mCheckpoint->serial)) dropCheckpoint();
-  }
+  // The board's prompt or report confirms the reading the model followed the command to it in,
+  // unless the output contradicted it; an end without a word confirms nothing.
+  if (mCheckpoint && !silent && !mCheckpoint->strayed) dropCheckpoint();
   // After an error the board drops the keys typed ahead. A statement that takes keys reads them
   // from the front of the ring, so every key before the last one it may have read went too.
   // The line editor reads the rest after the prompt; of those, a program never seen may have
@@ -331,8 +314,10 @@ void MonModel::commandEnded(RunFollower::Step how, std::string_view line) {
     std::vector<std::uint8_t> keys;
     for (std::size_t i = from; i < held.size(); ++i) keys.push_back(held[i].key);
     const std::uint64_t end = mOutputSeen - (how == RunFollower::Step::Prompt ? sizeof ov::kPromptLine - 1 : 0);
-    for (std::size_t i = from; i < from + unsure; ++i)
-      read += held[i].call != mCommandCall && (i == from || held[i].call != held[i - 1].call) && held[i].typedAt >= end;
+    for (std::size_t i = from; i < from + unsure; ++i) {
+      const bool newTime = held[i].call != mCommandCall && (i == from || held[i].call != held[i - 1].call);
+      read += newTime && held[i].typedAt >= end;
+    }
     checkpoint(Checkpoint::Kind::Replay, std::move(keys), unsure, read, mCallAt);
   }
   for (std::size_t i = from + read; i < held.size(); ++i) key(held[i].key);
@@ -350,16 +335,11 @@ void typingModeKey(void* model, std::uint8_t code) {
 }  // namespace
 
 void MonModel::typedWhileRunning(std::uint8_t k) {
-  // A line of keys typed while the running command may have ended without a word: the output
-  // does not show whether the command still runs or the line editor took them. The likeliest
-  // reading is the one in which the board did what it does with keys at its prompt, so they are
-  // drawn where and when they were typed; the output that follows may overturn it (the command
-  // writes on, or the board's prompt comes), and then the command ended after a later line it
-  // wrote, or runs on. Where the command cannot have ended so, it runs on, and the readings in
-  // which it ended anyway stay for output that contradicts that. The first key typed while a
-  // command runs starts the readings; a later command that may have ended leaves the reading of
-  // the earlier one as it stands. A line typed while the reading that runs on stands starts them
-  // afresh: what the board wrote since the last line settled that one.
+  // A line of keys typed while the command may have ended without a word is drawn, in the reading
+  // taken first, where and when it was typed, as at the board's prompt; the output may show the
+  // command ran on, or ended after a later line it wrote. The first key typed while a command runs
+  // starts the readings, a later command that may have ended starts its own, and a line typed
+  // while the reading that runs on stands starts them afresh: the output since settled the last.
   const bool mayHaveEnded = mFollower.mayHaveEnded();
   const bool ranOn = mCheckpoint && mCheckpoint->kind == Checkpoint::Kind::Ended && mCheckpoint->taken == 0 &&
                      mCheckpoint->command == mCommands && mLineStarts && mRereading == 0;

@@ -192,19 +192,9 @@ int RunFollower::writes(int at, const std::vector<Piece>& pieces, std::int64_t l
   return at;
 }
 
-const RunFollower::Graph& RunFollower::baseGraph() {
-  // The same for every command: built once.
-  static const Graph base = [] {
-    RunFollower f;
-    f.buildEnds();
-    f.buildUnknown();
-    return *f.mG;
-  }();
-  return base;
-}
-
 void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& program) {
-  *mG = baseGraph();
+  buildEnds();
+  buildUnknown();
   const int end = mG->end;
 
   // The statements: the program's lines in order, then the line typed. Each has a place where
@@ -661,7 +651,8 @@ bool RunFollower::endsAt(std::uint8_t c) const {
 }
 
 bool RunFollower::quiet() const {
-  return mRunning && !mPlaces.empty() && std::all_of(mPlaces.begin(), mPlaces.end(), [](const Place& p) { return p.quiet; });
+  const auto quiet = [](const Place& p) { return p.quiet; };
+  return mRunning && !mPlaces.empty() && std::all_of(mPlaces.begin(), mPlaces.end(), quiet);
 }
 
 bool RunFollower::mayTakeKeys(bool ordered) const { return mRunning && (ordered ? mLateTakerAhead : mTakerAhead); }

@@ -79,9 +79,9 @@ public:
   // After a silent end: the quiet mode, and whether the board dropped the keys waiting (OK as a
   // direct command ends as an error does).
   bool quietAfter() const { return mQuietAfter; }
+  bool keysDropped() const { return mKeysDropped; }
   // Every place the command may be at is in the quiet mode.
   bool quiet() const;
-  bool keysDropped() const { return mKeysDropped; }
 
 private:
   // The bytes a place reads: one byte, or one of a class.
@@ -184,8 +184,6 @@ private:
     std::vector<std::pair<std::pair<Reports, std::int64_t>, int>> reportTrees;  // by mask and form
     int unknown = -1;                    // a program never seen: anything, then the prompt
   };
-  // The board's ends and a program never seen, the places every command starts from.
-  static const Graph& baseGraph();
   std::shared_ptr<Graph> mG = std::make_shared<Graph>();
   std::vector<Place> mPlaces;  // where the command may be: places that read a byte
   std::vector<Place> mWork;

@@ -52,7 +52,8 @@ public:
   // Types keys one at a time at a typist's pace, the board's output read between them as it
   // comes (the terminal's road): per key (a Return as CR LF is one key) the output that came
   // after it. Then waits as type() does; what comes meanwhile follows the last key.
-  bool typeByKey(const std::string& keys, const std::string& until, std::vector<std::pair<std::string, std::string>>& out) {
+  bool typeByKey(const std::string& keys, const std::string& until,
+                 std::vector<std::pair<std::string, std::string>>& out) {
     std::size_t seen = mApp.output().size();
     const auto newOutput = [&] {
       const std::string fresh = mApp.output().substr(seen);
