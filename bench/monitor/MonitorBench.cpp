@@ -3,7 +3,8 @@
 // the 11,520 bytes/s of 115200 baud) and in 1-byte calls within 1 s; SetPCG within 5 ms; the
 // 256 x 192 screen drawn onto 1280 x 960 (zoom x5) within 3 ms; one palette hover step within
 // 0.5 ms; 1 MB of a running program's output, followed against the program, in 64-byte calls
-// within 200 ms.
+// within 200 ms; the model fed 4 MB of a program it never saw, and of a quiet-mode listing, with a
+// key typed every 2 KB within 2x of the same output without keys.
 #include "charset/BoardFonts.h"
 #include "charset/CharModule.h"
 #include "monitor/MonModel.h"
@@ -126,8 +127,9 @@ void feedWithKeys(monitor::MonModel& model, std::string_view start, const std::s
 }
 
 // Targets: the model fed 4 MB of a program it never saw (LRUN) with a key typed every 2 KB, and
-// 4 MB of a listing in the quiet mode of a program it never saw with the same keys, each within
-// 2x of plain output of the same size (no command running, no keys): BM_PlainOutput4MB.
+// 4 MB of a listing in the quiet mode of a program it never saw with the same keys (Arg 2048),
+// each within 2x of the same output without keys (Arg 0). BM_PlainOutput4MB: the same size with
+// no command running, for reference.
 void BM_PlainOutput4MB(benchmark::State& state) {
   const std::string output = fourMegabytesOfLines(" SCORE ");
   for (auto _ : state) {
