@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,7 +24,7 @@ using montest::BoardCells;
 using montest::picture;
 
 // A typist's pace: the time between two keys typed one at a time.
-constexpr int kTypistMs = 20;
+constexpr int kTypistMs = 10;
 
 // Orvane_App with the read-back routine at line 900.
 class Board {
@@ -111,11 +113,12 @@ struct Recorded {
 
 // The monitor's screen after a recorded session, the model fed as the terminal feeds it. The
 // output of step split (if any) arrives in reads cut at the offsets in cuts; every other step's
-// output in one read.
-// byKey: each key typed in a call of its own (a Return as CR LF is one key), as the terminal
-// and the monitor window hand them over.
+// output in one read, or (odd) in reads of uneven sizes. byKey: each key typed in a call of its
+// own (a Return as CR LF is one key), as the terminal and the monitor window hand them over.
 std::string replayed(const std::vector<Recorded>& steps, std::size_t split = std::size_t(-1),
-                     const std::vector<std::size_t>& cuts = {}, bool byKey = false) {
+                     const std::vector<std::size_t>& cuts = {}, bool byKey = false, bool odd = false) {
+  static constexpr std::size_t kOdd[] = {3, 1, 4, 1, 5, 9, 2, 6, 7};
+  std::size_t oddAt = 0;
   MonModel model;
   model.mInsert = true;      // as the monitor window starts, and as the board types
   model.DrawString("OK\n");  // where the last read-back left the board
@@ -134,6 +137,11 @@ std::string replayed(const std::vector<Recorded>& steps, std::size_t split = std
         model.DrawString(output.substr(from, cut - from));
         from = cut;
       }
+    for (; odd && from < output.size(); ++oddAt) {
+      const std::size_t n = kOdd[oddAt % std::size(kOdd)];
+      model.DrawString(output.substr(from, n));
+      from = std::min(output.size(), from + n);
+    }
     model.DrawString(output.substr(from));
   }
   return picture(model);
@@ -148,6 +156,7 @@ void expectTheBoardsScreenInEveryRead(const std::vector<Recorded>& steps, const 
                                       bool aheadOfTheOutput) {
   const std::string board = picture(shown);
   EXPECT_EQ(replayed(steps), board) << "fed whole";
+  EXPECT_EQ(replayed(steps, std::size_t(-1), {}, false, true), board) << "in odd reads";
   std::vector<std::size_t> everyByte;
   std::size_t longest = 0;
   for (std::size_t step = 0; step + 1 < steps.size(); ++step)
@@ -155,7 +164,8 @@ void expectTheBoardsScreenInEveryRead(const std::vector<Recorded>& steps, const 
   for (std::size_t cut = 1; cut < steps[longest].output.size(); ++cut) everyByte.push_back(cut);
   if (aheadOfTheOutput) {
     EXPECT_EQ(replayed(steps, std::size_t(-1), {}, true), board) << "a key a call, fed whole";
-    EXPECT_EQ(replayed(steps, longest, everyByte, true), board) << "a key a call, step " << longest << " byte by byte";
+    EXPECT_EQ(replayed(steps, longest, everyByte, true), board)
+        << "a key a call, step " << longest << " byte by byte";
   }
   std::string first;
   int differ = 0, reads = 0;
