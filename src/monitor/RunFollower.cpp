@@ -348,68 +348,23 @@ void RunFollower::markTakers() {
     }
     return marked;
   };
-  // Late: places on a loop or after one, or after a statement that waits (an INPUT too). A
-  // place on a loop is in a group of places that all reach each other (found by Tarjan's walk).
-  std::vector<bool> late(count, false);
-  {
-    std::vector<int> index(count, -1), low(count, 0), stack;
-    std::vector<bool> onStack(count, false);
-    int counter = 0;
-    struct Frame {
-      int node;
-      std::size_t edge;
-    };
-    for (std::size_t root = 0; root < count; ++root) {
-      if (index[root] >= 0) continue;
-      std::vector<Frame> frames{{int(root), 0}};
-      index[root] = low[root] = counter++;
-      stack.push_back(int(root));
-      onStack[root] = true;
-      while (!frames.empty()) {
-        Frame& f = frames.back();
-        const auto n = std::size_t(f.node);
-        if (f.edge < to[n].size()) {
-          const auto m = std::size_t(to[n][f.edge++]);
-          if (index[m] < 0) {
-            index[m] = low[m] = counter++;
-            stack.push_back(int(m));
-            onStack[m] = true;
-            frames.push_back({int(m), 0});
-          } else if (onStack[m]) {
-            low[n] = std::min(low[n], index[m]);
-          }
-          continue;
-        }
-        if (low[n] == index[n]) {
-          std::vector<int> group;
-          int m = -1;
-          do {
-            m = stack.back();
-            stack.pop_back();
-            onStack[std::size_t(m)] = false;
-            group.push_back(m);
-          } while (m != int(n));
-          const bool loops = group.size() > 1 || std::find(to[n].begin(), to[n].end(), int(n)) != to[n].end();
-          if (loops)
-            for (const int g : group) late[std::size_t(g)] = true;
-        }
-        frames.pop_back();
-        if (!frames.empty()) {
-          const auto parent = std::size_t(frames.back().node);
-          low[parent] = std::min(low[parent], low[n]);
-        }
-      }
-    }
-    for (std::size_t n = 0; n < count; ++n)
-      if (mG->nodes[n].waits || mG->nodes[n].kind == Node::Kind::Answer) late[n] = true;
-    late = closure(late, to);
-  }
-  std::vector<bool> takers(count, false), lateTakers(count, false);
+  // Late: places on a loop or after one, or after a statement that waits (an INPUT too). Only
+  // the places that lead to a statement that takes keys tell it: each is on a loop where it
+  // reaches itself.
+  std::vector<bool> takers(count, false), late(count, false), lateTakers(count, false);
   for (std::size_t n = 0; n < count; ++n) {
     takers[n] = mG->nodes[n].takesKeys;
-    lateTakers[n] = takers[n] && late[n];
+    late[n] = mG->nodes[n].waits || mG->nodes[n].kind == Node::Kind::Answer;
   }
   mG->reachesTaker = closure(takers, from);
+  for (std::size_t n = 0; n < count; ++n) {
+    if (!mG->reachesTaker[n] || late[n]) continue;
+    std::vector<bool> after(count, false);
+    for (const int e : to[n]) after[std::size_t(e)] = true;
+    late[n] = closure(std::move(after), to)[n];
+  }
+  late = closure(late, to);
+  for (std::size_t n = 0; n < count; ++n) lateTakers[n] = takers[n] && late[n];
   mG->reachesLateTaker = closure(lateTakers, from);
   std::vector<bool> unseen(count, false);
   unseen[std::size_t(mG->unknown)] = true;
