@@ -3,7 +3,8 @@
 // the 11,520 bytes/s of 115200 baud) and in 1-byte calls within 1 s; SetPCG within 5 ms; the
 // 256 x 192 screen drawn onto 1280 x 960 (zoom x5) within 3 ms; one palette hover step within
 // 0.5 ms; 1 MB of a running program's output, followed against the program, in 64-byte calls
-// within 200 ms.
+// within 200 ms; the model fed 4 MB of a program it never saw, and of a quiet-mode listing, with a
+// key typed every 2 KB within 2x of the same output without keys.
 #include "charset/BoardFonts.h"
 #include "charset/CharModule.h"
 #include "monitor/MonModel.h"
@@ -93,6 +94,76 @@ void BM_FollowARunningProgram(benchmark::State& state) {
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(output.size()));
 }
 BENCHMARK(BM_FollowARunningProgram)->Unit(benchmark::kMillisecond);
+
+// 4 MB of a program's output in 64-byte calls, as the terminal hands it over.
+std::string fourMegabytesOfLines(const char* word) {
+  std::string output;
+  output.reserve(4 << 20);
+  for (int i = 0; output.size() < (4u << 20); ++i) {
+    output += std::to_string(10 + i % 9000);
+    output += word;
+    output += std::string(std::size_t(5 + i % 17), char('A' + i % 26));
+    output += "\n";
+  }
+  return output;
+}
+
+// Feeds output to the model after the keys that started the command, with a key typed (one call,
+// as the terminal types it) every keyEvery bytes; 0: no keys.
+void feedWithKeys(monitor::MonModel& model, std::string_view start, const std::string& output, std::size_t keyEvery) {
+  if (!start.empty()) {
+    model.mKeyDw = true;
+    model.DrawString(start);
+  }
+  const std::string_view keys = "?6\n";
+  std::size_t typed = 0;
+  for (std::size_t at = 0; at < output.size(); at += 64) {
+    model.DrawString(std::string_view(output).substr(at, 64));
+    if (keyEvery > 0 && (at + 64) / keyEvery != at / keyEvery) {
+      model.mKeyDw = true;
+      model.DrawString(keys.substr(typed++ % keys.size(), 1));
+    }
+  }
+}
+
+// Targets: the model fed 4 MB of a program it never saw (LRUN) with a key typed every 2 KB, and
+// 4 MB of a listing in the quiet mode of a program it never saw with the same keys (Arg 2048),
+// each within 2x of the same output without keys (Arg 0). BM_PlainOutput4MB: the same size with
+// no command running, for reference.
+void BM_PlainOutput4MB(benchmark::State& state) {
+  const std::string output = fourMegabytesOfLines(" SCORE ");
+  for (auto _ : state) {
+    Screen screen;
+    feedWithKeys(screen.model, {}, output, 0);
+    benchmark::DoNotOptimize(screen.picture.current().constBits());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(output.size()));
+}
+BENCHMARK(BM_PlainOutput4MB)->Unit(benchmark::kMillisecond);
+
+void BM_UnseenProgram4MBKeyEvery2KB(benchmark::State& state) {
+  const std::string output = fourMegabytesOfLines(" SCORE ");
+  for (auto _ : state) {
+    Screen screen;
+    feedWithKeys(screen.model, "LRUN 5\n", output, std::size_t(state.range(0)));
+    benchmark::DoNotOptimize(screen.picture.current().constBits());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(output.size()));
+}
+BENCHMARK(BM_UnseenProgram4MBKeyEvery2KB)->Arg(0)->Arg(2048)->Unit(benchmark::kMillisecond);
+
+void BM_QuietListing4MBKeyEvery2KB(benchmark::State& state) {
+  const std::string output = fourMegabytesOfLines(" PRINT ");
+  for (auto _ : state) {
+    Screen screen;
+    screen.model.mKeyDw = true;
+    screen.model.DrawString("OK 2\nLOAD 5\n");
+    feedWithKeys(screen.model, "LIST\n", output, std::size_t(state.range(0)));
+    benchmark::DoNotOptimize(screen.picture.current().constBits());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(output.size()));
+}
+BENCHMARK(BM_QuietListing4MBKeyEvery2KB)->Arg(0)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 void BM_SetPCG(benchmark::State& state) {
   monitor::MonPicture picture;

@@ -3,6 +3,8 @@
 
 #include "analysis/BoardTokens.h"
 
+#include <functional>
+
 namespace monitor {
 
 namespace {
@@ -731,14 +733,26 @@ bool TypedProgram::enter(std::string_view line) {
   if (number.type != ov::T_NUM) return false;
   if (number.value < 1) return true;  // the board refuses it: "Syntax error"
   const std::string_view text = line.substr(std::size_t(ov::line_text_of(number.start) - bytes));
-  if (text.empty()) mLines.erase(number.value);
-  else mLines[number.value] = readStatements(text);
+  if (text.empty()) {
+    mLines.erase(number.value);
+    mHashes.erase(number.value);
+  } else {
+    mLines[number.value] = readStatements(text);
+    mHashes[number.value] = std::hash<std::string_view>{}(text);
+  }
   return true;
 }
 
 void TypedProgram::replace(bool whole) {
   mLines.clear();
+  mHashes.clear();
   mWhole = whole;
+}
+
+std::uint64_t TypedProgram::fingerprint() const {
+  std::uint64_t f = mWhole ? 1 : 0;
+  for (const auto& [number, hash] : mHashes) f = (f * 0x9E3779B97F4A7C15ull) ^ hash ^ std::uint64_t(number);
+  return f;
 }
 
 }  // namespace monitor

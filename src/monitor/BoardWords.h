@@ -112,9 +112,12 @@ public:
   const std::map<std::int64_t, std::vector<Statement>>& lines() const { return mLines; }
   // Every line was seen typed (the board's program was empty before).
   bool whole() const { return mWhole; }
+  // The same for the same lines and the same knowledge of the rest.
+  std::uint64_t fingerprint() const;
 
 private:
   std::map<std::int64_t, std::vector<Statement>> mLines;
+  std::map<std::int64_t, std::uint64_t> mHashes;  // of each line's text
   bool mWhole = false;
 };
 

@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kKeyRing = 255;
 // Enough of an output line to find the report at its end.
 constexpr std::size_t kLineKept = 160;
+// Commands whose places are kept for when they run again.
+constexpr std::size_t kBuiltKept = 8;
 // The most bytes worked through again to try the other readings of what the board did.
 constexpr std::size_t kRetryBytes = 1 << 15;
 
@@ -70,24 +72,18 @@ void MonModel::MakeVramPic(std::int64_t column, std::int64_t row, std::uint8_t c
 }
 
 void MonModel::DrawString(std::string_view bytes) {
-  if (mKeyDw) {
-    mKeyDw = false;
-    TypeKeys(bytes);
-    return;
-  }
+  const bool keys = mKeyDw;
+  mKeyDw = false;
   pullCursor();
-  call(false, bytes, false);
+  call(keys, bytes, false);
   followTheBoard();
   pushCursor();
   paintChanges();
 }
 
 void MonModel::TypeKeys(std::string_view keys) {
-  pullCursor();
-  call(true, keys, false);
-  followTheBoard();
-  pushCursor();
-  paintChanges();
+  mKeyDw = true;
+  DrawString(keys);
 }
 
 void MonModel::call(bool keys, std::string_view bytes, bool continues) {
@@ -118,7 +114,7 @@ void MonModel::call(bool keys, std::string_view bytes, bool continues) {
 
 MonModel::State MonModel::save() const {
   return {mVram,    mState,      mInsert,     mQuiet, mBusy,       mAfter19,       mFollower, mHeld,     mAnswer,
-          mProgram, mOutputSeen, mCall,       mCommandCall,  mCommandOutput, mCommands, mLine};
+          mProgram, mOutputSeen, mCall,       mCommandCall, mCommands, mLine};
 }
 
 void MonModel::load(const State& state) {
@@ -135,7 +131,6 @@ void MonModel::load(const State& state) {
   mOutputSeen = state.outputSeen;
   mCall = state.call;
   mCommandCall = state.commandCall;
-  mCommandOutput = state.commandOutput;
   mCommands = state.commands;
   mLine = state.line;
 }
@@ -163,56 +158,43 @@ void MonModel::dropCheckpoint() {
 }
 
 void MonModel::stray() {
-  if (mCheckpoint) mStrayedFrom = mCheckpoint->serial;
-}
-
-// How far the reading of a checkpoint fails: 0 it fits what the board wrote so far, 1 a command
-// of it had not answered when keys were typed later (the board answers at once), 2 the board
-// wrote what it cannot have.
-int MonModel::misreading(std::uint64_t serial) const {
-  if (mStrayedFrom == serial) return 2;
-  return mDoubtedFrom == serial ? 1 : 0;
+  if (mCheckpoint) mCheckpoint->strayed = true;
 }
 
 // Goes back to the checkpoint, takes its reading taken, and works through what came since, all
-// of it or (not whole) until the reading fails; how far it fails.
-int MonModel::reread(const Checkpoint& base, std::size_t taken, const std::vector<Call>& log, bool whole) {
+// of it or (not whole) until the reading fails; whether it fails.
+bool MonModel::reread(const Checkpoint& base, std::size_t taken, const std::vector<Call>& log, bool whole) {
   load(base.state);
   dropCheckpoint();
   mCheckpoint = base;
   mCheckpoint->taken = taken;
+  mCheckpoint->strayed = false;
   const std::uint64_t serial = mCheckpoint->serial = ++mSerial;
   mCallBytes = {};
   if (base.kind == Checkpoint::Kind::Replay) {
     for (std::size_t i = taken; i < base.keys.size(); ++i) key(base.keys[i]);
   } else {  // the lines are counted again as the keys come
     mCheckpoint->readings = 0;
-    mLineStarts = true;
+    mLineStarts = base.lineStarts;
   }
   mRereading = serial;
+  // The board wrote what it cannot have in the reading (a later checkpoint is its own).
+  const auto strayed = [&] { return mCheckpoint && mCheckpoint->serial == serial && mCheckpoint->strayed; };
   for (const Call& c : log) {
     call(c.keys, c.bytes, c.continues);
-    if (!whole && misreading(serial) != 0) break;
+    if (!whole && strayed()) break;
   }
   mRereading = 0;
   if (whole && mCheckpoint && mCheckpoint->serial == serial) mCheckpoint->settled = true;
-  return misreading(serial);
+  return strayed();
 }
 
-// The readings of a checkpoint, the likeliest first. Keys replayed: the number read nearest the
-// likeliest, fewer first. A command that may have ended: from the likeliest point on, then the
-// readings before it (running on first among them).
+// The readings of a checkpoint, the likeliest first, then the later ones (more keys read, a
+// later end), then the rest from the first (none read, running on).
 std::vector<std::size_t> MonModel::inTurn(const Checkpoint& c) {
   std::vector<std::size_t> order{c.likeliest};
-  if (c.kind == Checkpoint::Kind::Ended) {
-    for (std::size_t n = c.likeliest + 1; n <= c.readings; ++n) order.push_back(n);
-    for (std::size_t n = 0; n < c.likeliest; ++n) order.push_back(n);
-    return order;
-  }
-  for (std::size_t d = 1; d <= c.readings; ++d) {
-    if (d <= c.likeliest) order.push_back(c.likeliest - d);
-    if (c.likeliest + d <= c.readings) order.push_back(c.likeliest + d);
-  }
+  for (std::size_t n = c.likeliest + 1; n <= c.readings; ++n) order.push_back(n);
+  for (std::size_t n = 0; n < c.likeliest; ++n) order.push_back(n);
   return order;
 }
 
@@ -221,22 +203,16 @@ void MonModel::followTheBoard() {
   // otherwise: the other readings are tried on everything since, in turn, until one reads as the
   // board wrote it. When none does, the best stands: for keys replayed, of readings the output
   // contradicts the one that read most of them.
-  while (mCheckpoint && !mCheckpoint->settled && misreading(mCheckpoint->serial) != 0) {
+  while (mCheckpoint && !mCheckpoint->settled && mCheckpoint->strayed) {
     const Checkpoint base = *mCheckpoint;
     const std::vector<Call> log = std::move(mLog);
     std::size_t best = base.taken;
-    int bestFailure = misreading(base.serial);
     bool fits = false;
     for (const std::size_t taken : inTurn(base)) {
       if (taken == base.taken) continue;
-      const int failure = reread(base, taken, log, false);
-      fits = failure == 0;
+      fits = !reread(base, taken, log, false);
       if (fits) break;
-      const bool readMore = base.kind == Checkpoint::Kind::Replay && failure == 2 && taken > best;
-      if (failure < bestFailure || (failure == bestFailure && readMore)) {
-        best = taken;
-        bestFailure = failure;
-      }
+      if (base.kind == Checkpoint::Kind::Replay && taken > best) best = taken;
     }
     if (!fits) reread(base, best, log, true);
   }
@@ -277,6 +253,9 @@ void MonModel::output(std::uint8_t c) {
   if (c == '\n') {
     const std::string line = std::move(mLine);
     mLine.clear();
+    // The board writes its prompt only outside the quiet mode: where the reading has the quiet
+    // mode on, the prompt shows the reading wrong.
+    if (line == "OK" && step != RunFollower::Step::Prompt && (busy ? mFollower.quiet() : mQuiet)) stray();
     if (step != RunFollower::Step::Running) commandEnded(step, line);
     if (mCheckpoint && mCheckpoint->kind == Checkpoint::Kind::Ended) pointOfTheReadings(false);
     return;
@@ -314,18 +293,16 @@ void MonModel::commandEnded(RunFollower::Step how, std::string_view line) {
   mFollower.stop();
   std::vector<HeldKey> held;
   held.swap(mHeld);
-  // The board's prompt or report, where the model followed the command to it, confirms the
-  // reading it ran in, unless the reading is in doubt. An end without a word confirms nothing: the
-  // command may have ended otherwise.
-  if (mCheckpoint && how != RunFollower::Step::Silent) {
-    if (misreading(mCheckpoint->serial) == 0) dropCheckpoint();
-  }
+  // The board's prompt or report confirms the reading the model followed the command to it in,
+  // unless the output contradicted it; an end without a word confirms nothing.
+  if (mCheckpoint && !silent && !mCheckpoint->strayed) dropCheckpoint();
   // After an error the board drops the keys typed ahead. A statement that takes keys reads them
   // from the front of the ring, so every key before the last one it may have read went too.
   // The line editor reads the rest after the prompt; of those, a program never seen may have
-  // read some from the front, which only later output tells. It is taken to have read one key
-  // of each time keys were typed after the command (a key typed with its Return is part of
-  // that: the LF of a CR LF), as a program waiting for a key does.
+  // read some from the front, which only later output tells. Where it wrote nothing after keys
+  // came but its end, it is taken to have read one key of each time keys were typed after the
+  // command (a key typed with its Return is part of that: the LF of a CR LF), as a program
+  // waiting for a key ends on it; keys it wrote more after are the line editor's.
   if (dropped) return;
   std::size_t from = held.size();
   while (from > 0 && !held[from - 1].mayBeTaken) --from;
@@ -336,8 +313,11 @@ void MonModel::commandEnded(RunFollower::Step how, std::string_view line) {
   if (unsure > 0 && !mCheckpoint) {
     std::vector<std::uint8_t> keys;
     for (std::size_t i = from; i < held.size(); ++i) keys.push_back(held[i].key);
-    for (std::size_t i = from; i < from + unsure; ++i)
-      read += held[i].call != mCommandCall && (i == from || held[i].call != held[i - 1].call);
+    const std::uint64_t end = mOutputSeen - (how == RunFollower::Step::Prompt ? sizeof ov::kPromptLine - 1 : 0);
+    for (std::size_t i = from; i < from + unsure; ++i) {
+      const bool newTime = held[i].call != mCommandCall && (i == from || held[i].call != held[i - 1].call);
+      read += newTime && held[i].typedAt >= end;
+    }
     checkpoint(Checkpoint::Kind::Replay, std::move(keys), unsure, read, mCallAt);
   }
   for (std::size_t i = from + read; i < held.size(); ++i) key(held[i].key);
@@ -355,26 +335,23 @@ void typingModeKey(void* model, std::uint8_t code) {
 }  // namespace
 
 void MonModel::typedWhileRunning(std::uint8_t k) {
-  // A line of keys typed while the running command may have ended without a word: the output
-  // does not show whether the command still runs or the line editor took them. The likeliest
-  // reading is the one in which the board did what it does with keys at its prompt, so they are
-  // drawn where and when they were typed; the output that follows may overturn it (the command
-  // writes on, or the board's prompt comes), and then the command ended after a later line it
-  // wrote, or runs on. Where the command cannot have ended so, it runs on, and the readings in
-  // which it ended anyway stay for output that contradicts that. The first key typed while a
-  // command runs starts the readings; a later command that may have ended leaves the reading of
-  // the earlier one as it stands.
+  // A line of keys typed while the command may have ended without a word is drawn, in the reading
+  // taken first, where and when it was typed, as at the board's prompt; the output may show the
+  // command ran on, or ended after a later line it wrote. The first key typed while a command runs
+  // starts the readings, a later command that may have ended starts its own, and a line typed
+  // while the reading that runs on stands starts them afresh: the output since settled the last.
   const bool mayHaveEnded = mFollower.mayHaveEnded();
-  if (mBusy && (!mCheckpoint || (mayHaveEnded && mCheckpoint->command != mCommands))) {
+  const bool ranOn = mCheckpoint && mCheckpoint->kind == Checkpoint::Kind::Ended && mCheckpoint->taken == 0 &&
+                     mCheckpoint->command == mCommands && mLineStarts && mRereading == 0;
+  if (mBusy && (!mCheckpoint || ranOn || (mayHaveEnded && mCheckpoint->command != mCommands))) {
     dropCheckpoint();
     checkpoint(Checkpoint::Kind::Ended, {}, 0, 0, mCallAt - 1);
     mCheckpoint->command = mCommands;
-    mLineStarts = true;
+    mCheckpoint->lineStarts = mLineStarts;
   }
-  if (!mCheckpoint || mCheckpoint->kind != Checkpoint::Kind::Ended) return;
   const bool starts = mLineStarts;
   mLineStarts = k == 10;
-  if (starts) pointOfTheReadings(true);
+  if (starts && mCheckpoint && mCheckpoint->kind == Checkpoint::Kind::Ended) pointOfTheReadings(true);
 }
 
 void MonModel::pointOfTheReadings(bool typed) {
@@ -401,10 +378,6 @@ void MonModel::key(std::uint8_t k) {
   if (mBusy) {
     // A key typed after the command's Return (in a later call) came after its start ran.
     const bool ordered = mCall != mCommandCall;
-    // The board answers at once: a command that writes before anything that waits and has
-    // written nothing by a key typed after its Return likelier never ran as the reading has it.
-    if (ordered && mOutputSeen == mCommandOutput && mCheckpoint && mFollower.writesAtOnce())
-      mDoubtedFrom = mCheckpoint->serial;
     if (mHeld.size() < kKeyRing)
       mHeld.push_back({k, mFollower.mayTakeKeys(ordered), mOutputSeen, mFollower.mayRunUnseen(), mCall});
     if (k == 27) {  // the board breaks at the next statement
@@ -427,8 +400,20 @@ void MonModel::key(std::uint8_t k) {
 
 void MonModel::lineEntered(std::string_view line) {
   if (mProgram.enter(line)) return;  // stored without a word
-  const std::vector<Statement> statements = readStatements(line);
-  const RunFollower::Step step = mFollower.start(statements, mProgram, mQuiet);
+  // The same line run with the same program again (a reading worked through once more, a
+  // command typed again) follows the places built for it before.
+  const std::string key = std::to_string(mProgram.fingerprint()) + '\n' + std::string(line);
+  const auto built = std::find_if(mBuilt.begin(), mBuilt.end(), [&](const auto& b) { return b.first == key; });
+  RunFollower::Step step;
+  std::vector<Statement> statements = readStatements(line);
+  if (built != mBuilt.end()) {
+    mFollower = built->second;
+    step = mFollower.restart(mQuiet);
+  } else {
+    step = mFollower.start(statements, mProgram, mQuiet);
+    if (mBuilt.size() >= kBuiltKept) mBuilt.erase(mBuilt.begin());
+    mBuilt.emplace_back(key, mFollower);
+  }
   for (const Statement& s : statements) {
     if (s.clears) mProgram.replace(true);
     if (s.loads) mProgram.replace(false);
@@ -436,7 +421,6 @@ void MonModel::lineEntered(std::string_view line) {
   mBusy = true;
   ++mCommands;
   mCommandCall = mCall;
-  mCommandOutput = mOutputSeen;
   if (step != RunFollower::Step::Running) commandEnded(step);
 }
 

@@ -6,27 +6,21 @@
 // it directly.
 //
 // The serial line does not say when a command typed to the board has ended. The model follows
-// the command through its output byte by byte, as the board wrote it, against the command's
-// statements and the program as it was typed (RunFollower): it has ended at the board's "OK"
-// prompt or error report (not at program output that merely reads the same), or without a word
-// where it can do nothing else (RESET, the end of a command in the quiet mode of OK 2, the break
-// key there). Until the end every key typed waits, as it waits in the board's key ring: it is
-// drawn where the output shows an INPUT reading it, drawn by the line editor after the prompt,
-// or dropped after an error report or when a statement that takes keys (INKEY, CLK) may have
-// run after it was typed; a cursor the command hid stays hidden.
+// the command through its output byte by byte against its statements and the program as typed
+// (RunFollower): it has ended at the board's prompt or error report, or without a word where it
+// can do nothing else (RESET, the quiet mode of OK 2). Until then a key typed waits as in the
+// board's key ring: drawn where an INPUT reads it, by the line editor after the prompt, or
+// dropped after a report or where INKEY or CLK may have taken it.
 //
-// Where the output cannot tell what the board did with keys, the model takes the likeliest
-// reading and keeps the others as readings the output may overturn: where it contradicts the
-// reading taken, the model goes back to where they part, takes the next and works through what
-// came since, until one fits. The board's next prompt or report settles a reading. Two places
-// leave such readings. A command that may have ended without a word by now (an error in the
-// quiet mode, a command of it that may write more, a program never seen, which may have
-// switched the quiet mode on): a line of keys typed then is taken by the line editor, drawn
-// where and when it was typed, as at the board's prompt, unless the output shows the command
-// ran on; then it ended after a later line it wrote, or runs on. And keys a program never seen
-// may have read with INKEY: at its prompt it is taken to have read one key of each time keys
-// were typed while it ran, the rest going to the line editor, unless the output shows the line
-// editor got more or fewer.
+// Where the output cannot tell what the board did with keys, the model takes one reading and
+// keeps the others; at the first sign against it (output the reading cannot have written: the
+// prompt where it has the quiet mode on, a command's output that is not that command's) it goes
+// back, takes the next and works through what came since. The board's next prompt or report
+// settles it. Two places leave such readings: a line typed while the command may have ended
+// without a word (an error or a listing in the quiet mode, a program never seen), drawn where
+// and when it was typed unless the output shows the command ran on; and keys a program never
+// seen may have read with INKEY, of which it is taken at its prompt to have read one of each
+// time keys were typed only where it wrote nothing after them but the prompt.
 //
 // Nothing here throws: every index is bounded, so the end-of-call steps always run.
 #pragma once
@@ -149,7 +143,7 @@ private:
     std::vector<HeldKey> held;
     std::optional<Answer> answer;
     TypedProgram program;
-    std::uint64_t outputSeen = 0, call = 0, commandCall = 0, commandOutput = 0, commands = 0;
+    std::uint64_t outputSeen = 0, call = 0, commandCall = 0, commands = 0;
     std::string line;
   };
   // Where the serial line leaves two or more readings of what the board did with keys, and the
@@ -170,6 +164,8 @@ private:
     std::uint64_t command = 0;       // Ended: the command that may have ended
     std::uint64_t serial = 0;
     bool settled = false;            // no other reading fits better: it is not tried again
+    bool strayed = false;            // the board wrote what it cannot have in the reading
+    bool lineStarts = true;          // Ended: the first key since starts a line
   };
 
   ov::BoardScreen board();
@@ -192,9 +188,8 @@ private:
   void pointOfTheReadings(bool typed);
   static std::vector<std::size_t> inTurn(const Checkpoint& c);
   void dropCheckpoint();
-  int misreading(std::uint64_t serial) const;
   void followTheBoard();
-  int reread(const Checkpoint& base, std::size_t taken, const std::vector<Call>& log, bool whole);
+  bool reread(const Checkpoint& base, std::size_t taken, const std::vector<Call>& log, bool whole);
   void replay(std::string_view text);
   void paintChanges();
 
@@ -206,6 +201,7 @@ private:
   std::vector<HeldKey> mHeld;      // keys typed while it runs, in the order the board reads them
   std::optional<Answer> mAnswer;
   TypedProgram mProgram;
+  std::vector<std::pair<std::string, RunFollower>> mBuilt;  // followers built, by program and line
   std::uint64_t mOutputSeen = 0;
   std::uint64_t mCall = 0;         // the calls that brought bytes so far
   std::uint64_t mCommandCall = 0;  // the call whose keys started the running command
@@ -217,9 +213,6 @@ private:
   std::vector<Call> mLog;           // the calls since the checkpoint
   std::size_t mLogBytes = 0;
   std::uint64_t mSerial = 0;        // of the last checkpoint
-  std::uint64_t mStrayedFrom = 0;   // the checkpoint whose reading the output contradicted
-  std::uint64_t mDoubtedFrom = 0;   // the checkpoint whose reading has a command not answer at once
-  std::uint64_t mCommandOutput = 0;  // the output seen when the running command started
   std::uint64_t mCommands = 0;       // the commands started so far
   bool mLineStarts = true;           // the next key typed starts a line (the last was a Return)
   std::uint64_t mRereading = 0;      // the checkpoint whose reading is tried: it stays as taken

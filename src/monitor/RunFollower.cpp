@@ -35,8 +35,8 @@ RunFollower::Bytes RunFollower::bytesOf(Piece::Class cls) {
 }
 
 int RunFollower::add(const Node& node) {
-  mNodes.push_back(node);
-  return int(mNodes.size()) - 1;
+  mG->nodes.push_back(node);
+  return int(mG->nodes.size()) - 1;
 }
 
 int RunFollower::pass() { return add(Node{}); }
@@ -65,7 +65,7 @@ int RunFollower::place(Node::Kind kind) {
 }
 
 int RunFollower::link(int from, int to) {
-  Node& n = mNodes[std::size_t(from)];
+  Node& n = mG->nodes[std::size_t(from)];
   if (n.kind == Node::Kind::Pass) n.jumps.push_back(to);
   else n.next = to;
   return to;
@@ -78,15 +78,15 @@ int RunFollower::text(int from, std::string_view bytes) {
 
 void RunFollower::buildEnds() {
   using Kind = Node::Kind;
-  mEnd = place(Kind::End);
-  mReset = place(Kind::Reset);
-  mDirectOk = place(Kind::DirectOk);
-  mPromptStart = pass();
-  const int lf = text(text(mPromptStart, std::string_view(ov::kPromptLine, sizeof ov::kPromptLine - 2)), "\n");
-  mNodes[std::size_t(lf)].ends = true;
+  mG->end = place(Kind::End);
+  mG->reset = place(Kind::Reset);
+  mG->directOk = place(Kind::DirectOk);
+  mG->promptStart = pass();
+  const int lf = text(text(mG->promptStart, std::string_view(ov::kPromptLine, sizeof ov::kPromptLine - 2)), "\n");
+  mG->nodes[std::size_t(lf)].ends = true;
   link(lf, place(Kind::PromptDone));
-  mReportDone = place(Kind::ReportDone);
-  mReportTrees.clear();
+  mG->reportDone = place(Kind::ReportDone);
+  mG->reportTrees.clear();
 }
 
 // A report: its message, then (in a program's line) " in " and the line's number, then the line
@@ -96,15 +96,15 @@ int RunFollower::reports(Reports mask, std::int64_t line) {
   line = std::max<std::int64_t>(line, -2);
   const std::int64_t form = line < 0 ? line : 0;  // the line typed, any line, a program's line
   const auto key = std::make_pair(mask, form);
-  for (const auto& [k, start] : mReportTrees)
+  for (const auto& [k, start] : mG->reportTrees)
     if (k == key) return start;
   using Kind = Node::Kind;
   const int start = place(Kind::Branch);
   // The line feed that ends the first line.
   const auto lastLineFeed = [this](int from) {
     const int lf = text(from, "\n");
-    mNodes[std::size_t(lf)].ends = true;
-    link(lf, mReportDone);
+    mG->nodes[std::size_t(lf)].ends = true;
+    link(lf, mG->reportDone);
   };
   int number = -1;  // the line's number, after " in "
   if (form != -1) {
@@ -120,39 +120,39 @@ int RunFollower::reports(Reports mask, std::int64_t line) {
     int node = start;
     for (std::size_t i = 0; i < message.size(); ++i) {
       const auto c = std::uint8_t(message[i]);
-      const auto& branches = mNodes[std::size_t(node)].branches;
+      const auto& branches = mG->nodes[std::size_t(node)].branches;
       const auto found = std::find_if(branches.begin(), branches.end(), [c](const auto& b) { return b.first == c; });
       if (found != branches.end()) {
         node = found->second;
         continue;
       }
       const int to = i + 1 < message.size() ? place(Kind::Branch) : pass();
-      mNodes[std::size_t(node)].branches.emplace_back(c, to);
+      mG->nodes[std::size_t(node)].branches.emplace_back(c, to);
       node = to;
     }
     if (form != 0) lastLineFeed(node);  // a statement of the line typed names no line
     if (number >= 0) link(text(node, " in "), number);
   }
-  mReportTrees.emplace_back(key, start);
+  mG->reportTrees.emplace_back(key, start);
   return start;
 }
 
 void RunFollower::buildUnknown() {
   // Any byte. An INPUT may wait after its own prompt "?", or after any text on an open line (a
   // prompt text), though there only for keys typed while it waits.
-  mUnknown = guard(Node{}, {report::kErrors}, true, -2);
-  link(mUnknown, mEnd);
-  link(link(mUnknown, byte(Bytes::Any)), mUnknown);
+  mG->unknown = guard(Node{}, {report::kErrors}, true, -2);
+  link(mG->unknown, mG->end);
+  link(link(mG->unknown, byte(Bytes::Any)), mG->unknown);
   for (const bool question : {true, false}) {
     const int prompt = question ? byte(Bytes::One, '?') : byte(Bytes::Text);
     const int asks = pass();
     Node answer;
     answer.kind = Node::Kind::Answer;
     answer.anyKeys = question;
-    link(mUnknown, prompt);
+    link(mG->unknown, prompt);
     link(prompt, asks);
-    link(asks, mUnknown);
-    link(link(asks, guard(answer, {}, true, -2)), mUnknown);
+    link(asks, mG->unknown);
+    link(link(asks, guard(answer, {}, true, -2)), mG->unknown);
   }
 }
 
@@ -193,10 +193,9 @@ int RunFollower::writes(int at, const std::vector<Piece>& pieces, std::int64_t l
 }
 
 void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& program) {
-  mNodes.clear();
   buildEnds();
   buildUnknown();
-  const int end = mEnd;
+  const int end = mG->end;
 
   // The statements: the program's lines in order, then the line typed. Each has a place where
   // it starts and one where it is done, linked by what it writes.
@@ -228,16 +227,16 @@ void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& 
   const int directFirst = int(items.size());
   addItems(line, -1, -1);
   if (items.size() == std::size_t(directFirst)) {  // nothing runs: the prompt comes at once
-    mStart = end;
+    mG->start = end;
     return;
   }
-  mStart = items[std::size_t(directFirst)].start;
+  mG->start = items[std::size_t(directFirst)].start;
 
   const auto lineStart = [&](std::size_t index) {
     return index < lineFirst.size() ? items[std::size_t(lineFirst[index])].start : end;
   };
   // A program the monitor has not seen a line of runs where the program would.
-  const int programStart = !lineFirst.empty() ? lineStart(0) : program.whole() ? end : mUnknown;
+  const int programStart = !lineFirst.empty() ? lineStart(0) : program.whole() ? end : mG->unknown;
   const auto nextLine = [&](const Item& it) { return it.line < 0 ? end : lineStart(std::size_t(it.line) + 1); };
   const auto next = [&](std::size_t i) {
     const Item& it = items[i];
@@ -295,7 +294,7 @@ void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& 
               found = true;
             }
           // A line never seen typed may be there when the program is not known whole.
-          if (!found && !program.whole()) link(done, mUnknown);
+          if (!found && !program.whole()) link(done, mG->unknown);
         }
         break;
       case Statement::Kind::Return:
@@ -306,10 +305,10 @@ void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& 
         for (const int loop : loopOf[i].empty() ? afterFor : loopOf[i]) link(done, loop);
         break;
       case Statement::Kind::End: link(done, end); break;
-      case Statement::Kind::Reset: link(done, mReset); break;
-      case Statement::Kind::Ok: link(done, it.line < 0 ? mDirectOk : next(i)); break;
+      case Statement::Kind::Reset: link(done, mG->reset); break;
+      case Statement::Kind::Ok: link(done, it.line < 0 ? mG->directOk : next(i)); break;
       case Statement::Kind::Run: link(done, programStart); break;
-      case Statement::Kind::RunLoaded: link(done, mUnknown); break;
+      case Statement::Kind::RunLoaded: link(done, mG->unknown); break;
       case Statement::Kind::Cont:
         everyLine(done);
         link(done, end);
@@ -319,9 +318,9 @@ void RunFollower::build(const std::vector<Statement>& line, const TypedProgram& 
 }
 
 void RunFollower::markTakers() {
-  const std::size_t count = mNodes.size();
+  const std::size_t count = mG->nodes.size();
   const auto nextOf = [this](std::size_t n) {
-    const Node& node = mNodes[n];
+    const Node& node = mG->nodes[n];
     std::vector<int> out(node.jumps);
     for (const auto& branch : node.branches) out.push_back(branch.second);
     if (node.next >= 0) out.push_back(node.next);
@@ -349,85 +348,43 @@ void RunFollower::markTakers() {
     }
     return marked;
   };
-  // Late: places on a loop or after one, or after a statement that waits (an INPUT too). A
-  // place on a loop is in a group of places that all reach each other (found by Tarjan's walk).
-  std::vector<bool> late(count, false);
-  {
-    std::vector<int> index(count, -1), low(count, 0), stack;
-    std::vector<bool> onStack(count, false);
-    int counter = 0;
-    struct Frame {
-      int node;
-      std::size_t edge;
-    };
-    for (std::size_t root = 0; root < count; ++root) {
-      if (index[root] >= 0) continue;
-      std::vector<Frame> frames{{int(root), 0}};
-      index[root] = low[root] = counter++;
-      stack.push_back(int(root));
-      onStack[root] = true;
-      while (!frames.empty()) {
-        Frame& f = frames.back();
-        const auto n = std::size_t(f.node);
-        if (f.edge < to[n].size()) {
-          const auto m = std::size_t(to[n][f.edge++]);
-          if (index[m] < 0) {
-            index[m] = low[m] = counter++;
-            stack.push_back(int(m));
-            onStack[m] = true;
-            frames.push_back({int(m), 0});
-          } else if (onStack[m]) {
-            low[n] = std::min(low[n], index[m]);
-          }
-          continue;
-        }
-        if (low[n] == index[n]) {
-          std::vector<int> group;
-          int m = -1;
-          do {
-            m = stack.back();
-            stack.pop_back();
-            onStack[std::size_t(m)] = false;
-            group.push_back(m);
-          } while (m != int(n));
-          const bool loops = group.size() > 1 || std::find(to[n].begin(), to[n].end(), int(n)) != to[n].end();
-          if (loops)
-            for (const int g : group) late[std::size_t(g)] = true;
-        }
-        frames.pop_back();
-        if (!frames.empty()) {
-          const auto parent = std::size_t(frames.back().node);
-          low[parent] = std::min(low[parent], low[n]);
-        }
-      }
-    }
-    for (std::size_t n = 0; n < count; ++n)
-      if (mNodes[n].waits || mNodes[n].kind == Node::Kind::Answer) late[n] = true;
-    late = closure(late, to);
-  }
-  std::vector<bool> takers(count, false), lateTakers(count, false);
+  // Late: places on a loop or after one, or after a statement that waits (an INPUT too). Only
+  // the places that lead to a statement that takes keys tell it: each is on a loop where it
+  // reaches itself.
+  std::vector<bool> takers(count, false), late(count, false), lateTakers(count, false);
   for (std::size_t n = 0; n < count; ++n) {
-    takers[n] = mNodes[n].takesKeys;
-    lateTakers[n] = takers[n] && late[n];
+    takers[n] = mG->nodes[n].takesKeys;
+    late[n] = mG->nodes[n].waits || mG->nodes[n].kind == Node::Kind::Answer;
   }
-  mReachesTaker = closure(takers, from);
-  mReachesLateTaker = closure(lateTakers, from);
+  mG->reachesTaker = closure(takers, from);
+  for (std::size_t n = 0; n < count; ++n) {
+    if (!mG->reachesTaker[n] || late[n]) continue;
+    std::vector<bool> after(count, false);
+    for (const int e : to[n]) after[std::size_t(e)] = true;
+    late[n] = closure(std::move(after), to)[n];
+  }
+  late = closure(late, to);
+  for (std::size_t n = 0; n < count; ++n) lateTakers[n] = takers[n] && late[n];
+  mG->reachesLateTaker = closure(lateTakers, from);
   std::vector<bool> unseen(count, false);
-  unseen[std::size_t(mUnknown)] = true;
-  mReachesUnseen = closure(unseen, from);
-  mLate = std::move(late);
+  unseen[std::size_t(mG->unknown)] = true;
+  mG->reachesUnseen = closure(unseen, from);
 }
 
 RunFollower::Step RunFollower::start(const std::vector<Statement>& line, const TypedProgram& program, bool quiet) {
+  mG = std::make_shared<Graph>();
   build(line, program);
   markTakers();
-  mReach.assign(mNodes.size() * 2, Reach{});
-  mSeen.assign(mNodes.size() * 2, 0);
-  mRound = 0;
+  mG->reach.assign(mG->nodes.size() * 4, Reach{});
+  mG->seen.assign(mG->nodes.size() * 2, 0);
+  return restart(quiet);
+}
+
+RunFollower::Step RunFollower::restart(bool quiet) {
   mRunning = true;
   mBreakKey = false;
   mQuietAtStart = quiet;
-  mWork.assign(1, {mStart, quiet});
+  mWork.assign(1, {mG->start, quiet});
   const Step step = settle();
   if (step != Step::Running) mRunning = false;
   return step;
@@ -441,7 +398,7 @@ void RunFollower::stop() {
 }
 
 const RunFollower::Reach& RunFollower::reach(Place from) {
-  Reach& r = mReach[std::size_t(from.node) * 2 + (from.quiet ? 1 : 0)];
+  Reach& r = mG->reach[std::size_t(from.node) * 4 + (from.quiet ? 1 : 0) + (mBreakKey ? 2 : 0)];
   if (r.known) return r;
   r.known = true;
   // Every place from here without a byte; nextRound() marks those already taken.
@@ -451,14 +408,14 @@ const RunFollower::Reach& RunFollower::reach(Place from) {
     const Place p = work.back();
     work.pop_back();
     if (p.node < 0) continue;
-    std::uint32_t& seen = mSeen[std::size_t(p.node) * 2 + (p.quiet ? 1 : 0)];
+    std::uint32_t& seen = mG->seen[std::size_t(p.node) * 2 + (p.quiet ? 1 : 0)];
     if (seen == round) continue;
     seen = round;
-    const Node& n = mNodes[std::size_t(p.node)];
-    if (mReachesTaker[std::size_t(p.node)]) r.takerAhead = true;
-    if (mReachesLateTaker[std::size_t(p.node)]) r.lateTakerAhead = true;
-    if (mReachesUnseen[std::size_t(p.node)]) r.unseenAhead = true;
-    if (p.node == mUnknown && !p.quiet) r.unseen = true;
+    const Node& n = mG->nodes[std::size_t(p.node)];
+    if (mG->reachesTaker[std::size_t(p.node)]) r.takerAhead = true;
+    if (mG->reachesLateTaker[std::size_t(p.node)]) r.lateTakerAhead = true;
+    if (mG->reachesUnseen[std::size_t(p.node)]) r.unseenAhead = true;
+    if (p.node == mG->unknown && !p.quiet) r.unseen = true;
     // The board reports an error, or in the quiet mode ends the command without a word: after
     // the break key at the next statement, else where an error may come.
     const bool broken = n.boundary && mBreakKey;
@@ -486,7 +443,7 @@ const RunFollower::Reach& RunFollower::reach(Place from) {
       case Node::Kind::Answer: r.places.push_back(p); break;
       case Node::Kind::End:
         if (!p.quiet) {
-          work.push_back({mPromptStart, false});
+          work.push_back({mG->promptStart, false});
           break;
         }
         r.finished = true;
@@ -505,11 +462,11 @@ const RunFollower::Reach& RunFollower::reach(Place from) {
 }
 
 std::uint32_t RunFollower::nextRound() {
-  if (++mRound == 0) {
-    std::fill(mSeen.begin(), mSeen.end(), 0);
-    mRound = 1;
+  if (++mG->round == 0) {
+    std::fill(mG->seen.begin(), mG->seen.end(), 0);
+    mG->round = 1;
   }
-  return mRound;
+  return mG->round;
 }
 
 RunFollower::Step RunFollower::settle() {
@@ -537,7 +494,7 @@ RunFollower::Step RunFollower::settle() {
   const std::uint32_t round = nextRound();
   std::size_t kept = 0;
   for (const Place& p : mPlaces) {
-    std::uint32_t& seen = mSeen[std::size_t(p.node) * 2 + (p.quiet ? 1 : 0)];
+    std::uint32_t& seen = mG->seen[std::size_t(p.node) * 2 + (p.quiet ? 1 : 0)];
     if (seen == round) continue;
     seen = round;
     mPlaces[kept++] = p;
@@ -585,7 +542,7 @@ RunFollower::Step RunFollower::output(std::uint8_t c, bool answered) {
   const auto read = [&] {
     mWork.clear();
     for (const Place& p : mPlaces) {
-      const Node& n = mNodes[std::size_t(p.node)];
+      const Node& n = mG->nodes[std::size_t(p.node)];
       if (n.kind == Node::Kind::Byte && !answered && reads(n.bytes, n.one, c)) {
         mWork.push_back({n.next, p.quiet});
         if (n.loop) mWork.push_back(p);
@@ -601,7 +558,7 @@ RunFollower::Step RunFollower::output(std::uint8_t c, bool answered) {
   if (!read()) {
     // Nothing read here writes this: a program the monitor has not seen runs.
     mStrayed = true;
-    mWork.assign(1, {mUnknown, mQuietAtStart});
+    mWork.assign(1, {mG->unknown, mQuietAtStart});
     settle();
     read();
   }
@@ -614,7 +571,7 @@ RunFollower::Ask RunFollower::mayAsk() const {
   Ask ask = Ask::No;
   if (!mRunning) return ask;
   for (const Place& p : mPlaces) {
-    const Node& n = mNodes[std::size_t(p.node)];
+    const Node& n = mG->nodes[std::size_t(p.node)];
     if (n.kind == Node::Kind::Answer) ask = n.anyKeys ? Ask::AnyKeys : std::max(ask, Ask::KeysTypedHere);
   }
   return ask;
@@ -642,26 +599,22 @@ std::size_t RunFollower::reportStart(std::string_view line) {
 bool RunFollower::endsAt(std::uint8_t c) const {
   if (!mRunning) return false;
   for (const Place& p : mPlaces) {
-    const Node& n = mNodes[std::size_t(p.node)];
+    const Node& n = mG->nodes[std::size_t(p.node)];
     if (n.ends && reads(n.bytes, n.one, c)) return true;
   }
   return false;
 }
 
-bool RunFollower::writesAtOnce() const {
-  if (!mRunning || mMayHaveEnded || mPlaces.empty()) return false;
-  return std::none_of(mPlaces.begin(), mPlaces.end(), [this](const Place& p) {
-    return mLate[std::size_t(p.node)] || mNodes[std::size_t(p.node)].kind == Node::Kind::Answer;
-  });
+bool RunFollower::quiet() const {
+  const auto quiet = [](const Place& p) { return p.quiet; };
+  return mRunning && !mPlaces.empty() && std::all_of(mPlaces.begin(), mPlaces.end(), quiet);
 }
 
 bool RunFollower::mayTakeKeys(bool ordered) const { return mRunning && (ordered ? mLateTakerAhead : mTakerAhead); }
 
 RunFollower::Step RunFollower::breakKey() {
   if (mBreakKey || !mRunning) return Step::Running;
-  mBreakKey = true;
-  // Where the command may be now also leads to the break key's report: worked out again.
-  mReach.assign(mReach.size(), Reach{});
+  mBreakKey = true;  // where the command may be now also leads to the break key's report
   const Step step = settle();
   if (step != Step::Running) mRunning = false;
   return step;

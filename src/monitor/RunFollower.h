@@ -18,6 +18,7 @@
 #include "monitor/BoardWords.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -36,6 +37,8 @@ public:
   // Starts following the command line (its statements) with the program as typed and the
   // board's quiet mode; Silent when it ends at once.
   Step start(const std::vector<Statement>& line, const TypedProgram& program, bool quiet);
+  // Starts following the command it followed last again, from its start.
+  Step restart(bool quiet);
   // No command runs.
   void stop();
 
@@ -55,9 +58,6 @@ public:
   // program's start (before anything that waits or loops) has run before any key a person types
   // after the command's Return (ordered): only keys that came with it are taken there.
   bool mayTakeKeys(bool ordered) const;
-  // The command cannot have ended and writes its next byte before anything that waits or loops
-  // (an INPUT too): the board writes it at once.
-  bool writesAtOnce() const;
   // A program never seen may still run, and read keys typed now.
   bool mayRunUnseen() const { return mRunning && mUnseenAhead; }
   // The last byte fitted no place the command could be at: the monitor took it to come from a
@@ -80,6 +80,8 @@ public:
   // direct command ends as an error does).
   bool quietAfter() const { return mQuietAfter; }
   bool keysDropped() const { return mKeysDropped; }
+  // Every place the command may be at is in the quiet mode.
+  bool quiet() const;
 
 private:
   // The bytes a place reads: one byte, or one of a class.
@@ -164,22 +166,27 @@ private:
   Step settle();
   void markTakers();
 
-  std::vector<Node> mNodes;
-  std::vector<Place> mPlaces;       // where the command may be: places that read a byte
+  // The places of one command with what is worked out from them. Built once per command and
+  // shared by every copy of the follower (the readings of keys keep copies), so a copy costs the
+  // places it stands at, not the command's.
+  struct Graph {
+    std::vector<Node> nodes;
+    std::vector<Reach> reach;         // per node, quiet mode and break key
+    std::vector<std::uint32_t> seen;  // per node and quiet mode: the last round that reached it
+    std::uint32_t round = 0;
+    std::vector<bool> reachesTaker;      // a statement that takes keys can be reached from here
+    std::vector<bool> reachesLateTaker;  // one that runs after a wait or a loop, or again
+    std::vector<bool> reachesUnseen;     // a program never seen
+    int start = -1;                      // where the command starts
+    int end = -1, reset = -1, directOk = -1;  // the command's ends
+    int promptStart = -1;                // the board's prompt
+    int reportDone = -1;                 // the first line of a report was written
+    std::vector<std::pair<std::pair<Reports, std::int64_t>, int>> reportTrees;  // by mask and form
+    int unknown = -1;                    // a program never seen: anything, then the prompt
+  };
+  std::shared_ptr<Graph> mG = std::make_shared<Graph>();
+  std::vector<Place> mPlaces;  // where the command may be: places that read a byte
   std::vector<Place> mWork;
-  std::vector<Reach> mReach;         // per node and quiet mode
-  std::vector<std::uint32_t> mSeen;  // per node and quiet mode: the last round that reached it
-  std::uint32_t mRound = 0;
-  std::vector<bool> mReachesTaker;      // a statement that takes keys can be reached from here
-  std::vector<bool> mReachesLateTaker;  // one that runs after a wait or a loop, or again
-  std::vector<bool> mReachesUnseen;     // a program never seen
-  std::vector<bool> mLate;              // on a loop or after one, or after a statement that waits
-  int mStart = -1;         // where the command starts
-  int mEnd = -1, mReset = -1, mDirectOk = -1;  // the command's ends
-  int mPromptStart = -1;   // the board's prompt
-  int mReportDone = -1;    // the first line of a report was written
-  std::vector<std::pair<std::pair<Reports, std::int64_t>, int>> mReportTrees;  // by mask and form
-  int mUnknown = -1;       // a program never seen: anything, then the prompt
   bool mBreakKey = false;  // the break key went to the board while the command runs
   bool mTakerAhead = false;  // a statement that takes keys may still run
   bool mLateTakerAhead = false;  // one not at the program's start

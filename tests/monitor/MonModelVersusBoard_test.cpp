@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using monitor::MonModel;
@@ -19,6 +22,9 @@ namespace {
 
 using montest::BoardCells;
 using montest::picture;
+
+// A typist's pace: the time between two keys typed one at a time.
+constexpr int kTypistMs = 10;
 
 // Orvane_App with the read-back routine at line 900.
 class Board {
@@ -43,6 +49,32 @@ public:
     if (until.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     else if (!mApp.readUntil(until)) return false;
     output = mApp.take();
+    return true;
+  }
+  // Types keys one at a time at a typist's pace, the board's output read between them as it
+  // comes (the terminal's road): per key (a Return as CR LF is one key) the output that came
+  // after it. Then waits as type() does; what comes meanwhile follows the last key.
+  bool typeByKey(const std::string& keys, const std::string& until,
+                 std::vector<std::pair<std::string, std::string>>& out) {
+    std::size_t seen = mApp.output().size();
+    const auto newOutput = [&] {
+      const std::string fresh = mApp.output().substr(seen);
+      seen = mApp.output().size();
+      return fresh;
+    };
+    for (std::size_t i = 0; i < keys.size();) {
+      const std::size_t n = keys.compare(i, 2, "\r\n") == 0 ? 2 : 1;
+      mApp.write(keys.substr(i, n));
+      i += n;
+      mApp.readUntil(std::string(1, '\0'), kTypistMs);  // nothing the board writes: a pause
+      out.emplace_back(keys.substr(i - n, n), newOutput());
+    }
+    if (until.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    else if (!mApp.readUntil(until)) return false;
+    mApp.readUntil(std::string(1, '\0'), 0);
+    if (out.empty()) out.emplace_back("", "");
+    out.back().second += newOutput();
+    mApp.take();
     return true;
   }
   // Types keys that run the read-back; the output up to it, and the screen it reports.
@@ -81,14 +113,23 @@ struct Recorded {
 
 // The monitor's screen after a recorded session, the model fed as the terminal feeds it. The
 // output of step split (if any) arrives in reads cut at the offsets in cuts; every other step's
-// output in one read.
+// output in one read, or (odd) in reads of uneven sizes. byKey: each key typed in a call of its
+// own (a Return as CR LF is one key), as the terminal and the monitor window hand them over.
 std::string replayed(const std::vector<Recorded>& steps, std::size_t split = std::size_t(-1),
-                     const std::vector<std::size_t>& cuts = {}) {
+                     const std::vector<std::size_t>& cuts = {}, bool byKey = false, bool odd = false) {
+  static constexpr std::size_t kOdd[] = {3, 1, 4, 1, 5, 9, 2, 6, 7};
+  std::size_t oddAt = 0;
   MonModel model;
   model.mInsert = true;      // as the monitor window starts, and as the board types
   model.DrawString("OK\n");  // where the last read-back left the board
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    typed(model, steps[i].keys);
+    const std::string& keys = steps[i].keys;
+    for (std::size_t k = 0; byKey && k < keys.size();) {
+      const std::size_t n = keys.compare(k, 2, "\r\n") == 0 ? 2 : 1;
+      typed(model, keys.substr(k, n));
+      k += n;
+    }
+    if (!byKey) typed(model, keys);
     const std::string& output = steps[i].output;
     std::size_t from = 0;
     if (i == split)
@@ -96,26 +137,53 @@ std::string replayed(const std::vector<Recorded>& steps, std::size_t split = std
         model.DrawString(output.substr(from, cut - from));
         from = cut;
       }
+    for (; odd && from < output.size(); ++oddAt) {
+      const std::size_t n = kOdd[oddAt % std::size(kOdd)];
+      model.DrawString(output.substr(from, n));
+      from = std::min(output.size(), from + n);
+    }
     model.DrawString(output.substr(from));
   }
   return picture(model);
 }
 
 // The board's screen against the monitor's after the session, its output read whole, cut once
-// at every offset of every step but the read-back, and cut into single bytes throughout.
-void expectTheBoardsScreenInEveryRead(const std::vector<Recorded>& steps, const BoardCells& shown) {
+// at every offset of every step but the read-back, and cut into single bytes throughout. A read
+// that differs is told with the first such screen and how many reads differ.
+// aheadOfTheOutput: also with every key in a call of its own, the board's output coming only after
+// a step's last key (keys typed faster than the board answers).
+void expectTheBoardsScreenInEveryRead(const std::vector<Recorded>& steps, const BoardCells& shown,
+                                      bool aheadOfTheOutput) {
   const std::string board = picture(shown);
-  EXPECT_EQ(replayed(steps), board);
+  EXPECT_EQ(replayed(steps), board) << "fed whole";
+  EXPECT_EQ(replayed(steps, std::size_t(-1), {}, false, true), board) << "in odd reads";
+  std::vector<std::size_t> everyByte;
+  std::size_t longest = 0;
+  for (std::size_t step = 0; step + 1 < steps.size(); ++step)
+    if (steps[step].output.size() > steps[longest].output.size()) longest = step;
+  for (std::size_t cut = 1; cut < steps[longest].output.size(); ++cut) everyByte.push_back(cut);
+  if (aheadOfTheOutput) {
+    EXPECT_EQ(replayed(steps, std::size_t(-1), {}, true), board) << "a key a call, fed whole";
+    EXPECT_EQ(replayed(steps, longest, everyByte, true), board)
+        << "a key a call, step " << longest << " byte by byte";
+  }
+  std::string first;
+  int differ = 0, reads = 0;
+  const auto judge = [&](const std::string& screen, const std::string& how) {
+    ++reads;
+    if (screen == board) return;
+    if (differ++ == 0) first = how + ":\n" + screen;
+  };
   for (std::size_t step = 0; step + 1 < steps.size(); ++step) {
     std::vector<std::size_t> bytes;
     for (std::size_t cut = 1; cut < steps[step].output.size(); ++cut) {
-      EXPECT_EQ(replayed(steps, step, {cut}), board) << "step " << step << " cut at " << cut;
+      judge(replayed(steps, step, {cut}), "step " + std::to_string(step) + " cut at " + std::to_string(cut));
       bytes.push_back(cut);
     }
-    if (bytes.size() > 1) {
-      EXPECT_EQ(replayed(steps, step, bytes), board) << "step " << step << " byte by byte";
-    }
+    if (bytes.size() > 1) judge(replayed(steps, step, bytes), "step " + std::to_string(step) + " byte by byte");
   }
+  EXPECT_EQ(differ, 0) << differ << " of " << reads << " reads differ from the board's\n" << board << "first "
+                       << first;
 }
 
 // Keys typed in the monitor go to the board and, echoed by the terminal, to the model; the
@@ -132,31 +200,43 @@ struct Step {
 struct Session {
   const char* name;
   std::vector<Step> steps;
+  // Also fed with each key in a call of its own ahead of the board's output.
+  bool aheadOfTheOutput = false;
 };
 
-// Each session typed to the board, then its screen read back and the model's, fed what the
-// session carried, compared with it.
+// Each session typed to the board two ways, a step's keys at once and one key at a time, each
+// time its screen read back and the model's, fed what the session carried as the terminal feeds
+// it (one call per key in the second), compared with it.
 void expectEverySessionAsOnTheBoard(const std::vector<Session>& sessions) {
   Board board;
   ASSERT_TRUE(board.start());
   for (const Session& c : sessions) {
-    SCOPED_TRACE(c.name);
-    std::vector<Recorded> session;
-    for (const Step& step : c.steps) {
-      std::string output;
-      ASSERT_TRUE(board.type(step.keys, step.until, output)) << step.keys;
-      if (step.pauseMs > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(step.pauseMs));
-        std::string more;
-        ASSERT_TRUE(board.type("", "", more));
-        output += more;
+    for (const bool byKey : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (byKey ? ", one key at a time" : ", each step's keys at once"));
+      std::vector<Recorded> session;
+      for (const Step& step : c.steps) {
+        std::vector<std::pair<std::string, std::string>> keys;
+        if (byKey && !step.unseen) {
+          ASSERT_TRUE(board.typeByKey(step.keys, step.until, keys)) << step.keys;
+        } else {
+          std::string output;
+          ASSERT_TRUE(board.type(step.keys, step.until, output)) << step.keys;
+          keys.emplace_back(step.keys, output);
+        }
+        if (step.pauseMs > 0) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(step.pauseMs));
+          std::string more;
+          ASSERT_TRUE(board.type("", "", more));
+          keys.back().second += more;
+        }
+        if (!step.unseen)
+          for (auto& [k, output] : keys) session.push_back({k, output});
       }
-      if (!step.unseen) session.push_back({step.keys, output});
+      session.push_back({"GOTO900\n", {}});
+      BoardCells shown;
+      ASSERT_TRUE(board.readBack(session.back().keys, session.back().output, shown));
+      expectTheBoardsScreenInEveryRead(session, shown, c.aheadOfTheOutput && !byKey);
     }
-    session.push_back({"GOTO900\n", {}});
-    BoardCells shown;
-    ASSERT_TRUE(board.readBack(session.back().keys, session.back().output, shown));
-    expectTheBoardsScreenInEveryRead(session, shown);
   }
 }
 
@@ -267,7 +347,8 @@ TEST(ScreenModelVersusBoard, TypedKeysAndAnswersLandAsOnTheBoard) {
       {"keys typed before CLK are dropped",
        {{"10 CLS:?\"GO\":FOR I=1 TO 90:WAIT 1:NEXT:CLK:END\n", ""}, {"RUN\n", "GO\n"}, {"?7\n", ""}, {"", "OK\n"}}},
       {"keys typed while a direct command waits",
-       {{"FOR I=1 TO 20:WAIT 1:NEXT\n", ""}, {"?1\n?2\n", ""}, {"", "2\nOK\n"}}},
+       {{"FOR I=1 TO 20:WAIT 1:NEXT\n", ""}, {"?1\n?2\n", ""}, {"", "2\nOK\n"}},
+       true},
       {"keys typed after output that stops mid-line are no INPUT answer",
        {{"10 CLS:?\"AB\";:FOR I=1 TO 30:WAIT 1:NEXT:?\"CD\":END\n", ""}, {"RUN\n", "AB"}, {"?7\n", ""}, {"", "7\nOK\n"}}},
       {"an INPUT answer typed at its prompt, then keys typed while the program goes on",
@@ -348,11 +429,11 @@ TEST(ScreenModelVersusBoard, TypedKeysAndAnswersLandAsOnTheBoard) {
         {"?7\n", ""},
         {"", "7\nOK\n"},
         {"20\n", ""}}},
-      {"a burst of commands", {{"?1\n?2\n", "2\nOK\n"}}},
-      {"a burst of three commands", {{"?1\n?\"AB\";\n?3\n", "3\nOK\n"}}},
+      {"a burst of commands", {{"?1\n?2\n", "2\nOK\n"}}, true},
+      {"a burst of three commands", {{"?1\n?\"AB\";\n?3\n", "3\nOK\n"}}, true},
       // Commands that end without a prompt.
       {"RESET, then a command", {{"RESET\n", ""}, {"?4\n", "OK\n"}}},
-      {"RESET and a command in one burst", {{"RESET\n?4\n", "OK\n"}}},
+      {"RESET and a command in one burst", {{"RESET\n?4\n", "OK\n"}}, true},
       {"OK, then a command", {{"OK\n", ""}, {"?4\n", "OK\n"}}},
       {"OK 2, commands in the quiet mode, OK",
        {{"OK 2\n", ""}, {"?4\n", "4\n"}, {"?5\n", "5\n"}, {"OK\n", ""}, {"?6\n", "OK\n"}}},
@@ -601,6 +682,56 @@ TEST(ScreenModelVersusBoard, CommandsAfterAnEndTheOutputDoesNotShowLandAsOnTheBo
         {"OK\n", ""},
         {"?7\n", "OK\n"},
         {"10\n", ""}}},
+  };
+  expectEverySessionAsOnTheBoard(cases);
+}
+
+// Keys typed while a program the monitor never saw runs, a program that reads none of them: the
+// board's line editor takes them after the program's prompt, each line a command with its own
+// output and prompt, and the quiet mode stays off. A LOADed INKEY game that eats the first key
+// leaves the rest to the line editor, and the commands after it land as on the board.
+TEST(ScreenModelVersusBoard, KeysTypedWhileALoadedProgramRunsLandAfterItsPrompt) {
+  const std::string program = "20 FOR I=1 TO 90:WAIT 1:NEXT:PRINT \"DONE\":END\n";
+  const Step saved{program + "SAVE 5\nNEW\nCLS\n", "\x0cOK\n", true};
+  const std::vector<Step> after = {
+      {"?6\n", "OK\n"}, {"?7\n", "OK\n"}, {"CLS\n", "OK\n"}, {"?8\n", "OK\n"}, {"PRINT 123\n", "OK\n"}};
+  const auto session = [&](const char* name, const Step& typedWhileItRuns) {
+    Session s{name, {saved, {"LOAD 5\n", "OK\n"}, {"RUN\n", ""}, typedWhileItRuns}};
+    s.steps.insert(s.steps.end(), after.begin(), after.end());
+    return s;
+  };
+  const std::string short30 = "20 FOR I=1 TO 30:WAIT 1:NEXT:PRINT \"DONE\":END\n";
+  const Step saved30{short30 + "SAVE 5\nNEW\nCLS\n", "\x0cOK\n", true};
+  const auto typedAhead = [&](const char* name, const std::vector<Step>& keys, bool ahead = false) {
+    Session s{name, {saved30, {"LOAD 5\n", "OK\n"}, {"RUN\n", ""}}, ahead};
+    s.steps.insert(s.steps.end(), keys.begin(), keys.end());
+    s.steps.push_back({"?9\n", "OK\n"});
+    return s;
+  };
+  const std::string game = "20 PRINT \"AGAIN?\"\n30 K=INKEY():IF K=0 GOTO 30\n40 END\n";
+  Session eaten{"a LOADed INKEY game eats the L of LIST",
+                {{game + "SAVE 5\nNEW\nCLS\n", "\x0cOK\n", true},
+                 {"LOAD 5\n", "OK\n"},
+                 {"RUN\n", "AGAIN?\n"},
+                 {"LIST\n", "OK\n", false, 300}}};
+  eaten.steps.insert(eaten.steps.end(), after.begin(), after.end() - 1);
+  const std::vector<Session> cases = {
+      session("LIST typed while it runs", {"LIST\n", "CLS\nOK\n"}),
+      session("RUN typed while it runs", {"RUN\n", "DONE\nOK\nDONE\nOK\n"}),
+      session("FILES typed while it runs", {"FILES\n", "DONE\nOK\n", false, 400}),
+      session("GOTO 20 typed while it runs", {"GOTO 20\n", "DONE\nOK\nDONE\nOK\n"}),
+      session("LRUN 5 typed while it runs", {"LRUN 5\n", "DONE\nOK\nDONE\nOK\n"}),
+      eaten,
+      typedAhead("two commands typed ahead", {{"?5\n?6\n", "6\nOK\n"}}, true),
+      typedAhead("a Return alone typed ahead", {{"\n", ""}, {"", "DONE\nOK\n"}}),
+      typedAhead("a space typed ahead", {{" ", ""}, {"", "DONE\nOK\n"}}),
+      typedAhead("an assignment typed ahead", {{"A=1\n", ""}, {"", "DONE\nOK\nOK\n"}}),
+      {"a program typed in sight, LIST typed while it runs",
+       {{"20 FOR I=1 TO 60:WAIT 1:NEXT:PRINT \"DONE\":END\n", ""},
+        {"RUN\n", ""},
+        {"LIST\n", "CLS\nOK\n"},
+        {"?6\n", "OK\n"},
+        {"20\n", ""}}},
   };
   expectEverySessionAsOnTheBoard(cases);
 }

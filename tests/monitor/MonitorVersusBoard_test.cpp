@@ -247,3 +247,31 @@ TEST_F(MonitorVersusBoard, KeysAProgramTypedBeforeTheMonitorOpenedTookLandAsOnTh
   kwtest::spin(200);
   expectSameScreens();
 }
+
+// A program typed before the monitor opened that reads no keys: lines typed in the monitor while
+// it runs go to the board's line editor after its prompt, each above its own output, and the
+// commands typed after them are drawn as the board draws them.
+TEST_F(MonitorVersusBoard, LinesTypedWhileAProgramNeverSeenRunsLandAfterItsPrompt) {
+  closeMonitor();
+  ASSERT_FALSE(app->command("20 FOR I=1 TO 90:WAIT 1:NEXT:PRINT \"DONE\":END\nCLS").isNull());
+  open();
+  waitCleared();
+  struct Case {
+    const char* name;
+    QByteArray typed, until;
+  };
+  const Case cases[] = {
+      {"LIST", "LIST\n", "CLS\nOK\n"},
+      {"two commands", "?5\n?6\n", "6\nOK\n"},
+      {"a Return alone and an assignment", "\nA=1\n", "DONE\nOK\nOK\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    type("GOTO 20\n");
+    kwtest::spin(100);
+    typeAndWait(c.typed, c.until);
+    for (const QByteArray command : {"?7\n", "CLS\n", "?8\n", "PRINT 123\n"}) typeAndWait(command, "OK\n");
+    kwtest::spin(200);
+    expectSameScreens();
+  }
+}
