@@ -362,11 +362,13 @@ TEST_F(LateLinesTest, TheOldProgramsLateLinesStartNothing) {
 // reaches the terminal only after RUN's line end has gone out. The board's report of the break
 // tells the old lines from the new program's: those in front of it start no call and get no
 // answer; where no report comes (the board was idle, the quiet mode) the new program's call is
-// answered all the same.
+// answered all the same. The quiet mode is switched on through the terminal, which so knows that
+// no report will come.
 struct LateCase {
   const char* name;
   QByteArray old;      // typed to the board to start what the break stops
   bool calls = false;  // it prints calls of the add-on
+  bool quiet = false;  // the quiet mode is switched on first
 };
 
 void PrintTo(const LateCase& c, std::ostream* out) { *out << c.name; }
@@ -384,8 +386,18 @@ TEST_P(LateLinesAfterRunTest, OnlyTheNewProgramsCallIsAnswered) {
   };
   QByteArray old = GetParam().old;
   old.replace("CALL", oldCall);
-  app->typeDirect("NEW\n" + program + "40 END\n100 " + oldCall + ":WAIT 3:GOTO 100\n200 ?\"LINE\":WAIT 3:GOTO 200\n" +
-                  old);
+  app->typeDirect("NEW\n" + program + "40 END\n100 " + oldCall + ":WAIT 3:GOTO 100\n200 ?\"LINE\":WAIT 3:GOTO 200\n");
+  if (GetParam().quiet) {
+    // OK ends its command as an error does, dropping the keys behind it: the program is started
+    // once the board has taken it.
+    w->core().SendData("OK 2\n", 0);
+    kwtest::spin(100);
+    const qsizetype printed = app->printed().size();
+    app->typeDirect(old);
+    ASSERT_TRUE(app->waitForPrinted("LINE\n", printed));
+  } else {
+    app->typeDirect(old);
+  }
   if (GetParam().calls) {
     ASSERT_TRUE(paceInRealTime([&] { return oldRequests() >= 3; }, 10000));
   } else {
@@ -420,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
     Boards, LateLinesAfterRunTest,
     ::testing::Values(LateCase{"ProgramPrintingCalls", "GOTO 100\n", true},
                       LateCase{"DirectCommandPrintingCalls", "FOR I=1 TO 30000:CALL:WAIT 3:NEXT\n", true},
-                      LateCase{"IdleBoard", ""}, LateCase{"QuietModeProgramPrinting", "OK 2\nGOTO 200\n"}),
+                      LateCase{"IdleBoard", ""}, LateCase{"QuietModeProgramPrinting", "GOTO 200\n", false, true}),
     [](const ::testing::TestParamInfo<LateCase>& param) { return std::string(param.param.name); });
 
 std::string starterName(const ::testing::TestParamInfo<StartCase>& param) {

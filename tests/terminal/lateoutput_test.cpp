@@ -1,0 +1,401 @@
+// The Wi-Fi add-on on the real terminal core against the real Orvane_App whose output reaches
+// the terminal late: every byte the board prints is read 100, 500 or 2,000 ms after it was
+// printed, cut into several reads. Every sender that stops the board and starts a program, at
+// its own pace: the stopped program's late lines start no call and get no answer, the new
+// program's calls are made and answered, and the board's program is as it was. Judged by the
+// requests the add-on made and when (against the bytes on the wire), the bytes on the wire, what
+// the board printed and its LIST.
+#include "terminal/TermTestEnv.h"
+
+#include "controls/TextAreaEx.h"
+#include "panels/ComFunkCC.h"
+#include "panels/NaviCC.h"
+#include "platform/CaptureSinks.h"
+#include "platform/ToolRunner.h"
+#include "prefs/PreferClass.h"
+#include "support/AppBoard.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestEnv.h"
+#include "terminal/RazIvozi.h"
+#include "terminal/TermPort.h"
+#include "terminal/TermWin.h"
+#include "transfer/RomWin.h"
+#include "transfer/TransferInstall.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <deque>
+#include <memory>
+#include <ostream>
+#include <string>
+
+using namespace termtest;
+
+namespace {
+
+// A board's output on its way to the terminal: each chunk lagMs after it was printed, handed on
+// a piece at a time, a few milliseconds apart, so the terminal reads it in several reads.
+class LateLine : public QObject {
+public:
+  std::function<void(const QByteArray&)> deliver;
+  LateLine() {
+    mSince.start();
+    mTimer.setInterval(5);
+    connect(&mTimer, &QTimer::timeout, this, [this] { tick(); });
+  }
+  void setLag(int ms) { mLagMs = ms; }
+  void push(const QByteArray& out) {
+    printed += out;
+    if (mLagMs <= 0 && mQueue.empty() && mDue.isEmpty()) {
+      pass(out);
+      return;
+    }
+    mQueue.push_back({mSince.elapsed() + mLagMs, out});
+    if (!mTimer.isActive()) mTimer.start();
+  }
+  bool idle() const { return mQueue.empty() && mDue.isEmpty(); }
+  QByteArray printed;   // all the board printed
+  qint64 delivered = 0;  // bytes handed to the terminal
+
+private:
+  void pass(const QByteArray& bytes) {
+    delivered += bytes.size();
+    if (deliver) deliver(bytes);
+  }
+  void tick() {
+    while (!mQueue.empty() && mQueue.front().first <= mSince.elapsed()) {
+      mDue += mQueue.front().second;
+      mQueue.pop_front();
+    }
+    if (!mDue.isEmpty()) {
+      const qsizetype cut = std::max<qsizetype>(24, mDue.size() / 3);
+      const QByteArray piece = mDue.left(cut);
+      mDue.remove(0, piece.size());
+      pass(piece);
+    }
+    if (idle()) mTimer.stop();
+  }
+  QElapsedTimer mSince;
+  QTimer mTimer;
+  std::deque<std::pair<qint64, QByteArray>> mQueue;
+  QByteArray mDue;
+  int mLagMs = 0;
+};
+
+// The add-on's network, noting every request it makes with how much had gone to the board then.
+class NotedNetwork : public QNetworkAccessManager {
+public:
+  struct Made {
+    QString path;
+    qsizetype wire;
+  };
+  std::function<qsizetype()> wireSize;
+  QList<Made> made;
+
+protected:
+  QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override {
+    made.append({request.url().path(), wireSize ? wireSize() : 0});
+    return QNetworkAccessManager::createRequest(op, request, data);
+  }
+};
+
+// The senders that stop the board and start a program, as the user reaches them.
+enum class Starter { PadRun, PadLrun, SlotLrun, UserCommand, DroppedProgram, TypedEscapeRun, AppModePadRun };
+const Starter kStarters[] = {Starter::PadRun,         Starter::PadLrun,        Starter::SlotLrun,
+                             Starter::UserCommand,    Starter::DroppedProgram, Starter::TypedEscapeRun,
+                             Starter::AppModePadRun};
+const char* starterName(Starter s) {
+  static const char* const names[] = {"the pad's RUN",     "the pad's LRUN",           "the slot window's LRUN",
+                                      "a user command",    "a dropped program",        "typed Escape and RUN",
+                                      "app mode, the pad's RUN"};
+  return names[int(s)];
+}
+
+// What runs when the sender stops the board (typed through the terminal, as a user would), and
+// what the new program prints right after its call.
+struct Row {
+  const char* name;
+  QByteArray old;    // a direct command; HOST stands for the server; empty: the board is idle
+  QByteArray after;  // statements after the new program's call
+};
+
+void PrintTo(const Row& r, std::ostream* out) { *out << r.name; }
+
+class LateOutputTest : public TermTest, public ::testing::WithParamInterface<Row> {
+protected:
+  std::unique_ptr<kwtest::VirtualClock> clock;
+  std::unique_ptr<kwtest::AppBoard> app;
+  QTemporaryDir slotLists;
+  QTemporaryDir dir;
+  TermWin* w = nullptr;
+  kwtest::LoopbackHttpServer server;
+  NotedNetwork* network = nullptr;
+  LateLine line;
+  QByteArray appWire;  // what the terminal wrote to its local app
+  qint64 readBase = 0;  // bytes the terminal read before the line was laid
+  QByteArray program;
+  QByteArray host;
+
+  void SetUp() override {
+    TermTest::SetUp();
+    clock = std::make_unique<kwtest::VirtualClock>();
+    app = std::make_unique<kwtest::AppBoard>();
+    ASSERT_TRUE(app->started());
+    listedNames = {app->portName()};
+    terminal::installPort();
+    TransferInstall::install();
+    pref().mROMFolder = slotLists.path();
+    pref().mBoardRom = 0;
+    pref().mEepromRom = 0;
+    w = TermWin::instance();
+    w->ConnectPB->click();
+    ASSERT_TRUE(w->core().mConnected);
+    w->RazIvoziBB->click();
+    ASSERT_TRUE(w->core().mMJSim);
+    network = new NotedNetwork;
+    network->setParent(w);
+    network->wireSize = [this] { return wire().size(); };
+    w->core().MJ().setNetwork(network);
+    kwtest::HttpResponse old, answer;
+    old.body = "7\n";  // typed at the board's prompt, it would delete line 7
+    answer.body = "42\n";
+    server.route(QStringLiteral("/old"), old);
+    server.route(QStringLiteral("/y"), answer);
+    host = "127.0.0.1:" + QByteArray::number(server.port());
+    program = "7 REM SEVEN\n10 ?\"MJ GET " + host + "/y\"" + GetParam().after +
+              "\n20 INPUT A\n30 ?\"GOT\";A\n42 REM KEEP\n";
+    kwtest::spin(100);
+    readBase = w->core().receivedTotal();
+    line.deliver = [this](const QByteArray& bytes) { app->toLine(bytes); };
+    app->divert = [this](const QByteArray& out) { line.push(out); };
+  }
+  void TearDown() override {
+    if (app) app->divert = nullptr;
+    TermCore& core = w->core();
+    if (core.ovap().isRunning()) {
+      core.ovap().closeInput();
+      kwtest::waitUntil([&] { return !core.ovap().isRunning(); });
+    }
+    delete RomWin::existing();
+    kw::setRomListSink(nullptr);
+    delete TermWin::existing();
+    kw::setTermSendPort(nullptr);
+    clock.reset();
+    app.reset();
+    TermTest::TearDown();
+  }
+
+  bool appMode() const { return w->core().mAppTerm; }
+  QByteArray wire() const { return appMode() ? appWire : app->wire(); }
+  QString shown() const { return w->ResEF->toPlainText(); }
+  // The senders' clock moves no faster than real time, as a user's senders keep it, while the
+  // board runs in real time: 10 ms at a time until done() holds (at most limitMs).
+  bool paceInRealTime(const std::function<bool()>& done, int limitMs) {
+    for (int ms = 0; ms < limitMs; ms += 10) {
+      if (done()) return true;
+      kwtest::spin(10);
+      clock->advance(10);
+    }
+    return done();
+  }
+  // All the board printed has been read by the terminal.
+  bool caughtUp() {
+    return paceInRealTime(
+        [&] { return line.idle() && (appMode() || w->core().receivedTotal() == readBase + line.delivered); },
+        10000);
+  }
+  // Types text through the terminal, as the user's command line.
+  void typeCommand(const QByteArray& text) { w->core().SendData(text, 0); }
+  // The program in the board's memory, as its LIST typed in the terminal prints it.
+  QByteArray list() {
+    const qsizetype from = line.printed.size();
+    typeCommand("LIST\n");
+    if (!paceInRealTime([&] { return line.printed.indexOf("OK\n", from) >= 0; }, 10000)) return {};
+    QByteArray listed;
+    for (const QByteArray& l : line.printed.mid(from).split('\n'))
+      if (!l.isEmpty() && l.front() >= '0' && l.front() <= '9') listed += l + '\n';
+    return listed;
+  }
+  // The program entered and saved in slot 3, the board at its prompt.
+  void enter() {
+    const qsizetype from = line.printed.size();
+    typeCommand("NEW\n" + program + "SAVE3\n?\"SET\"\n");
+    ASSERT_TRUE(paceInRealTime([&] { return line.printed.indexOf("SET\n", from) >= 0; }, 10000));
+    ASSERT_TRUE(caughtUp());
+    ASSERT_EQ(list(), program);
+  }
+  // The local app in place of the board, its output on the late line too.
+  void toAppMode() {
+    TermCore& core = w->core();
+    QObject::disconnect(&core.ovap(), &kw::ToolRunner::dataReceived, &core, nullptr);
+    QObject::connect(&core.ovap(), &kw::ToolRunner::dataReceived, &line,
+                     [this](const QByteArray& out) { line.push(out); });
+    line.deliver = [this](const QByteArray& bytes) { w->core().ovap_DataAvailable(bytes); };
+    const auto send = core.hooks.SendOVApp;
+    core.hooks.SendOVApp = [this, send](const QByteArray& bytes) {
+      appWire += bytes;
+      send(bytes);
+    };
+    pref().mOVApFile = kwtest::binDir() + QStringLiteral("/Orvane_App");
+    const qsizetype from = line.printed.size();
+    w->AppModeBB->click();
+    ASSERT_TRUE(core.mAppTerm);
+    ASSERT_TRUE(paceInRealTime([&] { return line.printed.indexOf("OK\n", from) >= 0; }, 10000));
+  }
+  void key(int qtKey, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, 0, 0, 0, text);
+    QApplication::sendEvent(w->ResEF, &press);
+  }
+  RomWin* slotWindowOnSlot3() {
+    QFile f(slotLists.filePath(QStringLiteral("OnBoard0.TXT")));
+    if (!f.open(QIODevice::WriteOnly)) return nullptr;
+    f.write("3\t10 ?\t\n");
+    f.close();
+    RomWin::openAndLoad();
+    RomWin* slotWin = RomWin::existing();
+    if (!slotWin) return nullptr;
+    for (int r = 0; r < slotWin->rlb()->rowCount(); ++r)
+      if (slotWin->rlb()->item(r, 0)->text() == QStringLiteral("3")) slotWin->rlb()->selectRow(r);
+    return slotWin;
+  }
+  // The sender's action, as the user takes it, at its own pace.
+  void start(Starter starter) {
+    ComFunkCC* pad = w->Navi->CmdFnCC();
+    switch (starter) {
+      case Starter::PadRun:
+      case Starter::AppModePadRun:
+        pad->RunPU()->setCurrentIndex(0);
+        pad->CmdBB(14)->click();
+        return;
+      case Starter::PadLrun:
+        pad->RunPU()->setCurrentIndex(pad->RunPU()->findText(QStringLiteral("3")));
+        ASSERT_EQ(pad->CmdBB(14)->text(), QStringLiteral("LRUN3"));
+        pad->CmdBB(14)->click();
+        return;
+      case Starter::SlotLrun: {
+        RomWin* slotWin = slotWindowOnSlot3();
+        ASSERT_TRUE(slotWin);
+        slotWin->LrunBB()->click();
+        return;
+      }
+      case Starter::UserCommand:
+        pref().mUserCmd[0] = QStringLiteral("&h1B+&h14+RUN+&hA");
+        w->Navi->CmdFnCC()->CmdBB(15)->click();
+        return;
+      case Starter::DroppedProgram: {
+        const QString dropped = dir.filePath(QStringLiteral("drop.txt"));
+        QFile f(dropped);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(program + "RUN\n");
+        f.close();
+        w->ResEF_DropObject({dropped}, {});
+        return;
+      }
+      case Starter::TypedEscapeRun: {
+        // One key per call, 40 ms apart, as a person types.
+        const std::pair<int, QString> keys[] = {{Qt::Key_Escape, QStringLiteral("\x1b")},
+                                                {Qt::Key_R, QStringLiteral("R")},
+                                                {Qt::Key_U, QStringLiteral("U")},
+                                                {Qt::Key_N, QStringLiteral("N")},
+                                                {Qt::Key_Return, QStringLiteral("\r")}};
+        for (const auto& [k, text] : keys) {
+          key(k, text);
+          paceInRealTime([] { return false; }, 40);
+        }
+        return;
+      }
+    }
+  }
+  qsizetype oldRequests() const {
+    return std::count_if(network->made.begin(), network->made.end(),
+                         [](const NotedNetwork::Made& m) { return m.path == QStringLiteral("/old"); });
+  }
+
+  // One stop and start: what the row's old command runs is stopped by the sender while the
+  // terminal reads lagMs behind the board.
+  void stopAndStart(Starter starter, int lagMs) {
+    const Row& row = GetParam();
+    if (!row.old.isEmpty()) {
+      QByteArray old = row.old;
+      old.replace("HOST", host);
+      const qsizetype made = oldRequests();
+      typeCommand(old + "\n");
+      ASSERT_TRUE(paceInRealTime([&] { return oldRequests() >= made + 3; }, 10000));
+    }
+    const qsizetype from = line.printed.size();
+    const qsizetype sent = wire().size();
+    const qsizetype requests = network->made.size();
+    line.setLag(lagMs);
+    start(starter);
+    ASSERT_TRUE(paceInRealTime([&] { return line.printed.indexOf("GOT", from) >= 0; }, 10000 + 3 * lagMs))
+        << line.printed.mid(from).right(400).toStdString();
+    line.setLag(0);
+    ASSERT_TRUE(caughtUp());
+    ASSERT_TRUE(paceInRealTime([&] { return line.printed.indexOf("OK\n", line.printed.indexOf("GOT", from)) >= 0; },
+                               5000));
+    const QByteArray after = wire().mid(sent);
+    const qsizetype stop = sent + after.indexOf('\x1b');
+    ASSERT_GE(stop, sent) << after.toStdString();
+    // No old request after the stop; the new program's one call made once.
+    for (qsizetype i = requests; i < network->made.size(); ++i) {
+      const NotedNetwork::Made& m = network->made[i];
+      EXPECT_FALSE(m.path == QStringLiteral("/old") && m.wire > stop) << "an old call after the stop";
+    }
+    EXPECT_EQ(std::count_if(network->made.begin() + requests, network->made.end(),
+                            [](const NotedNetwork::Made& m) { return m.path == QStringLiteral("/y"); }),
+              1);
+    // No old answer on the wire after the stop, the new one once; the new program got it.
+    const QByteArray stopped = wire().mid(stop);
+    EXPECT_FALSE(stopped.contains("7\n") || stopped.contains("7\r")) << stopped.toStdString();
+    qsizetype answers = 0;
+    for (qsizetype at = stopped.indexOf("42"); at >= 0; at = stopped.indexOf("42", at + 1))
+      answers += at + 2 < stopped.size() && (stopped[at + 2] == '\r' || stopped[at + 2] == '\n');
+    EXPECT_EQ(answers, 1) << stopped.toStdString();
+    EXPECT_TRUE(line.printed.mid(from).contains("GOT 42") || line.printed.mid(from).contains("GOT42"))
+        << line.printed.mid(from).right(400).toStdString();
+  }
+};
+
+TEST_P(LateOutputTest, OnlyTheNewProgramsCallsAreMadeAndAnswered) {
+  enter();
+  for (const Starter starter : kStarters) {
+    if (starter == Starter::AppModePadRun) {
+      toAppMode();
+      enter();
+    }
+    for (const int lag : {100, 500, 2000}) {
+      SCOPED_TRACE(std::string(starterName(starter)) + ", the terminal " + std::to_string(lag) + " ms behind");
+      stopAndStart(starter, lag);
+      if (HasFatalFailure()) return;
+    }
+    SCOPED_TRACE(starterName(starter));
+    EXPECT_EQ(list(), program);
+  }
+  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LateOutputTest,
+    ::testing::Values(
+        Row{"OldLoopWhoseServerAnswersAtOnce", "FOR I=1 TO 2:?\"MJ GET HOST/old\":WAIT 1:I=0:NEXT", ""},
+        Row{"OldLoopPrintingOkBetweenCalls", "FOR I=1 TO 2:?\"MJ GET HOST/old\":?\"OK\":WAIT 1:I=0:NEXT", ""},
+        Row{"NewProgramEndingALineInBreakOnAnIdleBoard", "", ":?\"TEA Break\""},
+        Row{"NewProgramPrintingOkOnAnIdleBoard", "", ":?\"OK\""},
+        Row{"NewProgramEndingALineInBreakAfterAStop", "FOR I=1 TO 2:?\"MJ GET HOST/old\":WAIT 1:I=0:NEXT",
+            ":?\"TEA Break\""},
+        Row{"NewProgramPrintingOkAfterAStop", "FOR I=1 TO 2:?\"MJ GET HOST/old\":?\"OK\":WAIT 1:I=0:NEXT",
+            ":?\"OK\""}),
+    [](const ::testing::TestParamInfo<Row>& param) { return std::string(param.param.name); });
+
+}  // namespace
