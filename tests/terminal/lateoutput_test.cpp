@@ -46,6 +46,7 @@ namespace {
 
 // A board's output on its way to the terminal: each chunk lagMs after it was printed, handed on
 // a piece at a time, a few milliseconds apart, so the terminal reads it in several reads.
+// (Nothing here decides a result: the test waits for what the board and the terminal did.)
 class LateLine : public QObject {
 public:
   std::function<void(const QByteArray&)> deliver;
@@ -54,7 +55,12 @@ public:
     mTimer.setInterval(5);
     connect(&mTimer, &QTimer::timeout, this, [this] { tick(); });
   }
-  void setLag(int ms) { mLagMs = ms; }
+  // From now on output is lagMs late; 0: what is on its way comes now too (still in pieces).
+  void setLag(int ms) {
+    mLagMs = ms;
+    if (ms > 0) return;
+    for (auto& [due, bytes] : mQueue) due = 0;
+  }
   void push(const QByteArray& out) {
     printed += out;
     if (mLagMs <= 0 && mQueue.empty() && mDue.isEmpty()) {
@@ -333,10 +339,13 @@ protected:
       typeCommand(old + "\n");
       ASSERT_TRUE(paceInRealTime([&] { return oldRequests() >= made + 3; }, 10000));
     }
+    // The terminal falls behind while the old command prints: lagMs of its lines are on their way
+    // when the sender stops it.
+    line.setLag(lagMs);
+    if (!row.old.isEmpty()) paceInRealTime([] { return false; }, lagMs);
     const qsizetype from = line.printed.size();
     const qsizetype sent = wire().size();
     const qsizetype requests = network->made.size();
-    line.setLag(lagMs);
     start(starter);
     ASSERT_TRUE(paceInRealTime([&] { return line.printed.indexOf("GOT", from) >= 0; }, 10000 + 3 * lagMs))
         << line.printed.mid(from).right(400).toStdString();
