@@ -89,11 +89,12 @@ bool TermCore::writeOut(const QByteArray& s, int kind, Write what) {
   // other, and a code image is data.
   if (kind != 1 && kind != 2 && what != Write::Code) {
     // The keys in front of a break reach the board before it: a command among them runs first.
+    // (The break drops any answer held for the board's last program.)
     const qsizetype stop = s.lastIndexOf('\x1b');
-    const bool before = stop > 0 && mOldOutput.sent(s.left(stop), what == Write::Answer);
+    if (stop > 0) mOldOutput.sent(s.left(stop), what == Write::Answer);
     if (stopsBoard(s)) boardStopped(what == Write::Key);
     // A command reaches a board whose program has ended: an answer held for that program goes.
-    if (mOldOutput.sent(s.mid(stop + 1), what == Write::Answer) || before)
+    if (mOldOutput.sent(s.mid(stop + 1), what == Write::Answer))
       dropHeldAnswers(QStringLiteral("a command went to the board"));
   }
   return took;

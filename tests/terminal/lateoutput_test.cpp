@@ -5,7 +5,7 @@
 // program's calls are made and answered, and the board's program is as it was. Judged by the
 // requests the add-on made and when (against the bytes on the wire), the bytes on the wire, what
 // the board printed and its LIST.
-#include "terminal/TermTestEnv.h"
+#include "terminal/AppBoardWindow.h"
 
 #include "controls/TextAreaEx.h"
 #include "panels/ComFunkCC.h"
@@ -138,13 +138,8 @@ struct Row {
 
 void PrintTo(const Row& r, std::ostream* out) { *out << r.name; }
 
-class LateOutputTest : public TermTest, public ::testing::WithParamInterface<Row> {
+class LateOutputTest : public AppBoardWindowTest, public ::testing::WithParamInterface<Row> {
 protected:
-  std::unique_ptr<kwtest::VirtualClock> clock;
-  std::unique_ptr<kwtest::AppBoard> app;
-  QTemporaryDir slotLists;
-  QTemporaryDir dir;
-  TermWin* w = nullptr;
   kwtest::LoopbackHttpServer server;
   NotedNetwork* network = nullptr;
   LateLine line;
@@ -154,21 +149,8 @@ protected:
   QByteArray host;
 
   void SetUp() override {
-    TermTest::SetUp();
-    clock = std::make_unique<kwtest::VirtualClock>();
-    app = std::make_unique<kwtest::AppBoard>();
-    ASSERT_TRUE(app->started());
-    listedNames = {app->portName()};
-    terminal::installPort();
-    TransferInstall::install();
-    pref().mROMFolder = slotLists.path();
-    pref().mBoardRom = 0;
-    pref().mEepromRom = 0;
-    w = TermWin::instance();
-    w->ConnectPB->click();
-    ASSERT_TRUE(w->core().mConnected);
-    w->RazIvoziBB->click();
-    ASSERT_TRUE(w->core().mMJSim);
+    AppBoardWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     network = new NotedNetwork;
     network->setParent(w);
     network->wireSize = [this] { return wire().size(); };
@@ -188,33 +170,11 @@ protected:
   }
   void TearDown() override {
     if (app) app->divert = nullptr;
-    TermCore& core = w->core();
-    if (core.ovap().isRunning()) {
-      core.ovap().closeInput();
-      kwtest::waitUntil([&] { return !core.ovap().isRunning(); });
-    }
-    delete RomWin::existing();
-    kw::setRomListSink(nullptr);
-    delete TermWin::existing();
-    kw::setTermSendPort(nullptr);
-    clock.reset();
-    app.reset();
-    TermTest::TearDown();
+    AppBoardWindowTest::TearDown();
   }
 
   bool appMode() const { return w->core().mAppTerm; }
   QByteArray wire() const { return appMode() ? appWire : app->wire(); }
-  QString shown() const { return w->ResEF->toPlainText(); }
-  // The senders' clock moves no faster than real time, as a user's senders keep it, while the
-  // board runs in real time: 10 ms at a time until done() holds (at most limitMs).
-  bool paceInRealTime(const std::function<bool()>& done, int limitMs) {
-    for (int ms = 0; ms < limitMs; ms += 10) {
-      if (done()) return true;
-      kwtest::spin(10);
-      clock->advance(10);
-    }
-    return done();
-  }
   // All the board printed has been read by the terminal.
   bool caughtUp() {
     return paceInRealTime(
@@ -259,55 +219,15 @@ protected:
     ASSERT_TRUE(core.mAppTerm);
     ASSERT_TRUE(paceInRealTime([&] { return line.printed.indexOf("OK\n", from) >= 0; }, 10000));
   }
-  void key(int qtKey, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, 0, 0, 0, text);
-    QApplication::sendEvent(w->ResEF, &press);
-  }
-  RomWin* slotWindowOnSlot3() {
-    QFile f(slotLists.filePath(QStringLiteral("OnBoard0.TXT")));
-    if (!f.open(QIODevice::WriteOnly)) return nullptr;
-    f.write("3\t10 ?\t\n");
-    f.close();
-    RomWin::openAndLoad();
-    RomWin* slotWin = RomWin::existing();
-    if (!slotWin) return nullptr;
-    for (int r = 0; r < slotWin->rlb()->rowCount(); ++r)
-      if (slotWin->rlb()->item(r, 0)->text() == QStringLiteral("3")) slotWin->rlb()->selectRow(r);
-    return slotWin;
-  }
   // The sender's action, as the user takes it, at its own pace.
   void start(Starter starter) {
-    ComFunkCC* pad = w->Navi->CmdFnCC();
     switch (starter) {
       case Starter::PadRun:
-      case Starter::AppModePadRun:
-        pad->RunPU()->setCurrentIndex(0);
-        pad->CmdBB(14)->click();
-        return;
-      case Starter::PadLrun:
-        pad->RunPU()->setCurrentIndex(pad->RunPU()->findText(QStringLiteral("3")));
-        ASSERT_EQ(pad->CmdBB(14)->text(), QStringLiteral("LRUN3"));
-        pad->CmdBB(14)->click();
-        return;
-      case Starter::SlotLrun: {
-        RomWin* slotWin = slotWindowOnSlot3();
-        ASSERT_TRUE(slotWin);
-        slotWin->LrunBB()->click();
-        return;
-      }
-      case Starter::UserCommand:
-        pref().mUserCmd[0] = QStringLiteral("&h1B+&h14+RUN+&hA");
-        w->Navi->CmdFnCC()->CmdBB(15)->click();
-        return;
-      case Starter::DroppedProgram: {
-        const QString dropped = dir.filePath(QStringLiteral("drop.txt"));
-        QFile f(dropped);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(program + "RUN\n");
-        f.close();
-        w->ResEF_DropObject({dropped}, {});
-        return;
-      }
+      case Starter::AppModePadRun: padRun(); return;
+      case Starter::PadLrun: padLrun3(); return;
+      case Starter::SlotLrun: slotLrun3(); return;
+      case Starter::UserCommand: userCommand(QStringLiteral("&h1B+&h14+RUN+&hA")); return;
+      case Starter::DroppedProgram: drop(program + "RUN\n"); return;
       case Starter::TypedEscapeRun: {
         // One key per call, 40 ms apart, as a person types.
         const std::pair<int, QString> keys[] = {{Qt::Key_Escape, QStringLiteral("\x1b")},
