@@ -41,12 +41,16 @@ bool OldOutput::sent(const QByteArray& bytes, bool answer) {
     // An answer goes to the program that asked for it; it starts nothing.
     if (answer || !startsCommand(line)) continue;
     command = true;
-    noteQuiet(line);
-    mBoard = Board::Running;
     mPromptIsProgram = false;
     mAfterPrompt = false;
-    if (mPending < 1000) ++mPending;
-    if (mCommandsSinceBreak < 1000) ++mCommandsSinceBreak;
+    // The OK statement ends its command without a word (as an error does, dropping the keys
+    // behind it): what such a line prints before it is output without a command, like a
+    // program's.
+    if (!noteQuiet(line)) {
+      mBoard = Board::Running;
+      if (mPending < 1000) ++mPending;
+      if (mCommandsSinceBreak < 1000) ++mCommandsSinceBreak;
+    }
     if (mStage == Stage::Quiet) {
       // No word comes in the quiet mode: what the board prints from here is the command's, save
       // the rest of an old line it had begun.
@@ -57,17 +61,19 @@ bool OldOutput::sent(const QByteArray& bytes, bool answer) {
   return command;
 }
 
-void OldOutput::noteQuiet(const QByteArray& command) {
+bool OldOutput::noteQuiet(const QByteArray& command) {
   // The statements of the line, split outside quotes: OK 2 switches the quiet mode on, OK (0, 1)
   // off.
   QByteArray statement;
   bool quoted = false;
-  const auto take = [this](QByteArray s) {
+  bool ok = false;
+  const auto take = [this, &ok](QByteArray s) {
     s = s.trimmed().toUpper();
     if (!s.startsWith("OK")) return;
     const QByteArray rest = s.mid(2).trimmed();
     if (rest == "2") mQuiet = true;
     if (rest.isEmpty() || rest == "0" || rest == "1") mQuiet = false;
+    ok = ok || rest == "2" || rest.isEmpty() || rest == "0" || rest == "1";
   };
   for (const char c : command) {
     if (c == '"') quoted = !quoted;
@@ -77,6 +83,7 @@ void OldOutput::noteQuiet(const QByteArray& command) {
       statement += c;
   }
   take(statement);
+  return ok;
 }
 
 void OldOutput::breakSent() {
@@ -90,7 +97,8 @@ void OldOutput::breakSent() {
   // A program that printed "OK" and went on may print it again before its report.
   mPromptEnds = !mPromptIsProgram;
   mSkipLine = false;
-  mPending = 0;  // commands typed ahead are dropped with the break
+  mPending = 0;  // commands typed ahead are dropped with the break, and a line begun with them
+  mSentLine.clear();
 }
 
 void OldOutput::clear() {

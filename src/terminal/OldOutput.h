@@ -72,7 +72,8 @@ private:
   bool lineEnds(const QByteArray& line);
   // The board printed after its last word without a command: the word was its program's.
   void wentOnUnasked();
-  void noteQuiet(const QByteArray& command);
+  // Notes the quiet mode a command line sets; true when it holds the OK statement.
+  bool noteQuiet(const QByteArray& command);
 
   Stage mStage = Stage::Settled;
   Board mBoard = Board::Ended;  // connected, a board waits at its prompt

@@ -578,6 +578,7 @@ TEST(OldOutputTest, TheBoardIsAtItsPromptOnlyWhileItsOutputSaysSo) {
       {"a command and its prompt", {{"?1\n", " 1\n", false}, {"", "OK\n", true}}},
       {"commands typed ahead", {{"NEW\n?1\n", "OK\n", false}, {"", " 1\nOK\n", true}}},
       {"a program line and a remark run nothing", {{"10 ?1\n' x\n", "", true}}},
+      {"the OK statement ends its command without a word", {{"OK 1\n", "", true}}},
       {"a report and its listing", {{"RUN\n", "Break in 10\n10 ?1\n", true}}},
       {"a program printing OK, then INPUT", {{"RUN\n", "MJ GET y\nOK\n", true}, {"", "?", false, true}}},
       {"a program calling after its OK: its OK lines after that",
