@@ -10,44 +10,175 @@
 
 namespace kw {
 
-void OldOutput::breakSent() {
-  mStage = Stage::Old;
-  mSkipLine = false;
-  mLine.clear();
+namespace {
+
+constexpr qsizetype kHeadKeep = 16;  // more than any line number the board lists
+
+// A command line as the board reads it: its keys without the control codes.
+bool startsCommand(const QByteArray& line) {
+  const QByteArray text = line.trimmed();
+  // Nothing, a program line (stored without a word) or a remark runs nothing.
+  return !text.isEmpty() && !(text[0] >= '0' && text[0] <= '9') && text[0] != '\'';
 }
 
-void OldOutput::sentAfter(const QByteArray& bytes) {
-  if (mStage != Stage::Old || (!bytes.contains('\n') && !bytes.contains('\r'))) return;
-  mStage = Stage::Guessed;
-  mSkipLine = !mLine.isEmpty();
+}  // namespace
+
+bool OldOutput::sent(const QByteArray& bytes, bool answer) {
+  // An answer to the INPUT the board waits in (its "?" ends what it printed) goes to the program
+  // that asked: what it prints from there, its "OK" too, is read afresh.
+  if (answer && mStage == Stage::Settled && mLineBegun && mLine.endsWith('?')) {
+    mPromptIsProgram = false;
+    mAfterPrompt = false;
+  }
+  bool command = false;
+  for (const char c : bytes) {
+    if (c != '\n' && c != '\r') {
+      // Control codes (the break's DC4, cursor keys) are no part of the command's words.
+      if (!answer && uchar(c) >= 32 && mSentLine.size() < 256) mSentLine += c;
+      continue;
+    }
+    const QByteArray line = std::exchange(mSentLine, {});
+    // An answer goes to the program that asked for it; it starts nothing.
+    if (answer || !startsCommand(line)) continue;
+    command = true;
+    mPromptIsProgram = false;
+    mAfterPrompt = false;
+    // The OK statement ends its command without a word (as an error does, dropping the keys
+    // behind it): what such a line prints before it is output without a command, like a
+    // program's.
+    if (!noteQuiet(line)) {
+      mBoard = Board::Running;
+      if (mPending < 1000) ++mPending;
+      if (mCommandsSinceBreak < 1000) ++mCommandsSinceBreak;
+    }
+    if (mStage == Stage::Quiet) {
+      // No word comes in the quiet mode: what the board prints from here is the command's, save
+      // the rest of an old line it had begun.
+      mStage = Stage::Settled;
+      mSkipLine = mLineBegun;
+    }
+  }
+  return command;
+}
+
+bool OldOutput::noteQuiet(const QByteArray& command) {
+  // The statements of the line, split outside quotes: OK 2 switches the quiet mode on, OK (0, 1)
+  // off.
+  QByteArray statement;
+  bool quoted = false;
+  bool ok = false;
+  const auto take = [this, &ok](QByteArray s) {
+    s = s.trimmed().toUpper();
+    if (!s.startsWith("OK")) return;
+    const QByteArray rest = s.mid(2).trimmed();
+    if (rest == "2") mQuiet = true;
+    if (rest.isEmpty() || rest == "0" || rest == "1") mQuiet = false;
+    ok = ok || rest == "2" || rest.isEmpty() || rest == "0" || rest == "1";
+  };
+  for (const char c : command) {
+    if (c == '"') quoted = !quoted;
+    if (c == ':' && !quoted)
+      take(std::exchange(statement, {}));
+    else
+      statement += c;
+  }
+  take(statement);
+  return ok;
+}
+
+void OldOutput::breakSent() {
+  mCommandsSinceBreak = 0;
+  // A board at its prompt takes the break as nothing, and one in the quiet mode gives no word.
+  if (mBoard == Board::Ended) {
+    mStage = Stage::Settled;
+    return;
+  }
+  mStage = mQuiet ? Stage::Quiet : Stage::Old;
+  // A program that printed "OK" and went on may print it again before its report.
+  mPromptEnds = !mPromptIsProgram;
+  mSkipLine = false;
+  mPending = 0;  // commands typed ahead are dropped with the break, and a line begun with them
+  mSentLine.clear();
 }
 
 void OldOutput::clear() {
   mStage = Stage::Settled;
   mSkipLine = false;
-  mLine.clear();
+}
+
+void OldOutput::wentOnUnasked() {
+  if (mLastWord == Word::Prompt) mAfterPrompt = true;
+  mBoard = Board::Running;
+  mLastWord = Word::None;
+  ++mWentOn;
+}
+
+void OldOutput::lineBegins() {
+  if (mLineChecked) return;
+  mLineChecked = true;
+  if (mStage == Stage::Settled && mBoard == Board::Ended) wentOnUnasked();
+}
+
+bool OldOutput::lineEnds(const QByteArray& line) {
+  const Word word = boardWord(line);
+  if (mStage != Stage::Settled) {
+    const bool ends = word == Word::Break || word == Word::Report || (word == Word::Prompt && mPromptEnds);
+    if (!ends) return true;
+    // The old command's last word: the board reads the next command only now, if one went out.
+    mStage = Stage::Settled;
+    mPending = mCommandsSinceBreak;
+    mBoard = mPending > 0 ? Board::Running : Board::Ended;
+    mLastWord = mPending > 0 ? Word::None : word;
+    mPromptIsProgram = false;
+    mAfterPrompt = false;
+    mListing = reportedLine(line);
+    mListingOld = true;
+    return true;
+  }
+  if (word == Word::None || (word == Word::Prompt && mPromptIsProgram)) return false;
+  if (mPending > 0) --mPending;
+  mBoard = mPending > 0 ? Board::Running : Board::Ended;
+  mLastWord = mPending > 0 ? Word::None : word;
+  mListing = reportedLine(line);
+  mListingOld = false;
+  return false;
 }
 
 OldOutput::Parts OldOutput::split(const QByteArray& text) {
   Parts parts;
   qsizetype from = 0;  // where what is heard begins
-  for (qsizetype at = 0; mStage != Stage::Settled && at < text.size();) {
+  for (qsizetype at = 0; at < text.size();) {
     const qsizetype end = text.indexOf('\n', at);
-    mLine += text.mid(at, (end < 0 ? text.size() : end) - at);
+    const qsizetype stop = end < 0 ? text.size() : end;
+    mLine += text.mid(at, stop - at);
+    if (mLine.size() > kHeadKeep + kLineKeep) mLine.remove(kHeadKeep, mLine.size() - kHeadKeep - kLineKeep);
+    mLineBegun = mLineBegun || stop > at;
+    const bool wasOld = mStage != Stage::Settled || mSkipLine;
+    // A report's listing is told only by its first bytes: the line is checked once they came.
+    const bool mayList = !mListing.isEmpty() && (mListing.startsWith(mLine) || mLine.startsWith(mListing));
+    if (mLineBegun && !mayList) lineBegins();
+    // A program's call printed after its "OK" with nothing sent: that "OK" was the program's,
+    // and so are its next ones. (Without calls no line of it matters to the add-on: a command
+    // typed on the board's own keyboard prints the same.)
+    if (mAfterPrompt && mStage == Stage::Settled && mLine.startsWith("MJ ")) mPromptIsProgram = true;
     at = end < 0 ? text.size() : end + 1;
-    if (mStage == Stage::Old || mSkipLine) from = at;
     if (end < 0) {
-      if (mLine.size() > kLineKeep) mLine.remove(0, mLine.size() - kLineKeep);
+      if (wasOld || (mayList && mListingOld)) from = at;
       break;
     }
+    const QByteArray line = std::exchange(mLine, {});
+    mLineBegun = false;
     mSkipLine = false;
-    const Word word = boardWord(std::exchange(mLine, {}));
-    if (word == Word::None) continue;
-    if (mStage == Stage::Guessed && word == Word::Break) {
-      parts.takenBack = true;
-      from = at;
+    const bool listing = !mListing.isEmpty() && line.startsWith(mListing);
+    const bool listingOld = listing && mListingOld;
+    mListing.clear();
+    bool old = wasOld;
+    if (!listing) {
+      lineBegins();
+      old = lineEnds(line) || old;
     }
-    mStage = Stage::Settled;
+    mLineChecked = false;
+    if (old || listingOld) from = at;
   }
   parts.old = text.left(from);
   parts.heard = text.mid(from);
@@ -56,11 +187,23 @@ OldOutput::Parts OldOutput::split(const QByteArray& text) {
 
 OldOutput::Word OldOutput::boardWord(QByteArray line) {
   removeControlPairs(line);
-  if (line + '\n' == ov::kPromptLine) return Word::End;
+  if (line + '\n' == ov::kPromptLine) return Word::Prompt;
   const std::string_view text(line.constData(), size_t(line.size()));
   const std::size_t report = monitor::RunFollower::reportStart(text);
   if (report == text.size()) return Word::None;
-  return text.substr(report).starts_with("Break") ? Word::Break : Word::End;
+  return text.substr(report).starts_with("Break") ? Word::Break : Word::Report;
+}
+
+QByteArray OldOutput::reportedLine(QByteArray line) {
+  if (boardWord(line) == Word::None || boardWord(line) == Word::Prompt) return {};
+  removeControlPairs(line);
+  const qsizetype in = line.lastIndexOf(" in ");
+  if (in < 0) return {};
+  const QByteArray number = line.mid(in + 4);
+  if (number.isEmpty()) return {};
+  for (const char c : number)
+    if (c < '0' || c > '9') return {};
+  return number + ' ';
 }
 
 }  // namespace kw

@@ -51,6 +51,11 @@ void RazIvozi::stop() {
   mBodyCut = false;
 }
 
+void RazIvozi::note(const QString& text) {
+  mLog.append(text);
+  if (mLog.size() > kLogLimit) mLog.remove(0, mLog.size() - kLogLimit);
+}
+
 const QList<QByteArray>& RazIvozi::noOpWords() {
   static const QList<QByteArray> words{
       "APL",  "APC",   "APD",  "SOFTAP", "SLEEP",   "LIP",          "PROXY", "PORT",   "SSID",        "PWD",

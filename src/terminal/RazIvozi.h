@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <deque>
@@ -77,6 +78,12 @@ public:
   QByteArray mPostData;
   QString mPostContentType = QStringLiteral("text/plain");
 
+  // The add-on's log: what it did not do and why (an answer it dropped), the newest last, at most
+  // kLogLimit entries.
+  static constexpr qsizetype kLogLimit = 200;
+  const QStringList& log() const { return mLog; }
+  void note(const QString& text);
+
   // The commands accepted without doing anything.
   static const QList<QByteArray>& noOpWords();
   // The address of a call: scheme http, or https on port 443 when secure.
@@ -95,6 +102,7 @@ private:
   QNetworkAccessManager& network();
   void applyProxy();
 
+  QStringList mLog;
   QByteArray mTail;               // an unfinished line
   bool mCutLine = false;          // the last line was taken at the limit, before its line feed
   std::deque<QByteArray> mLines;  // complete lines waiting for the running call

@@ -125,7 +125,11 @@ void TermCore::releaseApp() {
 
 void TermCore::RazIvoziBB_Action(bool pressed) {
   mMJSim = pressed;
-  if (!pressed) mMJ->stop();
+  if (!pressed) {
+    mMJ->stop();
+    ++mMJRound;
+    dropHeldAnswers(QStringLiteral("the add-on was switched off"));
+  }
   // Switched either way, the add-on starts afresh: a board that talks on after a stop without
   // reporting it would otherwise keep it silent until the next command is sent.
   mOldOutput.clear();

@@ -287,6 +287,8 @@ void TermCore::stopAddOn() {
   // A late answer would be typed into the board's prompt, and lines printed before the break
   // would be answered one by one long after it, also those the terminal has yet to read.
   mMJ->stop();
+  ++mMJRound;
+  dropHeldAnswers(QStringLiteral("the board was stopped"));
   mOldOutput.breakSent();
   mMJStoppedMs = kw::sequenceRunner().clock().nowMs();
   mMJDeafTold = false;

@@ -20,6 +20,7 @@
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <utility>
 
 const std::array<const char*, 14> TermCore::kBaudRows = {
     "2400",  "4800",  "7200",  "9600",   "14400",  "19200",  "28800",
@@ -42,7 +43,7 @@ TermCore::TermCore(TermViews& views, QObject* parent)
   hooks.LaunchOVApp = [this] { LaunchOVApp(); };
   mMJ = new kw::RazIvozi(this);
   mMJ->setObjectName(QStringLiteral("RazIvozi"));
-  mMJ->answer = [this](const QByteArray& bytes) { SendData(bytes, 0); };
+  mMJ->answer = [this](const QByteArray& bytes) { answerBoard(bytes); };
   mMJ->type = [this](const QByteArray& bytes) { DoSendPlain(bytes); };
   hooks.DoRazIvoziData = [this](const QByteArray& text) { DoRazIvoziData(text); };
   // The window's timers, all off: each starts only when the work it paces begins. PanMonTimer
@@ -273,14 +274,16 @@ bool TermCore::boardQuietSince(qint64 since) const {
 
 void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
   mHeardMs = kw::sequenceRunner().clock().nowMs();
+  // Every line end becomes one LF; a CR LF split between two reads is one line end too.
+  QByteArray text = kw::withLineEnds(chunk, QByteArrayLiteral("\n"), &mPendingCR);
+  // What the board is doing is read from all it prints, also while the add-on is off or a
+  // capture takes the text: the add-on switched on later knows it.
+  const kw::OldOutput::Parts parts = mOldOutput.split(text);
   if (mRecOnly) {
     mRec += chunk;
     return;
   }
   if (mViews.resLength() > kResLimit) mViews.resCutFront(mViews.resLength() - kResKeep);
-
-  // Every line end becomes one LF; a CR LF split between two reads is one line end too.
-  QByteArray text = kw::withLineEnds(chunk, QByteArrayLiteral("\n"), &mPendingCR);
 
   // The monitor reads line ends as the board does (a CR alone is no line end): the raw bytes.
   if (mTermMonitor() && (source < 2 || !mAppLink)) kw::monitorModePort()->DrawString(chunk);
@@ -288,15 +291,10 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
   if (mPanMonitorOn)
     if (kw::RevIdozMonitorPort* pan = kw::revIdozMonitorPort()) pan->SetRevIdozData(chunk);
   if (mMJSim) {
-    const kw::OldOutput::Parts parts = mOldOutput.split(text);
-    // The calls and waiting lines of what turned out old end unanswered; the board reported the
-    // stop, which is no board that talks on regardless.
-    if (parts.takenBack)
-      mMJ->stop();
-    else if (!parts.old.isEmpty())
-      droppedWhileDeaf(parts.old);
+    if (!parts.old.isEmpty()) droppedWhileDeaf(parts.old);
     if (!parts.heard.isEmpty() && hooks.DoRazIvoziData) hooks.DoRazIvoziData(parts.heard);
   }
+  releaseAnswers();
   if (!mTermTreat) return;
 
   // The board's screen-clear and cursor pairs show nothing in the text view, however the reads
@@ -315,8 +313,42 @@ void TermCore::droppedWhileDeaf(const QByteArray& text) {
   mMJDeafTold = true;
   tellLater(QStringLiteral("The board goes on printing after it was stopped, so the Wi-Fi add-on (MJ) takes none of "
                            "its calls: they may have been printed before the stop. It takes calls again once the "
-                           "board reports the stop or the next command is sent to it; switch MJ off and on to take "
-                           "them at once."));
+                           "board reports the stop (or its prompt comes); switch MJ off and on to take them at "
+                           "once."));
+}
+
+// ---- The add-on's answers --------------------------------------------------------------------
+
+void TermCore::answerBoard(const QByteArray& bytes) {
+  // Written in turn behind what the runner sends: a stop that goes first ends the call's program.
+  inTurn([this, bytes, round = mMJRound] { return typeAnswer(bytes, round); });
+}
+
+bool TermCore::typeAnswer(const QByteArray& bytes, quint64 round) {
+  if (round != mMJRound) {
+    mMJ->note(QStringLiteral("An answer of %1 bytes was dropped: the board was stopped before it could be typed.")
+                  .arg(bytes.size()));
+    return true;
+  }
+  if (mOldOutput.mayBeAtPrompt()) {
+    mHeldAnswers.append({bytes, mOldOutput.wentOn()});
+    return true;
+  }
+  return sendNow(bytes, 0, Write::Answer);
+}
+
+void TermCore::releaseAnswers() {
+  if (mHeldAnswers.isEmpty() || mHeldAnswers.front().wentOn == mOldOutput.wentOn()) return;
+  // The board printed on after what looked like its prompt: the program that asked still runs.
+  for (const HeldAnswer& held : std::exchange(mHeldAnswers, {})) answerBoard(held.bytes);
+}
+
+void TermCore::dropHeldAnswers(const QString& why) {
+  for (const HeldAnswer& held : std::exchange(mHeldAnswers, {}))
+    mMJ->note(QStringLiteral("An answer of %1 bytes was dropped: the board's program had ended, so it would have "
+                             "been typed at the board's prompt; %2.")
+                  .arg(held.bytes.size())
+                  .arg(why));
 }
 
 void TermCore::ClearBB_Action() {

@@ -296,8 +296,8 @@ private:
   void onLost();
   void resAppend(const QString& text);
   // What a write carries: text for the board; a code image, whose bytes are data (they end no
-  // line and stop nothing); a key the user typed.
-  enum class Write { Text, Code, Key };
+  // line and stop nothing); a key the user typed; the Wi-Fi add-on's answer to a program's call.
+  enum class Write { Text, Code, Key, Answer };
   // The one write to the port, the local app and the UDP link, the bytes as given. Bytes for the
   // board (kind 0) that stop it (stopsBoard) stop what waits on it: boardStopped.
   bool writeOut(const QByteArray& bytes, int kind, Write what = Write::Text);
@@ -342,10 +342,24 @@ private:
   bool mDumpRunning = false; // from ExportCharData until the dump's end, time-out or cancel
   bool mListWaiting = false; // from GetRomList until its capture starts, or it is cancelled
   bool mScreenOwed = false;  // a job has typed VIDEO0 and no VIDEO1 has followed yet
-  // What the board printed before the last stop, which starts no call of the add-on (read after
-  // the next command went out, its calls end at the board's report of the break); the stop's
-  // time on the runner's clock.
+  // What the board is doing, read from all that went to it and all it printed, and what it
+  // printed before the last stop, which starts no call of the add-on (also when read after the
+  // next command went out: the board reads that only after its word); the stop's time on the
+  // runner's clock.
   kw::OldOutput mOldOutput;
+  // The add-on's answers, typed only to the program that asked: one written after a stop is
+  // dropped (mMJRound counts the stops), one that may land at the board's prompt waits until the
+  // board prints on (the program still runs) and goes when the next command or break does.
+  struct HeldAnswer {
+    QByteArray bytes;
+    quint64 wentOn;  // mOldOutput.wentOn() when it was held
+  };
+  quint64 mMJRound = 0;
+  QList<HeldAnswer> mHeldAnswers;
+  void answerBoard(const QByteArray& bytes);
+  bool typeAnswer(const QByteArray& bytes, quint64 round);
+  void releaseAnswers();
+  void dropHeldAnswers(const QString& why);
   qint64 mMJStoppedMs = 0;
   bool mMJDeafTold = false;  // the user was told why the add-on takes no calls since the stop
   // Old lines the add-on drops after a stop: once the board has printed calls past

@@ -88,8 +88,14 @@ bool TermCore::writeOut(const QByteArray& s, int kind, Write what) {
   // default road carries what the desktop sends: kinds 1 and 2 pass one board's output on to the
   // other, and a code image is data.
   if (kind != 1 && kind != 2 && what != Write::Code) {
+    // The keys in front of a break reach the board before it: a command among them runs first.
+    // (The break drops any answer held for the board's last program.)
+    const qsizetype stop = s.lastIndexOf('\x1b');
+    if (stop > 0) mOldOutput.sent(s.left(stop), what == Write::Answer);
     if (stopsBoard(s)) boardStopped(what == Write::Key);
-    mOldOutput.sentAfter(s.mid(s.lastIndexOf('\x1b') + 1));
+    // A command reaches a board whose program has ended: an answer held for that program goes.
+    if (mOldOutput.sent(s.mid(stop + 1), what == Write::Answer))
+      dropHeldAnswers(QStringLiteral("a command went to the board"));
   }
   return took;
 }

@@ -15,7 +15,9 @@ AppBoard::AppBoard() {
   connect(&mApp, &QProcess::readyReadStandardOutput, this, [this] {
     const QByteArray out = mApp.readAllStandardOutput();
     mPrinted += out;
-    if (mHold)
+    if (divert)
+      divert(out);
+    else if (mHold)
       mHeld += out;
     else
       toLine(out);
@@ -29,6 +31,7 @@ AppBoard::AppBoard() {
 
 AppBoard::~AppBoard() {
   mLine.onReceive = nullptr;
+  divert = nullptr;
   disconnect(&mApp, nullptr, this, nullptr);
   if (mApp.state() != QProcess::NotRunning) {
     mApp.closeWriteChannel();

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QProcess>
 
+#include <functional>
+
 namespace kwtest {
 
 class AppBoard : public QObject {
@@ -31,6 +33,11 @@ public:
   // While on, what the app prints is kept back from the line (a board slow to answer); switched
   // off, it goes.
   void holdOutput(bool on);
+  // While set, what the app prints goes here instead of onto the line (a test that delivers it
+  // late, in pieces, with toLine).
+  std::function<void(const QByteArray&)> divert;
+  // Bytes onto the line, behind what is queued for it.
+  void toLine(const QByteArray& out);
 
   // Types text on the app's keyboard behind the desktop's back (LIST, NEW) and returns what the
   // app printed from then until it fell quiet after an "OK" prompt; a null array when no prompt
@@ -44,8 +51,6 @@ public:
 private:
   // Runs the event loop until the app has printed nothing for 200 ms.
   void waitQuiet();
-  // What the app printed, onto the line in order.
-  void toLine(const QByteArray& out);
   FakeBoard mLine;
   QProcess mApp;
   QByteArray mPrinted;

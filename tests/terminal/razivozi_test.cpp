@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 using namespace termtest;
@@ -342,11 +343,11 @@ protected:
   }
 };
 
-// After a stop the board's output is its old program's until the board says it took the stop,
-// however long it talks and however long it falls quiet: its report of the break, even after
-// what the program left on its line, or its prompt ends the old lines within a read; a line end
-// sent after the stop (the next command) ends them too. Keys sent without a line end end
-// nothing.
+// After a stop of a board that runs a program, its output is that program's until the board
+// says it took the stop, however long it talks, however long it falls quiet and whatever is sent
+// to it meanwhile: its report of the break, even after what the program left on its line, or
+// its prompt ends the old lines within a read. A command or a Return sent after the stop does
+// not: the board reads it only after its word. Keys without a line end end nothing either.
 TEST_F(RazIvoziStopTest, AfterAStopTheAddOnTakesLinesAgainOnceTheBoardTookIt) {
   kwtest::HttpResponse hi;
   hi.body = "hi\n";
@@ -361,11 +362,14 @@ TEST_F(RazIvoziStopTest, AfterAStopTheAddOnTakesLinesAgainOnceTheBoardTookIt) {
       {"the report after INPUT's prompt", [] {}, QStringLiteral("?Break in 20\n20 INPUT A\n")},
       {"the report of a direct command", [] {}, QStringLiteral("Break\n")},
       {"the board's prompt", [] {}, QStringLiteral("OK\n")},
-      {"a command typed after the stop", [this] { port->DoSendPlain(QByteArray("RUN\n")); }, {}},
-      {"Return typed after the stop", [this] { core->TermKeyDown("\r"); }, {}},
+      {"a command typed after the stop, then the report", [this] { port->DoSendPlain(QByteArray("RUN\n")); },
+       QStringLiteral("MJ GET 127.0.0.1:1/old\nBreak in 20\n20 INPUT A\n")},
+      {"Return typed after the stop, then the report", [this] { core->TermKeyDown("\r"); },
+       QStringLiteral("MJ GET 127.0.0.1:1/old\n?Break in 20\n20 INPUT A\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    read(QStringLiteral("LINE\n"));  // the board runs a program
     core->TermKeyDown("\x1b");
     clock->runUntilIdle();
     ASSERT_TRUE(board->waitForReceived("\x1b"));
@@ -390,35 +394,83 @@ TEST_F(RazIvoziStopTest, AfterAStopTheAddOnTakesLinesAgainOnceTheBoardTookIt) {
   EXPECT_EQ(server.requests.size(), qsizetype(std::size(cases)));
 }
 
-// The next command went out after a stop, and lines read after it were taken for the new
-// program's, one call of them already running and another waiting, when the board's report of
-// the break comes: they were the old program's. The running call ends and its late answer is
-// never typed, the waiting line starts none, and the call after the report is made and
-// answered, without a word.
-TEST_F(RazIvoziStopTest, ABreakReportAfterTheNextCommandEndsTheCallsOfTheLinesInFrontOfIt) {
+// The next command went out after a stop while the board's output lags: the lines read after it
+// and before the board's report of the break are the old program's, read late. They start no
+// call, however they are cut into reads; the call after the report (the new program's) is made
+// and answered, without a word.
+TEST_F(RazIvoziStopTest, LinesInFrontOfTheBreakReportStartNoCallThoughTheNextCommandWentOut) {
   kwtest::HttpResponse hi;
   hi.body = "hi\n";
   server.route(QStringLiteral("/x"), hi);
   HeldServer late;
+  late.answer("7\n");
   const QString oldCall = QStringLiteral("MJ GET 127.0.0.1:%1/old\n").arg(late.port());
+  read(oldCall);
+  ASSERT_TRUE(board->waitForReceived("7\n"));
   core->TermKeyDown("\x1b");
   clock->runUntilIdle();
   port->DoSendPlain(QByteArray("RUN\n"));
   clock->runUntilIdle();
   kwtest::spin(50);
   board->takeReceived();
-  read(oldCall + oldCall);
-  ASSERT_TRUE(kwtest::waitUntil([&] { return late.requests == 1; }, 5000));
-  EXPECT_EQ(core->MJ().waiting(), 1);
-  read(QStringLiteral("Break in 10\n10 ?\"MJ GET x\"\nMJ GET %1/x\n").arg(host()));
+  const QString late1 = oldCall + oldCall + oldCall;
+  for (qsizetype at = 0; at < late1.size(); at += 7) read(late1.mid(at, 7));
+  kwtest::spin(200);
+  EXPECT_EQ(late.requests, 1);
+  EXPECT_FALSE(core->MJ().busy());
+  read(QStringLiteral("Break in 10\n1"));
+  read(QStringLiteral("0 ?\"MJ GET x\"\nMJ GET %1/x\n").arg(host()));
   ASSERT_TRUE(board->waitForReceived("hi\n"));
-  EXPECT_TRUE(kwtest::waitUntil([&] { return late.closed == 1; }, 5000));
-  late.answer("OLD\n");
   EXPECT_EQ(answered(300), QByteArray("hi\n"));
   EXPECT_EQ(late.requests, 1);
   EXPECT_EQ(server.requests.size(), 1);
-  EXPECT_FALSE(core->MJ().busy());
   EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+}
+
+// An answer goes only to the program that asked for it: one that comes after the board printed
+// what may be its prompt waits until the board prints on (the program printed "OK" or a line
+// ending in "Break" itself and waits in INPUT); one whose program has ended is never typed at the
+// prompt, and the add-on's log names it once the next command or a stop goes.
+TEST_F(RazIvoziStopTest, AnAnswerIsTypedOnlyToTheProgramThatAskedForIt) {
+  struct Case {
+    const char* name;
+    QString after;      // what the board prints after the call, before the answer comes
+    QString then;       // what it prints after the answer came
+    bool typed;         // the answer reaches the board
+    std::function<void()> next;  // what goes to the board then
+  } const cases[] = {
+      {"a program printing OK, then INPUT", QStringLiteral("OK\n"), QStringLiteral("?"), true, [] {}},
+      {"a program ending a line in Break, then INPUT", QStringLiteral("TEA Break\n"), QStringLiteral("?"), true,
+       [] {}},
+      {"a program that ended, then a command", QStringLiteral("OK\n"), {}, false,
+       [this] { port->DoSendPlain(QByteArray("LIST\n")); }},
+      {"a program that ended, then a stop", QStringLiteral("Break in 10\n10 ?\"MJ GET x\"\n"), {}, false,
+       [this] { core->TermKeyDown("\x1b"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeldServer held;
+    port->DoSendPlain(QByteArray("RUN\n"));
+    clock->runUntilIdle();
+    kwtest::spin(50);
+    board->takeReceived();
+    read(QStringLiteral("MJ GET 127.0.0.1:%1/y\n").arg(held.port()));
+    ASSERT_TRUE(kwtest::waitUntil([&] { return held.requests == 1; }, 5000));
+    read(c.after);
+    const qsizetype logged = core->MJ().log().size();
+    held.answer("42\n");
+    EXPECT_EQ(answered(300), QByteArray());
+    read(c.then);
+    c.next();
+    clock->runUntilIdle();
+    const QByteArray got = answered(300);
+    EXPECT_EQ(got.contains("42"), c.typed) << got.toStdString();
+    EXPECT_EQ(core->MJ().log().size(), logged + (c.typed ? 0 : 1));
+    if (!c.typed) EXPECT_TRUE(core->MJ().log().back().contains(QStringLiteral("prompt")));
+    read(QStringLiteral("\nOK\n"));
+    core->RazIvoziBB_Action(false);
+    core->RazIvoziBB_Action(true);
+  }
 }
 
 // A line is the board's word that its program ended only as the board prints it: words that
@@ -430,11 +482,11 @@ TEST(OldOutputTest, OnlyTheBoardsOwnWordsEndTheOldLines) {
     const char* line;
     Word word;
   } const cases[] = {
-      {"OK", Word::End},           {"Break", Word::Break},     {"Break in 20", Word::Break},
+      {"OK", Word::Prompt},        {"Break", Word::Break},     {"Break in 20", Word::Break},
       {"?Break in 20", Word::Break}, {"GOT 5Break in 7", Word::Break}, {"BOOK", Word::None},
       {"OK?", Word::None},         {"Break in 2x", Word::None}, {"Break in ", Word::None},
       {"MJ GET x/OK", Word::None}, {"", Word::None},          {"Breaking", Word::None},
-      {"Divide by 0 in 30", Word::End}, {"Syntax error", Word::End}, {"\x13\x0cOK", Word::End},
+      {"Divide by 0 in 30", Word::Report}, {"Syntax error", Word::Report}, {"\x13\x0cOK", Word::Prompt},
       {"OK OK", Word::None},
   };
   for (const Case& c : cases) {
@@ -443,59 +495,111 @@ TEST(OldOutputTest, OnlyTheBoardsOwnWordsEndTheOldLines) {
   }
   // The report cut between two reads, and a long old line before it, end the old lines as well.
   kw::OldOutput old;
+  old.sent("RUN\n");
   old.breakSent();
   EXPECT_EQ(old.split(QByteArray(5000, 'x') + "\n?Bre").heard, QByteArray());
   const kw::OldOutput::Parts parts = old.split("ak in 20\nMJ GET a\n");
   EXPECT_EQ(parts.heard, QByteArray("MJ GET a\n"));
   EXPECT_EQ(parts.old, QByteArray("ak in 20\n"));
-  EXPECT_FALSE(parts.takenBack);
   EXPECT_FALSE(old.waiting());
 }
 
-// Once the next command has gone out after a break, what the board prints is taken for its
-// answer; the break's report coming after that shows that all heard in front of it was the old
-// program's. The board's prompt or another error report first is the new command's own end (or
-// an old program's that ended before the break): what was heard stays heard, and a break
-// report after it is the new program's own.
-TEST(OldOutputTest, ABreakReportAfterTheNextCommandTakesBackWhatWasHeard) {
+// After a break of a board that runs a command, its lines are old until that command's word,
+// however many commands went out meanwhile: the board reads them only after it. The next
+// command's lines follow the word, its own "OK" or "...Break" lines too. A board at its prompt
+// takes the break as nothing: all is the next command's. In the quiet mode no word comes: the
+// next command's line end ends the old lines.
+TEST(OldOutputTest, TheOldCommandsWordEndsTheOldLinesWhateverWentOutMeanwhile) {
   struct Read {
     const char* text;
     const char* heard;
-    bool takenBack = false;
   };
   struct Case {
     const char* name;
+    const char* before;  // what the board printed before the break, after RUN went out
     std::vector<Read> reads;
-    const char* begun = "";  // an old line begun before the command
+    const char* begun = "";  // an old line begun when the break went
+    const char* setup = "";  // sent before RUN
   } const cases[] = {
-      {"the report in a later read",
-       {{"MJ GET a\n", "MJ GET a\n"}, {"Break in 10\n10 ?x\nMJ GET b\n", "10 ?x\nMJ GET b\n", true}}},
-      {"the report in the same read", {{"MJ GET a\nBreak\nMJ GET b\n", "MJ GET b\n", true}}},
-      {"the report cut between reads",
-       {{"MJ GET a\n?Bre", "MJ GET a\n?Bre"}, {"ak in 20\nMJ GET b\n", "MJ GET b\n", true}}},
-      {"the rest of an old line begun before the command",
-       {{"T a\nMJ GET b\n", "MJ GET b\n"}, {"Break in 10\nMJ GET c\n", "MJ GET c\n", true}},
+      {"the report in a later read", "MJ GET z\n",
+       {{"MJ GET a\n", ""}, {"Break in 10\n10 ?x\nMJ GET b\n", "MJ GET b\n"}}},
+      {"the report in the same read", "MJ GET z\n", {{"MJ GET a\nBreak\nMJ GET b\n", "MJ GET b\n"}}},
+      {"the report cut between reads", "MJ GET z\n",
+       {{"MJ GET a\n?Bre", ""}, {"ak in 20\nMJ GET b\n", "MJ GET b\n"}}},
+      {"the listing cut between reads", "MJ GET z\n",
+       {{"Break in 10\n1", ""}, {"0 ?x\nMJ GET b\n", "MJ GET b\n"}}},
+      {"the rest of an old line begun before the break", "MJ GET z\n",
+       {{"T a\nMJ GET b\n", ""}, {"Break in 10\n10 x\nMJ GET c\n", "MJ GET c\n"}},
        "MJ GE"},
-      {"the new command's prompt first", {{"MJ GET a\nOK\n", "MJ GET a\nOK\n"}, {"Break\nMJ GET b\n", "Break\nMJ GET b\n"}}},
-      {"an error report first",
-       {{"MJ GET a\nSyntax error in 10\n", "MJ GET a\nSyntax error in 10\n"}, {"Break in 10\n", "Break in 10\n"}}},
+      {"the old command's own prompt", "MJ GET z\n", {{"MJ GET a\nOK\nMJ GET b\n", "MJ GET b\n"}}},
+      {"the old command's error report", "MJ GET z\n",
+       {{"MJ GET a\nSyntax error in 10\n10 x\nMJ GET b\n", "MJ GET b\n"}}},
+      {"an old program calling after its OK", "MJ GET z\nOK\nMJ GET z\n",
+       {{"OK\nMJ GET a\nOK\n", ""}, {"MJ GET a\nBreak\nMJ GET b\n", "MJ GET b\n"}}},
+      {"the new program's own words after the report", "MJ GET z\n",
+       {{"Break\nMJ GET b\nTEA Break\nOK\nMJ GET c\n", "MJ GET b\nTEA Break\nOK\nMJ GET c\n"}}},
+      {"a board at its prompt", "MJ GET z\nOK\n",
+       {{"MJ GET b\nTEA Break\n", "MJ GET b\nTEA Break\n"}, {"OK\nMJ GET c\n", "OK\nMJ GET c\n"}}},
+      {"the quiet mode", "LINE\n", {{"MJ GET b\n", "MJ GET b\n"}}, "", "OK 2\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     kw::OldOutput old;
+    old.sent(c.setup);
+    old.sent("RUN\n");
+    old.split(c.before);
     old.breakSent();
     EXPECT_TRUE(old.split(c.begun).heard.isEmpty());
-    old.sentAfter("\x14RUN\n");
+    if (old.quiet()) EXPECT_TRUE(old.split("MJ GET a\n").heard.isEmpty());
+    old.sent("\x14RUN\n");
     for (const Read& r : c.reads) {
       SCOPED_TRACE(r.text);
       const kw::OldOutput::Parts parts = old.split(r.text);
       EXPECT_EQ(parts.heard, QByteArray(r.heard));
       EXPECT_EQ(parts.old + parts.heard, QByteArray(r.text));
-      EXPECT_EQ(parts.takenBack, r.takenBack);
     }
-    // The next break starts afresh.
-    old.breakSent();
-    EXPECT_TRUE(old.split("MJ GET z\n").heard.isEmpty());
+  }
+}
+
+// What the board is doing, read from what went out and what it printed: a command's word leaves
+// it at its prompt, unless more commands went out (typed ahead), a report's listing belongs to
+// the report, and output after the prompt with nothing sent shows the "OK" was its program's.
+TEST(OldOutputTest, TheBoardIsAtItsPromptOnlyWhileItsOutputSaysSo) {
+  struct Step {
+    const char* sent;
+    const char* read;
+    bool atPrompt;
+    bool wentOn = false;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  } const cases[] = {
+      {"a command and its prompt", {{"?1\n", " 1\n", false}, {"", "OK\n", true}}},
+      {"commands typed ahead", {{"NEW\n?1\n", "OK\n", false}, {"", " 1\nOK\n", true}}},
+      {"a program line and a remark run nothing", {{"10 ?1\n' x\n", "", true}}},
+      {"the OK statement ends its command without a word", {{"OK 1\n", "", true}}},
+      {"a report and its listing", {{"RUN\n", "Break in 10\n10 ?1\n", true}}},
+      {"a program printing OK, then INPUT", {{"RUN\n", "MJ GET y\nOK\n", true}, {"", "?", false, true}}},
+      {"a program calling after its OK: its OK lines after that",
+       {{"RUN\n", "OK\n", true}, {"", "MJ GET y\n", false, true}, {"", "OK\n", false}}},
+      {"a command typed on the board's own keyboard", {{"RUN\n", "OK\n", true}, {"", "SET\n", false, true},
+                                                     {"", "OK\n", true}}},
+      {"answered, its prompt again", {{"RUN\n", "OK\n?", false, true}, {"", "\nGOT 1\nOK\n", true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kw::OldOutput old;
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.read);
+      const quint64 before = old.wentOn();
+      old.sent(step.sent);
+      // The answer of the last case goes to the INPUT the board waits in.
+      if (std::string_view(step.read).starts_with("\nGOT")) old.sent("1\n", true);
+      old.split(step.read);
+      EXPECT_EQ(old.mayBeAtPrompt(), step.atPrompt);
+      EXPECT_EQ(old.wentOn() != before, step.wentOn);
+    }
   }
 }
 
@@ -508,6 +612,7 @@ TEST_F(RazIvoziStopTest, ABoardThatTalksOnAfterAStopIsToldAndSwitchingTheAddOnSt
   hi.body = "hi\n";
   server.route(QStringLiteral("/x"), hi);
   const QString call = QStringLiteral("MJ GET %1/x\n").arg(host());
+  read(QStringLiteral("LINE\n"));  // the board runs a program
   const auto talk = [&](qint64 forMs) {
     for (qint64 talked = 0; talked < forMs; talked += 100) {
       read(call);

@@ -2,7 +2,7 @@
 // terminal window on a board played by the real Orvane_App, the Wi-Fi add-on switched on, and a
 // board program waiting in INPUT for the answer to its call. Judged by the bytes on the wire, a
 // loopback server's requests and the board's own output and LIST.
-#include "terminal/TermTestEnv.h"
+#include "terminal/AppBoardWindow.h"
 
 #include "controls/TextAreaEx.h"
 #include "panels/ComFunkCC.h"
@@ -49,79 +49,6 @@ struct SenderCase {
 };
 
 void PrintTo(const SenderCase& c, std::ostream* out) { *out << c.name; }
-
-// The terminal window connected to a board played by the real Orvane_App, the add-on on, sends
-// paced on a virtual clock.
-class AppBoardWindowTest : public TermTest {
-protected:
-  std::unique_ptr<kwtest::VirtualClock> clock;
-  std::unique_ptr<kwtest::AppBoard> app;
-  QTemporaryDir slotLists;
-  QTemporaryDir dir;
-  TermWin* w = nullptr;
-
-  void SetUp() override {
-    TermTest::SetUp();
-    clock = std::make_unique<kwtest::VirtualClock>();
-    app = std::make_unique<kwtest::AppBoard>();
-    ASSERT_TRUE(app->started());
-    listedNames = {app->portName()};
-    terminal::installPort();
-    TransferInstall::install();
-    pref().mROMFolder = slotLists.path();
-    pref().mBoardRom = 0;
-    pref().mEepromRom = 0;
-    w = TermWin::instance();
-    w->ConnectPB->click();
-    ASSERT_TRUE(w->core().mConnected);
-    w->RazIvoziBB->click();
-    ASSERT_TRUE(w->core().mMJSim);
-  }
-  void TearDown() override {
-    delete RomWin::existing();
-    kw::setRomListSink(nullptr);
-    delete TermWin::existing();
-    kw::setTermSendPort(nullptr);
-    clock.reset();
-    app.reset();
-    TermTest::TearDown();
-  }
-  bool paceUntil(const std::function<bool()>& done, int limitMs = 30000) {
-    return termtest::paceUntil(*clock, done, limitMs);
-  }
-  void paceToTheEnd() { termtest::paceToTheEnd(*clock); }
-  void key(int qtKey, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, 0, 0, 0, text);
-    QApplication::sendEvent(w->ResEF, &press);
-  }
-  // A program file holding text, dropped on the receive view.
-  void drop(const QByteArray& text) {
-    const QString dropped = dir.filePath(QStringLiteral("drop.txt"));
-    QFile f(dropped);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    f.close();
-    w->ResEF_DropObject({dropped}, {});
-  }
-  // The first user command button, holding macro.
-  void userCommand(const QString& macro) {
-    pref().mUserCmd[0] = macro;
-    w->Navi->CmdFnCC()->CmdBB(15)->click();
-  }
-  // The slot window open on the on-board list, whose slot 3 holds a program, that row selected.
-  RomWin* slotWindowOnSlot3() {
-    QFile f(slotLists.filePath(QStringLiteral("OnBoard0.TXT")));
-    if (!f.open(QIODevice::WriteOnly)) return nullptr;
-    f.write("3\t10 ?\t\n");
-    f.close();
-    RomWin::openAndLoad();
-    RomWin* slotWin = RomWin::existing();
-    if (!slotWin) return nullptr;
-    for (int r = 0; r < slotWin->rlb()->rowCount(); ++r)
-      if (slotWin->rlb()->item(r, 0)->text() == QStringLiteral("3")) slotWin->rlb()->selectRow(r);
-    return slotWin;
-  }
-};
 
 class EscSenderTest : public AppBoardWindowTest, public ::testing::WithParamInterface<SenderCase> {
 protected:
@@ -227,25 +154,6 @@ protected:
     if (startCase.printsFirst) program = "5 FOR I=1 TO 240:?\"LINE\";I:WAIT 1:NEXT\n";
     program += "10 ?\"MJ GET 127.0.0.1:" + QByteArray::number(server.port()) + "/y\"\n20 INPUT A\n30 ?\"GOT\";A\n";
   }
-  void TearDown() override {
-    TermCore& core = w->core();
-    if (core.ovap().isRunning()) {
-      core.ovap().closeInput();
-      kwtest::waitUntil([&] { return !core.ovap().isRunning(); });
-    }
-    AppBoardWindowTest::TearDown();
-  }
-  QString shown() const { return w->ResEF->toPlainText(); }
-  // Moves the senders' clock on no faster than real time, as a user's senders keep it, while
-  // the board runs in real time: 10 ms at a time until done() holds (at most limitMs).
-  bool paceInRealTime(const std::function<bool()>& done, int limitMs) {
-    for (int ms = 0; ms < limitMs; ms += 10) {
-      if (done()) return true;
-      kwtest::spin(10);
-      clock->advance(10);
-    }
-    return done();
-  }
   // The program in the board (slot 3 too), or in the local app in app mode.
   void enter() {
     if (startCase.starter == Starter::AppModePadRun) {
@@ -270,21 +178,11 @@ protected:
   }
   // The sender's action, as the user takes it.
   void start() {
-    ComFunkCC* pad = w->Navi->CmdFnCC();
     switch (startCase.starter) {
       case Starter::PadRun:
-      case Starter::AppModePadRun: pad->CmdBB(14)->click(); return;
-      case Starter::PadLrun:
-        pad->RunPU()->setCurrentIndex(pad->RunPU()->findText(QStringLiteral("3")));
-        ASSERT_EQ(pad->CmdBB(14)->text(), QStringLiteral("LRUN3"));
-        pad->CmdBB(14)->click();
-        return;
-      case Starter::SlotLrun: {
-        RomWin* slotWin = slotWindowOnSlot3();
-        ASSERT_TRUE(slotWin);
-        slotWin->LrunBB()->click();
-        return;
-      }
+      case Starter::AppModePadRun: padRun(); return;
+      case Starter::PadLrun: padLrun3(); return;
+      case Starter::SlotLrun: slotLrun3(); return;
       case Starter::UserCommand: userCommand(QStringLiteral("&h1B+&h14+RUN+&hA")); return;
       case Starter::DroppedProgram: drop(program + "RUN\n"); return;
     }
@@ -362,11 +260,13 @@ TEST_F(LateLinesTest, TheOldProgramsLateLinesStartNothing) {
 // reaches the terminal only after RUN's line end has gone out. The board's report of the break
 // tells the old lines from the new program's: those in front of it start no call and get no
 // answer; where no report comes (the board was idle, the quiet mode) the new program's call is
-// answered all the same.
+// answered all the same. The quiet mode is switched on through the terminal, which so knows that
+// no report will come.
 struct LateCase {
   const char* name;
   QByteArray old;      // typed to the board to start what the break stops
   bool calls = false;  // it prints calls of the add-on
+  bool quiet = false;  // the quiet mode is switched on first
 };
 
 void PrintTo(const LateCase& c, std::ostream* out) { *out << c.name; }
@@ -384,8 +284,18 @@ TEST_P(LateLinesAfterRunTest, OnlyTheNewProgramsCallIsAnswered) {
   };
   QByteArray old = GetParam().old;
   old.replace("CALL", oldCall);
-  app->typeDirect("NEW\n" + program + "40 END\n100 " + oldCall + ":WAIT 3:GOTO 100\n200 ?\"LINE\":WAIT 3:GOTO 200\n" +
-                  old);
+  app->typeDirect("NEW\n" + program + "40 END\n100 " + oldCall + ":WAIT 3:GOTO 100\n200 ?\"LINE\":WAIT 3:GOTO 200\n");
+  if (GetParam().quiet) {
+    // OK ends its command as an error does, dropping the keys behind it: the program is started
+    // once the board has taken it.
+    w->core().SendData("OK 2\n", 0);
+    kwtest::spin(100);
+    const qsizetype printed = app->printed().size();
+    app->typeDirect(old);
+    ASSERT_TRUE(app->waitForPrinted("LINE\n", printed));
+  } else {
+    app->typeDirect(old);
+  }
   if (GetParam().calls) {
     ASSERT_TRUE(paceInRealTime([&] { return oldRequests() >= 3; }, 10000));
   } else {
@@ -420,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
     Boards, LateLinesAfterRunTest,
     ::testing::Values(LateCase{"ProgramPrintingCalls", "GOTO 100\n", true},
                       LateCase{"DirectCommandPrintingCalls", "FOR I=1 TO 30000:CALL:WAIT 3:NEXT\n", true},
-                      LateCase{"IdleBoard", ""}, LateCase{"QuietModeProgramPrinting", "OK 2\nGOTO 200\n"}),
+                      LateCase{"IdleBoard", ""}, LateCase{"QuietModeProgramPrinting", "GOTO 200\n", false, true}),
     [](const ::testing::TestParamInfo<LateCase>& param) { return std::string(param.param.name); });
 
 std::string starterName(const ::testing::TestParamInfo<StartCase>& param) {
