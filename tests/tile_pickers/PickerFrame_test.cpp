@@ -111,8 +111,8 @@ TEST(PickerFrame, ClosingTheFrameGivesNoResult) {
   EXPECT_EQ(r.hex, QString());
 }
 
-// Three real pickers nested: each opens at its opener's left + width with the same top, and
-// they close from right to left.
+// Three real pickers nested: each opens right of its opener with the same top, the two frames
+// side by side, and they close from right to left.
 TEST(PickerFrame, NestedPickersStandSideBySideAndCloseRightToLeft) {
   struct HideLog : QObject {
     QStringList order;
@@ -124,12 +124,18 @@ TEST(PickerFrame, NestedPickersStandSideBySideAndCloseRightToLeft) {
   } log;
   qApp->installEventFilter(&log);
   QRect how, what, num;
+  QMargins frameOf;  // the frame every window here gets
   QWidget caller;
   caller.setGeometry(40, 60, 120, 300);
+  caller.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&caller));
   QHowWin w(&caller);
   ModalScript script({
       [&](QWidget* m) {
         how = m->geometry();
+        frameOf = QMargins(m->geometry().left() - m->frameGeometry().left(), m->geometry().top() - m->frameGeometry().top(),
+                           m->frameGeometry().right() - m->geometry().right(),
+                           m->frameGeometry().bottom() - m->geometry().bottom());
         key(m, Qt::Key_Return);  // LET
       },
       [&](QWidget* m) {
@@ -144,8 +150,13 @@ TEST(PickerFrame, NestedPickersStandSideBySideAndCloseRightToLeft) {
   const QString hex = w.DoCmd(&caller, QStringLiteral("0100"));
   qApp->removeEventFilter(&log);
   EXPECT_EQ(hex, QStringLiteral("0900010007000000"));
-  EXPECT_EQ(how.topLeft(), QPoint(160, 60));
-  EXPECT_EQ(what.topLeft(), QPoint(how.x() + how.width(), how.y()));
-  EXPECT_EQ(num.topLeft(), QPoint(what.x() + what.width(), what.y()));
+  // Side by side, the frames touching (never one over the other), the tops level.
+  const auto frameRight = [&frameOf](const QRect& inside) { return inside.marginsAdded(frameOf).right(); };
+  EXPECT_EQ(how.left() - frameOf.left() - 1, frameRight(caller.geometry()));
+  EXPECT_EQ(how.top(), 60);
+  EXPECT_EQ(what.left() - frameOf.left() - 1, frameRight(how));
+  EXPECT_EQ(what.top(), how.top());
+  EXPECT_EQ(num.left() - frameOf.left() - 1, frameRight(what));
+  EXPECT_EQ(num.top(), what.top());
   EXPECT_EQ(log.order, (QStringList{"QNumWin", "QWhatWin", "QHowWin"}));
 }
