@@ -113,16 +113,18 @@ QPoint placeOnScreens(const QList<QRect>& screens, const QRect& wanted) {
   return clampOnto(wanted.topLeft(), wanted.size(), *area);
 }
 
-BesidePlaces placeBeside(const QList<QRect>& screens, QSize size, int top, const QRect& other, int gap) {
+BesidePlaces placeBeside(const QList<QRect>& screens, QSize size, int top, const QRect& other, int gap,
+                         bool leftFirst) {
   const QRect right(QPoint(other.right() + 1 + gap, top), size);
   if (screens.isEmpty()) return {right.topLeft(), other.topLeft()};
   const QRect left(QPoint(other.left() - gap - size.width(), top), size);
-  for (const QRect& side : {right, left}) {
+  const QRect sides[2] = {leftFirst ? left : right, leftFirst ? right : left};
+  for (const QRect& side : sides) {
     // The screen beside other at its height: the window is kept on it up and down.
     const QRect* area = holding(screens, QPoint(side.center().x(), other.center().y()));
     if (!area) area = holding(screens, side.center());
     if (area && side.left() >= area->left() && side.right() <= area->right())
-      return {clampOnto(side.topLeft(), size, *area), other.topLeft()};
+      return {clampOnto(side.topLeft(), size, *area), other.topLeft(), side == left};
   }
   const QRect* area = holding(screens, other.center());
   if (!area) area = holding(screens, right.center());
@@ -137,7 +139,7 @@ BesidePlaces placeBeside(const QList<QRect>& screens, QSize size, int top, const
     const int otherLeft = onRight ? leftward : rightward;
     const QPoint moved = clampOnto(QPoint(otherLeft, other.top()), other.size(), *area);
     const int windowLeft = onRight ? otherLeft + other.width() + gap : area->left();
-    return {clampOnto(QPoint(windowLeft, top), size, *area), moved};
+    return {clampOnto(QPoint(windowLeft, top), size, *area), moved, !onRight};
   }
   return {clampOnto(right.topLeft(), size, *area), other.topLeft()};
 }

@@ -143,15 +143,18 @@ QPoint placeOnScreens(const QList<QRect>& screens, const QRect& wanted);
 struct BesidePlaces {
   QPoint window;
   QPoint other;
+  bool left = false;  // the window stands left of other
 };
 // A window (its frame's size) placed beside other (the other window's frame), gap pixels between
 // the two frames, its frame's top at top. It goes right of other where a screen holds it there
-// across, else as far left of it where one does, the other staying where it is. Where neither
+// across, else as far left of it where one does (left first with leftFirst: a window opened from
+// one that stands left of its own opener goes on that way), the other staying where it is. Where neither
 // side has room but the screen holding other is wide enough for both side by side, other moves
 // as little as it takes for the window to stand beside it whole, right of it or left of it. Else
 // the window goes as near right of other as it lies within that screen, over other. Up and down
 // each stays within its screen.
-BesidePlaces placeBeside(const QList<QRect>& screens, QSize size, int top, const QRect& other, int gap);
+BesidePlaces placeBeside(const QList<QRect>& screens, QSize size, int top, const QRect& other, int gap,
+                         bool leftFirst = false);
 
 // The services in force. Until something is installed, the Qt implementation is used.
 PlatformServices& platform();

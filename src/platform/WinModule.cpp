@@ -128,12 +128,13 @@ public:
     switch (event->type()) {
       case QEvent::Show:
         mFramed = false;
-        if (QWindow* handle = w->windowHandle(); handle && handle != mHandle) {
-          if (mHandle) mHandle->removeEventFilter(this);
-          mHandle = handle;
-          handle->installEventFilter(this);
-        }
+        watchHandle();
         if (fitted(w)) WinModule::FitOnScreen(w);
+        break;
+      case QEvent::WinIdChange:
+        // Its native window made anew (a page drawn by the graphics card asks for one of another
+        // kind): that one tells its exposure now.
+        watchHandle();
         break;
       case QEvent::Hide:
         mFramed = false;
@@ -141,8 +142,12 @@ public:
       case QEvent::Move:
       case QEvent::Resize:
         if (!w->isVisible() || !fitted(w)) break;
-        // A window manager that tells the frame only after the window shows, or gives it another.
-        if (mFramed && !mPlacing && frameOf(w) != mPlacedWith) placeFramed();
+        // On the screen with its exposure not seen, or a window manager that tells the frame only
+        // after the window shows, or gives it another.
+        if (!mFramed && w->windowHandle() && w->windowHandle()->isExposed())
+          placeFramed();
+        else if (mFramed && !mPlacing && frameOf(w) != mPlacedWith)
+          placeFramed();
         if (event->type() == QEvent::Resize && !mRefit) {
           // A window that sizes itself while shown (a zoom, a page that grows) stays on the screen
           // too: fitted once the window has handled its own resize, not in the middle of it.
@@ -160,6 +165,14 @@ public:
   }
 
 private:
+  void watchHandle() {
+    QWindow* handle = mWindow->windowHandle();
+    if (!handle || handle == mHandle) return;
+    if (mHandle) mHandle->removeEventFilter(this);
+    mHandle = handle;
+    handle->installEventFilter(this);
+  }
+
   // The window's real frame is known: fitted and placed by it, and the windows waiting to stand
   // beside it placed too.
   void placeFramed() {
@@ -170,9 +183,7 @@ private:
     WinModule::FitOnScreen(w);
     if (mWish.kind == Wish::Kind::None) {
       // Asked nothing: kept where it stands, within the screen.
-      const QMargins frame = frameOf(w);
-      const QRect stands = w->geometry().marginsAdded(frame);
-      placeFrameAt(w, kw::placeOnScreens(kw::platform().screens(), stands), frame, false);
+      placeFrameAt(w, kw::placeOnScreens(kw::platform().screens(), WinModule::FrameOf(w)), frameOf(w), false);
     } else {
       placeNow();
     }
@@ -207,6 +218,7 @@ private:
     const QSize size = w->size().grownBy(frame);
     const QList<QRect> screens = kw::platform().screens();
     if (wish.kind == Wish::Kind::At) {
+      mStandsLeft = false;
       const QPoint corner = wish.corner == WinModule::Corner::Inside ? QPoint(frame.left(), frame.top()) : QPoint();
       placeFrameAt(w, kw::placeOnScreens(screens, QRect(wish.topLeft - corner, size)), frame);
     } else if (wish.kind == Wish::Kind::Beside && wish.other) {
@@ -215,8 +227,11 @@ private:
       const QRect otherFrame = other->geometry().marginsAdded(around);
       const int gap = std::max(0, wish.gap - around.right() - frame.left());
       const int top = wish.tops == WinModule::Tops::Level ? other->geometry().top() - frame.top()
-                                                          : w->geometry().top() - frame.top();
-      const kw::BesidePlaces placed = kw::placeBeside(screens, size, top, otherFrame, gap);
+                                                          : WinModule::FrameOf(w).top();
+      const ScreenFit* otherFit = of(other);
+      const kw::BesidePlaces placed =
+          kw::placeBeside(screens, size, top, otherFrame, gap, otherFit && otherFit->mStandsLeft);
+      mStandsLeft = placed.left;
       if (placed.other != otherFrame.topLeft()) {
         placeFrameAt(other, placed.other, around);
         // Where it goes now it stays, also when its own real frame comes.
@@ -237,6 +252,7 @@ private:
   bool mPlacing = false;
   bool mRefit = false;
   QMargins mPlacedWith;               // the frame it was placed with
+  bool mStandsLeft = false;           // placed beside a window, on its left
   QList<QPointer<QWidget>> mWaiting;  // windows to stand beside it once it is framed
 };
 

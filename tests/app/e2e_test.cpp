@@ -290,8 +290,8 @@ TEST(EndToEnd, OnTheFirstStartTheTerminalOpensBesideTheToolWindow) {
 }
 
 // Every window the program places lies within the screen: under a window manager the terminal
-// opens beside the tool window where it fits, else as near beside as fits, on the first start on
-// a small screen scaled by 125 % and with the tool window stored near the right edge of a wide one.
+// opens beside the tool window where it fits, else as near beside as fits, with the tool window
+// stored near the right edge of a wide screen (short screens have a test of their own below).
 TEST(EndToEnd, TheTerminalOpensWithinTheScreen) {
   if (!kwtest::VirtualDisplay::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
       QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty() ||
@@ -305,7 +305,6 @@ TEST(EndToEnd, TheTerminalOpensWithinTheScreen) {
     const char* scale;  // empty: none
     const char* preferences;  // empty: a first start
   } rows[] = {
-      {"first start at 1000x700 and 125 %", "first-start-1000x700-125.png", {1000, 700}, "1.25", ""},
       {"the tool window stored near the right edge of 1600x1000", "stored-near-the-right-edge.png", {1600, 1000},
        "", "toolwinX=1450\ntoolwinY=100\n"},
   };

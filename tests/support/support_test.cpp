@@ -352,9 +352,10 @@ TEST(PlatformServices, WindowsPlacedAtAPointLieWithinAScreen) {
   }
 }
 
-// A window placed beside another stands whole beside it where a screen has room on either side;
-// where only the screen holds both side by side, the other one moves as little as it takes; else
-// the window goes as near beside as fits, over it.
+// A window placed beside another stands whole beside it where a screen has room on either side
+// (right first, or left first where its opener went left); where only the screen holds both side
+// by side, the other one moves as little as it takes; else the window goes as near beside as
+// fits, over it.
 TEST(PlatformServices, WindowsPlacedBesideAnotherBothShowWholeWhereTheScreenHoldsBoth) {
   struct Case {
     const char* name;
@@ -365,6 +366,7 @@ TEST(PlatformServices, WindowsPlacedBesideAnotherBothShowWholeWhereTheScreenHold
     int gap;
     QPoint window;
     QPoint other_;  // where the other one stands then
+    bool leftFirst = false;
   };
   const QRect wide(0, 0, 1600, 1000), small(0, 0, 800, 560), low(0, 0, 1000, 700);
   const QRect right(1600, 0, 1280, 1024);
@@ -391,13 +393,19 @@ TEST(PlatformServices, WindowsPlacedBesideAnotherBothShowWholeWhereTheScreenHold
        toolAtTheEdge.topLeft()},
       {"both on the second screen, the other moved there", {wide, right}, {700, 500}, 100,
        QRect(2000, 100, 300, 600), 8, {2180, 100}, {1872, 100}},
+      {"opened from one standing left of its opener: left first", {wide}, {300, 200}, 50, QRect(700, 50, 200, 300), 0,
+       {400, 50}, {700, 50}, true},
+      {"left first with no room there: on the right", {wide}, {300, 200}, 50, QRect(100, 50, 200, 300), 0, {300, 50},
+       {100, 50}, true},
       {"no screens known", {}, {7, 8}, 6, QRect(1, 2, 3, 4), 5, {9, 6}, {1, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const kw::BesidePlaces placed = kw::placeBeside(c.screens, c.size, c.top, c.other, c.gap);
+    const kw::BesidePlaces placed = kw::placeBeside(c.screens, c.size, c.top, c.other, c.gap, c.leftFirst);
     EXPECT_EQ(placed.window, c.window);
     EXPECT_EQ(placed.other, c.other_);
+    if (!QRect(placed.window, c.size).intersects(QRect(placed.other, c.other.size())))
+      EXPECT_EQ(placed.left, placed.window.x() < placed.other.x()) << "which side it tells";
   }
 }
 
