@@ -122,6 +122,17 @@ std::optional<QPoint> storedToolPlace(const QString& prefs) {
   return QPoint(*x, *y);
 }
 
+// Why a test of windows under a window manager cannot run here: a tool not installed; empty when
+// all are.
+QString missingDesktop() {
+  if (!kwtest::VirtualDisplay::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+    return QStringLiteral("Xvfb, xdotool, xprop or xwininfo is not installed (scripts/setup installs them)");
+  if (!kwtest::VirtualDisplay::windowManagerAvailable()) return QStringLiteral("openbox is not installed");
+  return {};
+}
+
 // Starts program with args in the environment env (a display's), its output on ours.
 bool startOn(QProcess& app, const QProcessEnvironment& env, const QString& program, const QStringList& args = {}) {
   app.setProcessEnvironment(env);
@@ -293,11 +304,7 @@ TEST(EndToEnd, OnTheFirstStartTheTerminalOpensBesideTheToolWindow) {
 // opens beside the tool window where it fits, else as near beside as fits, with the tool window
 // stored near the right edge of a wide screen (short screens have a test of their own below).
 TEST(EndToEnd, TheTerminalOpensWithinTheScreen) {
-  if (!kwtest::VirtualDisplay::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
-      QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty() ||
-      QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
-    GTEST_SKIP() << "Xvfb, xdotool, xprop or xwininfo is not installed (scripts/setup installs them)";
-  if (!kwtest::VirtualDisplay::windowManagerAvailable()) GTEST_SKIP() << "openbox is not installed";
+  if (const QString missing = missingDesktop(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
   const struct {
     const char* name;
     const char* picture;
@@ -359,11 +366,7 @@ TEST(EndToEnd, TheTerminalOpensWithinTheScreen) {
 // terminal opens beside the tool window and the character palette beside the terminal, neither
 // covering the other. Sizes are the display's pixels, as the window manager reports the frames.
 TEST(EndToEnd, OnShortScreensEveryWindowComesBackWholeAndBesideItsOpener) {
-  if (!kwtest::VirtualDisplay::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
-      QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty() ||
-      QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
-    GTEST_SKIP() << "Xvfb, xdotool, xprop or xwininfo is not installed (scripts/setup installs them)";
-  if (!kwtest::VirtualDisplay::windowManagerAvailable()) GTEST_SKIP() << "openbox is not installed";
+  if (const QString missing = missingDesktop(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
   const struct {
     const char* name;
     QSize screen;
