@@ -113,8 +113,23 @@ public:
 
   void ask(const Wish& wish) {
     mWish = wish;
+    // A window already on the screen when it is first watched has its real frame now.
+    if (!mFramed && mWindow->isVisible() && fitted(mWindow) && mWindow->windowHandle() &&
+        mWindow->windowHandle()->isExposed()) {
+      placeFramed();
+      return;
+    }
     placeNow();
     settle();
+  }
+
+  // Watches the native window the widget has now for its exposure.
+  void watchHandle() {
+    QWindow* handle = mWindow->windowHandle();
+    if (!handle || handle == mHandle) return;
+    if (mHandle) mHandle->removeEventFilter(this);
+    mHandle = handle;
+    handle->installEventFilter(this);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -165,13 +180,6 @@ public:
   }
 
 private:
-  void watchHandle() {
-    QWindow* handle = mWindow->windowHandle();
-    if (!handle || handle == mHandle) return;
-    if (mHandle) mHandle->removeEventFilter(this);
-    mHandle = handle;
-    handle->installEventFilter(this);
-  }
 
   // The window's real frame is known: fitted and placed by it, and the windows waiting to stand
   // beside it placed too.
@@ -312,7 +320,10 @@ QRect FrameOf(const QWidget* window) {
 
 void KeepOnScreen(QWidget* window) {
   if (!window || KeepsOnScreen(window)) return;
-  window->installEventFilter(new ScreenFit(window));
+  auto* fit = new ScreenFit(window);
+  window->installEventFilter(fit);
+  // Shown already: its exposure is watched from now on.
+  fit->watchHandle();
 }
 
 bool KeepsOnScreen(const QWidget* window) {

@@ -148,6 +148,8 @@ TEST(PickerFrame, NestedPickersStandSideBySideAndCloseRightToLeft) {
     QHowWin w(&caller);
     ModalScript script({
         [&](QWidget* m) {
+          // Each on the screen first: placed by the frame it really has.
+          ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
           how = m->geometry();
           frameOf = QMargins(m->geometry().left() - m->frameGeometry().left(),
                              m->geometry().top() - m->frameGeometry().top(),
@@ -156,10 +158,12 @@ TEST(PickerFrame, NestedPickersStandSideBySideAndCloseRightToLeft) {
           key(m, Qt::Key_Return);  // LET
         },
         [&](QWidget* m) {
+          ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
           what = m->geometry();
           key(m, Qt::Key_Return);  // NUMBER
         },
         [&](QWidget* m) {
+          ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
           num = m->geometry();
           typeAndReturn(QStringLiteral("7"))(m);
         },
