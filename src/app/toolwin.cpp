@@ -47,7 +47,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -337,7 +336,9 @@ int toolwin::importTypeRow() const {
 }
 
 void toolwin::placeTerminal(QWidget* terminal) {
-  if (terminal) placeTerminal(terminal, true);
+  // The terminal's inside 8 pixels right of this window's inside, the tops level: placed again
+  // once both have their real frames, wherever the window manager put this one.
+  WinModule::PlaceBeside(terminal, this, 8, WinModule::Tops::Level);
 }
 
 void toolwin::rebuildLinks() {
@@ -394,54 +395,26 @@ void toolwin::Event_Open() {
     // A stored place may lie past a screen's edge, or on a screen that is gone.
     const QPoint stored(int(std::clamp<qint64>(pref->toolwinX, INT_MIN / 2, INT_MAX / 2)),
                         int(std::clamp<qint64>(pref->toolwinY, INT_MIN / 2, INT_MAX / 2)));
-    WinModule::PlaceOnScreen(this, stored, QRect(stored, QSize(1, 1)));
+    WinModule::PlaceOnScreen(this, stored);
   }
   AppModule::gTargetOS = 0;
   show();
   if (kw::TermSendPort* term = kw::termSendPort()) {
     if (QWidget* terminal = term->TermWin()) {
       terminal->show();
-      placeTerminal(terminal, false);
-      // A window manager places a new window only when it maps it, after show() has returned,
-      // and on a busy machine the two windows reach the screen in either order: the terminal
-      // goes beside the tool window again once both are there.
-      mTerminalToPlace = terminal;
-      for (QWindow* window : {windowHandle(), terminal->windowHandle()})
-        if (window) window->installEventFilter(this);
-      placeTerminalOnceShown();
+      placeTerminal(terminal);
     }
   }
   mOpened = true;
   refreshLaunchers();
 }
 
-void toolwin::placeTerminal(QWidget* terminal, bool levelTops) {
-  const QPoint inside(geometry().right() + 1 + 8, levelTops ? geometry().top() : terminal->geometry().top());
-  WinModule::PlaceOnScreen(terminal, inside, frameGeometry(), WinModule::Corner::Inside);
-}
-
-void toolwin::placeTerminalOnceShown() {
-  if (!mTerminalToPlace) return;
-  QWindow* own = windowHandle();
-  QWindow* other = mTerminalToPlace->windowHandle();
-  // A terminal closed before it was ever on the screen keeps the place it has.
-  const bool closed = mTerminalToPlace->isHidden();
-  if (!closed && ((own && !own->isExposed()) || (other && !other->isExposed()))) return;
-  for (QWindow* window : {own, other})
-    if (window) window->removeEventFilter(this);
-  if (!closed) placeTerminal(mTerminalToPlace, true);
-  mTerminalToPlace = nullptr;
-}
-
-bool toolwin::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Expose && mTerminalToPlace) placeTerminalOnceShown();
-  return QMainWindow::eventFilter(watched, event);
-}
-
 void toolwin::Event_Moved() {
   if (!mOpened || !AppModule::gPref) return;
-  AppModule::gPref->toolwinX = pos().x();
-  AppModule::gPref->toolwinY = pos().y();
+  // The frame's place, as the window manager has framed the window: the place it is put back at.
+  const QPoint frame = WinModule::FrameOf(this).topLeft();
+  AppModule::gPref->toolwinX = frame.x();
+  AppModule::gPref->toolwinY = frame.y();
 }
 
 bool toolwin::Event_CancelClose(bool quitting) {
@@ -457,6 +430,8 @@ bool toolwin::Event_CancelClose(bool quitting) {
 void toolwin::Event_Close() {
   if (mClosed) return;
   mClosed = true;
+  // A move seen before the window manager had told the frame stored the place by a frame guessed.
+  if (AppModule::gPref && (AppModule::gPref->toolwinX != 0 || AppModule::gPref->toolwinY != 0)) Event_Moved();
   if (AppModule::gPref) AppModule::gPref->WriteData();
   QCoreApplication::exit(0);
 }

@@ -8,7 +8,6 @@
 #include "platform/ToolWinPort.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 
@@ -115,19 +114,12 @@ protected:
   void dropEvent(QDropEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   toolwin();
   void CreateControls();
-  // The terminal's inside 8 pixels right of this window's inside, within the screen; with
-  // levelTops the tops of the two insides level too, else the terminal keeps its top.
-  void placeTerminal(QWidget* terminal, bool levelTops);
-  // Once both windows are on the screen: the terminal placed beside this one, for good.
-  void placeTerminalOnceShown();
   QStringList droppedPaths(const QMimeData* data) const;
 
   bool mOpened = false;  // Event_Open has run
   bool mClosed = false;  // Event_Close has run: the run is ending
-  QPointer<QWidget> mTerminalToPlace;  // placed again once both windows show where they end up
 };

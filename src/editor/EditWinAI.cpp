@@ -90,7 +90,7 @@ void EditWin::ToggleAIPanel() {
     mLayingOutAI = false;
     LayoutAIPanel();
     // Grown to the right, perhaps past the screen's edge: as far left as the panel needs.
-    if (isVisible()) WinModule::PlaceOnScreen(this, frameGeometry().topLeft(), frameGeometry());
+    if (isVisible()) WinModule::PlaceOnScreen(this, WinModule::FrameOf(this).topLeft());
   } else {
     const int w = AILogic::closedWidth(mContent->width(), mAIPanelWidth);
     mLayingOutAI = true;

@@ -47,10 +47,9 @@ void ChrWin::showBeside(QWidget* target) {
 }
 
 void ChrWin::placeBeside(QWidget* target) {
-  if (!target) return;
-  // Within the screen, as near beside the target as fits: the palette has no title-bar buttons to
-  // fetch it back with.
-  WinModule::PlaceOnScreen(this, QPoint(target->x() + target->width() + 10, y()), target->frameGeometry());
+  // 10 pixels right of the target's inside, else left of it, both whole where the screen holds
+  // them, within the screen: the palette has no title-bar buttons to fetch it back with.
+  WinModule::PlaceBeside(this, target, 10, WinModule::Tops::Keep);
 }
 
 void ChrWin::ChrWinShow(kw::RAZarWinPort* emulator) {

@@ -1,7 +1,7 @@
 // The floating window of a character palette. The shared one serves the terminal and the
 // monitor (created on first use, fresh again after it was closed); each web emulator makes
 // private ones. Showing it binds its panel to the window that asked and places it to the right
-// of that window (left of it where the right has no room), within the screen.
+// of that window, else left of it, both whole where the screen holds both (WinModule::PlaceBeside).
 #pragma once
 
 #include "monitor/OVCharPanel.h"

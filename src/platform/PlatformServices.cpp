@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kw {
 
@@ -93,32 +94,59 @@ QPoint clampOnto(QPoint p, QSize size, const QRect& area) {
   return QPoint(std::clamp(p.x(), area.left(), right), std::clamp(p.y(), area.top(), bottom));
 }
 
-QPoint placeOnScreens(const QList<QRect>& screens, const QRect& wanted, const QRect& anchor) {
+namespace {
+
+// The screen holding p, or nullptr.
+const QRect* holding(const QList<QRect>& screens, QPoint p) {
+  for (const QRect& r : screens)
+    if (r.contains(p)) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
+QPoint placeOnScreens(const QList<QRect>& screens, const QRect& wanted) {
   if (screens.isEmpty()) return wanted.topLeft();
-  auto holding = [&screens](QPoint p) -> const QRect* {
-    for (const QRect& r : screens)
-      if (r.contains(p)) return &r;
-    return nullptr;
-  };
-  auto across = [](const QRect& r, const QRect& area) { return r.left() >= area.left() && r.right() <= area.right(); };
-  const QRect* area = holding(wanted.center());
-  if (!area) area = holding(anchor.center());
+  const QRect* area = holding(screens, wanted.center());
+  if (!area) area = holding(screens, wanted.topLeft());
   if (!area) area = &screens.first();
-  if (!across(wanted, *area) && wanted.left() > anchor.right()) {
-    // No room on the anchor's right: on its left, as far from it.
-    QRect left = wanted;
-    left.moveRight(anchor.left() - (wanted.left() - anchor.right()));
-    const QRect* there = holding(left.center());
-    if (!there) there = holding(anchor.center());
-    if (there && across(left, *there)) return clampOnto(left.topLeft(), left.size(), *there);
-  }
   return clampOnto(wanted.topLeft(), wanted.size(), *area);
+}
+
+BesidePlaces placeBeside(const QList<QRect>& screens, QSize size, int top, const QRect& other, int gap,
+                         bool leftFirst) {
+  const QRect right(QPoint(other.right() + 1 + gap, top), size);
+  if (screens.isEmpty()) return {right.topLeft(), other.topLeft()};
+  const QRect left(QPoint(other.left() - gap - size.width(), top), size);
+  const QRect sides[2] = {leftFirst ? left : right, leftFirst ? right : left};
+  for (const QRect& side : sides) {
+    // The screen beside other at its height: the window is kept on it up and down.
+    const QRect* area = holding(screens, QPoint(side.center().x(), other.center().y()));
+    if (!area) area = holding(screens, side.center());
+    if (area && side.left() >= area->left() && side.right() <= area->right())
+      return {clampOnto(side.topLeft(), size, *area), other.topLeft(), side == left};
+  }
+  const QRect* area = holding(screens, other.center());
+  if (!area) area = holding(screens, right.center());
+  if (!area) area = &screens.first();
+  const int both = other.width() + gap + size.width();
+  if (both <= area->width()) {
+    // Room for both only with other moved: to the left with the window on its right, or to the
+    // right with the window on its left, whichever moves it less.
+    const int leftward = area->right() + 1 - both;
+    const int rightward = area->left() + size.width() + gap;
+    const bool onRight = std::abs(leftward - other.left()) <= std::abs(rightward - other.left());
+    const int otherLeft = onRight ? leftward : rightward;
+    const QPoint moved = clampOnto(QPoint(otherLeft, other.top()), other.size(), *area);
+    const int windowLeft = onRight ? otherLeft + other.width() + gap : area->left();
+    return {clampOnto(QPoint(windowLeft, top), size, *area), moved, !onRight};
+  }
+  return {clampOnto(right.topLeft(), size, *area), other.topLeft()};
 }
 
 QRect PlatformServices::screenAt(QPoint p) {
   const QList<QRect> all = screens();
-  for (const QRect& r : all)
-    if (r.contains(p)) return r;
+  if (const QRect* r = holding(all, p)) return *r;
   return all.isEmpty() ? QRect(0, 0, 1024, 768) : all.first();
 }
 

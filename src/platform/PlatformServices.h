@@ -130,14 +130,31 @@ QString filterSuffix(const QString& filter);
 // the window is larger than the area.
 QPoint clampOnto(QPoint p, QSize size, const QRect& area);
 
-// Where a window the program places goes, by the free areas of the screens. wanted is its frame
-// (title bar included) where the program would have it, anchor the frame of the window it stands
-// beside (or the point it is placed at). It goes to wanted where that lies wholly within the
-// screen holding wanted's centre (else the screen holding anchor's, else the first). A window
-// wanted right of its anchor that has no room there across goes as far left of the anchor where
-// that has room; else it goes as near to wanted as it lies within the screen (its top-left corner
-// first when it is larger). The frame's top-left corner; wanted's own when there are no screens.
-QPoint placeOnScreens(const QList<QRect>& screens, const QRect& wanted, const QRect& anchor);
+// Where a window the program places at a point goes, by the free areas of the screens. wanted is
+// its frame (title bar included) where the program would have it. It goes to wanted where that
+// lies wholly within the screen holding wanted's centre (else the screen holding its top-left
+// corner, else the first), else as near to wanted as it lies within that screen (its top-left
+// corner first when it is larger). The frame's top-left corner; wanted's own when there are no
+// screens.
+QPoint placeOnScreens(const QList<QRect>& screens, const QRect& wanted);
+
+// Where a window placed beside another goes, and where that other one then stands: both frames'
+// top-left corners.
+struct BesidePlaces {
+  QPoint window;
+  QPoint other;
+  bool left = false;  // the window stands left of other
+};
+// A window (its frame's size) placed beside other (the other window's frame), gap pixels between
+// the two frames, its frame's top at top. It goes right of other where a screen holds it there
+// across, else as far left of it where one does (left first with leftFirst: a window opened from
+// one that stands left of its own opener goes on that way), the other staying where it is. Where neither
+// side has room but the screen holding other is wide enough for both side by side, other moves
+// as little as it takes for the window to stand beside it whole, right of it or left of it. Else
+// the window goes as near right of other as it lies within that screen, over other. Up and down
+// each stays within its screen.
+BesidePlaces placeBeside(const QList<QRect>& screens, QSize size, int top, const QRect& other, int gap,
+                         bool leftFirst = false);
 
 // The services in force. Until something is installed, the Qt implementation is used.
 PlatformServices& platform();

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <cmath>
 #include <vector>
 
 namespace kw {
@@ -195,11 +196,31 @@ void QtPlatformServices::beep() {
   QApplication::beep();
 }
 
+namespace {
+
+// A screen's free area in the program's pixels, no larger than the screen's own pixels hold. At a
+// scale of a fraction the toolkit rounds the area's size, up as often as down (1366 pixels at
+// 125 % are 1093 of the program's, the last one partly off the screen), and a window flush with
+// that edge would stand past it: the size the screen's fewest pixels that round so hold whole.
+QRect freeArea(const QScreen* screen) {
+  QRect area = screen->availableGeometry();
+  const qreal scale = screen->devicePixelRatio();
+  if (scale <= 1.0 || qFuzzyCompare(scale, std::round(scale))) return area;
+  const auto whole = [scale](int size) {
+    const double fewest = std::ceil((size - 0.5) * scale - 1e-6);
+    return int(std::floor(fewest / scale + 1e-6));
+  };
+  area.setSize(QSize(whole(area.width()), whole(area.height())));
+  return area;
+}
+
+}  // namespace
+
 QList<QRect> QtPlatformServices::screens() {
   QList<QRect> result;
-  if (QScreen* primary = QGuiApplication::primaryScreen()) result.append(primary->availableGeometry());
+  if (QScreen* primary = QGuiApplication::primaryScreen()) result.append(freeArea(primary));
   for (QScreen* s : QGuiApplication::screens())
-    if (s != QGuiApplication::primaryScreen()) result.append(s->availableGeometry());
+    if (s != QGuiApplication::primaryScreen()) result.append(freeArea(s));
   return result;
 }
 

@@ -20,7 +20,9 @@ public:
   // editor (the row it keeps, as it lies out of sight).
   virtual int importTypeRow() const = 0;
   // Places the terminal window beside the tool window, 8 pixels right of it with the tops of the
-  // two insides level, within the screen (as near beside as fits).
+  // two insides level, within the screen: else left of it, else with the tool window moved as
+  // little as both need to show whole where the screen holds both, else as near beside as fits
+  // (WinModule::PlaceBeside).
   virtual void placeTerminal(QWidget* terminal) = 0;
   // Rebuilds the links from the preferences: the Other Links menu, the three quick-link
   // captions and the Help menu's three link items.

@@ -143,10 +143,8 @@ void QPickerFrame::relabel() {
 }
 
 void QPickerFrame::placeBeside(QWidget* caller) {
-  if (!caller) return;
-  const QRect g = caller->geometry();
-  // Right of the caller, same top, where the screen has room.
-  WinModule::PlaceOnScreen(this, QPoint(g.x() + g.width(), g.y()), caller->frameGeometry(), WinModule::Corner::Inside);
+  // Right of the caller, the tops level, where both show whole.
+  WinModule::PlaceBeside(this, caller, 0, WinModule::Tops::Level);
 }
 
 void QPickerFrame::showModal() {

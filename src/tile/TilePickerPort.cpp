@@ -10,13 +10,13 @@ class Pickers : public kw::TilePickers {
 public:
   QString SpelItemDoCmd(QWidget* caller, QPoint topLeft, const QString& program) override {
     QSpelItemWin w(caller);
-    WinModule::PlaceOnScreen(&w, topLeft, QRect(topLeft, QSize(1, 1)), WinModule::Corner::Inside);
+    WinModule::PlaceOnScreen(&w, topLeft, WinModule::Corner::Inside);
     return w.DoCmd(program);
   }
 
   int ModifyDoCmd(QWidget* caller, QPoint topLeft) override {
     QModifyWin w(caller);
-    WinModule::PlaceOnScreen(&w, topLeft, QRect(topLeft, QSize(1, 1)), WinModule::Corner::Inside);
+    WinModule::PlaceOnScreen(&w, topLeft, WinModule::Corner::Inside);
     return int(w.DoCmd());
   }
 };

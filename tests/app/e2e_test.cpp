@@ -20,6 +20,8 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -80,6 +82,55 @@ std::optional<QRect> frameRect(const QString& id, const QProcessEnvironment& env
   if (parts.size() != 4) return inside;
   return inside.marginsAdded(QMargins(parts[0].trimmed().toInt(), parts[2].trimmed().toInt(),
                                       parts[1].trimmed().toInt(), parts[3].trimmed().toInt()));
+}
+
+// A window as the window manager shows it once it has taken it in: mapped, framed (the window
+// manager has told its frame's extents) and where it stands, frame included.
+struct Framed {
+  QRect frame;
+  QMargins margins;  // the frame's extents around the inside
+};
+
+std::optional<Framed> framed(const QString& id, const QProcessEnvironment& env) {
+  const auto info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, env);
+  if (!info || !info->contains(QStringLiteral("IsViewable"))) return std::nullopt;
+  const auto extents = runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")}, env);
+  if (!extents || !extents->contains(u'=')) return std::nullopt;
+  const QStringList parts = extents->section(u'=', 1).split(u',');
+  if (parts.size() != 4) return std::nullopt;
+  const QMargins margins(parts[0].trimmed().toInt(), parts[2].trimmed().toInt(), parts[1].trimmed().toInt(),
+                         parts[3].trimmed().toInt());
+  const auto frame = frameRect(id, env);
+  if (!frame) return std::nullopt;
+  return Framed{*frame, margins};
+}
+
+std::string shown(const QRect& r) {
+  return QStringLiteral("%1,%2 to %3,%4").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom()).toStdString();
+}
+
+// The place the preferences file holds for the tool window, or none.
+std::optional<QPoint> storedToolPlace(const QString& prefs) {
+  QFile f(prefs);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  std::optional<int> x, y;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    if (line.startsWith("toolwinX=")) x = line.mid(9).trimmed().toInt();
+    if (line.startsWith("toolwinY=")) y = line.mid(9).trimmed().toInt();
+  }
+  if (!x || !y) return std::nullopt;
+  return QPoint(*x, *y);
+}
+
+// Why a test of windows under a window manager cannot run here: a tool not installed; empty when
+// all are.
+QString missingDesktop() {
+  if (!kwtest::VirtualDisplay::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+    return QStringLiteral("Xvfb, xdotool, xprop or xwininfo is not installed (scripts/setup installs them)");
+  if (!kwtest::VirtualDisplay::windowManagerAvailable()) return QStringLiteral("openbox is not installed");
+  return {};
 }
 
 // Starts program with args in the environment env (a display's), its output on ours.
@@ -250,14 +301,10 @@ TEST(EndToEnd, OnTheFirstStartTheTerminalOpensBesideTheToolWindow) {
 }
 
 // Every window the program places lies within the screen: under a window manager the terminal
-// opens beside the tool window where it fits, else as near beside as fits, on the first start on
-// a small screen scaled by 125 % and with the tool window stored near the right edge of a wide one.
+// opens beside the tool window where it fits, else as near beside as fits, with the tool window
+// stored near the right edge of a wide screen (short screens have a test of their own below).
 TEST(EndToEnd, TheTerminalOpensWithinTheScreen) {
-  if (!kwtest::VirtualDisplay::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
-      QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty() ||
-      QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
-    GTEST_SKIP() << "Xvfb, xdotool, xprop or xwininfo is not installed (scripts/setup installs them)";
-  if (!kwtest::VirtualDisplay::windowManagerAvailable()) GTEST_SKIP() << "openbox is not installed";
+  if (const QString missing = missingDesktop(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
   const struct {
     const char* name;
     const char* picture;
@@ -265,7 +312,6 @@ TEST(EndToEnd, TheTerminalOpensWithinTheScreen) {
     const char* scale;  // empty: none
     const char* preferences;  // empty: a first start
   } rows[] = {
-      {"first start at 1000x700 and 125 %", "first-start-1000x700-125.png", {1000, 700}, "1.25", ""},
       {"the tool window stored near the right edge of 1600x1000", "stored-near-the-right-edge.png", {1600, 1000},
        "", "toolwinX=1450\ntoolwinY=100\n"},
   };
@@ -311,6 +357,131 @@ TEST(EndToEnd, TheTerminalOpensWithinTheScreen) {
     app.terminate();
     if (!app.waitForFinished(10000)) app.kill();
     app.waitForFinished(3000);
+  }
+}
+
+// On screens lower than the tool window, under a window manager, every window stands whole on the
+// screen, title bar included, at every start: the first, and each after the tool window was left
+// at an edge of the screen (the place stored is the frame's). Where the width holds both, the
+// terminal opens beside the tool window and the character palette beside the terminal, neither
+// covering the other. Sizes are the display's pixels, as the window manager reports the frames.
+TEST(EndToEnd, OnShortScreensEveryWindowComesBackWholeAndBesideItsOpener) {
+  if (const QString missing = missingDesktop(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  const struct {
+    const char* name;
+    QSize screen;
+    double scale;
+  } rows[] = {
+      {"1000x700 at 100 %", {1000, 700}, 1.0},
+      {"1000x700 at 125 %", {1000, 700}, 1.25},
+      {"1366x768 at 125 %", {1366, 768}, 1.25},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    kwtest::TempHome home;
+    const QString prefs = home.configHome() + QStringLiteral("/Pellion Utilities/Kiltwick/kwk.txt");
+    kwtest::VirtualDisplay display;
+    ASSERT_TRUE(display.start(row.screen));
+    ASSERT_TRUE(display.startWindowManager());
+    QProcessEnvironment env = display.environment();
+    if (row.scale != 1.0) env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(row.scale));
+    const QRect screen(QPoint(0, 0), row.screen);
+    const auto px = [&row](int logical) { return int(logical * row.scale + 0.5); };
+    // Two windows side by side with a gap, when the screen's width holds them.
+    const auto roomFor = [&screen](const QRect& a, int gap, const QRect& b) {
+      return a.width() + gap + b.width() <= screen.width();
+    };
+
+    // The first start: no place stored.
+    QProcess app;
+    auto [tool, terminal] = startShowingBoth(app, env);
+    ASSERT_FALSE(tool.isEmpty()) << "no window titled Tool appeared";
+    ASSERT_FALSE(terminal.isEmpty()) << "no terminal window appeared";
+    std::optional<Framed> toolAt, terminalAt, paletteAt;
+    const auto bothWhole = [&] {
+      toolAt = framed(tool, env);
+      terminalAt = framed(terminal, env);
+      return toolAt && terminalAt && screen.contains(toolAt->frame) && screen.contains(terminalAt->frame);
+    };
+    const bool firstStart = kwtest::waitUntil(
+        [&] {
+          return bothWhole() &&
+                 (!roomFor(toolAt->frame, px(8), terminalAt->frame) || !toolAt->frame.intersects(terminalAt->frame));
+        },
+        20000);
+    ASSERT_TRUE(toolAt && terminalAt) << "the windows were not framed";
+    EXPECT_TRUE(roomFor(toolAt->frame, px(8), terminalAt->frame)) << "the width holds both at every size here";
+    EXPECT_TRUE(firstStart) << "tool window " << shown(toolAt->frame) << ", terminal " << shown(terminalAt->frame);
+
+    // The palette from the terminal's character button.
+    // Its button lies at 261,151 (46 x 22) in the terminal's 470 x 500 page, under the menu bar.
+    const int insideHeight = terminalAt->frame.height() - terminalAt->margins.top() - terminalAt->margins.bottom();
+    const int menuBar = int(insideHeight / row.scale + 0.5) - 500;
+    const QPoint charButton(px(261 + 23), px(menuBar + 151 + 11));
+    ASSERT_TRUE(runTool(QStringLiteral("xdotool"),
+                        {QStringLiteral("mousemove"), QStringLiteral("--window"), terminal, QString::number(charButton.x()),
+                         QString::number(charButton.y()), QStringLiteral("click"), QStringLiteral("1")},
+                        env));
+    const QString palette = findWindow(QStringLiteral("^Char\\.$"), env);
+    ASSERT_FALSE(palette.isEmpty()) << "no palette appeared";
+    const bool besideTerminal = kwtest::waitUntil(
+        [&] {
+          paletteAt = framed(palette, env);
+          return bothWhole() && paletteAt && screen.contains(paletteAt->frame) &&
+                 (!roomFor(terminalAt->frame, px(10), paletteAt->frame) || !paletteAt->frame.intersects(terminalAt->frame));
+        },
+        20000);
+    ASSERT_TRUE(paletteAt) << "the palette was not framed";
+    EXPECT_TRUE(besideTerminal) << "palette " << shown(paletteAt->frame) << ", terminal " << shown(terminalAt->frame)
+                                << ", tool window " << shown(toolAt->frame);
+    const QString folder = QStringLiteral(KW_BINARY_DIR) + QStringLiteral("/screenshots/x11-wm");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(display.screen().save(
+        folder + QStringLiteral("/short-screen-%1x%2-%3-palette.png").arg(row.screen.width()).arg(row.screen.height()).arg(int(row.scale * 100))));
+
+    // The tool window left at each edge of the screen, then the next start.
+    enum Edge { Right, Bottom, Left, Top };
+    for (const Edge edge : {Right, Bottom, Left, Top}) {
+      const char* edgeNames[] = {"right edge", "bottom edge", "left edge", "top edge"};
+      SCOPED_TRACE(edgeNames[edge]);
+      const std::optional<Framed> at = framed(tool, env);
+      ASSERT_TRUE(at);
+      QPoint target = at->frame.topLeft();
+      if (edge == Right) target.setX(screen.right() + 1 - at->frame.width());
+      if (edge == Bottom) target.setY(screen.bottom() + 1 - at->frame.height());
+      if (edge == Left) target.setX(0);
+      if (edge == Top) target.setY(0);
+      // The window manager takes the place of the inside (the program's windows keep it put, as
+      // their gravity asks), so the frame lands at the target.
+      const QPoint inside = target + QPoint(at->margins.left(), at->margins.top());
+      ASSERT_TRUE(runTool(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowmove"), tool, QString::number(inside.x()), QString::number(inside.y())},
+                          env));
+      ASSERT_TRUE(kwtest::waitUntil(
+          [&] {
+            const auto moved = framed(tool, env);
+            return moved && moved->frame.topLeft() == target;
+          },
+          10000))
+          << "the window manager did not move the tool window to " << target.x() << "," << target.y();
+      ASSERT_TRUE(quitWithCtrlQ(app, tool, env)) << "Kiltwick did not end after Ctrl+Q";
+      EXPECT_EQ(app.exitCode(), 0);
+      // The place stored is the frame's (in the program's own pixels, which the scale enlarges).
+      const std::optional<QPoint> stored = storedToolPlace(prefs);
+      ASSERT_TRUE(stored) << "no place stored";
+      EXPECT_LE(std::abs(px(stored->x()) - target.x()), 2) << "stored x " << stored->x();
+      EXPECT_LE(std::abs(px(stored->y()) - target.y()), 2) << "stored y " << stored->y();
+
+      std::tie(tool, terminal) = startShowingBoth(app, env);
+      ASSERT_FALSE(tool.isEmpty()) << "no window titled Tool appeared";
+      ASSERT_FALSE(terminal.isEmpty()) << "no terminal window appeared";
+      const bool whole = kwtest::waitUntil(bothWhole, 20000);
+      ASSERT_TRUE(toolAt && terminalAt) << "the windows were not framed";
+      EXPECT_TRUE(whole) << "tool window " << shown(toolAt->frame) << ", terminal " << shown(terminalAt->frame);
+    }
+    EXPECT_TRUE(display.screen().save(
+        folder + QStringLiteral("/short-screen-%1x%2-%3-again.png").arg(row.screen.width()).arg(row.screen.height()).arg(int(row.scale * 100))));
+    ASSERT_TRUE(quitWithCtrlQ(app, tool, env)) << "Kiltwick did not end after Ctrl+Q";
   }
 }
 

@@ -189,8 +189,10 @@ TEST_F(ToolWinTest, OpensAtTheStoredPlaceKeptOnAScreenWithTheTerminalBeside) {
     AppModule::gPref->toolwinY = row.stored.y();
     AppModule::gTargetOS = 2;
     toolwin* w = toolwin::instance();
+    // Both on the screen: placed by the frames they really have.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    kwtest::spin(50);
+    ASSERT_NE(terminal.window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(terminal.window.get()));
     EXPECT_EQ(AppModule::gTargetOS, 0);
     EXPECT_EQ(w->testAttribute(Qt::WA_Moved), row.moved);
     const QRect frame = w->frameGeometry();

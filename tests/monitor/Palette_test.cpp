@@ -177,36 +177,58 @@ TEST(CharacterPalette, BlackAndWhiteSwitchesTheSheetAndIsSaved) {
   EXPECT_TRUE(rig.prefsWritten());
 }
 
+// The palette stands 10 pixels right of its target's inside, keeping its top; where the screen
+// has no room there, left of it; where it has room for both side by side only with the target
+// moved, the target moves as little as it takes; else as near as fits. Always within the screen,
+// frame and all, and never over its target where the screen holds both.
 TEST(PaletteWindow, SizeTitleAndPlaceBesideItsTarget) {
   MonitorRig rig;
+  rig.services.screenList = {QRect(0, 0, 1920, 1080)};
   QWidget terminal;
   terminal.setGeometry(100, 100, 600, 400);
+  terminal.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&terminal));
   ChrWin* palette = ChrWin::shared();
-  palette->move(0, 77);
   palette->ChrWinShowTerminal(&terminal);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(palette));
   EXPECT_EQ(palette->size(), QSize(400, 310));
   EXPECT_EQ(palette->windowTitle(), QStringLiteral("Char."));
-  EXPECT_EQ(palette->x(), 710);
-  EXPECT_EQ(palette->y(), 77);
   EXPECT_EQ(ChrWin::shared(), palette);  // reused, never doubled
 
-  // Near the right edge: no room on the right, so as far left of the terminal, within the screen.
-  terminal.setGeometry(1500, 100, 600, 400);
-  rig.services.screenList = {QRect(0, 0, 1920, 1080)};
-  palette->ChrWinShowTerminal(&terminal);
-  EXPECT_EQ(palette->frameGeometry().right(), 1500 - 10 - 1);
-  EXPECT_EQ(palette->y(), 77);
-  // A terminal as wide as the screen leaves room on neither side: moved left just enough.
-  terminal.setGeometry(200, 100, 1700, 400);
-  palette->ChrWinShowTerminal(&terminal);
-  EXPECT_EQ(palette->frameGeometry().right(), 1919);
-
-  // A palette that stands partly below the screen comes up just enough, frame and all.
-  terminal.setGeometry(300, 600, 600, 400);
-  palette->move(910, 1000);
-  palette->ChrWinShowTerminal(&terminal);
-  EXPECT_EQ(palette->x(), 910);
-  EXPECT_EQ(palette->frameGeometry().bottom(), 1079);
+  enum class Side { Right, Left, TerminalMoved, Over };
+  const struct {
+    const char* name;
+    QRect terminal;   // its inside
+    int paletteTop;   // the palette's frame top before
+    Side side;
+    int expectedTop;  // the palette's frame top after
+  } rows[] = {
+      {"a terminal at 100 and 600 wide: the palette's inside at 710", {100, 100, 600, 400}, 77, Side::Right, 77},
+      {"near the right edge: left of it", {1500, 100, 600, 400}, 77, Side::Left, 77},
+      {"room on neither side but for both: the terminal moves left", {300, 100, 1300, 400}, 77, Side::TerminalMoved, 77},
+      {"as wide as the screen: as near as fits", {200, 100, 1700, 400}, 77, Side::Over, 77},
+      {"partly below the screen: it comes up", {300, 600, 600, 400}, 1000, Side::Right, 1080 - 310 - 4},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    terminal.setGeometry(row.terminal);
+    palette->move(0, row.paletteTop);
+    palette->ChrWinShowTerminal(&terminal);
+    const QRect frame = palette->frameGeometry(), terminalFrame = terminal.frameGeometry();
+    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(frame)) << frame.x() << "," << frame.y();
+    EXPECT_EQ(frame.top(), row.expectedTop) << "the palette keeps its top while it fits";
+    switch (row.side) {
+      case Side::Right: EXPECT_EQ(palette->geometry().left(), terminal.geometry().right() + 1 + 10); break;
+      case Side::Left: EXPECT_EQ(palette->geometry().right() + 1 + 10, terminal.geometry().left()); break;
+      case Side::TerminalMoved:
+        EXPECT_EQ(palette->geometry().left(), terminal.geometry().right() + 1 + 10);
+        EXPECT_EQ(frame.right(), 1919);
+        EXPECT_EQ(terminal.y(), row.terminal.y() - 2) << "the terminal keeps its top";
+        break;
+      case Side::Over: EXPECT_EQ(frame.right(), 1919); break;
+    }
+    if (row.side != Side::Over) EXPECT_FALSE(frame.intersects(terminalFrame)) << "the palette leaves the terminal whole";
+  }
 }
 
 TEST(PaletteWindow, MonitorThenTerminalSendsToTheTerminal) {

@@ -323,40 +323,89 @@ TEST(PlatformServices, ClampOntoKeepsWindowsOnTheScreen) {
   }
 }
 
-// A placed window lies within a screen: beside its anchor where it fits, on the anchor's other side
-// where only that has room, else as near as fits; on the screen of its wanted place or, when that
-// lies on none, of its anchor.
-TEST(PlatformServices, PlacedWindowsLieWithinAScreen) {
+// A window placed at a point lies within a screen: where it is wanted when it fits there, else as
+// near as fits, on the screen holding its wanted place or, when that lies on none, the first.
+TEST(PlatformServices, WindowsPlacedAtAPointLieWithinAScreen) {
   struct Case {
     const char* name;
     QList<QRect> screens;
     QRect wanted;
-    QRect anchor;
     QPoint expected;
   };
   const QRect wide(0, 0, 1600, 1000), small(0, 0, 800, 560);
   const QRect right(1600, 0, 1280, 1024);  // a second screen to the right of the first
-  const QRect tool(10, 20, 140, 700), toolAtTheEdge(1450, 100, 142, 685), point(100, 100, 1, 1);
   const Case cases[] = {
-      {"beside where it fits", {wide}, QRect(158, 20, 700, 500), tool, QPoint(158, 20)},
-      {"no room on the right: on the left", {wide}, QRect(1600, 100, 700, 500), toolAtTheEdge, QPoint(742, 100)},
-      {"far past the edge: as near as fits", {wide}, QRect(2400, 100, 700, 500), toolAtTheEdge, QPoint(900, 100)},
-      {"on the left, kept on the screen down", {wide}, QRect(1600, 700, 700, 500), toolAtTheEdge,
-       QPoint(742, 500)},
-      {"room on neither side: as near as fits", {small}, QRect(158, 0, 660, 520), tool, QPoint(140, 0)},
-      {"below the bottom", {wide}, QRect(158, 900, 700, 500), tool, QPoint(158, 500)},
-      {"left of the screen", {wide}, QRect(-300, 50, 400, 300), point, QPoint(0, 50)},
-      {"larger than the screen shows its top-left", {small}, QRect(100, 100, 900, 700), point, QPoint(0, 0)},
-      {"beside on the next screen", {wide, right}, QRect(1700, 100, 700, 500), toolAtTheEdge, QPoint(1700, 100)},
-      {"no room on either side on the second screen: stays on it", {wide, right}, QRect(2308, 100, 700, 500),
-       QRect(2000, 100, 300, 600), QPoint(2180, 100)},
-      {"off every screen goes to the first", {wide, right}, QRect(9000, 9000, 700, 500), QRect(9000, 9000, 1, 1),
-       QPoint(900, 500)},
-      {"no screens known", {}, QRect(5, 6, 7, 8), point, QPoint(5, 6)},
+      {"where it fits", {wide}, QRect(158, 20, 700, 500), QPoint(158, 20)},
+      {"below the bottom", {wide}, QRect(158, 900, 700, 500), QPoint(158, 500)},
+      {"above the top: the title bar comes down", {wide}, QRect(400, -20, 150, 700), QPoint(400, 0)},
+      {"past the right edge", {wide}, QRect(1500, 100, 150, 700), QPoint(1450, 100)},
+      {"left of the screen", {wide}, QRect(-300, 50, 400, 300), QPoint(0, 50)},
+      {"larger than the screen shows its top-left", {small}, QRect(100, 100, 900, 700), QPoint(0, 0)},
+      {"on the second screen", {wide, right}, QRect(1700, 100, 700, 500), QPoint(1700, 100)},
+      {"across both: on the one holding most of it", {wide, right}, QRect(1300, 100, 700, 500), QPoint(1600, 100)},
+      {"off every screen goes to the first", {wide, right}, QRect(9000, 9000, 700, 500), QPoint(900, 500)},
+      {"no screens known", {}, QRect(5, 6, 7, 8), QPoint(5, 6)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(kw::placeOnScreens(c.screens, c.wanted, c.anchor), c.expected);
+    EXPECT_EQ(kw::placeOnScreens(c.screens, c.wanted), c.expected);
+  }
+}
+
+// A window placed beside another stands whole beside it where a screen has room on either side
+// (right first, or left first where its opener went left); where only the screen holds both side
+// by side, the other one moves as little as it takes; else the window goes as near beside as
+// fits, over it.
+TEST(PlatformServices, WindowsPlacedBesideAnotherBothShowWholeWhereTheScreenHoldsBoth) {
+  struct Case {
+    const char* name;
+    QList<QRect> screens;
+    QSize size;
+    int top;
+    QRect other;
+    int gap;
+    QPoint window;
+    QPoint other_;  // where the other one stands then
+    bool leftFirst = false;
+  };
+  const QRect wide(0, 0, 1600, 1000), small(0, 0, 800, 560), low(0, 0, 1000, 700);
+  const QRect right(1600, 0, 1280, 1024);
+  const QRect tool(10, 20, 140, 700), toolAtTheEdge(1450, 100, 142, 685);
+  const Case cases[] = {
+      {"right of it where it fits", {wide}, {700, 500}, 20, tool, 8, {158, 20}, tool.topLeft()},
+      {"no room on the right: on the left", {wide}, {700, 500}, 100, toolAtTheEdge, 8, {742, 100},
+       toolAtTheEdge.topLeft()},
+      {"on the left, kept on the screen down", {wide}, {700, 500}, 700, toolAtTheEdge, 8, {742, 500},
+       toolAtTheEdge.topLeft()},
+      {"wanted below the screen: comes up beside it", {wide}, {700, 500}, 1200, tool, 8, {158, 500}, tool.topLeft()},
+      {"frames touching", {wide}, {300, 200}, 50, QRect(100, 50, 200, 300), 0, {300, 50}, {100, 50}},
+      // The tool window where the window manager put it, in the middle of a 1000 x 700 screen.
+      {"room for both only with the other moved left", {low}, {472, 544}, 3, QRect(400, 3, 156, 693), 6,
+       {528, 3}, {366, 3}},
+      {"room for both only with the other moved right", {low}, {472, 544}, 3, QRect(460, 3, 156, 693), 6,
+       {0, 3}, {478, 3}},
+      {"the other moved stays on the screen down", {low}, {472, 544}, 3, QRect(400, 100, 156, 693), 6, {528, 3},
+       {366, 7}},
+      {"room on neither side nor for both: as near as fits", {small}, {660, 520}, 0, QRect(10, 20, 140, 540), 8,
+       {140, 0}, {10, 20}},
+      {"larger than the screen shows its top-left", {small}, {900, 700}, 0, tool, 8, {0, 0}, tool.topLeft()},
+      {"beside on the next screen", {wide, right}, {700, 500}, 100, toolAtTheEdge, 8, {1600, 100},
+       toolAtTheEdge.topLeft()},
+      {"both on the second screen, the other moved there", {wide, right}, {700, 500}, 100,
+       QRect(2000, 100, 300, 600), 8, {2180, 100}, {1872, 100}},
+      {"opened from one standing left of its opener: left first", {wide}, {300, 200}, 50, QRect(700, 50, 200, 300), 0,
+       {400, 50}, {700, 50}, true},
+      {"left first with no room there: on the right", {wide}, {300, 200}, 50, QRect(100, 50, 200, 300), 0, {300, 50},
+       {100, 50}, true},
+      {"no screens known", {}, {7, 8}, 6, QRect(1, 2, 3, 4), 5, {9, 6}, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const kw::BesidePlaces placed = kw::placeBeside(c.screens, c.size, c.top, c.other, c.gap, c.leftFirst);
+    EXPECT_EQ(placed.window, c.window);
+    EXPECT_EQ(placed.other, c.other_);
+    if (!QRect(placed.window, c.size).intersects(QRect(placed.other, c.other.size())))
+      EXPECT_EQ(placed.left, placed.window.x() < placed.other.x()) << "which side it tells";
   }
 }
 

@@ -2,6 +2,7 @@
 // pickers nested beside each other.
 #include "PickerTestUtil.h"
 
+#include "support/FakePlatformServices.h"
 #include "tile/QBtnWin.h"
 #include "tile/QItemWin.h"
 #include "tile/QOnOffWin.h"
@@ -111,8 +112,9 @@ TEST(PickerFrame, ClosingTheFrameGivesNoResult) {
   EXPECT_EQ(r.hex, QString());
 }
 
-// Three real pickers nested: each opens at its opener's left + width with the same top, and
-// they close from right to left.
+// Three real pickers nested: each opens right of its opener with the same top, the two frames
+// side by side, and they close from right to left. Opened from a window at the right edge of the
+// screen, each opens left of its opener instead, never over it.
 TEST(PickerFrame, NestedPickersStandSideBySideAndCloseRightToLeft) {
   struct HideLog : QObject {
     QStringList order;
@@ -121,31 +123,65 @@ TEST(PickerFrame, NestedPickersStandSideBySideAndCloseRightToLeft) {
         order << o->objectName();
       return false;
     }
-  } log;
-  qApp->installEventFilter(&log);
-  QRect how, what, num;
-  QWidget caller;
-  caller.setGeometry(40, 60, 120, 300);
-  QHowWin w(&caller);
-  ModalScript script({
-      [&](QWidget* m) {
-        how = m->geometry();
-        key(m, Qt::Key_Return);  // LET
-      },
-      [&](QWidget* m) {
-        what = m->geometry();
-        key(m, Qt::Key_Return);  // NUMBER
-      },
-      [&](QWidget* m) {
-        num = m->geometry();
-        typeAndReturn(QStringLiteral("7"))(m);
-      },
-  });
-  const QString hex = w.DoCmd(&caller, QStringLiteral("0100"));
-  qApp->removeEventFilter(&log);
-  EXPECT_EQ(hex, QStringLiteral("0900010007000000"));
-  EXPECT_EQ(how.topLeft(), QPoint(160, 60));
-  EXPECT_EQ(what.topLeft(), QPoint(how.x() + how.width(), how.y()));
-  EXPECT_EQ(num.topLeft(), QPoint(what.x() + what.width(), what.y()));
-  EXPECT_EQ(log.order, (QStringList{"QNumWin", "QWhatWin", "QHowWin"}));
+  };
+  kwtest::FakePlatformServices services;
+  const QRect screen(0, 0, 1000, 700);
+  services.screenList = {screen};
+  const struct {
+    const char* name;
+    QRect caller;  // its inside
+    bool rightward;
+  } rows[] = {
+      {"room on the right", {40, 60, 120, 300}, true},
+      {"the caller at the right edge", {878, 60, 120, 300}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    HideLog log;
+    qApp->installEventFilter(&log);
+    QRect how, what, num;
+    QMargins frameOf;  // the frame every window here gets
+    QWidget caller;
+    caller.setGeometry(row.caller);
+    caller.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&caller));
+    QHowWin w(&caller);
+    ModalScript script({
+        [&](QWidget* m) {
+          // Each on the screen first: placed by the frame it really has.
+          ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+          how = m->geometry();
+          frameOf = QMargins(m->geometry().left() - m->frameGeometry().left(),
+                             m->geometry().top() - m->frameGeometry().top(),
+                             m->frameGeometry().right() - m->geometry().right(),
+                             m->frameGeometry().bottom() - m->geometry().bottom());
+          key(m, Qt::Key_Return);  // LET
+        },
+        [&](QWidget* m) {
+          ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+          what = m->geometry();
+          key(m, Qt::Key_Return);  // NUMBER
+        },
+        [&](QWidget* m) {
+          ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+          num = m->geometry();
+          typeAndReturn(QStringLiteral("7"))(m);
+        },
+    });
+    const QString hex = w.DoCmd(&caller, QStringLiteral("0100"));
+    qApp->removeEventFilter(&log);
+    EXPECT_EQ(hex, QStringLiteral("0900010007000000"));
+    // Side by side, the frames touching (never one over the other), the tops level.
+    const auto frame = [&frameOf](const QRect& inside) { return inside.marginsAdded(frameOf); };
+    const QRect opener[] = {caller.geometry(), how, what}, opened[] = {how, what, num};
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(screen.contains(frame(opened[i])));
+      const bool right = frame(opened[i]).left() == frame(opener[i]).right() + 1;
+      const bool left = frame(opened[i]).right() + 1 == frame(opener[i]).left();
+      EXPECT_TRUE(row.rightward ? right : left) << "beside its opener, the frames touching";
+      EXPECT_EQ(opened[i].top(), row.caller.top());
+    }
+    EXPECT_EQ(log.order, (QStringList{"QNumWin", "QWhatWin", "QHowWin"}));
+  }
 }

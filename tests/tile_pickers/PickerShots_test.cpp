@@ -2,10 +2,15 @@
 // build's screenshots folder for a person to look at: nothing cut, nothing overlapping.
 #include "PickerTestUtil.h"
 
+#include "platform/PlatformServices.h"
+#include "platform/WinModule.h"
 #include "support/ScreenshotRun.h"
+#include "tile/QItemWin.h"
 #include "tile/QSpelItemWin.h"
 
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <QPainter>
 
@@ -94,4 +99,60 @@ TEST(PickerShots, EveryPickerInTwoVocabularies) {
     painter.end();
     sheet.save(QStringLiteral("%1/pickers-all-%2.png").arg(folder).arg(vocabulary));
   }
+}
+
+// A chain of pickers opened from a window at the right edge of the screen, on a real display bare
+// and under a window manager: each stands whole beside its opener, left of it, never over it, as
+// the window system frames them. The picture is for a person to look at.
+TEST(PickerScreens, AChainAtTheRightEdgeOnAVirtualDisplay) {
+  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
+  const QString skip = kwtest::runScreenshotChild(QStringLiteral("PickerScreensChild.*"),
+                                                  {QStringLiteral("picker-chain-at-the-right-edge.png")});
+  if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+}
+
+TEST(PickerScreensChild, AChainAtTheRightEdge) {
+  const QString out = kwtest::screenshotChildFolder();
+  if (out.isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
+  boardFonts();
+  const QRect area = kw::platform().screens().first();  // the display's own
+  QWidget caller;
+  caller.setWindowTitle(QStringLiteral("Caller"));
+  caller.resize(200, 300);
+  WinModule::PlaceOnScreen(&caller, QPoint(area.right() + 1, area.top() + 40));  // as far right as it fits
+  caller.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&caller));
+  std::vector<QRect> frames{caller.windowHandle()->frameGeometry()};
+  QImage shot;
+  const auto framed = [&frames](QWidget* m) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    frames.push_back(m->windowHandle()->frameGeometry());
+  };
+  ModalScript script({
+      [&](QWidget* m) {
+        framed(m);
+        key(m, Qt::Key_Return);  // LET
+      },
+      [&](QWidget* m) {
+        framed(m);
+        key(m, Qt::Key_Return);  // NUMBER
+      },
+      [&](QWidget* m) {
+        framed(m);
+        shot = m->screen()->grabWindow(0).toImage();
+        typeAndReturn(QStringLiteral("7"))(m);
+      },
+  });
+  QHowWin w(&caller);
+  EXPECT_EQ(w.DoCmd(&caller, QStringLiteral("0100")), QStringLiteral("0900010007000000"));
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_EQ(frames[0].right(), area.right()) << "the caller stands at the right edge";
+  for (std::size_t i = 1; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(area.contains(frames[i]));
+    EXPECT_LT(frames[i].right(), frames[i - 1].left()) << "left of its opener";
+    EXPECT_EQ(frames[i].top(), frames[i - 1].top());
+  }
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_TRUE(shot.save(out + QStringLiteral("/picker-chain-at-the-right-edge.png")));
 }
