@@ -65,7 +65,8 @@ void RazIvozi::noteDropped(const QByteArray& answer, const QString& why) {
   QString named = QString::fromUtf8(answer.left(kNamed * 4)).simplified();
   for (QChar& c : named)
     if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
-  if (named.size() > kNamed) named = named.left(kNamed) + QStringLiteral("...");
+  if (named.size() > kNamed)
+    named = named.left(named[kNamed - 1].isHighSurrogate() ? kNamed - 1 : kNamed) + QStringLiteral("...");
   note(QStringLiteral("The answer \"%1\" (%2 bytes) was dropped: %3.").arg(named).arg(answer.size()).arg(why));
 }
 

@@ -66,7 +66,6 @@ signals:
   void logChanged();
 
 public:
-
   // A received text, line ends LF. Complete lines are handled in order; an unfinished last line
   // waits for the rest of it.
   void DoRazIvoziData(const QByteArray& text);
