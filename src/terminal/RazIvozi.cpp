@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
 #include <utility>
 
 namespace kw {
@@ -54,6 +55,29 @@ void RazIvozi::stop() {
 void RazIvozi::note(const QString& text) {
   mLog.append(text);
   if (mLog.size() > kLogLimit) mLog.remove(0, mLog.size() - kLogLimit);
+  emit logChanged();
+}
+
+void RazIvozi::noteDropped(const QByteArray& answer, const QString& why) {
+  // Enough of the answer to tell which call it was; its line ends and controls would break the
+  // entry's line.
+  constexpr qsizetype kNamed = 40;
+  QString named = QString::fromUtf8(answer.left(kNamed * 4)).simplified();
+  for (QChar& c : named)
+    if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+  if (named.size() > kNamed)
+    named = named.left(named[kNamed - 1].isHighSurrogate() ? kNamed - 1 : kNamed) + QStringLiteral("...");
+  note(QStringLiteral("The answer \"%1\" (%2 bytes) was dropped: %3.").arg(named).arg(answer.size()).arg(why));
+}
+
+QString RazIvozi::toolTip() const {
+  const QString plain = QString::fromLatin1(kToolTip);
+  if (mLog.isEmpty()) return plain;
+  // Rich text, so that the tooltip wraps a long entry instead of stretching across the screen.
+  QString tip = QStringLiteral("<p>%1</p>").arg(plain.toHtmlEscaped());
+  for (qsizetype i = std::max<qsizetype>(0, mLog.size() - kTipEntries); i < mLog.size(); ++i)
+    tip += QStringLiteral("<p>%1</p>").arg(mLog[i].toHtmlEscaped());
+  return tip;
 }
 
 const QList<QByteArray>& RazIvozi::noOpWords() {

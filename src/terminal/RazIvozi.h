@@ -61,6 +61,11 @@ public:
   // The network the calls use; unset: one of the module's own.
   void setNetwork(QNetworkAccessManager* network);
 
+signals:
+  // An entry was added to the log.
+  void logChanged();
+
+public:
   // A received text, line ends LF. Complete lines are handled in order; an unfinished last line
   // waits for the rest of it.
   void DoRazIvoziData(const QByteArray& text);
@@ -83,6 +88,15 @@ public:
   static constexpr qsizetype kLogLimit = 200;
   const QStringList& log() const { return mLog; }
   void note(const QString& text);
+  // Logs an answer that was not typed, named by its beginning, and why.
+  void noteDropped(const QByteArray& answer, const QString& why);
+
+  // The MJ button's tooltip: its own text, and under it the log's last kTipEntries entries, each
+  // whole, the newest last. A dropped answer is routine after a stop, so the log is read there
+  // rather than told in a message.
+  static constexpr const char* kToolTip = "RazIvozi simulatior...";
+  static constexpr qsizetype kTipEntries = 3;
+  QString toolTip() const;
 
   // The commands accepted without doing anything.
   static const QList<QByteArray>& noOpWords();

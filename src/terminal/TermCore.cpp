@@ -326,8 +326,7 @@ void TermCore::answerBoard(const QByteArray& bytes) {
 
 bool TermCore::typeAnswer(const QByteArray& bytes, quint64 round) {
   if (round != mMJRound) {
-    mMJ->note(QStringLiteral("An answer of %1 bytes was dropped: the board was stopped before it could be typed.")
-                  .arg(bytes.size()));
+    mMJ->noteDropped(bytes, QStringLiteral("the board was stopped before it could be typed"));
     return true;
   }
   if (mOldOutput.mayBeAtPrompt()) {
@@ -345,10 +344,9 @@ void TermCore::releaseAnswers() {
 
 void TermCore::dropHeldAnswers(const QString& why) {
   for (const HeldAnswer& held : std::exchange(mHeldAnswers, {}))
-    mMJ->note(QStringLiteral("An answer of %1 bytes was dropped: the board's program had ended, so it would have "
-                             "been typed at the board's prompt; %2.")
-                  .arg(held.bytes.size())
-                  .arg(why));
+    mMJ->noteDropped(held.bytes, QStringLiteral("the board's program had ended, so it would have been typed at the "
+                                                "board's prompt; %1")
+                                     .arg(why));
 }
 
 void TermCore::ClearBB_Action() {

@@ -32,6 +32,7 @@
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "prefs/PreferClass.h"
+#include "terminal/RazIvozi.h"
 #include "terminal/HexView.h"
 #include "terminal/TermLayout.h"
 
@@ -184,6 +185,7 @@ TermWin::TermWin() {
     ResEF->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: black; }")
                              .arg(routed ? QStringLiteral("#FEEBF7") : QStringLiteral("#FFFFFF")));
   });
+  connect(&mCore->MJ(), &kw::RazIvozi::logChanged, this, [this] { RazIvoziBB->setToolTip(mCore->MJ().toolTip()); });
   mCore->naviTargetOS = [this] { return int(Navi->mTargetOS); };
   openControls();
   AddMenuHandlers();
@@ -354,7 +356,7 @@ void TermWin::buildControls() {
   PanMonBB->setIcon(kw::pictures::icon(kw::_x_pcicon()));
   PanMonBB->setToolTip(QStringLiteral("RevIdoz Simulator..."));
   RazIvoziBB->setIcon(kw::pictures::icon(kw::_x_razivozi16()));
-  RazIvoziBB->setToolTip(QStringLiteral("RazIvozi simulatior..."));
+  RazIvoziBB->setToolTip(QString::fromLatin1(kw::RazIvozi::kToolTip));
   for (QToolButton* b : {MonitorBB, PanMonBB, RazIvoziBB}) b->setIconSize(QSize(16, 16));
   // The tab panel shows only its tabs; the two views lie over its body at their own places.
   TabPanel1->addTab(new QWidget, QStringLiteral("ASCII"));

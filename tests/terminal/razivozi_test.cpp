@@ -11,11 +11,16 @@
 #include "terminal/HeldServer.h"
 #include "terminal/OldOutput.h"
 #include "terminal/RazIvozi.h"
+#include "terminal/TermPort.h"
+#include "terminal/TermWin.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QTextDocumentFragment>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <memory>
 #include <string_view>
@@ -471,6 +476,72 @@ TEST_F(RazIvoziStopTest, AnAnswerIsTypedOnlyToTheProgramThatAskedForIt) {
     core->RazIvoziBB_Action(false);
     core->RazIvoziBB_Action(true);
   }
+}
+
+// The add-on's log is read on its button in the terminal window: the tooltip names the answers it
+// dropped, the last few whole and newest last, without a message for each; with nothing logged it
+// is the button's own tooltip.
+class RazIvoziWindowTest : public TermTest {
+protected:
+  kwtest::VirtualClock clock;  // before the window, so its core paces on it
+  kwtest::FakeBoard* board = nullptr;
+  TermWin* w = nullptr;
+  void SetUp() override {
+    TermTest::SetUp();
+    board = &addBoard();
+    terminal::installPort();
+    w = TermWin::instance();
+    w->findChild<QPushButton*>(QStringLiteral("ConnectPB"))->click();
+    ASSERT_TRUE(w->core().mConnected);
+  }
+  void TearDown() override {
+    delete TermWin::existing();
+    kw::setTermSendPort(nullptr);
+    TermTest::TearDown();
+  }
+  QString tip() const { return w->findChild<QToolButton*>(QStringLiteral("RazIvoziBB"))->toolTip(); }
+  // The tooltip's text as it reads on the screen, its paragraphs as lines.
+  QString shown() const {
+    const QString text = tip();
+    return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+  }
+};
+
+TEST_F(RazIvoziWindowTest, TheButtonsTooltipShowsTheLastAnswersTheAddOnDropped) {
+  const QString plain = QStringLiteral("RazIvozi simulatior...");
+  EXPECT_EQ(tip(), plain);
+  w->findChild<QToolButton*>(QStringLiteral("RazIvoziBB"))->click();
+  ASSERT_TRUE(w->core().mMJSim);
+  EXPECT_EQ(tip(), plain);
+
+  // A program asks, ends before the answer comes, and the next command goes: the answer is dropped.
+  HeldServer held;
+  kw::termSendPort()->DoSendPlain(QByteArray("RUN\n"));
+  clock.runUntilIdle();
+  kwtest::spin(50);
+  board->takeReceived();
+  w->core().SetReceiveData(QStringLiteral("MJ GET 127.0.0.1:%1/y\n").arg(held.port()).toUtf8());
+  ASSERT_TRUE(kwtest::waitUntil([&] { return held.requests == 1; }, 5000));
+  w->core().SetReceiveData("OK\n");
+  held.answer("WEATHER 42\n");
+  kwtest::spin(300);
+  kw::termSendPort()->DoSendPlain(QByteArray("LIST\n"));
+  clock.runUntilIdle();
+  kwtest::spin(300);
+  EXPECT_FALSE(board->takeReceived().contains("WEATHER"));
+  ASSERT_EQ(w->core().MJ().log().size(), 1);
+  const QStringList lines = shown().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2) << shown().toStdString();
+  EXPECT_EQ(lines[0], plain);
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("\"WEATHER 42\""))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("prompt"))) << lines[1].toStdString();
+  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+
+  // Later entries push the oldest out of the tooltip; each shows whole, the newest last.
+  const QStringList later{QStringLiteral("first <later> & entry"), QStringLiteral("second later entry"),
+                          QStringLiteral("third later entry")};
+  for (const QString& entry : later) w->core().MJ().note(entry);
+  EXPECT_EQ(shown().split(QLatin1Char('\n'), Qt::SkipEmptyParts), QStringList{plain} + later);
 }
 
 // A line is the board's word that its program ended only as the board prints it: words that

@@ -11,6 +11,7 @@
 #include "prefs/PreferClass.h"
 #include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
+#include "terminal/RazIvozi.h"
 #include "terminal/TermLayout.h"
 #include "terminal/HexView.h"
 #include "terminal/TermWin.h"
@@ -25,6 +26,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
+#include <QCursor>
+#include <QScreen>
+#include <QGuiApplication>
 
 using namespace termtest;
 
@@ -188,6 +193,39 @@ TEST_F(WindowTest, Screenshot) {
   w.TabPanel1->setCurrentIndex(0);
   resizeContent(w, 470, 300);
   kwtest::lookAt(&w, QStringLiteral("terminal-small.png"), allow);
+}
+
+// The MJ button's tooltip with entries in the add-on's log, as the desktop shows it: the whole
+// screen, since a tooltip is a window of its own.
+TEST_F(WindowTest, MJTooltipOnAVirtualDisplay) {
+  if (!kwtest::screenshotChildFolder().isEmpty()) GTEST_SKIP() << "the child run takes the pictures";
+  const QString skip = kwtest::runScreenshotChild(QStringLiteral("WindowTest.MJTooltipPicture"),
+                                                  {QStringLiteral("terminal-mj-tooltip.png")});
+  if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+}
+
+TEST_F(WindowTest, MJTooltipPicture) {
+  const QString out = kwtest::screenshotChildFolder();
+  if (out.isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
+  TermWin& w = *TermWin::instance();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.core().MJ().noteDropped("WEATHER 42\n", QStringLiteral("the board was stopped before it could be typed"));
+  w.core().MJ().noteDropped(QByteArray(300, 'x'), QStringLiteral("the board's program had ended, so it would have "
+                                                                 "been typed at the board's prompt; the board was stopped"));
+  // A tooltip goes when its window is activated or the mouse leaves the button: both first, as
+  // when the user hovers over it.
+  w.activateWindow();
+  (void)QTest::qWaitForWindowActive(&w, 2000);
+  const QPoint at = w.RazIvoziBB->mapToGlobal(QPoint(w.RazIvoziBB->width() / 2, w.RazIvoziBB->height() / 2));
+  QCursor::setPos(at);
+  kwtest::spin(200);
+  QToolTip::showText(at, w.RazIvoziBB->toolTip(), w.RazIvoziBB);
+  ASSERT_TRUE(kwtest::waitUntil([] { return QToolTip::isVisible(); }, 3000));
+  kwtest::spin(300);
+  EXPECT_EQ(QToolTip::text(), w.RazIvoziBB->toolTip());
+  const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+  EXPECT_TRUE(shot.save(out + QStringLiteral("/terminal-mj-tooltip.png")));
 }
 
 }  // namespace
