@@ -265,7 +265,9 @@ void EditWin::ApplyAICodeToEditor() {
   }
   // The old program goes into the history first, so Undo brings it back.
   CheckDirty();
-  ListEF->setPlainText(code);
+  // Through the editor's own way in, which folds before the area sees the text: the area would
+  // take a line or paragraph separator in the reply for a line end.
+  setListingText(code);
   CheckDirty();
   followProgram();
   if (mTargetOS == 1) {

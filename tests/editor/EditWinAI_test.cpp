@@ -586,20 +586,22 @@ TEST_F(AITest, ApplyRefusesCodeLargerThanAnyProgram) {
 
 // The reply's code may hold characters the board has no code for: Apply leaves them out, as any
 // text put into the editor, and the status line still names them once the check it runs is done.
+// A line or paragraph separator is one of them: the text area would take it for a line end.
 TEST_F(AITest, ApplyNamesWhatItLeftOutAfterItsCheck) {
   for (const int kind : {1, 2}) {
     SCOPED_TRACE(kind);
     EditWin* w = newEditor(kind);
     QSignalSpy checked(w, &EditWin::checkFinished);
-    w->mLastAIReply = QStringLiteral(u"```\n10 PRINT \"25\u00B0C\"\n20 REM \u6F22\n```");
+    w->mLastAIReply = QStringLiteral(u"```\n10 PRINT \"25\u00B0C\"\u2028:A=1\n20 REM \u6F22\u2029X\n```");
     w->aiApplyBtn_Action();
-    EXPECT_EQ(w->ListEF->toPlainText(), QStringLiteral("10 PRINT \"25C\"\n20 REM "));
+    EXPECT_EQ(w->ListEF->toPlainText(), QStringLiteral("10 PRINT \"25C\":A=1\n20 REM X"));
     if (kind == 1) {
       ASSERT_TRUE(kwtest::waitUntil([&] { return checked.count() > 0; }, 8000));
     }
     const QString said = w->CheckMsgST()->text();
     EXPECT_TRUE(said.contains(QStringLiteral(u"\u201C\u00B0\u201D (U+00B0)")) &&
-                said.contains(QStringLiteral(u"\u201C\u6F22\u201D (U+6F22)")))
+                said.contains(QStringLiteral(u"\u201C\u6F22\u201D (U+6F22)")) && said.contains(QStringLiteral("U+2028")) &&
+                said.contains(QStringLiteral("U+2029")))
         << said.toStdString();
     delete w;
   }
