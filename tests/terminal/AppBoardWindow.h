@@ -28,8 +28,12 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace termtest {
+
+// The senders that stop the board and start a program, as the user reaches them.
+enum class Starter { PadRun, PadLrun, SlotLrun, UserCommand, DroppedProgram, TypedEscapeRun, AppModePadRun };
 
 class AppBoardWindowTest : public TermTest {
 protected:
@@ -122,6 +126,31 @@ protected:
     RomWin* slotWin = slotWindowOnSlot3();
     ASSERT_TRUE(slotWin);
     slotWin->LrunBB()->click();
+  }
+  // The sender's action, as the user takes it, at its own pace; program: what a dropped file
+  // holds before its RUN. App mode is switched on by the test before.
+  void start(Starter starter, const QByteArray& program) {
+    switch (starter) {
+      case Starter::PadRun:
+      case Starter::AppModePadRun: padRun(); return;
+      case Starter::PadLrun: padLrun3(); return;
+      case Starter::SlotLrun: slotLrun3(); return;
+      case Starter::UserCommand: userCommand(QStringLiteral("&h1B+&h14+RUN+&hA")); return;
+      case Starter::DroppedProgram: drop(program + "RUN\n"); return;
+      case Starter::TypedEscapeRun: {
+        // One key per call, 40 ms apart, as a person types.
+        const std::pair<int, QString> keys[] = {{Qt::Key_Escape, QStringLiteral("\x1b")},
+                                                {Qt::Key_R, QStringLiteral("R")},
+                                                {Qt::Key_U, QStringLiteral("U")},
+                                                {Qt::Key_N, QStringLiteral("N")},
+                                                {Qt::Key_Return, QStringLiteral("\r")}};
+        for (const auto& [k, text] : keys) {
+          key(k, text);
+          paceInRealTime([] { return false; }, 40);
+        }
+        return;
+      }
+    }
   }
   // The slot window open on the on-board list, whose slot 3 holds a program, that row selected.
   RomWin* slotWindowOnSlot3() {

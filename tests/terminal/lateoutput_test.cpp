@@ -116,8 +116,6 @@ protected:
   }
 };
 
-// The senders that stop the board and start a program, as the user reaches them.
-enum class Starter { PadRun, PadLrun, SlotLrun, UserCommand, DroppedProgram, TypedEscapeRun, AppModePadRun };
 const Starter kStarters[] = {Starter::PadRun,         Starter::PadLrun,        Starter::SlotLrun,
                              Starter::UserCommand,    Starter::DroppedProgram, Starter::TypedEscapeRun,
                              Starter::AppModePadRun};
@@ -219,30 +217,6 @@ protected:
     ASSERT_TRUE(core.mAppTerm);
     ASSERT_TRUE(paceInRealTime([&] { return line.printed.indexOf("OK\n", from) >= 0; }, 10000));
   }
-  // The sender's action, as the user takes it, at its own pace.
-  void start(Starter starter) {
-    switch (starter) {
-      case Starter::PadRun:
-      case Starter::AppModePadRun: padRun(); return;
-      case Starter::PadLrun: padLrun3(); return;
-      case Starter::SlotLrun: slotLrun3(); return;
-      case Starter::UserCommand: userCommand(QStringLiteral("&h1B+&h14+RUN+&hA")); return;
-      case Starter::DroppedProgram: drop(program + "RUN\n"); return;
-      case Starter::TypedEscapeRun: {
-        // One key per call, 40 ms apart, as a person types.
-        const std::pair<int, QString> keys[] = {{Qt::Key_Escape, QStringLiteral("\x1b")},
-                                                {Qt::Key_R, QStringLiteral("R")},
-                                                {Qt::Key_U, QStringLiteral("U")},
-                                                {Qt::Key_N, QStringLiteral("N")},
-                                                {Qt::Key_Return, QStringLiteral("\r")}};
-        for (const auto& [k, text] : keys) {
-          key(k, text);
-          paceInRealTime([] { return false; }, 40);
-        }
-        return;
-      }
-    }
-  }
   qsizetype oldRequests() const {
     return std::count_if(network->made.begin(), network->made.end(),
                          [](const NotedNetwork::Made& m) { return m.path == QStringLiteral("/old"); });
@@ -266,7 +240,7 @@ protected:
     const qsizetype from = line.printed.size();
     const qsizetype sent = wire().size();
     const qsizetype requests = network->made.size();
-    start(starter);
+    start(starter, program);
     ASSERT_TRUE(paceInRealTime([&] { return line.printed.indexOf("GOT", from) >= 0; }, 10000 + 3 * lagMs))
         << line.printed.mid(from).right(400).toStdString();
     line.setLag(0);

@@ -125,10 +125,6 @@ INSTANTIATE_TEST_SUITE_P(Senders, EscSenderTest,
                                            SenderCase{Sender::SlotLoad, "the slot window's LOAD", {}}),
                          senderName);
 
-// The senders that break the board and start a program at once after the break, as the user
-// reaches them.
-enum class Starter { PadRun, PadLrun, SlotLrun, UserCommand, DroppedProgram, AppModePadRun };
-
 struct StartCase {
   Starter starter;
   const char* name;
@@ -176,17 +172,6 @@ protected:
       ASSERT_TRUE(paceInRealTime([&] { return shown().contains(QStringLiteral("LINE20")); }, 10000));
     }
   }
-  // The sender's action, as the user takes it.
-  void start() {
-    switch (startCase.starter) {
-      case Starter::PadRun:
-      case Starter::AppModePadRun: padRun(); return;
-      case Starter::PadLrun: padLrun3(); return;
-      case Starter::SlotLrun: slotLrun3(); return;
-      case Starter::UserCommand: userCommand(QStringLiteral("&h1B+&h14+RUN+&hA")); return;
-      case Starter::DroppedProgram: drop(program + "RUN\n"); return;
-    }
-  }
 };
 
 class FreshStartTest : public StartFixture, public ::testing::WithParamInterface<StartCase> {
@@ -203,7 +188,7 @@ protected:
 TEST_P(FreshStartTest, TheNewProgramsCallIsAnswered) {
   enter();
   const qsizetype before = app->wire().size();
-  start();
+  start(startCase.starter, program);
   ASSERT_TRUE(paceInRealTime([&] { return shown().contains(QStringLiteral("GOT42")); }, 20000))
       << shown().right(300).toStdString();
   EXPECT_EQ(server.requests.size(), 1);
@@ -239,7 +224,7 @@ TEST_F(LateLinesTest, TheOldProgramsLateLinesStartNothing) {
   kwtest::spin(50);
   const qint64 read = w->core().receivedTotal();
   const qsizetype wire = app->wire().size();
-  start();  // the break goes at once; the command waits for the senders' clock
+  start(startCase.starter, program);  // the break goes at once; the command waits for the senders' clock
   ASSERT_TRUE(kwtest::waitUntil([&] { return app->printed().indexOf("Break", from) >= 0; }));
   const QByteArray late = app->printed().mid(from);
   ASSERT_TRUE(late.contains("MJ GET")) << late.toStdString();
@@ -307,7 +292,7 @@ TEST_P(LateLinesAfterRunTest, OnlyTheNewProgramsCallIsAnswered) {
   kwtest::spin(200);
   const auto madeBefore = oldRequests();
   const qsizetype wire = app->wire().size();
-  start();
+  start(startCase.starter, program);
   const QByteArray newCall = "MJ GET 127.0.0.1:" + QByteArray::number(server.port()) + "/y\n";
   ASSERT_TRUE(paceInRealTime([&] { return app->printed().indexOf(newCall, from) >= 0; }, 10000));
   ASSERT_TRUE(app->wire().mid(wire).startsWith("\x1b\x14RUN\n")) << app->wire().mid(wire).toStdString();
@@ -334,8 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LateCase>& param) { return std::string(param.param.name); });
 
 std::string starterName(const ::testing::TestParamInfo<StartCase>& param) {
-  static const char* const names[] = {"PadRun", "PadLrun", "SlotLrun", "UserCommand", "DroppedProgram",
-                                      "AppModePadRun"};
+  static const char* const names[] = {"PadRun",         "PadLrun",        "SlotLrun",     "UserCommand",
+                                      "DroppedProgram", "TypedEscapeRun", "AppModePadRun"};
+  static_assert(std::size(names) == std::size_t(Starter::AppModePadRun) + 1);
   std::string name = names[int(param.param.starter)];
   if (param.param.printsFirst) name += "PrintingFirst";
   if (param.param.oldRunning) name += "OverARunningOne";
