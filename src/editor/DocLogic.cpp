@@ -4,6 +4,7 @@
 #include "charset/OVFDModule.h"
 #include "charset/RbtModule.h"
 #include "formats/MemoryImage.h"
+#include "formats/ProgramLines.h"
 #include "formats/ProgramLoad.h"
 
 #include <QFileInfo>
@@ -18,6 +19,8 @@ QByteArray sendBuffer(const QString& text) {
   const QString lf = QStringLiteral("\n");
   return OVFDModule::U8toASCII(OVFDModule::ArrangeEOL(text + lf, lf));
 }
+
+QString sendRefusal(const QString& text) { return OVFDModule::typedLinesRefusal(sendBuffer(text).split('\n')); }
 
 QByteArray nextChunk(const QByteArray& pending, int n) {
   return pending.left(RbtModule::sendChunkLength(pending, n));

@@ -19,6 +19,9 @@ namespace DocLogic {
 // The board bytes of a send: text and one LF, every run of line ends made one LF, folded to
 // board codes, one byte per code.
 QByteArray sendBuffer(const QString& text);
+// Why text is not sent to an Orvane board, or nothing: a line holding a code the board's line
+// editor takes for a line end (OVFDModule::typedLinesRefusal), which typing would cut in two.
+QString sendRefusal(const QString& text);
 // The bytes one tick takes from the front of pending: up to and including the first LF when it
 // lies within n bytes, else n bytes (all that is left when fewer).
 QByteArray nextChunk(const QByteArray& pending, int n);

@@ -157,11 +157,17 @@ void EditDocs::SendBB_Action(int button) {
   if (mEw.mTargetOS == 3) return SendTov();
   if (mSending || !port) return;
   if (button == 1 && (!mEw.ListEF || !mEw.ListEF->textCursor().hasSelection())) return;
+  const QString text = button == 1 ? selectedPlainText(mEw.ListEF) : mEw.ListEF->toPlainText();
+  if (mEw.mTargetOS == 1) {
+    if (const QString refusal = DocLogic::sendRefusal(text); !refusal.isEmpty()) {
+      kw::platform().message(refusal, kw::MsgIcon::Caution);
+      return;
+    }
+  }
   // Both buttons stay off until the send has ended: a second send must not interleave with it.
   mSending = true;
   ++mRun;
   enableSends(false);
-  const QString text = button == 1 ? selectedPlainText(mEw.ListEF) : mEw.ListEF->toPlainText();
   auto start = [this, button, text] {
     kw::TermSendPort* term = portOf(mEw);
     if (!term || (!term->mConnected() && !term->mAppTerm())) {

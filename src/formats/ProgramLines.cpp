@@ -2,6 +2,9 @@
 #include "formats/ProgramLines.h"
 
 #include "charset/OVFDModule.h"
+#include "formats/MemoryImage.h"
+
+#include <algorithm>
 
 namespace OVFDModule {
 
@@ -45,6 +48,21 @@ QString DisplayTextOfLines(const QList<QByteArray>& lines) {
     text += u'\n';
   }
   return text;
+}
+
+QString typedLinesRefusal(const QList<QByteArray>& lines) {
+  for (qsizetype k = 0; k < lines.size(); ++k) {
+    const QByteArray& line = lines[k];
+    const auto end = std::find_if(line.begin(), line.end(), [](char c) { return isLineEnd(uchar(c)); });
+    if (end == line.end()) continue;
+    QString place = QStringLiteral("line %1 of the program").arg(k + 1);
+    if (const std::optional<qint64> number = ReadTypedLine(line).number) place += QStringLiteral(" (line %1)").arg(*number);
+    return QStringLiteral("Nothing was sent to the board: %1 holds code %2, which would end the line where the "
+                          "board reads it typed.")
+        .arg(place)
+        .arg(int(uchar(*end)));
+  }
+  return {};
 }
 
 }  // namespace OVFDModule

@@ -29,4 +29,11 @@ QList<QByteArray> ProgramLines(const QString& displayText);
 // except that a code 10 or 13 is a character of its line, in offset form wherever it stands.
 QString DisplayTextOfLines(const QList<QByteArray>& lines);
 
+// Why lines of board bytes are not typed to the board: the first one holding a code 10 or 13, at
+// which the board's line editor ends the line, named by its place and number ("Nothing was sent
+// to the board: line 2 of the program (line 10) holds code 13, which would end the line where the
+// board reads it typed."); empty when every line goes whole. Every sender that types a program
+// asks this, since only a memory image carries such a code.
+QString typedLinesRefusal(const QList<QByteArray>& lines);
+
 }  // namespace OVFDModule

@@ -10,6 +10,7 @@
 #include "controls/TextAreaEx.h"
 #include "controls/TxBBB.h"
 #include "formats/FileTypes1.h"
+#include "formats/ProgramLines.h"
 #include "formats/ProgramLoad.h"
 #include "platform/PlatformServices.h"
 #include "monitor/ChrWin.h"
@@ -574,6 +575,11 @@ void TermWin::ResEF_DropObject(const QStringList& files, const QString& text) {
     }
     // Typed as the editor reads the file: what the board lacks is left out and named.
     const OVFDModule::BoardReading reading = OVFDModule::ReadForBoard(program.text);
+    // A line holding a code the board ends lines at would be cut in two where it is typed.
+    if (const QString cut = OVFDModule::typedLinesRefusal(OVFDModule::ProgramLines(reading.text)); !cut.isEmpty()) {
+      kw::platform().message(cut, kw::MsgIcon::Caution);
+      continue;
+    }
     PadCommands::sayLeftOut(reading.leftOut, OVFDModule::readingNote(program));
     mCore->DoSendAfterBreak(OVFDModule::U16toASCII(reading.text, false));
   }

@@ -10,8 +10,6 @@
 #include "formats/RAZarLink.h"
 
 #include <QFileInfo>
-
-#include <algorithm>
 #include <QUrl>
 
 namespace RAZarLogic {
@@ -145,20 +143,8 @@ std::optional<QByteArray> sendBuffer(const QByteArray& program, QString* refusal
   data = OVFDModule::ArrangeEOL(data, QByteArray("\n"));
   if (QByteArray(data).replace('\n', "").isEmpty()) return std::nullopt;
   // Typed, a code within a line that the board takes for a line end would end the line there.
-  const QList<QByteArray> lines = program.split('\n');
-  for (qsizetype k = 0; k < lines.size(); ++k) {
-    const QByteArray& line = lines[k];
-    const auto end = std::find_if(line.begin(), line.end(), [](char c) { return OVFDModule::isLineEnd(uchar(c)); });
-    if (end == line.end()) continue;
-    if (refusal) {
-      QString place = QStringLiteral("line %1 of the program").arg(k + 1);
-      if (const std::optional<qint64> number = OVFDModule::ReadTypedLine(line).number)
-        place += QStringLiteral(" (line %1)").arg(*number);
-      *refusal = QStringLiteral("Nothing was sent to the board: %1 holds code %2, which would end the line where the "
-                                "board reads it typed. A memory image keeps the code.")
-                     .arg(place)
-                     .arg(int(uchar(*end)));
-    }
+  if (const QString cut = OVFDModule::typedLinesRefusal(program.split('\n')); !cut.isEmpty()) {
+    if (refusal) *refusal = cut + QStringLiteral(" A memory image keeps the code.");
     return std::nullopt;
   }
   // A text that starts with a line end keeps it after the arranging: the board needs none.

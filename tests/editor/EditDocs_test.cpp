@@ -246,6 +246,28 @@ TEST_F(EditDocsTest, FennickSendWrapsTheTextInCatAndByteFour) {
   EXPECT_TRUE(e->SendBB(0)->isEnabled());
 }
 
+// A code 13 or 10 inside a line (the special characters' offset form) would end the line where the
+// board reads it typed: neither send puts anything on the wire, and the message names the line.
+TEST_F(EditDocsTest, ALineHoldingALineEndCodeIsNotSent) {
+  for (const int button : {0, 1}) {
+    SCOPED_TRACE(button);
+    term.sent.clear();
+    const int messages = int(services->fake.messages().size());
+    EditWin* e = editor(1, QStringLiteral(u"10 PRINT 1\n20 PRINT \"A\u010DB\"\n30 END"));
+    if (button == 1) e->ListEF->selectAll();
+    e->SendBB(button)->click();
+    ASSERT_TRUE(clock.runUntilIdle());
+    EXPECT_TRUE(term.sent.isEmpty()) << term.wire().toStdString();
+    ASSERT_EQ(services->fake.messages().size(), messages + 1);
+    EXPECT_TRUE(services->fake.messages().last().startsWith(
+        QStringLiteral("Nothing was sent to the board: line 2 of the program (line 20) holds code 13")))
+        << services->fake.messages().last().toStdString();
+    EXPECT_TRUE(e->SendBB(0)->isEnabled());
+    EXPECT_FALSE(e->ListEF->isReadOnly());
+    delete e;
+  }
+}
+
 TEST_F(EditDocsTest, APortThatDoesNotOpenSendsNothingAndSaysSo) {
   term.connected = false;
   term.opens = false;

@@ -368,6 +368,36 @@ TEST_F(WinUseTest, ADroppedFileSendsWhatEveryReaderReadsOfIt) {
   }
 }
 
+// A dropped program whose line holds a code 13 (kept by the UTF-8 and UTF-16 forms) would be cut in
+// two where the board reads it typed: nothing goes out, not even the break, and the message names
+// the line.
+TEST_F(WinUseTest, ADroppedProgramWithALineEndCodeInALineIsNotSent) {
+  connect();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("cut.txt"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArrayLiteral("\xEF\xBB\xBF") + QStringLiteral(u"10 PRINT 1\n20 PRINT \"A\u010DB\"\n").toUtf8());
+  }
+  const QString good = dir.filePath(QStringLiteral("good.txt"));
+  {
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("10 PRINT 2\n");
+  }
+  services.clear();
+  w->ResEF_DropObject({path}, {});
+  // The next drop's bytes are the first the board gets: the refused one put nothing before them.
+  w->ResEF_DropObject({good}, {});
+  ASSERT_TRUE(board->waitForReceived("10 PRINT 2\n", 3000));
+  EXPECT_EQ(sentAfter(0).toHex(' '), hex("1B 14 31 30 20 50 52 49 4E 54 20 32 0A").toHex(' '));
+  const QStringList said = services.messages();
+  ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+  EXPECT_TRUE(said[0].startsWith(QStringLiteral("Nothing was sent to the board: line 2 of the program (line 20) holds code 13")))
+      << said[0].toStdString();
+}
+
 // Every road from typed or sent text to the board takes the board's characters: what has a board
 // form (a full-width kana, a typographic quote, a page's non-breaking space) goes as its code, and
 // what has none is left out and named in one message, never sent as other bytes.
