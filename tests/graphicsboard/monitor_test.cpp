@@ -167,7 +167,8 @@ TEST_F(MonitorTest, RunPopupAndRunButton) {
   EXPECT_EQ(w.RunPU->currentIndex(), -1);
   w.RunBB->click();
   ASSERT_TRUE(board->waitForReceived("LRUN2\n"));
-  EXPECT_EQ(board->received(), QByteArray("LRUN2\n"));
+  // The board's break first, as every RUN sends it.
+  EXPECT_EQ(board->received(), QByteArray("\x1b\x14LRUN2\n"));
   w.RunPU->setCurrentIndex(0);
   EXPECT_EQ(w.RunBB->text(), QStringLiteral("RUN"));
 }
