@@ -22,7 +22,7 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <memory>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -793,6 +793,34 @@ private:
   kw::RevIdozMonitorPort* mNext;
 };
 
+// The monitor's feed as a board on a pseudo-terminal reaches it through the terminal, with the
+// lines it runs recorded (they still run on the canvas). Puts the feed back as it was.
+class BoardFedMonitor {
+public:
+  explicit BoardFedMonitor(kwtest::FakeBoard& board)
+      : feed(graphicsboard::monitorFeed()), mBoard(board), mOriginal(feed.execute) {
+    feed.execute = [this](const QByteArray& line) {
+      lines << line;
+      return mOriginal(line);
+    };
+  }
+  ~BoardFedMonitor() { feed.execute = mOriginal; }
+  // The board sends bytes; true once the terminal has read them all and handed them to the feed.
+  bool send(const QByteArray& bytes) {
+    const qsizetype before = mPort.handed;
+    mBoard.send(bytes);
+    return kwtest::waitUntil([&] { return mPort.handed == before + bytes.size(); });
+  }
+
+  RevIdozFeed& feed;
+  QList<QByteArray> lines;
+
+private:
+  kwtest::FakeBoard& mBoard;
+  CountingMonitorPort mPort;
+  std::function<revidozforms::Status(const QByteArray&)> mOriginal;
+};
+
 // The rows above on the road the board's output takes: sent by a board on a pseudo-terminal,
 // read by the terminal in as many reads as the line gives, cut by the monitor's feed and run on
 // its canvas. The pauses are on the virtual clock. The rest in two and in three pieces, each
@@ -801,15 +829,9 @@ private:
 TEST_F(MonitorTest, LateRestInPiecesThroughTheTerminal) {
   PanMonWin& w = openOnBoard();
   kwtest::VirtualClock clock;
-  CountingMonitorPort port;
-  RevIdozFeed& feed = graphicsboard::monitorFeed();
-  const auto original = feed.execute;
-  const std::shared_ptr<void> restore(nullptr, [&](void*) { feed.execute = original; });
-  QList<QByteArray> lines;
-  feed.execute = [&](const QByteArray& line) {
-    lines << line;
-    return original(line);
-  };
+  BoardFedMonitor fed(*board);
+  RevIdozFeed& feed = fed.feed;
+  QList<QByteArray>& lines = fed.lines;
   const int pastTheWait = RevIdozFeed::kPacketWaitMs + 100;
   const int withinTheWait = RevIdozFeed::kPacketWaitMs / 4;
   const QByteArray line = "PC CLEAR 05";
@@ -843,9 +865,7 @@ TEST_F(MonitorTest, LateRestInPiecesThroughTheTerminal) {
       w.pcv->Execute("PC CLEAR 01");
       lines.clear();
       for (const Step& step : row.steps) {
-        const qsizetype before = port.handed;
-        board->send(step.bytes);
-        ASSERT_TRUE(kwtest::waitUntil([&] { return port.handed == before + step.bytes.size(); }));
+        ASSERT_TRUE(fed.send(step.bytes));
         clock.advance(step.pauseMs);
       }
       EXPECT_TRUE(kwtest::waitUntil([&] { return feed.mPCData().empty() && lines.contains(line); }));
@@ -862,30 +882,20 @@ TEST_F(MonitorTest, LateRestInPiecesThroughTheTerminal) {
 TEST_F(MonitorTest, ABytePerReadThroughTheTerminal) {
   PanMonWin& w = openOnBoard();
   kwtest::VirtualClock clock;
-  CountingMonitorPort port;
-  RevIdozFeed& feed = graphicsboard::monitorFeed();
-  const auto original = feed.execute;
-  const std::shared_ptr<void> restore(nullptr, [&](void*) { feed.execute = original; });
-  QList<QByteArray> lines;
-  feed.execute = [&](const QByteArray& line) {
-    lines << line;
-    return original(line);
-  };
+  BoardFedMonitor fed(*board);
   const QList<QByteArray> sent{"PC CLEAR 05", "PC CLEAR 06", "PC CLEAR 07"};
   for (const QByteArray& packet : packetsWhoseRestReadsAsACommand()) {
     SCOPED_TRACE(packet.toHex(' ').toStdString());
     w.pcv->Execute("PC CLEAR 01");
-    lines.clear();
+    fed.lines.clear();
     QByteArray bytes = packet + "\r\n";
     for (const QByteArray& line : sent) bytes += line + "\r\n";
     for (const char b : bytes) {
-      const qsizetype before = port.handed;
-      board->send(QByteArray(1, b));
-      ASSERT_TRUE(kwtest::waitUntil([&] { return port.handed == before + 1; }));
+      ASSERT_TRUE(fed.send(QByteArray(1, b)));
       clock.advance(RevIdozFeed::kPacketWaitMs - 1);
     }
-    EXPECT_TRUE(kwtest::waitUntil([&] { return feed.mPCData().empty() && lines.size() >= 4; }));
-    EXPECT_EQ(lines, QList<QByteArray>{packet} + sent);
+    EXPECT_TRUE(kwtest::waitUntil([&] { return fed.feed.mPCData().empty() && fed.lines.size() >= 4; }));
+    EXPECT_EQ(fed.lines, QList<QByteArray>{packet} + sent);
     EXPECT_TRUE(canvasIs(w, gbtest::pal(7)));
   }
 }
