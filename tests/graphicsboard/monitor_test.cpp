@@ -4,7 +4,6 @@
 // line-end bytes, a line lacking its argument).
 #include "controls/TxBBB.h"
 #include "graphicsboard/GbFixtures.h"
-#include "graphicsboard/PanBuilders.h"
 #include "graphicsboard/PanMonWin.h"
 #include "graphicsboard/RevIdozFeed.h"
 #include "graphicsboard/RevIdozMonitorLink.h"
@@ -703,22 +702,11 @@ TEST_F(MonitorTest, FeedRunsLinesAfterAPartOfAGivenUpPacketsRest) {
   }
 }
 
-// Packets whose bytes after the head read like the start of a command line, as a board program
-// prints them (CHR$ of the forms the assistant writes): a LINE from (128,40) to (11,100) in colour
-// 15, whose rest reads as the head of a 40-byte MUSIC SCORE; a STAMP whose pixels hold a RESET
-// packet and a CLEAR packet; a LINE whose coordinates read "PC ".
+// The raw packets of gbtest::packetsWhoseRestReadsAsACommand.
 QList<QByteArray> packetsWhoseRestReadsAsACommand() {
-  using revidozforms::hex2;
-  const QByteArray line =
-      revidozforms::write(0x01, {hex2(128), hex2(40), hex2(11), hex2(100), hex2(15)}).RawPacket;
-  panbuilders::PanState s;
-  s.xyEF[7] = "12";
-  s.xyEF[8] = "7";
-  s.ColorPM[3] = 2;
-  s.DataCEF[0] = "0102" "80030D" "040506" "800400" "0708" + QString(40, u'9');
-  const QByteArray stamp = panbuilders::PCStamp(s).RawPacket;
-  const QByteArray pc = revidozforms::write(0x01, {hex2('P'), hex2('C'), hex2(' '), hex2(10), hex2(7)}).RawPacket;
-  return {line, stamp, pc};
+  QList<QByteArray> packets;
+  for (const revidozforms::Written& w : gbtest::packetsWhoseRestReadsAsACommand()) packets << w.RawPacket;
+  return packets;
 }
 
 TEST_F(MonitorTest, ThePacketsReadAsTheBoardPrintsThem) {
@@ -744,8 +732,9 @@ TEST_F(MonitorTest, FeedTakesTheRestWithinTheWaitWhateverItReadsAs) {
       for (const QByteArray& line : sent) after += line + eol;
       for (const bool printed : {true, false}) {
         const QByteArray whole = packet + (printed ? eol : QByteArray()) + after;
-        const std::string row = std::to_string(packet.size()) + "-byte packet " + packet.left(4).toHex(' ').toStdString() +
-                                (eol.size() == 2 ? ", CR LF" : ", LF") + (printed ? ", printed" : ", no line end");
+        const std::string row = std::to_string(packet.size()) + "-byte packet " +
+                                packet.left(4).toHex(' ').toStdString() + (eol.size() == 2 ? ", CR LF" : ", LF") +
+                                (printed ? ", printed" : ", no line end");
         std::vector<std::pair<std::string, QList<QByteArray>>> feeds;
         for (qsizetype cut = 1; cut < packet.size(); ++cut) {
           feeds.push_back({"cut at " + std::to_string(cut) + ", the lines with the rest",
