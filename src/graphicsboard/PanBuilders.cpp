@@ -98,21 +98,34 @@ std::optional<std::int64_t> bpsRate(const QString& text) {
   return rate;
 }
 
+namespace {
+
+// The command carries a rate's low 16 bits: a rate of 65536 or more keeps only them, and one
+// whose low 16 bits are all 0 would tell the board a rate of 0.
+bool carriesNoRate(std::int64_t rate) { return (rate & 0xFFFF) == 0; }
+
+}  // namespace
+
 Written PCBps(const PanState& s) {
-  // Text that is no rate writes nothing: a board told a rate it was not meant to be told loses its
-  // serial line until it is reset.
+  // Text that is no rate, or a rate the command would carry as 0, writes nothing: a board told a
+  // rate it was not meant to be told loses its serial line until it is reset.
   const std::optional<std::int64_t> rate = bpsRate(s.BpsCB);
-  if (!rate) return {};
-  // The low 16 bits: a rate of 65536 or more keeps only them.
+  if (!rate || carriesNoRate(*rate)) return {};
   const QByteArray digits = ("000" + revidozforms::plainHex(*rate)).right(4);
   return write(0x13, {digits});
 }
 
 QString fieldRefusal(int row, const PanState& s) {
-  if (row == kBpsRow && !bpsRate(s.BpsCB))
+  if (row != kBpsRow) return {};
+  const std::optional<std::int64_t> rate = bpsRate(s.BpsCB);
+  if (!rate)
     return QStringLiteral("BPS: \"%1\" is not a rate. Type the rate as a whole number of bits per second, such as "
                           "115200, or choose one from the list.")
         .arg(s.BpsCB);
+  if (carriesNoRate(*rate))
+    return QStringLiteral("BPS: \"%1\" cannot be told to the board: the command carries only the low 16 bits of "
+                          "a rate, and those of %2 are all 0. Choose a rate from the list.")
+        .arg(s.BpsCB, QString::number(*rate));
   return {};
 }
 

@@ -86,7 +86,9 @@ inline constexpr int kBpsRow = 21;
 // allowed; nothing for any other text ("fast", "115 200", "9600.5", "-1").
 std::optional<std::int64_t> bpsRate(const QString& text);
 // Why the page of row cannot write its command as the board would read it, naming the field;
-// empty when it can. The page's forms are then empty, and Copy and Apply say this instead.
+// empty when it can. BPS refuses text that is no rate and a rate whose low 16 bits, all the
+// command carries, are 0 (65536, 131072). The page's forms are then empty, and Copy and Apply
+// say this instead.
 QString fieldRefusal(int row, const PanState& s);
 // The builder of command-list row 0-21; std::nullopt for any other row.
 std::optional<Written> buildRow(int row, const PanState& s);

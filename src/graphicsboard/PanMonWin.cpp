@@ -4,9 +4,11 @@
 #include "graphicsboard/RevIdozFeed.h"
 #include "graphicsboard/RevIdozModule.h"
 #include "graphicsboard/RevIdozMonitorLink.h"
+#include "panels/PadCommands.h"
 #include "platform/AppGlobals.h"
 #include "platform/BoardKeys.h"
 #include "platform/PlatformServices.h"
+#include "platform/SequenceRunner.h"
 #include "platform/TermSendPort.h"
 #include "platform/WinModule.h"
 
@@ -155,7 +157,10 @@ void PanMonWin::EscBB_Action() {
 }
 
 void PanMonWin::RunBB_Action() {
-  if (kw::TermSendPort* term = kw::termSendPort()) term->DoSendPlain(RunBB->text().toLatin1() + "\n");
+  // A restart, as the command pad's RUN makes it: typed plainly, the caption would go into
+  // whatever the board runs (an INPUT's answer, a game's keys).
+  if (kw::TermSendPort* term = kw::termSendPort())
+    kw::sequenceRunner().enqueue(PadCommands::classicCommand(term, RunBB->text(), true));
 }
 
 void PanMonWin::ResetBB_Action() {

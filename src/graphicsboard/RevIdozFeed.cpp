@@ -70,7 +70,7 @@ qsizetype lacking(const QByteArray& packet) {
   return packet.size() < 3 ? -1 : length - packet.size();
 }
 
-// Whether data that follows an unfinished packet is new (Yes), the packet's rest (No), or does
+// Whether data that follows a given-up packet is new (Yes), the packet's late rest (No), or does
 // not tell yet (Maybe). Line ends first are the rest while the packet lacks bytes, as a packet
 // may hold them; after them, data that may start a command line is new, whatever it would make
 // of the packet, and any other data is the rest.
@@ -97,7 +97,7 @@ void RevIdozFeed::startWait() {
   kw::sequenceRunner().clock().callAfter(kPacketWaitMs, [self, round] {
     if (!self || !self->mWaiting || self->mWaitRound != round) return;
     self->mWaiting = false;
-    self->giveUp(true);
+    self->giveUp();
     self->DoRevIdozData();
   });
 }
@@ -108,11 +108,11 @@ void RevIdozFeed::stopWait() {
 }
 
 // The packet in mTail is given up: it is cut at its line ends and whatever is left after the
-// last one stands alone too, so nothing that comes later is glued to it. When its rest may still
-// come, the packet is kept to count the rest by.
-void RevIdozFeed::giveUp(bool restMayCome) {
+// last one stands alone too, so nothing that comes later is glued to it. Its rest may still
+// come: the packet is kept to count the rest by.
+void RevIdozFeed::giveUp() {
   QByteArray head = std::exchange(mTail, {});
-  if (restMayCome) mGivenUp = head;
+  mGivenUp = head;
   cut(std::move(head), true);
   enqueue(std::exchange(mTail, {}));
 }
@@ -121,15 +121,9 @@ void RevIdozFeed::SetRevIdozData(const QByteArray& raw) {
   mTimer.stop();
   QByteArray data = std::exchange(mUndecided, {}) + raw;
   if (mWaiting) {
-    const Fits fits = startsNew(mTail, data);
-    if (fits == Fits::Maybe) {
-      mUndecided = std::move(data);
-      startWait();  // the wait runs from the last block
-      DoRevIdozData();
-      return;
-    }
+    // Within the wait the data is the packet's rest up to its length, whatever it holds or looks
+    // like: cut takes the packet whole and, while it still lacks bytes, waits again from here.
     stopWait();
-    if (fits == Fits::Yes) giveUp(false);
   } else if (!mGivenUp.isEmpty()) {
     const qsizetype from = lateRest(data);
     if (from < 0) {

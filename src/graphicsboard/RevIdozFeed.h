@@ -9,16 +9,15 @@
 // waits for the next block, up to kTailLimit bytes: a longer one is no command and goes as it is
 // rather than grow. Pieces of 2 bytes or fewer are dropped.
 //
-// A packet the data stops short of waits for its rest. A later block is the rest unless it may
-// start a command line (a packet mark or a text command's word, after any line ends the packet
-// still lacks): then the packet is given up at once, so a line is never taken into a packet.
-// A block that does not tell yet (a word's first letters) waits for the next. When no block
-// comes for kPacketWaitMs, the packet is given up too. A given-up packet is cut at its line ends
-// and what is left after the last one goes alone. Its rest may still come late, in any number
-// of reads and pauses: the packet's length says where that rest ends, so each piece of it runs
-// alone and the data after it is read afresh, never glued to it; data that may start a command
-// line ends the rest early. The wait runs on the send runner's clock (kw::sequenceRunner),
-// which tests move by hand.
+// A packet the data stops short of waits for its rest: a block that comes within kPacketWaitMs
+// of the one before is the packet's up to its length, whatever its bytes are (a packet's own
+// bytes may read as a packet mark, a line end or a command's word), and the wait starts again
+// from each block. Only when no block comes for kPacketWaitMs is the packet given up: it is cut
+// at its line ends and what is left after the last one goes alone. Its rest may still come
+// late, in any number of reads and pauses: the packet's length says where that rest ends, so
+// each piece of it runs alone and the data after it is read afresh, never glued to it; data
+// that may start a command line (a packet mark or a text command's word) ends the late rest
+// early. The wait runs on the send runner's clock (kw::sequenceRunner), which tests move by hand.
 //
 // Draining runs lines until the queue is empty or 4 ms have passed, then re-arms a 2 ms one-shot
 // timer, so a board streaming at line rate never builds a growing backlog.
@@ -65,8 +64,8 @@ private:
   // The wait of kPacketWaitMs on the send runner's clock; a new start or a stop drops the last.
   void startWait();
   void stopWait();
-  // Gives up the packet in mTail; restMayCome: its late rest is still to be told from new data.
-  void giveUp(bool restMayCome);
+  // Gives up the packet in mTail; its late rest is still to be told from new data.
+  void giveUp();
   void cut(QByteArray buf, bool packetsComplete);
   qsizetype lateRest(const QByteArray& buf);
   // Past the line end at i, if one is there: the line end after a packet belongs to it, and CR
@@ -77,7 +76,7 @@ private:
   QByteArray mTail;  // an unfinished piece: text, or a packet waiting for its rest
   bool mSkipLF = false;  // a CR ended the last block: an LF at the start of the next belongs to it
   QByteArray mGivenUp;     // a given-up packet and as much of its late rest as came, while it lacks bytes
-  QByteArray mUndecided;   // data after an unfinished or given-up packet that does not tell yet
+  QByteArray mUndecided;   // data after a given-up packet that does not tell yet
   QTimer mTimer;
   bool mWaiting = false;  // mTail is a packet waiting for its rest
   quint64 mWaitRound = 0;  // the wait that counts; an earlier one that runs out does nothing

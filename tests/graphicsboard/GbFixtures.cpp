@@ -1,5 +1,6 @@
 #include "graphicsboard/GbFixtures.h"
 
+#include "graphicsboard/PanBuilders.h"
 #include "graphicsboard/RevIdozTables.h"
 
 namespace gbtest {
@@ -60,5 +61,16 @@ QColor pal(int i) {
 }
 
 QByteArray hex(const char* pairs) { return QByteArray::fromHex(QByteArray(pairs).replace(' ', "")); }
+
+QList<revidozforms::Written> packetsWhoseRestReadsAsACommand() {
+  using revidozforms::hex2;
+  panbuilders::PanState s;
+  s.xyEF[7] = "12";
+  s.xyEF[8] = "7";
+  s.ColorPM[3] = 2;
+  s.DataCEF[0] = "0102" "80030D" "040506" "800400" "0708" + QString(40, u'9');
+  return {revidozforms::write(0x01, {hex2(128), hex2(40), hex2(11), hex2(100), hex2(15)}), panbuilders::PCStamp(s),
+          revidozforms::write(0x01, {hex2('P'), hex2('C'), hex2(' '), hex2(10), hex2(7)})};
+}
 
 }  // namespace gbtest

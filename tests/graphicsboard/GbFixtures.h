@@ -2,12 +2,14 @@
 // corner pixel says where it was cut), the module reset around each test, and pixel helpers.
 #pragma once
 
+#include "graphicsboard/RevIdozForms.h"
 #include "graphicsboard/RevIdozModule.h"
 #include "graphicsboard/RevIdozScreen.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QList>
 
 #include <gtest/gtest.h>
 
@@ -36,5 +38,11 @@ bool allOf(const QImage& img, QColor c);
 QColor at(const QImage& img, int x, int y);
 QColor pal(int i);
 QByteArray hex(const char* pairs);
+
+// Packets whose bytes after the head read like the start of a command line, as the forms write
+// them for a board program to print: a LINE from (128,40) to (11,100) in colour 15, whose rest
+// reads as the head of a 40-byte MUSIC SCORE; a STAMP (the assistant's) whose pixels hold a RESET
+// packet and a CLEAR packet; a LINE whose coordinates read "PC ".
+QList<revidozforms::Written> packetsWhoseRestReadsAsACommand();
 
 }  // namespace gbtest

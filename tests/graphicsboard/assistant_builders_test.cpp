@@ -1,6 +1,7 @@
 // The command assistant's builders, decoder and page rules, driven from plain page states.
 #include "graphicsboard/PanBuilders.h"
 #include "graphicsboard/PanDecode.h"
+#include "graphicsboard/PanEditWinTables.h"
 
 #include <QByteArray>
 #include <QString>
@@ -112,6 +113,40 @@ TEST(AssistantBuilders, BpsTextThatIsNoRateWritesNothing) {
   // Other pages read no rate.
   ok.BpsCB = "fast";
   EXPECT_TRUE(panbuilders::fieldRefusal(0, ok).isEmpty());
+}
+
+// The command carries a rate's low 16 bits: a rate whose low 16 bits are all 0 would tell the
+// board a rate of 0, and is refused as text that is no rate is, naming the field. Every rate the
+// list offers, and a typed rate whose low bits are not all 0, build the rate's low 16 bits.
+TEST(AssistantBuilders, BpsRefusesARateTheCommandWouldCarryAsZero) {
+  for (const char* text : {"65536", "131072", " 196608 ", "4294967296", "0"}) {
+    SCOPED_TRACE(text);
+    PanState s;
+    s.BpsCB = QString::fromUtf8(text);
+    const auto w = buildRow(kBpsRow, s);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->TextForm.isEmpty()) << w->TextForm.toStdString();
+    EXPECT_TRUE(w->ChrForm.isEmpty()) << w->ChrForm.toStdString();
+    EXPECT_TRUE(w->RawPacket.isEmpty());
+    const QString refusal = fieldRefusal(kBpsRow, s);
+    EXPECT_TRUE(refusal.startsWith("BPS: \"" + s.BpsCB + "\"")) << refusal.toStdString();
+  }
+  QStringList rates = paneditwin::rowsOf(paneditwin::Rows::Rates);
+  ASSERT_EQ(rates.size(), 14);
+  rates << "65537" << "131071" << "1";
+  for (const QString& rate : rates) {
+    SCOPED_TRACE(rate.toStdString());
+    PanState s;
+    s.BpsCB = rate;
+    EXPECT_TRUE(fieldRefusal(kBpsRow, s).isEmpty());
+    const unsigned low = unsigned(rate.toLongLong() % 65536);
+    ASSERT_NE(low, 0u);
+    const QByteArray word = QByteArray::number(low, 16).toUpper().rightJustified(4, '0');
+    const auto w = buildRow(kBpsRow, s);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->TextForm, "PC BPS " + word);
+    EXPECT_EQ(w->ChrForm, "CHR$(#80,5,#13,#" + word.right(2) + ",#" + word.left(2) + ")");
+  }
 }
 
 // The packet form of a short data text: as many items as bytes, the missing digits 0.

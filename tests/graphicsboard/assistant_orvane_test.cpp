@@ -82,7 +82,8 @@ TEST_F(AssistantOnOrvane, BpsPacketsAreTheRateOrNothing) {
   struct Case {
     const char* text;
     const char* packet;  // nullptr: refused
-  } const cases[] = {{"fast", nullptr}, {"115 200", nullptr}, {"9600", "80 05 13 80 25"}, {" 100000 ", "80 05 13 A0 86"}};
+  } const cases[] = {{"fast", nullptr},          {"115 200", nullptr},         {"65536", nullptr},
+                     {"9600", "80 05 13 80 25"}, {" 100000 ", "80 05 13 A0 86"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     panbuilders::PanState s;

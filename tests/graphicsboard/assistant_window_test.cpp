@@ -274,14 +274,18 @@ TEST_F(AssistantWindow, SoundPagesAndMute) {
   EXPECT_EQ(text(w), "PC BPS 2580");
 }
 
-// Copy and Apply of a BPS text that is no rate say so, naming the field, and leave the clipboard.
+// Copy and Apply of a BPS text that is no rate, or of a rate the command would carry as 0, say
+// so, naming the field, and leave the clipboard.
 TEST_F(AssistantWindow, CopyOfABpsTextThatIsNoRateIsRefused) {
   PanEditWin* w = open();
   w->CommandPM()->setCurrentIndex(21);
   struct Case {
     const char* text;
     const char* copied;  // nullptr: refused
-  } const cases[] = {{"fast", nullptr}, {"115 200", nullptr}, {"9600", "?CHR$(#80,5,#13,#80,#25)"}};
+  } const cases[] = {{"fast", nullptr},     {"115 200", nullptr},
+                     {"65536", nullptr},    {"131072", nullptr},
+                     {"0", nullptr},        {"9600", "?CHR$(#80,5,#13,#80,#25)"},
+                     {"921600", "?CHR$(#80,5,#13,#00,#10)"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     QGuiApplication::clipboard()->setText("before");

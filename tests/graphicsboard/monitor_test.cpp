@@ -21,7 +21,7 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <memory>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -166,7 +166,8 @@ TEST_F(MonitorTest, RunPopupAndRunButton) {
   EXPECT_EQ(w.RunPU->currentIndex(), -1);
   w.RunBB->click();
   ASSERT_TRUE(board->waitForReceived("LRUN2\n"));
-  EXPECT_EQ(board->received(), QByteArray("LRUN2\n"));
+  // The board's break first, as every RUN sends it.
+  EXPECT_EQ(board->received(), QByteArray("\x1b\x14LRUN2\n"));
   w.RunPU->setCurrentIndex(0);
   EXPECT_EQ(w.RunBB->text(), QStringLiteral("RUN"));
 }
@@ -660,43 +661,103 @@ TEST_F(MonitorTest, FeedRunsTheLineAfterARestThatComesLateInPieces) {
   }
 }
 
-// A part of a packet's rest, then lines within a packet's wait, before or after the packet was
-// given up: a line is never taken into the packet, runs once and whole, and nothing waits for
-// the rest of the packet once a line has started. Packets of 8, 38 and 70 bytes, the head cut
-// after 3 bytes, every length of the part, one line or three in one read or in two at every
-// offset, on CR LF and LF boards.
-TEST_F(MonitorTest, FeedRunsLinesThatComeWithinTheWaitAfterAPartOfTheRest) {
+// A packet given up by the wait, then a part of its rest, then lines within a packet's wait: a
+// line is never taken into the given-up packet, runs once and whole, and nothing waits for the
+// rest of the packet once a line has started. Packets of 8, 38 and 70 bytes, the head cut after
+// 3 bytes, every length of the part, one line or three in one read or in two at every offset, on
+// CR LF and LF boards. (Within the wait, what comes is the packet's: see
+// FeedTakesTheRestWithinTheWaitWhateverItReadsAs.)
+TEST_F(MonitorTest, FeedRunsLinesAfterAPartOfAGivenUpPacketsRest) {
   const qsizetype withinTheWait = RevIdozFeed::kPacketWaitMs / 4;
   const QList<QList<QByteArray>> sents{{"PC CLEAR 05"}, {"PC CLEAR 05", "PC OUT 03", "PC CLEAR 06"}};
   for (const QByteArray& packet : latePackets()) {
     const qsizetype head = 3;
-    for (const bool givenUp : {false, true}) {
-      for (qsizetype part = 1; head + part < packet.size(); ++part) {
-        for (const QByteArray& eol : {QByteArray("\r\n"), QByteArray("\n")}) {
-          for (const QList<QByteArray>& sent : sents) {
-            QByteArray bytes;
-            for (const QByteArray& line : sent) bytes += line + eol;
-            for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
-              SCOPED_TRACE(std::to_string(packet.size()) + "-byte packet, " +
-                           (givenUp ? "given up before the part, " : "the part within the wait, ") + "part of " +
-                           std::to_string(part) + (eol.size() == 2 ? ", CR LF, " : ", LF, ") +
-                           std::to_string(sent.size()) + " lines cut at " + std::to_string(cut));
-              kwtest::VirtualClock clock;
-              RevIdozFeed feed;
-              QList<QByteArray> lines;
-              recordLines(feed, lines);
-              feed.SetRevIdozData(packet.left(head));
-              clock.advance(givenUp ? RevIdozFeed::kPacketWaitMs + 100 : withinTheWait);
-              feed.SetRevIdozData(packet.mid(head, part));
-              clock.advance(withinTheWait);
-              if (cut > 0) feed.SetRevIdozData(bytes.left(cut));
-              feed.SetRevIdozData(bytes.mid(cut));
-              // The lines run at once: they wait for no wait to run out.
-              EXPECT_TRUE(kwtest::waitUntil([&] { return feed.mPCData().empty(); }, 1000));
-              expectTheLinesOnceAfterThePacket(lines, packet, sent);
-              EXPECT_FALSE(feed.waiting());
-            }
+    for (qsizetype part = 1; head + part < packet.size(); ++part) {
+      for (const QByteArray& eol : {QByteArray("\r\n"), QByteArray("\n")}) {
+        for (const QList<QByteArray>& sent : sents) {
+          QByteArray bytes;
+          for (const QByteArray& line : sent) bytes += line + eol;
+          for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
+            SCOPED_TRACE(std::to_string(packet.size()) + "-byte packet, part of " + std::to_string(part) +
+                         (eol.size() == 2 ? ", CR LF, " : ", LF, ") + std::to_string(sent.size()) +
+                         " lines cut at " + std::to_string(cut));
+            kwtest::VirtualClock clock;
+            RevIdozFeed feed;
+            QList<QByteArray> lines;
+            recordLines(feed, lines);
+            feed.SetRevIdozData(packet.left(head));
+            clock.advance(RevIdozFeed::kPacketWaitMs + 100);
+            feed.SetRevIdozData(packet.mid(head, part));
+            clock.advance(withinTheWait);
+            if (cut > 0) feed.SetRevIdozData(bytes.left(cut));
+            feed.SetRevIdozData(bytes.mid(cut));
+            // The lines run at once: they wait for no wait to run out.
+            EXPECT_TRUE(kwtest::waitUntil([&] { return feed.mPCData().empty(); }, 1000));
+            expectTheLinesOnceAfterThePacket(lines, packet, sent);
+            EXPECT_FALSE(feed.waiting());
           }
+        }
+      }
+    }
+  }
+}
+
+// The raw packets of gbtest::packetsWhoseRestReadsAsACommand.
+QList<QByteArray> packetsWhoseRestReadsAsACommand() {
+  QList<QByteArray> packets;
+  for (const revidozforms::Written& w : gbtest::packetsWhoseRestReadsAsACommand()) packets << w.RawPacket;
+  return packets;
+}
+
+TEST_F(MonitorTest, ThePacketsReadAsTheBoardPrintsThem) {
+  const QList<QByteArray> packets = packetsWhoseRestReadsAsACommand();
+  EXPECT_EQ(packets[0], hex("80 08 01 80 28 0B 64 0F"));
+  EXPECT_TRUE(packets[1].startsWith(hex("80 26 02 0C 07 02 01 02 80 03 0D 04 05 06 80 04 00 07 08 99")));
+  EXPECT_EQ(packets[1].size(), 0x26);
+  EXPECT_EQ(packets[2], hex("80 08 01 50 43 20 0A 07"));
+  for (const QByteArray& packet : packets) EXPECT_EQ(revidozforms::read(packet).status, revidozforms::Status::Done);
+}
+
+// A packet's rest that comes within the wait is the packet's, whatever it reads as: the packet
+// runs whole, once, and the lines after it each run once, in order. The packets above cut at
+// every offset, the rest within the wait (a moment short of it), with or without the line end a
+// board's PRINT puts after the packet, the lines in the rest's read or in a read of their own, on
+// CR LF and LF boards; and the whole output fed a byte per read, each byte within the wait.
+TEST_F(MonitorTest, FeedTakesTheRestWithinTheWaitWhateverItReadsAs) {
+  const qint64 withinTheWait = RevIdozFeed::kPacketWaitMs - 1;
+  const QList<QByteArray> sent{"PC CLEAR 05", "PC CLEAR 06", "PC CLEAR 07"};
+  for (const QByteArray& packet : packetsWhoseRestReadsAsACommand()) {
+    for (const QByteArray& eol : {QByteArray("\r\n"), QByteArray("\n")}) {
+      QByteArray after;
+      for (const QByteArray& line : sent) after += line + eol;
+      for (const bool printed : {true, false}) {
+        const QByteArray whole = packet + (printed ? eol : QByteArray()) + after;
+        const std::string row = std::to_string(packet.size()) + "-byte packet " +
+                                packet.left(4).toHex(' ').toStdString() + (eol.size() == 2 ? ", CR LF" : ", LF") +
+                                (printed ? ", printed" : ", no line end");
+        std::vector<std::pair<std::string, QList<QByteArray>>> feeds;
+        for (qsizetype cut = 1; cut < packet.size(); ++cut) {
+          feeds.push_back({"cut at " + std::to_string(cut) + ", the lines with the rest",
+                           {whole.left(cut), whole.mid(cut)}});
+          feeds.push_back({"cut at " + std::to_string(cut) + ", the lines alone",
+                           {whole.left(cut), whole.mid(cut, whole.size() - after.size() - cut), after}});
+        }
+        QList<QByteArray> bytes;
+        for (const char b : whole) bytes << QByteArray(1, b);
+        feeds.push_back({"a byte per read", bytes});
+        for (const auto& [name, reads] : feeds) {
+          SCOPED_TRACE(row + ", " + name);
+          kwtest::VirtualClock clock;
+          RevIdozFeed feed;
+          QList<QByteArray> lines;
+          recordLines(feed, lines);
+          for (const QByteArray& r : reads) {
+            feed.SetRevIdozData(r);
+            clock.advance(withinTheWait);
+          }
+          EXPECT_FALSE(feed.waiting());
+          EXPECT_TRUE(kwtest::waitUntil([&] { return feed.mPCData().empty(); }, 1000));
+          EXPECT_EQ(lines, QList<QByteArray>{packet} + sent);
         }
       }
     }
@@ -721,6 +782,34 @@ private:
   kw::RevIdozMonitorPort* mNext;
 };
 
+// The monitor's feed as a board on a pseudo-terminal reaches it through the terminal, with the
+// lines it runs recorded (they still run on the canvas). Puts the feed back as it was.
+class BoardFedMonitor {
+public:
+  explicit BoardFedMonitor(kwtest::FakeBoard& board)
+      : feed(graphicsboard::monitorFeed()), mBoard(board), mOriginal(feed.execute) {
+    feed.execute = [this](const QByteArray& line) {
+      lines << line;
+      return mOriginal(line);
+    };
+  }
+  ~BoardFedMonitor() { feed.execute = mOriginal; }
+  // The board sends bytes; true once the terminal has read them all and handed them to the feed.
+  bool send(const QByteArray& bytes) {
+    const qsizetype before = mPort.handed;
+    mBoard.send(bytes);
+    return kwtest::waitUntil([&] { return mPort.handed == before + bytes.size(); });
+  }
+
+  RevIdozFeed& feed;
+  QList<QByteArray> lines;
+
+private:
+  kwtest::FakeBoard& mBoard;
+  CountingMonitorPort mPort;
+  std::function<revidozforms::Status(const QByteArray&)> mOriginal;
+};
+
 // The rows above on the road the board's output takes: sent by a board on a pseudo-terminal,
 // read by the terminal in as many reads as the line gives, cut by the monitor's feed and run on
 // its canvas. The pauses are on the virtual clock. The rest in two and in three pieces, each
@@ -729,15 +818,9 @@ private:
 TEST_F(MonitorTest, LateRestInPiecesThroughTheTerminal) {
   PanMonWin& w = openOnBoard();
   kwtest::VirtualClock clock;
-  CountingMonitorPort port;
-  RevIdozFeed& feed = graphicsboard::monitorFeed();
-  const auto original = feed.execute;
-  const std::shared_ptr<void> restore(nullptr, [&](void*) { feed.execute = original; });
-  QList<QByteArray> lines;
-  feed.execute = [&](const QByteArray& line) {
-    lines << line;
-    return original(line);
-  };
+  BoardFedMonitor fed(*board);
+  RevIdozFeed& feed = fed.feed;
+  QList<QByteArray>& lines = fed.lines;
   const int pastTheWait = RevIdozFeed::kPacketWaitMs + 100;
   const int withinTheWait = RevIdozFeed::kPacketWaitMs / 4;
   const QByteArray line = "PC CLEAR 05";
@@ -771,9 +854,7 @@ TEST_F(MonitorTest, LateRestInPiecesThroughTheTerminal) {
       w.pcv->Execute("PC CLEAR 01");
       lines.clear();
       for (const Step& step : row.steps) {
-        const qsizetype before = port.handed;
-        board->send(step.bytes);
-        ASSERT_TRUE(kwtest::waitUntil([&] { return port.handed == before + step.bytes.size(); }));
+        ASSERT_TRUE(fed.send(step.bytes));
         clock.advance(step.pauseMs);
       }
       EXPECT_TRUE(kwtest::waitUntil([&] { return feed.mPCData().empty() && lines.contains(line); }));
@@ -781,6 +862,30 @@ TEST_F(MonitorTest, LateRestInPiecesThroughTheTerminal) {
       EXPECT_TRUE(canvasIs(w, gbtest::pal(5)));
       feed.clear();
     }
+  }
+}
+
+// A board that delivers its output a byte per read, each byte within the packet's wait: the
+// packets whose rest reads as a command run whole on the monitor's canvas, and each line after
+// them runs once. Sent by a board on a pseudo-terminal, read by the terminal, on the virtual clock.
+TEST_F(MonitorTest, ABytePerReadThroughTheTerminal) {
+  PanMonWin& w = openOnBoard();
+  kwtest::VirtualClock clock;
+  BoardFedMonitor fed(*board);
+  const QList<QByteArray> sent{"PC CLEAR 05", "PC CLEAR 06", "PC CLEAR 07"};
+  for (const QByteArray& packet : packetsWhoseRestReadsAsACommand()) {
+    SCOPED_TRACE(packet.toHex(' ').toStdString());
+    w.pcv->Execute("PC CLEAR 01");
+    fed.lines.clear();
+    QByteArray bytes = packet + "\r\n";
+    for (const QByteArray& line : sent) bytes += line + "\r\n";
+    for (const char b : bytes) {
+      ASSERT_TRUE(fed.send(QByteArray(1, b)));
+      clock.advance(RevIdozFeed::kPacketWaitMs - 1);
+    }
+    EXPECT_TRUE(kwtest::waitUntil([&] { return fed.feed.mPCData().empty() && fed.lines.size() >= 4; }));
+    EXPECT_EQ(fed.lines, QList<QByteArray>{packet} + sent);
+    EXPECT_TRUE(canvasIs(w, gbtest::pal(7)));
   }
 }
 
