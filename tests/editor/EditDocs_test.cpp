@@ -779,6 +779,7 @@ TEST_F(EditDocsTest, ASavedFileStaysTheTextOtherProgramsRead) {
        "Read as UTF-8 (no mark)", PlainReader::Utf8},
       {"UTF-8 with a mark, CR LF", "\xEF\xBB\xBF" + u8(u"10 PRINT \"\uFF71\uFF72\"\r\n20 REM \u6F22\u5B57\r\n"),
        "Read as UTF-8", PlainReader::Utf8},
+      {"UTF-8: CR line ends", u8(u"10 PRINT \"\uFF71\"\r20 REM \u00B0\r"), "Read as UTF-8 (no mark)", PlainReader::Utf8},
       {"board bytes that are UTF-8", "10 PRINT \"\xC2\xB7\"\n", "Read as board bytes, not UTF-8", PlainReader::Bytes},
       {"board bytes, CR LF", "10 PRINT \"\xB1\xB2\"\r\n20 END\r\n", "Read as board bytes", PlainReader::Bytes},
       {"board bytes, LF", "10 PRINT \"\xB1\xE0\"\n20 END\n", "Read as board bytes", PlainReader::Bytes},
@@ -815,7 +816,8 @@ TEST_F(EditDocsTest, ASavedFileStaysTheTextOtherProgramsRead) {
                                                                   : QStringLiteral(u"30 PRINT \"\uFF74\""));
     EXPECT_EQ(plainLines(saved, c.reader), lines);
     EXPECT_EQ(saved.startsWith("\xEF\xBB\xBF"), c.file.startsWith("\xEF\xBB\xBF")) << "the mark, or none, as it was";
-    EXPECT_EQ(saved.contains("\r\n"), c.file.contains("\r\n")) << "the line ends as they were";
+    EXPECT_EQ(saved.count("\r\n"), c.file.count("\r\n") + (c.file.contains("\r\n") ? 1 : 0)) << "the line ends as they were";
+    EXPECT_EQ(saved.count("\r"), c.file.count("\r") + (c.file.contains("\r") ? 1 : 0)) << "the line ends as they were";
     EditWin* again = openFile(p);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->listingText(), e->listingText());
