@@ -190,8 +190,6 @@ UnmarkedReading unmarkedReading(QByteArrayView bytes) {
   return written > 0 && written >= others ? UnmarkedReading::Utf8 : UnmarkedReading::BoardBytes;
 }
 
-bool isUnmarkedUtf8(QByteArrayView bytes) { return unmarkedReading(bytes) == UnmarkedReading::Utf8; }
-
 QString readingNote(const ProgramText& program) {
   if (program.readAsUtf8) return QStringLiteral("Read as UTF-8 (no mark)");
   if (program.alsoUtf8) return QStringLiteral("Read as board bytes, not UTF-8");

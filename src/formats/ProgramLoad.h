@@ -87,8 +87,6 @@ struct ProgramText {
 // before a graphics code), and a private-use character stands as no writer puts it.
 enum class UnmarkedReading { NotUtf8, Ascii, Utf8, BoardBytes };
 UnmarkedReading unmarkedReading(QByteArrayView bytes);
-// Whether a text without a mark is read as UTF-8 rather than as board bytes (unmarkedReading).
-bool isUnmarkedUtf8(QByteArrayView bytes);
 // What a window says of how it read a program whose bytes could be read two ways, before what it
 // left out: "Read as UTF-8 (no mark)" or "Read as board bytes, not UTF-8"; else nothing. Short
 // enough for the editor's status line at its default width.
@@ -124,7 +122,7 @@ ProgramText LoadProgram(const QString& path, qint64 slot);
 ProgramText DecodeProgram(const QByteArray& bytes, const QString& path, qint64 slot);
 // What a file's bytes hold, told by their content whatever the file's name: text marked as UTF-8 or
 // UTF-16 first; then memory images (isMemoryImageFile); then a text without a mark (UTF-8 or board
-// bytes, as isUnmarkedUtf8 tells), in which a program never holds a zero byte; else neither. The
+// bytes, as unmarkedReading tells), in which a program never holds a zero byte; else neither. The
 // one answer for the loader and for the writer of memory images, which keeps a file's other slots
 // only when it holds images.
 enum class ProgramContent { Text, MemoryImages, Neither };
@@ -147,7 +145,7 @@ QString refusedMessage(const QString& path, const LoadStatus& status);
 // The display-font text of a file. With no file (empty path) the user picks one from an open dialog
 // offering TXTBASIC. A file is read by its content (contentOf), whatever its name: the slot `slot`
 // of memory images, or a text, which is the program of slot 0 (other slots are empty), read as
-// UTF-8 or UTF-16 by its mark, as UTF-8 without one where isUnmarkedUtf8 says so, else as board
+// UTF-8 or UTF-16 by its mark, as UTF-8 without one where unmarkedReading says so, else as board
 // bytes. Bytes that are neither are read as board bytes, except under a name ending ".BAS" or
 // ".BIN" (any case), where they are refused (NotAProgram). The preference mBASisText reads every
 // file as text, whatever it holds. Never fails: a cancelled dialog, a missing, unreadable or

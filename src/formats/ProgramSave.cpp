@@ -114,8 +114,8 @@ QByteArray textFormBytes(const QString& display, qint64 kind, bool spaceFold) {
 // left out): the key by which a line of the text saved is found among the lines read.
 QString shownLine(const QString& unicodeLine) { return U8toOVFD(ZenToHanOV(unicodeLine)); }
 
-// For each line of the Unicode text `text`, the line of origin it shows as unchanged (taken in
-// order where several show alike), or -1 for a line changed or added.
+// For each of the Unicode lines, the line of origin it shows as unchanged (taken in order where
+// several show alike), or -1 for a line changed or added.
 QList<qsizetype> unchangedLines(const TextOrigin& origin, const QStringList& lines) {
   QHash<QString, QList<qsizetype>> read;
   for (qsizetype i = 0; i < origin.lines.size(); ++i) read[shownLine(origin.lines[i])].append(i);
@@ -141,11 +141,6 @@ QString textOverOrigin(const TextOrigin& origin, const QString& display, bool sp
   return out.join(origin.lineEnd);
 }
 
-// The bytes of a save over the file origin was read from, in its encoding and with its mark or
-// its lack of one. A text without a mark that would not open again as the program (a changed line
-// whose characters read as board bytes as well) takes the mark, which every reader follows.
-QByteArray bytesOverOrigin(const TextOrigin& origin, const QString& display, bool spaceFold, const QString& path);
-
 // The lines of the program that bytes at path would open as, read as the editor reads them (what
 // the board lacks left out); none when they would not open.
 std::optional<QList<QByteArray>> linesOpenedFrom(const QByteArray& data, const QString& path) {
@@ -156,6 +151,18 @@ std::optional<QList<QByteArray>> linesOpenedFrom(const QByteArray& data, const Q
     return u >= 0x80 && (u < codes::kOffset || u >= codes::kOffset + 0x100) && u != codes::kBOM;
   });
   return ProgramLines(lacking ? ReadForBoard(back.text).text : back.text);
+}
+
+// The bytes of a save over the file origin was read from, in its encoding and with its mark or
+// its lack of one. A text without a mark that would not open again as the program (a changed line
+// whose characters read as board bytes as well) takes the mark, which every reader follows.
+QByteArray bytesOverOrigin(const TextOrigin& origin, const QString& display, bool spaceFold, const QString& path) {
+  const QString text = textOverOrigin(origin, display, spaceFold);
+  if (origin.encoding != TextOrigin::Encoding::Utf8) return utf16Bytes(text, origin.encoding);
+  const QByteArray marked = QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+  if (origin.mark) return marked;
+  const QByteArray bare = marked.mid(3);
+  return linesOpenedFrom(bare, path) == ProgramLines(display) ? bare : marked;
 }
 
 // The message for a line a text form would not give back: the file, the line (its place in the
@@ -226,19 +233,6 @@ QString textFormLoss(const QString& display, qint64 kind, bool spaceFold, const 
   }
   return lineNotKeptMessage(path, at, lines[at], kind);
 }
-
-namespace {
-
-QByteArray bytesOverOrigin(const TextOrigin& origin, const QString& display, bool spaceFold, const QString& path) {
-  const QString text = textOverOrigin(origin, display, spaceFold);
-  if (origin.encoding != TextOrigin::Encoding::Utf8) return utf16Bytes(text, origin.encoding);
-  const QByteArray marked = QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
-  if (origin.mark) return marked;
-  const QByteArray bare = marked.mid(3);
-  return linesOpenedFrom(bare, path) == ProgramLines(display) ? bare : marked;
-}
-
-}  // namespace
 
 QStringList lostOverOrigin(const TextOrigin& origin, const QString& text, qint64 kind) {
   if (!origin.unicode) return {};

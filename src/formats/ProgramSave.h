@@ -14,8 +14,8 @@ struct TextOrigin;
 
 enum SaveKind : qint64 {
   kSaveBoardCRLF = 0,  // board bytes, CR LF line ends
-  kSaveUtf16 = 1,      // display-font text, UTF-16 with its mark
-  kSaveUtf8 = 2,       // display-font text, UTF-8 with its mark
+  kSaveUtf16 = 1,      // the text other programs read, UTF-16 with its mark
+  kSaveUtf8 = 2,       // the text other programs read, UTF-8 with its mark
   kSaveBoardLF = 3,    // board bytes, LF line ends
   kSaveMemImage = 4,   // memory image into a slot of the file
   kSaveHtml = 5,       // HTML page in the board's web font
