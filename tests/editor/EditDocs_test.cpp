@@ -728,7 +728,7 @@ TEST_F(EditDocsTest, ProgramFilesOpenAsEveryReaderReadsThem) {
 
 namespace {
 
-enum class PlainReader { Utf8, Utf16LE, Bytes };
+enum class PlainReader { Utf8, Utf16LE, Utf16BE, Bytes };
 
 // A file's lines as a plain reader of its form reads them (no mark, split at LF, CR LF or CR): the
 // reader of another program, not Kiltwick's loader.
@@ -737,7 +737,11 @@ QStringList plainLines(const QByteArray& bytes, PlainReader reader) {
   switch (reader) {
     case PlainReader::Utf8: text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes); break;
     case PlainReader::Utf16LE:
-      text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    case PlainReader::Utf16BE:
+      for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
+        const quint8 first = quint8(bytes[i]), second = quint8(bytes[i + 1]);
+        text += QChar(char16_t(reader == PlainReader::Utf16LE ? first | (second << 8) : (first << 8) | second));
+      }
       break;
     case PlainReader::Bytes: text = QString::fromLatin1(bytes); break;
   }
@@ -745,11 +749,12 @@ QStringList plainLines(const QByteArray& bytes, PlainReader reader) {
   return text.split(u'\n');
 }
 
-QByteArray utf16LE(const QString& text) {
-  QByteArray bytes("\xFF\xFE");
+QByteArray utf16(const QString& text, bool bigEndian = false) {
+  QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
   for (const QChar c : text) {
-    bytes += char(c.unicode() & 0xFF);
-    bytes += char(c.unicode() >> 8);
+    const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
   }
   return bytes;
 }
@@ -783,8 +788,10 @@ TEST_F(EditDocsTest, ASavedFileStaysTheTextOtherProgramsRead) {
       {"board bytes that are UTF-8", "10 PRINT \"\xC2\xB7\"\n", "Read as board bytes, not UTF-8", PlainReader::Bytes},
       {"board bytes, CR LF", "10 PRINT \"\xB1\xB2\"\r\n20 END\r\n", "Read as board bytes", PlainReader::Bytes},
       {"board bytes, LF", "10 PRINT \"\xB1\xE0\"\n20 END\n", "Read as board bytes", PlainReader::Bytes},
-      {"UTF-16", utf16LE(QStringLiteral(u"10 PRINT \"\u30AB\"\r\n20 REM \u6F22\r\n")), "Read as UTF-16",
+      {"UTF-16", utf16(QStringLiteral(u"10 PRINT \"\u30AB\"\r\n20 REM \u6F22\r\n")), "Read as UTF-16",
        PlainReader::Utf16LE},
+      {"UTF-16 big-endian", utf16(QStringLiteral(u"10 PRINT \"\uFF76\u0181\"\n20 REM \u00E9t\u00E9\n"), true),
+       "Read as UTF-16", PlainReader::Utf16BE},
       {"Shift-JIS", "10 PRINT \"\xB6\xB3\xDD\"\r\n20 REM \x8A\xBF\x8E\x9A\r\n", "Read as board bytes",
        PlainReader::Bytes},
   };
