@@ -113,7 +113,9 @@ QWidget* FileDispatcher::DoFileOpen(const QString& path) {
   editor->mFile = info.absoluteFilePath();
   editor->setWindowTitle(EditLogic::fileTitle(info.fileName(), editor->mWinCount));
   editor->mTw = kw::termSendPort();
-  editor->setOpenedText(plan.text, OVFDModule::readingNote(program));
+  editor->mOrigin = program.origin;
+  editor->mOrigin.path = editor->mFile;
+  editor->setOpenedText(plan.text, OVFDModule::readingName(program));
   // The text as the area holds it is the saved, current and only version: nothing to undo.
   const QString shown = editor->listingText();
   editor->mSavedData = shown;

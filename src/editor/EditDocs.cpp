@@ -417,10 +417,29 @@ SaveOutcome EditDocs::save(const QString& chosenFile) {
     text = DocLogic::tovrikSaveText(view, editorText, mEw.QPrgEF()->toPlainText(), mEw.QHexEF()->toPlainText(),
                                     form.isExport);
   }
+  // A save over the file the program was read from writes it back as the kind of text it was;
+  // what the board lacks of it goes only where the user changed its line or chose another form,
+  // and never without a question that offers another file instead.
+  const bool overOrigin = !uploadCopy && becomesDocument && mEw.mOrigin.unicode && !mEw.mOrigin.path.isEmpty() &&
+                          QFileInfo(path) == QFileInfo(mEw.mOrigin.path);
+  if (overOrigin && !readable) {
+    if (const QStringList lost = OVFDModule::lostOverOrigin(mEw.mOrigin, text, row); !lost.isEmpty()) {
+      switch (kw::platform().ask(DocLogic::lossQuestion(QFileInfo(path).fileName(), lost))) {
+        case kw::MsgResult::Action: {
+          const std::optional<QString> chosen =
+              askFile(DocLogic::saveAsName(fileName, mEw.mWinCount, false), form.typeName);
+          return chosen ? save(*chosen) : SaveOutcome::Cancelled;
+        }
+        case kw::MsgResult::Alternate: break;
+        case kw::MsgResult::Cancel: return SaveOutcome::Cancelled;
+      }
+    }
+  }
   // The slot written is decided here, once, from the file the save goes to: it is the current
   // slot afterwards, and the popup shows it.
   const qint64 slot = uploadCopy || !becomesDocument ? mEw.mProgNum : DocLogic::slotWritten(row, path, mEw.mProgNum);
-  const auto written = OVFDModule::SaveOVFD(path, text, form.typeName, row, true, mEw.mTargetOS, readable, slot);
+  const auto written = OVFDModule::SaveOVFD(path, text, form.typeName, row, true, mEw.mTargetOS, readable, slot,
+                                            overOrigin ? &mEw.mOrigin : nullptr);
   // A failed write has been reported by the writer: the editor keeps its file, title and
   // unsaved state, so nothing suggests the text is safe.
   if (!written) return SaveOutcome::Failed;
@@ -431,6 +450,9 @@ SaveOutcome EditDocs::save(const QString& chosenFile) {
   }
   if (!becomesDocument) return SaveOutcome::Exported;  // an export leaves the document unsaved
   mEw.mFile = QFileInfo(*written).absoluteFilePath();
+  // What the file holds now is what the next save over it keeps.
+  mEw.mOrigin = OVFDModule::LoadProgram(mEw.mFile, 0).origin;
+  mEw.mOrigin.path = mEw.mFile;
   mEw.mProgNum = slot;
   MakeStackMemPopup({});  // the slots of the file the document has now
   if (retitle) mEw.setWindowTitle(DocLogic::windowTitle(QFileInfo(*written).fileName(), mEw.mWinCount));

@@ -691,11 +691,12 @@ void EditWin::setOpenedText(const QString& text, const QString& readingNote) {
   ListEF->setPlainText(OVFDModule::ZenToHanOV(text, &removed));
   showLeftOut(removed);
   if (readingNote.isEmpty()) return;
-  // What was left out stays first: a narrow status line cuts the end.
+  // The reading is short and first, so the status line shows it whole; the names of what was
+  // left out follow (all of them in the tooltip, and a save over the file asks before losing them).
   if (removed.isEmpty())
     setStatus(readingNote, 0x000000);
   else
-    setStatus(mCheckMsgST->text() + QStringLiteral(". ") + readingNote, 0xCC0000);
+    setStatus(readingNote + QStringLiteral(". ") + mCheckMsgST->text(), 0xCC0000);
 }
 
 void EditWin::showEditor() { WinModule::BringToFront(this); }

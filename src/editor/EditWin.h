@@ -13,6 +13,7 @@
 #include "editor/EditLogic.h"
 #include "editor/EditTools.h"
 #include "editor/StatusLabel.h"
+#include "formats/ProgramLoad.h"
 #include "platform/AIProfilePopupHolder.h"
 #include "platform/DocumentWindow.h"
 #include "platform/ListingEditor.h"
@@ -79,6 +80,9 @@ public:
   kw::TermSendPort* mTw = nullptr;
   qint64 mWinCount = 0;
   QString mFile;  // absolute path; empty for a new program
+  // The Unicode text mFile held when it was read or last written, so that a save over it writes
+  // it back as the same kind of text (OVFDModule::SaveOVFD); empty for board bytes or no file.
+  OVFDModule::TextOrigin mOrigin;
   bool mDirty = false;
   QString mSavedData, mNowData, mPrevData;
   QStringList mPastData;
@@ -181,8 +185,8 @@ public:
   // The text is read as every reader of a program reads one: what the board has no code for
   // (line and paragraph separators among it) is left out and named in the status line.
   void setListingText(const QString& text) override;
-  // setListingText for a file just opened, the status line saying too how it was read
-  // (OVFDModule::readingNote; nothing when empty), after what was left out.
+  // setListingText for a file just opened, the status line saying first how it was read
+  // (OVFDModule::readingName; nothing when empty), then what was left out.
   void setOpenedText(const QString& text, const QString& readingNote);
   void ChangeSyntaxColor(bool all, qint64 from, qint64 to) override;
   void showEditor() override;

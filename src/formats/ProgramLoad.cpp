@@ -14,6 +14,9 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
+#include <vector>
+
 namespace OVFDModule {
 namespace {
 
@@ -46,22 +49,62 @@ qint64 textSaveKind(const QByteArray& data) {
   return data.contains("\r\n") ? kSaveBoardCRLF : kSaveBoardLF;
 }
 
+// Display-font text in which each unit that is the character of a board code outside ASCII (a
+// kana, the yen sign, a graphics character as a UTF-16 text from elsewhere or the readable form
+// holds it) is that code's unit, as in the text a UTF-8 file gives; every other unit as it stands.
+QString withBoardUnits(QString text) {
+  for (qsizetype i = 1; i < text.size(); ++i) {
+    const char16_t u = text[i].unicode();
+    if (u < 0x80 || (u >= codes::kOffset && u < codes::kOffset + 0x100)) continue;
+    if (const int code = codes::boardCodeOf(u); code >= 0x80) text[i] = QChar(char16_t(codes::kOffset + code));
+  }
+  return text;
+}
+
+// A Unicode text as it stood, split at its line ends as the loader splits them (isLineEnd, a
+// CR LF once), with the first of them kept as the text's line end.
+TextOrigin originOf(const QString& unicode, TextOrigin::Encoding encoding, bool mark) {
+  TextOrigin origin;
+  origin.unicode = true;
+  origin.encoding = encoding;
+  origin.mark = mark;
+  bool firstEnd = true;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < unicode.size(); ++i) {
+    const char16_t unit = unicode[i].unicode();
+    if (!isLineEnd(unit)) continue;
+    origin.lines << unicode.mid(start, i - start);
+    const bool pair = i + 1 < unicode.size() && continuesLineEnd(unit, unicode[i + 1].unicode());
+    if (firstEnd) origin.lineEnd = pair ? QStringLiteral("\r\n") : QString(QChar(unit));
+    firstEnd = false;
+    if (pair) ++i;
+    start = i + 1;
+  }
+  origin.lines << unicode.mid(start);
+  return origin;
+}
+
 }  // namespace
 
-bool isUnmarkedUtf8(QByteArrayView bytes) {
-  // Three- or four-byte characters; two-byte ones that are Latin-1 signs the board lacks; other
-  // two-byte ones (board codes, or what board bytes spell as a kana and the code after it).
-  bool longer = false, signs = false, others = false;
+namespace {
+
+// The characters of bytes read as UTF-8, or nothing where UTF-8 does not allow them: a lead byte
+// it has no use for, a sequence cut short, an overlong form, a surrogate, a code point past
+// U+10FFFF, or a zero byte, which no program text holds.
+std::optional<std::vector<char32_t>> utf8Characters(QByteArrayView bytes) {
+  std::vector<char32_t> out;
+  out.reserve(size_t(bytes.size()));
   const qsizetype n = bytes.size();
   for (qsizetype i = 0; i < n;) {
     const quint8 lead = quint8(bytes[i]);
-    if (lead == 0) return false;
+    if (lead == 0) return std::nullopt;
     if (lead < 0x80) {
+      out.push_back(lead);
       ++i;
       continue;
     }
-    // The length, the least code point and the range of the second byte (the one that rules out
-    // overlong forms, surrogates and code points past U+10FFFF).
+    // The length and the range of the second byte (the one that rules out overlong forms,
+    // surrogates and code points past U+10FFFF).
     qsizetype length = 0;
     quint8 low = 0x80, high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -75,28 +118,97 @@ bool isUnmarkedUtf8(QByteArrayView bytes) {
       if (lead == 0xF0) low = 0x90;
       if (lead == 0xF4) high = 0x8F;
     } else {
-      return false;
+      return std::nullopt;
     }
-    if (i + length > n) return false;
+    if (i + length > n) return std::nullopt;
     char32_t code = lead & (0xFF >> (length + 1));
     for (qsizetype k = 1; k < length; ++k) {
       const quint8 b = quint8(bytes[i + k]);
-      if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return false;
+      if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return std::nullopt;
       code = (code << 6) | (b & 0x3F);
     }
-    if (length > 2)
-      longer = true;
-    else if (code >= 0xA1 && code <= 0xDF && code != 0xA5)
-      signs = true;
-    else
-      others = true;
+    out.push_back(code);
     i += length;
   }
-  return longer || (signs && !others);
+  return out;
+}
+
+constexpr bool isAsciiLetter(char32_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
+constexpr bool isAsciiAlnum(char32_t c) { return isAsciiLetter(c) || (c >= u'0' && c <= u'9'); }
+
+// Kiltwick's own forms of codes outside ASCII and kana in a Unicode text: the controls and the
+// graphics codes 128-159 and 224-255 at U+0100 + code, as the clipboard and the UTF-8 and UTF-16
+// forms write them.
+constexpr bool isKiltwickForm(char32_t c) {
+  return (c >= 0x100 && c <= 0x11F) || (c >= 0x180 && c <= 0x19F) || (c >= 0x1E0 && c <= 0x1FF);
+}
+
+bool isLetter(char32_t c) { return c != 0 && QChar::isLetter(c); }
+
+// The blocks of three-byte characters that texts are written in, whatever stands around them:
+// punctuation, arrows, shapes and symbols; CJK punctuation and kana; kanji; Hangul; full-width forms.
+// The noncharacters U+FDD0-U+FDEF, which programs (a text area among them) write for their own
+// ends, count among them.
+constexpr bool isWrittenBlock(char32_t c) {
+  return (c >= 0x2010 && c <= 0x27BF) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xFDD0 && c <= 0xFDEF) || (c >= 0xFF01 && c <= 0xFFEF);
+}
+
+constexpr bool isPrivateUse(char32_t c) { return (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000; }
+
+// Whether a character past U+009F stands as a writer of UTF-8 puts it, between the characters
+// before and after it (0 at either end of the text).
+bool standsAsWritten(char32_t c, char32_t before, char32_t after) {
+  if (c == 0xA0 || isKiltwickForm(c) || isWrittenBlock(c)) return true;
+  if (isPrivateUse(c)) return false;
+  if ((c >= 0xA1 && c <= 0xBF) || c == 0xD7 || c == 0xF7) return isAsciiAlnum(before) || isAsciiAlnum(after);
+  if (c >= 0x300 && c <= 0x36F) return isLetter(before);
+  if ((c >= 0xC0 && c <= 0x24F) || (c >= 0x1E00 && c <= 0x1EFF)) return isAsciiLetter(before) || isAsciiLetter(after);
+  if (!isLetter(c)) return false;
+  const QChar::Script script = QChar::script(c);
+  const auto sameScript = [script](char32_t other) { return isLetter(other) && QChar::script(other) == script; };
+  return script > QChar::Script_Common && (sameScript(before) || sameScript(after));
+}
+
+}  // namespace
+
+UnmarkedReading unmarkedReading(QByteArrayView bytes) {
+  const std::optional<std::vector<char32_t>> characters = utf8Characters(bytes);
+  if (!characters) return UnmarkedReading::NotUtf8;
+  const std::vector<char32_t>& s = *characters;
+  bool pastAscii = false;
+  qsizetype written = 0, others = 0;  // characters as a writer of UTF-8 puts them, and the rest
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char32_t c = s[i];
+    if (c < 0x80) continue;
+    pastAscii = true;
+    if (c <= 0x9F) return UnmarkedReading::BoardBytes;
+    const char32_t before = i > 0 ? s[i - 1] : 0, after = i + 1 < s.size() ? s[i + 1] : 0;
+    ++(standsAsWritten(c, before, after) ? written : others);
+  }
+  if (!pastAscii) return UnmarkedReading::Ascii;
+  return written > 0 && written >= others ? UnmarkedReading::Utf8 : UnmarkedReading::BoardBytes;
 }
 
 QString readingNote(const ProgramText& program) {
-  return program.readAsUtf8 ? QStringLiteral("Read as UTF-8 (the file has no byte-order mark)") : QString();
+  if (program.readAsUtf8) return QStringLiteral("Read as UTF-8 (no mark)");
+  if (program.alsoUtf8) return QStringLiteral("Read as board bytes, not UTF-8");
+  return {};
+}
+
+QString readingName(const ProgramText& program) {
+  if (QString note = readingNote(program); !note.isEmpty()) return note;
+  if (!program.pastAscii || program.form != ProgramForm::Text) return {};
+  switch (program.saveKind) {
+    case kSaveUtf8: return QStringLiteral("Read as UTF-8");
+    case kSaveUtf16: return QStringLiteral("Read as UTF-16");
+    default: return QStringLiteral("Read as board bytes");
+  }
+}
+
+qint64 TextOrigin::saveKind() const {
+  if (!unicode) return -1;
+  return encoding == Encoding::Utf8 ? kSaveUtf8 : kSaveUtf16;
 }
 
 QString Utf16LEToDisplayText(const QByteArray& bytes) {
@@ -207,11 +319,35 @@ ProgramText DecodeProgram(const QByteArray& bytes, const QString& path, qint64 s
   if (content == ProgramContent::Neither && isMemoryImageName(path))
     return {QString(), {LoadRefusal::NotAProgram, QString()}};
   // A text is one program, the one of slot 0.
-  const bool utf8 = textFormOf(bytes) == TextForm::BoardBytes && isUnmarkedUtf8(bytes);
-  const QString text = slot != 0 ? LoadOVFD(QByteArray())
-                       : utf8    ? U8toOVFDKeepingUnheld(QString::fromUtf8(bytes))
-                                 : LoadOVFD(bytes);
-  return {text, {}, ProgramForm::Text, utf8 ? kSaveUtf8 : textSaveKind(bytes), utf8};
+  ProgramText program{LoadOVFD(QByteArray()), {}, ProgramForm::Text, textSaveKind(bytes)};
+  if (slot != 0) return program;
+  const TextForm form = textFormOf(bytes);
+  const UnmarkedReading unmarked = form == TextForm::BoardBytes ? unmarkedReading(bytes) : UnmarkedReading::NotUtf8;
+  program.readAsUtf8 = unmarked == UnmarkedReading::Utf8;
+  program.alsoUtf8 = unmarked == UnmarkedReading::BoardBytes;
+  program.pastAscii = std::any_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) >= 0x80; });
+  if (program.readAsUtf8) {
+    const QString unicode = QString::fromUtf8(bytes);
+    program.text = U8toOVFDKeepingUnheld(unicode);
+    program.saveKind = kSaveUtf8;
+    program.origin = originOf(unicode, TextOrigin::Encoding::Utf8, false);
+    return program;
+  }
+  program.text = LoadOVFD(bytes);
+  switch (form) {
+    case TextForm::Utf8:
+      // The mark is the first character of the text as the reader gives it.
+      program.origin = originOf(QString::fromUtf8(bytes).mid(1), TextOrigin::Encoding::Utf8, true);
+      break;
+    case TextForm::Utf16LE:
+    case TextForm::Utf16BE:
+      program.origin = originOf(program.text.mid(1),
+                                form == TextForm::Utf16LE ? TextOrigin::Encoding::Utf16LE : TextOrigin::Encoding::Utf16BE, true);
+      program.text = withBoardUnits(program.text);
+      break;
+    case TextForm::BoardBytes: break;
+  }
+  return program;
 }
 
 QString refusalReason(const LoadStatus& status) {

@@ -36,32 +36,65 @@ struct ProgramBytes {
 // What a program file was read as: text (board bytes, UTF-8 or UTF-16), or a memory image.
 enum class ProgramForm { Text, MemoryImage };
 
+// What a Unicode text read from a file was, for a save over that file to write it back as the
+// same kind of text: its encoding, whether it had a byte-order mark, its line end and its lines
+// as they stood (the characters the board lacks included). Empty (unicode false) for board bytes,
+// a memory image and anything not read from a file.
+struct TextOrigin {
+  enum class Encoding { Utf8, Utf16LE, Utf16BE };
+  bool unicode = false;
+  Encoding encoding = Encoding::Utf8;
+  bool mark = false;
+  QString lineEnd = QStringLiteral("\n");  // the text's first line end: LF, CR LF or CR
+  QStringList lines;                        // the text's lines, without their line ends
+  QString path;                             // the file it was read from (set by the window)
+  // The save kind of the encoding (kSaveUtf8 or kSaveUtf16); -1 when not a Unicode text.
+  qint64 saveKind() const;
+};
+
 // A program file's display-font text as LoadOVFD gives it, or (empty) why it was not read.
 struct ProgramText {
   QString text;
   LoadStatus status;
   ProgramForm form = ProgramForm::Text;
-  // The save kind that writes the program back in the form it was read in: UTF-8 or UTF-16 by
-  // the mark, board bytes with CR LF or LF line ends, or the memory image. A UTF-8 text read
-  // without a mark is saved as UTF-8 with one, so it opens again as the same program.
+  // The save kind that writes the program back in the form it was read in: UTF-8 or UTF-16 (a
+  // UTF-8 text with or without its mark), board bytes with CR LF or LF line ends, or the memory
+  // image.
   qint64 saveKind = kSaveBoardLF;
-  // A text without a mark read as UTF-8 (isUnmarkedUtf8): said where the program is shown or
-  // sent (readingNote), since the same bytes could be read as board bytes.
+  // A text without a mark whose bytes are UTF-8 holding characters past ASCII, which board bytes
+  // could be too (unmarkedReading): read as UTF-8 (readAsUtf8), or as board bytes (alsoUtf8).
+  // Either is said where the program is shown or sent (readingNote).
   bool readAsUtf8 = false;
+  bool alsoUtf8 = false;
+  // Whether the text holds anything past ASCII, where its reading decides what it shows.
+  bool pastAscii = false;
+  // A Unicode text as it stood, for a save over the file (ProgramSave's SaveOVFD).
+  TextOrigin origin;
 };
 
-// Whether a text without a mark is read as UTF-8 rather than as board bytes. Board bytes can be
-// UTF-8 too (a kana of codes 194-223 before one of 128-191 is a two-byte sequence, a graphics code
-// 224-244 before such codes a longer one), so a text is UTF-8 only where board bytes would hardly
-// be: valid UTF-8 throughout (shortest forms, no surrogates, no zero byte) and holding a character
-// of three or four bytes (every kana, kanji and full-width form is one), or else two-byte
-// characters only, each a Latin-1 sign or letter the board has no code for (U+00A1-U+00DF but the
-// yen sign, as in "25°C"). A board file reads as board bytes unless every code of it above 127
-// pairs up so.
-bool isUnmarkedUtf8(QByteArrayView bytes);
-// What a window says of how it read a program, before what it left out: "Read as UTF-8 (the file
-// has no byte-order mark)" for a text read so, else nothing.
+// How a text without a mark reads: not UTF-8 at all (a byte sequence UTF-8 does not allow, or a
+// zero byte), ASCII (either reading gives the same), or UTF-8 that is taken as UTF-8 or as board
+// bytes. Board bytes are often UTF-8 too (a kana of codes 194-223 before one of 128-191 is a
+// two-byte sequence, a graphics code 225-239 before two such codes a three-byte one), so the
+// characters past ASCII are weighed by whether each stands as a writer of UTF-8 puts it, and UTF-8
+// is taken where at least as many do as do not (and one does). They stand so: a character of the
+// blocks texts are written in (punctuation, arrows, shapes and symbols, CJK punctuation, kana,
+// kanji, Hangul, full-width forms), a no-break space, Kiltwick's own forms of the board's controls
+// and graphics (U+0100-U+011F, U+0180-U+019F, U+01E0-U+01FF), a Latin-1 sign next to an ASCII
+// letter or digit (25°C), an accented Latin letter next to an ASCII letter (Café), a letter of
+// another script next to a letter of its own script, a combining mark after a letter. A C1 control
+// (U+0080-U+009F), which no writer of UTF-8 puts in a text, makes it board bytes at once (a kana
+// before a graphics code), and a private-use character stands as no writer puts it.
+enum class UnmarkedReading { NotUtf8, Ascii, Utf8, BoardBytes };
+UnmarkedReading unmarkedReading(QByteArrayView bytes);
+// What a window says of how it read a program whose bytes could be read two ways, before what it
+// left out: "Read as UTF-8 (no mark)" or "Read as board bytes, not UTF-8"; else nothing. Short
+// enough for the editor's status line at its default width.
 QString readingNote(const ProgramText& program);
+// What the editor's status line says of a text it opened: readingNote where that says something,
+// else the form of a text holding anything past ASCII ("Read as board bytes", "Read as UTF-8",
+// "Read as UTF-16"); nothing for an ASCII text or a memory image.
+QString readingName(const ProgramText& program);
 
 // A program file's text as the board gets it: read as the editor reads the file it opens (its
 // display-font text as Unicode text, folded onto the board's characters), for every road that
@@ -89,7 +122,7 @@ ProgramText LoadProgram(const QString& path, qint64 slot);
 ProgramText DecodeProgram(const QByteArray& bytes, const QString& path, qint64 slot);
 // What a file's bytes hold, told by their content whatever the file's name: text marked as UTF-8 or
 // UTF-16 first; then memory images (isMemoryImageFile); then a text without a mark (UTF-8 or board
-// bytes, as isUnmarkedUtf8 tells), in which a program never holds a zero byte; else neither. The
+// bytes, as unmarkedReading tells), in which a program never holds a zero byte; else neither. The
 // one answer for the loader and for the writer of memory images, which keeps a file's other slots
 // only when it holds images.
 enum class ProgramContent { Text, MemoryImages, Neither };
@@ -112,7 +145,7 @@ QString refusedMessage(const QString& path, const LoadStatus& status);
 // The display-font text of a file. With no file (empty path) the user picks one from an open dialog
 // offering TXTBASIC. A file is read by its content (contentOf), whatever its name: the slot `slot`
 // of memory images, or a text, which is the program of slot 0 (other slots are empty), read as
-// UTF-8 or UTF-16 by its mark, as UTF-8 without one where isUnmarkedUtf8 says so, else as board
+// UTF-8 or UTF-16 by its mark, as UTF-8 without one where unmarkedReading says so, else as board
 // bytes. Bytes that are neither are read as board bytes, except under a name ending ".BAS" or
 // ".BIN" (any case), where they are refused (NotAProgram). The preference mBASisText reads every
 // file as text, whatever it holds. Never fails: a cancelled dialog, a missing, unreadable or

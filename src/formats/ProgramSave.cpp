@@ -17,6 +17,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QHash>
+
+#include <algorithm>
 #include <cerrno>
 #include <set>
 #include <unistd.h>
@@ -85,23 +88,81 @@ QString webLinkTypeName(const QString& path, const QString& typeName) {
   return type ? type->Name : QString();
 }
 
+// The text other programs read of display-font text: the clipboard form, kana as kana, the yen
+// sign as itself, the other codes outside ASCII at U+0100 + code; line ends LF.
+QString readableText(const QString& display, bool spaceFold) { return U8toClip(U16toU8(display, spaceFold)); }
+
+QByteArray utf16Bytes(const QString& text, TextOrigin::Encoding encoding) {
+  QByteArray bytes = DisplayTextToUtf16LE(QChar(codes::kBOM) + text);
+  if (encoding == TextOrigin::Encoding::Utf16BE)
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+  return bytes;
+}
+
 // The bytes of a program text form (kinds 0-3).
 QByteArray textFormBytes(const QString& display, qint64 kind, bool spaceFold) {
   switch (kind) {
     case kSaveBoardCRLF: return U16toASCII(display, true);
-    case kSaveUtf16: return DisplayTextToUtf16LE(spaceFold ? toASCspace(display) : display);
-    // The mark tells the loader this is text in UTF-8: without it a file reads as board bytes,
-    // and every kana and graphics character would open as two others.
-    case kSaveUtf8: return QByteArrayLiteral("\xEF\xBB\xBF") + U16toU8(display, spaceFold).toUtf8();
+    case kSaveUtf16: return utf16Bytes(readableText(display, spaceFold), TextOrigin::Encoding::Utf16LE);
+    // The mark tells every reader this is text in UTF-8, whatever characters it holds.
+    case kSaveUtf8: return QByteArrayLiteral("\xEF\xBB\xBF") + readableText(display, spaceFold).toUtf8();
     default: return U16toASCII(display, false);
   }
 }
 
-// The lines of the program that bytes at path would open as; none when they would not open.
+// A line's display-font text, as the editor shows the line it read (folded, what the board lacks
+// left out): the key by which a line of the text saved is found among the lines read.
+QString shownLine(const QString& unicodeLine) { return U8toOVFD(ZenToHanOV(unicodeLine)); }
+
+// For each of the Unicode lines, the line of origin it shows as unchanged (taken in order where
+// several show alike), or -1 for a line changed or added.
+QList<qsizetype> unchangedLines(const TextOrigin& origin, const QStringList& lines) {
+  QHash<QString, QList<qsizetype>> read;
+  for (qsizetype i = 0; i < origin.lines.size(); ++i) read[shownLine(origin.lines[i])].append(i);
+  QList<qsizetype> found;
+  found.reserve(lines.size());
+  for (const QString& line : lines) {
+    const auto it = read.find(shownLine(line));
+    found.append(it == read.end() || it->isEmpty() ? -1 : it->takeFirst());
+  }
+  return found;
+}
+
+// The Unicode text a save over the file origin was read from writes: each line the user left as
+// it was as it stood in the file, with the characters the board lacks, each other line in its
+// readable form, all with the file's line end.
+QString textOverOrigin(const TextOrigin& origin, const QString& display, bool spaceFold) {
+  const QStringList lines = U16toU8(display, spaceFold).split(u'\n');
+  const QList<qsizetype> unchanged = unchangedLines(origin, lines);
+  QStringList out;
+  out.reserve(lines.size());
+  for (qsizetype i = 0; i < lines.size(); ++i)
+    out << (unchanged[i] >= 0 ? origin.lines[unchanged[i]] : U8toClip(lines[i]));
+  return out.join(origin.lineEnd);
+}
+
+// The lines of the program that bytes at path would open as, read as the editor reads them (what
+// the board lacks left out); none when they would not open.
 std::optional<QList<QByteArray>> linesOpenedFrom(const QByteArray& data, const QString& path) {
   const ProgramText back = DecodeProgram(data, path, 0);
   if (!back.status.ok()) return std::nullopt;
-  return ProgramLines(back.text);
+  const bool lacking = std::any_of(back.text.begin(), back.text.end(), [](QChar c) {
+    const char16_t u = c.unicode();
+    return u >= 0x80 && (u < codes::kOffset || u >= codes::kOffset + 0x100) && u != codes::kBOM;
+  });
+  return ProgramLines(lacking ? ReadForBoard(back.text).text : back.text);
+}
+
+// The bytes of a save over the file origin was read from, in its encoding and with its mark or
+// its lack of one. A text without a mark that would not open again as the program (a changed line
+// whose characters read as board bytes as well) takes the mark, which every reader follows.
+QByteArray bytesOverOrigin(const TextOrigin& origin, const QString& display, bool spaceFold, const QString& path) {
+  const QString text = textOverOrigin(origin, display, spaceFold);
+  if (origin.encoding != TextOrigin::Encoding::Utf8) return utf16Bytes(text, origin.encoding);
+  const QByteArray marked = QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+  if (origin.mark) return marked;
+  const QByteArray bare = marked.mid(3);
+  return linesOpenedFrom(bare, path) == ProgramLines(display) ? bare : marked;
 }
 
 // The message for a line a text form would not give back: the file, the line (its place in the
@@ -171,6 +232,18 @@ QString textFormLoss(const QString& display, qint64 kind, bool spaceFold, const 
       at = lines.size() - 1;
   }
   return lineNotKeptMessage(path, at, lines[at], kind);
+}
+
+QStringList lostOverOrigin(const TextOrigin& origin, const QString& text, qint64 kind) {
+  if (!origin.unicode) return {};
+  QList<bool> kept(origin.lines.size(), false);
+  if (kind == origin.saveKind())
+    for (const qsizetype i : unchangedLines(origin, U16toU8(U8toOVFD(text), true).split(u'\n')))
+      if (i >= 0) kept[i] = true;
+  QStringList lost;
+  for (qsizetype i = 0; i < origin.lines.size(); ++i)
+    if (!kept[i]) ZenToHanOV(origin.lines[i], &lost);
+  return lost;
 }
 
 QString unheldPlace(const Unheld& unheld) {
@@ -282,7 +355,7 @@ QString MakeHtmlPage(const QString& displayText, bool spaceFold, qint64 target) 
 
 std::optional<QString> SaveOVFD(const QString& file, const QString& text, const QString& typeName,
                                 qint64 kind, bool spaceFold, qint64 target, bool readable,
-                                qint64 slot) {
+                                qint64 slot, const TextOrigin* origin) {
   if (kind < kSaveBoardCRLF || kind > kSaveRAZar1 || slot < 0) return std::nullopt;
   if (kind == kSaveMemImage && slot > kMaxSlot) {
     kw::platform().message(slotOutOfRangeMessage(slot), kw::MsgIcon::Caution);
@@ -312,7 +385,9 @@ std::optional<QString> SaveOVFD(const QString& file, const QString& text, const 
     case kSaveUtf16:
     case kSaveUtf8:
     case kSaveBoardLF:
-      data = textFormBytes(display, kind, spaceFold);
+      data = origin && origin->unicode && kind == origin->saveKind()
+                 ? bytesOverOrigin(*origin, display, spaceFold, path)
+                 : textFormBytes(display, kind, spaceFold);
       // Nothing is written that would open as another program (the readable form is for people).
       if (!readable) {
         if (const QString loss = textFormLoss(display, kind, spaceFold, path, data); !loss.isEmpty()) {

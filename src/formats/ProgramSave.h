@@ -10,10 +10,12 @@
 
 namespace OVFDModule {
 
+struct TextOrigin;
+
 enum SaveKind : qint64 {
   kSaveBoardCRLF = 0,  // board bytes, CR LF line ends
-  kSaveUtf16 = 1,      // display-font text, UTF-16 with its mark
-  kSaveUtf8 = 2,       // display-font text, UTF-8 with its mark
+  kSaveUtf16 = 1,      // the text other programs read, UTF-16 with its mark
+  kSaveUtf8 = 2,       // the text other programs read, UTF-8 with its mark
   kSaveBoardLF = 3,    // board bytes, LF line ends
   kSaveMemImage = 4,   // memory image into a slot of the file
   kSaveHtml = 5,       // HTML page in the board's web font
@@ -59,9 +61,21 @@ QString textFormLoss(const QString& display, qint64 kind, bool spaceFold, const 
 // board has no code for and readable is off (message naming the line and the character, nothing
 // asked: see OVFDModule::firstUnheld), or the kind is outside 0-10 or the slot negative (nothing
 // asked, nothing written). The memory image is written by WriteMemImage.
+//
+// The UTF-16 and UTF-8 forms write the text other programs read (the clipboard form: kana as kana,
+// the other codes outside ASCII at U+0100 + code), with the mark. Given the origin of the file
+// being written (the text it held when it was read, TextOrigin) and a kind of its encoding, a save
+// writes it back as the same kind of text: its mark or its lack of one, its line end, and each line
+// the user left as it was as it stood, characters the board lacks included.
 std::optional<QString> SaveOVFD(const QString& file, const QString& text, const QString& typeName,
                                 qint64 kind, bool spaceFold, qint64 target, bool readable,
-                                qint64 slot);
+                                qint64 slot, const TextOrigin* origin = nullptr);
+
+// The characters the board has no code for that origin's lines held and a save of the Unicode text
+// `text` in form `kind` over origin's file would not keep (SaveOVFD): those of each line changed or
+// removed, and every one of them in a form other than origin's. Each named once, in order of first
+// place; empty when nothing is lost. The question a window asks before such a save names them.
+QStringList lostOverOrigin(const TextOrigin& origin, const QString& text, qint64 kind);
 
 // The one writer of memory images into files: puts a 1024-byte image into slot `slot` of the file
 // at path, keeping every other byte of a file that holds memory images (contentOf, the loader's

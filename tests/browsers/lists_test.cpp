@@ -261,7 +261,7 @@ TEST_F(BrowserTest, ProgramFilesStackAsEveryReaderReadsThem) {
       EXPECT_EQ(r.bytes.toHex(' '), marked.bytes.toHex(' '));
       // Refused alike, the reading said first.
       EXPECT_EQ(r.error, marked.error.isEmpty() ? QString()
-                                                : QStringLiteral("Read as UTF-8 (the file has no byte-order mark). ") +
+                                                : QStringLiteral("Read as UTF-8 (no mark). ") +
                                                       marked.error);
       EXPECT_EQ(r.error.isEmpty(), !c.lacking) << r.error.toStdString();
     } else {

@@ -677,9 +677,10 @@ TEST_F(EditDocsTest, AUnicodeFileOpensWithWhatTheBoardLacksNamed) {
     const QString said = e->CheckMsgST()->text();
     EXPECT_TRUE(said.contains(QStringLiteral(u"\u201C\u6F22\u201D (U+6F22)")) && said.contains(QStringLiteral("(U+00B0)")))
         << said.toStdString();
-    // A text without a mark could be board bytes too: the reading is said.
-    EXPECT_EQ(said.endsWith(QStringLiteral(". Read as UTF-8 (the file has no byte-order mark)")),
-              form == QStringLiteral("UTF-8 without a mark"))
+    // The reading comes first; a text without a mark could be board bytes too, which it says.
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Read as UTF-")) && said.contains(QStringLiteral(". Left out: ")))
+        << said.toStdString();
+    EXPECT_EQ(said.startsWith(QStringLiteral("Read as UTF-8 (no mark). ")), form == QStringLiteral("UTF-8 without a mark"))
         << said.toStdString();
     EXPECT_EQ(readAll(p), bytes) << "opening writes nothing";
   }
@@ -704,12 +705,12 @@ TEST_F(EditDocsTest, ProgramFilesOpenAsEveryReaderReadsThem) {
       EditWin* marked = openFile(m);
       ASSERT_NE(marked, nullptr);
       EXPECT_EQ(board.toHex(' '), OVFDModule::U8toASCII(marked->listingText()).toHex(' '));
-      EXPECT_TRUE(said.contains(QStringLiteral("Read as UTF-8 (the file has no byte-order mark)"))) << said.toStdString();
+      EXPECT_TRUE(said.startsWith(QStringLiteral("Read as UTF-8 (no mark)"))) << said.toStdString();
       EXPECT_EQ(said.contains(QStringLiteral("Left out")), c.lacking) << said.toStdString();
       marked->closeUnasked();
     } else {
       EXPECT_EQ(board.toHex(' '), c.board.toHex(' '));
-      EXPECT_FALSE(said.contains(QStringLiteral("UTF-8"))) << said.toStdString();
+      EXPECT_FALSE(said.startsWith(QStringLiteral("Read as UTF-8"))) << said.toStdString();
     }
     // A change and a save in place, in the form the file was read in.
     e->setListingText(e->listingText() + QStringLiteral("30 END\n"));
@@ -721,6 +722,183 @@ TEST_F(EditDocsTest, ProgramFilesOpenAsEveryReaderReadsThem) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(OVFDModule::U8toASCII(again->listingText()).toHex(' '), (board + "30 END\n").toHex(' '));
     again->closeUnasked();
+    e->closeUnasked();
+  }
+}
+
+namespace {
+
+enum class PlainReader { Utf8, Utf16LE, Utf16BE, Bytes };
+
+// A file's lines as a plain reader of its form reads them (no mark, split at LF, CR LF or CR): the
+// reader of another program, not Kiltwick's loader.
+QStringList plainLines(const QByteArray& bytes, PlainReader reader) {
+  QString text;
+  switch (reader) {
+    case PlainReader::Utf8: text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes); break;
+    case PlainReader::Utf16LE:
+    case PlainReader::Utf16BE:
+      for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
+        const quint8 first = quint8(bytes[i]), second = quint8(bytes[i + 1]);
+        text += QChar(char16_t(reader == PlainReader::Utf16LE ? first | (second << 8) : (first << 8) | second));
+      }
+      break;
+    case PlainReader::Bytes: text = QString::fromLatin1(bytes); break;
+  }
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  return text.split(u'\n');
+}
+
+QByteArray utf16(const QString& text, bool bigEndian = false) {
+  QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+  for (const QChar c : text) {
+    const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// A file opened, saved with no edit, and saved with a line added, in each form a program file
+// reaches the editor in: the status line names the reading, whole at the window's default width;
+// the saved file, read by a plain reader of its form, holds the lines it held (what the board
+// lacks included) in its encoding, with its mark or its lack of one and its line ends, and the new
+// line in that form (a kana as the kana); the editor opens it again as the program it saved.
+TEST_F(EditDocsTest, ASavedFileStaysTheTextOtherProgramsRead) {
+  const auto u8 = [](const char16_t* text) { return QString::fromUtf16(text).toUtf8(); };
+  const struct {
+    const char* name;
+    QByteArray file;
+    const char* reading;
+    PlainReader reader;
+  } cases[] = {
+      {"UTF-8: kana", u8(u"10 REM \u30AB\u30A6\u30F3\u30BF\u30FC\n20 PRINT \"\u30A2\u30A4\"\n"), "Read as UTF-8 (no mark)",
+       PlainReader::Utf8},
+      {"UTF-8: kanji in a comment", u8(u"10 REM \u521D\u671F\u5316 \u3057\u307E\u3059\n20 PRINT 1\n"),
+       "Read as UTF-8 (no mark)", PlainReader::Utf8},
+      {"UTF-8: an accented letter", u8(u"10 PRINT \"Caf\u00E9\"\n"), "Read as UTF-8 (no mark)", PlainReader::Utf8},
+      {"UTF-8: a no-break space", u8(u"10 PRINT\u00A0\"HI\"\n"), "Read as UTF-8 (no mark)", PlainReader::Utf8},
+      {"UTF-8: the clipboard form of graphics", u8(u"10 PRINT \"\u0198\u019D\u01E8\"\n20 END\n"),
+       "Read as UTF-8 (no mark)", PlainReader::Utf8},
+      {"UTF-8 with a mark, CR LF", "\xEF\xBB\xBF" + u8(u"10 PRINT \"\uFF71\uFF72\"\r\n20 REM \u6F22\u5B57\r\n"),
+       "Read as UTF-8", PlainReader::Utf8},
+      {"UTF-8: CR line ends", u8(u"10 PRINT \"\uFF71\"\r20 REM \u00B0\r"), "Read as UTF-8 (no mark)", PlainReader::Utf8},
+      {"board bytes that are UTF-8", "10 PRINT \"\xC2\xB7\"\n", "Read as board bytes, not UTF-8", PlainReader::Bytes},
+      {"board bytes, CR LF", "10 PRINT \"\xB1\xB2\"\r\n20 END\r\n", "Read as board bytes", PlainReader::Bytes},
+      {"board bytes, LF", "10 PRINT \"\xB1\xE0\"\n20 END\n", "Read as board bytes", PlainReader::Bytes},
+      {"UTF-16", utf16(QStringLiteral(u"10 PRINT \"\u30AB\"\r\n20 REM \u6F22\r\n")), "Read as UTF-16",
+       PlainReader::Utf16LE},
+      {"UTF-16 big-endian", utf16(QStringLiteral(u"10 PRINT \"\uFF76\u0181\"\n20 REM \u00E9t\u00E9\n"), true),
+       "Read as UTF-16", PlainReader::Utf16BE},
+      {"Shift-JIS", "10 PRINT \"\xB6\xB3\xDD\"\r\n20 REM \x8A\xBF\x8E\x9A\r\n", "Read as board bytes",
+       PlainReader::Bytes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString p = path(QStringLiteral("p.TXT"));
+    write(p, c.file);
+    EditWin* e = openFile(p);
+    ASSERT_NE(e, nullptr);
+    const QString reading = QString::fromUtf8(c.reading);
+    EXPECT_TRUE(e->CheckMsgST()->text().startsWith(reading)) << e->CheckMsgST()->text().toStdString();
+    EXPECT_TRUE(e->CheckMsgST()->shownText().startsWith(reading)) << e->CheckMsgST()->shownText().toStdString();
+    const QString shown = e->listingText();
+
+    // Saved with no edit, the file is as it was.
+    services->fake.clear();
+    EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Saved);
+    EXPECT_TRUE(services->fake.messages().isEmpty()) << services->fake.messages().join(u'|').toStdString();
+    EXPECT_EQ(readAll(p).toHex(' '), c.file.toHex(' '));
+
+    // Saved with a line added, the file's lines stay and the new one is in the file's own form.
+    e->setListingText(shown + QStringLiteral(u"30 PRINT \"\uFF74\"\n"));
+    editortest::fire(e->CheckDataTimer());
+    EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Saved);
+    EXPECT_TRUE(services->fake.messages().isEmpty()) << services->fake.messages().join(u'|').toStdString();
+    const QByteArray saved = readAll(p);
+    QStringList lines = plainLines(c.file, c.reader);
+    lines.insert(lines.size() - 1, c.reader == PlainReader::Bytes ? QStringLiteral("30 PRINT \"\xB4\"")
+                                                                  : QStringLiteral(u"30 PRINT \"\uFF74\""));
+    EXPECT_EQ(plainLines(saved, c.reader), lines);
+    EXPECT_EQ(saved.startsWith("\xEF\xBB\xBF"), c.file.startsWith("\xEF\xBB\xBF")) << "the mark, or none, as it was";
+    EXPECT_EQ(saved.count("\r\n"), c.file.count("\r\n") + (c.file.contains("\r\n") ? 1 : 0)) << "the line ends as they were";
+    EXPECT_EQ(saved.count("\r"), c.file.count("\r") + (c.file.contains("\r") ? 1 : 0)) << "the line ends as they were";
+    EditWin* again = openFile(p);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->listingText(), e->listingText());
+    // The same form (a board file that gained a byte UTF-8 does not allow is no longer both).
+    const QString form = reading.section(u',', 0, 0).section(QStringLiteral(" ("), 0, 0);
+    EXPECT_TRUE(again->CheckMsgST()->text().startsWith(form)) << again->CheckMsgST()->text().toStdString();
+    again->closeUnasked();
+    e->closeUnasked();
+  }
+}
+
+// What a file holds that the board has no code for stays in it while its line stays as it was; a
+// save that would lose it (its line changed, or another form chosen) asks first, naming it, and
+// offers Save As, which leaves the file as it is; Cancel writes nothing.
+TEST_F(EditDocsTest, ASaveThatWouldLoseWhatTheBoardLacksAsksFirst) {
+  const QByteArray file = QStringLiteral(u"10 REM \u521D\u671F\u5316 \u3057\u307E\u3059\n20 PRINT 1\n").toUtf8();
+  const QString p = path(QStringLiteral("kanji.TXT"));
+  const struct {
+    const char* name;
+    kw::MsgResult answer;
+    bool boardBytes;  // the board-byte form chosen instead of a change
+  } cases[] = {
+      {"cancelled", kw::MsgResult::Cancel, false},
+      {"saved as another file", kw::MsgResult::Action, false},
+      {"saved over it", kw::MsgResult::Alternate, false},
+      {"board bytes, cancelled", kw::MsgResult::Cancel, true},
+      {"board bytes, saved over it", kw::MsgResult::Alternate, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(p, file);
+    const QString other = path(QStringLiteral("other.TXT"));
+    QFile::remove(other);
+    EditWin* e = openFile(p);
+    ASSERT_NE(e, nullptr);
+    const QString changed = e->listingText().replace(QStringLiteral("10 REM "), QStringLiteral("10 REM X"));
+    if (c.boardBytes)
+      e->SaveTypePU()->setCurrentIndex(int(OVFDModule::kSaveBoardLF));
+    else
+      e->setListingText(changed);
+    editortest::fire(e->CheckDataTimer());
+    services->fake.clear();
+    services->fake.askAnswers = {c.answer};
+    services->fake.saveAnswers = {other};
+    const SaveOutcome outcome = EditDocs::of(*e)->DoSave();
+    ASSERT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::Ask), 1) << services->fake.messages().join(u'|').toStdString();
+    const QString asked = services->fake.messages().front();
+    for (const char16_t* named : {u"\u201C\u521D\u201D (U+521D)", u"\u201C\u671F\u201D", u"\u201C\u5316\u201D"})
+      EXPECT_TRUE(asked.contains(QString::fromUtf16(named))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("kanji.TXT"))) << asked.toStdString();
+    const kw::MessageSpec spec = services->fake.calls.front().messageSpec;
+    EXPECT_TRUE(spec.actionCaption.startsWith(QStringLiteral("Save As"))) << spec.actionCaption.toStdString();
+    switch (c.answer) {
+      case kw::MsgResult::Cancel:
+        EXPECT_EQ(outcome, SaveOutcome::Cancelled);
+        EXPECT_EQ(readAll(p), file);
+        EXPECT_FALSE(QFileInfo::exists(other));
+        break;
+      case kw::MsgResult::Action:
+        EXPECT_EQ(outcome, SaveOutcome::Saved);
+        EXPECT_EQ(readAll(p), file) << "the file read stays as it is";
+        EXPECT_EQ(QFileInfo(e->mFile), QFileInfo(other));
+        break;
+      case kw::MsgResult::Alternate: {
+        EXPECT_EQ(outcome, SaveOutcome::Saved);
+        const QByteArray saved = readAll(p);
+        EXPECT_FALSE(QString::fromUtf8(saved).contains(QChar(u'\u521D')));
+        EditWin* again = openFile(p);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->listingText(), e->listingText());
+        again->closeUnasked();
+        break;
+      }
+    }
     e->closeUnasked();
   }
 }

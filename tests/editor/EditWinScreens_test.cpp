@@ -200,8 +200,8 @@ TEST_F(EditorScreens, AUtf8ReadingPicture) {
   f.close();
   const OVFDModule::ProgramText program = OVFDModule::LoadProgram(path, 0);
   EditWin* w = newEditor(1);
-  w->setOpenedText(OVFDModule::U16toU8(program.text, true), OVFDModule::readingNote(program));
-  ASSERT_TRUE(w->CheckMsgST()->text().endsWith(QStringLiteral("Read as UTF-8 (the file has no byte-order mark)")))
+  w->setOpenedText(OVFDModule::U16toU8(program.text, true), OVFDModule::readingName(program));
+  ASSERT_TRUE(w->CheckMsgST()->text().startsWith(QStringLiteral("Read as UTF-8 (no mark). Left out: ")))
       << w->CheckMsgST()->text().toStdString();
   kwtest::LayoutAllowance allow;
   allow.captions = {QStringLiteral("CheckMsgST")};

@@ -105,7 +105,7 @@ TEST_F(ProgramLoad, AUtf8TextWithoutAMarkReadsAsUtf8AndBoardBytesAsBefore) {
     const ProgramText program = LoadProgram(path, 0);
     ASSERT_TRUE(program.status.ok());
     EXPECT_EQ(program.readAsUtf8, c.utf8);
-    EXPECT_EQ(readingNote(program).contains(QStringLiteral("UTF-8")), c.utf8) << readingNote(program).toStdString();
+    EXPECT_EQ(readingNote(program).startsWith(QStringLiteral("Read as UTF-8")), c.utf8) << readingNote(program).toStdString();
     const BoardReading reading = ReadForBoard(program.text);
     const QByteArray board = U16toASCII(reading.text, false);
     if (c.board.isEmpty()) {
@@ -126,6 +126,65 @@ TEST_F(ProgramLoad, AUtf8TextWithoutAMarkReadsAsUtf8AndBoardBytesAsBefore) {
   EXPECT_EQ(units(LoadProgram(write(QStringLiteral("u.txt"), "10 \xE3\x82\xA2\xC2\xB0\n"), 0).text),
             units(QStringLiteral(u"\uFEFF10 \u01B1\u00B0\n")))
       << "what the board lacks keeps its place until a reader leaves it out";
+}
+
+// A text without a mark is read as its writer meant it where the bytes tell: UTF-8 from another
+// editor (kana, kanji, accented words, signs, a no-break space, Kiltwick's own clipboard form of
+// the graphics and control codes) as UTF-8, the board's own bytes as board bytes also where they
+// happen to be UTF-8. Wherever the bytes could be read both ways the reading taken is said.
+TEST_F(ProgramLoad, AnUnmarkedTextReadsAsItsWriterMeantItAndSaysSoWhereItCouldBeEither) {
+  enum Meant { Utf8, Board };
+  const auto utf8 = [](const char16_t* text) { return QString::fromUtf16(text).toUtf8(); };
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    Meant meant;
+  } cases[] = {
+      {"kana", utf8(u"10 REM \u30AB\u30A6\u30F3\u30BF\u30FC\n20 PRINT \"\u30A2\u30A4\"\n"), Utf8},
+      {"kanji in a comment", utf8(u"10 REM \u521D\u671F\u5316 \u3057\u307E\u3059\n20 END\n"), Utf8},
+      {"an accented word", utf8(u"10 PRINT \"Caf\u00E9\"\n"), Utf8},
+      {"accented words", utf8(u"10 PRINT \"M\u00FCller na\u00EFve Se\u00F1or Gr\u00F6\u00DFe\"\n"), Utf8},
+      {"a decomposed accent", utf8(u"10 PRINT \"Cafe\u0301\"\n"), Utf8},
+      {"a no-break space", utf8(u"10 PRINT\u00A0\"HI\"\n"), Utf8},
+      {"signs by numbers", utf8(u"10 PRINT \"25\u00B0C \u00B15 3\u00D74 \u00BD\"\n"), Utf8},
+      {"the clipboard's yen", utf8(u"10 PRINT \"\u00A5100\"\n"), Utf8},
+      {"the clipboard's graphics", utf8(u"10 PRINT \"\u0198\u019D\u01E8\u01F0\"\n20 PRINT \"\u0180\u01FF\"\n"), Utf8},
+      {"one clipboard graphic", utf8(u"10 PRINT \"\u0198\"\n"), Utf8},
+      {"the clipboard's control codes", utf8(u"10 PRINT \"A\u0107B\u0101\"\n"), Utf8},
+      {"Cyrillic", utf8(u"10 REM \u041F\u0440\u0438\u0432\u0435\u0442\n"), Utf8},
+      {"Greek", utf8(u"10 REM \u03B1\u03B2\u03B3\n"), Utf8},
+      {"board bytes: ﾂｷ", QByteArray("10 PRINT \"\xC2\xB7\"\n"), Board},
+      {"board bytes: ﾂｰ after a space", QByteArray("10 REM \xC2\xB0\n"), Board},
+      {"board bytes: ﾃｽ", QByteArray("10 A$=\"\xC3\xBD\"\n"), Board},
+      {"board bytes: ﾐｶ", QByteArray("10 PRINT \"\xD0\xB6\"\n"), Board},
+      {"board bytes: kana pairs", QByteArray("10 PRINT \"\xCA\xB2\":PRINT \"\xC4\xB3\xC6\xBC\"\n"), Board},
+      {"board bytes: a kana before a graphic", QByteArray("10 PRINT \"\xC2\x80\xB1\"\n"), Board},
+      {"board bytes: kana, a graphic and the yen", QByteArray("10 PRINT \"\xC6\xBC\xC3\xB7\xC2\xA5\"\n"), Board},
+      {"board bytes: kana, not UTF-8", QByteArray("10 PRINT \"\xB6\xB3\xDD\xC0\xB0\"\n"), Board},
+      {"Shift-JIS", QByteArray("10 PRINT \"\xB6\xB3\xDD\"\r\n20 REM \x8A\xBF\x8E\x9A\r\n"), Board},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = write(QStringLiteral("p.txt"), c.bytes);
+    const ProgramText program = LoadProgram(path, 0);
+    ASSERT_TRUE(program.status.ok());
+    const QByteArray board = U16toASCII(ReadForBoard(program.text).text, false);
+    if (c.meant == Utf8) {
+      const ProgramText marked = DecodeProgram(QByteArray("\xEF\xBB\xBF") + c.bytes, path, 0);
+      EXPECT_EQ(board.toHex(' '), U16toASCII(ReadForBoard(marked.text).text, false).toHex(' '));
+      EXPECT_TRUE(program.readAsUtf8);
+    } else {
+      EXPECT_EQ(board.toHex(' '), QByteArray(c.bytes).replace("\r\n", "\n").toHex(' '));
+      EXPECT_FALSE(program.readAsUtf8);
+    }
+    // Bytes that are UTF-8 past ASCII could be read either way: the reading is named.
+    const bool either = QString::fromUtf8(c.bytes).toUtf8() == c.bytes && !QString::fromUtf8(c.bytes).contains(QChar::ReplacementCharacter);
+    const QString note = readingNote(program);
+    EXPECT_EQ(!note.isEmpty(), either) << note.toStdString();
+    if (either)
+      EXPECT_TRUE(note.startsWith(c.meant == Utf8 ? QStringLiteral("Read as UTF-8") : QStringLiteral("Read as board bytes")))
+          << note.toStdString();
+  }
 }
 
 TEST_F(ProgramLoad, MemoryImagesAreReadBySlot) {

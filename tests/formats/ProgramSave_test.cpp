@@ -67,8 +67,12 @@ TEST_F(ProgramSave, TextKindsWriteTheirEncodings) {
       {"10 A\n", kSaveUtf8, "efbbbf313020410a"},  // with the mark that makes it reopen as UTF-8
       {"\xEF\xBD\xB1", kSaveBoardCRLF, "b1"},          // U+FF71: its board byte
       {"\xEF\xBD\xB1", kSaveBoardLF, "b1"},
-      {"\xEF\xBD\xB1", kSaveUtf16, "fffeb101"},        // unit 0x01B1
-      {"\xEF\xBD\xB1", kSaveUtf8, "efbbbfc6b1"},       // U+01B1 in UTF-8
+      // The Unicode forms write the text other programs read: the kana as the kana, a graphics code
+      // and a control code in a string at U+0100 + code.
+      {"\xEF\xBD\xB1", kSaveUtf16, "fffe71ff"},
+      {"\xEF\xBD\xB1", kSaveUtf8, "efbbbfefbdb1"},
+      {"10 ?\"\xC6\x81\xC4\x87\xC2\xA5\"", kSaveUtf16, "fffe3100300020003f00220081010701a5002200"},
+      {"10 ?\"\xC6\x81\xC4\x87\xC2\xA5\"", kSaveUtf8, "efbbbf3130203f22c681c487c2a522"},
       {"A\r\nB", kSaveBoardCRLF, "410d0a42"},
   };
   for (const Case& c : cases) {

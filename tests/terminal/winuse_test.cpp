@@ -362,7 +362,7 @@ TEST_F(WinUseTest, ADroppedFileSendsWhatEveryReaderReadsOfIt) {
     // What is left out is named after how the file was read.
     if (c.lacking) {
       ASSERT_EQ(said.size(), 1);
-      EXPECT_TRUE(said[0].startsWith(QStringLiteral("Read as UTF-8 (the file has no byte-order mark). Left out of what is sent: ")))
+      EXPECT_TRUE(said[0].startsWith(QStringLiteral("Read as UTF-8 (no mark). Left out of what is sent: ")))
           << said[0].toStdString();
     }
   }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -334,8 +336,11 @@ TEST_F(Bases, ProgramFilesOpenAsEveryReaderReadsThem) {
     const OpenedFile opened = openWritten(dir.filePath(QStringLiteral("p.txt")), bytes);
     EXPECT_TRUE(opened.status.ok());
     EXPECT_EQ(opened.kind, FileKind::Basic);
-    // How it was read is said where the window names what it left out.
-    EXPECT_EQ(opened.reading.isEmpty(), !c.board.isEmpty() || bytes.startsWith("\xEF\xBB\xBF"));
+    // How it was read is said where the window names what it left out, for a text that could be
+    // read two ways: UTF-8 without a mark, and board bytes that are UTF-8 too.
+    const bool either = !bytes.startsWith("\xEF\xBB\xBF") && QString::fromUtf8(bytes).toUtf8() == bytes &&
+                        std::any_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) >= 0x80; });
+    EXPECT_EQ(!opened.reading.isEmpty(), either) << opened.reading.toStdString();
     return std::pair{OVFDModule::MakeRAZarToAsc(openedLink(opened.kind, opened.content, B0, B0, B1).link, B0),
                      opened.leftOut};
   };
