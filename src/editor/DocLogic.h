@@ -4,6 +4,7 @@
 #pragma once
 
 #include "charset/RbtModule.h"
+#include "formats/ProgramLines.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,12 +17,13 @@ namespace DocLogic {
 
 // ---- Sending ------------------------------------------------------------------------------------
 
-// The board bytes of a send: text and one LF, every run of line ends made one LF, folded to
-// board codes, one byte per code.
+// The board bytes of a Fennick send: text and one LF, every run of line ends made one LF, folded
+// to board codes, one byte per code.
 QByteArray sendBuffer(const QString& text);
-// Why text is not sent to an Orvane board, or nothing: a line holding a code the board's line
-// editor takes for a line end (OVFDModule::typedLinesRefusal), which typing would cut in two.
-QString sendRefusal(const QString& text);
+// What an Orvane board is typed of text as the editor shows it (a code 10 or 13 within a line, in
+// its offset form, stays in its line), or why nothing is sent: the one rule of every sender,
+// OVFDModule::TypedLines.
+OVFDModule::TypedProgram orvaneSend(const QString& text);
 // The bytes one tick takes from the front of pending: up to and including the first LF when it
 // lies within n bytes, else n bytes (all that is left when fewer).
 QByteArray nextChunk(const QByteArray& pending, int n);

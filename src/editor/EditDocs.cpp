@@ -159,8 +159,8 @@ void EditDocs::SendBB_Action(int button) {
   if (button == 1 && (!mEw.ListEF || !mEw.ListEF->textCursor().hasSelection())) return;
   const QString text = button == 1 ? selectedPlainText(mEw.ListEF) : mEw.ListEF->toPlainText();
   if (mEw.mTargetOS == 1) {
-    if (const QString refusal = DocLogic::sendRefusal(text); !refusal.isEmpty()) {
-      kw::platform().message(refusal, kw::MsgIcon::Caution);
+    if (const OVFDModule::TypedProgram typed = DocLogic::orvaneSend(text); !typed.ok()) {
+      kw::platform().message(typed.refusal, kw::MsgIcon::Caution);
       return;
     }
   }
@@ -234,7 +234,7 @@ void EditDocs::sendSequence(kw::TermSendPort* term, int button, const QString& t
 
 void EditDocs::beginSend(const QString& text) {
   mEw.ListEF->setReadOnly(true);
-  mBuffer = DocLogic::sendBuffer(text);
+  mBuffer = mEw.mTargetOS == 1 ? DocLogic::orvaneSend(text).bytes() : DocLogic::sendBuffer(text);
   mSent = 0;
   mTotal = mBuffer.size();
   mEw.SendProgBar()->setRange(0, int(mTotal));
