@@ -5,6 +5,8 @@
 #include "charset/OVFDModule.h"
 #include "formats/MemoryImage.h"
 
+#include <algorithm>
+
 namespace OVFDModule {
 
 QList<QByteArray> ProgramLines(const QString& displayText) {
@@ -66,8 +68,8 @@ QString typedLineFault(const QByteArray& line) {
       case ov::TypedKey::Escape:
         return QStringLiteral("holds code %1, which the board takes as a break where it reads it typed.").arg(code);
       case ov::TypedKey::Edit:
-        return QStringLiteral("holds code %1, which the board's line editor takes as an editing key (it moves the "
-                              "cursor, deletes or clears) where it reads it typed.")
+        return QStringLiteral("holds code %1, which the board's line editor acts on as a key (a cursor move, a "
+                              "deletion, a mode switch) instead of keeping it in the line.")
             .arg(code);
     }
   }
@@ -94,7 +96,7 @@ QByteArray TypedProgram::bytes() const {
 
 TypedProgram TypedLines(const QString& displayText) { return TypedLines(ProgramLines(displayText)); }
 
-TypedProgram TypedLinesOfText(const QString& text) {
+QList<QByteArray> TextLines(const QString& text) {
   QList<QByteArray> lines;
   const qsizetype n = text.size();
   qsizetype from = 0;
@@ -104,7 +106,21 @@ TypedProgram TypedLinesOfText(const QString& text) {
     if (i + 1 < n && continuesLineEnd(text[i].unicode(), text[i + 1].unicode())) ++i;
     from = i + 1;
   }
-  return TypedLines(lines);
+  return lines;
+}
+
+TypedProgram TypedLinesOfText(const QString& text) { return TypedLines(TextLines(text)); }
+
+QString linkCutLine(const QList<QByteArray>& lines) {
+  for (qsizetype k = 0; k < lines.size(); ++k) {
+    const auto end = std::find_if(lines[k].begin(), lines[k].end(), [](char c) { return isLineEnd(uchar(c)); });
+    if (end == lines[k].end()) continue;
+    return QStringLiteral("%1 holds code %2, which a link to the web emulator reads as a line end, so the line "
+                          "would reach the page cut in two.")
+        .arg(programLinePlace(k, lines[k]))
+        .arg(int(uchar(*end)));
+  }
+  return {};
 }
 
 TypedProgram TypedLines(const QList<QByteArray>& lines) {

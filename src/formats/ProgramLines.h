@@ -20,8 +20,9 @@ namespace OVFDModule {
 // the loader of board bytes follows too.
 
 // The lines of display-font text (first unit the mark), each as its board bytes (the low byte of
-// every unit; a unit that stands for no board code gives none), split where isLineEnd says. A final line end leaves an empty last line, so two
-// texts give equal lines exactly when they hold the same program with the same line ends.
+// every unit; a unit that stands for no board code gives none), split where isLineEnd says. A
+// final line end leaves an empty last line, so two texts give equal lines exactly when they hold
+// the same program with the same line ends.
 QList<QByteArray> ProgramLines(const QString& displayText);
 
 // Display-font text of lines of board bytes, each followed by a line feed, every byte decoded as
@@ -55,10 +56,17 @@ struct TypedProgram {
 TypedProgram TypedLines(const QString& displayText);
 // The same for lines of board bytes (no line ends between them).
 TypedProgram TypedLines(const QList<QByteArray>& lines);
-// The same for Unicode text as typed, pasted or shown in an editor: its lines end where it shows
-// line ends (isLineEnd, CR LF once), and each line is folded to its board bytes (U8toASCII), so a
-// code 10 or 13 within a line (its offset form, even outside a string, where the fold writes the
-// code itself) is a byte of that line, never a line end the rule does not see.
+// The lines of Unicode text as typed, pasted or shown in an editor, each as its board bytes: the
+// lines end where the text shows line ends (isLineEnd, CR LF once), and each line is folded on its
+// own (U8toASCII), so a code 10 or 13 within a line (its offset form, even outside a string, where
+// the fold writes the code itself) is a byte of that line, never a line end.
+QList<QByteArray> TextLines(const QString& text);
+// TypedLines of the lines of Unicode text (TextLines).
 TypedProgram TypedLinesOfText(const QString& text);
+
+// Why a link to the web emulator cannot carry a program: its first line holding a code 10 or 13,
+// which a link's reader takes for a line end ("line 2 of the program (line 10) holds code 10,
+// which ..."); empty when every line goes whole.
+QString linkCutLine(const QList<QByteArray>& lines);
 
 }  // namespace OVFDModule

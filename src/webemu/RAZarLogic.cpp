@@ -12,8 +12,6 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include <algorithm>
-
 namespace RAZarLogic {
 namespace {
 
@@ -209,7 +207,8 @@ QByteArray fileContent(FileKind kind, const QString& address, QString* refusal, 
       return {};
     }
     case FileKind::Memory: {
-      const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(OVFDModule::ProgramLines(linkDisplayText(*program)));
+      const OVFDModule::MemImage image =
+          OVFDModule::ConvertBasicToMem(OVFDModule::ProgramLines(linkDisplayText(*program)));
       if (image.status.ok()) return image.bytes;
       if (refusal) *refusal = image.status.message();
       return {};
@@ -245,14 +244,8 @@ OpenedFile readFile(const QString& path, const QString& base0, const QString& ba
   OVFDModule::BoardReading reading = OVFDModule::ReadForBoard(program.text);
   // A link is a text form of board bytes, whose reader ends a line at every code 10 and 13: a
   // line holding one (a memory image's) would reach the page, the editor and the board cut in two.
-  const QList<QByteArray> lines = OVFDModule::ProgramLines(reading.text);
-  for (qsizetype k = 0; k < lines.size(); ++k) {
-    const qsizetype at = std::max(lines[k].indexOf('\n'), lines[k].indexOf('\r'));
-    if (at < 0) continue;
-    out.refusal = QStringLiteral("“%1” was not opened: %2 holds code %3, which the emulator's link reads as a line "
-                                 "end, so the line would reach the page cut in two.")
-                      .arg(name, OVFDModule::programLinePlace(k, lines[k]))
-                      .arg(int(uchar(lines[k][at])));
+  if (const QString cut = OVFDModule::linkCutLine(OVFDModule::ProgramLines(reading.text)); !cut.isEmpty()) {
+    out.refusal = QStringLiteral("“%1” was not opened: %2").arg(name, cut);
     return out;
   }
   out.content = OVFDModule::U16toASCII(reading.text, false);
@@ -268,8 +261,7 @@ bool savesInPlace(FileKind kind, const QString& path) {
 OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& windowBase,
                       const QString& base0, const QString& base1) {
   const QString empty = windowBase + QStringLiteral("/#");
-  // A program's board bytes as readFile gives them: a code 13 within a line of a memory image
-  // is a character of it, no line end.
+  // A program's board bytes as readFile gives them (no line of them holds a code 10 or 13).
   if (kind == FileKind::Memory || kind == FileKind::Basic)
     return {empty + QString::fromLatin1(OVFDModule::MakeRAZarURL(content)), {}};
   const QByteArray text = lfOnly(content);

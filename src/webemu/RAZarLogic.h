@@ -103,8 +103,9 @@ FileKind kindOfSave(const QString& chosenFilter, const QString& fileName);
 // and for a memory image that cannot hold the program whole: then *refusal (when given) says why
 // (pageProgram's message, or the image's naming the line), and nothing may be written. A memory
 // image is the 1024-byte image alone, for OVFDModule::WriteMemImage to put into its slot of the file.
-// The BASIC text is refused, as the editor's save refuses it, where it would not open again from
-// path as the program (a line holding a code 13): *refusal names the line.
+// The BASIC text holds the program's lines as programText ends them, each ended by LF; it is
+// refused, as the editor's save refuses it, where it would not open again from path as the
+// program: *refusal names the line.
 QByteArray fileContent(FileKind kind, const QString& address, QString* refusal = nullptr, const QString& path = {});
 
 // A file the window opens: the kind it opens as and what openedLink takes of it (a link file's

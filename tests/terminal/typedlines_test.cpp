@@ -198,6 +198,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SenderCase{Sender::SendClip, "SendClip", "1 REM KEEP\n10 PRINT 1\n30 END\n"},
                       SenderCase{Sender::WebToBoard, "WebToBoard", "10 PRINT 1\n30 END\n"},
                       SenderCase{Sender::SlotWindow, "SlotWindow", "10 PRINT \"SLOT\"\n"}),
-    [](const ::testing::TestParamInfo<SenderCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SenderCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -297,6 +297,30 @@ OpenedFile openWritten(const QString& path, const QByteArray& bytes) {
   return readFile(path, B0, B1);
 }
 
+// A link is a text form of board bytes, which cannot carry a code 10 or 13 within a line: a
+// memory image whose line holds one is not opened (the page, the editor and the board would get
+// the line cut in two), and the message names the line; the image without the code opens.
+TEST_F(Bases, AMemoryImageWhoseLineALinkWouldCutIsNotOpened) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("cut.bin"));
+  for (const char code : {'\n', '\r'}) {
+    SCOPED_TRACE(int(code));
+    const OVFDModule::MemImage image =
+        OVFDModule::ConvertBasicToMem(QList<QByteArray>{"5 PRINT 1", QByteArray("10 PRINT \"A") + code + "B\""});
+    ASSERT_TRUE(image.status.ok());
+    const OpenedFile opened = openWritten(path, image.bytes);
+    EXPECT_TRUE(opened.content.isEmpty());
+    EXPECT_EQ(opened.refusal, QStringLiteral("“cut.bin” was not opened: line 2 of the program (line 10) holds code %1, "
+                                             "which a link to the web emulator reads as a line end, so the line would "
+                                             "reach the page cut in two.")
+                                  .arg(int(code)));
+  }
+  const OpenedFile whole =
+      openWritten(path, OVFDModule::ConvertBasicToMem(QList<QByteArray>{"5 PRINT 1", "10 PRINT \"AB\""}).bytes);
+  EXPECT_TRUE(whole.refusal.isEmpty());
+  EXPECT_EQ(whole.content, QByteArray("5 PRINT 1\n10 PRINT \"AB\"\n"));
+}
+
 // A program text in a Unicode form opens as the editor reads it: the mark is no character of the
 // program, a full-width kana goes in as its code, and what the board has no code for is left out
 // and named, never carried as other codes; a memory image gives its program as it stands.
