@@ -20,12 +20,6 @@ QByteArray sendBuffer(const QString& text) {
   return OVFDModule::U8toASCII(OVFDModule::ArrangeEOL(text + lf, lf));
 }
 
-OVFDModule::TypedProgram orvaneSend(const QString& text) {
-  // Split where the editor shows line ends, before the codes become bytes: a code 10 or 13 within
-  // a line is then a byte of that line, which the rule refuses, not a line end it never sees.
-  return OVFDModule::TypedLinesOfText(text);
-}
-
 QByteArray nextChunk(const QByteArray& pending, int n) {
   return pending.left(RbtModule::sendChunkLength(pending, n));
 }

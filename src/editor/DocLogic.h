@@ -4,7 +4,6 @@
 #pragma once
 
 #include "charset/RbtModule.h"
-#include "formats/ProgramLines.h"
 
 #include <QByteArray>
 #include <QList>
@@ -20,10 +19,7 @@ namespace DocLogic {
 // The board bytes of a Fennick send: text and one LF, every run of line ends made one LF, folded
 // to board codes, one byte per code.
 QByteArray sendBuffer(const QString& text);
-// What an Orvane board is typed of text as the editor shows it (a code 10 or 13 within a line, in
-// its offset form, stays in its line), or why nothing is sent: the one rule of every sender,
-// OVFDModule::TypedLines.
-OVFDModule::TypedProgram orvaneSend(const QString& text);
+// An Orvane send types what OVFDModule::TypedLinesOfText makes of the editor's text, or nothing.
 // The bytes one tick takes from the front of pending: up to and including the first LF when it
 // lies within n bytes, else n bytes (all that is left when fewer).
 QByteArray nextChunk(const QByteArray& pending, int n);
