@@ -20,8 +20,6 @@ QByteArray sendBuffer(const QString& text) {
   return OVFDModule::U8toASCII(OVFDModule::ArrangeEOL(text + lf, lf));
 }
 
-QString sendRefusal(const QString& text) { return OVFDModule::typedLinesRefusal(sendBuffer(text).split('\n')); }
-
 QByteArray nextChunk(const QByteArray& pending, int n) {
   return pending.left(RbtModule::sendChunkLength(pending, n));
 }

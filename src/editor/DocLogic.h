@@ -17,12 +17,10 @@ namespace DocLogic {
 
 // ---- Sending ------------------------------------------------------------------------------------
 
-// The board bytes of a send: text and one LF, every run of line ends made one LF, folded to
-// board codes, one byte per code.
+// The board bytes of a Fennick send: text and one LF, every run of line ends made one LF, folded
+// to board codes, one byte per code.
 QByteArray sendBuffer(const QString& text);
-// Why text is not sent to an Orvane board, or nothing: a line holding a code the board's line
-// editor takes for a line end (OVFDModule::typedLinesRefusal), which typing would cut in two.
-QString sendRefusal(const QString& text);
+// An Orvane send types what OVFDModule::TypedLinesOfText makes of the editor's text, or nothing.
 // The bytes one tick takes from the front of pending: up to and including the first LF when it
 // lies within n bytes, else n bytes (all that is left when fewer).
 QByteArray nextChunk(const QByteArray& pending, int n);

@@ -7,6 +7,7 @@
 #include "editor/EditWin.h"
 #include "editor/FindWin.h"
 #include "formats/FileTypes1.h"
+#include "formats/ProgramLines.h"
 #include "formats/ProgramLoad.h"
 #include "formats/ProgramSave.h"
 #include "panels/ComTovFunkCC.h"
@@ -159,8 +160,10 @@ void EditDocs::SendBB_Action(int button) {
   if (button == 1 && (!mEw.ListEF || !mEw.ListEF->textCursor().hasSelection())) return;
   const QString text = button == 1 ? selectedPlainText(mEw.ListEF) : mEw.ListEF->toPlainText();
   if (mEw.mTargetOS == 1) {
-    if (const QString refusal = DocLogic::sendRefusal(text); !refusal.isEmpty()) {
-      kw::platform().message(refusal, kw::MsgIcon::Caution);
+    // Split where the editor shows line ends, before the codes become bytes: a code 10 or 13
+    // within a line is then a byte of that line, which the rule refuses, never a line end.
+    if (const OVFDModule::TypedProgram typed = OVFDModule::TypedLinesOfText(text); !typed.ok()) {
+      kw::platform().message(typed.refusal, kw::MsgIcon::Caution);
       return;
     }
   }
@@ -234,7 +237,7 @@ void EditDocs::sendSequence(kw::TermSendPort* term, int button, const QString& t
 
 void EditDocs::beginSend(const QString& text) {
   mEw.ListEF->setReadOnly(true);
-  mBuffer = DocLogic::sendBuffer(text);
+  mBuffer = mEw.mTargetOS == 1 ? OVFDModule::TypedLinesOfText(text).bytes() : DocLogic::sendBuffer(text);
   mSent = 0;
   mTotal = mBuffer.size();
   mEw.SendProgBar()->setRange(0, int(mTotal));

@@ -3,7 +3,9 @@
 #include "editor/EditWin.h"
 
 #include "formats/FileTypes1.h"
+#include "formats/ProgramLines.h"
 #include "formats/RAZarLink.h"
+#include "platform/PlatformServices.h"
 #include "platform/WebEmulatorPort.h"
 
 #include <QMenu>
@@ -25,6 +27,10 @@ void EditWin::OVwBB_Open() {
 
 void EditWin::OVwBB_MenuSelected(const QString& base) {
   const qint64 kind = base == OVFDModule::RAZarAddress(1) ? 1 : 0;
+  if (const QString cut = OVFDModule::linkCutLine(OVFDModule::TextLines(listingText())); !cut.isEmpty()) {
+    kw::platform().message(QStringLiteral("The program was not opened in the web emulator: ") + cut, kw::MsgIcon::Caution);
+    return;
+  }
   const QString address = OVFDModule::MakeRAZarData(listingText(), kind, FileTypes1::OVWEBTXTTYPE().Name);
   // A window the user closed is no link any more, whatever the flag says.
   kw::WebEmulatorWindow* web = nullptr;

@@ -418,6 +418,10 @@ std::optional<QString> SaveOVFD(const QString& file, const QString& text, const 
     }
     case kSaveRAZar0:
     case kSaveRAZar1:
+      if (const QString cut = linkCutLine(TextLines(text)); !cut.isEmpty()) {
+        kw::platform().message(QStringLiteral("Nothing was saved: ") + cut, kw::MsgIcon::Caution);
+        return std::nullopt;
+      }
       textData = MakeRAZarData(text, kind - kSaveRAZar0, webLinkTypeName(path, typeName));
       isText = true;
       break;

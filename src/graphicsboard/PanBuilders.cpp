@@ -1,8 +1,8 @@
 // The command assistant's builders: page state in, the command's text form and CHR$ form out.
 #include "graphicsboard/PanBuilders.h"
 
+#include "charset/LineEditorKeys.h"
 #include "graphicsboard/PanEditWinTables.h"
-#include "simulator/BoardScreen.h"
 
 #include <algorithm>
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <optional>
 
+#include "charset/LineEditorKeys.h"
 #include "formats/MemoryImage.h"
 #include "handasm/BoardMemory.h"
 #include "handasm/HandAssemble.h"
-#include "simulator/BoardScreen.h"
 
 namespace handasm {
 

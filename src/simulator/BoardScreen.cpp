@@ -186,18 +186,6 @@ void BoardScreen::control(uint8_t c) {
   }
 }
 
-namespace {
-
-bool is_control(uint8_t c) {
-  switch (c) {
-    case 8: case 9: case 10: case 12: case 14: case 15: case 16: case 17: case 18: case 19:
-    case 20: case 23: case 24: case 28: case 29: case 30: case 31: case 127: return true;
-    default: return false;
-  }
-}
-
-}  // namespace
-
 void BoardScreen::putc(uint8_t c) {
   if (st.seq == 2) {
     if (c <= 31) {
@@ -219,7 +207,7 @@ void BoardScreen::putc(uint8_t c) {
     return;
   }
   if (st.cy < 0 || c == 13) return;
-  if (is_control(c))
+  if (screenActsOn(c))
     control(c);
   else
     put_char(c);

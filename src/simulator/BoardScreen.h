@@ -6,6 +6,8 @@
 // Plain C++ without exceptions, run-time types or heap: the cells belong to the caller.
 #pragma once
 
+#include "charset/LineEditorKeys.h"
+
 #include <cstdint>
 
 namespace ov {
@@ -18,12 +20,6 @@ struct ScreenState {
   uint8_t overwrite;  // 1: a character replaces the cell at the cursor; 0: it is inserted
 };
 
-// The longest logical line the line editor runs; a longer one is refused ("Too long").
-inline constexpr int kLineMax = 200;
-// Whether a logical line of length characters is too long for the line editor to run.
-inline constexpr bool lineTooLong(long long length) { return length > kLineMax; }
-// The spaces a typed tab puts on the screen, so the line editor never reads a tab.
-inline constexpr int kTabSpaces = 2;
 // The most cells a screen may have.
 inline constexpr int kMaxCells = 4096;
 

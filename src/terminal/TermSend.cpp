@@ -5,6 +5,7 @@
 #include "charset/OVFDModule.h"
 #include "charset/RbtModule.h"
 #include "formats/MemoryImage.h"
+#include "formats/ProgramLines.h"
 #include "panels/PadCommands.h"
 #include "platform/AppGlobals.h"
 #include "platform/PlatformServices.h"
@@ -178,9 +179,16 @@ void TermCore::ClipSndBB_Action(const QString& clipboardText) {
 void TermCore::DoSend(const QString& text) {
   QStringList removed;
   const QString folded = OVFDModule::ZenToHanOV(text, &removed);
+  // Lines the board would not keep as they stand are not typed at all, and what is still queued
+  // of an earlier text goes on.
+  const OVFDModule::TypedProgram typed = OVFDModule::TypedLinesOfText(folded);
+  if (!typed.ok()) {
+    kw::platform().message(typed.refusal, kw::MsgIcon::Caution);
+    return;
+  }
   PadCommands::sayLeftOut(removed);
-  const QString lines = OVFDModule::ArrangeEOL(folded + AppModule::gLF, AppModule::gLF);
-  const QByteArray queued = OVFDModule::U16toASCII(OVFDModule::U8toOVFD(lines), false);
+  // A text of nothing but line ends types the one Return.
+  const QByteArray queued = typed.lines.isEmpty() ? QByteArray("\n") : typed.bytes();
   if (pacedBusy()) {
     // A new text replaces what is still queued of the last one, but the line being sent is
     // finished first: the board would store a line cut short, or two lines run together. The

@@ -575,13 +575,14 @@ void TermWin::ResEF_DropObject(const QStringList& files, const QString& text) {
     }
     // Typed as the editor reads the file: what the board lacks is left out and named.
     const OVFDModule::BoardReading reading = OVFDModule::ReadForBoard(program.text);
-    // A line holding a code the board ends lines at would be cut in two where it is typed.
-    if (const QString cut = OVFDModule::typedLinesRefusal(OVFDModule::ProgramLines(reading.text)); !cut.isEmpty()) {
-      kw::platform().message(cut, kw::MsgIcon::Caution);
+    // Only lines the board keeps as they stand are typed; else nothing, not even the break.
+    const OVFDModule::TypedProgram typed = OVFDModule::TypedLines(reading.text);
+    if (!typed.ok()) {
+      kw::platform().message(typed.refusal, kw::MsgIcon::Caution);
       continue;
     }
     PadCommands::sayLeftOut(reading.leftOut, OVFDModule::readingNote(program));
-    mCore->DoSendAfterBreak(OVFDModule::U16toASCII(reading.text, false));
+    mCore->DoSendAfterBreak(typed.bytes());
   }
   if (files.isEmpty() && !text.isEmpty()) mCore->DoSendPlain(text);
 }

@@ -1,6 +1,7 @@
 // The program-slot window.
 #include "transfer/RomWin.h"
 
+#include "formats/ProgramLines.h"
 #include "formats/ProgramLoad.h"
 #include "panels/PadCommands.h"
 #include "platform/BrowserHostPort.h"
@@ -434,15 +435,24 @@ void RomWin::LrunBB_Action() { runCommand(Command::Lrun); }
 
 void RomWin::runCommand(Command command) {
   if (!connectedOrSay()) return;
-  const std::optional<QString> chosen = selectedSlot();
-  if (!chosen) return;
-  const QString& slot = *chosen;
-  if (command == Command::Save && !headlineOf(selectedRow()).isEmpty() &&
-      !kw::platform().askYesNo(SlotLists::overwriteQuestion(slot)))
-    return;
+  const int row = selectedRow();
+  if (row < 0) return;
   const QString word = command == Command::Save ? QStringLiteral("SAVE")
                        : command == Command::Load ? QStringLiteral("LOAD")
                                                   : QStringLiteral("LRUN");
+  // The command is a line typed to the board: one it would not keep as it stands (a slot text
+  // from a list file holding a code the line editor acts on, or too long) is not typed at all.
+  if (const OVFDModule::TypedProgram typed = OVFDModule::TypedLinesOfText(word + mRlb->item(row, 0)->text());
+      !typed.ok()) {
+    kw::platform().message(typed.refusal, kw::MsgIcon::Caution);
+    return;
+  }
+  const std::optional<QString> chosen = selectedSlot();
+  if (!chosen) return;
+  const QString& slot = *chosen;
+  if (command == Command::Save && !headlineOf(row).isEmpty() &&
+      !kw::platform().askYesNo(SlotLists::overwriteQuestion(slot)))
+    return;
   kw::SendSequence s(kw::termSendPort());
   s.OnUnsent([] { kw::platform().beep(); });
   s.Break();

@@ -15,14 +15,9 @@
 namespace RAZarLogic {
 namespace {
 
-// The display-font text of a link's program. Its lines end at its line feeds, as the link's
-// writer ends them; a code 13 within a line (the %0D of an editor line holding one) is a character
-// of that line, in its offset form, as the editor holds it. No line end after the last line.
-QString linkDisplayText(const QByteArray& program) {
-  QString text = OVFDModule::DisplayTextOfLines(program.split('\n'));
-  text.chop(1);  // the one DisplayTextOfLines puts after the last piece
-  return text;
-}
+// The display-font text of a link's program. A link is a text form of board bytes: its lines end
+// where the project's line rule ends them (LF, CR, CR LF once), whichever its writer used.
+QString linkDisplayText(const QByteArray& program) { return OVFDModule::ASCIItoOVFD(program, false); }
 
 // The anchor edges (the same bits as the controls folder's Anchors::Edge).
 constexpr int L = 1, T = 2, R = 4, B = 8;
@@ -139,17 +134,13 @@ std::optional<QByteArray> pageProgram(const QString& address, Taking taking, QSt
 QString programText(const QByteArray& program) { return OVFDModule::U16toU8(linkDisplayText(program), true); }
 
 std::optional<QByteArray> sendBuffer(const QByteArray& program, QString* refusal) {
-  QByteArray data = program + '\n';
-  data = OVFDModule::ArrangeEOL(data, QByteArray("\n"));
-  if (QByteArray(data).replace('\n', "").isEmpty()) return std::nullopt;
-  // Typed, a code within a line that the board takes for a line end would end the line there.
-  if (const QString cut = OVFDModule::typedLinesRefusal(program.split('\n')); !cut.isEmpty()) {
-    if (refusal) *refusal = cut + QStringLiteral(" A memory image keeps the code.");
+  const OVFDModule::TypedProgram typed = OVFDModule::TypedLines(linkDisplayText(program));
+  if (!typed.ok()) {
+    if (refusal) *refusal = typed.refusal;
     return std::nullopt;
   }
-  // A text that starts with a line end keeps it after the arranging: the board needs none.
-  while (data.startsWith('\n')) data.remove(0, 1);
-  return data;
+  if (typed.lines.isEmpty()) return std::nullopt;
+  return typed.bytes();
 }
 
 QByteArray takeChunk(QByteArray& data, int blockSize) {
@@ -206,16 +197,18 @@ QByteArray fileContent(FileKind kind, const QString& address, QString* refusal, 
     case FileKind::WebText:
       return address.toUtf8();
     case FileKind::Basic: {
-      // The board bytes as the link codes them: a line they would not open again as (one holding a
-      // code 13) is refused as the editor's own save refuses it.
-      const QString loss =
-          OVFDModule::textFormLoss(linkDisplayText(*program), OVFDModule::kSaveBoardLF, false, path, *program);
-      if (loss.isEmpty()) return *program;
+      // The program's lines, each ended by LF, whatever line ends the link used: the text the
+      // editor's own save writes of the same program, and one the loader gives back as it is.
+      const QString display = linkDisplayText(*program);
+      const QByteArray text = OVFDModule::U16toASCII(display, false);
+      const QString loss = OVFDModule::textFormLoss(display, OVFDModule::kSaveBoardLF, false, path, text);
+      if (loss.isEmpty()) return text;
       if (refusal) *refusal = loss;
       return {};
     }
     case FileKind::Memory: {
-      const OVFDModule::MemImage image = OVFDModule::ConvertBasicToMem(*program);
+      const OVFDModule::MemImage image =
+          OVFDModule::ConvertBasicToMem(OVFDModule::ProgramLines(linkDisplayText(*program)));
       if (image.status.ok()) return image.bytes;
       if (refusal) *refusal = image.status.message();
       return {};
@@ -249,6 +242,12 @@ OpenedFile readFile(const QString& path, const QString& base0, const QString& ba
   // Either program is the board bytes the editor reads of it: a Unicode text's mark and the
   // characters the board lacks are no codes of the program.
   OVFDModule::BoardReading reading = OVFDModule::ReadForBoard(program.text);
+  // A link is a text form of board bytes, whose reader ends a line at every code 10 and 13: a
+  // line holding one (a memory image's) would reach the page, the editor and the board cut in two.
+  if (const QString cut = OVFDModule::linkCutLine(OVFDModule::ProgramLines(reading.text)); !cut.isEmpty()) {
+    out.refusal = QStringLiteral("“%1” was not opened: %2").arg(name, cut);
+    return out;
+  }
   out.content = OVFDModule::U16toASCII(reading.text, false);
   out.leftOut = std::move(reading.leftOut);
   out.reading = OVFDModule::readingNote(program);
@@ -262,8 +261,7 @@ bool savesInPlace(FileKind kind, const QString& path) {
 OpenedLink openedLink(FileKind kind, const QByteArray& content, const QString& windowBase,
                       const QString& base0, const QString& base1) {
   const QString empty = windowBase + QStringLiteral("/#");
-  // A program's board bytes as readFile gives them: a code 13 within a line of a memory image
-  // is a character of it, no line end.
+  // A program's board bytes as readFile gives them (no line of them holds a code 10 or 13).
   if (kind == FileKind::Memory || kind == FileKind::Basic)
     return {empty + QString::fromLatin1(OVFDModule::MakeRAZarURL(content)), {}};
   const QByteArray text = lfOnly(content);

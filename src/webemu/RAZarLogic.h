@@ -58,16 +58,17 @@ enum class Taking { Save, Send, Transfer };
 std::optional<QByteArray> pageProgram(const QString& address, Taking taking, QString* refusal = nullptr);
 
 // A program as an editor shows it: Unicode text with LF line ends, board codes above 127 (and
-// control codes in strings) as U+0100 plus the code. The link's lines end at its line feeds: a
-// code 13 within a line stays in it, in its offset form U+010D, as the editor holds it.
+// control codes in strings) as U+0100 plus the code. The link's lines end where the project's line
+// rule ends them (OVFDModule::isLineEnd: LF, CR, CR LF once), so %0D%0A, %0A and %0D give one
+// program.
 QString programText(const QByteArray& program);
 
 // ---- Sending to the board ----
 
-// The board bytes a send types of a program: each line ended by one LF, no empty line. nullopt
-// when the program is empty (nothing but line ends), and when a line of it (lines end at line
-// feeds) holds a code the board takes for a line end: then *refusal (when given) names the line
-// and says nothing was sent.
+// The board bytes a send types of a program: its lines as programText ends them, each ended by
+// one LF, no empty line. nullopt when the program is empty (nothing but line ends), and when the
+// board would not keep a line of it as it stands (OVFDModule::TypedLines): then *refusal (when
+// given) names the line and the reason and says nothing was sent.
 std::optional<QByteArray> sendBuffer(const QByteArray& program, QString* refusal = nullptr);
 
 // Cuts the next chunk off the front of data: a whole line with its LF when it fits in
@@ -102,8 +103,9 @@ FileKind kindOfSave(const QString& chosenFilter, const QString& fileName);
 // and for a memory image that cannot hold the program whole: then *refusal (when given) says why
 // (pageProgram's message, or the image's naming the line), and nothing may be written. A memory
 // image is the 1024-byte image alone, for OVFDModule::WriteMemImage to put into its slot of the file.
-// The BASIC text is refused, as the editor's save refuses it, where it would not open again from
-// path as the program (a line holding a code 13): *refusal names the line.
+// The BASIC text holds the program's lines as programText ends them, each ended by LF; it is
+// refused, as the editor's save refuses it, where it would not open again from path as the
+// program: *refusal names the line.
 QByteArray fileContent(FileKind kind, const QString& address, QString* refusal = nullptr, const QString& path = {});
 
 // A file the window opens: the kind it opens as and what openedLink takes of it (a link file's
@@ -114,6 +116,7 @@ struct OpenedFile {
   OVFDModule::LoadStatus status;
   QStringList leftOut;  // characters of the program the board has no code for, left out
   QString reading;      // how the program was read, when that is worth a word (OVFDModule::readingNote)
+  QString refusal;      // why a program the file holds cannot become a link: nothing opens then
 };
 // Reads a file the window opens. A link file (".url", ".webloc") is of its kind by its name; a
 // name of the program kinds (memory image, BASIC text, web text) says nothing of the form: the
@@ -121,7 +124,8 @@ struct OpenedFile {
 // images open as the memory image (slot 0) and a text as BASIC text, or as web text when a name
 // web text claims holds a text that starts with a base. A name no kind claims opens as None.
 // The program of either kind is the board bytes the editor reads of it (OVFDModule::ReadForBoard):
-// what the board has no code for is left out and listed in leftOut.
+// what the board has no code for is left out and listed in leftOut. A program with a code 10 or 13
+// within a line (a memory image's) is refused, naming the line: a link cannot carry it.
 OpenedFile readFile(const QString& path, const QString& base0, const QString& base1);
 // Whether a Save may write kind over the file at path without asking: the memory image over
 // memory images, every other kind (each a text) over a text, either over a file that is gone

@@ -534,6 +534,10 @@ bool RAZarWin::DoOpenRAZar(const QString& path) {
     kw::platform().message(OVFDModule::refusedMessage(path, file.status), kw::MsgIcon::Caution);
     return false;
   }
+  if (!file.refusal.isEmpty()) {
+    kw::platform().message(file.refusal, kw::MsgIcon::Caution);
+    return false;
+  }
   const RAZarLogic::OpenedLink opened = RAZarLogic::openedLink(file.kind, file.content, mRAZarURL, base0(), base1());
   if (!RAZarLogic::pageCanCarry(opened.link)) {
     kw::platform().message(RAZarLogic::tooLongMessage(info.fileName()), kw::MsgIcon::Caution);

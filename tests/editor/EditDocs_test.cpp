@@ -627,6 +627,31 @@ TEST_F(EditDocsTest, ACodeTenInAStringSurvivesEditAndSave) {
       << services->fake.messages().front().toStdString();
 }
 
+// A link to the web emulator cannot carry a code 10 or 13 within a line (its reader ends the line
+// there): the two emulator forms refuse such a program, naming the line, and write nothing.
+TEST_F(EditDocsTest, TheEmulatorFormsRefuseALineALinkWouldCut) {
+  EditWin* e = editor(1, QStringLiteral(u"10 PRINT 1\n20 ?\"A\u010AB\":?1\u010D\n"));
+  for (const int row : {9, 10}) {
+    SCOPED_TRACE(row);
+    e->SaveTypePU()->setCurrentIndex(row);
+    const QString p = path(QStringLiteral("link%1.txt").arg(row));
+    services->fake.saveAnswers = {p};
+    services->fake.clear();
+    EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Failed);
+    EXPECT_FALSE(QFileInfo::exists(p));
+    ASSERT_EQ(services->fake.messages().size(), 1);
+    EXPECT_TRUE(services->fake.messages().front().startsWith(
+        QStringLiteral("Nothing was saved: line 2 of the program (line 20) holds code 10, which a link")))
+        << services->fake.messages().front().toStdString();
+  }
+  e->setListingText(QStringLiteral("10 PRINT 1\n20 ?\"AB\"\n"));
+  e->SaveTypePU()->setCurrentIndex(9);
+  const QString p = path(QStringLiteral("link.txt"));
+  services->fake.saveAnswers = {p};
+  EXPECT_EQ(EditDocs::of(*e)->DoSave(), SaveOutcome::Exported);  // a link is an export
+  EXPECT_TRUE(readAll(p).contains("/#10%20PRINT%201%0A20%20%3F%22AB%22%0A")) << readAll(p).toStdString();
+}
+
 // Typed or pasted, a character the board has no code for never shows as if it had one: what has
 // a board form takes it at once, the rest goes with a word that names it; and what the editor
 // shows is what every save form writes, judged by opening each file again.

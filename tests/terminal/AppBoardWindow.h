@@ -1,6 +1,6 @@
-// The terminal window connected to a board played by the real Orvane_App, the Wi-Fi add-on on,
-// sends paced on a virtual clock: the fixture of the tests that stop the board and start the
-// next program through the window's senders as the user reaches them.
+// The terminal window connected to a board played by the real Orvane_App, the Wi-Fi add-on on
+// (unless a fixture says otherwise), sends paced on a virtual clock: the fixture of the tests that
+// drive the window's senders as the user reaches them.
 #pragma once
 
 #include "terminal/TermTestEnv.h"
@@ -42,6 +42,8 @@ protected:
   QTemporaryDir slotLists;
   QTemporaryDir dir;
   TermWin* w = nullptr;
+  // Whether SetUp switches the Wi-Fi add-on on; a fixture that leaves it off sets this before.
+  bool wifiAddOn = true;
 
   void SetUp() override {
     TermTest::SetUp();
@@ -57,6 +59,7 @@ protected:
     w = TermWin::instance();
     w->ConnectPB->click();
     ASSERT_TRUE(w->core().mConnected);
+    if (!wifiAddOn) return;
     w->RazIvoziBB->click();
     ASSERT_TRUE(w->core().mMJSim);
   }

@@ -1,5 +1,6 @@
 // The web emulator's reckoning without a window: scripts, base switches, the paced send's pieces
 // and the five file forms with their way back into links.
+#include "charset/OVFDModule.h"
 #include "formats/FileTypes1.h"
 #include "formats/FormatSettings.h"
 #include "formats/MemoryImage.h"
@@ -105,46 +106,55 @@ TEST_F(Bases, TheSendBufferHasOneLineEndPerLineAndNeedsAProgram) {
   }
 }
 
-// A link's lines end at its line feeds (%0A); a %0D inside a line is a code 13 of that line, as an
-// editor line holding one gives it. Every reader of the page's program keeps such a line whole or
-// says why it does not, as the editor's own saves do: "to Editor" keeps it (the code in its
-// offset form), Save as BASIC text and "to board", whose board bytes would end the line there,
-// refuse naming it; the memory image keeps it. Judged by the loader reopening what is written.
-TEST_F(Bases, ALineHoldingACodeThirteenIsNeverSplitWithoutAWord) {
+// A link is a text form of board bytes: its lines end where the project's line rule ends them
+// (LF, CR, CR LF once), whichever its writer used. "to Editor", Save as BASIC text and the memory
+// image (each judged by the loader reopening what is written) and "to board" give one program for
+// %0D%0A, %0A and %0D line ends.
+TEST_F(Bases, EveryLineEndOfALinkGivesTheSameProgram) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("p.txt"));
-  const QString address = B0 + "/#5%20PRINT%201%0A10%20PRINT%20%22A%0DB%22%0A20%20END%0A";
-  const QList<QByteArray> lines = {"5 PRINT 1", "10 PRINT \"A\rB\"", "20 END", ""};
+  const QString program = QStringLiteral("5 PRINT 1\n10 PRINT \"AB\"\n20 END\n");
+  for (const char* end : {"%0D%0A", "%0A", "%0D"}) {
+    SCOPED_TRACE(end);
+    const QString e = QString::fromLatin1(end);
+    const QString address = B0 + "/#5%20PRINT%201" + e + "10%20PRINT%20%22AB%22" + e + "20%20END" + e;
+    EXPECT_EQ(programText(*pageProgram(address, Taking::Transfer)), program);
 
-  const QString editorText = programText(*pageProgram(address, Taking::Transfer));
-  EXPECT_EQ(editorText, QStringLiteral(u"5 PRINT 1\n10 PRINT \"A\u010DB\"\n20 END\n"));
-  EXPECT_EQ(OVFDModule::ProgramLines(OVFDModule::U8toOVFD(editorText)), lines);
+    QString refusal;
+    for (const FileKind kind : {FileKind::Basic, FileKind::Memory}) {
+      const QByteArray written = fileContent(kind, address, &refusal, path);
+      EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(written);
+      f.close();
+      const OVFDModule::ProgramText reopened = OVFDModule::LoadProgram(path, 0);
+      ASSERT_TRUE(reopened.status.ok());
+      EXPECT_EQ(OVFDModule::U16toU8(reopened.text, true), program);
+    }
 
-  QString refusal;
-  EXPECT_TRUE(fileContent(FileKind::Basic, address, &refusal, path).isEmpty());
-  EXPECT_TRUE(refusal.contains(QStringLiteral("line 2 of the text (line 10)")) && refusal.contains(QStringLiteral("code 13")))
-      << refusal.toStdString();
+    EXPECT_EQ(sendBuffer(*pageProgram(address, Taking::Send), &refusal), program.toLatin1());
+    EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+  }
+}
 
-  refusal.clear();
-  const QByteArray image = fileContent(FileKind::Memory, address, &refusal, path);
-  EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
-  EXPECT_EQ(OVFDModule::MemImageLines(image, 0), lines.first(3));
-
-  refusal.clear();
-  EXPECT_FALSE(sendBuffer(*pageProgram(address, Taking::Send), &refusal).has_value());
-  EXPECT_TRUE(refusal.startsWith(QStringLiteral("Nothing was sent to the board")) &&
-              refusal.contains(QStringLiteral("line 2 of the program (line 10)")) &&
-              refusal.contains(QStringLiteral("code 13")))
-      << refusal.toStdString();
-
-  // Without the code the same program goes through every reader.
-  const QString plain = B0 + "/#5%20PRINT%201%0A10%20PRINT%20%22AB%22%0A20%20END%0A";
-  refusal.clear();
-  const QByteArray text = fileContent(FileKind::Basic, plain, &refusal, path);
-  EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
-  EXPECT_EQ(text, QByteArray("5 PRINT 1\n10 PRINT \"AB\"\n20 END\n"));
-  EXPECT_EQ(sendBuffer(*pageProgram(plain, Taking::Send), &refusal), text);
-  EXPECT_TRUE(refusal.isEmpty());
+// "to board" refuses a program with a line the board would not keep as it stands, naming it and
+// the reason; the rest of the program is not sent either.
+TEST_F(Bases, ToBoardRefusesALineTheBoardWouldNotKeep) {
+  const struct {
+    const char* link;
+    const char* refusal;
+  } cases[] = {
+      {"5%20PRINT%201%0A10%20PRINT%20%22A%08B%22%0A", "line 2 of the program (line 10) holds code 8,"},
+      {"5%20PRINT%201%0A10%20PRINT%20%22A%00B%22", "line 2 of the program (line 10) holds code 0,"},
+      {"%0A%0A10%20PRINT%20%22A%1CB%22", "line 3 of the program (line 10) holds code 28,"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    QString refusal;
+    EXPECT_FALSE(sendBuffer(*pageProgram(B0 + "/#" + c.link, Taking::Send), &refusal).has_value());
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Nothing was sent to the board: ") + c.refusal)) << refusal.toStdString();
+  }
 }
 
 // The program of the page is taken only from an emulator link on either base, decoded against
@@ -287,6 +297,30 @@ OpenedFile openWritten(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
   f.close();
   return readFile(path, B0, B1);
+}
+
+// A link is a text form of board bytes, which cannot carry a code 10 or 13 within a line: a
+// memory image whose line holds one is not opened (the page, the editor and the board would get
+// the line cut in two), and the message names the line; the image without the code opens.
+TEST_F(Bases, AMemoryImageWhoseLineALinkWouldCutIsNotOpened) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("cut.bin"));
+  for (const char code : {'\n', '\r'}) {
+    SCOPED_TRACE(int(code));
+    const OVFDModule::MemImage image =
+        OVFDModule::ConvertBasicToMem(QList<QByteArray>{"5 PRINT 1", QByteArray("10 PRINT \"A") + code + "B\""});
+    ASSERT_TRUE(image.status.ok());
+    const OpenedFile opened = openWritten(path, image.bytes);
+    EXPECT_TRUE(opened.content.isEmpty());
+    EXPECT_EQ(opened.refusal, QStringLiteral("“cut.bin” was not opened: line 2 of the program (line 10) holds code %1, "
+                                             "which a link to the web emulator reads as a line end, so the line would "
+                                             "reach the page cut in two.")
+                                  .arg(int(code)));
+  }
+  const OpenedFile whole =
+      openWritten(path, OVFDModule::ConvertBasicToMem(QList<QByteArray>{"5 PRINT 1", "10 PRINT \"AB\""}).bytes);
+  EXPECT_TRUE(whole.refusal.isEmpty());
+  EXPECT_EQ(whole.content, QByteArray("5 PRINT 1\n10 PRINT \"AB\"\n"));
 }
 
 // A program text in a Unicode form opens as the editor reads it: the mark is no character of the

@@ -369,40 +369,43 @@ TEST_F(WebWinTest, ToEditorWritesThePagesProgramIntoOneEditor) {
   EXPECT_EQ(second->listingText(), expected);
 }
 
-// A page whose program line holds a %0D: "to Editor" gives the line whole (the code in its
-// offset form); Save as BASIC text and "to board" write and send nothing and name the line.
-TEST_F(WebWinTest, ALineHoldingACodeThirteenGoesWholeOrNotAtAll) {
-  shelltest::FakeTerminal terminal;
-  terminal.connected = true;
-  RAZarWin* w = openAt(B0 + "/#", B0);
-  evalJs(view(w), QStringLiteral("setProgram('10%20PRINT%20%22A%0DB%22%0A20%20END%0A')"));
-
-  w->OVWtoKiltwickBB()->click();
-  ASSERT_TRUE(waitFor([&] { return w->mEdWinBool; }));
-  auto* editor = qobject_cast<EditWin*>(w->mEdWin.data());
-  ASSERT_NE(editor, nullptr);
-  ASSERT_TRUE(waitFor([&] { return !editor->listingText().isEmpty(); }));
-  EXPECT_EQ(editor->listingText(), QStringLiteral(u"10 PRINT \"A\u010DB\"\n20 END\n"));
-
+// A page whose lines end in %0D%0A, %0A or %0D: "to Editor", Save as BASIC text (the file read
+// back by the loader) and "to board" give the same program.
+TEST_F(WebWinTest, EveryLineEndOfThePageGivesTheSameProgram) {
+  const QString program = QStringLiteral("10 PRINT \"AB\"\n20 END\n");
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("split.txt"));
-  services->fake.saveAnswers.push_back(path);
-  services->fake.saveFilterAnswers.push_back(FileTypes1::TXTBASIC().nameFilter());
-  services->fake.clear();
-  w->SaveBB()->click();
-  ASSERT_TRUE(waitFor([&] { return !services->fake.messages().isEmpty(); }, 8000));
-  EXPECT_TRUE(services->fake.messages()[0].contains(QStringLiteral("line 1 of the text (line 10)")) &&
-              services->fake.messages()[0].contains(QStringLiteral("code 13")))
-      << services->fake.messages()[0].toStdString();
-  EXPECT_FALSE(QFileInfo::exists(path));
+  for (const char* end : {"%0D%0A", "%0A", "%0D"}) {
+    SCOPED_TRACE(end);
+    const QString e = QString::fromLatin1(end);
+    shelltest::FakeTerminal terminal;
+    terminal.connected = true;
+    RAZarWin* w = openAt(B0 + "/#", B0);
+    evalJs(view(w), QStringLiteral("setProgram('10%20PRINT%20%22AB%22") + e + QStringLiteral("20%20END") + e +
+                        QStringLiteral("')"));
 
-  services->fake.clear();
-  w->SendBB()->click();
-  ASSERT_TRUE(waitFor([&] { return !services->fake.messages().isEmpty(); }, 8000));
-  EXPECT_TRUE(services->fake.messages()[0].startsWith(QStringLiteral("Nothing was sent to the board: line 1 of the program (line 10) holds code 13")))
-      << services->fake.messages()[0].toStdString();
-  EXPECT_TRUE(terminal.wire.isEmpty());
-  EXPECT_TRUE(waitFor([&] { return w->SendBB()->isEnabled(); }));
+    w->OVWtoKiltwickBB()->click();
+    ASSERT_TRUE(waitFor([&] { return w->mEdWinBool; }));
+    auto* editor = qobject_cast<EditWin*>(w->mEdWin.data());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !editor->listingText().isEmpty(); }));
+    EXPECT_EQ(editor->listingText(), program);
+
+    const QString path = dir.filePath(QStringLiteral("ends%1.txt").arg(e.size()));
+    services->fake.saveAnswers.push_back(path);
+    services->fake.saveFilterAnswers.push_back(FileTypes1::TXTBASIC().nameFilter());
+    services->fake.clear();
+    w->SaveBB()->click();
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(path); }, 8000));
+    const OVFDModule::ProgramText reopened = OVFDModule::LoadProgram(path, 0);
+    ASSERT_TRUE(reopened.status.ok());
+    EXPECT_EQ(OVFDModule::U16toU8(reopened.text, true), program);
+
+    w->SendBB()->click();
+    ASSERT_TRUE(waitFor([&] { return terminal.wire.endsWith("20 END\n"); }, 8000)) << terminal.wire.toStdString();
+    EXPECT_TRUE(terminal.wire.endsWith("NEW\n10 PRINT \"AB\"\n20 END\n")) << terminal.wire.toStdString();
+    EXPECT_TRUE(waitFor([&] { return w->SendBB()->isEnabled(); }));
+    EXPECT_EQ(services->fake.messages(), QStringList());
+  }
 }
 
 TEST_F(WebWinTest, TypedCodesReachThePageFieldUnchanged) {
