@@ -423,6 +423,16 @@ TEST_F(TileOneProgramTest, AfterAViewButtonTheHiddenTextTakesNoEdit) {
        }},
   };
   const QString file = path(QStringLiteral("wait.txt"));
+  {
+    SCOPED_TRACE("control: a drop on the BASIC text shown goes in");
+    ASSERT_TRUE(shelltest::writeFile(file, "'Tovrik BASIC\n" + program.toLatin1()));
+    EditWin* e = openFile(file);
+    ASSERT_NE(e, nullptr);
+    basicWithTheKeyboard(e);
+    dropText(e, e->ListEF->mapTo(e, e->ListEF->rect().center()), QStringLiteral("20 LED 1\n"));
+    EXPECT_TRUE(e->listingText().contains(QStringLiteral("20 LED 1"))) << e->listingText().toStdString();
+    closeAll();
+  }
   for (const int view : {1, 2}) {
     for (const Row& row : rows) {
       SCOPED_TRACE(std::string(row.name) + (view == 1 ? ", code view" : ", hex view"));
