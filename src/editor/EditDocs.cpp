@@ -154,6 +154,7 @@ void EditDocs::enableSends(bool on) {
 }
 
 void EditDocs::SendBB_Action(int button) {
+  mEw.takeInPendingEdit();
   kw::TermSendPort* port = portOf(mEw);
   if (mEw.mTargetOS == 3) return SendTov();
   if (mSending || !port) return;
@@ -364,6 +365,8 @@ std::optional<QString> EditDocs::askFile(const QString& suggested, const QString
 }
 
 SaveOutcome EditDocs::save(const QString& chosenFile) {
+  // What is written is the program shown, and what counts as saved is that same program.
+  mEw.takeInPendingEdit();
   const int row = mEw.SaveTypePU()->currentIndex();
   const QList<DocLogic::SaveForm> forms = DocLogic::saveForms(mEw.mTargetOS);
   if (row < 0 || row >= forms.size()) return SaveOutcome::Failed;
@@ -597,6 +600,7 @@ void EditDocs::StackPM_Change() {
 // ---- Printing -----------------------------------------------------------------------------------
 
 bool EditDocs::_FilePrint_Action() {
+  mEw.takeInPendingEdit();
   QPrinter printer(QPrinter::HighResolution);
   const QString setup = AppModule::gPref ? AppModule::gPref->mPageSetup : QString();
   const auto layout = setup.isEmpty() ? std::nullopt : kw::pageLayoutFromString(setup);

@@ -260,13 +260,22 @@ void EditWin::Event_Open() {
 }
 
 void EditWin::ChangeTovDataType(qint64 type) {
+  // The view picked shows the program as typed, also within the second after the last key.
+  takeInPendingEdit();
   mQEditType = type;
   if (type >= 0 && type <= 2) {
     const bool wrap = mWrapBB->isChecked();
-    mListEFw[0]->setVisible(type == 0 && wrap);
-    mListEFw[1]->setVisible(type == 0 && !wrap);
-    mQPrgEF->setVisible(type == 1);
-    mQHexEF->setVisible(type == 2);
+    QWidget* const areas[] = {mListEFw[0], mListEFw[1], mQPrgEF, mQHexEF};
+    QWidget* const shown = type == 0 ? areas[wrap ? 0 : 1] : areas[type + 1];
+    // The keyboard goes with the program when one of its views had it (or nothing did yet):
+    // keys typed after the click reach the view shown, never the text hidden behind it.
+    QWidget* focus = focusWidget();  // the window's, whether it is active or not
+    const bool keyboard = !focus || std::find(std::begin(areas), std::end(areas), focus) != std::end(areas);
+    shown->show();
+    // Before the hiding, which would hand the keyboard on to whatever comes next.
+    if (keyboard) shown->setFocus(Qt::OtherFocusReason);
+    for (QWidget* area : areas)
+      if (area != shown) area->hide();
     // Renumbering rewrites the BASIC text: off while another view hides it.
     for (QWidget* w : std::initializer_list<QWidget*>{mWrapBB, mBwBB, mSyntaxBB, mDelnumBB, mRenumBB})
       w->setEnabled(type == 0);
@@ -283,6 +292,14 @@ OvListEF* EditWin::shownTextArea() const {
 void EditWin::followProgram() {
   if (mTargetOS != 3 || shownTextArea()) return;
   if (kw::TileViewPort* tiles = kw::tileViewPort()) tiles->refreshViews(this);
+}
+
+void EditWin::takeInPendingEdit() {
+  if (mTargetOS == 3)
+    if (kw::TileViewPort* tiles = kw::tileViewPort()) tiles->refreshViews(this);
+  if (!mCheckDataTimer->isActive()) return;
+  mCheckDataTimer->stop();
+  CheckDataTimer_Action();
 }
 
 QString EditWin::ConvBASICtoHEX(bool asHexText) {

@@ -345,6 +345,10 @@ public:
   OvListEF* shownTextArea() const;
   // After the program text changed while another view hides it: that view follows the text.
   void followProgram();
+  // The program as it stands now, for whatever reads it next (a view picked, Save, Print,
+  // Send): an edit the after-edit step has not taken yet is taken at once (the history, the
+  // saved state, the free count), and a tile program's code and hex views are made from the text.
+  void takeInPendingEdit();
 
   // Scrolls the shown area so the row holding position shows fourth from the top, where the
   // text allows (a found match, a chosen variable or token).

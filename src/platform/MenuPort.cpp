@@ -178,14 +178,25 @@ QString editKeyCommand(const QKeyEvent* key) {
   return {};
 }
 
+// Whether o may take a command: a control hidden in its window (a text area another view lies
+// over, a page not shown) takes none, keeping the focus or not, for the user sees nothing of
+// what it would change. Its window and the controls around it are still asked.
+bool takesCommands(const QObject* o) {
+  if (!o->isWidgetType()) return true;
+  const auto* w = static_cast<const QWidget*>(o);
+  return w->isWindow() || w->isVisibleTo(w->window());
+}
+
 // The chain of a command: origin and its parents up to its window, the active window, the
-// application object.
+// application object; controls hidden in the window left out.
 QList<QPointer<QObject>> chainFor(QObject* origin) {
   if (!origin) origin = QApplication::focusWidget();
   if (!origin) origin = QApplication::activeWindow();
   QList<QPointer<QObject>> chain;
   for (QObject* o = origin; o; o = o->parent()) {
-    chain.append(o);
+    // A hidden origin keeps its place empty: Qt's own text commands are the origin's alone.
+    if (takesCommands(o)) chain.append(o);
+    else if (o == origin) chain.append(nullptr);
     if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) break;
   }
   auto contains = [&chain](QObject* o) {

@@ -7,9 +7,10 @@
 // (bindHandler). Choosing an item, pressing its shortcut or choosing a copy of it calls
 // dispatch(name): the handlers of the focus widget and of its parents are offered the command
 // first, then those of the active window, then those of the application object; the first that
-// returns true ends it. Qt's text widgets (line edits, text edits) answer EditCut, EditCopy,
-// EditPaste, EditClear and EditSelectAll themselves when they have the focus and no handler of
-// their own took the command.
+// returns true ends it. A control hidden in its window (a view another lies over) is passed over,
+// focus or not: what the user cannot see takes no command. Qt's text widgets (line edits, text
+// edits) answer EditCut, EditCopy, EditPaste, EditClear and EditSelectAll themselves when they
+// have the focus and no handler of their own took the command.
 //
 // The edit keys (Cut, Copy, Paste, Undo) pressed anywhere take the same road: the command of
 // that name is dispatched from the focus widget whenever its chain answers it, before the

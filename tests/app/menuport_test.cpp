@@ -272,6 +272,46 @@ TEST_F(MenuPortTest, TwoWindowBarsShareTheItemsAndShortcutsRouteToTheActiveWindo
   EXPECT_EQ(firstCalls, 0);
 }
 
+// A control hidden in its window (a text area another view lies over) takes no command, whether
+// the command comes from it or from the focus it may keep: neither its own handlers nor Qt's text
+// commands run, and the items are off; its window is still asked.
+TEST_F(MenuPortTest, AHiddenControlTakesNoCommand) {
+  Win w;
+  auto* area = new QPlainTextEdit(w.main.centralWidget());
+  w.main.centralWidget()->layout()->addWidget(area);
+  area->setPlainText(QStringLiteral("10 print 1"));
+  int own = 0;
+  for (const char* name : {"EditPaste", "EditUppercase"})
+    bindHandler(area, QString::fromLatin1(name), [&own] {
+      ++own;
+      return true;
+    });
+  int windowUndo = 0;
+  bindHandler(&w.main, QStringLiteral("EditUndo"), [&windowUndo] {
+    ++windowUndo;
+    return true;
+  });
+  QApplication::clipboard()->setText(QStringLiteral("clip"));
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "hidden" : "shown");
+    area->setVisible(!hidden);
+    own = 0;
+    for (const char* name : {"EditPaste", "EditUppercase", "EditSelectAll", "EditCut"})
+      EXPECT_EQ(hasHandler(QString::fromLatin1(name), area), !hidden) << name;
+    updateEnabled(area);
+    for (QAction* a : {EditPaste(), EditUppercase(), EditSelectAll()}) EXPECT_EQ(a->isEnabled(), !hidden) << a->text().toStdString();
+    EXPECT_EQ(dispatch(QStringLiteral("EditPaste"), area), !hidden);
+    EXPECT_EQ(dispatch(QStringLiteral("EditSelectAll"), area), !hidden);
+    EXPECT_EQ(dispatch(QStringLiteral("EditCut"), area), !hidden);
+    EXPECT_EQ(own, hidden ? 0 : 1);
+    EXPECT_EQ(area->toPlainText(), hidden ? QStringLiteral("10 print 1") : QString()) << "selected all, then cut";
+    area->setPlainText(QStringLiteral("10 print 1"));
+    windowUndo = 0;
+    EXPECT_TRUE(dispatch(QStringLiteral("EditUndo"), area));
+    EXPECT_EQ(windowUndo, 1) << "the window is asked all the same";
+  }
+}
+
 // The edit keys take the menu's road from any control, without the control re-routing them:
 // a text area's own handler runs instead of Qt's raw copy and paste, Undo goes to whoever serves
 // it, and where no one does the widget keeps its own handling.

@@ -294,14 +294,29 @@ TEST_F(TileViewsTest, AnEditInTheCodeViewKeepsEveryOtherLine) {
   }
 }
 
-// Typed in the BASIC view and clicked before the views followed: the click brings the views
-// up to the text and edits nothing, so nothing the user did not see is changed.
-TEST_F(TileViewsTest, AClickOnAViewBehindTheTextOnlyBringsItUp) {
+// Typed in the BASIC view and the code view picked before the after-edit step came round: the
+// view picked shows the text, so the first click edits what the user sees.
+TEST_F(TileViewsTest, AViewPickedBeforeTheAfterEditStepShowsTheText) {
   editor->ChangeTovDataType(0);
   editor->ListEF->setPlainText(QStringLiteral("10 LED 1\n"));
   editor->CheckDataTimer_Action();
   editor->ListEF->setPlainText(QStringLiteral("10 LED 1\n20 WAIT 99999\n"));
+  ASSERT_TRUE(editor->CheckDataTimer()->isActive());
   editor->ChangeTovDataType(1);
+  EXPECT_EQ(hexView(), TileCompile::compileText(editor->ListEF->toPlainText()).hex);
+  pickers.operations = {0};
+  pickers.commands = {kEndCmd};
+  EXPECT_FALSE(clickLine(0));
+  EXPECT_EQ(pickers.modifyCalls, 1);
+  EXPECT_EQ(editor->ListEF->toPlainText(), QStringLiteral("10 END\n20 WAIT 99999\n"));
+}
+
+// A view left behind the text (its image older than the text): the click brings the views up to
+// the text and edits nothing, so nothing the user did not see is changed; the next click edits.
+TEST_F(TileViewsTest, AClickOnAViewBehindTheTextOnlyBringsItUp) {
+  editor->ListEF->setPlainText(QStringLiteral("10 LED 1\n20 WAIT 99999\n"));
+  editor->ChangeTovDataType(1);
+  load(TileCompile::compileText(QStringLiteral("10 LED 1\n")).hex);
   pickers.operations = {0};
   pickers.commands = {kEndCmd};
   EXPECT_FALSE(clickLine(0));
@@ -383,9 +398,9 @@ TEST_F(TileViewsTest, CancelsAndShortAnswersChangeNothing) {
 // numbers and phrases stay in sight while the picker is open and after a cancel.
 TEST_F(TileViewsTest, AClickedLongLineKeepsTheViewsHorizontalPosition) {
   // IF ... GOTO lines are the widest phrases.
+  editor->ChangeTovDataType(1);
   load(image(repeated(QStringLiteral("1000010003003412"), 3)));
   QPlainTextEdit* view = editor->QPrgEF();
-  editor->ChangeTovDataType(1);
   view->resize(160, view->height());
   QScrollBar* bar = view->horizontalScrollBar();
   ASSERT_GT(bar->maximum(), 0) << "the lines must be wider than the view";
