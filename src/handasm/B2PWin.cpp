@@ -88,6 +88,7 @@ B2PWin::B2PWin(QWidget* parent) : QMainWindow(parent), mDoc(handasm::sampleText(
   mCheckDataTimer->setInterval(1000);
   mJob = new handasm::Bin2PokeJob(this);
   buildControls();
+  mDoc.sampleTaken(sourceText());
   const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
   setMinimumSize(64, 64 + bar);
   setMaximumSize(32000, 32000);
@@ -106,9 +107,9 @@ void B2PWin::install() {
 }
 
 void B2PWin::setSource(const QString& text, const QString& path, bool shiftJis) {
-  cEF()->setPlainText(text);
+  cEF()->setPlainText(sourcetext::shownText(text));
   mCFile = path;
-  mDoc.sourceLoaded(text, shiftJis ? sourcetext::Encoding::ShiftJis : sourcetext::Encoding::Utf8);
+  mDoc.sourceLoaded(text, shiftJis ? sourcetext::Encoding::ShiftJis : sourcetext::Encoding::Utf8, sourceText());
   SetTitle();
 }
 
@@ -256,12 +257,25 @@ void B2PWin::resizeContent(QSize size) {
   resize(size.width(), size.height() + bar);
 }
 
+QString B2PWin::sourceText() const {
+  // The area's own text: its plain text would make every no-break space a space.
+  QString text = cEF()->document()->toRawText();
+  for (QChar& c : text)
+    if (c == QChar::ParagraphSeparator) c = u'\n';
+  return text;
+}
+
 int B2PWin::CheckSourceType(const QString& text) { return handasm::CheckSourceType(text.toStdString()); }
 
 void B2PWin::ConvBB_Action(int index) {
   const QString text = cEF()->toPlainText();
   if (text.isEmpty() || mJob->isRunning()) {
     kw::platform().beep();
+    return;
+  }
+  // A text no board program needs would hold the window for long: it is refused before any work.
+  if (const QString tooLarge = sourcetext::sizeReason(text.toUtf8().size()); !tooLarge.isEmpty()) {
+    kw::platform().message(QStringLiteral("The source is not converted: %1.").arg(tooLarge), kw::MsgIcon::Caution);
     return;
   }
   bEF()->clear();
@@ -362,7 +376,7 @@ void B2PWin::SamplePM_Change(int row) {
   const QString caption = SamplePM()->itemText(row);
   SamplePM()->setCurrentIndex(-1);
   AutoQuoteOffTA* area = cEF();
-  const QString current = area->toPlainText();
+  const QString current = sourceText();
   // The user's text, or a file's, gives way to a sample only when the user says so.
   if (mDoc.sampleAsks(current, !mCFile.isEmpty())) {
     kw::MessageSpec ask;
@@ -383,7 +397,7 @@ void B2PWin::SamplePM_Change(int row) {
   // A new untitled source: a save never writes the sample over the file that was open.
   mCFile.clear();
   mBFile.clear();
-  mDoc.sampleTaken(sample);
+  mDoc.sampleTaken(sourceText());
   setWindowTitle(kDefaultTitle);
 }
 
@@ -418,7 +432,7 @@ bool B2PWin::eventFilter(QObject* watched, QEvent* event) {
 
 bool B2PWin::Event_CancelClose(bool appQuitting) {
   Q_UNUSED(appQuitting);
-  if (!mDoc.sourceEdited(cEF()->toPlainText())) return false;
+  if (!mDoc.sourceEdited(sourceText())) return false;
   // A quit asks each changed window in turn: the one asked about comes forward and is named.
   WinModule::BringToFront(this);
   return Questions::cancelCloseForChanges(windowTitle(), [this] { return saveSource(); });
@@ -471,10 +485,12 @@ bool B2PWin::save(const SaverRow& row) {
     if (!chosen) return false;
     target = *chosen;
   }
-  const QString text = (row.basic ? static_cast<QPlainTextEdit*>(bEF()) : cEF())->toPlainText();
-  // A source goes back in the encoding it was read in, so its other characters stay as they were.
+  // A source goes back as it was read (its encoding, line ends and mark), so what the user did
+  // not change stays as it was.
+  const QString text = row.basic ? bEF()->toPlainText() : sourceText();
   const sourcetext::Encoding encoding = row.basic ? sourcetext::Encoding::Utf8 : mDoc.encoding();
-  const std::optional<QByteArray> bytes = sourcetext::encode(text, encoding);
+  const std::optional<QByteArray> bytes =
+      row.basic ? sourcetext::encode(text, encoding) : mDoc.sourceBytes(text);
   if (!bytes) {
     kw::platform().message(handasm::encodeRefusal(QFileInfo(target).fileName(), encoding), kw::MsgIcon::Stop);
     return false;

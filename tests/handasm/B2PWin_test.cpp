@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
 
 #include "controls/AutoQuoteOffTA.h"
 #include "formats/SourceText.h"
@@ -557,6 +559,113 @@ TEST(B2PWin, ShiftJisSourceSavesByteForByte) {
   EXPECT_EQ(readBytes(path), bytes);
   ASSERT_EQ(r.platform.count(Kind::Message), 1);
   EXPECT_TRUE(r.platform.messages()[0].contains("Shift-JIS"));
+}
+
+// Opens path in a new window as the shell's Open does: through the converter's reader and the
+// window's port. Null (and a failure) when the reader refuses the file.
+B2PWin* openAsTheShellDoes(const QString& path) {
+  const sourcetext::ReadResult read = sourcetext::readFile(path);
+  EXPECT_TRUE(read.ok) << read.refusal.toStdString();
+  if (!read.ok) return nullptr;
+  const auto oldPort = kw::gB2PWinPort;
+  B2PWin::install();
+  auto* w = static_cast<B2PWin*>(kw::gB2PWinPort.New());
+  kw::gB2PWinPort.SetSource(w, read.text, path, read.encoding == sourcetext::Encoding::ShiftJis);
+  kw::gB2PWinPort = oldPort;
+  return w;
+}
+
+// Sources in every form a user's editor writes them, each "R0=1" and "RET" (with a comment in
+// some): opened and closed, nothing is asked; opened and saved, the file keeps every byte; an
+// added line is written in the file's own line ends, encoding and mark; Convert gives the same
+// loader from each.
+TEST(B2PWin, EveryFormOfSourceOpensSavesAndConvertsAsItStands) {
+  const struct Row {
+    const char* name;
+    QByteArray bytes;
+    QByteArray added;  // the file after "R1=2" is typed at the end and saved
+  } rows[] = {
+      {"LF", "'set R0\nR0=1\nRET\n", "'set R0\nR0=1\nRET\nR1=2"},
+      {"CR LF", "'set R0\r\nR0=1\r\nRET\r\n", "'set R0\r\nR0=1\r\nRET\r\nR1=2"},
+      {"CR", "'set R0\rR0=1\rRET\r", "'set R0\rR0=1\rRET\rR1=2"},
+      {"UTF-8 with a mark", "\xEF\xBB\xBFR0=1\nRET\n", "\xEF\xBB\xBFR0=1\nRET\nR1=2"},
+      {"a no-break space", "R0=1\xC2\xA0'one\r\nRET\r\n", "R0=1\xC2\xA0'one\r\nRET\r\nR1=2"},
+      {"Shift-JIS CR LF", "'\x83\x65\x83\x58\x83\x67\r\nR0=1\r\nRET\r\n", "'\x83\x65\x83\x58\x83\x67\r\nR0=1\r\nRET\r\nR1=2"},
+      {"Shift-JIS LF", "'\x83\x65\x83\x58\x83\x67\nR0=1\nRET\n", "'\x83\x65\x83\x58\x83\x67\nR0=1\nRET\nR1=2"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Rig r;
+    const QString path = r.dir.filePath("form.ias");
+    ASSERT_TRUE(writeBytes(path, row.bytes));
+    // Open and close: nothing to ask, at a close or at a quit.
+    {
+      QPointer<B2PWin> w = openAsTheShellDoes(path);
+      ASSERT_TRUE(w);
+      w->show();
+      EXPECT_FALSE(w->Event_CancelClose(true));
+      w->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(w.isNull());
+      EXPECT_EQ(r.platform.count(Kind::Ask), 0);
+    }
+    // Open and Save: the same bytes.
+    {
+      std::unique_ptr<B2PWin> w(openAsTheShellDoes(path));
+      ASSERT_TRUE(w);
+      w->SaveBB_Action();
+      EXPECT_EQ(readBytes(path), row.bytes);
+      EXPECT_EQ(r.platform.count(Kind::Message), 0) << r.platform.messages().join('\n').toStdString();
+      // Convert: the loader of "R0=1" and "RET".
+      w->ConvBB_Action(0);
+      EXPECT_EQ(w->bEF()->toPlainText(), "10 POKE#700,#1,#20,#70,#47") << w->rEF()->toPlainText().toStdString();
+      // A line typed and saved: the rest of the file as it was, the new line in its form.
+      typeInto(*w, "R1=2");
+      EXPECT_TRUE(w->Event_CancelClose(true)) << "an edit asks (no answer queued: Cancel)";
+      w->SaveBB_Action();
+      EXPECT_EQ(readBytes(path), row.added);
+      EXPECT_FALSE(w->Event_CancelClose(true));
+      EXPECT_EQ(r.platform.count(Kind::Message), 0) << r.platform.messages().join('\n').toStdString();
+    }
+  }
+}
+
+// A source longer than any program for the board needs is not converted: a message names its
+// size and the limit, and the areas stay empty, for the hand assembly and the C conversion alike.
+// One line less converts as any source does.
+TEST(B2PWin, ASourcePastTheSizeOfAnyBoardProgramIsNotConverted) {
+  const QString line = QStringLiteral("R0=1 'a line of a long listing\n");
+  const qsizetype limit = 1024 * 1024;  // a megabyte, the most a source may be
+  const qsizetype fit = limit / line.size();
+  QString within = line.repeated(fit - 1) + QStringLiteral("RET");
+  ASSERT_LE(within.toUtf8().size(), limit);
+  for (const QString& kind : {QString(), QStringLiteral("'#include\n")}) {
+    for (int index : {0, 1}) {
+      SCOPED_TRACE(std::to_string(index) + (kind.isEmpty() ? " hand assembly" : " C"));
+      Rig r;
+      B2PWin& w = *r.win;
+      const QString over = kind + line.repeated(fit + 1) + QStringLiteral("RET");
+      w.cEF()->setPlainText(over);
+      // No tools are set: a C conversion let through would ask for them.
+      PrefWin::gShowModal = [](PrefWin* p) { p->close(); };
+      w.ConvBB_Action(index);
+      PrefWin::gShowModal = nullptr;
+      ASSERT_EQ(r.platform.count(Kind::Message), 1);
+      const QString said = r.platform.messages()[0];
+      EXPECT_TRUE(said.contains(QLocale(QLocale::English).toString(over.toUtf8().size()) + QStringLiteral(" bytes")))
+          << said.toStdString();
+      EXPECT_TRUE(said.contains(QStringLiteral("1,048,576 bytes"))) << said.toStdString();
+      EXPECT_EQ(w.bEF()->toPlainText(), "");
+      EXPECT_EQ(w.b16EF()->toPlainText(), "");
+      EXPECT_FALSE(w.job()->isRunning());
+    }
+  }
+  // Within the limit: assembled (here into more lines than the board numbers, which is said).
+  Rig r;
+  r.win->cEF()->setPlainText(within);
+  r.win->ConvBB_Action(0);
+  EXPECT_TRUE(r.win->rEF()->toPlainText().startsWith("Total Cycle: ")) << r.win->rEF()->toPlainText().toStdString();
+  for (const QString& m : r.platform.messages()) EXPECT_FALSE(m.contains("not converted")) << m.toStdString();
 }
 
 // The shared reader: UTF-8 and Shift-JIS give their bytes back exactly; anything else is refused.
