@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -161,8 +162,9 @@ void B2PWin::buildControls() {
         {17, 229, 60, 20}, 2, true);
   combo("oOpt", {"bin", "dec", "hex"}, 2, {285, 229, 60, 20}, 5, false);
   combo("dOpt", {"1", "2", "3", "4", "5", "10", "20"}, 5, {99, 229, 60, 20}, 3, true);
-  combo("cOpt", {"1", "2", "3", "4", "8", "10", "12", "16", "20", "24", "30", "32", "40", "48", "64"}, 7,
-        {368, 229, 60, 20}, 6, true);
+  QStringList counts;
+  for (const char* row : handasm::kValuesPerLineRows) counts << QString::fromLatin1(row);
+  combo("cOpt", counts, counts.indexOf(QStringLiteral("16")), {368, 229, 60, 20}, 6, true);
   area(new AutoQuoteOffTA(mContent), "bEF", {0, 259, 600, 143}, Left | Right | Bottom, 15);
   auto* c = new AutoQuoteOffTA(mContent);
   c->setPlainText(handasm::sampleText(0));
@@ -196,6 +198,7 @@ void B2PWin::buildControls() {
     conv[i]->setToolTip(i == 0 ? QStringLiteral("Orvane BASIC") : QStringLiteral("Fennick"));
   }
   auto* kestrix = tool("BevelButton3", QStringLiteral("kestrix"), {414, 6, 60, 22}, Left | Top, 41);
+  offerValuesPerLine();
   // Handlers last, so that the initial values run none.
   c->installEventFilter(this);
   connect(newBB, &QToolButton::clicked, this, [this] { NewBB_Action(); });
@@ -207,6 +210,8 @@ void B2PWin::buildControls() {
   connect(kestrix, &QToolButton::clicked, this, [this] { BevelButton3_Action(); });
   connect(samples, &QComboBox::currentIndexChanged, this, [this](int row) { SamplePM_Change(row); });
   for (int i = 0; i < 2; ++i) connect(conv[i], &QToolButton::clicked, this, [this, i] { ConvBB_Action(i); });
+  connect(oOpt(), &QComboBox::currentIndexChanged, this, [this] { offerValuesPerLine(); });
+  connect(aOpt(), &QComboBox::currentTextChanged, this, [this] { offerValuesPerLine(); });
   connect(mCheckDataTimer, &QTimer::timeout, this, [this] { CheckDataTimer_Action(); });
   connect(mJob, &handasm::Bin2PokeJob::reportChanged, this, [this](const QString& r) { rEF()->setPlainText(r); });
   connect(mJob, &handasm::Bin2PokeJob::finished, this, [this](bool, const QString& basic, const QString& letters) {
@@ -217,8 +222,7 @@ void B2PWin::buildControls() {
     handasm::ConversionResult r;
     r.basic = basic.toStdString();
     r.letters = letters.toStdString();
-    if (mJobIndex == 0)
-      r.refusal = handasm::optionsRefusal(mJobOptions, 0, handasm::loaderLineCount(r.basic));
+    if (mJobIndex == 0) r.refusal = handasm::loaderRefusal(r.basic, mJobOptions, 0);
     if (!r.refusal.empty()) {
       r.basic.clear();
       r.letters.clear();
@@ -263,6 +267,21 @@ QString B2PWin::sourceText() const {
   for (QChar& c : text)
     if (c == QChar::ParagraphSeparator) c = u'\n';
   return text;
+}
+
+void B2PWin::offerValuesPerLine() {
+  QComboBox* box = cOpt();
+  const QString current = box->currentText();
+  const bool let = handasm::ConvOVStr(aOpt()->currentText().trimmed().toStdString()) == 0;
+  QStringList rows;
+  for (const std::string& row : handasm::valuesPerLineRows(oOpt()->currentIndex(), let))
+    rows << QString::fromStdString(row);
+  // The typed or chosen value stays, offered or not: Convert says if its lines are too long.
+  const QSignalBlocker block(box);
+  box->clear();
+  box->addItems(rows);
+  if (const int at = rows.indexOf(current); at >= 0) box->setCurrentIndex(at);
+  else box->setEditText(current);
 }
 
 int B2PWin::CheckSourceType(const QString& text) { return handasm::CheckSourceType(text.toStdString()); }

@@ -101,6 +101,9 @@ private:
   // Shows a conversion's results; a refused one says why in a message too.
   void showConversion(const QString& source, const handasm::ConversionResult& r);
   void buildControls();
+  // Fills the values-per-line list with the counts whose lines the board keeps in the chosen
+  // notation and form (LET lines for start address 0, else POKE lines).
+  void offerValuesPerLine();
   void ConvertAssemble(int index);
   void ConvertBin2Poke(int index);
 

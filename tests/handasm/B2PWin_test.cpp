@@ -537,6 +537,88 @@ TEST(B2PWin, RefusedOptionsSayWhichField) {
   }
 }
 
+// The values-per-line list follows the notation and the start address, offering only counts
+// whose lines the board keeps; a chosen or typed count stays as it is when the list changes, and
+// Convert names the field when its lines would be too long.
+TEST(B2PWin, TheValuesPerLineListFollowsNotationAndForm) {
+  Rig r;
+  B2PWin& w = *r.win;
+  const auto rows = [&] {
+    QStringList out;
+    for (int i = 0; i < w.cOpt()->count(); ++i) out << w.cOpt()->itemText(i);
+    return out;
+  };
+  EXPECT_EQ(w.cOpt()->currentText(), "16");
+  EXPECT_EQ(rows().last(), "40") << "hex POKE lines: 48 values do not fit a line";
+  w.oOpt()->setCurrentIndex(0);
+  EXPECT_EQ(rows().last(), "16");
+  EXPECT_EQ(w.cOpt()->currentText(), "16");
+  w.aOpt()->setCurrentText("0");
+  EXPECT_EQ(rows().last(), "10");
+  EXPECT_EQ(w.cOpt()->currentText(), "16") << "kept, though no longer offered";
+  w.cEF()->setPlainText("DATA W 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\nRET");
+  w.ConvBB_Action(0);
+  EXPECT_EQ(w.bEF()->toPlainText(), "");
+  ASSERT_EQ(r.platform.count(Kind::Message), 1);
+  EXPECT_TRUE(r.platform.messages()[0].contains("(-c <Chars/Line>)")) << r.platform.messages()[0].toStdString();
+  // The "0b1" preset: one binary word a line, offered.
+  w.BevelButton1_Action();
+  EXPECT_EQ(w.cOpt()->currentText(), "1");
+  EXPECT_EQ(w.cOpt()->currentIndex(), 0);
+  w.oOpt()->setCurrentIndex(2);
+  w.aOpt()->setCurrentText("#800");
+  EXPECT_EQ(rows().last(), "40");
+  EXPECT_EQ(w.cOpt()->currentText(), "1");
+}
+
+// The C conversion's loader, whatever its script writes, is held to the same rule as the hand
+// assembly's: a line the board would not keep, or bytes past its memory, give no loader and the
+// message names the field.
+TEST(B2PWin, TheCConversionsLoaderIsRefusedAsTheHandAssemblysIs) {
+  const struct Case {
+    const char* name;
+    QString lines;
+    const char* field;
+  } cases[] = {
+      {"a line too long", "10 POKE#700" + QString(",#FF").repeated(60), "(-c <Chars/Line>)"},
+      {"past the memory", "10 POKE#1180,#1,#2", "(-a <Start>)"},
+      {"kept", "10 POKE#700,#1,#20,#70,#47", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    const QString work = r.dir.filePath("work"), tools = r.dir.filePath("tools");
+    QDir().mkpath(work);
+    QDir().mkpath(tools);
+    const auto tool = [&](const char* name, const QString& body) {
+      QFile f(tools + "/" + name);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+      f.close();
+      f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    };
+    const QString output = "while [ \"$1\" != -o ]; do shift; done; : > \"$2\"";
+    tool("arm-none-eabi-gcc", output);
+    tool("arm-none-eabi-ld", output);
+    tool("arm-none-eabi-objcopy", "for l; do :; done; : > \"$l\"");
+    tool("python", "for l; do :; done; printf '%s' '" + c.lines + "' > \"$l\"");
+    r.pref->mBin2PokeFolder = work;
+    r.pref->mArmNoneFolder = tools;
+    r.pref->mPythonFolder = tools;
+    r.win->ConvBB_Action(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.win->job()->isRunning(); }, 20000));
+    if (!c.field) {
+      EXPECT_EQ(r.win->bEF()->toPlainText(), c.lines);
+      EXPECT_EQ(r.platform.count(Kind::Message), 0) << r.platform.messages().join('\n').toStdString();
+      continue;
+    }
+    EXPECT_EQ(r.win->bEF()->toPlainText(), "");
+    EXPECT_EQ(r.win->b16EF()->toPlainText(), "");
+    ASSERT_EQ(r.platform.count(Kind::Message), 1);
+    EXPECT_TRUE(r.platform.messages()[0].contains(c.field)) << r.platform.messages()[0].toStdString();
+  }
+}
+
 // A Shift-JIS source with Japanese comments opens with its characters and saves byte for byte.
 TEST(B2PWin, ShiftJisSourceSavesByteForByte) {
   Rig r;
