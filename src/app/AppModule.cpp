@@ -116,8 +116,8 @@ void OpenB2P(const QString& path) {
   }
   const sourcetext::ReadResult source = sourcetext::readFile(file);
   if (!source.ok) {
-    // A file that cannot be opened ends quietly; one whose text would not survive a save is refused.
-    if (source.opened) kw::platform().message(source.refusal, kw::MsgIcon::Caution);
+    // A file that is gone ends quietly; anything else that is no source says why.
+    if (!source.missing) kw::platform().message(source.refusal, kw::MsgIcon::Caution);
     return;
   }
   QWidget* window = kw::gB2PWinPort.New();

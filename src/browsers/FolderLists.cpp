@@ -117,10 +117,10 @@ Preview previewOf(const QString& name, bool basIsText) {
 
 PreviewContent loadPreview(const QString& path, Preview kind) {
   PreviewContent shown;
-  const auto refuse = [&](const OVFDModule::LoadStatus& status) {
-    shown.refusal = QStringLiteral("“%1” is not shown: %2.").arg(QFileInfo(path).fileName(),
-                                                                   OVFDModule::refusalReason(status));
+  const auto refuseFor = [&](const QString& reason) {
+    shown.refusal = QStringLiteral("“%1” is not shown: %2.").arg(QFileInfo(path).fileName(), reason);
   };
+  const auto refuse = [&](const OVFDModule::LoadStatus& status) { refuseFor(OVFDModule::refusalReason(status)); };
   switch (kind) {
     case Preview::None:
       break;
@@ -134,20 +134,21 @@ PreviewContent loadPreview(const QString& path, Preview kind) {
         refuse(program.status);
       break;
     }
-    case Preview::SourceText:
+    case Preview::SourceText: {
+      // Read as the converter reads it: a Shift-JIS source shows its own characters, and a file
+      // the converter would not open is not shown either.
+      const sourcetext::ReadResult source = sourcetext::readFile(path);
+      if (source.ok)
+        shown.text = sourcetext::shownText(source.text);
+      else
+        refuseFor(source.reason);
+      break;
+    }
     case Preview::Link:
     case Preview::Picture: {
       const OVFDModule::ProgramBytes file = OVFDModule::ReadProgramFile(path);
       if (!file.status.ok()) {
         refuse(file.status);
-      } else if (kind == Preview::SourceText) {
-        // Read as the converter reads it: a Shift-JIS source shows its own characters.
-        const sourcetext::Decoded source = sourcetext::decode(file.bytes);
-        if (source.ok)
-          shown.text = source.text;
-        else
-          shown.refusal = QStringLiteral("“%1” is not shown: it is neither UTF-8 nor Shift-JIS text.")
-                              .arg(QFileInfo(path).fileName());
       } else if (kind == Preview::Link) {
         shown.text = OVFDModule::streamText(file.bytes);
       } else {

@@ -45,8 +45,9 @@ enum class Preview {
 Preview previewOf(const QString& name, bool basIsText);
 
 // What a preview shows of a file: its text or its picture, or, when the file is none a program
-// file may be (a FIFO, a folder, a file over 16 MB, one that cannot be read), why not. Every
-// kind reads through the program files' guarded reader, so no preview waits on a file.
+// file may be (a FIFO, a folder, a file over 16 MB, one that cannot be read), why not; a source
+// is shown only where the converter would open it (sourcetext::readFile: over 1 MB it is not).
+// Every kind reads through the program files' guarded reader, so no preview waits on a file.
 struct PreviewContent {
   QString text;     // text previews
   QImage picture;   // Picture: null when the bytes are no picture

@@ -1,9 +1,13 @@
 #include "formats/SourceText.h"
 
-#include <QFile>
+#include "formats/ProgramLoad.h"
+
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
 
 namespace sourcetext {
 
@@ -48,30 +52,62 @@ QString encodingName(Encoding encoding) {
   return encoding == Encoding::ShiftJis ? QStringLiteral("Shift-JIS") : QStringLiteral("UTF-8");
 }
 
+Form formOf(const QString& fileText) {
+  Form form;
+  form.mark = fileText.startsWith(QChar(0xFEFF));
+  for (qsizetype i = 0; i < fileText.size(); ++i) {
+    if (fileText[i] == u'\n') break;
+    if (fileText[i] == u'\r') {
+      form.lineEnd = i + 1 < fileText.size() && fileText[i + 1] == u'\n' ? LineEnd::CrLf : LineEnd::Cr;
+      break;
+    }
+  }
+  return form;
+}
+
+QString shownText(const QString& fileText) {
+  QString text = fileText.startsWith(QChar(0xFEFF)) ? fileText.mid(1) : fileText;
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+QString fileText(const QString& shown, const Form& form) {
+  QString text = shown;
+  if (form.lineEnd != LineEnd::Lf)
+    text.replace(QLatin1Char('\n'), form.lineEnd == LineEnd::CrLf ? QStringLiteral("\r\n") : QStringLiteral("\r"));
+  if (form.mark) text.prepend(QChar(0xFEFF));
+  return text;
+}
+
+QString sizeReason(qint64 size) {
+  if (size <= kMaxSourceFileSize) return {};
+  return QStringLiteral("it is %1 bytes, and a source may be %2 bytes (1 MB) at most: no program for the board "
+                        "needs a longer one")
+      .arg(QLocale(QLocale::English).toString(size), QLocale(QLocale::English).toString(kMaxSourceFileSize));
+}
+
 ReadResult readFile(const QString& path) {
   ReadResult r;
-  const QString name = QFileInfo(path).fileName();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    r.refusal = QStringLiteral("\"%1\" could not be opened: %2").arg(name, file.errorString());
+  // The program files' reader: it never waits on what is no regular file, and reads no more than
+  // a program file holds.
+  const OVFDModule::ProgramBytes read = OVFDModule::ReadProgramFile(path);
+  if (read.status.refusal == OVFDModule::LoadRefusal::TooLarge) {
+    r.reason = sizeReason(std::max(QFileInfo(path).size(), OVFDModule::kMaxProgramFileSize + 1));
+  } else if (!read.status.ok()) {
+    r.missing = read.status.refusal == OVFDModule::LoadRefusal::Missing;
+    r.reason = OVFDModule::refusalReason(read.status);
+  } else if (read.bytes.size() > kMaxSourceFileSize) {
+    r.reason = sizeReason(read.bytes.size());
+  } else if (const Decoded d = decode(read.bytes); !d.ok) {
+    r.reason = QStringLiteral("it is neither UTF-8 nor Shift-JIS text");
+  } else {
+    r.ok = true;
+    r.text = d.text;
+    r.encoding = d.encoding;
     return r;
   }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    r.refusal = QStringLiteral("\"%1\" could not be read: %2").arg(name, file.errorString());
-    return r;
-  }
-  r.opened = true;
-  const Decoded d = decode(bytes);
-  if (!d.ok) {
-    r.refusal = QStringLiteral("\"%1\" is not opened: it is neither UTF-8 nor Shift-JIS text, and reading it "
-                               "as either would change some of its characters.")
-                    .arg(name);
-    return r;
-  }
-  r.ok = true;
-  r.text = d.text;
-  r.encoding = d.encoding;
+  r.refusal = QStringLiteral("“%1” was not opened: %2.").arg(QFileInfo(path).fileName(), r.reason);
   return r;
 }
 

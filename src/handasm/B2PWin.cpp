@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -88,6 +89,7 @@ B2PWin::B2PWin(QWidget* parent) : QMainWindow(parent), mDoc(handasm::sampleText(
   mCheckDataTimer->setInterval(1000);
   mJob = new handasm::Bin2PokeJob(this);
   buildControls();
+  mDoc.sampleTaken(sourceText());
   const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
   setMinimumSize(64, 64 + bar);
   setMaximumSize(32000, 32000);
@@ -106,9 +108,9 @@ void B2PWin::install() {
 }
 
 void B2PWin::setSource(const QString& text, const QString& path, bool shiftJis) {
-  cEF()->setPlainText(text);
+  cEF()->setPlainText(sourcetext::shownText(text));
   mCFile = path;
-  mDoc.sourceLoaded(text, shiftJis ? sourcetext::Encoding::ShiftJis : sourcetext::Encoding::Utf8);
+  mDoc.sourceLoaded(text, shiftJis ? sourcetext::Encoding::ShiftJis : sourcetext::Encoding::Utf8, sourceText());
   SetTitle();
 }
 
@@ -160,8 +162,9 @@ void B2PWin::buildControls() {
         {17, 229, 60, 20}, 2, true);
   combo("oOpt", {"bin", "dec", "hex"}, 2, {285, 229, 60, 20}, 5, false);
   combo("dOpt", {"1", "2", "3", "4", "5", "10", "20"}, 5, {99, 229, 60, 20}, 3, true);
-  combo("cOpt", {"1", "2", "3", "4", "8", "10", "12", "16", "20", "24", "30", "32", "40", "48", "64"}, 7,
-        {368, 229, 60, 20}, 6, true);
+  QStringList counts;
+  for (const char* row : handasm::kValuesPerLineRows) counts << QString::fromLatin1(row);
+  combo("cOpt", counts, counts.indexOf(QStringLiteral("16")), {368, 229, 60, 20}, 6, true);
   area(new AutoQuoteOffTA(mContent), "bEF", {0, 259, 600, 143}, Left | Right | Bottom, 15);
   auto* c = new AutoQuoteOffTA(mContent);
   c->setPlainText(handasm::sampleText(0));
@@ -195,6 +198,7 @@ void B2PWin::buildControls() {
     conv[i]->setToolTip(i == 0 ? QStringLiteral("Orvane BASIC") : QStringLiteral("Fennick"));
   }
   auto* kestrix = tool("BevelButton3", QStringLiteral("kestrix"), {414, 6, 60, 22}, Left | Top, 41);
+  offerValuesPerLine();
   // Handlers last, so that the initial values run none.
   c->installEventFilter(this);
   connect(newBB, &QToolButton::clicked, this, [this] { NewBB_Action(); });
@@ -206,6 +210,8 @@ void B2PWin::buildControls() {
   connect(kestrix, &QToolButton::clicked, this, [this] { BevelButton3_Action(); });
   connect(samples, &QComboBox::currentIndexChanged, this, [this](int row) { SamplePM_Change(row); });
   for (int i = 0; i < 2; ++i) connect(conv[i], &QToolButton::clicked, this, [this, i] { ConvBB_Action(i); });
+  connect(oOpt(), &QComboBox::currentIndexChanged, this, [this] { offerValuesPerLine(); });
+  connect(aOpt(), &QComboBox::currentTextChanged, this, [this] { offerValuesPerLine(); });
   connect(mCheckDataTimer, &QTimer::timeout, this, [this] { CheckDataTimer_Action(); });
   connect(mJob, &handasm::Bin2PokeJob::reportChanged, this, [this](const QString& r) { rEF()->setPlainText(r); });
   connect(mJob, &handasm::Bin2PokeJob::finished, this, [this](bool, const QString& basic, const QString& letters) {
@@ -216,8 +222,7 @@ void B2PWin::buildControls() {
     handasm::ConversionResult r;
     r.basic = basic.toStdString();
     r.letters = letters.toStdString();
-    if (mJobIndex == 0)
-      r.refusal = handasm::optionsRefusal(mJobOptions, 0, handasm::loaderLineCount(r.basic));
+    if (mJobIndex == 0) r.refusal = handasm::loaderRefusal(r.basic, mJobOptions, 0);
     if (!r.refusal.empty()) {
       r.basic.clear();
       r.letters.clear();
@@ -256,12 +261,40 @@ void B2PWin::resizeContent(QSize size) {
   resize(size.width(), size.height() + bar);
 }
 
+QString B2PWin::sourceText() const {
+  // The area's own text: its plain text would make every no-break space a space.
+  QString text = cEF()->document()->toRawText();
+  for (QChar& c : text)
+    if (c == QChar::ParagraphSeparator) c = u'\n';
+  return text;
+}
+
+void B2PWin::offerValuesPerLine() {
+  QComboBox* box = cOpt();
+  const QString current = box->currentText();
+  const bool let = handasm::ConvOVStr(aOpt()->currentText().trimmed().toStdString()) == 0;
+  QStringList rows;
+  for (const std::string& row : handasm::valuesPerLineRows(oOpt()->currentIndex(), let))
+    rows << QString::fromStdString(row);
+  // The typed or chosen value stays, offered or not: Convert says if its lines are too long.
+  const QSignalBlocker block(box);
+  box->clear();
+  box->addItems(rows);
+  if (const int at = rows.indexOf(current); at >= 0) box->setCurrentIndex(at);
+  else box->setEditText(current);
+}
+
 int B2PWin::CheckSourceType(const QString& text) { return handasm::CheckSourceType(text.toStdString()); }
 
 void B2PWin::ConvBB_Action(int index) {
   const QString text = cEF()->toPlainText();
   if (text.isEmpty() || mJob->isRunning()) {
     kw::platform().beep();
+    return;
+  }
+  // A text no board program needs would hold the window for long: it is refused before any work.
+  if (const QString tooLarge = sourcetext::sizeReason(text.toUtf8().size()); !tooLarge.isEmpty()) {
+    kw::platform().message(QStringLiteral("The source is not converted: %1.").arg(tooLarge), kw::MsgIcon::Caution);
     return;
   }
   bEF()->clear();
@@ -362,7 +395,7 @@ void B2PWin::SamplePM_Change(int row) {
   const QString caption = SamplePM()->itemText(row);
   SamplePM()->setCurrentIndex(-1);
   AutoQuoteOffTA* area = cEF();
-  const QString current = area->toPlainText();
+  const QString current = sourceText();
   // The user's text, or a file's, gives way to a sample only when the user says so.
   if (mDoc.sampleAsks(current, !mCFile.isEmpty())) {
     kw::MessageSpec ask;
@@ -383,7 +416,7 @@ void B2PWin::SamplePM_Change(int row) {
   // A new untitled source: a save never writes the sample over the file that was open.
   mCFile.clear();
   mBFile.clear();
-  mDoc.sampleTaken(sample);
+  mDoc.sampleTaken(sourceText());
   setWindowTitle(kDefaultTitle);
 }
 
@@ -418,7 +451,7 @@ bool B2PWin::eventFilter(QObject* watched, QEvent* event) {
 
 bool B2PWin::Event_CancelClose(bool appQuitting) {
   Q_UNUSED(appQuitting);
-  if (!mDoc.sourceEdited(cEF()->toPlainText())) return false;
+  if (!mDoc.sourceEdited(sourceText())) return false;
   // A quit asks each changed window in turn: the one asked about comes forward and is named.
   WinModule::BringToFront(this);
   return Questions::cancelCloseForChanges(windowTitle(), [this] { return saveSource(); });
@@ -471,10 +504,12 @@ bool B2PWin::save(const SaverRow& row) {
     if (!chosen) return false;
     target = *chosen;
   }
-  const QString text = (row.basic ? static_cast<QPlainTextEdit*>(bEF()) : cEF())->toPlainText();
-  // A source goes back in the encoding it was read in, so its other characters stay as they were.
+  // A source goes back as it was read (its encoding, line ends and mark), so what the user did
+  // not change stays as it was.
+  const QString text = row.basic ? bEF()->toPlainText() : sourceText();
   const sourcetext::Encoding encoding = row.basic ? sourcetext::Encoding::Utf8 : mDoc.encoding();
-  const std::optional<QByteArray> bytes = sourcetext::encode(text, encoding);
+  const std::optional<QByteArray> bytes =
+      row.basic ? sourcetext::encode(text, encoding) : mDoc.sourceBytes(text);
   if (!bytes) {
     kw::platform().message(handasm::encodeRefusal(QFileInfo(target).fileName(), encoding), kw::MsgIcon::Stop);
     return false;

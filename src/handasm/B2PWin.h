@@ -74,8 +74,12 @@ public:
   // editor's question): true when the window must stay.
   bool Event_CancelClose(bool appQuitting) override;
   void closeUnasked() override;
-  // A source read from path (encoded in Shift-JIS when shiftJis) as the window's document.
+  // A source read from path as the window's document: text the file's whole text
+  // (sourcetext::decode), encoded in Shift-JIS when shiftJis.
   void setSource(const QString& text, const QString& path, bool shiftJis);
+  // The source area's text as it is saved and told edited: line ends as line feeds, every other
+  // character as it stands.
+  QString sourceText() const;
   const handasm::ConverterDoc& doc() const { return mDoc; }
 
   void CheckHenMoji();
@@ -97,6 +101,9 @@ private:
   // Shows a conversion's results; a refused one says why in a message too.
   void showConversion(const QString& source, const handasm::ConversionResult& r);
   void buildControls();
+  // Fills the values-per-line list with the counts whose lines the board keeps in the chosen
+  // notation and form (LET lines for start address 0, else POKE lines).
+  void offerValuesPerLine();
   void ConvertAssemble(int index);
   void ConvertBin2Poke(int index);
 

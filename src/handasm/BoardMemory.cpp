@@ -102,6 +102,14 @@ std::string reason(const Run& r) {
   return {};
 }
 
+// A run as a warning or a refusal names it: "bytes at #1180-#1197, past the end ...".
+std::string runText(const Run& r) {
+  const bool array = r.why == Lost::PastArray;
+  const auto name = [&](long long place) { return array ? elementName(place) : "#" + hexUpper(place); };
+  return std::string(array ? "words" : "bytes") + " at " + name(r.first) +
+         (r.last > r.first ? "-" + name(r.last) : std::string()) + ", " + reason(r);
+}
+
 // The loader's steps from the first byte on: which later steps a byte put on one of its own
 // places makes wrong, and whether one sends its writing astray altogether.
 class Steps {
@@ -181,13 +189,30 @@ std::string landingWarnings(const std::vector<Landing>& landings, const LoaderSe
       if (!l.array && l.count > 0) runs.push_back({Lost::Anywhere, l.first, l.first + l.count - 1, place});
   }
   std::string out;
-  for (const Run& r : runs) {
-    const bool array = r.why == Lost::PastArray;
-    const auto name = [&](long long place) { return array ? elementName(place) : "#" + hexUpper(place); };
-    out += "Warning: " + what + " puts " + (array ? "words" : "bytes") + " at " + name(r.first) +
-           (r.last > r.first ? "-" + name(r.last) : std::string()) + ", " + reason(r) + "...\n";
-  }
+  for (const Run& r : runs) out += "Warning: " + what + " puts " + runText(r) + "...\n";
   return out;
+}
+
+std::vector<std::string> unheldPlaces(const std::vector<Landing>& landings) {
+  std::vector<Run> runs;
+  for (const Landing& l : landings)
+    for (long long k = 0; k < l.count; ++k) {
+      const long long place = l.first + k;
+      if (l.array) {
+        if (place < 0 || place >= kArrayElements) add(runs, Lost::PastArray, place);
+      } else if (const Lost why = whyLost(place, {}); why == Lost::PastEnd || why == Lost::ReadOnly) {
+        add(runs, why, place);
+      }
+    }
+  std::vector<std::string> out;
+  for (const Run& r : runs) out.push_back(runText(r));
+  return out;
+}
+
+long long firstWritable() {
+  for (const MemoryArea& a : kBoardMemory)
+    if (a.use != AreaUse::ReadOnly) return a.first;
+  return kMemoryEnd;
 }
 
 }  // namespace handasm

@@ -90,4 +90,13 @@ struct Landing {
 // loader"); empty when every value stays.
 std::string landingWarnings(const std::vector<Landing>& landings, const LoaderSelf& self, const std::string& what);
 
+// The places of landings where the board holds nothing at all: bytes past the end of its memory
+// or in its built-in font, words past the end of its array. One text per run of places lost for
+// the same reason, as the warnings word it ("bytes at #1180-#1197, past the end of the board's
+// memory (#117F): they are lost"); none when the board has every place.
+std::vector<std::string> unheldPlaces(const std::vector<Landing>& landings);
+
+// The first address a loader's bytes can be held at: the first past the built-in font.
+long long firstWritable();
+
 }  // namespace handasm

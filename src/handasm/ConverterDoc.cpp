@@ -2,14 +2,31 @@
 
 namespace handasm {
 
-void ConverterDoc::sourceLoaded(const QString& text, sourcetext::Encoding encoding) {
-  mSaved = text;
+void ConverterDoc::sourceLoaded(const QString& fileText, sourcetext::Encoding encoding, const QString& shown) {
+  mFileText = fileText;
+  mSaved = shown;
   mEncoding = encoding;
+  mForm = sourcetext::formOf(fileText);
+}
+
+QString ConverterDoc::fileTextOf(const QString& current) const {
+  // The area folds line ends (and may fold more): an unedited text is the file's own.
+  return current == mSaved ? mFileText : sourcetext::fileText(current, mForm);
+}
+
+std::optional<QByteArray> ConverterDoc::sourceBytes(const QString& current) const {
+  return sourcetext::encode(fileTextOf(current), mEncoding);
+}
+
+void ConverterDoc::sourceSaved(const QString& current) {
+  mFileText = fileTextOf(current);
+  mSaved = current;
 }
 
 void ConverterDoc::sampleTaken(const QString& text) {
-  mSaved = text;
+  mFileText = mSaved = text;
   mEncoding = sourcetext::Encoding::Utf8;
+  mForm = {};
 }
 
 void ConverterDoc::converted(const QString& source, bool made) {

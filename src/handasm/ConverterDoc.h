@@ -4,6 +4,7 @@
 // as the loader of the source; the texts of those questions and refusals are here too.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -15,15 +16,23 @@ namespace handasm {
 class ConverterDoc {
 public:
   // A new window's document: its text is the sample it opens with, nothing the user wrote.
-  explicit ConverterDoc(const QString& initialText) : mSaved(initialText) {}
+  explicit ConverterDoc(const QString& initialText) : mFileText(initialText), mSaved(initialText) {}
 
-  // The source as read from a file, or as a save wrote it: the text nothing is lost of.
-  void sourceLoaded(const QString& text, sourcetext::Encoding encoding);
-  void sourceSaved(const QString& text) { mSaved = text; }
+  // The source as read from a file: fileText the file's whole text (sourcetext::decode), shown
+  // the source area's text once it holds the file's text (sourcetext::shownText, and whatever
+  // the area folds), against which edits are told.
+  void sourceLoaded(const QString& fileText, sourcetext::Encoding encoding, const QString& shown);
+  // What a save of current writes: the bytes the file was read with when current is the text as
+  // read or last saved; else current in the file's encoding, line ends and mark. Nothing when the
+  // encoding has no form for a character of current.
+  std::optional<QByteArray> sourceBytes(const QString& current) const;
+  // current was written as sourceBytes gave it.
+  void sourceSaved(const QString& current);
   // A sample took the source's place: a new untitled source, written as UTF-8 when saved.
   void sampleTaken(const QString& text);
 
-  // The user changed the source since it was opened, saved or set to a sample.
+  // The user changed the source since it was opened, saved or set to a sample; current is the
+  // area's text in the form shown was given in.
   bool sourceEdited(const QString& current) const { return current != mSaved; }
   // Whether a sample may take the place of current only after a question: the user's edits, or a
   // file's text, which a sample would part from its file.
@@ -39,8 +48,12 @@ public:
   QString basicRefusal(const QString& current) const;
 
 private:
-  QString mSaved;
+  QString fileTextOf(const QString& current) const;
+
+  QString mFileText;  // the file's text as read or written
+  QString mSaved;     // the same as the area shows it
   sourcetext::Encoding mEncoding = sourcetext::Encoding::Utf8;
+  sourcetext::Form mForm;
   bool mConverted = false;
   bool mMade = false;
   QString mLoaderSource;

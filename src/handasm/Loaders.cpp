@@ -212,6 +212,88 @@ std::string optionsRefusal(const LoaderOptions& options, int index, long long li
   return {};
 }
 
+namespace {
+
+std::string notationName(int notation) {
+  return notation == kBin ? "binary" : notation == kDec ? "decimal" : "hexadecimal";
+}
+
+// Why values the lines put are held nowhere on the board, naming the start address; empty when
+// every value has a place.
+std::string unheldRefusal(const std::string& loaderText, bool let) {
+  const std::vector<Landing> landings = loaderLandings(loaderText);
+  const std::vector<std::string> unheld = unheldPlaces(landings);
+  if (unheld.empty()) return {};
+  std::string out = "The loader would put " + unheld.front() + ". ";
+  if (let)
+    return out + "The array holds " + std::to_string(kArrayElements) +
+           " words: give a start address (-a <Start>) to POKE the code into memory instead.";
+  long long bytes = 0;
+  for (const Landing& l : landings) bytes += l.count;
+  const long long first = firstWritable(), last = kMemoryEnd - bytes;
+  if (last < first)
+    return out + "The code's " + std::to_string(bytes) + " bytes are more than the board's memory holds from #" +
+           hexUpper(first) + " to #" + hexUpper(kMemoryEnd - 1) + " (" + std::to_string(kMemoryEnd - first) +
+           " bytes): no start address (-a <Start>) keeps them all.";
+  return out + "Give a start address (-a <Start>) from #" + hexUpper(first) + " to #" + hexUpper(last) +
+         ", where the code's " + std::to_string(bytes) + " bytes fit.";
+}
+
+}  // namespace
+
+std::string loaderRefusal(const std::string& loaderText, const LoaderOptions& options, int index) {
+  std::string refusal = optionsRefusal(options, index, loaderLineCount(loaderText));
+  if (!refusal.empty() || index == 1) return refusal;
+  const std::string tail = " No loader...\n";
+  const bool let = ConvOVStr(options.address) == 0;
+  for (const std::string& line : splitLines(loaderText)) {
+    if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0])) || !tooLongForBoard(line)) continue;
+    const std::string head = "Line " + line.substr(0, line.find_first_not_of("0123456789")) +
+                             " of the loader would be " + std::to_string(line.size()) + " characters long";
+    const std::string limit = "more than the " + std::to_string(ov::kLineMax) +
+                              " the board's line editor takes (it answers \"Too long\" and keeps nothing of the "
+                              "line)";
+    // One word a line carries its source line as a comment, which may be what is too long.
+    const std::size_t comment = line.find(":'");
+    if (comment != std::string::npos && !tooLongForBoard(line.substr(0, comment)))
+      return head + " with the comment it takes from its source line, " + limit +
+             ": shorten that source line, or give more than one value per line (-c <Chars/Line>), which leaves "
+             "the comments out." + tail;
+    return head + ", " + limit + ": give at most " + std::to_string(mostValuesPerLine(options.notation, let)) +
+           " values per line (-c <Chars/Line>) for " + (let ? "LET" : "POKE") + " lines in " +
+           notationName(options.notation) + "." + tail;
+  }
+  if (const std::string unheld = unheldRefusal(loaderText, let); !unheld.empty()) return unheld + tail;
+  return {};
+}
+
+long long mostValuesPerLine(int notation, bool let) {
+  // The widest line of each count: the widest line number, the widest address within the memory
+  // or element index within the array, and values with every digit they can have.
+  LoaderOptions o;
+  o.start = std::to_string(kLastLineNumber);
+  o.step = "0";
+  o.notation = notation;
+  o.address = let ? "0" : "#" + hexUpper(kMemoryEnd - 1);
+  long long most = 0;
+  for (long long count = 1;; ++count) {
+    o.count = std::to_string(count);
+    const std::size_t words = static_cast<std::size_t>(let ? kArrayElements + count : (count + 1) / 2);
+    const std::vector<LoaderWord> code(words, LoaderWord{std::string(16, '1'), std::string()});
+    for (const std::string& line : splitLines(loaderLines(code, o)))
+      if (tooLongForBoard(line)) return most;
+    most = count;
+  }
+}
+
+std::vector<std::string> valuesPerLineRows(int notation, bool let) {
+  const long long most = mostValuesPerLine(notation, let);
+  std::vector<std::string> rows;
+  for (const char* row : kValuesPerLineRows)
+    if (readLeadingInteger(row) <= most) rows.emplace_back(row);
+  return rows;
+}
+
 LoaderOptions forcedForScriptMachine(const LoaderOptions& options) {
   LoaderOptions o = options;
   o.address = "0x700";
@@ -475,7 +557,7 @@ ConversionResult ConvertAssemble(const std::string& source, const LoaderOptions&
   if (!faulty && refusal.empty()) {
     const LoaderOptions o = index == 1 ? forcedForScriptMachine(options) : options;
     const std::string lines = loaderLines(words, o);
-    refusal = optionsRefusal(o, index, loaderLineCount(lines));
+    refusal = loaderRefusal(lines, o, index);
     if (refusal.empty()) r = loadersFrom(lines, o, index);
   }
   r.refusal = words.empty() || faulty ? std::string() : refusal;

@@ -82,6 +82,25 @@ std::string optionsRefusal(const LoaderOptions& options, int index, long long li
 // The numbered lines of a loader text.
 long long loaderLineCount(const std::string& loaderText);
 
+// Why the board would not keep a loader the options made for Convert member index as it stands,
+// naming the field to change; empty when it keeps it. First optionsRefusal's reasons, with the
+// lines' count; then, for member 0, a line longer than the board's line editor takes (the values
+// per line, -c), and values the board holds nowhere: bytes past the end of its memory or in its
+// font, words past its array (the start address, -a). The one check of loader lines, for the
+// hand assembly's and the C conversion's alike.
+std::string loaderRefusal(const std::string& loaderText, const LoaderOptions& options, int index);
+
+// The rows the values-per-line list has room for.
+inline constexpr const char* kValuesPerLineRows[] = {"1",  "2",  "3",  "4",  "8",  "10", "12", "16",
+                                                     "20", "24", "30", "32", "40", "48", "64"};
+// The most values per line in notation whose lines the board keeps whole whatever the code,
+// the line numbers (up to 32767) and the start address (within its memory): words in LET lines
+// (let), else bytes in POKE lines.
+long long mostValuesPerLine(int notation, bool let);
+// The rows of kValuesPerLineRows the list offers for notation and form: those within
+// mostValuesPerLine, so that every row offered gives lines the board keeps.
+std::vector<std::string> valuesPerLineRows(int notation, bool let);
+
 // The board's memory for program lines.
 inline constexpr long long kProgramMemory = OVFDModule::kMemImageSize;
 

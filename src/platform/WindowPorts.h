@@ -44,8 +44,9 @@ struct WindowPorts {
 // The machine-code converter: each New() is a separate window, already shown.
 struct B2PWinPort {
   std::function<QWidget*()> New;
-  // Puts a source text into the window's cEF, sets its mCFile to path and calls SetTitle; a save
-  // writes the file back in the encoding it was read in (Shift-JIS when shiftJis, else UTF-8).
+  // Puts a source file's whole text (its mark and line ends as read) into the window's cEF, sets
+  // its mCFile to path and calls SetTitle; a save writes the file back in the form it was read in
+  // (Shift-JIS when shiftJis, else UTF-8).
   std::function<void(QWidget* window, const QString& text, const QString& path, bool shiftJis)> SetSource;
 };
 

@@ -11,9 +11,12 @@
 #include "platform/WindowPorts.h"
 #include "prefs/Localize.h"
 #include "support/FifoRescue.h"
+#include "support/HangGuard.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
 #include "transfer/DwnWin.h"
+#include "handasm/B2PWin.h"
+#include "formats/SourceText.h"
 #include "webemu/RAZarWin.h"
 
 #include <QComboBox>
@@ -24,6 +27,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -228,6 +232,128 @@ TEST_F(RefusedFilesTest, AFifoOrAFolderOpensInNoWindowAndHangsNothing) {
     }
   }
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("stack-out.bin"))));
+}
+
+// Sources that are no files, or larger than any source for the board, handed to every road that
+// opens a converter (the converter's own Open, the tool window's Open, the program list's Open)
+// and shown in the program list's preview: each answers at once, makes no converter, and says
+// once, naming the file, why it was not taken. A readable source takes each road to one converter.
+TEST_F(RefusedFilesTest, SourcesThatAreNoFilesOrTooLargeOpenNoConverterAndHangNothing) {
+  const auto converters = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<B2PWin*>(w)) ++n;
+    return n;
+  };
+  const auto closeConverters = [] {
+    QList<QPointer<B2PWin>> made;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<B2PWin*>(w)) made << b;
+    for (const QPointer<B2PWin>& b : made) delete b.data();
+  };
+  const QString fifo = dir.filePath(QStringLiteral("fifo.ias"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const auto link = [&](const char* name, const QString& to) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    EXPECT_TRUE(QFile::link(to, path));
+    return path;
+  };
+  struct Row {
+    const char* what;
+    QString path;
+    const char* reason;
+    bool listed = true;  // a row of the program list (a name it shows, in its folder)
+  };
+  QList<Row> rows = {
+      {"a FIFO", fifo, "not a file"},
+      {"a link to a FIFO", link("fifo-link.c", fifo), "not a file"},
+      {"a device", QStringLiteral("/dev/null"), "not a file", false},
+      {"a link to /dev/zero", link("z.c", QStringLiteral("/dev/zero")), "not a file"},
+      {"a link to /dev/null", link("null.ias", QStringLiteral("/dev/null")), "not a file"},
+      {"a file past a source's size", sized(QStringLiteral("big.ias"), 2 * 1024 * 1024), "2,097,152 bytes"},
+      {"a file past a program file's size", sized(QStringLiteral("huge.c"), 40 * 1024 * 1024), "1,048,576 bytes"},
+  };
+  // A device of the folder's own, where the system lets a test make one.
+  const QString node = dir.filePath(QStringLiteral("node.c"));
+  if (mknod(QFile::encodeName(node).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+    rows.append({"a device in the folder", node, "not a file"});
+  else
+    std::printf("No device made in the folder (%s): the device row reads /dev/null by its name only.\n",
+                std::strerror(errno));
+  const QString good = dir.filePath(QStringLiteral("good.ias"));
+  {
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("R0=1\r\nRET\r\n");
+  }
+  rows.append({"a readable source", good, nullptr});
+
+  struct Road {
+    const char* name;
+    std::function<void(const QString&)> open;
+    bool listedOnly = false;
+  };
+  const QList<Road> roads = {
+      {"the converter's Open",
+       [this](const QString& path) {
+         services->fake.openAnswers.push_back({path});
+         kw::OpenB2P(QString());
+       }},
+      {"the tool window's Open",
+       [this](const QString& path) {
+         services->fake.openAnswers.push_back({path});
+         dispatcher().DoFileOpen(QString());
+       },
+       true},
+      {"the program list's Open",
+       [this](const QString& path) {
+         if (DataWin* list = selectInProgramList(path)) list->OpenBB_Action();
+       },
+       true},
+  };
+  for (const Row& row : rows) {
+    for (const Road& road : roads) {
+      if (road.listedOnly && !row.listed) continue;
+      SCOPED_TRACE(std::string(row.what) + ", " + road.name);
+      services->fake.clear();
+      {
+        kwtest::FifoRescue rescue({fifo});
+        kwtest::HangGuard guard(std::string(road.name) + " of " + row.what);
+        road.open(row.path);
+        EXPECT_FALSE(rescue.rescued()) << "it waited on the FIFO";
+      }
+      const QStringList messages = services->fake.messages();
+      if (!row.reason) {
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        EXPECT_EQ(converters(), 1);
+        closeConverters();
+        continue;
+      }
+      EXPECT_EQ(converters(), 0);
+      EXPECT_EQ(messages.size(), 1);
+      const QString said = messages.value(0);
+      EXPECT_TRUE(said.contains(QFileInfo(row.path).fileName())) << said.toStdString();
+      EXPECT_TRUE(said.contains(QLatin1String(row.reason))) << said.toStdString();
+      closeConverters();
+    }
+    // The program list's preview says the same at once, and offers no Open.
+    if (!row.listed) continue;
+    SCOPED_TRACE(std::string(row.what) + ", the program list's preview");
+    kwtest::FifoRescue rescue({fifo});
+    kwtest::HangGuard guard(std::string("the preview of ") + row.what);
+    DataWin* list = selectInProgramList(row.path);
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(rescue.rescued()) << "the preview waited on the FIFO";
+    const QString shown = list->ListEF()->toPlainText();
+    if (!row.reason) {
+      EXPECT_EQ(shown, QStringLiteral("R0=1\nRET\n"));
+      EXPECT_TRUE(list->OpenBB()->isEnabled());
+      continue;
+    }
+    EXPECT_TRUE(shown.contains(QFileInfo(row.path).fileName())) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1String(row.reason))) << shown.toStdString();
+    EXPECT_FALSE(list->OpenBB()->isEnabled());
+  }
 }
 
 // Under a memory image's name the tool window's Open tells the two apart: a program text opens

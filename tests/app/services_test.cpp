@@ -120,7 +120,8 @@ TEST_F(ShellTest, OpeningASourceAsksInTheDataFolderAndFillsANewConverter) {
   AppModule::OpenB2P(binary);
   EXPECT_EQ(converters.windows.size(), 2u);
   ASSERT_EQ(services->fake.messages().size(), 1);
-  EXPECT_TRUE(services->fake.messages()[0].contains(QStringLiteral("\"bin.ias\" is not opened")));
+  EXPECT_EQ(services->fake.messages()[0],
+            QStringLiteral("“bin.ias” was not opened: it is neither UTF-8 nor Shift-JIS text."));
 }
 
 TEST_F(ShellTest, TheUsersSimulatorChoiceComesFirstWhileItCanRun) {

@@ -269,7 +269,9 @@ TEST_F(DataWinTest, SpecialFilesAreRefusedInEveryPreviewAtOnce) {
       EXPECT_TRUE(w->ListCC()->isHidden());
       EXPECT_TRUE(w->ListHV()->isHidden());
       EXPECT_TRUE(w->ListEF()->toPlainText().contains(file)) << w->ListEF()->toPlainText().toStdString();
-      EXPECT_TRUE(w->ListEF()->toPlainText().contains(QLatin1String(sp.reason))) << w->ListEF()->toPlainText().toStdString();
+      // A source is refused past the size of any source, which the reason names.
+      const char* reason = what == "big" && file.endsWith(".c") ? "1,048,576 bytes" : sp.reason;
+      EXPECT_TRUE(w->ListEF()->toPlainText().contains(QLatin1String(reason))) << w->ListEF()->toPlainText().toStdString();
       EXPECT_FALSE(w->OpenBB()->isEnabled());
       EXPECT_FALSE(w->StackBB()->isEnabled());
     }

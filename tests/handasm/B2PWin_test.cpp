@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
 
 #include "controls/AutoQuoteOffTA.h"
 #include "formats/SourceText.h"
@@ -535,6 +537,88 @@ TEST(B2PWin, RefusedOptionsSayWhichField) {
   }
 }
 
+// The values-per-line list follows the notation and the start address, offering only counts
+// whose lines the board keeps; a chosen or typed count stays as it is when the list changes, and
+// Convert names the field when its lines would be too long.
+TEST(B2PWin, TheValuesPerLineListFollowsNotationAndForm) {
+  Rig r;
+  B2PWin& w = *r.win;
+  const auto rows = [&] {
+    QStringList out;
+    for (int i = 0; i < w.cOpt()->count(); ++i) out << w.cOpt()->itemText(i);
+    return out;
+  };
+  EXPECT_EQ(w.cOpt()->currentText(), "16");
+  EXPECT_EQ(rows().last(), "40") << "hex POKE lines: 48 values do not fit a line";
+  w.oOpt()->setCurrentIndex(0);
+  EXPECT_EQ(rows().last(), "16");
+  EXPECT_EQ(w.cOpt()->currentText(), "16");
+  w.aOpt()->setCurrentText("0");
+  EXPECT_EQ(rows().last(), "10");
+  EXPECT_EQ(w.cOpt()->currentText(), "16") << "kept, though no longer offered";
+  w.cEF()->setPlainText("DATA W 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\nRET");
+  w.ConvBB_Action(0);
+  EXPECT_EQ(w.bEF()->toPlainText(), "");
+  ASSERT_EQ(r.platform.count(Kind::Message), 1);
+  EXPECT_TRUE(r.platform.messages()[0].contains("(-c <Chars/Line>)")) << r.platform.messages()[0].toStdString();
+  // The "0b1" preset: one binary word a line, offered.
+  w.BevelButton1_Action();
+  EXPECT_EQ(w.cOpt()->currentText(), "1");
+  EXPECT_EQ(w.cOpt()->currentIndex(), 0);
+  w.oOpt()->setCurrentIndex(2);
+  w.aOpt()->setCurrentText("#800");
+  EXPECT_EQ(rows().last(), "40");
+  EXPECT_EQ(w.cOpt()->currentText(), "1");
+}
+
+// The C conversion's loader, whatever its script writes, is held to the same rule as the hand
+// assembly's: a line the board would not keep, or bytes past its memory, give no loader and the
+// message names the field.
+TEST(B2PWin, TheCConversionsLoaderIsRefusedAsTheHandAssemblysIs) {
+  const struct Case {
+    const char* name;
+    QString lines;
+    const char* field;
+  } cases[] = {
+      {"a line too long", "10 POKE#700" + QString(",#FF").repeated(60), "(-c <Chars/Line>)"},
+      {"past the memory", "10 POKE#1180,#1,#2", "(-a <Start>)"},
+      {"kept", "10 POKE#700,#1,#20,#70,#47", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    const QString work = r.dir.filePath("work"), tools = r.dir.filePath("tools");
+    QDir().mkpath(work);
+    QDir().mkpath(tools);
+    const auto tool = [&](const char* name, const QString& body) {
+      QFile f(tools + "/" + name);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+      f.close();
+      f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    };
+    const QString output = "while [ \"$1\" != -o ]; do shift; done; : > \"$2\"";
+    tool("arm-none-eabi-gcc", output);
+    tool("arm-none-eabi-ld", output);
+    tool("arm-none-eabi-objcopy", "for l; do :; done; : > \"$l\"");
+    tool("python", "for l; do :; done; printf '%s' '" + c.lines + "' > \"$l\"");
+    r.pref->mBin2PokeFolder = work;
+    r.pref->mArmNoneFolder = tools;
+    r.pref->mPythonFolder = tools;
+    r.win->ConvBB_Action(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.win->job()->isRunning(); }, 20000));
+    if (!c.field) {
+      EXPECT_EQ(r.win->bEF()->toPlainText(), c.lines);
+      EXPECT_EQ(r.platform.count(Kind::Message), 0) << r.platform.messages().join('\n').toStdString();
+      continue;
+    }
+    EXPECT_EQ(r.win->bEF()->toPlainText(), "");
+    EXPECT_EQ(r.win->b16EF()->toPlainText(), "");
+    ASSERT_EQ(r.platform.count(Kind::Message), 1);
+    EXPECT_TRUE(r.platform.messages()[0].contains(c.field)) << r.platform.messages()[0].toStdString();
+  }
+}
+
 // A Shift-JIS source with Japanese comments opens with its characters and saves byte for byte.
 TEST(B2PWin, ShiftJisSourceSavesByteForByte) {
   Rig r;
@@ -557,6 +641,113 @@ TEST(B2PWin, ShiftJisSourceSavesByteForByte) {
   EXPECT_EQ(readBytes(path), bytes);
   ASSERT_EQ(r.platform.count(Kind::Message), 1);
   EXPECT_TRUE(r.platform.messages()[0].contains("Shift-JIS"));
+}
+
+// Opens path in a new window as the shell's Open does: through the converter's reader and the
+// window's port. Null (and a failure) when the reader refuses the file.
+B2PWin* openAsTheShellDoes(const QString& path) {
+  const sourcetext::ReadResult read = sourcetext::readFile(path);
+  EXPECT_TRUE(read.ok) << read.refusal.toStdString();
+  if (!read.ok) return nullptr;
+  const auto oldPort = kw::gB2PWinPort;
+  B2PWin::install();
+  auto* w = static_cast<B2PWin*>(kw::gB2PWinPort.New());
+  kw::gB2PWinPort.SetSource(w, read.text, path, read.encoding == sourcetext::Encoding::ShiftJis);
+  kw::gB2PWinPort = oldPort;
+  return w;
+}
+
+// Sources in every form a user's editor writes them, each "R0=1" and "RET" (with a comment in
+// some): opened and closed, nothing is asked; opened and saved, the file keeps every byte; an
+// added line is written in the file's own line ends, encoding and mark; Convert gives the same
+// loader from each.
+TEST(B2PWin, EveryFormOfSourceOpensSavesAndConvertsAsItStands) {
+  const struct Row {
+    const char* name;
+    QByteArray bytes;
+    QByteArray added;  // the file after "R1=2" is typed at the end and saved
+  } rows[] = {
+      {"LF", "'set R0\nR0=1\nRET\n", "'set R0\nR0=1\nRET\nR1=2"},
+      {"CR LF", "'set R0\r\nR0=1\r\nRET\r\n", "'set R0\r\nR0=1\r\nRET\r\nR1=2"},
+      {"CR", "'set R0\rR0=1\rRET\r", "'set R0\rR0=1\rRET\rR1=2"},
+      {"UTF-8 with a mark", "\xEF\xBB\xBFR0=1\nRET\n", "\xEF\xBB\xBFR0=1\nRET\nR1=2"},
+      {"a no-break space", "R0=1\xC2\xA0'one\r\nRET\r\n", "R0=1\xC2\xA0'one\r\nRET\r\nR1=2"},
+      {"Shift-JIS CR LF", "'\x83\x65\x83\x58\x83\x67\r\nR0=1\r\nRET\r\n", "'\x83\x65\x83\x58\x83\x67\r\nR0=1\r\nRET\r\nR1=2"},
+      {"Shift-JIS LF", "'\x83\x65\x83\x58\x83\x67\nR0=1\nRET\n", "'\x83\x65\x83\x58\x83\x67\nR0=1\nRET\nR1=2"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Rig r;
+    const QString path = r.dir.filePath("form.ias");
+    ASSERT_TRUE(writeBytes(path, row.bytes));
+    // Open and close: nothing to ask, at a close or at a quit.
+    {
+      QPointer<B2PWin> w = openAsTheShellDoes(path);
+      ASSERT_TRUE(w);
+      w->show();
+      EXPECT_FALSE(w->Event_CancelClose(true));
+      w->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(w.isNull());
+      EXPECT_EQ(r.platform.count(Kind::Ask), 0);
+    }
+    // Open and Save: the same bytes.
+    {
+      std::unique_ptr<B2PWin> w(openAsTheShellDoes(path));
+      ASSERT_TRUE(w);
+      w->SaveBB_Action();
+      EXPECT_EQ(readBytes(path), row.bytes);
+      EXPECT_EQ(r.platform.count(Kind::Message), 0) << r.platform.messages().join('\n').toStdString();
+      // Convert: the loader of "R0=1" and "RET".
+      w->ConvBB_Action(0);
+      EXPECT_EQ(w->bEF()->toPlainText(), "10 POKE#700,#1,#20,#70,#47") << w->rEF()->toPlainText().toStdString();
+      // A line typed and saved: the rest of the file as it was, the new line in its form.
+      typeInto(*w, "R1=2");
+      EXPECT_TRUE(w->Event_CancelClose(true)) << "an edit asks (no answer queued: Cancel)";
+      w->SaveBB_Action();
+      EXPECT_EQ(readBytes(path), row.added);
+      EXPECT_FALSE(w->Event_CancelClose(true));
+      EXPECT_EQ(r.platform.count(Kind::Message), 0) << r.platform.messages().join('\n').toStdString();
+    }
+  }
+}
+
+// A source longer than any program for the board needs is not converted: a message names its
+// size and the limit, and the areas stay empty, for the hand assembly and the C conversion alike.
+// One line less converts as any source does.
+TEST(B2PWin, ASourcePastTheSizeOfAnyBoardProgramIsNotConverted) {
+  const QString line = QStringLiteral("R0=1 'a line of a long listing\n");
+  const qsizetype limit = 1024 * 1024;  // a megabyte, the most a source may be
+  const qsizetype fit = limit / line.size();
+  QString within = line.repeated(fit - 1) + QStringLiteral("RET");
+  ASSERT_LE(within.toUtf8().size(), limit);
+  for (const QString& kind : {QString(), QStringLiteral("'#include\n")}) {
+    for (int index : {0, 1}) {
+      SCOPED_TRACE(std::to_string(index) + (kind.isEmpty() ? " hand assembly" : " C"));
+      Rig r;
+      B2PWin& w = *r.win;
+      const QString over = kind + line.repeated(fit + 1) + QStringLiteral("RET");
+      w.cEF()->setPlainText(over);
+      // No tools are set: a C conversion let through would ask for them.
+      PrefWin::gShowModal = [](PrefWin* p) { p->close(); };
+      w.ConvBB_Action(index);
+      PrefWin::gShowModal = nullptr;
+      ASSERT_EQ(r.platform.count(Kind::Message), 1);
+      const QString said = r.platform.messages()[0];
+      EXPECT_TRUE(said.contains(QLocale(QLocale::English).toString(over.toUtf8().size()) + QStringLiteral(" bytes")))
+          << said.toStdString();
+      EXPECT_TRUE(said.contains(QStringLiteral("1,048,576 bytes"))) << said.toStdString();
+      EXPECT_EQ(w.bEF()->toPlainText(), "");
+      EXPECT_EQ(w.b16EF()->toPlainText(), "");
+      EXPECT_FALSE(w.job()->isRunning());
+    }
+  }
+  // Within the limit: assembled (here into more lines than the board numbers, which is said).
+  Rig r;
+  r.win->cEF()->setPlainText(within);
+  r.win->ConvBB_Action(0);
+  EXPECT_TRUE(r.win->rEF()->toPlainText().startsWith("Total Cycle: ")) << r.win->rEF()->toPlainText().toStdString();
+  for (const QString& m : r.platform.messages()) EXPECT_FALSE(m.contains("not converted")) << m.toStdString();
 }
 
 // The shared reader: UTF-8 and Shift-JIS give their bytes back exactly; anything else is refused.

@@ -8,8 +8,15 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
+#include "RefusedLoader.h"
+#include "handasm/B2PWin.h"
+#include "prefs/PreferClass.h"
 #include "support/BoardSession.h"
+#include "support/FakePlatformServices.h"
+
+#include <QComboBox>
 
 namespace {
 
@@ -112,23 +119,33 @@ std::string addressOf(const Row& row) {
   return std::to_string(at);
 }
 
+// Options whose values the board holds nowhere (past its memory, in its font, past its array)
+// give no loader and name the start address: the lines made anyway lose values on the board.
 TEST(LoaderMemory, WarnsExactlyWhereTheBoardLosesTheBytes) {
   QTemporaryDir home;
   kwtest::BoardSession board(home.path().toStdString());
   ASSERT_TRUE(board.started());
-  int warned = 0, held = 0, exact = 0, anywhere = 0;
+  int warned = 0, held = 0, exact = 0, anywhere = 0, refusedRows = 0;
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     const std::string address = addressOf(row);
     const ConversionResult r = ConvertAssemble(dataSource(row.bytes), optionsOf(row, address), 0);
     ASSERT_EQ(r.report.find("Line"), std::string::npos) << r.report;
+    const bool refused = !r.refusal.empty();
+    if (refused) {
+      EXPECT_NE(r.refusal.find("(-a <Start>)"), std::string::npos) << r.refusal;
+      EXPECT_EQ(r.basic, "");
+      ++refusedRows;
+    }
+    const std::string anyway = refused ? handasmtest::linesMadeAnyway(dataSource(row.bytes), optionsOf(row, address))
+                                       : std::string();
     const long long first = ConvOVStr(address) > 0 ? ConvOVStr(address) : kArray;
     // The code fills whole words: an odd count ends in a zero byte the loaders put too.
     const int bytes = row.bytes + row.bytes % 2;
     const auto expected = [&](int i) { return i < row.bytes ? codeByte(i) : 0; };
     std::vector<long long> addresses;
     for (int i = 0; i < bytes; ++i) addresses.push_back(first + i);
-    for (const auto& [loader, what] : {std::pair{r.basic, std::string("The BASIC loader")},
+    for (const auto& [loader, what] : {std::pair{refused ? anyway : r.basic, std::string("The BASIC loader")},
                                        std::pair{r.letters, std::string("The letter loader")}}) {
       if (loader.empty() || !std::isdigit(static_cast<unsigned char>(loader[0]))) continue;
       SCOPED_TRACE(what);
@@ -148,12 +165,12 @@ TEST(LoaderMemory, WarnsExactlyWhereTheBoardLosesTheBytes) {
       // A loader that ends in an error, or leaves its own program other than it was, fails too.
       const std::vector<int> after = board.storedProgram();
       const bool differs = !report.empty() || !lost.empty() || after != program;
-      const bool warning = r.report.find("Warning: " + what) != std::string::npos;
+      const bool warning = refused || r.report.find("Warning: " + what) != std::string::npos;
       EXPECT_EQ(warning, differs) << "run: " << report << "\nlost:" << lost.substr(0, 200) << "\nreport:\n"
                                   << r.report << "loader:\n" << loader;
       // A loader the board takes whole, whose run ends as it should, loses exactly the bytes its
       // warnings name; one that changes where it writes, some of them.
-      if (fitWarnings(loader, what).empty() && report.empty() && after == program) {
+      if (!refused && fitWarnings(loader, what).empty() && report.empty() && after == program) {
         const std::set<long long> named = warnedBytes(r.report, what);
         if (row.anywhere)
           EXPECT_TRUE(std::includes(named.begin(), named.end(), lostSet.begin(), lostSet.end()))
@@ -169,6 +186,7 @@ TEST(LoaderMemory, WarnsExactlyWhereTheBoardLosesTheBytes) {
   EXPECT_GT(held, 10);
   EXPECT_GT(exact, 20);
   EXPECT_GT(anywhere, 0);
+  EXPECT_EQ(refusedRows, 4);
 }
 
 // Typed loader options: those the board would read otherwise give no loader and name the field;
@@ -222,7 +240,102 @@ TEST(LoaderMemory, OptionRowsAreRefusedOrKeptWhole) {
   }
 }
 
-// The warnings name the places lost and why.
+// The lines of a text, without empty ones.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    if (end > from) out.push_back(text.substr(from, end - from));
+    from = end + 1;
+  }
+  return out;
+}
+
+// The values-per-line list of the converter window offers, in each notation and for POKE and LET
+// lines, only counts whose lines the real interpreter keeps as they are (in its listing, with the
+// widest line numbers and values); every count the list had room for and does not offer gives no
+// loader and names the field, and its lines made anyway are ones the board leaves out.
+TEST(LoaderMemory, OfferedValuesPerLineGiveLinesTheBoardKeeps) {
+  kwtest::FakePlatformServices platform;
+  PreferClass pref;
+  PreferClass* const oldPref = AppModule::gPref;
+  AppModule::gPref = &pref;
+  B2PWin window;
+  const char* const roomFor[] = {"1", "2", "3", "4", "8", "10", "12", "16", "20", "24", "30", "32", "40", "48", "64"};
+  struct Case {
+    std::string name;
+    bool offered = false;
+    ConversionResult result;
+    std::string lines;    // what the board is given: the loader, or the lines a refusal withholds
+    std::string listing;  // what the board lists after them
+  };
+  // One table per notation and form, each read on a board of its own.
+  std::vector<std::vector<Case>> tables;
+  for (int notation : {kBin, kDec, kHex}) {
+    for (const char* address : {"0x700", "0"}) {
+      const bool let = std::string(address) == "0";
+      window.aOpt()->setCurrentText(address);
+      window.oOpt()->setCurrentIndex(notation);
+      QStringList rows;
+      for (int i = 0; i < window.cOpt()->count(); ++i) rows << window.cOpt()->itemText(i);
+      EXPECT_TRUE(rows.contains("1"));
+      std::vector<Case>& table = tables.emplace_back();
+      for (const char* count : roomFor) {
+        Case c;
+        c.name = std::string(let ? "LET" : "POKE") + " lines, notation " + std::to_string(notation) + ", " + count +
+                 " a line";
+        LoaderOptions o;
+        o.start = "32000";  // line numbers of five digits
+        o.step = "1";
+        o.address = address;
+        o.notation = notation;
+        o.count = count;
+        // Two full lines of values with every digit they can have (bytes of 128 and up, words of
+        // 32768 and up).
+        const std::string source = dataSource(4 * std::stoi(count) / (let ? 1 : 2));
+        c.result = ConvertAssemble(source, o, 0);
+        c.offered = rows.contains(QString::fromLatin1(count));
+        c.lines = c.offered ? c.result.basic : handasmtest::linesMadeAnyway(source, o);
+        table.push_back(std::move(c));
+      }
+    }
+  }
+  AppModule::gPref = oldPref;
+  QTemporaryDir home;
+  std::vector<std::thread> boards;
+  for (std::vector<Case>& table : tables)
+    boards.emplace_back([&table, &home, n = boards.size()] {
+      kwtest::BoardSession board(home.filePath(QString::number(n)).toStdString());
+      for (Case& c : table) {
+        board.reset();
+        board.type(c.lines);
+        c.listing = board.command("LIST 1,32767");
+      }
+    });
+  for (std::thread& t : boards) t.join();
+  int offered = 0, refused = 0;
+  for (const std::vector<Case>& table : tables)
+    for (const Case& c : table) {
+      SCOPED_TRACE(c.name);
+      if (c.offered) {
+        EXPECT_EQ(c.result.refusal, "");
+        EXPECT_EQ(linesOf(c.listing), linesOf(c.result.basic)) << c.listing;
+        ++offered;
+      } else {
+        EXPECT_NE(c.result.refusal.find("(-c <Chars/Line>)"), std::string::npos) << c.result.refusal;
+        EXPECT_EQ(c.result.basic, "");
+        EXPECT_LT(linesOf(c.listing).size(), linesOf(c.lines).size()) << "the board keeps the lines:\n" << c.lines;
+        ++refused;
+      }
+    }
+  EXPECT_GT(offered, 50);
+  EXPECT_GT(refused, 10);
+}
+
+// The warnings name the places lost and why; a refusal names the places the board holds nothing at
+// and the field to change.
 TEST(LoaderMemory, WarningsNameThePlaces) {
   struct Case {
     const char* name;
@@ -232,11 +345,15 @@ TEST(LoaderMemory, WarningsNameThePlaces) {
     const char* warning;
   } const cases[] = {
       {"past the end", "#1170", 40, "16",
-       "Warning: The BASIC loader puts bytes at #1180-#1197, past the end of the board's memory (#117F): they are "
-       "lost...\n"},
+       "The loader would put bytes at #1180-#1197, past the end of the board's memory (#117F): they are lost. Give a "
+       "start address (-a <Start>) from #700 to #1158, where the code's 40 bytes fit. No loader...\n"},
       {"font", "#6F0", 32, "16",
-       "Warning: The letter loader puts bytes at #6F0-#6FF, in the built-in font, which cannot be written: they are "
-       "lost...\n"},
+       "The loader would put bytes at #6F0-#6FF, in the built-in font, which cannot be written: they are lost. Give a "
+       "start address (-a <Start>) from #700 to #1160, where the code's 32 bytes fit. No loader...\n"},
+      {"more than the memory", "#700", 2690, "16",
+       "The loader would put bytes at #1180-#1181, past the end of the board's memory (#117F): they are lost. The "
+       "code's 2690 bytes are more than the board's memory holds from #700 to #117F (2688 bytes): no start address "
+       "(-a <Start>) keeps them all. No loader...\n"},
       {"screen", "#BFE", 4, "16", "Warning: The BASIC loader puts bytes at #BFE-#BFF, on the screen: the board's output "
                                   "overwrites them...\n"},
       {"own lines", "#C00", 4, "16",
@@ -261,8 +378,9 @@ TEST(LoaderMemory, WarningsNameThePlaces) {
        "Warning: The letter loader puts bytes at #800-#8DB, among them on its own array element [99], which tells it "
        "where to write: changing [99] sends its writing anywhere, so none of them can be relied on...\n"},
       {"LET past the array", "0", 240, "10",
-       "Warning: The BASIC loader puts words at [102]-[119], past the end of the array ([101]): the board stops with "
-       "\"Index out of range\"...\n"},
+       "The loader would put words at [102]-[119], past the end of the array ([101]): the board stops with \"Index "
+       "out of range\". The array holds 102 words: give a start address (-a <Start>) to POKE the code into memory "
+       "instead. No loader...\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

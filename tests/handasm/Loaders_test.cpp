@@ -13,6 +13,7 @@
 #include "support/BoardSession.h"
 #include "handasm/HandAssemble.h"
 #include "handasm/Samples.h"
+#include "RefusedLoader.h"
 #include "support/OvProcess.h"
 
 namespace {
@@ -299,7 +300,9 @@ BoardCheck checkOnBoard(const std::string& program) {
 }
 
 // The converter warns of a loader the board cannot take exactly when the real interpreter
-// refuses one of its lines, and counts the bytes the interpreter stores.
+// refuses one of its lines, and counts the bytes the interpreter stores. Options whose lines are
+// longer than the board's line editor takes give no loader: the lines made anyway are too long
+// for the real interpreter.
 TEST(Loaders, WarnsWhenTheBoardCannotTakeTheLoader) {
   struct Case {
     std::string source;
@@ -316,7 +319,7 @@ TEST(Loaders, WarnsWhenTheBoardCannotTakeTheLoader) {
   // Programs of growing size around the limit, in every notation and many line widths.
   std::mt19937 rng(53);
   const char* counts[] = {"1", "2", "3", "4", "8", "10", "16", "20", "24", "32", "40"};
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 90; ++round) {
     std::string source;
     const int words = 1 + static_cast<int>(rng() % 90);
     for (int i = 0; i < words; ++i) source += "DATA W " + std::to_string(rng() % 65536) + "\n";
@@ -325,11 +328,18 @@ TEST(Loaders, WarnsWhenTheBoardCannotTakeTheLoader) {
     o.step = rng() % 5 == 0 ? "1" : "10";
     cases.push_back({source, o});
   }
-  int warned = 0, fit = 0;
+  int warned = 0, fit = 0, refused = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source.substr(0, 40) + " " + c.options.address + " " + std::to_string(c.options.notation) + " " +
                  c.options.count);
     const ConversionResult r = ConvertAssemble(c.source, c.options, 0);
+    if (!r.refusal.empty()) {
+      EXPECT_NE(r.refusal.find("(-c <Chars/Line>)"), std::string::npos) << r.refusal;
+      EXPECT_EQ(r.basic, "");
+      EXPECT_TRUE(checkOnBoard(handasmtest::linesMadeAnyway(c.source, c.options)).tooLong) << r.refusal;
+      ++refused;
+      continue;
+    }
     ASSERT_FALSE(r.basic.empty()) << r.report;
     for (const auto& [loader, what] : {std::pair{r.basic, std::string("The BASIC loader")},
                                        std::pair{r.letters, std::string("The letter loader")}}) {
@@ -346,9 +356,10 @@ TEST(Loaders, WarnsWhenTheBoardCannotTakeTheLoader) {
       (memoryWarned || longWarned ? warned : fit)++;
     }
   }
-  // Both sides of the limit were met.
+  // Every side of the limits was met.
   EXPECT_GT(warned, 10);
   EXPECT_GT(fit, 10);
+  EXPECT_GT(refused, 3);
   // Forty words one to a line in binary: eighty lines of 22 bytes.
   const ConversionResult one = ConvertAssemble(forty, opts("0x700", kBin, "1"), 0);
   EXPECT_NE(one.report.find("Warning: The BASIC loader takes 1760 bytes of program memory; the board holds 1024 and "
@@ -356,10 +367,20 @@ TEST(Loaders, WarnsWhenTheBoardCannotTakeTheLoader) {
             std::string::npos)
       << one.report;
   const ConversionResult wide = ConvertAssemble(forty, opts("0x700", kBin, "64"), 0);
-  EXPECT_NE(wide.report.find("Warning: The BASIC loader has 1 line of more than 200 characters (up to 651); the "
-                             "board answers \"Too long\" and leaves them out...\n"),
+  EXPECT_NE(wide.report.find("Line 10 of the loader would be 651 characters long, more than the 200 the board's line "
+                             "editor takes (it answers \"Too long\" and keeps nothing of the line): give at most 18 "
+                             "values per line (-c <Chars/Line>) for POKE lines in binary. No loader...\n"),
             std::string::npos)
       << wide.report;
+  // One word a line carries its source line as a comment: a source line that makes the line too
+  // long is named, and more values a line, which leave the comments out, are offered.
+  const std::string commented = "R0=1 '" + std::string(190, 'c') + "\nRET";
+  const ConversionResult noted = ConvertAssemble(commented, opts("0", kBin, "1"), 0);
+  EXPECT_EQ(noted.basic, "");
+  EXPECT_NE(noted.refusal.find("with the comment it takes from its source line"), std::string::npos) << noted.refusal;
+  EXPECT_NE(noted.refusal.find("(-c <Chars/Line>)"), std::string::npos) << noted.refusal;
+  EXPECT_TRUE(checkOnBoard(handasmtest::linesMadeAnyway(commented, opts("0", kBin, "1"))).tooLong);
+  EXPECT_EQ(ConvertAssemble(commented, opts("0", kBin, "2"), 0).refusal, "");
   // A loader that fits says nothing more than the assembler's report.
   EXPECT_EQ(ConvertAssemble(kRet, LoaderOptions{}, 0).report, "Total Cycle: 4\nTotal Size Dec: 9 / Hex: 10 bytes\n");
 }
