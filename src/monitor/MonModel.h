@@ -88,7 +88,7 @@ public:
   // Stores one cell and has it painted; cells off the screen are ignored.
   void MakeVramPic(std::int64_t column, std::int64_t row, std::uint8_t code);
 
-  // Direct mode: ESC went to the board, which ends whatever it ran and drops its waiting keys.
+  // Direct mode: ESC goes to the board (the key follows as typed).
   void DoESC();
   // Program-running mode: a run command goes to the board (its echo starts the command).
   void DoRUN();

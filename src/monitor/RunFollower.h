@@ -69,6 +69,10 @@ public:
   // Takes the command to have ended without a word (a reading of keys typed), now or right after
   // a line it wrote: Silent, with the quiet mode and the keys as that end leaves them.
   Step endWithoutAWord(bool afterALine);
+  // Some place the command may be at writes c next (answered: as output()).
+  bool fits(std::uint8_t c, bool answered) const;
+  // Takes the command to have ended without a word in the quiet mode, the keys waiting kept.
+  Step endInTheQuietMode();
   // The break key went to the board: it ends the command with its report at the next place
   // between statements. Silent when that has ended it already (the quiet mode).
   Step breakKey();
@@ -160,6 +164,7 @@ private:
     bool takerAhead = false, lateTakerAhead = false, unseenAhead = false;
   };
   const Reach& reach(Place from);
+  bool read(std::uint8_t c, bool answered, std::vector<Place>* work) const;
   std::uint32_t nextRound();
   // Every place reached from those in mWork without a byte: the places that read the next byte
   // (mPlaces), and whether the command has ended on the way.
