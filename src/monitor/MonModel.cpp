@@ -173,6 +173,12 @@ bool MonModel::reread(const Checkpoint& base, std::size_t taken, const std::vect
   mCallBytes = {};
   if (base.kind == Checkpoint::Kind::Replay) {
     for (std::size_t i = taken; i < base.keys.size(); ++i) key(base.keys[i]);
+  } else if (base.kind == Checkpoint::Kind::Prompt) {
+    if (taken == 1) {
+      mFollower = *base.runsOn;
+      mFollower.runOn();
+      mBusy = true;
+    }
   } else {  // the lines are counted again as the keys come
     mCheckpoint->readings = 0;
     mLineStarts = base.lineStarts;
@@ -239,10 +245,12 @@ void MonModel::output(std::uint8_t c) {
     mAnswer.reset();
     answered = true;
   }
-  // A command the monitor knows whole wrote what it cannot have, after keys were typed, and what
-  // it wrote is what those keys run write: the board had the quiet mode on (switched on out of
-  // sight), ended the command without a word, and its line editor took the keys.
-  if (mBusy && !mHeld.empty() && !mFollower.mayRunUnseen() && !mFollower.fits(c, answered)) {
+  // A command the monitor knows whole, with nothing left to write but the board's prompt or
+  // report, wrote something else after keys were typed, and what it wrote is what those keys run
+  // write: the board had the quiet mode on (switched on out of sight), ended the command without
+  // a word, and its line editor took the keys.
+  if (mBusy && !mHeld.empty() && !mFollower.mayRunUnseen() && mFollower.leftOnlyItsEnd() &&
+      !mFollower.fits(c, answered)) {
     const State before = save();
     commandEnded(mFollower.endInTheQuietMode());
     if (!mBusy || !mFollower.fits(c, false)) load(before);
@@ -282,6 +290,8 @@ void MonModel::replay(std::string_view text) {
 }
 
 void MonModel::commandEnded(RunFollower::Step how, std::string_view line) {
+  std::optional<RunFollower> runsOn;
+  if (how == RunFollower::Step::Prompt && mFollower.mayRunOn()) runsOn = mFollower;
   // The board ends a command with its prompt or an error report; either brings a hidden cursor
   // back to row 0 first, where what the hidden cursor dropped of that line is drawn. A command
   // that ends without a word brings it back too.
@@ -327,6 +337,10 @@ void MonModel::commandEnded(RunFollower::Step how, std::string_view line) {
     read = 0;
   }
   for (std::size_t i = from + read; i < held.size(); ++i) key(held[i].key);
+  if (runsOn && held.empty() && !mCheckpoint) {
+    checkpoint(Checkpoint::Kind::Prompt, {}, 1, 0, mCallAt);
+    mCheckpoint->runsOn = std::move(runsOn);
+  }
 }
 
 // ---- Keys typed to the board
@@ -368,8 +382,11 @@ void MonModel::pointOfTheReadings(bool typed) {
   const bool mayHaveEnded = mFollower.mayHaveEnded();
   // A key that came with the command's own Return (the LF of a CR LF) reached the board before
   // the command ran.
+  // Where the reading that runs on stands only as the last tried (the output contradicted an end
+  // before), an end at a later point comes before it, as when all of it came in one read.
   const bool after = mCall != mCommandCall;
-  if (typed && mayHaveEnded && after && mCheckpoint->taken == 0 && mCheckpoint->serial != mRereading)
+  const bool fallback = !typed && mCheckpoint->likeliest != 0;
+  if ((typed ? after : fallback) && mayHaveEnded && mCheckpoint->taken == 0 && mCheckpoint->serial != mRereading)
     mCheckpoint->likeliest = mCheckpoint->taken = point;
   // In the reading taken the command ended here (after a line it wrote only where it may have).
   if (point != mCheckpoint->taken || (!typed && !mayHaveEnded)) return;

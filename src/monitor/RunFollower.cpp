@@ -87,6 +87,7 @@ void RunFollower::buildEnds() {
   link(lf, place(Kind::PromptDone));
   mG->reportDone = place(Kind::ReportDone);
   mG->reportTrees.clear();
+  for (std::size_t n = std::size_t(mG->promptStart); n < mG->nodes.size(); ++n) mG->nodes[n].own = true;
 }
 
 // A report: its message, then (in a program's line) " in " and the line's number, then the line
@@ -134,6 +135,7 @@ int RunFollower::reports(Reports mask, std::int64_t line) {
     if (number >= 0) link(text(node, " in "), number);
   }
   mG->reportTrees.emplace_back(key, start);
+  for (std::size_t n = std::size_t(start); n < mG->nodes.size(); ++n) mG->nodes[n].own = true;
   return start;
 }
 
@@ -565,6 +567,11 @@ bool RunFollower::read(std::uint8_t c, bool answered, std::vector<Place>* work) 
 }
 
 bool RunFollower::fits(std::uint8_t c, bool answered) const { return mRunning && read(c, answered, nullptr); }
+
+bool RunFollower::leftOnlyItsEnd() const {
+  const auto own = [this](const Place& p) { return mG->nodes[std::size_t(p.node)].own; };
+  return mRunning && !mPlaces.empty() && std::all_of(mPlaces.begin(), mPlaces.end(), own);
+}
 
 RunFollower::Step RunFollower::output(std::uint8_t c, bool answered) {
   mStrayed = false;

@@ -266,7 +266,6 @@ void expectEveryRowAsOnTheBoard(const char* file, const std::map<std::string, st
       const std::string dataHome = (homes + "/" + QString::number(i)).toStdString();
       QDir().mkpath(QString::fromStdString(dataHome));
       Judged& j = judged[i];
-      if (getenv("ONLYROWS") && std::string(getenv("ONLYROWS")).find("," + std::to_string(i) + ",") == std::string::npos) continue;
       j.played = Player(dataHome).play(rows[qsizetype(i)].toObject());
       if (!j.played.failure.empty()) continue;
       for (const Way way : kWays) {
@@ -290,12 +289,6 @@ void expectEveryRowAsOnTheBoard(const char* file, const std::map<std::string, st
     std::string ways;
     for (const auto& [way, screen] : j.differ) ways += std::string(ways.empty() ? "" : ", ") + nameOf(way);
     summary += "  row " + std::to_string(i) + " (" + name + "): " + ways + "\n";
-    if (getenv("DUMPROW") && std::to_string(i) == getenv("DUMPROW"))
-      for (const Passed& p : j.played.passed) {
-        std::string b;
-        for (char c : p.bytes) b += (unsigned char)c < 32 ? "<" + std::to_string(int(c)) + ">" : std::string(1, c);
-        std::cout << int(p.kind) << " [" << b << "]\n";
-      }
     if (undecided.count(name) != 0) continue;
     ADD_FAILURE() << "differs " << ways << "\nthe board's screen:\n"
                   << picture(j.played.board) << "the model's, " << nameOf(j.differ.front().first) << ":\n"
@@ -306,18 +299,19 @@ void expectEveryRowAsOnTheBoard(const char* file, const std::map<std::string, st
 
 }  // namespace
 
-// Rows whose output cannot tell what the board did with keys typed while a program the monitor
-// never saw ran: it takes the program to have read them all, as a game does.
+// Rows the monitor does not hold to the board's screen, with why. Most are rows whose output
+// cannot tell what the board did with keys typed while a program the monitor never saw ran: it
+// takes the program to have read them all, as a game does.
 const std::map<std::string, std::string> kUndecided = {
     {"E5 loaded WAIT: Return alone during the run",
      "a Return typed to a program that reads no keys: the line editor takes it and writes nothing"},
     {"E6 loaded WAIT: a space then ?6 after",
      "a space typed to a program that reads no keys: only the place of the next command shows it"},
-    // Not followed yet.
-    {"A7 loaded INKEY-60: LIST typed during run", "not yet"},
-    {"D1 loaded prints OK then more", "not yet"},
-    {"D6 loaded prints OK, keys typed during WAIT", "not yet"},
-    {"F5 loaded RESET program", "not yet"},
+    // Known faults, not yet mended: the output does tell.
+    {"A7 loaded INKEY-60: LIST typed during run",
+     "not yet followed fed a byte per call: the program runs on into the read-back line"},
+    {"F5 loaded RESET program",
+     "not yet followed: a program never seen that ends in RESET leaves the quiet mode off"},
 };
 
 TEST(MonitorTable, EveryRecordedRunLandsAsOnTheBoard) {
@@ -325,7 +319,5 @@ TEST(MonitorTable, EveryRecordedRunLandsAsOnTheBoard) {
 }
 
 TEST(MonitorTable, EveryOwnRowLandsAsOnTheBoard) {
-  expectEveryRowAsOnTheBoard("own-rows.json",
-                             {{"loaded program that switches the quiet mode on, ?5 typed during it", "not yet"},
-                              {"quiet mode typed, then a loaded program with ?5 typed during it", "not yet"}});
+  expectEveryRowAsOnTheBoard("own-rows.json", {});
 }
