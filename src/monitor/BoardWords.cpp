@@ -658,9 +658,6 @@ private:
       else if (mToken.is(')') && depth > 0)
         --depth;
     }
-    // A number written alone prints as its value.
-    if (first.type == Token::Type::Number && mTaken.size() - from == 1 && first.value >= 0 && first.value < 32768)
-      s.writes.back() = literal(std::to_string(first.value));
     Vouch v(mTaken.data() + from, mTaken.size() - from, true);
     switch (first.token) {
       case ov::K_QUOTE: v.expect(ov::K_QUOTE); break;

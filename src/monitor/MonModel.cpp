@@ -382,11 +382,8 @@ void MonModel::pointOfTheReadings(bool typed) {
   const bool mayHaveEnded = mFollower.mayHaveEnded();
   // A key that came with the command's own Return (the LF of a CR LF) reached the board before
   // the command ran.
-  // Where the reading that runs on stands only as the last tried (the output contradicted an end
-  // before), an end at a later point comes before it, as when all of it came in one read.
   const bool after = mCall != mCommandCall;
-  const bool fallback = !typed && mCheckpoint->likeliest != 0;
-  if ((typed ? after : fallback) && mayHaveEnded && mCheckpoint->taken == 0 && mCheckpoint->serial != mRereading)
+  if (typed && mayHaveEnded && after && mCheckpoint->taken == 0 && mCheckpoint->serial != mRereading)
     mCheckpoint->likeliest = mCheckpoint->taken = point;
   // In the reading taken the command ended here (after a line it wrote only where it may have).
   if (point != mCheckpoint->taken || (!typed && !mayHaveEnded)) return;

@@ -89,13 +89,9 @@ TEST(BoardWords, ALineReadsAsTheStatementsTheBoardRuns) {
     const char* statements;
   };
   constexpr Case cases[] = {
-      {"a plain command", "?1", "( \"1\" \"\\n\")"},
-      // A number written alone prints as its value, in any of the board's forms; beyond the
-      // numbers the board holds, and in an expression, it is any number.
-      {"numbers written alone", "?#10;0005;32767;`101", "( \"16\" \"5\" \"32767\" \"5\" \"\\n\")"},
-      {"a number the board wraps, and numbers in expressions", "?32768;-5;5+1", "( # # # \"\\n\")"},
+      {"a plain command", "?1", "( # \"\\n\")"},
       {"PRINT items and separators", "PRINT \"A\";B,HEX$(C);", "( \"A\" # \" \" %)"},
-      {"a trailing comma still ends the line", "?1,", "( \"1\" \" \" \"\\n\")"},
+      {"a trailing comma still ends the line", "?1,", "( # \" \" \"\\n\")"},
       {"CHR$ and STR$ write what the text does not tell", "?CHR$(65,66);STR$(#700)", "( * * \"\\n\")"},
       {"a separator inside parentheses belongs to the item", "?DEC$(A,3);\"X\"", "( % \"X\" \"\\n\")"},
       {"INKEY in a loop", "FOR I=1 TO 9:K=INKEY():NEXT", "(FOR)( +keys)(NEXT)"},
@@ -113,20 +109,20 @@ TEST(BoardWords, ALineReadsAsTheStatementsTheBoardRuns) {
       {"OK 2", "OK 2", "(OK 1)"},
       {"OK 1", "ok1", "(OK 0)"},
       {"OK with an expression", "OK A", "(OK -1)"},
-      {"after a statement", "?1:OK 2", "( \"1\" \"\\n\")(OK 1)"},
+      {"after a statement", "?1:OK 2", "( # \"\\n\")(OK 1)"},
       {"LOCATE and CLS codes may be missing", "LOCATE 1,2:CLS", "( [3 \"\x15\" . .)( [1 \"\x13\x0c\")"},
-      {"IF with THEN and ELSE", "IF A THEN ?1 ELSE ?2", "(IF)( \"1\" \"\\n\")(ELSE)( \"2\" \"\\n\")"},
+      {"IF with THEN and ELSE", "IF A THEN ?1 ELSE ?2", "(IF)( # \"\\n\")(ELSE)( # \"\\n\")"},
       {"IF without THEN", "IF A=1 GOTO 10", "(IF)(GOTO 10)"},
       {"IF with INKEY in its condition", "IF INKEY()=32 END", "(IF +keys)(END)"},
       {"POKE holds no OK", "POKE #700,1", "()"},
       {"words in a string are text", "?\"RUN INKEY( OK\"", "( \"RUN INKEY( OK\" \"\\n\")"},
-      {"words in a remark are text", "?1:REM RUN", "( \"1\" \"\\n\")"},
-      {"words after an apostrophe are text", "?1:'OK", "( \"1\" \"\\n\")"},
+      {"words in a remark are text", "?1:REM RUN", "( # \"\\n\")"},
+      {"words after an apostrophe are text", "?1:'OK", "( # \"\\n\")"},
       {"an unclosed string runs to the end", "?\"OK", "( \"OK\" \"\\n\")"},
       // The board's own words, read by its own rule.
       {"INKEY with a space before its bracket", "K=INKEY ()", "( +keys)"},
       {"GO TO with a space", "GO TO 20", "(GOTO 20)"},
-      {"CHR$ with a space before its bracket", "?CHR$ (65);1", "( * \"1\" \"\\n\")"},
+      {"CHR$ with a space before its bracket", "?CHR$ (65);1", "( * # \"\\n\")"},
       {"spaces between a line number's digits", "GOTO 1 0", "(GOTO 10)"},
       {"a hexadecimal line number", "GOSUB #14", "(GOSUB 20)"},
       {"a jump to an expression goes to any line", "GOTO 10+5", "(GOTO -1)"},

@@ -1,7 +1,7 @@
 // The monitor's screen model against the board itself: the real Orvane_App prints each case's
 // bytes onto its own screen and down its serial output; the model is fed that output, as the
 // terminal hands it over, and both screens (cells and cursor) must agree.
-#include "BoardReadBack.h"
+#include "ReadBackBoard.h"
 
 #include "monitor/MonModel.h"
 #include "support/OvProcess.h"
