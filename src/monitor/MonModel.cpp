@@ -327,14 +327,13 @@ void MonModel::commandEnded(RunFollower::Step how, std::string_view line) {
   std::size_t unsure = 0, read = 0;
   for (std::size_t i = from; i < held.size(); ++i)
     if (held[i].unsure) unsure = i - from + 1;
-  for (std::size_t i = from; i < from + unsure; ++i)
-    if (held[i].call != mCommandCall) read = unsure;
   if (unsure > 0 && !mCheckpoint) {
     std::vector<std::uint8_t> keys;
-    for (std::size_t i = from; i < held.size(); ++i) keys.push_back(held[i].key);
+    for (std::size_t i = from; i < held.size(); ++i) {
+      keys.push_back(held[i].key);
+      if (i < from + unsure && held[i].call != mCommandCall) read = unsure;
+    }
     checkpoint(Checkpoint::Kind::Replay, std::move(keys), unsure, read, mCallAt);
-  } else {
-    read = 0;
   }
   for (std::size_t i = from + read; i < held.size(); ++i) key(held[i].key);
   if (runsOn && held.empty() && !mCheckpoint) {
