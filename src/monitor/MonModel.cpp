@@ -173,6 +173,12 @@ bool MonModel::reread(const Checkpoint& base, std::size_t taken, const std::vect
   mCallBytes = {};
   if (base.kind == Checkpoint::Kind::Replay) {
     for (std::size_t i = taken; i < base.keys.size(); ++i) key(base.keys[i]);
+  } else if (base.kind == Checkpoint::Kind::Prompt) {
+    if (taken == 1) {
+      mFollower = *base.runsOn;
+      mFollower.runOn();
+      mBusy = true;
+    }
   } else {  // the lines are counted again as the keys come
     mCheckpoint->readings = 0;
     mLineStarts = base.lineStarts;
@@ -239,6 +245,16 @@ void MonModel::output(std::uint8_t c) {
     mAnswer.reset();
     answered = true;
   }
+  // A command the monitor knows whole, with nothing left to write but the board's prompt or
+  // report, wrote something else after keys were typed, and what it wrote is what those keys run
+  // write: the board had the quiet mode on (switched on out of sight), ended the command without
+  // a word, and its line editor took the keys.
+  if (mBusy && !mHeld.empty() && !mFollower.mayRunUnseen() && mFollower.leftOnlyItsEnd() &&
+      !mFollower.fits(c, answered)) {
+    const State before = save();
+    commandEnded(mFollower.endInTheQuietMode());
+    if (!mBusy || !mFollower.fits(c, false)) load(before);
+  }
   const bool busy = mBusy;
   const RunFollower::Step step = busy ? mFollower.output(c, answered) : RunFollower::Step::Running;
   // The board writes only while a command runs, and what it writes is read from the command.
@@ -274,6 +290,8 @@ void MonModel::replay(std::string_view text) {
 }
 
 void MonModel::commandEnded(RunFollower::Step how, std::string_view line) {
+  std::optional<RunFollower> runsOn;
+  if (how == RunFollower::Step::Prompt && mFollower.mayRunOn()) runsOn = mFollower;
   // The board ends a command with its prompt or an error report; either brings a hidden cursor
   // back to row 0 first, where what the hidden cursor dropped of that line is drawn. A command
   // that ends without a word brings it back too.
@@ -299,28 +317,29 @@ void MonModel::commandEnded(RunFollower::Step how, std::string_view line) {
   // After an error the board drops the keys typed ahead. A statement that takes keys reads them
   // from the front of the ring, so every key before the last one it may have read went too.
   // The line editor reads the rest after the prompt; of those, a program never seen may have
-  // read some from the front, which only later output tells. Where it wrote nothing after keys
-  // came but its end, it is taken to have read one key of each time keys were typed after the
-  // command (a key typed with its Return is part of that: the LF of a CR LF), as a program
-  // waiting for a key ends on it; keys it wrote more after are the line editor's.
+  // read any number from the front. Where keys were typed to it while it ran, it is taken to have
+  // read them all, as a game reads the keys typed to it; the line end that came with its own
+  // command alone (the LF of a CR LF) is left to the line editor. Where the output shows
+  // otherwise, the fewest read that fit what the board wrote.
   if (dropped) return;
   std::size_t from = held.size();
   while (from > 0 && !held[from - 1].mayBeTaken) --from;
-  std::size_t unsure = 0;
+  std::size_t unsure = 0, read = 0;
   for (std::size_t i = from; i < held.size(); ++i)
     if (held[i].unsure) unsure = i - from + 1;
-  std::size_t read = 0;
   if (unsure > 0 && !mCheckpoint) {
     std::vector<std::uint8_t> keys;
-    for (std::size_t i = from; i < held.size(); ++i) keys.push_back(held[i].key);
-    const std::uint64_t end = mOutputSeen - (how == RunFollower::Step::Prompt ? sizeof ov::kPromptLine - 1 : 0);
-    for (std::size_t i = from; i < from + unsure; ++i) {
-      const bool newTime = held[i].call != mCommandCall && (i == from || held[i].call != held[i - 1].call);
-      read += newTime && held[i].typedAt >= end;
+    for (std::size_t i = from; i < held.size(); ++i) {
+      keys.push_back(held[i].key);
+      if (i < from + unsure && held[i].call != mCommandCall) read = unsure;
     }
     checkpoint(Checkpoint::Kind::Replay, std::move(keys), unsure, read, mCallAt);
   }
   for (std::size_t i = from + read; i < held.size(); ++i) key(held[i].key);
+  if (runsOn && held.empty() && !mCheckpoint) {
+    checkpoint(Checkpoint::Kind::Prompt, {}, 1, 0, mCallAt);
+    mCheckpoint->runsOn = std::move(runsOn);
+  }
 }
 
 // ---- Keys typed to the board
@@ -486,11 +505,9 @@ void MonModel::paintChanges() {
 // ---- Modes and reset
 
 void MonModel::DoESC() {
-  dropCheckpoint();
+  // Only the mode: the break is the ESC key itself, read as the board reads it (it drops the keys
+  // waiting where a command runs), and what the board writes then tells whether one ran.
   mCursor = true;
-  mBusy = false;
-  mFollower.stop();
-  mHeld.clear();
   mAnswer.reset();  // an INPUT broken by the escape leaves its answer on the screen
   if (sink) sink->modeChanged();
 }

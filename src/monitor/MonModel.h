@@ -12,15 +12,13 @@
 // board's key ring: drawn where an INPUT reads it, by the line editor after the prompt, or
 // dropped after a report or where INKEY or CLK may have taken it.
 //
-// Where the output cannot tell what the board did with keys, the model takes one reading and
-// keeps the others; at the first sign against it (output the reading cannot have written: the
-// prompt where it has the quiet mode on, a command's output that is not that command's) it goes
-// back, takes the next and works through what came since. The board's next prompt or report
-// settles it. Two places leave such readings: a line typed while the command may have ended
-// without a word (an error or a listing in the quiet mode, a program never seen), drawn where
-// and when it was typed unless the output shows the command ran on; and keys a program never
-// seen may have read with INKEY, of which it is taken at its prompt to have read one of each
-// time keys were typed only where it wrote nothing after them but the prompt.
+// Where the output cannot tell what the board did, the model takes one reading and keeps the
+// others; at the first sign against it (output the reading cannot have written) it goes back,
+// takes the next and works through what came since; the board's next prompt or report settles
+// it. Such readings: a line typed while the command may have ended without a word, drawn where
+// it was typed unless the output shows the command ran on; keys a program never seen may have
+// read, all of them unless the output shows the line editor had some; and a program never seen
+// that writes what ends as the prompt, which may have been its own text.
 //
 // Nothing here throws: every index is bounded, so the end-of-call steps always run.
 #pragma once
@@ -88,7 +86,7 @@ public:
   // Stores one cell and has it painted; cells off the screen are ignored.
   void MakeVramPic(std::int64_t column, std::int64_t row, std::uint8_t code);
 
-  // Direct mode: ESC went to the board, which ends whatever it ran and drops its waiting keys.
+  // Direct mode: ESC goes to the board (the key follows as typed).
   void DoESC();
   // Program-running mode: a run command goes to the board (its echo starts the command).
   void DoRUN();
@@ -151,13 +149,16 @@ private:
   // a program never seen may have read from the front; reading n: it read n of them. Ended: keys
   // came while a command runs that may have ended without a word; reading n (from 1): it ended
   // at the n-th point since where it may have, before a line of keys (up to a Return) or after a
-  // line of output; reading 0: it runs on. The model takes the likeliest reading first and the
-  // next in turn where the output contradicts it; the board's next prompt or report settles it.
+  // line of output; reading 0: it runs on. Prompt: a program never seen wrote what ends as the
+  // board's prompt; reading 0: it was the prompt, 1: the program's own text, and it runs on. The
+  // model takes the likeliest reading first and the next in turn where the output contradicts
+  // it; the board's next prompt or report settles it.
   struct Checkpoint {
-    enum class Kind : std::uint8_t { Replay, Ended };
+    enum class Kind : std::uint8_t { Replay, Ended, Prompt };
     Kind kind = Kind::Replay;
     State state;
     std::vector<std::uint8_t> keys;  // Replay: the keys replayed there
+    std::optional<RunFollower> runsOn;  // Prompt: the command as it runs on
     std::size_t readings = 0;        // the last reading (Ended: the points so far)
     std::size_t likeliest = 0;       // the reading taken first
     std::size_t taken = 0;           // the reading the model now takes

@@ -87,6 +87,7 @@ void RunFollower::buildEnds() {
   link(lf, place(Kind::PromptDone));
   mG->reportDone = place(Kind::ReportDone);
   mG->reportTrees.clear();
+  for (std::size_t n = std::size_t(mG->promptStart); n < mG->nodes.size(); ++n) mG->nodes[n].own = true;
 }
 
 // A report: its message, then (in a program's line) " in " and the line's number, then the line
@@ -134,6 +135,7 @@ int RunFollower::reports(Reports mask, std::int64_t line) {
     if (number >= 0) link(text(node, " in "), number);
   }
   mG->reportTrees.emplace_back(key, start);
+  for (std::size_t n = std::size_t(start); n < mG->nodes.size(); ++n) mG->nodes[n].own = true;
   return start;
 }
 
@@ -535,25 +537,48 @@ RunFollower::Step RunFollower::endWithoutAWord(bool afterALine) {
   return Step::Silent;
 }
 
+RunFollower::Step RunFollower::endInTheQuietMode() {
+  mQuietAfter = true;
+  mKeysDropped = false;
+  mRunning = false;
+  return Step::Silent;
+}
+
+// The places that read c next, into work (when given); whether any does.
+bool RunFollower::read(std::uint8_t c, bool answered, std::vector<Place>* work) const {
+  bool any = false;
+  const auto to = [&](Place p) {
+    any = true;
+    if (work) work->push_back(p);
+  };
+  for (const Place& p : mPlaces) {
+    const Node& n = mG->nodes[std::size_t(p.node)];
+    if (n.kind == Node::Kind::Byte && !answered && reads(n.bytes, n.one, c)) {
+      to({n.next, p.quiet});
+      if (n.loop) to(p);
+    } else if (n.kind == Node::Kind::Branch && !answered) {
+      for (const auto& [b, next] : n.branches)
+        if (b == c) to({next, p.quiet});
+    } else if (n.kind == Node::Kind::Answer && answered && c == '\n') {
+      to({n.next, p.quiet});
+    }
+  }
+  return any;
+}
+
+bool RunFollower::fits(std::uint8_t c, bool answered) const { return mRunning && read(c, answered, nullptr); }
+
+bool RunFollower::leftOnlyItsEnd() const {
+  const auto own = [this](const Place& p) { return mG->nodes[std::size_t(p.node)].own; };
+  return mRunning && !mPlaces.empty() && std::all_of(mPlaces.begin(), mPlaces.end(), own);
+}
+
 RunFollower::Step RunFollower::output(std::uint8_t c, bool answered) {
   mStrayed = false;
   if (!mRunning) return Step::Running;
-  // The places that read c; whether any did.
   const auto read = [&] {
     mWork.clear();
-    for (const Place& p : mPlaces) {
-      const Node& n = mG->nodes[std::size_t(p.node)];
-      if (n.kind == Node::Kind::Byte && !answered && reads(n.bytes, n.one, c)) {
-        mWork.push_back({n.next, p.quiet});
-        if (n.loop) mWork.push_back(p);
-      } else if (n.kind == Node::Kind::Branch && !answered) {
-        for (const auto& [b, to] : n.branches)
-          if (b == c) mWork.push_back({to, p.quiet});
-      } else if (n.kind == Node::Kind::Answer && answered && c == '\n') {
-        mWork.push_back({n.next, p.quiet});
-      }
-    }
-    return !mWork.empty();
+    return this->read(c, answered, &mWork);
   };
   if (!read()) {
     // Nothing read here writes this: a program the monitor has not seen runs.

@@ -69,6 +69,16 @@ public:
   // Takes the command to have ended without a word (a reading of keys typed), now or right after
   // a line it wrote: Silent, with the quiet mode and the keys as that end leaves them.
   Step endWithoutAWord(bool afterALine);
+  // After its prompt: the command might have written the prompt's text itself and run on; and
+  // takes it to.
+  bool mayRunOn() const { return !mPlaces.empty(); }
+  void runOn() { mRunning = true; }
+  // Some place the command may be at writes c next (answered: as output()).
+  bool fits(std::uint8_t c, bool answered) const;
+  // The command has nothing left to write but the board's prompt or an error report.
+  bool leftOnlyItsEnd() const;
+  // Takes the command to have ended without a word in the quiet mode, the keys waiting kept.
+  Step endInTheQuietMode();
   // The break key went to the board: it ends the command with its report at the next place
   // between statements. Silent when that has ended it already (the quiet mode).
   Step breakKey();
@@ -117,6 +127,7 @@ private:
     bool waits = false;      // a statement that takes its time starts here
     bool ends = false;       // Byte: the last of the prompt or the first line of a report
     bool anyKeys = true;     // Answer: keys typed ahead answer it too
+    bool own = false;        // the board's own prompt or report
   };
   struct Place {
     int node;
@@ -160,6 +171,7 @@ private:
     bool takerAhead = false, lateTakerAhead = false, unseenAhead = false;
   };
   const Reach& reach(Place from);
+  bool read(std::uint8_t c, bool answered, std::vector<Place>* work) const;
   std::uint32_t nextRound();
   // Every place reached from those in mWork without a byte: the places that read the next byte
   // (mPlaces), and whether the command has ended on the way.
