@@ -709,7 +709,7 @@ public:
     variablesSeen = vlb.topLevelItemCount();
     return result;
   }
-  void ShowMicroBitWin(const QString& js) override { shown << js; }
+  void ShowMicroBitWin(const QString& js, QWidget*) override { shown << js; }
   QString result;
   int calls = 0, rowsSeen = 0, variablesSeen = 0;
   QStringList shown;
