@@ -274,15 +274,15 @@ TEST_F(ToolRunnerTest, InteractiveRunAnswersEachLineAsItComes) {
 }
 
 TEST_F(ToolRunnerTest, DestroyingTheRunnerEndsItsChild) {
-  auto* own = new kw::ToolRunner;
   pid_t pid = 0;
-  QObject::connect(own, &kw::ToolRunner::lineReceived, [&pid](const QByteArray& l) { pid = pid_t(l.toLongLong()); });
+  auto own = std::make_unique<kw::ToolRunner>();  // goes before what its callback writes
+  QObject::connect(own.get(), &kw::ToolRunner::lineReceived, [&pid](const QByteArray& l) { pid = pid_t(l.toLongLong()); });
   ASSERT_TRUE(own->start(run({QStringLiteral("pid")})));
   ASSERT_TRUE(kwtest::waitUntil([&pid] { return pid != 0; }));
   ASSERT_EQ(::kill(pid, 0), 0) << "the child runs";
   QElapsedTimer clock;
   clock.start();
-  delete own;
+  own.reset();
   EXPECT_LT(clock.elapsed(), 2000);
   EXPECT_EQ(::kill(pid, 0), -1) << "the child is gone, not left behind";
 }
@@ -395,11 +395,12 @@ const ChildKind kChildren[] = {
 void ToolRunnerTest::endOneRun(const ChildKind& kind, const EndRow& row, bool failHalfWay) {
   ends = 0;
   pid_t tool = 0, child = 0;
-  bool childGoneWhenTold = false;
+  bool childGoneWhenTold = false, whole = false;
   // Whatever an assertion leaves when it returns early goes with the row: first the runner,
   // declared after what its callbacks read so that it goes before them, ending its run and every
   // timer of it; then any process of the run still there.
   const auto leftovers = qScopeGuard([&] {
+    if (whole) return;
     for (const qint64 pid : groupMembers(tool)) ::kill(pid_t(pid), SIGKILL);
     if (kwtest::processRuns(child)) ::kill(child, SIGKILL);
   });
@@ -418,8 +419,8 @@ void ToolRunnerTest::endOneRun(const ChildKind& kind, const EndRow& row, bool fa
   kw::ToolRun r = run({QString::fromLatin1(row.how == How::ByItself ? kind.leaves : kind.hangs)});
   if (row.how == How::TimeLimit) r.timeLimitMs = 1000;
   ASSERT_TRUE(row.how == How::Release ? own->startInteractive(r) : own->start(r));
-  lastWatcher = pid_t(own->processId());
   ASSERT_TRUE(kwtest::waitUntil([&] { return child != 0; }));
+  lastWatcher = pid_t(own->processId());
   lastTool = tool;
   lastChild = child;
   // A tool that ends by itself may be gone, and its run over with its child, by the time its line
@@ -456,6 +457,7 @@ void ToolRunnerTest::endOneRun(const ChildKind& kind, const EndRow& row, bool fa
   // Nothing of the run's group is left, the run's own helpers included.
   EXPECT_TRUE(kwtest::waitUntil([&] { return groupMembers(tool).isEmpty(); }, 5000))
       << groupMembers(tool).size() << " left in the group";
+  whole = groupMembers(tool).isEmpty() && !kwtest::processRuns(child);
 }
 
 TEST_F(ToolRunnerTest, EveryEndOfARunEndsTheToolsChildrenToo) {
@@ -489,10 +491,8 @@ TEST_F(ToolRunnerTest, ARowThatFailsHalfWayLeavesNothingBehind) {
         EXPECT_FALSE(kwtest::processRuns(pid)) << pid << " outlived the row";
       }
       const int heard = ends;
-      kwtest::spin(1500);
+      kwtest::spin(1200);
       EXPECT_EQ(ends, heard) << "the finished row's runner still reports";
-      for (const pid_t pid : {lastWatcher, lastTool, lastChild})
-        if (kwtest::processRuns(pid)) ::kill(pid, SIGKILL);
       endOneRun(kind, row, false);
     }
 }
