@@ -187,6 +187,8 @@ function(kw_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(bench_${name} ${ARG_SOURCES})
   target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  # The build's folder of programs, where a benchmark that runs tools takes the watcher from.
+  target_compile_definitions(bench_${name} PRIVATE KW_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   kw_target_defaults(bench_${name})
   set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bench")
   set_property(GLOBAL APPEND PROPERTY KW_BENCHES bench_${name})

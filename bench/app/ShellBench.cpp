@@ -84,6 +84,8 @@ BENCHMARK(BM_EndlessOutputLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   App app(argc, argv);
+  // The benchmarks lie apart from the build's programs: their tool runs take its watcher.
+  kw::places::SetCompanionFolder(QStringLiteral(KW_BIN_DIR));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -307,5 +307,5 @@ void EditWin::ListEFw_CopyAsMicroBitJS(ListEFwClass* area) {
   if (!BoardCase::sameText(areaText(area), mLastSyntaxAnalize)) analyse(true);
   const QString js = port->ConvertMicroBitJS(*mVlb, *mClb);
   if (!js.isEmpty()) QGuiApplication::clipboard()->setText(js);
-  port->ShowMicroBitWin(js);
+  port->ShowMicroBitWin(js, window());
 }

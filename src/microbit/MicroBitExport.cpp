@@ -6,6 +6,7 @@
 #include "platform/WinModule.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTreeWidget>
 
 namespace MicroBitExport {
@@ -25,17 +26,23 @@ QString Port::ConvertMicroBitJS(const QTreeWidget& vlb, const QTreeWidget& clb) 
   return js;
 }
 
-void Port::ShowMicroBitWin(const QString& text) {
-  // A refused program gets its reason, not an empty window.
+void Port::ShowMicroBitWin(const QString& text, QWidget* opener) {
+  // A refused program gets its reason, not an empty window; one open from before no longer shows
+  // the program before it.
   if (text.isEmpty() && !mRefusal.isEmpty()) {
+    if (microbitWin* open = microbitWin::existing()) open->JsEF()->clear();
     kw::platform().message(mRefusal, kw::MsgIcon::Caution);
     return;
   }
-  microbitWin* w = microbitWin::instance();
+  QPointer<microbitWin> w = microbitWin::instance(opener);
   w->JsEF()->setPlainText(text);
   WinModule::BringToFront(w);
-  // In front of the text, so nothing left out goes unseen.
-  if (!mNotes.isEmpty()) kw::platform().message(mNotes.join(u'\n'), kw::MsgIcon::Note);
+  if (mNotes.isEmpty()) return;
+  // Over the text, so nothing left out goes unseen. The box goes back to the window that was
+  // active when it came, which the desktop may not have made this one yet: it is brought to the
+  // front again once the box is closed.
+  kw::platform().message(mNotes.join(u'\n'), kw::MsgIcon::Note);
+  if (w) WinModule::BringToFront(w);
 }
 
 Port& port() {

@@ -12,7 +12,7 @@ namespace MicroBitExport {
 class Port final : public kw::MicroBitPort {
 public:
   QString ConvertMicroBitJS(const QTreeWidget& vlb, const QTreeWidget& clb) override;
-  void ShowMicroBitWin(const QString& text) override;
+  void ShowMicroBitWin(const QString& text, QWidget* opener) override;
 
 private:
   QString mRefusal;  // why the last conversion was refused, or empty

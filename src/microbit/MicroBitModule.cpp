@@ -3,6 +3,7 @@
 #include "microbit/MicroBitModule.h"
 
 #include "analysis/Tokeniser.h"
+#include "charset/OVFDModule.h"
 #include "formats/NumberBase.h"
 #include "microbit/MicroBitTables.h"
 #include "platform/AppGlobals.h"
@@ -26,12 +27,38 @@ void collect(const QString& text) {
   mParam += text;
 }
 
-// A string literal as JavaScript writes it: closed, with its backslashes doubled.
+// A character of a string the micro:bit cannot show, named for the user: a kana or the yen sign
+// with its code, a graphics or control code by its code alone (its character stands for nothing
+// outside the board), anything else by its Unicode value.
+QString unshownName(QChar c) {
+  const int code = OVFDModule::codes::boardCodeOf(c.unicode());
+  if (code >= 160 && code <= 223)
+    return QStringLiteral("\u201C%1\u201D (code %2)").arg(QChar(OVFDModule::codes::kKana[std::size_t(code)])).arg(code);
+  if (code >= 0) return QStringLiteral("code %1").arg(code);
+  return OVFDModule::unheldNames({QString(c)});
+}
+
+// A string literal as JavaScript writes it: closed, with its backslashes doubled. The micro:bit
+// shows the printable ASCII characters alone: every other character of the board's text (kana,
+// the yen sign, graphics and control codes) is left out, and the note names it.
 QString jsString(const QString& text) {
   QString body = text.mid(1);
   if (body.endsWith(u'"')) body.chop(1);
-  body.replace(u'\\', QStringLiteral("\\\\"));
-  return u'"' + body + u'"';
+  QString shown;
+  QStringList unshown;
+  for (const QChar c : std::as_const(body)) {
+    const char16_t unit = c == QChar(OVFDModule::codes::kOffsetSpace) ? u' ' : c.unicode();
+    if (unit >= 32 && unit < 127) {
+      shown += unit == u'\\' ? QStringLiteral("\\\\") : QString(QChar(unit));
+    } else if (const QString name = unshownName(c); !unshown.contains(name)) {
+      unshown << name;
+    }
+  }
+  if (!unshown.isEmpty()) {
+    const QString note = noteUnshown(mLine, unshown.join(QStringLiteral(", ")));
+    if (!mNotes.contains(note)) mNotes << note;
+  }
+  return u'"' + shown + u'"';
 }
 
 // The FOR loop that NEXT closes; a refusal when none is open, or when the IF line it stands in
@@ -127,6 +154,10 @@ void resetState(const TokenList& tokens) {
   mCompOpen = 0;
   mElseTaken.clear();
   mDeadRest = false;
+  mRestLeftOut = false;
+  mLeftOutLoops = 0;
+  mIfStart = 0;
+  mConditionWords.clear();
   mLoop.clear();
   mLoopVar.clear();
   mParam.clear();
@@ -176,8 +207,18 @@ QString withoutByteOrderMark(QString text) {
 void handleToken(const QString& type, const QString& text) {
   const QString& LF = AppModule::gLF;
   if (mDeadRest) {
-    if (!RegModule::isLineEnd(type, text)) return;
+    if (!RegModule::isLineEnd(type, text)) {
+      // A NEXT left out with an IF ends a loop begun before it: the board leaves that loop when the
+      // IF is false, which the JavaScript cannot nest, as with any loop across a one-line IF.
+      if (mRestLeftOut && eq(type, u"LOOP") && eq(text, u"FOR")) ++mLeftOutLoops;
+      if (mRestLeftOut && eq(type, u"LOOP") && eq(text, u"NEXT")) {
+        if (mLeftOutLoops > 0) --mLeftOutLoops;
+        else if (!mFors.empty()) throw Refused{refusalLoopAcrossBlock(mFors.back().line)};
+      }
+      return;
+    }
     mDeadRest = false;
+    mRestLeftOut = false;
   }
   // A GOTO's label target is no block start; a GOSUB whose target is no label has no call.
   if (type != u"SPACE") {
@@ -225,11 +266,15 @@ void handleToken(const QString& type, const QString& text) {
   }
   if (eq(type, u"COMP")) {
     if (eq(text, u"IF")) {
+      mIfStart = mRes.size();
+      mConditionWords.clear();
       Append(QStringLiteral("if("));
     } else if (eq(text, u"THEN")) {
-      SetCommandEnd(QStringLiteral("COMP"));
-      Append(QStringLiteral(") {") + LF);
-      OpenIfBlock();
+      if (!leaveOutCondition()) {
+        SetCommandEnd(QStringLiteral("COMP"));
+        Append(QStringLiteral(") {") + LF);
+        OpenIfBlock();
+      }
     } else if (eq(text, u"ELSE")) {
       SetCommandEnd(QStringLiteral("COMP"));
       if (mElseTaken.empty() || mElseTaken.back()) {
@@ -245,7 +290,11 @@ void handleToken(const QString& type, const QString& text) {
     } else if (eq(text, u"ELIF")) {
       SetCommandEnd(QStringLiteral("COMP"));
       if (currentLineMarked()) Append(LF);
-      Append(QStringLiteral("} else if("));
+      // Left out, the ELIF leaves the block before it closed.
+      Append(QStringLiteral("}"));
+      mIfStart = mRes.size();
+      mConditionWords.clear();
+      Append(QStringLiteral(" else if("));
       if (mCompOpen > 0) {  // its THEN opens the next one
         --mCompOpen;
         mElseTaken.pop_back();
@@ -421,10 +470,45 @@ QString noteLeftOut(const QString& line, const QString& word) {
       .arg(line, word);
 }
 
+QString noteUnshown(const QString& line, const QString& characters) {
+  return QCoreApplication::translate("MicroBitModule",
+                                     "Line %1: the micro:bit cannot show %2, so each was left out of its text.")
+      .arg(line, characters);
+}
+
+QString noteIfLeftOut(const QString& line, const QString& word) {
+  return QCoreApplication::translate("MicroBitModule",
+                                     "Line %1: %2 has no micro:bit form, so the IF it stands in was left out with the "
+                                     "rest of its line.")
+      .arg(line, word);
+}
+
 QString dropped(const QString& word) {
+  if (eq(mComp, u"IF") || eq(mComp, u"ELIF")) {
+    mConditionWords << word.trimmed();
+    return kDelete;
+  }
   const QString note = noteLeftOut(mLine, word.trimmed());
   if (!mNotes.contains(note)) mNotes << note;
   return kDelete;
+}
+
+bool leaveOutCondition() {
+  if (!mParam.contains(kDelete) && !QStringView(mRes).mid(mIfStart).contains(kDelete)) return false;
+  mRes.truncate(mIfStart);
+  for (const QString& word : std::as_const(mConditionWords)) {
+    const QString note = noteIfLeftOut(mLine, word);
+    if (!mNotes.contains(note)) mNotes << note;
+  }
+  mConditionWords.clear();
+  mParam.clear();
+  mCmd.clear();
+  DoTojiClear();
+  mComp = QStringLiteral("THEN");
+  mDeadRest = true;
+  mRestLeftOut = true;
+  mLeftOutLoops = 0;
+  return true;
 }
 
 bool currentLineMarked() {
@@ -448,6 +532,7 @@ void CheckCompThen(const QString& type, const QString& text) {
                          (eq(type, u"LOOP") && (eq(text, u"FOR") || eq(text, u"NEXT"))) ||
                          (eq(type, u"DELIM") && text == u":");
   if (!statement) return;
+  if (leaveOutCondition()) return;
   SetCommandEnd(type);
   Append(QStringLiteral(") {") + AppModule::gLF);
   OpenIfBlock();
@@ -456,6 +541,8 @@ void CheckCompThen(const QString& type, const QString& text) {
 
 bool CheckPrevOpe(const QString& text) {
   if (text.isEmpty()) return true;
+  // A word without a micro:bit form stands for a value.
+  if (text.endsWith(kDelete)) return false;
   // An open parenthesis, or a comma inside one, still waits for what closes it.
   if (parenthesisDepth(text) > 0) return true;
   // "~" too: in IF ~A PRINT 1 the condition is ~A, which still waits for its A.
@@ -478,16 +565,17 @@ void EndLine() {
   // A loop begun inside a one-line IF must end on that line: the IF's block closes here.
   if (!mFors.empty() && mFors.back().inIf) throw Refused{refusalLoopAcrossBlock(mFors.back().line)};
   if (eq(mComp, u"IF") || eq(mComp, u"ELIF")) {
-    // A condition with nothing after it still opens its block, unless its line is dropped (a GOTO
-    // after it), which takes the condition with it.
-    const bool marked = currentLineMarked();
-    SetCommandEnd(QStringLiteral("COMP"));
-    if (!marked) {
+    // A condition with nothing after it still opens its block, unless it is left out.
+    if (!leaveOutCondition()) {
+      SetCommandEnd(QStringLiteral("COMP"));
       Append(QStringLiteral(") {") + AppModule::gLF);
       OpenIfBlock();
     }
     mComp = QStringLiteral("THEN");
   }
+  // The line ends here, and with it the rest an IF left out.
+  mDeadRest = false;
+  mRestLeftOut = false;
   SetCommandEnd(QStringLiteral("EOL"));
 }
 

@@ -33,6 +33,13 @@ inline QString mComp;       // IF state: last of IF, THEN, ELSE, ELIF on this li
 inline qint64 mCompOpen = 0;  // IF blocks opened on this line, all closed at its end
 inline std::vector<bool> mElseTaken;  // per open IF block, innermost last: its ELSE has come
 inline bool mDeadRest = false;  // the rest of the line is never run by the board: nothing is written
+// The rest of the line belongs to an IF left out whole (its condition has no micro:bit form):
+// nothing is written, and the loops it opens are counted, so that a NEXT of a loop begun before
+// the IF is told apart from one of its own.
+inline bool mRestLeftOut = false;
+inline qint64 mLeftOutLoops = 0;
+inline qsizetype mIfStart = 0;   // where the output of the open condition's IF (or ELIF) begins
+inline QStringList mConditionWords;  // the words without a micro:bit form in the open condition
 inline QString mLoop;       // FOR state: last of FOR, TO, STEP, NEXT
 inline QString mLoopVar;    // the loop variable of the FOR header being built
 inline bool mFunc = false;  // a label block is open
@@ -96,10 +103,19 @@ QString refusalExpression(const QString& line);
 QString refusalShift(const QString& line, const QString& op);
 // The note on a statement left out because its word has no micro:bit form.
 QString noteLeftOut(const QString& line, const QString& word);
+// The note on the characters of a string the micro:bit cannot show, named in characters, which
+// the string was written without.
+QString noteUnshown(const QString& line, const QString& characters);
+// The note on a one-line IF left out with the rest of its line, because a word of its condition
+// has no micro:bit form.
+QString noteIfLeftOut(const QString& line, const QString& word);
 
 // The deletion marker for a statement whose word has no micro:bit form; the note naming its line
-// joins mNotes.
+// joins mNotes, or, for a word of a condition, the note on its IF once the condition ends.
 QString dropped(const QString& word);
+// At the end of a condition: when a word of it has no micro:bit form, the IF (or ELIF) is left
+// out with the rest of its line, its output taken back and its note written; true then.
+bool leaveOutCondition();
 // The output line being written holds the deletion marker.
 bool currentLineMarked();
 

@@ -14,10 +14,13 @@
 #include <QPushButton>
 #include <QUrl>
 
-microbitWin* microbitWin::instance() {
+microbitWin* microbitWin::instance(QWidget* opener) {
   if (!sInstance) {
     sInstance = new microbitWin;
     sInstance->setAttribute(Qt::WA_DeleteOnClose);
+    // Beside the editor it was copied from, where both show; where the screen has no room for
+    // both, as near beside it as fits, never right over it.
+    if (opener) WinModule::PlaceBeside(sInstance, opener, 8, WinModule::Tops::Level);
     sInstance->show();
   }
   return sInstance;

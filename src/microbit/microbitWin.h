@@ -16,9 +16,9 @@ class microbitWin : public QMainWindow {
 public:
   explicit microbitWin(QWidget* parent = nullptr);
 
-  // The one window, made (and shown) on first use; a closed one is gone and the next call builds
-  // a new one from the layout.
-  static microbitWin* instance();
+  // The one window, made (and shown) on first use, beside opener when that is given; a closed one
+  // is gone and the next call builds a new one from the layout.
+  static microbitWin* instance(QWidget* opener = nullptr);
   static microbitWin* existing() { return sInstance; }
 
   QPlainTextEdit* JsEF() const { return mJsEF; }

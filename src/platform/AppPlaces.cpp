@@ -71,15 +71,14 @@ QString& companionFolder() {
 
 void SetCompanionFolder(const QString& folder) { companionFolder() = folder; }
 
+QString CompanionFolder() { return companionFolder(); }
+
 std::optional<QString> GetCompanionProgram(const QString& name, const Places& places) {
   if (name.isEmpty()) return std::nullopt;
-  QStringList candidates;
-  if (!companionFolder().isEmpty())
-    candidates << child(companionFolder(), name);
-  else if (!places.appDir.isEmpty())
-    candidates << child(places.appDir, name) << QDir::cleanPath(child(places.appDir, QStringLiteral("../bin/") + name));
-  for (const QString& c : std::as_const(candidates))
-    if (QFileInfo(c).isFile()) return QFileInfo(c).absoluteFilePath();
+  const QString folder = companionFolder().isEmpty() ? places.appDir : companionFolder();
+  if (folder.isEmpty()) return std::nullopt;
+  const QFileInfo program(child(folder, name));
+  if (program.isFile()) return program.absoluteFilePath();
   return std::nullopt;
 }
 

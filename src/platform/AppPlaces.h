@@ -29,16 +29,18 @@ Places current();
 std::optional<QString> GetOrvaneAppFile(const QString& preferred, const Places& places = current());
 
 // A program that comes with the application for its own use (the watcher of tool runs): the
-// regular file called name beside the application, else in the "bin" folder beside the
-// application folder (a build puts its programs there, and the test and benchmark programs of its
-// other folders find them so). Nowhere else: a program run for every tool is never taken from a
-// folder anybody else may write to. Executable or not: a file that cannot run is the caller's to
-// report, with the reason the system gives.
+// regular file called name beside the application, nowhere else. A program run for every tool is
+// never taken from a folder anybody else may write to: a folder above the application's, a "bin"
+// folder beside it, the resources folders. Executable or not: a file that cannot run is the
+// caller's to report, with the reason the system gives.
 std::optional<QString> GetCompanionProgram(const QString& name, const Places& places = current());
 
-// Tests put a stand-in companion program in place: while folder is set, companion programs are
-// taken from it alone. Empty: the places above again.
+// The folder companion programs are taken from instead of the application's folder, set by a
+// program that is not the application: the build's test and benchmark programs, which lie apart
+// from the build's programs, are pointed at the build's folder of programs, and a test puts a
+// stand-in there. Empty: beside the application again.
 void SetCompanionFolder(const QString& folder);
+QString CompanionFolder();
 
 // The first existing item called name in Documents/Kiltwick, Documents, the application folder,
 // its "同梱" folder and the resources folder; a copy the user placed wins over the bundled one.

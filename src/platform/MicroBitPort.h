@@ -9,6 +9,7 @@
 #include <QString>
 
 class QTreeWidget;
+class QWidget;
 
 namespace kw {
 
@@ -21,8 +22,9 @@ public:
   // by a line feed; the empty text when nothing converts. The lists are only read.
   virtual QString ConvertMicroBitJS(const QTreeWidget& vlb, const QTreeWidget& clb) = 0;
   // Sets the whole text of the micro:bit window's JsEF and brings the window to the front,
-  // making it first when none is open.
-  virtual void ShowMicroBitWin(const QString& text) = 0;
+  // making it first when none is open, beside opener (the window the command came from) when
+  // that is given.
+  virtual void ShowMicroBitWin(const QString& text, QWidget* opener) = 0;
 };
 
 // The installed export, or nullptr.

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     // As the program does: web views need it before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     App app(argc, argv);
+    kwtest::useTheBuildsPrograms();
     status = RUN_ALL_TESTS();
   }
   home.reset();

@@ -29,7 +29,10 @@ protected:
     places.cacheDir = root.path() + QStringLiteral("/cache/Kiltwick");
     QDir().mkpath(places.resourcesDir);
     QDir().mkpath(places.documentsDir);
+    // The lookups as Kiltwick makes them, not as this test program is pointed.
+    kw::places::SetCompanionFolder({});
   }
+  void TearDown() override { kw::places::SetCompanionFolder(builds); }
 
   // A file at path (folders made); executable unless told.
   static QString put(const QString& path, bool executable = true) {
@@ -53,6 +56,7 @@ protected:
   QTemporaryDir root;
   QString app;
   Places places;
+  const QString builds = kw::places::CompanionFolder();
 };
 
 TEST_F(PlacesTree, SimulatorIsFoundInItsOrderOfPlaces) {
@@ -103,29 +107,22 @@ TEST_F(PlacesTree, TheBuiltSimulatorIsFoundBesideKiltwick) {
 }
 
 // A program that comes with the application for its own use (the watcher of every tool run) is
-// taken from beside the application alone, or from the "bin" folder beside the application
-// folder (where a build's test programs find the build's programs); one that cannot run is still
-// found, for its caller to report. A file of that name anywhere else (a parent folder anybody may
-// write to, the resources folders) is never taken: it would run with the user's rights.
+// taken from beside the application alone; one that cannot run is still found, for its caller to
+// report. A file of that name anywhere else (a "bin" folder beside the application's folder, a
+// parent folder anybody may write to, the resources folders) is never taken: it would run with
+// the user's rights.
 TEST_F(PlacesTree, CompanionProgramsAreTakenOnlyFromBesideTheApplication) {
   const QString name = QStringLiteral("kw-tool-watch");
   for (int level = 1; level <= 5; ++level) put(up(level) + u'/' + name);
+  for (int level = 1; level <= 2; ++level) put(up(level) + QStringLiteral("/bin/") + name);
+  put(app + QStringLiteral("/bin/") + name);
   put(app + QStringLiteral("/Kiltwick Resources/") + name);
   put(places.resourcesDir + u'/' + name);
   EXPECT_FALSE(kw::places::GetCompanionProgram(name, places).has_value())
-      << "a parent folder, Kiltwick Resources or the resources folder";
-  const struct {
-    const char* place;
-    QString path;
-  } order[] = {
-      {"bin beside the application folder", put(up(1) + QStringLiteral("/bin/") + name, false)},
-      {"application folder", put(app + u'/' + name, false)},
-  };
-  for (int i = std::size(order) - 1; i >= 0; --i) {
-    SCOPED_TRACE(order[i].place);
-    EXPECT_EQ(kw::places::GetCompanionProgram(name, places), order[i].path);
-    QFile::remove(order[i].path);
-  }
+      << "a bin folder, a parent folder, Kiltwick Resources or the resources folder";
+  const QString beside = put(app + u'/' + name, false);
+  EXPECT_EQ(kw::places::GetCompanionProgram(name, places), beside);
+  QFile::remove(beside);
   EXPECT_FALSE(kw::places::GetCompanionProgram(name, places).has_value());
   EXPECT_FALSE(kw::places::GetOrvaneAppFile({}, places).has_value()) << "the simulator has no bin folder";
   EXPECT_FALSE(kw::places::GetCompanionProgram(name, Places{}).has_value());
@@ -147,17 +144,19 @@ TEST_F(PlacesTree, ATestsStandInFolderTakesThePlaceOfTheCompanions) {
   EXPECT_EQ(kw::places::GetCompanionProgram(name, places), beside);
 }
 
-// The test programs lie in a folder of their own beside the build's programs: they find the
-// build's watcher of tool runs as Kiltwick does beside itself.
-TEST_F(PlacesTree, TheBuiltWatcherIsFoundByTheBuildsPrograms) {
-  const QString built = QFileInfo(kwtest::binDir() + QStringLiteral("/kw-tool-watch")).absoluteFilePath();
+// The test programs lie in a folder of their own beside the build's programs: the build points
+// them at its own watcher of tool runs. Their folder's own lookup, Kiltwick's, finds none there.
+TEST_F(PlacesTree, TheBuiltWatcherIsFoundByTheBuildsTestProgramsAlone) {
+  const QString name = QStringLiteral("kw-tool-watch");
+  const QString built = QFileInfo(kwtest::binDir() + u'/' + name).absoluteFilePath();
   ASSERT_TRUE(QFileInfo(built).isExecutable()) << built.toStdString();
-  for (const QString& folder : {kwtest::binDir(), QCoreApplication::applicationDirPath()}) {
-    SCOPED_TRACE(folder.toStdString());
-    Places from;
-    from.appDir = folder;
-    EXPECT_EQ(kw::places::GetCompanionProgram(QStringLiteral("kw-tool-watch"), from), built);
-  }
+  Places tests;
+  tests.appDir = QCoreApplication::applicationDirPath();
+  ASSERT_TRUE(QFileInfo::exists(tests.appDir + QStringLiteral("/../bin/") + name)) << "the build's layout";
+  EXPECT_FALSE(kw::places::GetCompanionProgram(name, tests).has_value());
+  kw::places::SetCompanionFolder(builds);
+  EXPECT_EQ(kw::places::GetCompanionProgram(name, tests), built);
+  EXPECT_EQ(kw::places::GetCompanionProgram(name), built);
 }
 
 TEST_F(PlacesTree, ResourceItemsPreferTheUsersCopies) {

@@ -37,7 +37,8 @@ TEST_F(PrefWinInShell, ThePreferencesButtonOpensTheWindowAndItsOkRenamesTheQuick
   ASSERT_TRUE(kw::gWindowPorts.PrefWinNeedSetting);
 
   bool wasModal = false;
-  QTimer::singleShot(0, [&wasModal] {
+  QObject scope;  // the answer goes with the test, whether the window opened or not
+  QTimer::singleShot(0, &scope, [&wasModal] {
     PrefWin* w = PrefWin::existing();
     ASSERT_NE(w, nullptr);
     wasModal = w->isModal() && w->isVisible();

@@ -13,13 +13,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -61,6 +65,20 @@ case "$1" in
 esac
 )";
 
+// How a run ends, and the child its tool starts.
+enum class How { Cancel, TimeLimit, Destroy, Release, ByItself };
+struct EndRow {
+  const char* name;
+  How how;
+  kw::ToolResult::End end;
+};
+struct ChildKind {
+  const char* name;
+  const char* hangs;   // the tool's mode while the run is ended from outside
+  const char* leaves;  // its mode when it ends by itself
+  bool ownSession;     // the child leaves the tool's group and session
+};
+
 class ToolRunnerTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -84,6 +102,7 @@ protected:
     return r;
   }
   bool waitEnd(int ms = 5000) { return kwtest::waitUntil([this] { return ends > 0; }, ms); }
+  void endOneRun(const ChildKind& kind, const EndRow& row, bool failHalfWay);
 
   QTemporaryDir dir;
   QString script;
@@ -91,6 +110,9 @@ protected:
   QStringList lines;
   int ends = 0;
   std::optional<kw::ToolResult> result;
+  // What the last endOneRun started: its runner, the run's watcher, the tool and its child.
+  QPointer<kw::ToolRunner> lastRunner;
+  pid_t lastWatcher = 0, lastTool = 0, lastChild = 0;
 };
 
 TEST_F(ToolRunnerTest, ArgumentsReachTheProgramUnchangedAndNoShellSeesThem) {
@@ -252,15 +274,15 @@ TEST_F(ToolRunnerTest, InteractiveRunAnswersEachLineAsItComes) {
 }
 
 TEST_F(ToolRunnerTest, DestroyingTheRunnerEndsItsChild) {
-  auto* own = new kw::ToolRunner;
   pid_t pid = 0;
-  QObject::connect(own, &kw::ToolRunner::lineReceived, [&pid](const QByteArray& l) { pid = pid_t(l.toLongLong()); });
+  auto own = std::make_unique<kw::ToolRunner>();  // goes before what its callback writes
+  QObject::connect(own.get(), &kw::ToolRunner::lineReceived, [&pid](const QByteArray& l) { pid = pid_t(l.toLongLong()); });
   ASSERT_TRUE(own->start(run({QStringLiteral("pid")})));
   ASSERT_TRUE(kwtest::waitUntil([&pid] { return pid != 0; }));
   ASSERT_EQ(::kill(pid, 0), 0) << "the child runs";
   QElapsedTimer clock;
   clock.start();
-  delete own;
+  own.reset();
   EXPECT_LT(clock.elapsed(), 2000);
   EXPECT_EQ(::kill(pid, 0), -1) << "the child is gone, not left behind";
 }
@@ -354,88 +376,125 @@ QList<qint64> groupMembers(qint64 group) {
   return members;
 }
 
-TEST_F(ToolRunnerTest, EveryEndOfARunEndsTheToolsChildrenToo) {
-  enum class How { Cancel, TimeLimit, Destroy, Release, ByItself };
-  const struct {
-    const char* name;
-    How how;
-    kw::ToolResult::End end;
-  } ends_[] = {
-      {"cancel", How::Cancel, kw::ToolResult::End::Cancelled},
-      {"time limit", How::TimeLimit, kw::ToolResult::End::TimedOut},
-      {"destroyed runner", How::Destroy, kw::ToolResult::End::Finished},
-      {"released", How::Release, kw::ToolResult::End::Finished},
-      // A flasher that leaves a child reading the port: the port goes back to the monitor at the
-      // run's end, and the child must not be there to take what the board says.
-      {"ended by itself, its child running", How::ByItself, kw::ToolResult::End::Finished},
-  };
-  const struct {
-    const char* name;
-    const char* hangs;   // the tool's mode while the run is ended from outside
-    const char* leaves;  // its mode when it ends by itself
-    bool ownSession;     // the child leaves the tool's group and session
-  } children[] = {
-      {"a child in the tool's group", "family", "leave", false},
-      {"a child in a session of its own that ignores SIGTERM", "detach", "detachleave", true},
-  };
-  for (const auto& kind : children) {
-    for (const auto& row : ends_) {
-      SCOPED_TRACE(std::string(kind.name) + ", " + row.name);
-      ends = 0;
-      auto* own = new kw::ToolRunner;
-      pid_t tool = 0, child = 0;
-      QObject::connect(own, &kw::ToolRunner::lineReceived, [&](const QByteArray& l) {
-        const QList<QByteArray> pids = l.split(' ');
-        tool = pid_t(pids.value(0).toLongLong());
-        child = pid_t(pids.value(1).toLongLong());
-      });
-      bool childGoneWhenTold = false;
-      QObject::connect(own, &kw::ToolRunner::finished, [&, this](const kw::ToolResult& r) {
-        ++ends;
-        result = r;
-        childGoneWhenTold = !kwtest::processRuns(child);
-      });
-      kw::ToolRun r = run({QString::fromLatin1(row.how == How::ByItself ? kind.leaves : kind.hangs)});
-      if (row.how == How::TimeLimit) r.timeLimitMs = 1000;
-      ASSERT_TRUE(row.how == How::Release ? own->startInteractive(r) : own->start(r));
-      ASSERT_TRUE(kwtest::waitUntil([&] { return child != 0; }));
-      if (kind.ownSession) {
-        ASSERT_EQ(statFields(QString::number(child)).value(3).toLongLong(), child) << "the child left the tool's session";
-      }
-      // A tool that ends by itself may be gone, and its run over, by the time its line is read.
-      if (row.how != How::ByItself) {
-        ASSERT_TRUE(kwtest::processRuns(tool) && kwtest::processRuns(child));
-      }
-      switch (row.how) {
-        case How::Cancel: own->cancel(); break;
-        case How::TimeLimit: break;
-        case How::Destroy: delete own; own = nullptr; break;
-        case How::Release: own->release(100); break;
-        case How::ByItself: break;
-      }
-      if (own && row.how != How::Release) {
-        ASSERT_TRUE(waitEnd());
-        EXPECT_EQ(result->end, row.end);
-        if (row.how == How::ByItself) {
-          EXPECT_EQ(result->exitStatus, 0);
-        }
-        // Before anybody hears of the end (the port goes back then), the child is gone.
-        EXPECT_TRUE(childGoneWhenTold);
-      }
-      if (!own) {
-        // The runner's end waits for its run's end.
-        EXPECT_FALSE(kwtest::processRuns(tool) || kwtest::processRuns(child));
-      }
-      EXPECT_TRUE(kwtest::waitUntil([&] { return !kwtest::processRuns(tool) && !kwtest::processRuns(child); }, 5000))
-          << "tool " << kwtest::processRuns(tool) << ", its child " << kwtest::processRuns(child);
-      // Nothing of the run's group is left, the run's own helpers included.
-      EXPECT_TRUE(kwtest::waitUntil([&] { return groupMembers(tool).isEmpty(); }, 5000))
-          << groupMembers(tool).size() << " left in the group";
-      for (const qint64 pid : groupMembers(tool)) ::kill(pid_t(pid), SIGKILL);
-      if (kwtest::processRuns(child)) ::kill(child, SIGKILL);
-      delete own;
+const EndRow kEnds[] = {
+    {"cancel", How::Cancel, kw::ToolResult::End::Cancelled},
+    {"time limit", How::TimeLimit, kw::ToolResult::End::TimedOut},
+    {"destroyed runner", How::Destroy, kw::ToolResult::End::Finished},
+    {"released", How::Release, kw::ToolResult::End::Finished},
+    // A flasher that leaves a child reading the port: the port goes back to the monitor at the
+    // run's end, and the child must not be there to take what the board says.
+    {"ended by itself, its child running", How::ByItself, kw::ToolResult::End::Finished},
+};
+const ChildKind kChildren[] = {
+    {"a child in the tool's group", "family", "leave", false},
+    {"a child in a session of its own that ignores SIGTERM", "detach", "detachleave", true},
+};
+
+// One run of the tool with a child, ended as the row says. failHalfWay: an assertion fails once
+// the run is under way, as a row that finds a fault does.
+void ToolRunnerTest::endOneRun(const ChildKind& kind, const EndRow& row, bool failHalfWay) {
+  ends = 0;
+  pid_t tool = 0, child = 0;
+  bool childGoneWhenTold = false, whole = false;
+  // Whatever an assertion leaves when it returns early goes with the row: first the runner,
+  // declared after what its callbacks read so that it goes before them, ending its run and every
+  // timer of it; then any process of the run still there.
+  const auto leftovers = qScopeGuard([&] {
+    if (whole) return;
+    for (const qint64 pid : groupMembers(tool)) ::kill(pid_t(pid), SIGKILL);
+    if (kwtest::processRuns(child)) ::kill(child, SIGKILL);
+  });
+  auto own = std::make_unique<kw::ToolRunner>();
+  lastRunner = own.get();
+  QObject::connect(own.get(), &kw::ToolRunner::lineReceived, [&](const QByteArray& l) {
+    const QList<QByteArray> pids = l.split(' ');
+    tool = pid_t(pids.value(0).toLongLong());
+    child = pid_t(pids.value(1).toLongLong());
+  });
+  QObject::connect(own.get(), &kw::ToolRunner::finished, [&, this](const kw::ToolResult& r) {
+    ++ends;
+    result = r;
+    childGoneWhenTold = !kwtest::processRuns(child);
+  });
+  kw::ToolRun r = run({QString::fromLatin1(row.how == How::ByItself ? kind.leaves : kind.hangs)});
+  if (row.how == How::TimeLimit) r.timeLimitMs = 1000;
+  ASSERT_TRUE(row.how == How::Release ? own->startInteractive(r) : own->start(r));
+  ASSERT_TRUE(kwtest::waitUntil([&] { return child != 0; }));
+  lastWatcher = pid_t(own->processId());
+  lastTool = tool;
+  lastChild = child;
+  // A tool that ends by itself may be gone, and its run over with its child, by the time its line
+  // is read; the tool tells its line only once its child has left its session.
+  if (row.how != How::ByItself) {
+    ASSERT_TRUE(kwtest::processRuns(tool) && kwtest::processRuns(child));
+    if (kind.ownSession) {
+      ASSERT_EQ(statFields(QString::number(child)).value(3).toLongLong(), child) << "the child left the tool's session";
     }
   }
+  ASSERT_FALSE(failHalfWay) << "failed half-way on purpose";
+  switch (row.how) {
+    case How::Cancel: own->cancel(); break;
+    case How::TimeLimit: break;
+    case How::Destroy: own.reset(); break;
+    case How::Release: own->release(100); break;
+    case How::ByItself: break;
+  }
+  if (own && row.how != How::Release) {
+    ASSERT_TRUE(waitEnd());
+    EXPECT_EQ(result->end, row.end);
+    if (row.how == How::ByItself) {
+      EXPECT_EQ(result->exitStatus, 0);
+    }
+    // Before anybody hears of the end (the port goes back then), the child is gone.
+    EXPECT_TRUE(childGoneWhenTold);
+  }
+  if (!own) {
+    // The runner's end waits for its run's end.
+    EXPECT_FALSE(kwtest::processRuns(tool) || kwtest::processRuns(child));
+  }
+  EXPECT_TRUE(kwtest::waitUntil([&] { return !kwtest::processRuns(tool) && !kwtest::processRuns(child); }, 5000))
+      << "tool " << kwtest::processRuns(tool) << ", its child " << kwtest::processRuns(child);
+  // Nothing of the run's group is left, the run's own helpers included.
+  EXPECT_TRUE(kwtest::waitUntil([&] { return groupMembers(tool).isEmpty(); }, 5000))
+      << groupMembers(tool).size() << " left in the group";
+  whole = groupMembers(tool).isEmpty() && !kwtest::processRuns(child);
+}
+
+TEST_F(ToolRunnerTest, EveryEndOfARunEndsTheToolsChildrenToo) {
+  for (const ChildKind& kind : kChildren)
+    for (const EndRow& row : kEnds) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + row.name);
+      endOneRun(kind, row, false);
+    }
+}
+
+// A row that fails half-way, an assertion returning early while its run goes on, leaves nothing
+// behind: no runner, no process of its run, nothing that calls into the finished row (the time
+// limit's end comes within the wait below). The next row then runs whole.
+TEST_F(ToolRunnerTest, ARowThatFailsHalfWayLeavesNothingBehind) {
+  for (const ChildKind& kind : kChildren)
+    for (const EndRow& row : kEnds) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + row.name);
+      testing::TestPartResultArray failures;
+      {
+        const testing::ScopedFakeTestPartResultReporter caught(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        endOneRun(kind, row, true);
+      }
+      // A run that ended by itself before its line was read fails no sooner than on purpose.
+      ASSERT_EQ(failures.size(), 1);
+      EXPECT_TRUE(failures.GetTestPartResult(0).fatally_failed());
+      EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("failed half-way on purpose"), std::string::npos)
+          << failures.GetTestPartResult(0).message();
+      EXPECT_TRUE(lastRunner.isNull()) << "the row's runner outlived it";
+      for (const pid_t pid : {lastWatcher, lastTool, lastChild}) {
+        EXPECT_FALSE(kwtest::processRuns(pid)) << pid << " outlived the row";
+      }
+      const int heard = ends;
+      kwtest::spin(1200);
+      EXPECT_EQ(ends, heard) << "the finished row's runner still reports";
+      endOneRun(kind, row, false);
+    }
 }
 
 // A caller that reads the output as it comes says so, and the run keeps none of it for the end:
@@ -659,10 +718,13 @@ TEST_F(ToolRunnerTest, ToolsStartWhereMemoryFilesMayNotBeExecuted) {
 }
 
 // A watcher that cannot start is named with the reason, not taken for the tool: the runner is a
-// copy of this test program in a folder of its own, with the row's watcher beside it.
+// copy of this test program in a folder of its own, with the row's watcher beside it, or, as in a
+// build, in a "bin" folder beside the program's folder, where it is not taken.
 TEST_F(ToolRunnerTest, AWatcherThatCannotStartIsNamedWithItsReason) {
   const kwtest::WatcherFault rows[] = {
       {"no watcher beside the program", nullptr, false, QStringLiteral("kw-tool-watch was not found beside")},
+      {"no watcher beside the program, one in a bin folder beside its folder", "", true,
+       QStringLiteral("kw-tool-watch was not found beside"), true},
       {"a watcher that may not be executed", "", false, qt_error_string(EACCES)},
       {"a watcher that is no program", "not a program\n", true, qt_error_string(ENOEXEC)},
   };
@@ -670,9 +732,12 @@ TEST_F(ToolRunnerTest, AWatcherThatCannotStartIsNamedWithItsReason) {
     SCOPED_TRACE(row.name);
     QTemporaryDir place;
     ASSERT_TRUE(place.isValid());
-    const QString program = place.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    const QString folder = row.onlyInBinBeside ? place.filePath(QStringLiteral("tests")) : place.path();
+    const QString watcherFolder = row.onlyInBinBeside ? place.filePath(QStringLiteral("bin")) : place.path();
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(watcherFolder));
+    const QString program = folder + u'/' + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
-    ASSERT_TRUE(kwtest::placeWatcher(row, place.filePath(QStringLiteral("kw-tool-watch"))));
+    ASSERT_TRUE(kwtest::placeWatcher(row, watcherFolder + QStringLiteral("/kw-tool-watch")));
     const RunnerReport report = runRunner(program, {}, script, QStringLiteral("args"));
     EXPECT_EQ(report.end, endText(kw::ToolResult::End::FailedToStart, -1, true)) << report.all.toStdString();
     EXPECT_TRUE(report.message.startsWith(QStringLiteral("The watcher of tool runs could not be started: ")))

@@ -35,7 +35,8 @@ QStringList names(const QMenu& menu) {
 // menu is closed again as soon as it shows.
 QStringList contextMenuOf(QPlainTextEdit* area) {
   QStringList rows;
-  QTimer::singleShot(0, [&rows] {
+  QObject scope;  // the reading goes with the call, whether the menu showed or not
+  QTimer::singleShot(0, &scope, [&rows] {
     if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
       rows = names(*popup);
       popup->close();

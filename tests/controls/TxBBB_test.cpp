@@ -46,7 +46,8 @@ TEST(TxBBB, MenuOpensOnTheFirstPress) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   QWidget* shown = nullptr;
-  QTimer::singleShot(0, [&shown] {
+  QObject scope;  // the reading goes with the test, whether the menu showed or not
+  QTimer::singleShot(0, &scope, [&shown] {
     shown = QApplication::activePopupWidget();
     if (shown) shown->close();
   });

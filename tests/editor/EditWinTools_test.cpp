@@ -584,7 +584,8 @@ TEST_F(EditToolsTest, TheHistoryWindowStepsThroughTheVersions) {
     bool back, forward, closeButton;
     QString afterBack, labelAfterBack;
   } seen;
-  QTimer::singleShot(0, [&seen] {
+  QObject scope;  // the answer goes with the test, whether the window opened or not
+  QTimer::singleShot(0, &scope, [&seen] {
     auto* hist = dynamic_cast<EditHistWin*>(QApplication::activeModalWidget());
     if (!hist) return;
     seen.size = hist->size();
@@ -613,7 +614,8 @@ TEST_F(EditToolsTest, TheHistoryWindowStepsThroughTheVersions) {
   for (QWidget* t : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<EditHistWin*>(t), nullptr) << "gone";
   // Reopening starts at the newest again.
   QString label;
-  QTimer::singleShot(0, [&label] {
+  QObject labelScope;
+  QTimer::singleShot(0, &labelScope, [&label] {
     auto* hist = dynamic_cast<EditHistWin*>(QApplication::activeModalWidget());
     if (!hist) return;
     label = hist->NumLV()->text();
@@ -662,7 +664,8 @@ TEST_F(EditToolsTest, ACaseOnlyReplacementIsUndoneAloneAndKeptInTheHistory) {
   fire(w->CheckDataTimer());
   // Back goes to the version before the newest, Forward to the newest again, case and all.
   QStringList seen;
-  QTimer::singleShot(0, [&seen] {
+  QObject scope;  // the answer goes with the test, whether the window opened or not
+  QTimer::singleShot(0, &scope, [&seen] {
     auto* hist = dynamic_cast<EditHistWin*>(QApplication::activeModalWidget());
     if (!hist) return;
     hist->FPbtn(0)->click();
@@ -683,7 +686,8 @@ TEST_F(EditToolsTest, TheHistoryWindowOfOneOrNoVersion) {
     if (versions == 1) fire(w->CheckDataTimer());
     QString label;
     bool back = true, forward = true;
-    QTimer::singleShot(0, [&] {
+    QObject scope;  // the answer goes with the row, whether the window opened or not
+    QTimer::singleShot(0, &scope, [&] {
       auto* hist = dynamic_cast<EditHistWin*>(QApplication::activeModalWidget());
       if (!hist) return;
       label = hist->NumLV()->text();
@@ -709,7 +713,7 @@ public:
     variablesSeen = vlb.topLevelItemCount();
     return result;
   }
-  void ShowMicroBitWin(const QString& js) override { shown << js; }
+  void ShowMicroBitWin(const QString& js, QWidget*) override { shown << js; }
   QString result;
   int calls = 0, rowsSeen = 0, variablesSeen = 0;
   QStringList shown;

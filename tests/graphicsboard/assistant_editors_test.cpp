@@ -285,7 +285,8 @@ TEST_F(SpritePicker, SheetAndFrame) {
 
 TEST_F(SpritePicker, RealModalLoopAnsweredFromATimer) {
   initMarked();
-  QTimer::singleShot(0, [] {
+  QObject scope;  // the answer goes with the test: no later test's window gets it
+  QTimer::singleShot(0, &scope, [] {
     auto* w = qobject_cast<SprWin*>(QApplication::activeModalWidget());
     ASSERT_NE(w, nullptr);
     click(w->sprcan(), {30, 30});
@@ -374,7 +375,8 @@ TEST_F(BWEditor, RightClickLeavesCellsAndPasteReadsBoardPrefixes) {
 }
 
 TEST_F(BWEditor, RealModalLoopAnsweredFromATimer) {
-  QTimer::singleShot(0, [] {
+  QObject scope;  // the answer goes with the test: no later test's window gets it
+  QTimer::singleShot(0, &scope, [] {
     auto* w = qobject_cast<StampBWWin*>(QApplication::activeModalWidget());
     ASSERT_NE(w, nullptr);
     click(w->OkPB(), {5, 5});
@@ -461,7 +463,8 @@ TEST_F(ColourEditor, ContextMenuReachesTheGrid) {
     d.show();
     auto& w = static_cast<StampColWin&>(d);
     QStringList shown;
-    QTimer::singleShot(0, [&] {
+    QObject scope;  // the reading goes with the call, whether the menu showed or not
+    QTimer::singleShot(0, &scope, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       ASSERT_NE(menu, nullptr);
       for (QAction* a : menu->actions()) shown << a->objectName();
@@ -487,7 +490,8 @@ TEST_F(ColourEditor, RightClickLeavesTheCellsAlone) {
 }
 
 TEST_F(ColourEditor, RealModalLoopAnsweredFromATimer) {
-  QTimer::singleShot(0, [] {
+  QObject scope;  // the answer goes with the test: no later test's window gets it
+  QTimer::singleShot(0, &scope, [] {
     auto* w = qobject_cast<StampColWin*>(QApplication::activeModalWidget());
     ASSERT_NE(w, nullptr);
     click(w->OkPB(), {5, 5});

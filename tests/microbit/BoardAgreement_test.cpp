@@ -26,6 +26,8 @@ enum class Outcome {
   Noted,    // converts, with a note naming the line left out
   Called,   // converts whole and calls the API member (words the board does not have)
   Endless,  // converts whole, prints what the board prints and, like the board, never ends
+  LeftOut,  // converts with exactly the notes given, and prints what the board prints running the
+            // program without what the notes name
 };
 
 struct Row {
@@ -34,6 +36,8 @@ struct Row {
   Outcome outcome = Outcome::Same;
   QString line;    // the line named (Refused, Noted)
   QString member;  // the API member called (Called)
+  QString without;    // the program without what is left out (LeftOut)
+  QStringList notes;  // the notes, in order (LeftOut)
 };
 
 QString numbered(const QStringList& lines) {
@@ -140,6 +144,62 @@ std::vector<Row> jumpRows() {
        numbered({QStringLiteral("GOSUB 40"), QStringLiteral("PRINT 2"), QStringLiteral("END"), QStringLiteral("PRINT 1"), QStringLiteral("RETURN")}),
        Outcome::Noted, QStringLiteral("10")},
   };
+}
+
+// A one-line IF whose condition has no micro:bit form is left out with the rest of its line, in
+// every form an IF takes; the rest of the program runs as the board runs it without that IF.
+std::vector<Row> leftOutIfRows() {
+  const struct {
+    const char* condition;
+    const char* word;
+  } conditions[] = {{"BTN()", "BTN"}, {"INKEY()", "INKEY"}, {"TICK()>10", "TICK"}, {"PEEK(1)=0", "PEEK"}, {"LEN(A$)", "LEN"}};
+  const struct {
+    const char* name;
+    QStringList lines;    // %1 is the condition
+    QStringList without;  // the board's program without the IF
+    const char* line;     // the IF's line
+  } forms[] = {
+      {"IF THEN", {"A=0", "IF %1 THEN A=1:PRINT 5", "PRINT A"}, {"A=0", "REM", "PRINT A"}, "20"},
+      {"IF without THEN", {"A=0", "IF %1 PRINT 5:A=1", "PRINT A"}, {"A=0", "REM", "PRINT A"}, "20"},
+      {"THEN ELSE", {"A=0", "IF %1 THEN A=1 ELSE A=2", "PRINT A"}, {"A=0", "REM", "PRINT A"}, "20"},
+      {"ELSE IF", {"A=1", "IF A=0 THEN PRINT 1 ELSE IF %1 THEN A=3 ELSE A=2", "PRINT A"},
+       {"A=1", "IF A=0 THEN PRINT 1", "PRINT A"}, "20"},
+      {"after a statement", {"A=0", "PRINT 7:IF %1 THEN A=1:PRINT 5", "PRINT A"}, {"A=0", "PRINT 7", "PRINT A"}, "20"},
+      {"inside FOR", {"A=0", "FOR I=1 TO 3", "IF %1 THEN A=A+I", "PRINT I", "NEXT", "PRINT A"},
+       {"A=0", "FOR I=1 TO 3", "REM", "PRINT I", "NEXT", "PRINT A"}, "30"},
+      {"inside an IF", {"A=1", "IF A=1 THEN PRINT 4:IF %1 THEN A=5 ELSE A=6", "PRINT A"},
+       {"A=1", "IF A=1 THEN PRINT 4", "PRINT A"}, "20"},
+  };
+  std::vector<Row> rows;
+  for (const auto& c : conditions)
+    for (const auto& f : forms) {
+      QStringList lines;
+      for (const QString& l : f.lines) lines << QString(l).arg(QLatin1String(c.condition));
+      Row row{QStringLiteral("%1, %2").arg(QLatin1String(c.condition), QLatin1String(f.name)), numbered(lines), Outcome::LeftOut};
+      row.without = numbered(f.without);
+      row.notes = {MicroBitModule::noteIfLeftOut(QLatin1String(f.line), QLatin1String(c.word))};
+      rows.push_back(row);
+    }
+  return rows;
+}
+
+// Kana, the yen sign and the graphics codes are no characters of the micro:bit: each is left out
+// of its text and named.
+std::vector<Row> unshownRows() {
+  std::vector<Row> rows;
+  Row kana{QStringLiteral("kana, yen, graphics"),
+           numbered({QStringLiteral("PRINT \"\uFF71\uFF72\""), QStringLiteral("PRINT \"A\u00A5B\";7"),
+                     QStringLiteral("PRINT \"x\u0180\u01E0\u01A0y\":PRINT \"\u30A2!\"")}),
+           Outcome::LeftOut};
+  kana.without = numbered({QStringLiteral("PRINT \"\""), QStringLiteral("PRINT \"AB\";7"), QStringLiteral("PRINT \"xy\":PRINT \"!\"")});
+  kana.notes = {QStringLiteral("Line 10: the micro:bit cannot show \u201C\uFF71\u201D (code 177), \u201C\uFF72\u201D (code 178), "
+                               "so each was left out of its text."),
+                QStringLiteral("Line 20: the micro:bit cannot show \u201C\u00A5\u201D (code 160), so each was left out of its text."),
+                QStringLiteral("Line 30: the micro:bit cannot show code 128, code 224, \u201C\u00A5\u201D (code 160), so each was left "
+                               "out of its text."),
+                QStringLiteral("Line 30: the micro:bit cannot show \u201C\uFF71\u201D (code 177), so each was left out of its text.")};
+  rows.push_back(kana);
+  return rows;
 }
 
 // Expressions of every operator the board has; each in PRINT, in an assignment and as a
@@ -286,7 +346,9 @@ protected:
           continue;
         }
         EXPECT_TRUE(MicroBitModule::mRefusal.isEmpty()) << MicroBitModule::mRefusal.toStdString();
-        if (r.outcome == Outcome::Noted) {
+        if (r.outcome == Outcome::LeftOut) {
+          EXPECT_EQ(MicroBitModule::mNotes.join(u'\n').toStdString(), r.notes.join(u'\n').toStdString());
+        } else if (r.outcome == Outcome::Noted) {
           const bool noted = std::any_of(MicroBitModule::mNotes.begin(), MicroBitModule::mNotes.end(),
                                          [&](const QString& n) { return n.startsWith(named); });
           EXPECT_TRUE(noted) << MicroBitModule::mNotes.join(u'\n').toStdString();
@@ -324,9 +386,10 @@ protected:
         const bool called = std::any_of(device.calls.begin(), device.calls.end(),
                                         [&](const QString& c) { return c.startsWith(r.member + u'('); });
         EXPECT_TRUE(called) << r.member.toStdString() << " in " << device.calls.join(u' ').toStdString();
-      } else if (r.outcome == Outcome::Same || r.outcome == Outcome::Endless) {
+      } else if (r.outcome == Outcome::Same || r.outcome == Outcome::Endless || r.outcome == Outcome::LeftOut) {
         if (!boards.count(&r))
-          boards[&r] = kwtest::boardRun(r.program, r.outcome == Outcome::Endless ? kwtest::BoardEnd::Never : kwtest::BoardEnd::Expected);
+          boards[&r] = kwtest::boardRun(r.outcome == Outcome::LeftOut ? r.without : r.program,
+                                        r.outcome == Outcome::Endless ? kwtest::BoardEnd::Never : kwtest::BoardEnd::Expected);
         const kwtest::BoardRun& board = boards[&r];
         EXPECT_TRUE(board.errorLine.isEmpty()) << "the board stopped in " << board.errorLine.toStdString();
         EXPECT_EQ(device.printed.join(u'\n').toStdString(), board.printed.join(u'\n').toStdString());
@@ -345,6 +408,10 @@ TEST_F(BoardAgreement, ForLoops) { judge(loopRows()); }
 TEST_F(BoardAgreement, IfInsideIf) { judge(conditionRows()); }
 
 TEST_F(BoardAgreement, GotoAndEndAreNamed) { judge(jumpRows()); }
+
+TEST_F(BoardAgreement, AnIfWithoutAFormIsLeftOutWithItsLine) { judge(leftOutIfRows()); }
+
+TEST_F(BoardAgreement, CharactersTheDeviceCannotShowAreLeftOutAndNamed) { judge(unshownRows()); }
 
 TEST_F(BoardAgreement, OperatorsGiveTheBoardsValues) { judge(operatorRows()); }
 

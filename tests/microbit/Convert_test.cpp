@@ -183,12 +183,87 @@ TEST(MicroBitConvert, OperationsOnTheirOwn) {
   for (const char* t : {"", "1e3", " 1", "#10", "1.", "."}) EXPECT_EQ(isNumeric(QLatin1String(t)), QLatin1String(t) == "1.") << t;
 }
 
+// The mark left in a string is no character the micro:bit shows: left out and named, as one
+// left there would be.
 TEST(MicroBitConvert, ByteOrderMarkLosesItsFirstOccurrenceOnly) {
   const QString bom(QChar(0xFEFF));
-  const MicroBitModule::TokenList tokens = {
-      {QStringLiteral("VAR"), bom + QStringLiteral("A")}, {QStringLiteral("OPCODE"), QStringLiteral("=")},
-      {QStringLiteral("STRING"), QStringLiteral("\"") + bom + bom + QStringLiteral("\"")}};
-  EXPECT_EQ(MicroBitModule::ConvertMicroBitJS({}, tokens), QStringLiteral("A=\"") + bom + QStringLiteral("\"\n"));
+  for (const int marks : {1, 2}) {
+    SCOPED_TRACE(marks);
+    const MicroBitModule::TokenList tokens = {
+        {QStringLiteral("VAR"), bom + QStringLiteral("A")}, {QStringLiteral("OPCODE"), QStringLiteral("=")},
+        {QStringLiteral("STRING"), QStringLiteral("\"") + bom.repeated(marks) + QStringLiteral("\"")}};
+    EXPECT_EQ(MicroBitModule::ConvertMicroBitJS({}, tokens), QStringLiteral("A=\"\"\n"));
+    const QStringList left = {MicroBitModule::noteUnshown(QStringLiteral("1"), QStringLiteral("\u201C\uFEFF\u201D (U+FEFF)"))};
+    EXPECT_EQ(MicroBitModule::mNotes, marks == 2 ? left : QStringList{});
+  }
+}
+
+// A one-line IF whose condition has a word without a micro:bit form is left out whole: the
+// condition and the rest of its line, its THEN and ELSE parts, as the note says; what is written
+// before it on the line and the blocks around it stay.
+TEST(MicroBitConvert, AnIfWhoseConditionHasNoFormIsLeftOutWithTheRestOfItsLine) {
+  const struct {
+    const char* program;
+    const char* output;
+    const char* notes;  // "line word" pairs separated by " / "
+  } cases[] = {
+      {"10 A=0 / 60 IF BTN() THEN A=1 / 70 PRINT A", "let A=0 / A=0 / basic.showNumber(A)", "60 BTN"},
+      {"10 IF INKEY()=65 PRINT 1:LED 1 / 20 LED 0", "led.unplot(0,0)", "10 INKEY"},
+      {"10 IF TICK()>10 THEN LED 1 ELSE LED 0 / 20 CLS", "basic.clearScreen()", "10 TICK"},
+      {"10 IF A=0 THEN LED 1 ELSE IF PEEK(1)=0 THEN LED 0 ELSE CLS",
+       "let A=0 / if(A==0 / ) { / led.plot(0,0) / } else { / }", "10 PEEK"},
+      {"10 IF A=0 THEN LED 1 ELIF LEN(A)=1 THEN LED 0 / 20 CLS",
+       "let A=0 / if(A==0 / ) { / led.plot(0,0) / } / basic.clearScreen()", "10 LEN"},
+      {"10 FOR I=1 TO 3 / 20 IF BTN() THEN LED 1 / 30 NEXT", "for(let I=1; I<=3; I++) { / }", "20 BTN"},
+      {"10 IF A=1 THEN IF BTN() THEN LED 1 ELSE LED 0", "let A=0 / if(A==1 / ) { / }", "10 BTN"},
+      {"10 LED 1:IF BTN() THEN LED 0:CLS / 20 WAIT 60", "led.plot(0,0) / basic.pause(1000)", "10 BTN"},
+      {"10 IF BTN()=INKEY() THEN LED 1", "", "10 BTN / 10 INKEY"},
+      {"10 IF [1]=0 THEN LED 1", "", "10 [1]"},
+      {"10 IF BTN()", "", "10 BTN"},
+      {"10 IF BTN() FOR I=1 TO 2:LED 1:NEXT / 20 CLS", "let I=0 / basic.clearScreen()", "10 BTN"},
+      {"10 A=BTN():IF BTN() THEN LED 1", "let A=0", "10 BTN"},
+  };
+  for (const auto& c : cases)
+    for (const QString& text : {program(c.program), program(c.program) + u'\n'}) {
+      SCOPED_TRACE(text.toStdString());
+      EXPECT_EQ(js(text).toStdString(), lines(c.output).toStdString());
+      EXPECT_TRUE(MicroBitModule::mRefusal.isEmpty()) << MicroBitModule::mRefusal.toStdString();
+      QStringList expected;
+      for (const QString& pair : QString::fromUtf8(c.notes).split(QStringLiteral(" / "), Qt::SkipEmptyParts))
+        expected << MicroBitModule::noteIfLeftOut(pair.section(u' ', 0, 0), pair.section(u' ', 1));
+      if (QByteArray(c.program).startsWith("10 A=BTN()"))
+        expected.prepend(MicroBitModule::noteLeftOut(QStringLiteral("10"), QStringLiteral("BTN")));
+      EXPECT_EQ(MicroBitModule::mNotes, expected);
+    }
+  EXPECT_EQ(MicroBitModule::noteIfLeftOut(QStringLiteral("60"), QStringLiteral("BTN")),
+            QStringLiteral("Line 60: BTN has no micro:bit form, so the IF it stands in was left out with the rest of its line."));
+}
+
+// Only the printable ASCII characters are the micro:bit's: kana (typed half-width, full-width or
+// as hiragana), the yen sign and the graphics and control codes are left out of a text, each
+// named once in the note on its line; a text without them has no note.
+TEST(MicroBitConvert, CharactersTheMicroBitCannotShowAreLeftOutAndNamed) {
+  const struct {
+    QString program;
+    QString output;
+    QStringList notes;
+  } cases[] = {
+      {QStringLiteral("10 PRINT \"\uFF71\uFF72\""), QStringLiteral("basic.showString(\"\")\n"),
+       {QStringLiteral("Line 10: the micro:bit cannot show \u201C\uFF71\u201D (code 177), \u201C\uFF72\u201D (code 178), so each "
+                       "was left out of its text.")}},
+      {QStringLiteral("10 PRINT \"\u30A2\u3042\uFF71A\""), QStringLiteral("basic.showString(\"A\")\n"),
+       {QStringLiteral("Line 10: the micro:bit cannot show \u201C\uFF71\u201D (code 177), so each was left out of its text.")}},
+      {QStringLiteral("10 showString \"5\u00A5\""), QStringLiteral("basic.showString(\"5\")\n"),
+       {QStringLiteral("Line 10: the micro:bit cannot show \u201C\u00A5\u201D (code 160), so each was left out of its text.")}},
+      {QStringLiteral("10 PRINT \"a\u0180b\u01FF\u0107c\"\n20 PRINT \"\\ ~\""),
+       QStringLiteral("basic.showString(\"abc\")\nbasic.showString(\"\\\\ ~\")\n"),
+       {QStringLiteral("Line 10: the micro:bit cannot show code 128, code 255, code 7, so each was left out of its text.")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program.toStdString());
+    EXPECT_EQ(js(c.program).toStdString(), c.output.toStdString());
+    EXPECT_EQ(MicroBitModule::mNotes, c.notes);
+  }
 }
 
 // Random token lists never throw and never leave a marked line in the output.

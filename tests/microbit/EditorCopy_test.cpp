@@ -6,9 +6,14 @@
 #include "microbit/MicroBitExport.h"
 #include "microbit/MicroBitModule.h"
 #include "microbit/microbitWin.h"
+#include "platform/WinModule.h"
+#include "support/ScreenshotRun.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QScreen>
+#include <QTest>
 #include <QPlainTextEdit>
 
 namespace {
@@ -97,6 +102,83 @@ TEST_F(MicroBitCopy, WhatIsLeftOutOrRefusedIsTold) {
   EXPECT_EQ(services->fake.messages().size(), 2);
   EXPECT_EQ(services->fake.messages().last(), MicroBitModule::refusalForNeverRuns(QStringLiteral("10")));
   EXPECT_FALSE(microbitWin::existing());
+}
+
+// The window stands beside the editor it was copied from, whole on its screen: on a wide screen
+// clear of the editor, on a laptop's 1000x700 at 125 % as near beside it as fits, never right
+// over it. The notes come with the window in front, and it is in front again when they close,
+// whatever the desktop brought forward meanwhile.
+TEST_F(MicroBitCopy, TheWindowStandsBesideItsEditorAndInFrontOfItAfterTheNotes) {
+  const struct {
+    const char* name;
+    QRect screen;
+    bool clear;  // room for both side by side
+  } rows[] = {{"a wide screen", QRect(0, 0, 1920, 1080), true}, {"1000x700 at 125 %", QRect(0, 0, 800, 560), false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    services->fake.screenList = {row.screen};
+    EditWin* w = newEditor(1);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QApplication::setActiveWindow(w);
+    bool shownWithTheNotes = false;
+    services->fake.whileMessageShows = [&] {
+      microbitWin* shown = microbitWin::existing();
+      shownWithTheNotes = shown && shown->isVisible() && shown->JsEF()->toPlainText() == QStringLiteral("basic.showNumber(1)\n");
+      QApplication::setActiveWindow(w);  // the box gives the keyboard back to the window it came from
+    };
+    copy(w, QStringLiteral("10 PRINT 1:END"));
+    services->fake.whileMessageShows = nullptr;
+    microbitWin* m = microbitWin::existing();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    EXPECT_EQ(services->fake.messages().size(), 1);
+    EXPECT_TRUE(shownWithTheNotes) << "the notes are read beside the window's text";
+    EXPECT_TRUE(kwtest::waitUntil([m] { return QApplication::activeWindow() == m; })) << "in front after the notes";
+    kwtest::spin(50);
+    const QRect frame = WinModule::FrameOf(m), editor = WinModule::FrameOf(w);
+    EXPECT_TRUE(row.screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_GT(frame.left(), editor.left()) << "not over the editor";
+    if (row.clear) {
+      EXPECT_FALSE(frame.intersects(editor)) << "beside the editor";
+    } else {
+      EXPECT_EQ(frame.right(), row.screen.right()) << "as far from the editor's place as fits";
+    }
+    delete m;
+    delete w;
+    services->fake.clear();
+  }
+}
+
+// The same on a virtual display, bare, under a window manager and at 1000x700 and 125 %: the
+// picture shows the editor and the micro:bit window beside it.
+TEST_F(MicroBitCopy, BesideTheEditorOnAVirtualDisplay) {
+  const QString skip = kwtest::runScreenshotChild(QStringLiteral("MicroBitCopy.BesideTheEditorPicture"),
+                                                  {QStringLiteral("microbit-beside-editor.png")});
+  if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+}
+
+TEST_F(MicroBitCopy, BesideTheEditorPicture) {
+  const QString out = kwtest::screenshotChildFolder();
+  if (out.isEmpty()) GTEST_SKIP() << "runs only as the screenshot child";
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EditWin* w = newEditor(1);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  QApplication::setActiveWindow(w);
+  services->fake.whileMessageShows = [&] { QApplication::setActiveWindow(w); };
+  copy(w, QStringLiteral("10 PRINT 1:IF BTN() THEN LED 1:PRINT 2"));
+  services->fake.whileMessageShows = nullptr;
+  microbitWin* m = microbitWin::existing();
+  ASSERT_TRUE(m);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+  kwtest::spin(800);
+  const QRect frame = WinModule::FrameOf(m), editor = WinModule::FrameOf(w);
+  EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  EXPECT_GT(frame.left(), editor.left()) << "not over the editor";
+  EXPECT_EQ(QApplication::activeWindow(), m);
+  const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+  EXPECT_TRUE(shot.save(out + QStringLiteral("/microbit-beside-editor.png")));
 }
 
 }  // namespace

@@ -296,6 +296,9 @@ inline constexpr RefusedCase kRefusedCases[] = {
       {"10 FOR I=1 / 20 NEXT", 4, "10"},
       {"10 A=(1", 5, "10"},
       {"10 PRINT 1 / 20 IF A>>B THEN LED 1", 6, "20"},
+      // The board leaves the loop when the IF is false, whatever the IF's condition.
+      {"10 FOR I=1 TO 3:IF BTN() THEN LED 1:NEXT", 2, "10"},
+      {"10 FOR I=1 TO 3 / 20 IF INKEY() THEN FOR J=1 TO 2:NEXT:NEXT", 2, "10"},
 };
 
 }  // namespace kwtest

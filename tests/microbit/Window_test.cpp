@@ -37,7 +37,7 @@ struct EditorStandIn {
     if (!port) return QStringLiteral("<no port>");
     const QString js = port->ConvertMicroBitJS(vlb, clb);
     if (!js.isEmpty()) QGuiApplication::clipboard()->setText(js);
-    port->ShowMicroBitWin(js);
+    port->ShowMicroBitWin(js, nullptr);
     return js;
   }
 };
@@ -97,6 +97,18 @@ TEST(microbitWin, ARefusedProgramIsToldWhyAndCopiesNothing) {
   EXPECT_FALSE(rig.editor.copyAsMicroBit(QStringLiteral("10 FOR I=1 TO 10\n20 NEXT\n")).isEmpty());
   EXPECT_EQ(rig.platform.messages().size(), 1);
   ASSERT_TRUE(microbitWin::existing());
+}
+
+// A refused program leaves no JavaScript of the program before it in the open window.
+TEST(microbitWin, ARefusedProgramLeavesNoEarlierJavaScriptShown) {
+  Rig rig;
+  EXPECT_FALSE(rig.editor.copyAsMicroBit(QStringLiteral("10 LED 1\n")).isEmpty());
+  QPointer<microbitWin> w = microbitWin::existing();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(rig.editor.copyAsMicroBit(QStringLiteral("10 FOR I=1 TO 10\n20 LED 1\n")), QString());
+  EXPECT_EQ(rig.platform.messages(), QStringList{MicroBitModule::refusalForWithoutNext(QStringLiteral("10"))});
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->JsEF()->toPlainText(), QString());
 }
 
 TEST(microbitWin, ButtonOpensTheStartPageOnce) {

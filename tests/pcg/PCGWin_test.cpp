@@ -354,7 +354,8 @@ TEST(PCGWin, ContextMenuActsOnTheClickedGrid) {
     // Choose an item of the menu that the click pops up, as a user would.
     auto choose = [&](const char* item) {
       QString seen;
-      QTimer::singleShot(100, [&seen, item] {
+      QObject scope;  // the choice goes with the call, whether the menu popped up or not
+      QTimer::singleShot(100, &scope, [&seen, item] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
         seen = menu->objectName();

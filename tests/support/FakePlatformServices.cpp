@@ -122,6 +122,7 @@ void FakePlatformServices::message(const QString& text, kw::MsgIcon icon) {
   Call c{Call::Message, text, {}, {}, {}, {}};
   c.icon = icon;
   calls.append(c);
+  if (whileMessageShows) whileMessageShows();
 }
 
 kw::MsgResult FakePlatformServices::ask(const kw::MessageSpec& spec) {

@@ -52,6 +52,9 @@ public:
   QStringList pageSetupStarts;  // the layout each page setup started from
   bool openUrlResult = true;
   QList<QRect> screenList{QRect(0, 0, 1920, 1080)};  // a screenshot child's: the display's own
+  // Runs while a message box is up, after the call is logged: what the user or the desktop does
+  // before the box closes (another window activated, the caller's window closed).
+  std::function<void()> whileMessageShows;
 
   QList<Call> calls;
 

@@ -1,11 +1,14 @@
 // Test environment helpers.
 #include "support/TestEnv.h"
 
+#include "platform/AppPlaces.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -100,6 +103,14 @@ bool processRuns(qint64 pid) {
   const QByteArray text = stat.readAll();
   const qsizetype close = text.lastIndexOf(')');
   return close < 0 || text.mid(close + 2, 1) != "Z";
+}
+
+void useTheBuildsPrograms() {
+#ifdef KW_TEST_PROGRAM_DIR
+  const QString here = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();
+  if (!here.isEmpty() && here == QFileInfo(QStringLiteral(KW_TEST_PROGRAM_DIR)).canonicalFilePath())
+    kw::places::SetCompanionFolder(binDir());
+#endif
 }
 
 QString binDir() {

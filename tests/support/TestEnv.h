@@ -40,6 +40,12 @@ private:
 // alone would. The test mains call it once, before RUN_ALL_TESTS.
 void giveEachTestItsOwnHome();
 
+// The build's test programs lie in a folder apart from the build's programs: while this program
+// runs from the build's folder of test programs, the programs that come with Kiltwick (the
+// watcher of tool runs) are taken from the build's folder of programs. A copy of it elsewhere
+// looks beside itself alone, as Kiltwick does. The test mains call it once.
+void useTheBuildsPrograms();
+
 // Runs the event loop until done() is true or timeoutMs passes; returns done().
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kiltwick"));
   QApplication::setOrganizationName(QStringLiteral("Pellion Utilities"));
+  kwtest::useTheBuildsPrograms();
   const int status = RUN_ALL_TESTS();
   home.reset();
   return status;

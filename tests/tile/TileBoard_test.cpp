@@ -46,17 +46,19 @@ protected:
     tearDownTiles();
     BoardTermTest::TearDown();
   }
-  // Runs fn once the receive window waits (and rejects the window should a test go wrong).
-  static void whileWaiting(int ms, std::function<void(TovReqWin&)> fn) {
-    QTimer::singleShot(ms, [fn] {
+  // Runs fn once the receive window waits (and rejects the window should a test go wrong); both
+  // go with the test, so neither reaches a later test's window or the finished test's state.
+  void whileWaiting(int ms, std::function<void(TovReqWin&)> fn) {
+    QTimer::singleShot(ms, &timers, [fn] {
       if (TovReqWin* w = TovReqWin::current()) fn(*w);
     });
-    QTimer::singleShot(8000, [] {
+    QTimer::singleShot(8000, &timers, [] {
       if (TovReqWin* w = TovReqWin::current()) w->reject();
     });
   }
 
   QPointer<EditWin> editor;
+  QObject timers;  // the test's timers end with it
 };
 
 class TileSendTest : public TileBoardTest {
@@ -263,14 +265,15 @@ protected:
   TermWin* w = nullptr;
   kwtest::FakeBoard* board = nullptr;
   QPointer<EditWin> editor;
+  QObject timers;  // the test's timers end with it
 };
 
 }  // namespace
 
 TEST_F(TileTermWinTest, TheWindowsHexViewFeedsTheReceiverAndShowsTheSentImage) {
   w->HexEF->setPlainText(QStringLiteral("AB"));
-  QTimer::singleShot(50, [this] { board->send(imageBytes("13 00 41 00 00 00 00 00")); });
-  QTimer::singleShot(8000, [] {
+  QTimer::singleShot(50, &timers, [this] { board->send(imageBytes("13 00 41 00 00 00 00 00")); });
+  QTimer::singleShot(8000, &timers, [] {
     if (TovReqWin* r = TovReqWin::current()) r->reject();
   });
   editor->ImportBB()->click();

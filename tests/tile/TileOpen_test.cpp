@@ -217,8 +217,9 @@ TEST_F(TileOpenTest, EveryEditCommandKeepsTheViewTheSaveAndTheSendOneProgram) {
           kw::menu::dispatch(QStringLiteral("EdittoHEX"), shownView);
           e->_EdittoHEX_Action();
           break;
-        case Command::History:
-          QTimer::singleShot(0, [] {
+        case Command::History: {
+          QObject scope;  // the answer goes with the step: no later window gets it
+          QTimer::singleShot(0, &scope, [] {
             if (auto* hist = dynamic_cast<EditHistWin*>(QApplication::activeModalWidget())) {
               hist->FPbtn(0)->click();
               hist->PushButton3()->click();
@@ -226,6 +227,7 @@ TEST_F(TileOpenTest, EveryEditCommandKeepsTheViewTheSaveAndTheSendOneProgram) {
           });
           kw::menu::dispatch(QStringLiteral("EditHistology"), shownView);
           break;
+        }
         case Command::Apply:
           e->mLastAIReply = QStringLiteral("```basic\n") + applied + QStringLiteral("\n```");
           e->aiApplyBtn_Action();

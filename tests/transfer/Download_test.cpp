@@ -143,7 +143,8 @@ TEST_F(DownloadTest, TwoDownloadsOfOneNameAreTwoFilesAndNeitherTakesTheOthersWor
     editortest::fire(first->CheckDataTimer());
     ASSERT_TRUE(first->mDirty);
     QString uploadEnd;
-    QTimer::singleShot(0, [&] {
+    QObject scope;  // the answer goes with the row, whether the window opened or not
+    QTimer::singleShot(0, &scope, [&] {
       kwtest::waitUntil([] { return dynamic_cast<UpWin*>(QApplication::activeModalWidget()); });
       auto* modal = dynamic_cast<UpWin*>(QApplication::activeModalWidget());
       if (!modal) return;

@@ -381,7 +381,8 @@ TEST_F(UploadTest, SavingWithTheOnlineBoxOpensTheWindow) {
   online->mUpName = QStringLiteral("7.bin");
   QString proposed, file;
   bool there = false;
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // the answer goes with the test, whether the window opened or not
+  QTimer::singleShot(0, &scope, [&] {
     kwtest::waitUntil([] { return dynamic_cast<UpWin*>(QApplication::activeModalWidget()); });
     if (auto* modal = dynamic_cast<UpWin*>(QApplication::activeModalWidget())) {
       proposed = modal->GetUpURL();
