@@ -70,10 +70,11 @@ WideRows wideRows(std::size_t set) {
   return rows;
 }
 
-// The picture of board text in one bit per pixel (colour 0 black, 1 white): 32 cells of 16x16
-// per row, a new row after 32 bytes and at each LF. None when it cannot be allocated.
-std::optional<QImage> monoPicture(const QByteArray& text) {
-  const qint64 rows = textPictureRows(text);
+// The picture of lines of board text in one bit per pixel (colour 0 black, 1 white): 32 cells of
+// 16x16 per row, a new row after 32 bytes and at each new line; every byte of a line is a glyph,
+// a code 10 or 13 too. None when it cannot be allocated.
+std::optional<QImage> monoPicture(const QList<QByteArray>& lines) {
+  const qint64 rows = textPictureRows(lines);
   if (rows > std::numeric_limits<int>::max() / kPictureCell) return std::nullopt;
   QImage picture(kPictureColumns * kPictureCell, int(rows) * kPictureCell, QImage::Format_Mono);
   if (picture.isNull()) return std::nullopt;
@@ -81,28 +82,26 @@ std::optional<QImage> monoPicture(const QByteArray& text) {
   const std::size_t set = charPrefs().chrBW() != 0 ? 1 : 0;
   picture.fill(set ? 1 : 0);
   const WideRows glyphs = wideRows(set);
-  int col = 0;
   int row = 0;
-  for (char byte : text) {
-    if (byte == '\n') {
-      col = 0;
-      ++row;
-      continue;
-    }
-    if (const auto& glyph = glyphs[static_cast<unsigned char>(byte)]) {
-      for (int r = 0; r < 8; ++r) {
-        const quint16 bits = (*glyph)[std::size_t(r)];
-        for (int dy = 0; dy < 2; ++dy) {
-          uchar* line = picture.scanLine(row * kPictureCell + 2 * r + dy) + col * 2;
-          line[0] = uchar(bits >> 8);
-          line[1] = uchar(bits & 0xFF);
+  for (const QByteArray& line : lines) {
+    int col = 0;
+    for (char byte : line) {
+      if (const auto& glyph = glyphs[static_cast<unsigned char>(byte)]) {
+        for (int r = 0; r < 8; ++r) {
+          const quint16 bits = (*glyph)[std::size_t(r)];
+          for (int dy = 0; dy < 2; ++dy) {
+            uchar* scan = picture.scanLine(row * kPictureCell + 2 * r + dy) + col * 2;
+            scan[0] = uchar(bits >> 8);
+            scan[1] = uchar(bits & 0xFF);
+          }
         }
       }
+      if (++col == kPictureColumns) {
+        col = 0;
+        ++row;
+      }
     }
-    if (++col == kPictureColumns) {
-      col = 0;
-      ++row;
-    }
+    ++row;  // the next line starts a row of its own, after a full row too (textPictureRows)
   }
   return picture;
 }
@@ -167,31 +166,32 @@ void LoadCharData(qint64 k) {
   if (gTermMonitorHook && gTermMonitorHook() && gSetPCGHook) gSetPCGHook();
 }
 
-QImage textPicture(const QByteArray& text) {
-  const std::optional<QImage> picture = monoPicture(text);
+QImage textPicture(const QList<QByteArray>& lines) {
+  const std::optional<QImage> picture = monoPicture(lines);
   return picture ? picture->convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
-qint64 textPictureRows(const QByteArray& text) {
+QImage textPicture(const QByteArray& text) { return textPicture(text.split('\n')); }
+
+qint64 textPictureRows(const QList<QByteArray>& lines) {
   qint64 row = 0;            // first row of the line being read
   qint64 lastCellRow = -1;   // row of the last byte drawn so far
-  qint64 length = 0;         // bytes of the line being read
-  auto endLine = [&] {
+  for (const QByteArray& line : lines) {
+    const qint64 length = line.size();
     if (length > 0) lastCellRow = row + (length - 1) / kPictureColumns;
     row += length / kPictureColumns + 1;  // a full last row still ends in a row of its own
-    length = 0;
-  };
-  for (char byte : text) {
-    if (byte == '\n')
-      endLine();
-    else
-      ++length;
   }
-  endLine();
   return lastCellRow + 1 > 0 ? lastCellRow + 1 : 1;
 }
 
-std::optional<QString> MakeTextPic(const QByteArray& text, const std::optional<QString>& file,
+qint64 textPictureRows(const QByteArray& text) { return textPictureRows(text.split('\n')); }
+
+std::optional<QString> MakeTextPic(const QByteArray& text, const std::optional<QString>& file, const QString& name,
+                                   const QString& format) {
+  return MakeTextPic(text.split('\n'), file, name, format);
+}
+
+std::optional<QString> MakeTextPic(const QList<QByteArray>& lines, const std::optional<QString>& file,
                                    const QString& name, const QString& format) {
   const std::optional<PictureFormat> kind = pictureFormat(format);
   if (!kind || !QImageWriter::supportedImageFormats().contains(kind->writerFormat)) return file;
@@ -199,7 +199,7 @@ std::optional<QString> MakeTextPic(const QByteArray& text, const std::optional<Q
   // Measure before anything is drawn or asked: a long listing would need gigabytes.
   const bool jpeg = qstrcmp(kind->writerFormat, "jpeg") == 0;
   const qint64 maxRows = jpeg ? kMaxJpegPictureRows : kMaxPictureRows;
-  const qint64 rows = textPictureRows(text);
+  const qint64 rows = textPictureRows(lines);
   if (rows > maxRows) {
     kw::platform().message(QStringLiteral("The listing is too long for a picture: it needs %1 rows of %2 "
                                           "characters, and a %3 picture holds at most %4.")
@@ -224,7 +224,7 @@ std::optional<QString> MakeTextPic(const QByteArray& text, const std::optional<Q
 
   // The picture holds only black and white: one bit per pixel keeps PNG and TIFF exact, small
   // and quick to encode; JPEG takes grey.
-  std::optional<QImage> picture = monoPicture(text);
+  std::optional<QImage> picture = monoPicture(lines);
   if (picture && jpeg) picture = picture->convertToFormat(QImage::Format_Grayscale8);
   if (!picture || picture->isNull()) {
     kw::platform().message(QStringLiteral("The picture could not be made: there is not enough memory for "

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -45,21 +46,27 @@ void InitChar(const QString& text);
 void LoadCharData(qint64 k);
 inline constexpr qint64 kMaxCharDataSize = 1024 * 1024;
 
-// Draws board bytes into a picture, 32 cells of 16x16 per row, in colour set mChrBW, and saves
-// it as "JPEG", "PNG" (or "PNGf") or "TIFF" (letter case ignored). With no file, the save dialog
-// asks for one ("LIST" + name + extension). Returns the file written; none when the dialog is
-// cancelled or the write fails (the old file then stays, and a message says why), or when the
-// picture would pass kMaxPictureRows rows (kMaxJpegPictureRows for JPEG) or cannot be allocated
-// (a message says which; nothing is written); the file argument unchanged for another format or
-// one the platform cannot write.
+// Draws lines of board bytes into a picture, each line on rows of its own, 32 cells of 16x16 per
+// row, every byte of a line its glyph (a code 10 or 13 within a line too), in colour set mChrBW,
+// and saves it as "JPEG", "PNG" (or "PNGf") or "TIFF" (letter case ignored). With no file, the
+// save dialog asks for one ("LIST" + name + extension). Returns the file written; none when the
+// dialog is cancelled or the write fails (the old file then stays, and a message says why), or
+// when the picture would pass kMaxPictureRows rows (kMaxJpegPictureRows for JPEG) or cannot be
+// allocated (a message says which; nothing is written); the file argument unchanged for another
+// format or one the platform cannot write.
+std::optional<QString> MakeTextPic(const QList<QByteArray>& lines, const std::optional<QString>& file,
+                                   const QString& name, const QString& format);
+// The same for board bytes whose lines end at LF.
 std::optional<QString> MakeTextPic(const QByteArray& text, const std::optional<QString>& file,
                                    const QString& name, const QString& format);
 
 // The picture MakeTextPic saves, without saving it, in RGB32; a null image when it cannot be
 // allocated.
+QImage textPicture(const QList<QByteArray>& lines);
 QImage textPicture(const QByteArray& text);
-// Rows of 32 cells (16 pixels high) the picture of text has: one or more per line, none for an
-// empty last line.
+// Rows of 32 cells (16 pixels high) the picture of the lines has: one or more per line, none for
+// an empty last line.
+qint64 textPictureRows(const QList<QByteArray>& lines);
 qint64 textPictureRows(const QByteArray& text);
 inline constexpr int kPictureColumns = 32;
 inline constexpr int kPictureCell = 16;

@@ -413,7 +413,8 @@ std::optional<QString> SaveOVFD(const QString& file, const QString& text, const 
     case kSavePng:
     case kSaveTiff: {
       static const char* const formats[] = {"JPEG", "PNG", "TIFF"};
-      return CharModule::MakeTextPic(U16toASCII(display, false), path, QString(),
+      // Drawn line by line: a code 10 within a line is a glyph of it, as the editor shows it.
+      return CharModule::MakeTextPic(ProgramLines(display), path, QString(),
                                      QString::fromLatin1(formats[kind - kSaveJpeg]));
     }
     case kSaveRAZar0:

@@ -307,6 +307,17 @@ TEST_F(MakeTextPicTest, LaysLinesOutOnRowsOf32Cells) {
   }
 }
 
+// Given as lines, every byte of a line is a glyph: a code 10 within a line does not start a row.
+TEST_F(MakeTextPicTest, LinesKeepTheirCodeTenOnTheirOwnRows) {
+  const QList<QByteArray> lines = {"A\nB", QByteArray(31, 'x') + '\n', "C", ""};
+  EXPECT_EQ(textPictureRows(lines), 4);
+  const QImage picture = textPicture(lines);
+  ASSERT_EQ(picture.size(), QSize(512, 16 * 4));
+  const std::tuple<int, int, int> cells[] = {{0, 0, 'A'}, {1, 0, 10}, {2, 0, 'B'}, {3, 0, -1},
+                                             {30, 1, 'x'}, {31, 1, 10}, {0, 2, -1}, {0, 3, 'C'}};
+  for (const auto& [col, row, code] : cells) EXPECT_EQ(cellCode(picture, col, row), code) << col << "," << row;
+}
+
 TEST_F(MakeTextPicTest, TheColourSetDecidesTheBackground) {
   prefs.bw = 0;
   const QImage dark = textPicture("");

@@ -9,6 +9,7 @@
 #include "editor/FindWin.h"
 #include "charset/OVFDModule.h"
 #include "formats/MemoryImage.h"
+#include "formats/ProgramLines.h"
 #include "formats/ProgramLoad.h"
 #include "platform/AppPlaces.h"
 #include "platform/OnlineUploadPort.h"
@@ -24,6 +25,7 @@
 #include <QStyleOptionComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -857,6 +859,76 @@ TEST_F(EditDocsTest, ASavedFileStaysTheTextOtherProgramsRead) {
     const QString form = reading.section(u',', 0, 0).section(QStringLiteral(" ("), 0, 0);
     EXPECT_TRUE(again->CheckMsgST()->text().startsWith(form)) << again->CheckMsgST()->text().toStdString();
     again->closeUnasked();
+    e->closeUnasked();
+  }
+}
+
+// A memory image read from the board may hold lines with a code 10 or 13, in a string, a remark
+// or between statements. Opened in the editor and saved in each form it offers, every such line
+// comes back whole (the forms that can carry the codes, judged by a plain reader of the file and
+// by the editor opening it again), or the form writes nothing and names the first such line.
+TEST_F(EditDocsTest, EverySaveFormKeepsALineHoldingALineEndCodeWholeOrNamesIt) {
+  const QList<QByteArray> board = {"5 CLS",         "10 PRINT \"A\nB\"", "20 ?1:\n:?2", "30 ?\"C\rD\"",
+                                   "40 ?1:\r:?2", "50 REM E\nF",        "60 END"};
+  const QString image = path(QStringLiteral("board.bin"));
+  write(image, OVFDModule::ConvertBasicToMem(board).bytes);
+  const struct {
+    int row;
+    const char* name;  // empty: the save goes back into the image it was read from
+    bool holds;
+  } forms[] = {{0, "crlf.TXT", false}, {1, "u16.TXT", true}, {2, "u8.TXT", true},    {3, "lf.TXT", false},
+               {4, "", true},          {5, "p.html", true},   {6, "p.JPG", true},     {7, "p.PNG", true},
+               {8, "p.TIF", true},     {9, "e1.txt", false},  {10, "e2.txt", false}};
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.row);
+    EditWin* e = openFile(image);
+    ASSERT_NE(e, nullptr);
+    const QString shown = e->listingText();
+    ASSERT_EQ(OVFDModule::TextLines(shown), board + QList<QByteArray>{QByteArray()}) << "the editor shows each line whole";
+    e->SaveTypePU()->setCurrentIndex(form.row);
+    const QString p = *form.name ? path(QString::fromLatin1(form.name)) : image;
+    services->fake.clear();
+    services->fake.saveAnswers = {p};
+    const SaveOutcome outcome = EditDocs::of(*e)->DoSave();
+    if (!form.holds) {
+      EXPECT_EQ(outcome, SaveOutcome::Failed);
+      EXPECT_FALSE(QFileInfo::exists(p)) << "nothing written";
+      ASSERT_EQ(services->fake.messages().size(), 1);
+      const QString message = services->fake.messages().front();
+      EXPECT_TRUE(message.contains(QStringLiteral("line 2 of the ")) && message.contains(QStringLiteral("(line 10)")))
+          << message.toStdString();
+      e->closeUnasked();
+      continue;
+    }
+    EXPECT_NE(outcome, SaveOutcome::Failed);
+    EXPECT_TRUE(services->fake.messages().isEmpty()) << services->fake.messages().join(u'|').toStdString();
+    const QByteArray saved = readAll(p);
+    QStringList shownLines = shown.split(u'\n');
+    switch (form.row) {
+      case 1:
+      case 2:
+        EXPECT_EQ(plainLines(saved, form.row == 1 ? PlainReader::Utf16LE : PlainReader::Utf8), shownLines);
+        break;
+      case 4:
+        EXPECT_EQ(OVFDModule::MemImageLines(saved, 0), board);
+        break;
+      case 5: {
+        const QString page = QString::fromUtf8(saved);
+        const qsizetype from = page.indexOf(QStringLiteral("<p class=\"ovfd\">\n")) + 17;
+        EXPECT_EQ(page.mid(from, page.indexOf(QStringLiteral("</p>"), from) - from).split(QStringLiteral("<BR />\n")),
+                  shownLines);
+        break;
+      }
+      default:
+        EXPECT_EQ(QImage(p).height(), int(board.size()) * 16) << "a row of cells for each line";
+        break;
+    }
+    if (form.row <= DocLogic::kMemoryRow) {
+      EditWin* again = openFile(p);
+      ASSERT_NE(again, nullptr);
+      EXPECT_EQ(again->listingText(), shown);
+      again->closeUnasked();
+    }
     e->closeUnasked();
   }
 }

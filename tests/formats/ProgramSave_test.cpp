@@ -3,6 +3,7 @@
 
 #include "formats/FileTypes1.h"
 #include "formats/MemoryImage.h"
+#include "formats/ProgramLines.h"
 #include "formats/ProgramLoad.h"
 #include "formats/RAZarLink.h"
 #include "prefs/PreferClass.h"
@@ -234,6 +235,120 @@ TEST_F(ProgramSave, ATextFormRefusalNamesTheLineThatWouldNotComeBack) {
     ASSERT_EQ(fake.messages().size(), 1);
     const QString expected = QStringLiteral("line %1 of the text (line %2)").arg(c.badLine).arg(c.badLine * 10);
     EXPECT_TRUE(fake.messages().front().contains(expected)) << fake.messages().front().toStdString();
+  }
+}
+
+// A line holding a code 10 or 13, inside a string or outside one, is one line of the program
+// (an image read from the board holds such lines): every form either gives the line back whole
+// to a plain reader and to the loader, or writes nothing and names the line.
+TEST_F(ProgramSave, ALineHoldingALineEndCodeIsKeptWholeOrRefusedNamingIt) {
+  const QChar lf(0x100 + 10), cr(0x100 + 13);
+  struct Line {
+    const char* name;
+    QString text;      // as the editor holds it
+    QByteArray bytes;  // as the board holds it
+  };
+  const Line lines[] = {
+      {"code 10 in a string", QStringLiteral("10 PRINT \"A") + lf + QStringLiteral("B\""), QByteArray("10 PRINT \"A\nB\"")},
+      {"code 13 in a string", QStringLiteral("10 PRINT \"A") + cr + QStringLiteral("B\""), QByteArray("10 PRINT \"A\rB\"")},
+      {"code 10 outside a string", QStringLiteral("10 ?1:") + lf + QStringLiteral(":?2"), QByteArray("10 ?1:\n:?2")},
+      {"code 13 outside a string", QStringLiteral("10 ?1:") + cr + QStringLiteral(":?2"), QByteArray("10 ?1:\r:?2")},
+      {"code 10 in a remark", QStringLiteral("10 REM A") + lf + QStringLiteral("B"), QByteArray("10 REM A\nB")},
+      {"code 13 ending the line", QStringLiteral("10 ?\"X") + cr, QByteArray("10 ?\"X\r")},
+  };
+  // Whether a form can hold the line: board bytes read codes 10 and 13 as line ends, and so does
+  // a link's reader; a picture draws each code's glyph.
+  // The Unicode forms also over the file the program was read from (its first lines, without
+  // the mark, or UTF-16), as the editor saves in place.
+  enum class Over { Nothing, Utf8Unmarked, Utf16 };
+  const struct Form {
+    qint64 kind;
+    const char* name;
+    bool holds;
+    Over over = Over::Nothing;
+  } forms[] = {
+      {kSaveBoardCRLF, "crlf.TXT", false},
+      {kSaveUtf16, "u16.TXT", true},
+      {kSaveUtf16, "over16.TXT", true, Over::Utf16},
+      {kSaveUtf8, "u8.TXT", true},
+      {kSaveUtf8, "over8.TXT", true, Over::Utf8Unmarked},
+      {kSaveBoardLF, "lf.TXT", false},
+      {kSaveMemImage, "m.bin", true},
+      {kSaveHtml, "p.html", true},
+      {kSaveJpeg, "p.JPG", true},
+      {kSavePng, "p.PNG", true},
+      {kSaveTiff, "p.TIF", true},
+      {kSaveRAZar0, "e0.url", false},
+      {kSaveRAZar1, "e1.url", false},
+  };
+  const auto textLines = [](const QString& text) {
+    QString unified = text;
+    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return unified.split(u'\n');
+  };
+  const QByteArray old("10 OLD\n");
+  for (const Line& line : lines) {
+    const QString program = QStringLiteral("5 CLS\n") + line.text + QStringLiteral("\n20 END\n");
+    const QList<QByteArray> expected = {"5 CLS", line.bytes, "20 END", ""};
+    for (const Form& form : forms) {
+      SCOPED_TRACE(testing::Message() << line.name << ", " << form.name);
+      const QString before = QStringLiteral("5 CLS\n") + line.text + u'\n';
+      const QString file = write(QString::fromLatin1(form.name),
+                                 form.over == Over::Utf8Unmarked ? before.toUtf8()
+                                 : form.over == Over::Utf16      ? DisplayTextToUtf16LE(QChar(0xFEFF) + before)
+                                                                 : old);
+      TextOrigin origin = LoadProgram(file, 0).origin;
+      origin.path = file;
+      ASSERT_EQ(origin.unicode, form.over != Over::Nothing);
+      const QByteArray kept = read(file);
+      fake.clear();
+      const std::optional<QString> written = SaveOVFD(file, program, FileTypes1::TXTBASIC().Name, form.kind, true, 1,
+                                                      false, 0, origin.unicode ? &origin : nullptr);
+      EXPECT_EQ(bool(written), form.holds);
+      const QByteArray bytes = read(file);
+      if (!written) {
+        EXPECT_EQ(bytes, kept) << "nothing written";
+        ASSERT_EQ(fake.messages().size(), 1);
+        const QString message = fake.messages().front();
+        EXPECT_TRUE(message.contains(QStringLiteral("line 2 of the ")) && message.contains(QStringLiteral("(line 10)")))
+            << message.toStdString();
+        continue;
+      }
+      EXPECT_TRUE(fake.calls.isEmpty());
+      switch (form.kind) {
+        case kSaveUtf16:
+        case kSaveUtf8: {
+          // A plain reader of the text sees the line whole, and so does Kiltwick's loader.
+          const QByteArray mark = form.over == Over::Utf8Unmarked ? QByteArray()
+                                  : form.kind == kSaveUtf8         ? QByteArray("\xEF\xBB\xBF")
+                                                                   : QByteArray("\xFF\xFE");
+          EXPECT_TRUE(bytes.startsWith(mark));
+          const QByteArray body = bytes.mid(mark.size());
+          const QString unicode = form.kind == kSaveUtf8
+                                      ? QString::fromUtf8(body)
+                                      : QString(reinterpret_cast<const QChar*>(body.constData()), body.size() / 2);
+          EXPECT_EQ(textLines(unicode), QStringList({QStringLiteral("5 CLS"), line.text,
+                                                     QStringLiteral("20 END"), QString()}));
+          EXPECT_EQ(ProgramLines(LoadProgram(file, 0).text), expected);
+          break;
+        }
+        case kSaveMemImage:
+          EXPECT_EQ(MemImageLines(bytes, 0), expected.first(3));
+          EXPECT_EQ(ProgramLines(LoadProgram(file, 0).text), expected);
+          break;
+        case kSaveHtml: {
+          const QString page = QString::fromUtf8(bytes);
+          const qsizetype from = page.indexOf(QStringLiteral("<p class=\"ovfd\">\n")) + 17;
+          const QString body = page.mid(from, page.indexOf(QStringLiteral("</p>"), from) - from);
+          EXPECT_EQ(body.split(QStringLiteral("<BR />\n")),
+                    QStringList({QStringLiteral("5 CLS"), line.text, QStringLiteral("20 END"), QString()}));
+          break;
+        }
+        default:  // a picture: one row of cells for each line, none cut in two
+          EXPECT_EQ(QImageReader(file).size(), QSize(512, 3 * 16));
+          break;
+      }
+    }
   }
 }
 
