@@ -449,6 +449,7 @@ void DataWin::StackBB_Action() {
                            kw::MsgIcon::Caution);
     return;
   }
+  if (!stack.note.isEmpty()) kw::platform().message(stack.note, kw::MsgIcon::Note);
   if (QFileInfo::exists(*destination))
     if (kw::FileDispatchPort* dispatcher = kw::fileDispatchPort()) dispatcher->DoFileOpen(*destination);
 }

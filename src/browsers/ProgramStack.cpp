@@ -59,6 +59,8 @@ StackResult buildStack(const QStringList& selection) {
       }
       stack.prepend(image.bytes);
       ++result.programs;
+      if (const QString said = OVFDModule::readingMessage(info.fileName(), OVFDModule::readingNote(program)); !said.isEmpty())
+        result.note += (result.note.isEmpty() ? QString() : QStringLiteral(" ")) + said;
     }
   }
   result.bytes = stack;

@@ -15,6 +15,9 @@ struct StackResult {
   QByteArray bytes;   // the stack file; empty when nothing qualified or on an error
   int programs = 0;   // files stacked
   QString error;      // not empty: the stack stops and nothing may be written
+  // How the files whose bytes could be read two ways were read (OVFDModule::readingMessage of
+  // each), for the window to say once the stack is written; empty when there is nothing to say.
+  QString note;
 };
 
 // Stacks the files of selection in order (empty entries, gone entries, folders and other kinds

@@ -111,19 +111,6 @@ QString saveAsName(const QString& fileName, qint64 winCount, bool memory) {
   return numberedName(baseName(fileName) + (memory ? QStringLiteral(".bin") : QStringLiteral(".TXT")), winCount);
 }
 
-kw::MessageSpec lossQuestion(const QString& fileName, const QStringList& lost) {
-  kw::MessageSpec spec;
-  spec.icon = kw::MsgIcon::Caution;
-  spec.title = QStringLiteral("Save");
-  spec.text = QStringLiteral("Saving over \u201C%1\u201D would lose %2: the board has no code for %3.")
-                  .arg(fileName, OVFDModule::unheldNames(lost), lost.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
-  spec.explanation = QStringLiteral("Save As\u2026 saves the program in another file and leaves this one as it is.");
-  spec.actionCaption = QStringLiteral("Save As\u2026");
-  spec.alternateCaption = QStringLiteral("Save Anyway");
-  spec.cancelCaption = QStringLiteral("Cancel");
-  return spec;
-}
-
 QString scratchName(int row, qint64 target) {
   if (row == kMemoryRow) return QStringLiteral("UpTemp.bin");
   return QStringLiteral("UpTemp") + (target == 2 ? QStringLiteral(".js") : QStringLiteral(".TXT"));

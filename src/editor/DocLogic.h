@@ -4,7 +4,6 @@
 #pragma once
 
 #include "charset/RbtModule.h"
-#include "platform/PlatformServices.h"
 
 #include <QByteArray>
 #include <QList>
@@ -71,10 +70,6 @@ QString numberedName(const QString& name, qint64 winCount);
 // Save As: the file's name without its extension, a blank, the window number and ".TXT" (or
 // ".bin" for the memory form).
 QString saveAsName(const QString& fileName, qint64 winCount, bool memory);
-// The question before a save over the file named fileName would lose lost, characters the board
-// has no code for that the file holds: Save As... (the default, which leaves the file as it is),
-// Save Anyway, or Cancel.
-kw::MessageSpec lossQuestion(const QString& fileName, const QStringList& lost);
 // The scratch file's name of an online save of a program without a file.
 QString scratchName(int row, qint64 target);
 // A window title: the file's name, " (", the window number and ")".

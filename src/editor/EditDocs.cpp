@@ -430,7 +430,7 @@ SaveOutcome EditDocs::save(const QString& chosenFile) {
                           QFileInfo(path) == QFileInfo(mEw.mOrigin.path);
   if (overOrigin && !readable) {
     if (const QStringList lost = OVFDModule::lostOverOrigin(mEw.mOrigin, text, row); !lost.isEmpty()) {
-      switch (kw::platform().ask(DocLogic::lossQuestion(QFileInfo(path).fileName(), lost))) {
+      switch (kw::platform().ask(OVFDModule::lossQuestion(QFileInfo(path).fileName(), lost))) {
         case kw::MsgResult::Action: {
           const std::optional<QString> chosen =
               askFile(DocLogic::saveAsName(fileName, mEw.mWinCount, false), form.typeName);

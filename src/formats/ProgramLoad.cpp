@@ -62,7 +62,7 @@ QString withBoardUnits(QString text) {
 }
 
 // A Unicode text as it stood, split at its line ends as the loader splits them (isLineEnd, a
-// CR LF once), with the first of them kept as the text's line end.
+// CR LF once), each end kept, and the first of them as the text's line end.
 TextOrigin originOf(const QString& unicode, TextOrigin::Encoding encoding, bool mark) {
   TextOrigin origin;
   origin.unicode = true;
@@ -75,7 +75,8 @@ TextOrigin originOf(const QString& unicode, TextOrigin::Encoding encoding, bool 
     if (!isLineEnd(unit)) continue;
     origin.lines << unicode.mid(start, i - start);
     const bool pair = i + 1 < unicode.size() && continuesLineEnd(unit, unicode[i + 1].unicode());
-    if (firstEnd) origin.lineEnd = pair ? QStringLiteral("\r\n") : QString(QChar(unit));
+    origin.lineEnds << (pair ? QStringLiteral("\r\n") : QString(QChar(unit)));
+    if (firstEnd) origin.lineEnd = origin.lineEnds.back();
     firstEnd = false;
     if (pair) ++i;
     start = i + 1;
@@ -194,6 +195,11 @@ QString readingNote(const ProgramText& program) {
   if (program.readAsUtf8) return QStringLiteral("Read as UTF-8 (no mark)");
   if (program.alsoUtf8) return QStringLiteral("Read as board bytes, not UTF-8");
   return {};
+}
+
+QString readingMessage(const QString& fileName, const QString& note) {
+  if (note.isEmpty()) return {};
+  return QStringLiteral("\u201C%1\u201D: %2.").arg(fileName, note);
 }
 
 QString readingName(const ProgramText& program) {
@@ -335,10 +341,13 @@ ProgramText DecodeProgram(const QByteArray& bytes, const QString& path, qint64 s
   }
   program.text = LoadOVFD(bytes);
   switch (form) {
-    case TextForm::Utf8:
-      // The mark is the first character of the text as the reader gives it.
-      program.origin = originOf(QString::fromUtf8(bytes).mid(1), TextOrigin::Encoding::Utf8, true);
+    case TextForm::Utf8: {
+      // The reader drops the mark itself; a reader that keeps it gives it as the first character.
+      QString unicode = QString::fromUtf8(bytes);
+      if (unicode.startsWith(QChar(codes::kBOM))) unicode.remove(0, 1);
+      program.origin = originOf(unicode, TextOrigin::Encoding::Utf8, true);
       break;
+    }
     case TextForm::Utf16LE:
     case TextForm::Utf16BE:
       program.origin = originOf(program.text.mid(1),

@@ -47,6 +47,7 @@ struct TextOrigin {
   bool mark = false;
   QString lineEnd = QStringLiteral("\n");  // the text's first line end: LF, CR LF or CR
   QStringList lines;                        // the text's lines, without their line ends
+  QStringList lineEnds;                     // the end after each line but the last, as it stood
   QString path;                             // the file it was read from (set by the window)
   // The save kind of the encoding (kSaveUtf8 or kSaveUtf16); -1 when not a Unicode text.
   qint64 saveKind() const;
@@ -91,6 +92,10 @@ UnmarkedReading unmarkedReading(QByteArrayView bytes);
 // left out: "Read as UTF-8 (no mark)" or "Read as board bytes, not UTF-8"; else nothing. Short
 // enough for the editor's status line at its default width.
 QString readingNote(const ProgramText& program);
+// What a reader that takes a file's program without showing it (the terminal's drop, the Stack,
+// the web emulator's open) says of how it read the file, when it leaves nothing out to name after
+// the reading: "“a.txt”: Read as UTF-8 (no mark)."; empty when note (readingNote) is.
+QString readingMessage(const QString& fileName, const QString& note);
 // What the editor's status line says of a text it opened: readingNote where that says something,
 // else the form of a text holding anything past ASCII ("Read as board bytes", "Read as UTF-8",
 // "Read as UTF-16"); nothing for an ASCII text or a memory image.

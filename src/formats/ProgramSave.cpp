@@ -129,16 +129,18 @@ QList<qsizetype> unchangedLines(const TextOrigin& origin, const QStringList& lin
 }
 
 // The Unicode text a save over the file origin was read from writes: each line the user left as
-// it was as it stood in the file, with the characters the board lacks, each other line in its
-// readable form, all with the file's line end.
+// it was as it stood in the file, with the characters the board lacks and its own line end, each
+// other line in its readable form with the file's first line end.
 QString textOverOrigin(const TextOrigin& origin, const QString& display, bool spaceFold) {
   const QStringList lines = U16toU8(display, spaceFold).split(u'\n');
   const QList<qsizetype> unchanged = unchangedLines(origin, lines);
-  QStringList out;
-  out.reserve(lines.size());
-  for (qsizetype i = 0; i < lines.size(); ++i)
-    out << (unchanged[i] >= 0 ? origin.lines[unchanged[i]] : U8toClip(lines[i]));
-  return out.join(origin.lineEnd);
+  QString out;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const qsizetype was = unchanged[i];
+    out += was >= 0 ? origin.lines[was] : U8toClip(lines[i]);
+    if (i + 1 < lines.size()) out += was >= 0 && was < origin.lineEnds.size() ? origin.lineEnds[was] : origin.lineEnd;
+  }
+  return out;
 }
 
 // The lines of the program that bytes at path would open as, read as the editor reads them (what
@@ -244,6 +246,19 @@ QStringList lostOverOrigin(const TextOrigin& origin, const QString& text, qint64
   for (qsizetype i = 0; i < origin.lines.size(); ++i)
     if (!kept[i]) ZenToHanOV(origin.lines[i], &lost);
   return lost;
+}
+
+kw::MessageSpec lossQuestion(const QString& fileName, const QStringList& lost) {
+  kw::MessageSpec spec;
+  spec.icon = kw::MsgIcon::Caution;
+  spec.title = QStringLiteral("Save");
+  spec.text = QStringLiteral("Saving over \u201C%1\u201D would lose %2: the board has no code for %3.")
+                  .arg(fileName, unheldNames(lost), lost.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+  spec.explanation = QStringLiteral("Save As\u2026 saves the program in another file and leaves this one as it is.");
+  spec.actionCaption = QStringLiteral("Save As\u2026");
+  spec.alternateCaption = QStringLiteral("Save Anyway");
+  spec.cancelCaption = QStringLiteral("Cancel");
+  return spec;
 }
 
 QString unheldPlace(const Unheld& unheld) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "charset/OVFDModule.h"
+#include "platform/PlatformServices.h"
 
 #include <QByteArray>
 #include <QString>
@@ -76,6 +77,10 @@ std::optional<QString> SaveOVFD(const QString& file, const QString& text, const 
 // removed, and every one of them in a form other than origin's. Each named once, in order of first
 // place; empty when nothing is lost. The question a window asks before such a save names them.
 QStringList lostOverOrigin(const TextOrigin& origin, const QString& text, qint64 kind);
+// The question before a save over the file named fileName would lose lost (lostOverOrigin): Save
+// As... (the default, which leaves the file as it is), Save Anyway, or Cancel. The one question of
+// every window that saves a program over the file it was read from.
+kw::MessageSpec lossQuestion(const QString& fileName, const QStringList& lost);
 
 // The one writer of memory images into files: puts a 1024-byte image into slot `slot` of the file
 // at path, keeping every other byte of a file that holds memory images (contentOf, the loader's

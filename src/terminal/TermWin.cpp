@@ -581,7 +581,13 @@ void TermWin::ResEF_DropObject(const QStringList& files, const QString& text) {
       kw::platform().message(typed.refusal, kw::MsgIcon::Caution);
       continue;
     }
-    PadCommands::sayLeftOut(reading.leftOut, OVFDModule::readingNote(program));
+    // How a text that could be read two ways was read is said once: before what was left out,
+    // or alone.
+    const QString note = OVFDModule::readingNote(program);
+    if (!reading.leftOut.isEmpty())
+      PadCommands::sayLeftOut(reading.leftOut, note);
+    else if (const QString said = OVFDModule::readingMessage(QFileInfo(path).fileName(), note); !said.isEmpty())
+      kw::platform().message(said, kw::MsgIcon::Note);
     mCore->DoSendAfterBreak(typed.bytes());
   }
   if (files.isEmpty() && !text.isEmpty()) mCore->DoSendPlain(text);

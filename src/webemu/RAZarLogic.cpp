@@ -251,6 +251,8 @@ OpenedFile readFile(const QString& path, const QString& base0, const QString& ba
   out.content = OVFDModule::U16toASCII(reading.text, false);
   out.leftOut = std::move(reading.leftOut);
   out.reading = OVFDModule::readingNote(program);
+  out.origin = program.origin;
+  if (out.origin.unicode) out.origin.path = path;
   return out;
 }
 
@@ -307,6 +309,11 @@ QString leftOutMessage(const QString& fileName, const QStringList& leftOut, cons
   const QString words = QStringLiteral("Left out of “%1”: %2 (the board has no such character)")
                             .arg(fileName, OVFDModule::unheldNames(leftOut));
   return reading.isEmpty() ? words : reading + QStringLiteral(". ") + words;
+}
+
+QString openedMessage(const QString& fileName, const OpenedFile& file) {
+  if (!file.leftOut.isEmpty()) return leftOutMessage(fileName, file.leftOut, file.reading);
+  return OVFDModule::readingMessage(fileName, file.reading);
 }
 
 bool sameAddress(const QString& a, const QString& b) {

@@ -117,6 +117,9 @@ struct OpenedFile {
   QStringList leftOut;  // characters of the program the board has no code for, left out
   QString reading;      // how the program was read, when that is worth a word (OVFDModule::readingNote)
   QString refusal;      // why a program the file holds cannot become a link: nothing opens then
+  // A Unicode text as it stood (OVFDModule::TextOrigin, its path set), for a save over the file
+  // to write it back as the same kind of text.
+  OVFDModule::TextOrigin origin;
 };
 // Reads a file the window opens. A link file (".url", ".webloc") is of its kind by its name; a
 // name of the program kinds (memory image, BASIC text, web text) says nothing of the form: the
@@ -153,6 +156,9 @@ QString tooLongMessage(const QString& fileName);
 // The message for a file opened without the characters the board has no code for, after how it
 // was read (OpenedFile::reading) when that is given.
 QString leftOutMessage(const QString& fileName, const QStringList& leftOut, const QString& reading = {});
+// What the window says of a file it opened: what was left out (leftOutMessage), else how a text
+// that could be read two ways was read (OVFDModule::readingMessage); empty when neither.
+QString openedMessage(const QString& fileName, const OpenedFile& file);
 // Whether two addresses name the same page and program, however each is percent-coded (the
 // engine reports the address it shows in its own coding).
 bool sameAddress(const QString& a, const QString& b);

@@ -543,11 +543,11 @@ bool RAZarWin::DoOpenRAZar(const QString& path) {
     kw::platform().message(RAZarLogic::tooLongMessage(info.fileName()), kw::MsgIcon::Caution);
     return false;
   }
-  if (!file.leftOut.isEmpty())
-    kw::platform().message(RAZarLogic::leftOutMessage(info.fileName(), file.leftOut, file.reading), kw::MsgIcon::Caution);
+  if (const QString said = RAZarLogic::openedMessage(info.fileName(), file); !said.isEmpty())
+    kw::platform().message(said, file.leftOut.isEmpty() ? kw::MsgIcon::Note : kw::MsgIcon::Caution);
   // The file becomes the window's only once the page shows its program: until then a save
   // would write whatever the page still holds over it.
-  mPendingOpen = PendingOpen{info.absoluteFilePath(), file.kind, opened.link, opened.base};
+  mPendingOpen = PendingOpen{info.absoluteFilePath(), file.kind, opened.link, opened.base, file.origin};
   loadAddress(opened.link);
   loadAddress(opened.link);
   return true;
@@ -559,6 +559,7 @@ void RAZarWin::takeOpenedFile() {
   if (opened.base) mRAZarURL = *opened.base;
   mFile = opened.path;
   mFileKind = opened.kind;
+  mOrigin = opened.origin;
   setWindowTitle(QFileInfo(opened.path).fileName());
 }
 
@@ -605,6 +606,23 @@ void RAZarWin::DoSaveRAZar(bool saveAs) {
   }
   mSaveAs = false;
   if (kind == FileKind::None) return;
+  // BASIC text saved over the Unicode text it was read from is written back as that kind of text
+  // by the editor's own writer; what the board lacks of it goes only after the editor's question,
+  // which offers another file instead.
+  if (kind == FileKind::Basic && mOrigin.unicode && QFileInfo(path) == QFileInfo(mOrigin.path)) {
+    const QString text = RAZarLogic::programText(*RAZarLogic::pageProgram(address, RAZarLogic::Taking::Save));
+    if (const QStringList lost = OVFDModule::lostOverOrigin(mOrigin, text, mOrigin.saveKind()); !lost.isEmpty()) {
+      switch (kw::platform().ask(OVFDModule::lossQuestion(QFileInfo(path).fileName(), lost))) {
+        case kw::MsgResult::Action: DoSaveRAZar(true); return;
+        case kw::MsgResult::Alternate: break;
+        case kw::MsgResult::Cancel: return;
+      }
+    }
+    if (!OVFDModule::SaveOVFD(path, text, FileTypes1::TXTBASIC().Name, mOrigin.saveKind(), true, 1, false, 0, &mOrigin))
+      return;
+    tookSavedFile(path, kind);
+    return;
+  }
   const QByteArray bytes = RAZarLogic::fileContent(kind, address, &refusal, path);
   if (!refusal.isEmpty()) {
     kw::platform().message(refusal, kw::MsgIcon::Caution);
@@ -620,8 +638,15 @@ void RAZarWin::DoSaveRAZar(bool saveAs) {
       return;
     }
   }
+  tookSavedFile(path, kind);
+}
+
+void RAZarWin::tookSavedFile(const QString& path, FileKind kind) {
   mFile = QFileInfo(path).absoluteFilePath();
   mFileKind = kind;
+  // What the file holds now is what the next save over it keeps.
+  mOrigin = kind == FileKind::Basic ? OVFDModule::LoadProgram(mFile, 0).origin : OVFDModule::TextOrigin();
+  if (mOrigin.unicode) mOrigin.path = mFile;
   setWindowTitle(QFileInfo(path).fileName());
 }
 

@@ -51,6 +51,9 @@ public:
   bool mEdWinBool = false;
   QString mFile;                // opened from (once the page shows it) or last saved to
   RAZarLogic::FileKind mFileKind = RAZarLogic::FileKind::None;
+  // The Unicode text mFile held when it was read or last written, so that a save over it as BASIC
+  // text writes it back as the same kind of text, as the editor does; empty for any other file.
+  OVFDModule::TextOrigin mOrigin;
   QString mRAZarPrg;            // the program link now shown
   QString mRAZarURL;            // the emulator base
   bool mSaveAs = false;
@@ -119,6 +122,8 @@ public:
   // False when the file was refused (with a message) and nothing was loaded.
   bool DoOpenRAZar(const QString& path);
   void DoSaveRAZar(bool saveAs);
+  // The file a save wrote becomes the window's, in its kind, with what it now holds.
+  void tookSavedFile(const QString& path, RAZarLogic::FileKind kind);
   void RAZarSaveTimer_Action();
 
   // ---- Board transfers
@@ -202,6 +207,7 @@ private:
     RAZarLogic::FileKind kind;
     QString link;
     std::optional<QString> base;
+    OVFDModule::TextOrigin origin;
   };
   std::optional<PendingOpen> mPendingOpen;
 

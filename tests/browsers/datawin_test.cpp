@@ -489,7 +489,11 @@ TEST_F(StackTest, AUnicodeTextIsStackedAsTheEditorReadsItOrRefusedNamingTheChara
         const OVFDModule::ProgramText reopened = OVFDModule::LoadProgram(destination(), 0);
         ASSERT_TRUE(reopened.status.ok());
         EXPECT_EQ(OVFDModule::U16toASCII(reopened.text, false), expected);
-        EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(u'|').toStdString();
+        // How a text without a mark was read is said once, the stack written.
+        EXPECT_EQ(services.messages(), form == QStringLiteral("UTF-8 without a mark")
+                                           ? QStringList{QStringLiteral(u"\u201C") + name + QStringLiteral(u"\u201D: Read as UTF-8 (no mark).")}
+                                           : QStringList())
+            << services.messages().join(u'|').toStdString();
       }
       delete w;
     }

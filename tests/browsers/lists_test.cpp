@@ -268,6 +268,11 @@ TEST_F(BrowserTest, ProgramFilesStackAsEveryReaderReadsThem) {
       ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
       EXPECT_EQ(r.bytes.toHex(' '), image(c.board.constData()).toHex(' '));
     }
+    // A stack made says how each file whose bytes could be read two ways was read, once.
+    const QString note = kwtest::readerNote(c);
+    if (r.error.isEmpty()) {
+      EXPECT_EQ(r.note, note.isEmpty() ? QString() : QStringLiteral(u"\u201Cp.TXT\u201D: ") + note + u'.');
+    }
   }
 }
 

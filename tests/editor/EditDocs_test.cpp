@@ -811,6 +811,8 @@ TEST_F(EditDocsTest, ASavedFileStaysTheTextOtherProgramsRead) {
        "Read as UTF-8 (no mark)", PlainReader::Utf8},
       {"UTF-8 with a mark, CR LF", "\xEF\xBB\xBF" + u8(u"10 PRINT \"\uFF71\uFF72\"\r\n20 REM \u6F22\u5B57\r\n"),
        "Read as UTF-8", PlainReader::Utf8},
+      {"UTF-8 with a mark: kana in the first line", "\xEF\xBB\xBF" + u8(u"10 REM \u30AB\u30A6\u30F3\u30BF\u30FC\n20 END\n"),
+       "Read as UTF-8", PlainReader::Utf8},
       {"UTF-8: CR line ends", u8(u"10 PRINT \"\uFF71\"\r20 REM \u00B0\r"), "Read as UTF-8 (no mark)", PlainReader::Utf8},
       {"board bytes that are UTF-8", "10 PRINT \"\xC2\xB7\"\n", "Read as board bytes, not UTF-8", PlainReader::Bytes},
       {"board bytes, CR LF", "10 PRINT \"\xB1\xB2\"\r\n20 END\r\n", "Read as board bytes", PlainReader::Bytes},

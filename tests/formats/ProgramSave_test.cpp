@@ -607,3 +607,44 @@ TEST_F(ProgramSave, ReadOnlyFileIsNotReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Unicode text whose lines end in different ways, saved over its file: each line the user left
+// as it was keeps its own line end; a line added takes the text's first.
+TEST_F(ProgramSave, AUnicodeTextKeepsEachUnchangedLinesOwnEnd) {
+  const auto u8 = [](const char16_t* text) { return QString::fromUtf16(text).toUtf8(); };
+  const QByteArray mark("\xEF\xBB\xBF");
+  const struct {
+    const char* name;
+    QByteArray file;
+    QString edited;  // the program as the user saves it, from the text read
+    QByteArray saved;
+  } cases[] = {
+      {"marked, no edit", mark + u8(u"10 PRINT \"\u30A2\"\r\n20 END\n30 REM \u6F22\r\n"), {},
+       mark + u8(u"10 PRINT \"\u30A2\"\r\n20 END\n30 REM \u6F22\r\n")},
+      {"unmarked, CR then LF, a line added", u8(u"10 PRINT \"\u30A2\"\r20 END\n"), QStringLiteral("30 STOP\n"),
+       u8(u"10 PRINT \"\u30A2\"\r20 END\n30 STOP\r")},
+      {"marked, LF then CR LF, the first line changed", mark + u8(u"10 REM \uFF71\n20 END\r\n"),
+       QStringLiteral("10 REM X\n20 END\n"), mark + u8(u"10 REM X\n20 END\r\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = write(QStringLiteral("mixed.txt"), c.file);
+    const ProgramText opened = LoadProgram(file, 0);
+    ASSERT_TRUE(opened.origin.unicode);
+    TextOrigin origin = opened.origin;
+    origin.path = file;
+    QString text = U16toU8(ReadForBoard(opened.text).text, true);  // as the editor shows it
+    if (c.edited.startsWith(QStringLiteral("10 ")))
+      text = c.edited;
+    else
+      text += c.edited;
+    const std::optional<QString> written =
+        SaveOVFD(file, text, FileTypes1::TXTBASIC().Name, origin.saveKind(), true, 1, false, 0, &origin);
+    ASSERT_TRUE(written) << fake.messages().join(u'|').toStdString();
+    EXPECT_EQ(read(file).toHex(' ').toStdString(), c.saved.toHex(' ').toStdString());
+  }
+}
+
+}  // namespace

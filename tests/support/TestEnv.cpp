@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -142,6 +143,13 @@ std::vector<std::pair<QString, QByteArray>> unicodeFileForms(const QString& text
           {QStringLiteral("UTF-16 LE"), QByteArray("\xFF\xFE") + le},
           {QStringLiteral("UTF-16 BE"), QByteArray("\xFE\xFF") + be},
           {QStringLiteral("UTF-8 without a mark"), text.toUtf8()}};
+}
+
+QString readerNote(const ReaderCase& c) {
+  const bool pastAscii = std::any_of(c.file.begin(), c.file.end(), [](char b) { return quint8(b) >= 0x80; });
+  const bool utf8 = QString::fromUtf8(c.file).toUtf8() == c.file && !c.file.startsWith("\xEF\xBB\xBF");
+  if (!pastAscii || !utf8) return {};
+  return c.board.isEmpty() ? QStringLiteral("Read as UTF-8 (no mark)") : QStringLiteral("Read as board bytes, not UTF-8");
 }
 
 std::vector<ReaderCase> readerCases() {

@@ -78,5 +78,9 @@ struct ReaderCase {
   bool lacking;       // holds characters the board has no code for
 };
 std::vector<ReaderCase> readerCases();
+// How every reader says it read a case's file, where its bytes could be read two ways (UTF-8
+// without a mark that holds more than ASCII): "Read as UTF-8 (no mark)" for a UTF-8 row, "Read as
+// board bytes, not UTF-8" for a board-bytes row; empty where only one reading is possible.
+QString readerNote(const ReaderCase& c);
 
 }  // namespace kwtest

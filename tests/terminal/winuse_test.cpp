@@ -358,12 +358,16 @@ TEST_F(WinUseTest, ADroppedFileSendsWhatEveryReaderReadsOfIt) {
     ASSERT_TRUE(board->waitForReceived(expected, 3000)) << board->takeReceived().toHex(' ').toStdString();
     EXPECT_EQ(sentAfter(100).toHex(' '), (hex("1B 14") + expected).toHex(' '));
     const QStringList said = services.messages();
-    EXPECT_EQ(said.isEmpty(), !c.lacking) << said.join(u'|').toStdString();
-    // What is left out is named after how the file was read.
+    // Said once: what is left out, after how the file was read; how it was read alone where the
+    // bytes could be read two ways and nothing was left out.
+    const QString note = kwtest::readerNote(c);
+    EXPECT_EQ(said.isEmpty(), !c.lacking && note.isEmpty()) << said.join(u'|').toStdString();
     if (c.lacking) {
       ASSERT_EQ(said.size(), 1);
       EXPECT_TRUE(said[0].startsWith(QStringLiteral("Read as UTF-8 (no mark). Left out of what is sent: ")))
           << said[0].toStdString();
+    } else if (!note.isEmpty()) {
+      EXPECT_EQ(said, QStringList{QStringLiteral(u"\u201Cp.txt\u201D: ") + note + u'.'});
     }
   }
 }

@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 namespace {
 
 using webtest::evalJs;
@@ -231,6 +233,130 @@ TEST_F(WebWinTest, AUnicodeFileOpensAsTheEditorReadsItAndWhatItLeftOutIsNamed) {
   EXPECT_TRUE(services->fake.messages()[0].contains(QStringLiteral("u16.txt")) &&
               services->fake.messages()[0].contains(QStringLiteral(u"\u201C\u00B0\u201D (U+00B0)")))
       << services->fake.messages()[0].toStdString();
+}
+
+ino_t inodeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A program opened from a Unicode text is saved over it as the same text (kana as kana, its mark
+// or its lack of one, its line ends); a text whose bytes could be read two ways opens with a word
+// on how it was read, though nothing was left out.
+TEST_F(WebWinTest, SavingOverAUnicodeFileWritesTheSameKindOfText) {
+  QTemporaryDir dir;
+  const QString program = QStringLiteral(u"10 REM \u30AB\u30A6\u30F3\u30BF\u30FC\r\n20 PRINT \"\u30A2\u30A4\"\r\n");
+  const auto forms = kwtest::unicodeFileForms(program);
+  const auto added = kwtest::unicodeFileForms(program + QStringLiteral("30 END\r\n"));
+  for (size_t i = 0; i < forms.size(); ++i) {
+    const auto& [form, bytes] = forms[i];
+    SCOPED_TRACE(form.toStdString());
+    const QString path = dir.filePath(QStringLiteral("f%1.txt").arg(i));
+    ASSERT_TRUE(shelltest::writeFile(path, bytes));
+    services->fake.clear();
+    auto* w = static_cast<RAZarWin*>(kw::webEmulatorPort()->newWindow());
+    w->setEmulatorBase(B0);
+    ASSERT_TRUE(w->DoOpenRAZar(path));
+    ASSERT_TRUE(waitFor([&] { return w->windowTitle() == QFileInfo(path).fileName(); })) << w->UrlEF()->text().toStdString();
+    const bool unmarked = !bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF");
+    EXPECT_EQ(services->fake.messages(),
+              unmarked ? QStringList{QStringLiteral(u"\u201Cf%1.txt\u201D: Read as UTF-8 (no mark).").arg(i)} : QStringList())
+        << services->fake.messages().join(u'|').toStdString();
+
+    // Saved with no change: the file stays as it was, byte for byte.
+    ino_t before = inodeOf(path);
+    w->SaveBB()->click();
+    ASSERT_TRUE(waitFor([&] { return inodeOf(path) != before; }, 8000));
+    EXPECT_EQ(fileBytes(path).toHex(' ').toStdString(), bytes.toHex(' ').toStdString());
+
+    // A line added: the same kind of text, with the line.
+    const QString code = w->UrlEF()->text().section(u'#', 1);
+    evalJs(view(w), QStringLiteral("setProgram('%1')").arg(code + QStringLiteral("30%20END%0A")));
+    before = inodeOf(path);
+    w->SaveBB()->click();
+    ASSERT_TRUE(waitFor([&] { return inodeOf(path) != before; }, 8000));
+    EXPECT_EQ(fileBytes(path).toHex(' ').toStdString(), added[i].second.toHex(' ').toStdString());
+    EXPECT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::Ask), 0);
+    delete w;
+  }
+}
+
+// Saving over a UTF-8 text from which the board's reading left characters out: a change elsewhere
+// keeps their line as it stood; a change of their line asks first, naming them, with Save As at
+// hand, and writes nothing over the file unless told to.
+TEST_F(WebWinTest, SavingOverAFileThatWouldLoseWhatTheBoardLacksAsksFirst) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("kanji.txt"));
+  const QString other = dir.filePath(QStringLiteral("other.txt"));
+  const QByteArray file = QStringLiteral(u"10 REM \u521D\u671F\u5316 \u3057\u307E\u3059\n20 PRINT 1\n").toUtf8();
+  const QString changed = QStringLiteral("10%20REM%20X%0A20%20PRINT%201%0A");
+  const struct {
+    const char* name;
+    std::optional<kw::MsgResult> answer;  // none: line 20 is changed, and nothing is asked
+  } cases[] = {
+      {"another line changed", std::nullopt},
+      {"its line changed, cancelled", kw::MsgResult::Cancel},
+      {"its line changed, saved as another file", kw::MsgResult::Action},
+      {"its line changed, saved over it", kw::MsgResult::Alternate},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(shelltest::writeFile(path, file));
+    QFile::remove(other);
+    auto* w = static_cast<RAZarWin*>(kw::webEmulatorPort()->newWindow());
+    w->setEmulatorBase(B0);
+    ASSERT_TRUE(w->DoOpenRAZar(path));
+    ASSERT_TRUE(waitFor([&] { return w->windowTitle() == QStringLiteral("kanji.txt"); })) << w->UrlEF()->text().toStdString();
+    const QString code = w->UrlEF()->text().section(u'#', 1);
+    ASSERT_TRUE(code.contains(QStringLiteral("20%20PRINT%201"))) << code.toStdString();
+    const QString program = c.answer ? changed : QString(code).replace(QStringLiteral("20%20PRINT%201"), QStringLiteral("20%20PRINT%202"));
+    evalJs(view(w), QStringLiteral("setProgram('%1')").arg(program));
+    services->fake.clear();
+    if (c.answer) services->fake.askAnswers = {*c.answer};
+    services->fake.saveAnswers = {other};
+    services->fake.saveFilterAnswers = {FileTypes1::TXTBASIC().nameFilter()};
+    const ino_t before = inodeOf(path);
+    w->SaveBB()->click();
+    if (!c.answer) {
+      ASSERT_TRUE(waitFor([&] { return inodeOf(path) != before; }, 8000));
+      EXPECT_EQ(services->fake.count(kwtest::FakePlatformServices::Call::Ask), 0);
+      // The kanji line as it stood, the changed line as the board's kana in UTF-8.
+      EXPECT_EQ(QString::fromUtf8(fileBytes(path)),
+                QStringLiteral(u"10 REM \u521D\u671F\u5316 \u3057\u307E\u3059\n20 PRINT 2\n"));
+      delete w;
+      continue;
+    }
+    ASSERT_TRUE(waitFor([&] { return services->fake.count(kwtest::FakePlatformServices::Call::Ask) == 1; }, 8000));
+    const QString asked = services->fake.messages().front();
+    for (const char16_t* named : {u"\u201C\u521D\u201D (U+521D)", u"\u201C\u671F\u201D", u"\u201C\u5316\u201D"})
+      EXPECT_TRUE(asked.contains(QString::fromUtf16(named))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("kanji.txt"))) << asked.toStdString();
+    EXPECT_TRUE(services->fake.calls.front().messageSpec.actionCaption.startsWith(QStringLiteral("Save As")));
+    switch (*c.answer) {
+      case kw::MsgResult::Cancel:
+        EXPECT_EQ(fileBytes(path), file);
+        EXPECT_FALSE(QFileInfo::exists(other));
+        break;
+      case kw::MsgResult::Action:
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(other); }, 8000));
+        EXPECT_EQ(fileBytes(path), file) << "the file read stays as it is";
+        EXPECT_EQ(fileBytes(other), "10 REM X\n20 PRINT 1\n");
+        EXPECT_EQ(w->mFile, QFileInfo(other).absoluteFilePath());
+        break;
+      case kw::MsgResult::Alternate: {
+        ASSERT_TRUE(waitFor([&] { return inodeOf(path) != before; }, 8000));
+        const QByteArray saved = fileBytes(path);
+        EXPECT_EQ(saved, "10 REM X\n20 PRINT 1\n");
+        break;
+      }
+    }
+    delete w;
+  }
 }
 
 // The window shows slot 0 of a stack file; its save puts the page's program there and keeps the
