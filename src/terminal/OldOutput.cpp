@@ -79,8 +79,8 @@ bool OldOutput::noteQuiet(const QByteArray& command) {
 }
 
 void OldOutput::breakSent() {
-  // Whatever the board seemed to do, only its word (or the sender's bound) tells that it took the
-  // break: a board thought idle may run a command whose word never reached the count of anything.
+  // Whatever the board seemed to be doing, only its word (or the sender's bound) tells that it has
+  // taken the break.
   mStage = Stage::Old;
   // A program that printed "OK" and went on may print it again before its report.
   mPromptEnds = !mPromptIsProgram;
