@@ -85,7 +85,9 @@ public:
   // The board's break, the one every sender types before its command: ESC (the running program
   // stops, the board is back in direct mode) and DC4 (the cursor to the start of the bottom
   // line, where what is typed next begins), as Hide sends them. No line end: one would run
-  // whatever the line under the cursor holds.
+  // whatever the line under the cursor holds. The terminal's write of the ESC holds the runner
+  // until the board has taken it (SequenceRunner::holdUntil): DC4 and the command follow the
+  // board's word, so none of their keys goes with the ones the break drops.
   SendSequence& Break();
   // Each character through DoSendHexAsc(bytes, shown, true), then 10 ms. Build the characters
   // with the panels' typing helpers (board bytes and display forms of a text).

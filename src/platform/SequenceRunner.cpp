@@ -68,7 +68,32 @@ SequenceClock* SequenceRunner::setClock(SequenceClock* clock) {
   return previous;
 }
 
-bool SequenceRunner::busy() const { return mRunning || !mQueue.empty(); }
+bool SequenceRunner::busy() const { return mRunning || !mQueue.empty() || mHold; }
+
+void SequenceRunner::holdUntil(std::function<bool()> open) {
+  mHold = std::move(open);
+  pump();
+}
+
+bool SequenceRunner::held(quint64 generation) {
+  if (!mHold) return false;
+  if (mHold()) {
+    mHold = nullptr;
+    return false;
+  }
+  if (mHoldPolling) return true;
+  mHoldPolling = true;
+  clock().callAfter(kHoldPollMs, [this, generation] {
+    if (generation != mGeneration) return;  // cleared meanwhile
+    mHoldPolling = false;
+    pump();
+  });
+  return true;
+}
+
+void SequenceRunner::recheckHold() {
+  if (mHold) pump();
+}
 
 void SequenceRunner::clear() {
   ++mGeneration;
@@ -84,13 +109,15 @@ void SequenceRunner::clear() {
   mLineOpen = false;
   mRawOpen = false;
   mEscapeHeld = false;
+  mHold = nullptr;
+  mHoldPolling = false;
   running.reset();
   waiting.clear();
 }
 
 void SequenceRunner::typeKey(KeyRoad road, std::function<void()> write) {
   if (!write) return;
-  const bool idle = !mRunning && mQueue.empty();
+  const bool idle = !mRunning && mQueue.empty() && !mHold;
   if (insideStep() || (idle && mHeld.empty())) {
     write();
     return;
@@ -108,7 +135,7 @@ void SequenceRunner::typeKey(KeyRoad road, std::function<void()> write) {
       pump();
       return;
     case KeyRoad::EndsLine:
-      if (mHeld.empty() && !mLineOpen) {
+      if (mHeld.empty() && !mLineOpen && !mHold) {
         write();
         return;
       }
@@ -134,7 +161,8 @@ void SequenceRunner::noteSent(const QByteArray& bytes) {
 template <class Keep>
 void SequenceRunner::releaseKeys(Keep keep) {
   const quint64 generation = mGeneration;
-  while (!mHeld.empty() && generation == mGeneration && keep(mHeld.front())) {
+  // A key that broke the board holds the keys behind it too.
+  while (!mHeld.empty() && generation == mGeneration && !mHold && keep(mHeld.front())) {
     const std::function<void()> write = std::move(mHeld.front().write);
     mHeld.pop_front();
     try {
@@ -178,10 +206,11 @@ void SequenceRunner::pump() {
   quint64 generation = mGeneration;
   for (;;) {
     if (generation != mGeneration) generation = mGeneration;  // cleared by a step: start afresh
+    if (held(generation)) break;
     if (!mRunning) {
       // Keys typed before the next sequence was queued go before it.
       releaseKeys([this](const HeldKey& key) { return key.after <= mStarted; });
-      if (generation != mGeneration || mRunning) continue;
+      if (generation != mGeneration || mRunning || mHold) continue;
       if (mQueue.empty()) break;
       SendSequence next = std::move(mQueue.front());
       mQueue.pop_front();

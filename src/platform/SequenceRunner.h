@@ -36,8 +36,18 @@ public:
 
   // Queues a sequence; when the runner is idle it starts at once.
   void enqueue(SendSequence sequence);
-  // True while a sequence runs or waits.
+  // True while a sequence runs or waits, or the runner holds (holdUntil).
   bool busy() const;
+  // Holds every step, sequence and typed key until open() says so, asked now and then every
+  // kHoldPollMs on the clock: the board has not yet taken the break that went out, and would
+  // drop what is typed before (or take it cut). Said by the one write to the board, whoever sent
+  // the break, a step of a sequence too; a later hold replaces one in place. open() may be
+  // asked often and must not throw; a cleared runner drops the hold.
+  void holdUntil(std::function<bool()> open);
+  bool holding() const { return bool(mHold); }
+  // Asks the hold again now (what it waits for may have come), instead of at the next poll.
+  void recheckHold();
+  static constexpr int kHoldPollMs = 10;
   // Sequences waiting behind the running one.
   int waiting() const { return static_cast<int>(mQueue.size()); }
   // Drops the running sequence and every waiting one, and the keys held by typeKey (a closed
@@ -115,6 +125,10 @@ private:
   std::deque<HeldKey> mHeld;  // typed keys waiting for a line end or the end of the send
   bool mEscapeHeld = false;   // an Escape among them: the running sequence ends at its line end
   ErrorSink mErrorSink;
+  std::function<bool()> mHold;  // see holdUntil
+  bool mHoldPolling = false;    // the hold's next poll is on the clock
+  // The hold is still on; when it is, the pump is asked again a poll later.
+  bool held(quint64 generation);
 };
 
 // The application's runner.

@@ -13,6 +13,7 @@ namespace kw {
 namespace {
 
 constexpr qsizetype kHeadKeep = 16;  // more than any line number the board lists
+constexpr char kTooLong[] = "Too long";
 
 // A command line as the board reads it: its keys without the control codes.
 bool startsCommand(const QByteArray& line) {
@@ -41,22 +42,13 @@ bool OldOutput::sent(const QByteArray& bytes, bool answer) {
     // An answer goes to the program that asked for it; it starts nothing.
     if (answer || !startsCommand(line)) continue;
     command = true;
+    mLastCommand = line.trimmed();
     mPromptIsProgram = false;
     mAfterPrompt = false;
     // The OK statement ends its command without a word (as an error does, dropping the keys
     // behind it): what such a line prints before it is output without a command, like a
     // program's.
-    if (!noteQuiet(line)) {
-      mBoard = Board::Running;
-      if (mPending < 1000) ++mPending;
-      if (mCommandsSinceBreak < 1000) ++mCommandsSinceBreak;
-    }
-    if (mStage == Stage::Quiet) {
-      // No word comes in the quiet mode: what the board prints from here is the command's, save
-      // the rest of an old line it had begun.
-      mStage = Stage::Settled;
-      mSkipLine = mLineBegun;
-    }
+    if (!noteQuiet(line)) mBoard = Board::Running;
   }
   return command;
 }
@@ -87,18 +79,30 @@ bool OldOutput::noteQuiet(const QByteArray& command) {
 }
 
 void OldOutput::breakSent() {
-  mCommandsSinceBreak = 0;
-  // A board at its prompt takes the break as nothing, and one in the quiet mode gives no word.
-  if (mBoard == Board::Ended) {
-    mStage = Stage::Settled;
-    return;
-  }
-  mStage = mQuiet ? Stage::Quiet : Stage::Old;
+  // Whatever the board seemed to be doing, only its word (or the sender's bound) tells that it has
+  // taken the break.
+  mStage = Stage::Old;
   // A program that printed "OK" and went on may print it again before its report.
   mPromptEnds = !mPromptIsProgram;
   mSkipLine = false;
-  mPending = 0;  // commands typed ahead are dropped with the break, and a line begun with them
-  mSentLine.clear();
+  mListedWord = Word::None;
+  mSentLine.clear();  // a line begun before the break goes with the keys the board drops
+}
+
+void OldOutput::noWord() {
+  if (mStage == Stage::Settled) return;
+  settle(Word::None);
+  // The rest of a line begun before is old too.
+  mSkipLine = mLineBegun;
+}
+
+void OldOutput::settle(Word word) {
+  mStage = Stage::Settled;
+  mBoard = Board::Ended;
+  mLastWord = word;
+  mPromptIsProgram = false;
+  mAfterPrompt = false;
+  mListedWord = Word::None;
 }
 
 void OldOutput::clear() {
@@ -122,23 +126,26 @@ void OldOutput::lineBegins() {
 bool OldOutput::lineEnds(const QByteArray& line) {
   const Word word = boardWord(line);
   if (mStage != Stage::Settled) {
-    const bool ends = word == Word::Break || word == Word::Report || (word == Word::Prompt && mPromptEnds);
-    if (!ends) return true;
-    // The old command's last word: the board reads the next command only now, if one went out.
-    mStage = Stage::Settled;
-    mPending = mCommandsSinceBreak;
-    mBoard = mPending > 0 ? Board::Running : Board::Ended;
-    mLastWord = mPending > 0 ? Word::None : word;
-    mPromptIsProgram = false;
-    mAfterPrompt = false;
-    mListing = reportedLine(line);
-    mListingOld = true;
+    // No word comes in the quiet mode: its lines are old until the sender's bound.
+    if (mQuiet || word == Word::None) return true;
+    if (word == Word::Prompt) {
+      if (mPromptEnds) settle(word);
+      return true;
+    }
+    const QByteArray listed = reportedLine(line);
+    if (!listed.isEmpty()) {
+      // A report naming a line is the board's once that line's listing follows.
+      mListing = listed;
+      mListingOld = true;
+      mListedWord = word;
+    } else if (word == Word::Break) {
+      settle(word);  // a direct command's break report, alone on its line
+    }
     return true;
   }
   if (word == Word::None || (word == Word::Prompt && mPromptIsProgram)) return false;
-  if (mPending > 0) --mPending;
-  mBoard = mPending > 0 ? Board::Running : Board::Ended;
-  mLastWord = mPending > 0 ? Word::None : word;
+  mBoard = Board::Ended;
+  mLastWord = word;
   mListing = reportedLine(line);
   mListingOld = false;
   return false;
@@ -172,6 +179,9 @@ OldOutput::Parts OldOutput::split(const QByteArray& text) {
     const bool listing = !mListing.isEmpty() && line.startsWith(mListing);
     const bool listingOld = listing && mListingOld;
     mListing.clear();
+    // The listing makes the report before it the old command's word.
+    if (listing && mListedWord != Word::None && mStage != Stage::Settled) settle(mListedWord);
+    mListedWord = Word::None;
     bool old = wasOld;
     if (!listing) {
       lineBegins();
@@ -188,9 +198,14 @@ OldOutput::Parts OldOutput::split(const QByteArray& text) {
 OldOutput::Word OldOutput::boardWord(QByteArray line) {
   removeControlPairs(line);
   if (line + '\n' == ov::kPromptLine) return Word::Prompt;
+  // The line editor's refusal of a line too long: the board is back at its prompt.
+  if (line == kTooLong) return Word::Report;
   const std::string_view text(line.constData(), size_t(line.size()));
   const std::size_t report = monitor::RunFollower::reportStart(text);
   if (report == text.size()) return Word::None;
+  // The board prints a report where its cursor is; only one naming its line (a program's, whose
+  // listing follows) tells itself from a program's words after other text on the line.
+  if (report != 0 && text.substr(report).find(" in ") == std::string_view::npos) return Word::None;
   return text.substr(report).starts_with("Break") ? Word::Break : Word::Report;
 }
 

@@ -293,3 +293,95 @@ void TermCore::stopAddOn() {
   mMJStoppedMs = kw::sequenceRunner().clock().nowMs();
   mMJDeafTold = false;
 }
+
+void TermCore::awaitStop() {
+  endWatch({});  // a new stop: what followed the last one is no longer told apart
+  const qint64 since = kw::sequenceRunner().clock().nowMs();
+  // A board that printed up to the break, after its last word, runs a program: it reports the
+  // break, however late its output reaches the terminal (the quiet mode aside).
+  const bool talking = since - mHeardMs < kSettleMs && !mOldOutput.mayBeAtPrompt() && !mOldOutput.quiet();
+  QPointer<TermCore> self(this);
+  kw::sequenceRunner().holdUntil([self, since, talking] { return !self || self->stopSettled(since, talking); });
+}
+
+bool TermCore::stopSettled(qint64 since, bool talking) {
+  if (!mOldOutput.waiting()) return true;  // the board's word came
+  const bool quiet = boardQuietSince(since);
+  if (quiet && !talking) {
+    mOldOutput.noWord();  // silent since the break: the board was idle
+  } else if (kw::sequenceRunner().clock().nowMs() - since < kSettleLimitMs) {
+    return false;
+  }
+  // Waited for no longer: its lines stay old until its word (or noWord above).
+  mAfterSilentStop = {};
+  mAfterSilentStop.on = mConnected || mAppTerm;
+  mAfterSilentStop.id = ++mSilentStops;
+  watchFor(kSettleLimitMs);  // the senders type at once; a line typed by hand later is no news
+  return true;
+}
+
+void TermCore::watchFor(qint64 ms) {
+  kw::SequenceClock& clock = kw::sequenceRunner().clock();
+  mAfterSilentStop.untilMs = clock.nowMs() + ms;
+  QPointer<TermCore> self(this);
+  clock.callAfter(int(ms), [self, id = mAfterSilentStop.id] {
+    if (!self || self->mAfterSilentStop.id != id) return;
+    const AfterSilentStop& w = self->mAfterSilentStop;
+    if (kw::sequenceRunner().clock().nowMs() < w.untilMs) return;
+    // A report read before the typed line's echo: the board dropped the line with the break. (Read
+    // late, a report of a break the board took in time comes before the echo too.)
+    self->endWatch(w.lateReport && !w.echoed
+                       ? QStringLiteral("reported the stop only after it, dropping what was typed before")
+                       : QString());
+  });
+}
+
+void TermCore::watchTyped(const QByteArray& bytes, bool answer) {
+  AfterSilentStop& w = mAfterSilentStop;
+  if (!w.on || w.lineSent || answer) return;
+  for (const char c : bytes) {
+    if (c != '\n' && c != '\r') {
+      if (uchar(c) >= 32 && w.typed.size() < 80) w.typed += c;
+      continue;
+    }
+    if (w.typed.trimmed().isEmpty()) continue;
+    w.lineSent = true;
+    watchFor(kSettleLimitMs);
+    return;
+  }
+}
+
+void TermCore::watchAnswer(const QByteArray& text) {
+  AfterSilentStop& w = mAfterSilentStop;
+  if (!w.on || text.isEmpty()) return;
+  for (qsizetype at = 0; at < text.size();) {
+    const qsizetype end = text.indexOf('\n', at);
+    w.line += text.mid(at, (end < 0 ? text.size() : end) - at).left(80 - w.line.size());
+    if (end < 0) return;
+    at = end + 1;
+    QByteArray line = std::exchange(w.line, {});
+    const kw::OldOutput::Word word = kw::OldOutput::boardWord(line);
+    kw::removeControlPairs(line);
+    // Keys typed before a late report went with it, unless the board echoes them after it.
+    if (word == kw::OldOutput::Word::Break && (w.lineSent || !w.typed.isEmpty())) {
+      w.lateReport = true;
+      w.echoed = false;
+    } else if (w.lateReport && !w.typed.trimmed().isEmpty() && line.contains(w.typed.trimmed())) {
+      w.echoed = true;
+    }
+    if (w.lineSent && line == "Syntax error") {
+      endWatch(QStringLiteral("answered \"Syntax error\", as to a line cut at its start"));
+      return;
+    }
+  }
+}
+
+void TermCore::endWatch(const QString& why) {
+  const QByteArray typed = mAfterSilentStop.typed.trimmed();
+  const bool on = mAfterSilentStop.on;
+  mAfterSilentStop = {};
+  if (!on || why.isEmpty()) return;
+  tellLater(QStringLiteral("\"%1\" may not have run: the board gave no word that it had stopped before it was typed, "
+                           "and then %2. Look at the board and send it again.")
+                .arg(QString::fromLatin1(typed.isEmpty() ? QByteArray("what was typed") : typed), why));
+}

@@ -279,6 +279,10 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
   // What the board is doing is read from all it prints, also while the add-on is off or a
   // capture takes the text: the add-on switched on later knows it.
   const kw::OldOutput::Parts parts = mOldOutput.split(text);
+  watchAnswer(text);
+  // The board's word after a break lets what waits for it go at once, once this read is shown.
+  if (!mOldOutput.waiting() && kw::sequenceRunner().holding())
+    QTimer::singleShot(0, this, [] { kw::sequenceRunner().recheckHold(); });
   if (mRecOnly) {
     mRec += chunk;
     return;
@@ -306,7 +310,9 @@ void TermCore::SetReceiveData(const QByteArray& chunk, int source) {
 }
 
 void TermCore::droppedWhileDeaf(const QByteArray& text) {
-  if (mMJDeafTold || kw::sequenceRunner().clock().nowMs() - mMJStoppedMs < kSettleLimitMs) return;
+  // The senders wait kSettleLimitMs for a board that printed up to the stop; one that talks on
+  // as long again after that is no board whose report is merely late.
+  if (mMJDeafTold || kw::sequenceRunner().clock().nowMs() - mMJStoppedMs < 2 * kSettleLimitMs) return;
   if (!text.startsWith("MJ ") && !text.contains("\nMJ ")) return;
   // A board that ignores the stop (or reports it in words of its own) would keep the add-on
   // silent without a word for as long as it talks.

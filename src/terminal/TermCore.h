@@ -209,7 +209,7 @@ public:
   static constexpr qint64 kCaptureTimeoutMs = 60000;
   // The screen given back after a stop or a time-out: VIDEO1 goes once the board has said
   // nothing for kSettleMs since the break in front of it (a break drops the keys typed ahead of
-  // its report), at the latest kSettleLimitMs after it. kSettleLimitMs is also how long a board
+  // its report), at the latest kSettleLimitMs after it. Twice kSettleLimitMs is how long a board
   // may print calls after a stop, without a word that it took it, before the user is told.
   static constexpr qint64 kSettleMs = 300;
   static constexpr qint64 kSettleLimitMs = 3000;
@@ -308,6 +308,38 @@ private:
   // Jobs still to be typed go on: the ESC is behind them or their own.
   void boardStopped(bool typed);
   void stopAddOn();
+  // The one wait after a break, whoever sent it: the send runner holds what follows (its steps,
+  // queued sends, typed keys, the add-on's answers) until the board's word that it stopped (its
+  // break report, its prompt, a program's error report), or until it has said nothing for
+  // kSettleMs since the break: then it was idle, and its old lines end there (OldOutput::noWord).
+  // A board that printed up to the break (a running program, which reports the break however
+  // late the terminal reads it) or talks on without a word is waited for kSettleLimitMs at most;
+  // the add-on then stays deaf to its lines until its word (droppedWhileDeaf). A stop the board
+  // gave no word of has what is typed next watched (mAfterSilentStop).
+  void awaitStop();
+  // talking: the board printed up to the break, after its last word.
+  bool stopSettled(qint64 since, bool talking);
+  // What follows a stop the board did not confirm: the first line typed after it, and what the
+  // board answered. Until kSettleLimitMs after that line's end, a break report the line's echo
+  // does not follow (the board took the stop late and dropped what was typed) or "Syntax error"
+  // alone (it kept a cut line) is told the user. (No answer at all tells nothing: a board in the quiet mode echoes nothing, and
+  // one that took the break late reports it.)
+  struct AfterSilentStop {
+    bool on = false;
+    bool lineSent = false;  // its line end went out
+    quint64 id = 0;
+    qint64 untilMs = 0;  // watched until then, on the send runner's clock
+    bool lateReport = false;  // the board reported a break after the stop
+    bool echoed = false;      // and echoed the typed line after that report
+    QByteArray typed;  // the first line typed, its words
+    QByteArray line;   // the board's line being read
+  };
+  AfterSilentStop mAfterSilentStop;
+  quint64 mSilentStops = 0;
+  void watchFor(qint64 ms);
+  void watchTyped(const QByteArray& bytes, bool answer);
+  void watchAnswer(const QByteArray& text);
+  void endWatch(const QString& why);
   // A message shown once the event loop is back (not inside a write of a send).
   void tellLater(const QString& text);
   // The import has typed its command and reads the board's answer.
@@ -362,7 +394,7 @@ private:
   void dropHeldAnswers(const QString& why);
   qint64 mMJStoppedMs = 0;
   bool mMJDeafTold = false;  // the user was told why the add-on takes no calls since the stop
-  // Old lines the add-on drops after a stop: once the board has printed calls past
+  // Old lines the add-on drops after a stop: once the board has printed calls past twice
   // kSettleLimitMs without a word that it took the stop, the user is told why, once a stop.
   void droppedWhileDeaf(const QByteArray& text);
   // Adds line to a job's sequence behind a check: once current() is false (the job was

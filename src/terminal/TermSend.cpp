@@ -91,12 +91,17 @@ bool TermCore::writeOut(const QByteArray& s, int kind, Write what) {
   if (kind != 1 && kind != 2 && what != Write::Code) {
     // The keys in front of a break reach the board before it: a command among them runs first.
     // (The break drops any answer held for the board's last program.)
+    // Only what something took reached the board's keyboard.
     const qsizetype stop = s.lastIndexOf('\x1b');
-    if (stop > 0) mOldOutput.sent(s.left(stop), what == Write::Answer);
-    if (stopsBoard(s)) boardStopped(what == Write::Key);
+    if (took && stop > 0) mOldOutput.sent(s.left(stop), what == Write::Answer);
+    if (stopsBoard(s)) {
+      boardStopped(what == Write::Key);
+      awaitStop();
+    }
     // A command reaches a board whose program has ended: an answer held for that program goes.
-    if (mOldOutput.sent(s.mid(stop + 1), what == Write::Answer))
+    if (took && mOldOutput.sent(s.mid(stop + 1), what == Write::Answer))
       dropHeldAnswers(QStringLiteral("a command went to the board"));
+    if (took) watchTyped(s.mid(stop + 1), what == Write::Answer);
   }
   return took;
 }

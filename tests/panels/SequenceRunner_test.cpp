@@ -312,3 +312,50 @@ TEST(SequenceRunner, OnEndIsToldOnceHoweverASequenceEnds) {
   EXPECT_EQ(ended.size(), 2);
   EXPECT_EQ(rig.line.wire(), b({0x01, 0x02, 0x05}));
 }
+
+// A hold (said by the write that broke the board) keeps what follows until it opens: the rest of
+// the sequence that wrote the break, the sequences queued behind, typed keys of every road and
+// sends from outside; then all goes in its order. A hold said while the runner is idle holds the
+// keys typed next; clearing the runner drops it.
+TEST(SequenceRunner, AHoldKeepsStepsKeysAndSendsUntilItOpens) {
+  using Road = kw::SequenceRunner::KeyRoad;
+  PortRig rig;
+  auto& runner = kw::sequenceRunner();
+  bool open = false;
+  int asked = 0;
+  const auto hold = [&] { runner.holdUntil([&] { return ++asked, open; }); };
+  runner.enqueue(SendSequence(&rig.term).Key(b({0x1B})).Call(hold).Key(b({0x14})).Type(chars("RUN\n")));
+  runner.enqueue(SendSequence(&rig.term).Key(b({0x11})));
+  runner.typeKey(Road::Waits, [&] { rig.term.SendData("K", 0); });
+  runner.typeKey(Road::EndsLine, [&] { rig.term.SendData("\n", 0); });
+  rig.clock.advance(500);
+  EXPECT_EQ(rig.line.wire(), b({0x1B}));
+  EXPECT_TRUE(runner.busy());
+  EXPECT_GE(asked, 500 / kw::SequenceRunner::kHoldPollMs - 1);  // asked every poll
+  open = true;
+  rig.clock.runUntilIdle();
+  EXPECT_EQ(rig.line.wire(), QByteArray("\x1b\x14RUN\n\x11K\n"));
+  EXPECT_FALSE(runner.busy());
+
+  // Idle: the hold keeps the keys typed after it, also an Escape, until it is asked again.
+  rig.line.calls.clear();
+  open = false;
+  hold();
+  runner.typeKey(Road::Escape, [&] { rig.term.SendData("\x1b", 0); });
+  runner.typeKey(Road::Waits, [&] { rig.term.SendData("R", 0); });
+  runner.typeKey(Road::EndsLine, [&] { rig.term.SendData("\n", 0); });
+  rig.clock.advance(100);
+  EXPECT_TRUE(rig.line.wire().isEmpty());
+  open = true;
+  runner.recheckHold();
+  EXPECT_EQ(rig.line.wire(), QByteArray("\x1bR\n"));
+
+  // Cleared: the hold is gone with the queue.
+  rig.line.calls.clear();
+  open = false;
+  hold();
+  runner.clear();
+  EXPECT_FALSE(runner.holding());
+  runner.typeKey(Road::Waits, [&] { rig.term.SendData("M", 0); });
+  EXPECT_EQ(rig.line.wire(), QByteArray("M"));
+}

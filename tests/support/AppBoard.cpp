@@ -23,7 +23,10 @@ AppBoard::AppBoard() {
       toLine(out);
   });
   mLine.onReceive = [this](const QByteArray& chunk) {
-    if (mApp.state() == QProcess::Running) mApp.write(chunk);
+    if (keysIn)
+      keysIn(chunk);
+    else
+      toKeyboard(chunk);
   };
   mApp.start();
   mStarted = mApp.waitForStarted(5000) && waitForPrinted("OK\n");
@@ -32,6 +35,7 @@ AppBoard::AppBoard() {
 AppBoard::~AppBoard() {
   mLine.onReceive = nullptr;
   divert = nullptr;
+  keysIn = nullptr;
   disconnect(&mApp, nullptr, this, nullptr);
   if (mApp.state() != QProcess::NotRunning) {
     mApp.closeWriteChannel();
@@ -40,6 +44,10 @@ AppBoard::~AppBoard() {
       mApp.waitForFinished(2000);
     }
   }
+}
+
+void AppBoard::toKeyboard(const QByteArray& keys) {
+  if (mApp.state() == QProcess::Running) mApp.write(keys);
 }
 
 void AppBoard::typeDirect(const QByteArray& text) {

@@ -38,6 +38,11 @@ public:
   std::function<void(const QByteArray&)> divert;
   // Bytes onto the line, behind what is queued for it.
   void toLine(const QByteArray& out);
+  // While set, what the desktop writes to the port goes here instead of to the app's keyboard (a
+  // test that hands it over late, with toKeyboard).
+  std::function<void(const QByteArray&)> keysIn;
+  // Bytes onto the app's keyboard in one write.
+  void toKeyboard(const QByteArray& keys);
 
   // Types text on the app's keyboard behind the desktop's back (LIST, NEW) and returns what the
   // app printed from then until it fell quiet after an "OK" prompt; a null array when no prompt

@@ -2,9 +2,13 @@
 // the terminal late: every byte the board prints is read 100, 500 or 2,000 ms after it was
 // printed, cut into several reads. Every sender that stops the board and starts a program, at
 // its own pace: the stopped program's late lines start no call and get no answer, the new
-// program's calls are made and answered, and the board's program is as it was. Judged by the
-// requests the add-on made and when (against the bytes on the wire), the bytes on the wire, what
-// the board printed and its LIST.
+// program's calls are made and answered, and the board's program is as it was. Also from the
+// states a user leaves the board in (an INPUT answered, keys an INKEY loop read, a command typed
+// ahead and dropped by an error, a line too long, keys typed while the port was closed), and on
+// a board that takes the break late (its keys handed over late, ESC and what follows it in one
+// read): the command runs, or the user is told it did not. Judged by the requests the add-on made
+// and when (against the bytes on the wire), the bytes on the wire, what the board printed, the
+// messages and its LIST.
 #include "terminal/AppBoardWindow.h"
 
 #include "controls/TextAreaEx.h"
@@ -39,6 +43,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace termtest;
 
@@ -126,12 +132,47 @@ const char* starterName(Starter s) {
   return names[int(s)];
 }
 
+// A board that acts on a break late: from an ESC on, what reaches its keyboard is held for lateMs
+// and then handed over in one read, the ESC and the keys typed meanwhile together, as a board
+// that notices the break late takes them (the break drops those that came with it).
+class LateBreak : public QObject {
+public:
+  std::function<void(const QByteArray&)> pass;
+  int lateMs = 0;
+  void take(const QByteArray& keys) {
+    if (!mHeld.isEmpty()) {
+      mHeld += keys;
+      return;
+    }
+    const qsizetype esc = lateMs > 0 ? keys.indexOf('\x1b') : -1;
+    if (esc < 0) {
+      pass(keys);
+      return;
+    }
+    if (esc > 0) pass(keys.left(esc));
+    mHeld = keys.mid(esc);
+    QTimer::singleShot(lateMs, this, [this] { pass(std::exchange(mHeld, QByteArray())); });
+  }
+
+private:
+  QByteArray mHeld;
+};
+
 // What runs when the sender stops the board (typed through the terminal, as a user would), and
 // what the new program prints right after its call.
 struct Row {
   const char* name;
   QByteArray old;    // a direct command; HOST stands for the server; empty: the board is idle
   QByteArray after;  // statements after the new program's call
+  std::vector<int> lags = {100, 500, 2000};  // how far behind the terminal reads, a stop each
+  // What the user typed before, each line once the board printed the text after it (in the
+  // board's output since the line went).
+  std::vector<std::pair<QByteArray, QByteArray>> before = {};
+  bool closedPort = false;  // keys typed while the port was closed, before (not in app mode)
+  int breakLateMs = 0;      // the board acts on ESC this late
+  // The board takes the break later than a sender waits for a silent board: the command may be
+  // dropped, and then the user is told.
+  bool mayBeTold = false;
 };
 
 void PrintTo(const Row& r, std::ostream* out) { *out << r.name; }
@@ -145,6 +186,7 @@ protected:
   qint64 readBase = 0;  // bytes the terminal read before the line was laid
   QByteArray program;
   QByteArray host;
+  LateBreak keys;  // the board's keyboard
 
   void SetUp() override {
     AppBoardWindowTest::SetUp();
@@ -165,9 +207,14 @@ protected:
     readBase = w->core().receivedTotal();
     line.deliver = [this](const QByteArray& bytes) { app->toLine(bytes); };
     app->divert = [this](const QByteArray& out) { line.push(out); };
+    keys.pass = [this](const QByteArray& bytes) { app->toKeyboard(bytes); };
+    app->keysIn = [this](const QByteArray& bytes) { keys.take(bytes); };
   }
   void TearDown() override {
-    if (app) app->divert = nullptr;
+    if (app) {
+      app->divert = nullptr;
+      app->keysIn = nullptr;
+    }
     AppBoardWindowTest::TearDown();
   }
 
@@ -207,9 +254,10 @@ protected:
                      [this](const QByteArray& out) { line.push(out); });
     line.deliver = [this](const QByteArray& bytes) { w->core().ovap_DataAvailable(bytes); };
     const auto send = core.hooks.SendOVApp;
-    core.hooks.SendOVApp = [this, send](const QByteArray& bytes) {
+    keys.pass = send;
+    core.hooks.SendOVApp = [this](const QByteArray& bytes) {
       appWire += bytes;
-      send(bytes);
+      keys.take(bytes);
     };
     pref().mOVApFile = kwtest::binDir() + QStringLiteral("/Orvane_App");
     const qsizetype from = line.printed.size();
@@ -222,17 +270,45 @@ protected:
                          [](const NotedNetwork::Made& m) { return m.path == QStringLiteral("/old"); });
   }
 
+  // What the user did before the stop: lines typed, each once the board printed what the row
+  // waits for; keys typed while the port was closed.
+  void userBefore() {
+    const Row& row = GetParam();
+    for (const auto& [typed, printed] : row.before) {
+      const qsizetype from = line.printed.size();
+      typeCommand(typed);
+      ASSERT_TRUE(paceInRealTime([&] { return line.printed.indexOf(printed, from) >= 0; }, 10000))
+          << typed.toStdString() << line.printed.mid(from).toStdString();
+    }
+    if (row.closedPort && !appMode()) {
+      w->ConnectPB->click();
+      ASSERT_FALSE(w->core().mConnected);
+      for (const char c : QByteArray("?1\r")) w->core().TermKeyDown(QByteArray(1, c));
+      typeCommand("?2\n");
+      paceInRealTime([] { return false; }, 100);
+      w->ConnectPB->click();
+      ASSERT_TRUE(w->core().mConnected);
+    }
+    ASSERT_TRUE(caughtUp());
+  }
+
   // One stop and start: what the row's old command runs is stopped by the sender while the
   // terminal reads lagMs behind the board.
   void stopAndStart(Starter starter, int lagMs) {
     const Row& row = GetParam();
+    userBefore();
+    if (HasFatalFailure()) return;
     if (!row.old.isEmpty()) {
       QByteArray old = row.old;
       old.replace("HOST", host);
       const qsizetype made = oldRequests();
       typeCommand(old + "\n");
-      ASSERT_TRUE(paceInRealTime([&] { return oldRequests() >= made + 3; }, 10000));
+      if (old.contains("MJ "))
+        ASSERT_TRUE(paceInRealTime([&] { return oldRequests() >= made + 3; }, 10000));
+      else
+        paceInRealTime([] { return false; }, 300);
     }
+    keys.lateMs = row.breakLateMs;
     // The terminal falls behind while the old command prints: lagMs of its lines are on their way
     // when the sender stops it.
     line.setLag(lagMs);
@@ -240,9 +316,22 @@ protected:
     const qsizetype from = line.printed.size();
     const qsizetype sent = wire().size();
     const qsizetype requests = network->made.size();
+    const qsizetype told = services.messages().size();
     start(starter, program);
-    ASSERT_TRUE(paceInRealTime([&] { return line.printed.indexOf("GOT", from) >= 0; }, 10000 + 3 * lagMs))
+    ASSERT_TRUE(paceInRealTime(
+        [&] { return line.printed.indexOf("GOT", from) >= 0 || services.messages().size() > told; },
+        10000 + 3 * lagMs))
         << line.printed.mid(from).right(400).toStdString();
+    keys.lateMs = 0;
+    if (services.messages().size() > told) {
+      // Told: the command did not run, and nothing of it was kept.
+      EXPECT_TRUE(row.mayBeTold) << services.messages().back().toStdString();
+      EXPECT_TRUE(services.messages().back().contains(QStringLiteral("send it again"))) << services.messages().back().toStdString();
+      EXPECT_EQ(line.printed.indexOf("GOT", from), -1);
+      line.setLag(0);
+      ASSERT_TRUE(caughtUp());
+      return;
+    }
     line.setLag(0);
     ASSERT_TRUE(caughtUp());
     ASSERT_TRUE(paceInRealTime([&] { return line.printed.indexOf("OK\n", line.printed.indexOf("GOT", from)) >= 0; },
@@ -273,11 +362,14 @@ protected:
 TEST_P(LateOutputTest, OnlyTheNewProgramsCallsAreMadeAndAnswered) {
   enter();
   for (const Starter starter : kStarters) {
+    // A board that takes the break later than the senders wait for a silent one keeps what a
+    // program's lines typed after the wait leave once it has dropped their start.
+    if (GetParam().mayBeTold && starter == Starter::DroppedProgram) continue;
     if (starter == Starter::AppModePadRun) {
       toAppMode();
       enter();
     }
-    for (const int lag : {100, 500, 2000}) {
+    for (const int lag : GetParam().lags) {
       SCOPED_TRACE(std::string(starterName(starter)) + ", the terminal " + std::to_string(lag) + " ms behind");
       stopAndStart(starter, lag);
       if (HasFatalFailure()) return;
@@ -285,7 +377,8 @@ TEST_P(LateOutputTest, OnlyTheNewProgramsCallsAreMadeAndAnswered) {
     SCOPED_TRACE(starterName(starter));
     EXPECT_EQ(list(), program);
   }
-  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+  if (!GetParam().mayBeTold)
+    EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -298,7 +391,26 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"NewProgramEndingALineInBreakAfterAStop", "FOR I=1 TO 2:?\"MJ GET HOST/old\":WAIT 1:I=0:NEXT",
             ":?\"TEA Break\""},
         Row{"NewProgramPrintingOkAfterAStop", "FOR I=1 TO 2:?\"MJ GET HOST/old\":?\"OK\":WAIT 1:I=0:NEXT",
-            ":?\"OK\""}),
+            ":?\"OK\""},
+        // Lines of the old program that end in a report's words are its own, however the
+        // terminal reads them.
+        Row{"OldLoopPrintingALineEndingInBreak", "FOR I=1 TO 2:?\"MJ GET HOST/old\":?\"TEA Break\":WAIT 1:I=0:NEXT",
+            "", {0, 500}},
+        Row{"OldLoopPrintingAnErrorsWords", "FOR I=1 TO 2:?\"MJ GET HOST/old\":?\"File error\":WAIT 1:I=0:NEXT", "",
+            {0, 500}},
+        // The states a user leaves the board in, none of which ends in a word of its own for each
+        // line typed.
+        Row{"AfterAnInputAnswered", "", "", {0}, {{"INPUT B\n", "?"}, {"-5\n", "OK\n"}, {"INPUT B\n", "?"}, {"Y\n", "OK\n"}}},
+        Row{"AfterKeysAnInkeyLoopRead", "", "", {0}, {{"FOR I=1 TO 40:K=INKEY():WAIT 1:NEXT\n?7\n", "OK\n"}}},
+        Row{"AfterACommandTypedAheadWasDroppedByAnError", "", "", {0}, {{"WAIT 20:?1/0\n?5\n", "Divide by 0"}}},
+        Row{"AfterALineTooLong", "", "", {0}, {{"?\"" + QByteArray(240, 'L') + "\"\n", "Too long"}}},
+        Row{"AfterKeysTypedWhileThePortWasClosed", "", "", {0}, {}, true},
+        // A board that takes the break late: while its program prints, and while it prints nothing
+        // for less and for longer than a sender waits for a silent board.
+        Row{"ABoardTakingTheBreakLateWhileItPrints", "FOR I=1 TO 2:?\"MJ GET HOST/old\":WAIT 1:I=0:NEXT", "", {0},
+            {}, false, 1000},
+        Row{"ASilentBoardTakingTheBreakALittleLate", "FOR I=1 TO 2:WAIT 1:I=0:NEXT", "", {0}, {}, false, 150},
+        Row{"ASilentBoardTakingTheBreakLate", "FOR I=1 TO 2:WAIT 1:I=0:NEXT", "", {0}, {}, false, 800, true}),
     [](const ::testing::TestParamInfo<Row>& param) { return std::string(param.param.name); });
 
 }  // namespace

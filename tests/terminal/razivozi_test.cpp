@@ -292,6 +292,8 @@ TEST_F(RazIvoziTest, LinesKeptBehindASilentServerStayFewAndGoWithTheCall) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The last case's send is over (after its break it waited for the board to settle).
+    ASSERT_TRUE(kwtest::waitUntil([] { return !kw::sequenceRunner().busy(); }, 5000));
     HeldServer silent;  // never answers
     core->RazIvoziBB_Action(true);
     core->mAppTerm = c.appMode;
@@ -348,11 +350,12 @@ protected:
   }
 };
 
-// After a stop of a board that runs a program, its output is that program's until the board
-// says it took the stop, however long it talks, however long it falls quiet and whatever is sent
-// to it meanwhile: its report of the break, even after what the program left on its line, or
-// its prompt ends the old lines within a read. A command or a Return sent after the stop does
-// not: the board reads it only after its word. Keys without a line end end nothing either.
+// After a stop of a board that talks on, its output is that program's until the board says it
+// took the stop, however long it talks, however long it falls quiet once the senders stopped
+// waiting for it, and whatever is sent to it meanwhile: its report of the break, even after what
+// the program left on its line, or its prompt ends the old lines within a read. A command or a
+// Return sent after the stop does not: the board reads it only after its word. Keys without a
+// line end end nothing either.
 TEST_F(RazIvoziStopTest, AfterAStopTheAddOnTakesLinesAgainOnceTheBoardTookIt) {
   kwtest::HttpResponse hi;
   hi.body = "hi\n";
@@ -376,7 +379,6 @@ TEST_F(RazIvoziStopTest, AfterAStopTheAddOnTakesLinesAgainOnceTheBoardTookIt) {
     SCOPED_TRACE(c.name);
     read(QStringLiteral("LINE\n"));  // the board runs a program
     core->TermKeyDown("\x1b");
-    clock->runUntilIdle();
     ASSERT_TRUE(board->waitForReceived("\x1b"));
     // Old lines, a long quiet spell, and keys with no line end (the break's DC4, the monitor's
     // clearing keys): the add-on takes none of them.
@@ -399,11 +401,11 @@ TEST_F(RazIvoziStopTest, AfterAStopTheAddOnTakesLinesAgainOnceTheBoardTookIt) {
   EXPECT_EQ(server.requests.size(), qsizetype(std::size(cases)));
 }
 
-// The next command went out after a stop while the board's output lags: the lines read after it
-// and before the board's report of the break are the old program's, read late. They start no
-// call, however they are cut into reads; the call after the report (the new program's) is made
-// and answered, without a word.
-TEST_F(RazIvoziStopTest, LinesInFrontOfTheBreakReportStartNoCallThoughTheNextCommandWentOut) {
+// The next command was sent after a stop while the board's output lags: it waits for the board's
+// report of the break, and the lines read before that report are the old program's, read late.
+// They start no call, however they are cut into reads; the command goes after the report, and
+// the call after it (the new program's) is made and answered, without a word.
+TEST_F(RazIvoziStopTest, LinesInFrontOfTheBreakReportStartNoCallThoughTheNextCommandWasSent) {
   kwtest::HttpResponse hi;
   hi.body = "hi\n";
   server.route(QStringLiteral("/x"), hi);
@@ -413,18 +415,25 @@ TEST_F(RazIvoziStopTest, LinesInFrontOfTheBreakReportStartNoCallThoughTheNextCom
   read(oldCall);
   ASSERT_TRUE(board->waitForReceived("7\n"));
   core->TermKeyDown("\x1b");
-  clock->runUntilIdle();
   port->DoSendPlain(QByteArray("RUN\n"));
-  clock->runUntilIdle();
   kwtest::spin(50);
   board->takeReceived();
   const QString late1 = oldCall + oldCall + oldCall;
-  for (qsizetype at = 0; at < late1.size(); at += 7) read(late1.mid(at, 7));
+  for (qsizetype at = 0; at < late1.size(); at += 7) {
+    read(late1.mid(at, 7));
+    clock->advance(TermCore::kSettleMs / 3);
+  }
   kwtest::spin(200);
   EXPECT_EQ(late.requests, 1);
   EXPECT_FALSE(core->MJ().busy());
   read(QStringLiteral("Break in 10\n1"));
-  read(QStringLiteral("0 ?\"MJ GET x\"\nMJ GET %1/x\n").arg(host()));
+  clock->advance(TermCore::kSettleMs / 3);
+  EXPECT_FALSE(board->takeReceived().contains("RUN"));  // not before the board's word
+  read(QStringLiteral("0 ?\"MJ GET x\"\n"));
+  clock->runUntilIdle();
+  kwtest::spin(50);
+  EXPECT_TRUE(board->takeReceived().contains("RUN"));
+  read(QStringLiteral("MJ GET %1/x\n").arg(host()));
   ASSERT_TRUE(board->waitForReceived("hi\n"));
   EXPECT_EQ(answered(300), QByteArray("hi\n"));
   EXPECT_EQ(late.requests, 1);
@@ -445,8 +454,7 @@ TEST_F(RazIvoziStopTest, AnAnswerIsTypedOnlyToTheProgramThatAskedForIt) {
     std::function<void()> next;  // what goes to the board then
   } const cases[] = {
       {"a program printing OK, then INPUT", QStringLiteral("OK\n"), QStringLiteral("?"), true, [] {}},
-      {"a program ending a line in Break, then INPUT", QStringLiteral("TEA Break\n"), QStringLiteral("?"), true,
-       [] {}},
+      {"a program printing a line Break, then INPUT", QStringLiteral("Break\n"), QStringLiteral("?"), true, [] {}},
       {"a program that ended, then a command", QStringLiteral("OK\n"), {}, false,
        [this] { port->DoSendPlain(QByteArray("LIST\n")); }},
       {"a program that ended, then a stop", QStringLiteral("Break in 10\n10 ?\"MJ GET x\"\n"), {}, false,
@@ -544,9 +552,9 @@ TEST_F(RazIvoziWindowTest, TheButtonsTooltipShowsTheLastAnswersTheAddOnDropped) 
   EXPECT_EQ(shown().split(QLatin1Char('\n'), Qt::SkipEmptyParts), QStringList{plain} + later);
 }
 
-// A line is the board's word that its program ended only as the board prints it: words that
-// merely end like it are old lines like any other. Only the break's own report tells that the
-// board went on with the stopped program until it.
+// A line is the board's word that its program ended only as the board prints it: a message alone
+// on its line, or one naming the line it stopped in, whose listing follows. Words that merely
+// end like it are old lines like any other.
 TEST(OldOutputTest, OnlyTheBoardsOwnWordsEndTheOldLines) {
   using Word = kw::OldOutput::Word;
   struct Case {
@@ -558,28 +566,33 @@ TEST(OldOutputTest, OnlyTheBoardsOwnWordsEndTheOldLines) {
       {"OK?", Word::None},         {"Break in 2x", Word::None}, {"Break in ", Word::None},
       {"MJ GET x/OK", Word::None}, {"", Word::None},          {"Breaking", Word::None},
       {"Divide by 0 in 30", Word::Report}, {"Syntax error", Word::Report}, {"\x13\x0cOK", Word::Prompt},
-      {"OK OK", Word::None},
+      {"OK OK", Word::None},       {"TEA Break", Word::None},  {"TEA File error", Word::None},
+      {"?Break", Word::None},      {"File error", Word::Report}, {"TEA Break in 30", Word::Break},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(kw::OldOutput::boardWord(c.line), c.word);
   }
-  // The report cut between two reads, and a long old line before it, end the old lines as well.
-  kw::OldOutput old;
-  old.sent("RUN\n");
-  old.breakSent();
-  EXPECT_EQ(old.split(QByteArray(5000, 'x') + "\n?Bre").heard, QByteArray());
-  const kw::OldOutput::Parts parts = old.split("ak in 20\nMJ GET a\n");
-  EXPECT_EQ(parts.heard, QByteArray("MJ GET a\n"));
-  EXPECT_EQ(parts.old, QByteArray("ak in 20\n"));
-  EXPECT_FALSE(old.waiting());
+  // The report cut between two reads, and a long old line before it, end the old lines as well,
+  // once the listing of the line it names has come; without that listing it was no report.
+  for (const bool listed : {true, false}) {
+    SCOPED_TRACE(listed ? "listed" : "not listed");
+    kw::OldOutput old;
+    old.sent("RUN\n");
+    old.breakSent();
+    EXPECT_EQ(old.split(QByteArray(5000, 'x') + "\n?Bre").heard, QByteArray());
+    const QByteArray rest = QByteArray("ak in 20\n") + (listed ? "20 ?\"x\";\n" : "") + "MJ GET a\n";
+    const kw::OldOutput::Parts parts = old.split(rest);
+    EXPECT_EQ(parts.heard, QByteArray(listed ? "MJ GET a\n" : ""));
+    EXPECT_EQ(old.waiting(), !listed);
+  }
 }
 
-// After a break of a board that runs a command, its lines are old until that command's word,
-// however many commands went out meanwhile: the board reads them only after it. The next
-// command's lines follow the word, its own "OK" or "...Break" lines too. A board at its prompt
-// takes the break as nothing: all is the next command's. In the quiet mode no word comes: the
-// next command's line end ends the old lines.
+// After a break, the board's lines are old until its word that it stopped (the next command goes
+// only after it): its break report, the command's own prompt or a program's error report, in the
+// form the board prints them. A board at its prompt or in the quiet mode says nothing: the
+// sender's bound (noWord) ends the old lines. The next command's lines follow, its own "OK" or
+// "...Break" lines too.
 TEST(OldOutputTest, TheOldCommandsWordEndsTheOldLinesWhateverWentOutMeanwhile) {
   struct Read {
     const char* text;
@@ -591,12 +604,13 @@ TEST(OldOutputTest, TheOldCommandsWordEndsTheOldLinesWhateverWentOutMeanwhile) {
     std::vector<Read> reads;
     const char* begun = "";  // an old line begun when the break went
     const char* setup = "";  // sent before RUN
+    bool silent = false;     // no word comes: the sender's bound passes
   } const cases[] = {
       {"the report in a later read", "MJ GET z\n",
        {{"MJ GET a\n", ""}, {"Break in 10\n10 ?x\nMJ GET b\n", "MJ GET b\n"}}},
       {"the report in the same read", "MJ GET z\n", {{"MJ GET a\nBreak\nMJ GET b\n", "MJ GET b\n"}}},
       {"the report cut between reads", "MJ GET z\n",
-       {{"MJ GET a\n?Bre", ""}, {"ak in 20\nMJ GET b\n", "MJ GET b\n"}}},
+       {{"MJ GET a\n?Bre", ""}, {"ak in 20\n20 ?x\nMJ GET b\n", "MJ GET b\n"}}},
       {"the listing cut between reads", "MJ GET z\n",
        {{"Break in 10\n1", ""}, {"0 ?x\nMJ GET b\n", "MJ GET b\n"}}},
       {"the rest of an old line begun before the break", "MJ GET z\n",
@@ -609,9 +623,18 @@ TEST(OldOutputTest, TheOldCommandsWordEndsTheOldLinesWhateverWentOutMeanwhile) {
        {{"OK\nMJ GET a\nOK\n", ""}, {"MJ GET a\nBreak\nMJ GET b\n", "MJ GET b\n"}}},
       {"the new program's own words after the report", "MJ GET z\n",
        {{"Break\nMJ GET b\nTEA Break\nOK\nMJ GET c\n", "MJ GET b\nTEA Break\nOK\nMJ GET c\n"}}},
+      {"lines ending in a report's words", "MJ GET z\n",
+       {{"MJ GET a\nTEA Break\nMJ GET a\nTEA File error\n", ""}, {"Break\nMJ GET b\n", "MJ GET b\n"}}},
+      {"a program's line naming a line without its listing", "MJ GET z\n",
+       {{"Break in 10\nMJ GET a\n", ""}, {"Break in 10\n10 ?x\nMJ GET b\n", "MJ GET b\n"}}},
+      {"an error's words alone on a line", "MJ GET z\n",
+       {{"File error\nMJ GET a\n", ""}, {"Break\nMJ GET b\n", "MJ GET b\n"}}},
       {"a board at its prompt", "MJ GET z\nOK\n",
-       {{"MJ GET b\nTEA Break\n", "MJ GET b\nTEA Break\n"}, {"OK\nMJ GET c\n", "OK\nMJ GET c\n"}}},
-      {"the quiet mode", "LINE\n", {{"MJ GET b\n", "MJ GET b\n"}}, "", "OK 2\n"},
+       {{"MJ GET b\nTEA Break\n", "MJ GET b\nTEA Break\n"}, {"OK\nMJ GET c\n", "OK\nMJ GET c\n"}},
+       "", "", true},
+      {"a board thought running after an answered INPUT and a long line", "?\n-5\nToo long\n",
+       {{"MJ GET b\n", "MJ GET b\n"}}, "", "INPUT B\n-5\nX\n", true},
+      {"the quiet mode", "LINE\n", {{"MJ GET b\n", "MJ GET b\n"}}, "", "OK 2\n", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -621,7 +644,9 @@ TEST(OldOutputTest, TheOldCommandsWordEndsTheOldLinesWhateverWentOutMeanwhile) {
     old.split(c.before);
     old.breakSent();
     EXPECT_TRUE(old.split(c.begun).heard.isEmpty());
-    if (old.quiet()) EXPECT_TRUE(old.split("MJ GET a\n").heard.isEmpty());
+    if (old.quiet()) EXPECT_TRUE(old.split("MJ GET a\nOK\nBreak\n").heard.isEmpty());
+    EXPECT_TRUE(old.waiting());
+    if (c.silent) old.noWord();
     old.sent("\x14RUN\n");
     for (const Read& r : c.reads) {
       SCOPED_TRACE(r.text);
@@ -633,7 +658,7 @@ TEST(OldOutputTest, TheOldCommandsWordEndsTheOldLinesWhateverWentOutMeanwhile) {
 }
 
 // What the board is doing, read from what went out and what it printed: a command's word leaves
-// it at its prompt, unless more commands went out (typed ahead), a report's listing belongs to
+// it at its prompt until it prints on (a command typed ahead runs), a report's listing belongs to
 // the report, and output after the prompt with nothing sent shows the "OK" was its program's.
 TEST(OldOutputTest, TheBoardIsAtItsPromptOnlyWhileItsOutputSaysSo) {
   struct Step {
@@ -647,7 +672,8 @@ TEST(OldOutputTest, TheBoardIsAtItsPromptOnlyWhileItsOutputSaysSo) {
     std::vector<Step> steps;
   } const cases[] = {
       {"a command and its prompt", {{"?1\n", " 1\n", false}, {"", "OK\n", true}}},
-      {"commands typed ahead", {{"NEW\n?1\n", "OK\n", false}, {"", " 1\nOK\n", true}}},
+      {"commands typed ahead", {{"NEW\n?1\n", "OK\n", true}, {"", " 1\n", false, true}, {"", "OK\n", true}}},
+      {"a line a program prints in a report's words", {{"RUN\n", "TEA Break\n", false}, {"", "Break\n", true}}},
       {"a program line and a remark run nothing", {{"10 ?1\n' x\n", "", true}}},
       {"the OK statement ends its command without a word", {{"OK 1\n", "", true}}},
       {"a report and its listing", {{"RUN\n", "Break in 10\n10 ?1\n", true}}},
@@ -692,7 +718,6 @@ TEST_F(RazIvoziStopTest, ABoardThatTalksOnAfterAStopIsToldAndSwitchingTheAddOnSt
     kwtest::spin(50);
   };
   core->TermKeyDown("\x1b");
-  clock->runUntilIdle();
   talk(TermCore::kSettleLimitMs - 500);
   read(QStringLiteral("Break in 10\n10 ?\"MJ GET x\"\n") + call);
   ASSERT_TRUE(board->waitForReceived("hi\n"));
@@ -706,7 +731,6 @@ TEST_F(RazIvoziStopTest, ABoardThatTalksOnAfterAStopIsToldAndSwitchingTheAddOnSt
   EXPECT_EQ(made, 2);
 
   core->TermKeyDown("\x1b");
-  clock->runUntilIdle();
   talk(3 * TermCore::kSettleLimitMs);
   EXPECT_EQ(server.requests.size(), made);
   ASSERT_EQ(services.messages().size(), 1);

@@ -4,6 +4,7 @@
 
 #include "platform/AppGlobals.h"
 #include "prefs/PreferClass.h"
+#include "platform/SequenceRunner.h"
 #include "support/TestEnv.h"
 #include "support/UdpGuard.h"
 #include "terminal/TermCore.h"
@@ -89,9 +90,10 @@ TEST_F(SendTest, TheEchoOfATypedKeyGoesToTheEndOfTheReceiveText) {
       {"letter", true, "A", QStringLiteral("A"), QStringLiteral("41"), "A"},
       {"Return", true, "\r", QStringLiteral("\n"), QStringLiteral("0A"), "\n"},
       {"kana", true, QStringLiteral("ｱ").toUtf8(), QStringLiteral("ア"), QStringLiteral("B1"), hex("B1")},
-      {"Escape shows no glyph", true, "\x1b", QString(), QStringLiteral("1B"), hex("1B")},
       {"a palette's board code", true, hex("B1"), QStringLiteral("ア"), QStringLiteral("B1"), hex("B1")},
       {"echo off", false, "B", QString(), QString(), "B"},
+      // Last: the keys typed after it wait until the board has taken the break.
+      {"Escape shows no glyph", true, "\x1b", QString(), QStringLiteral("1B"), hex("1B")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,6 +113,8 @@ TEST_F(SendTest, EscapeSwitchesTheMonitorFirst) {
   core->TermKeyDown("\x1b");
   EXPECT_EQ(sentAfter(), hex("1B"));
   EXPECT_EQ(monitor.escapes, 0);
+  // The next key waits until the board has taken the break (here: said nothing for a while).
+  ASSERT_TRUE(kwtest::waitUntil([] { return !kw::sequenceRunner().busy(); }, 3000));
   monitor.mirrors = true;
   core->TermKeyDown("\x1b");
   EXPECT_EQ(sentAfter(), hex("1B"));

@@ -14,6 +14,7 @@
 #include "platform/WindowPorts.h"
 #include "prefs/PreferClass.h"
 #include "support/ScreenshotRun.h"
+#include "platform/SequenceRunner.h"
 #include "support/TestEnv.h"
 #include "terminal/TermPort.h"
 #include "terminal/HexView.h"
@@ -204,6 +205,8 @@ TEST_F(WinUseTest, KeysInTheViewsGoToTheBoard) {
     EXPECT_EQ(sentAfter(), c.wire);
   }
   EXPECT_TRUE(w->ResEF->toPlainText().isEmpty());
+  // A key typed after the Escape waits until the board has taken the break (here: said nothing).
+  ASSERT_TRUE(kwtest::waitUntil([] { return !kw::sequenceRunner().busy(); }, 3000));
   pref().mEchoBack = true;
   key(w->ResEF, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"), 38);
   EXPECT_EQ(sentAfter(), hex("41"));

@@ -266,7 +266,9 @@ TEST_F(RomWinTest, SaveAsksBeforeOverwritingThenSearches) {
 
   services.askAnswers = {kw::MsgResult::Action};  // Yes
   win->SaveBB()->click();
-  clock->advance(199);  // the command, typed, is out by now
+  // The command, typed, is out by now: the board says nothing after the break, so it goes once
+  // the senders stop waiting for its word.
+  clock->advance(199 + TermCore::kSettleMs);
   EXPECT_TRUE(board->waitForReceived("SAVE3\n", 3000));
   EXPECT_EQ(board->takeReceived(), hex("1B 14") + "SAVE3\n");
   clock->advance(250);  // 449 ms after the last character: no search yet
@@ -319,14 +321,17 @@ TEST_F(RomWinTest, LrunIsPacedAndSwitchesTheMonitor) {
   open();
   select(QStringLiteral("2"));
   win->LrunBB()->click();
-  // The board's break as every sender types it (ESC, DC4 20 ms later), then the command.
-  const QList<QPair<qint64, QByteArray>> expected{{0, "\x1b"}, {20, "\x14"}, {60, "L"},  {70, "R"},
-                                                  {80, "U"},    {90, "N"},    {100, "2"}, {110, "\n"}};
+  // The board's break as every sender types it (ESC; DC4 20 ms after the board took it, here a
+  // silent board's wait), then the command.
+  constexpr qint64 took = TermCore::kSettleMs;
+  const QList<QPair<qint64, QByteArray>> expected{{0, "\x1b"},        {took + 20, "\x14"}, {took + 60, "L"},
+                                                  {took + 70, "R"},  {took + 80, "U"},     {took + 90, "N"},
+                                                  {took + 100, "2"}, {took + 110, "\n"}};
   // Each virtual moment's bytes are in the pty once the clock has passed it; the board is given
   // time to read what is due by then (a late or early byte shows up at another moment).
   QList<QPair<qint64, QByteArray>> arrivals;
   qsizetype taken = 0;
-  for (qint64 t = 0; t <= 200; t += 10) {
+  for (qint64 t = 0; t <= took + 200; t += 10) {
     qsizetype due = 0;
     for (const auto& [at, bytes] : expected)
       if (at <= t) due += bytes.size();
@@ -338,7 +343,7 @@ TEST_F(RomWinTest, LrunIsPacedAndSwitchesTheMonitor) {
     clock->advance(10);
   }
   EXPECT_EQ(arrivals, expected);
-  const QList<QPair<QByteArray, qint64>> modes{{"ESC", 40}, {"RUN", 60}};
+  const QList<QPair<QByteArray, qint64>> modes{{"ESC", took + 40}, {"RUN", took + 60}};
   EXPECT_EQ(monitor.modes, modes);
 
   monitor.modes.clear();

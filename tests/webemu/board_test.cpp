@@ -74,13 +74,14 @@ protected:
 
 TEST_F(WebBoardTest, ToBoardTypesThePreambleAndTheProgramAtItsPace) {
   sendFrom(B0 + "/#10%20PRINT%201");
-  // The read: the board's break (ESC, DC4 20 ms later), NEW 20 ms after it, the chunks one pace
-  // apart after 20 ms more.
+  // The read: the board's break (ESC, DC4 20 ms after the board took it, here a silent board's
+  // wait), NEW 20 ms after it, the chunks one pace apart after 20 ms more.
+  constexpr qint64 took = TermCore::kSettleMs;
   const struct {
     qint64 step;
     QByteArray wire;
   } steps[] = {
-      {0, hex("1B")},      {19, {}}, {1, hex("14")},
+      {0, hex("1B")},      {took + 19, {}}, {1, hex("14")},
       {19, {}},            {1, hex("4E 45 57 0D 0A")},
       {19, {}},            {1, {}},  {199, {}},
       {1, hex("31 30 20 50 52 49 4E 54 20")},
@@ -92,7 +93,7 @@ TEST_F(WebBoardTest, ToBoardTypesThePreambleAndTheProgramAtItsPace) {
     SCOPED_TRACE(at);
     clock->advance(s.step);
     EXPECT_EQ(arrived(), s.wire);
-    if (at == 260) {
+    if (at == took + 260) {
       EXPECT_EQ(window->SendProgST()->text(), QStringLiteral("82%"));
       EXPECT_EQ(window->SendProgBar()->maximum(), 11);
     }
@@ -107,7 +108,8 @@ TEST_F(WebBoardTest, ToBoardTypesThePreambleAndTheProgramAtItsPace) {
 // a line is half sent waits for the program, and never lands inside its lines.
 TEST_F(WebBoardTest, ACommandPressedDuringTheSendWaitsForTheProgram) {
   sendFrom(B0 + "/#10%20PRINT%20%2212345678901234567890%22%0A20%20END");
-  clock->advance(260);  // the break, NEW and the first chunk of line 10 are out
+  // The break (a silent board's wait after it), NEW and the first chunk of line 10 are out.
+  clock->advance(TermCore::kSettleMs + 260);
   ASSERT_EQ(arrived(), QByteArray("\x1b\x14NEW\r\n10 PRINT "));
   core->UARTBB_Action(0);
   ASSERT_TRUE(clock->runUntilIdle(20000));
