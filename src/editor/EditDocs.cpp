@@ -429,16 +429,14 @@ SaveOutcome EditDocs::save(const QString& chosenFile) {
   const bool overOrigin = !uploadCopy && becomesDocument && mEw.mOrigin.unicode && !mEw.mOrigin.path.isEmpty() &&
                           QFileInfo(path) == QFileInfo(mEw.mOrigin.path);
   if (overOrigin && !readable) {
-    if (const QStringList lost = OVFDModule::lostOverOrigin(mEw.mOrigin, text, row); !lost.isEmpty()) {
-      switch (kw::platform().ask(OVFDModule::lossQuestion(QFileInfo(path).fileName(), lost))) {
-        case kw::MsgResult::Action: {
-          const std::optional<QString> chosen =
-              askFile(DocLogic::saveAsName(fileName, mEw.mWinCount, false), form.typeName);
-          return chosen ? save(*chosen) : SaveOutcome::Cancelled;
-        }
-        case kw::MsgResult::Alternate: break;
-        case kw::MsgResult::Cancel: return SaveOutcome::Cancelled;
+    switch (OVFDModule::askOverOrigin(mEw.mOrigin, text, row, path)) {
+      case OVFDModule::OverOrigin::SaveElsewhere: {
+        const std::optional<QString> chosen =
+            askFile(DocLogic::saveAsName(fileName, mEw.mWinCount, false), form.typeName);
+        return chosen ? save(*chosen) : SaveOutcome::Cancelled;
       }
+      case OVFDModule::OverOrigin::Write: break;
+      case OVFDModule::OverOrigin::Cancel: return SaveOutcome::Cancelled;
     }
   }
   // The slot written is decided here, once, from the file the save goes to: it is the current

@@ -261,6 +261,17 @@ kw::MessageSpec lossQuestion(const QString& fileName, const QStringList& lost) {
   return spec;
 }
 
+OverOrigin askOverOrigin(const TextOrigin& origin, const QString& text, qint64 kind, const QString& path) {
+  const QStringList lost = lostOverOrigin(origin, text, kind);
+  if (lost.isEmpty()) return OverOrigin::Write;
+  switch (kw::platform().ask(lossQuestion(QFileInfo(path).fileName(), lost))) {
+    case kw::MsgResult::Action: return OverOrigin::SaveElsewhere;
+    case kw::MsgResult::Alternate: return OverOrigin::Write;
+    case kw::MsgResult::Cancel: break;
+  }
+  return OverOrigin::Cancel;
+}
+
 QString unheldPlace(const Unheld& unheld) {
   QString place = QStringLiteral("line %1 of the text").arg(unheld.line + 1);
   if (const std::optional<qint64> number = ReadTypedLine(QStringView(unheld.lineText)).number)

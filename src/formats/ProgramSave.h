@@ -81,6 +81,11 @@ QStringList lostOverOrigin(const TextOrigin& origin, const QString& text, qint64
 // As... (the default, which leaves the file as it is), Save Anyway, or Cancel. The one question of
 // every window that saves a program over the file it was read from.
 kw::MessageSpec lossQuestion(const QString& fileName, const QStringList& lost);
+// What a save of text as kind over the file at path, read as origin, may do: write it (nothing
+// would be lost, or the user said Save Anyway), write it in another file (Save As...), or nothing.
+// Asks lossQuestion only where something would be lost.
+enum class OverOrigin { Write, SaveElsewhere, Cancel };
+OverOrigin askOverOrigin(const TextOrigin& origin, const QString& text, qint64 kind, const QString& path);
 
 // The one writer of memory images into files: puts a 1024-byte image into slot `slot` of the file
 // at path, keeping every other byte of a file that holds memory images (contentOf, the loader's

@@ -611,12 +611,10 @@ void RAZarWin::DoSaveRAZar(bool saveAs) {
   // which offers another file instead.
   if (kind == FileKind::Basic && mOrigin.unicode && QFileInfo(path) == QFileInfo(mOrigin.path)) {
     const QString text = RAZarLogic::programText(*RAZarLogic::pageProgram(address, RAZarLogic::Taking::Save));
-    if (const QStringList lost = OVFDModule::lostOverOrigin(mOrigin, text, mOrigin.saveKind()); !lost.isEmpty()) {
-      switch (kw::platform().ask(OVFDModule::lossQuestion(QFileInfo(path).fileName(), lost))) {
-        case kw::MsgResult::Action: DoSaveRAZar(true); return;
-        case kw::MsgResult::Alternate: break;
-        case kw::MsgResult::Cancel: return;
-      }
+    switch (OVFDModule::askOverOrigin(mOrigin, text, mOrigin.saveKind(), path)) {
+      case OVFDModule::OverOrigin::SaveElsewhere: DoSaveRAZar(true); return;
+      case OVFDModule::OverOrigin::Write: break;
+      case OVFDModule::OverOrigin::Cancel: return;
     }
     if (!OVFDModule::SaveOVFD(path, text, FileTypes1::TXTBASIC().Name, mOrigin.saveKind(), true, 1, false, 0, &mOrigin))
       return;
