@@ -322,8 +322,8 @@ private:
   // What follows a stop the board did not confirm: the first line typed after it, and what the
   // board answered. Until kSettleLimitMs after that line's end, a break report the line's echo
   // does not follow (the board took the stop late and dropped what was typed) or "Syntax error"
-  // alone (it kept a cut line) is told the user. (No answer at all tells nothing: a board in the quiet mode echoes nothing, and
-  // one that took the break late reports it.)
+  // alone (it kept a cut line) is told the user. (No answer at all tells nothing: a board in the
+  // quiet mode echoes nothing, and one that took the break late reports it.)
   struct AfterSilentStop {
     bool on = false;
     bool lineSent = false;  // its line end went out
