@@ -3,7 +3,9 @@
 
 #include "analysis/BoardTokens.h"
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace monitor {
 
@@ -18,51 +20,23 @@ enum class Word : std::uint8_t {
 
 // What each of the board's keywords is to the reading of a line.
 Word wordOf(int token) {
-  switch (token) {
-    case ov::K_PRINT:
-    case ov::K_QUESTION: return Word::Print;
-    case ov::K_INPUT: return Word::Input;
-    case ov::K_GOTO: return Word::Goto;
-    case ov::K_GOSUB:
-    case ov::K_GSB: return Word::Gosub;
-    case ov::K_RETURN:
-    case ov::K_RTN: return Word::Return;
-    case ov::K_FOR: return Word::For;
-    case ov::K_NEXT: return Word::Next;
-    case ov::K_IF: return Word::If;
-    case ov::K_THEN: return Word::Then;
-    case ov::K_ELSE: return Word::Else;
-    case ov::K_END: return Word::End;
-    case ov::K_RUN: return Word::Run;
-    case ov::K_LRUN: return Word::Lrun;
-    case ov::K_CONT: return Word::Cont;
-    case ov::K_NEW: return Word::New;
-    case ov::K_LOAD: return Word::Load;
-    case ov::K_SAVE: return Word::Save;
-    case ov::K_LIST: return Word::List;
-    case ov::K_FILES: return Word::Files;
-    case ov::K_HELP: return Word::Help;
-    case ov::K_LOCATE:
-    case ov::K_LC: return Word::Locate;
-    case ov::K_CLS:
-    case ov::K_VIDEO: return Word::Cls;
-    case ov::K_SCROLL: return Word::Scroll;
-    case ov::K_OK: return Word::Ok;
-    case ov::K_RESET: return Word::Reset;
-    case ov::K_CLK: return Word::Clk;
-    case ov::K_INKEY: return Word::InKey;
-    case ov::K_CHRS: return Word::Chr;
-    case ov::K_STRS: return Word::Str;
-    case ov::K_DECS: return Word::Dec;
-    case ov::K_HEXS: return Word::Hex;
-    case ov::K_BINS: return Word::Bin;
-    case ov::T_CONSOLELOG: return Word::Log;
-    case ov::K_TO:
-    case ov::K_STEP:
-    case ov::K_COMMA:
-    case ov::K_SEMI: return Word::None;
-    default: return token >= ov::K_LET && token <= ov::K_SEMI ? Word::Other : Word::None;
-  }
+  using namespace ov;
+  static constexpr std::pair<int, Word> kWords[] = {
+      {K_PRINT, Word::Print},   {K_QUESTION, Word::Print}, {K_INPUT, Word::Input},  {K_GOTO, Word::Goto},
+      {K_GOSUB, Word::Gosub},   {K_GSB, Word::Gosub},      {K_RETURN, Word::Return}, {K_RTN, Word::Return},
+      {K_FOR, Word::For},       {K_NEXT, Word::Next},      {K_IF, Word::If},         {K_THEN, Word::Then},
+      {K_ELSE, Word::Else},     {K_END, Word::End},        {K_RUN, Word::Run},       {K_LRUN, Word::Lrun},
+      {K_CONT, Word::Cont},     {K_NEW, Word::New},        {K_LOAD, Word::Load},     {K_SAVE, Word::Save},
+      {K_LIST, Word::List},     {K_FILES, Word::Files},    {K_HELP, Word::Help},     {K_LOCATE, Word::Locate},
+      {K_LC, Word::Locate},     {K_CLS, Word::Cls},        {K_VIDEO, Word::Cls},     {K_SCROLL, Word::Scroll},
+      {K_OK, Word::Ok},         {K_RESET, Word::Reset},    {K_CLK, Word::Clk},       {K_INKEY, Word::InKey},
+      {K_CHRS, Word::Chr},      {K_STRS, Word::Str},       {K_DECS, Word::Dec},      {K_HEXS, Word::Hex},
+      {K_BINS, Word::Bin},      {T_CONSOLELOG, Word::Log}, {K_TO, Word::None},       {K_STEP, Word::None},
+      {K_COMMA, Word::None},    {K_SEMI, Word::None},
+  };
+  for (const auto& [t, word] : kWords)
+    if (t == token) return word;
+  return token >= K_LET && token <= K_SEMI ? Word::Other : Word::None;
 }
 
 // What the board's HELP prints.
@@ -166,18 +140,8 @@ private:
 
 // Words that start a statement, so that they end an IF's condition.
 bool startsStatement(const Token& t) {
-  if (t.type != Token::Type::Word) return false;
-  switch (t.word) {
-    case Word::InKey:
-    case Word::Chr:
-    case Word::Str:
-    case Word::Dec:
-    case Word::Hex:
-    case Word::Bin:
-    case Word::Then:
-    case Word::Else: return false;
-    default: return true;
-  }
+  constexpr Word kNot[] = {Word::InKey, Word::Chr, Word::Str, Word::Dec, Word::Hex, Word::Bin, Word::Then, Word::Else};
+  return t.type == Token::Type::Word && std::find(std::begin(kNot), std::end(kNot), t.word) == std::end(kNot);
 }
 
 Piece text(std::string_view bytes) { return {Piece::Kind::Text, Piece::Class::Any, std::string(bytes), 0}; }
@@ -240,10 +204,7 @@ public:
 
   // A variable or an array element, as an assignment or FOR sets it.
   void target() {
-    if (is(ov::T_VAR)) {
-      ++i;
-      return;
-    }
+    if (is(ov::T_VAR)) return void(++i);
     if (!is(ov::K_LBRACKET)) return giveUp();
     ++i;
     element();
@@ -325,6 +286,18 @@ private:
   void primary() {
     if (done()) return giveUp();
     const int token = t[i++].token;
+    // Functions whose arguments are expressions between ",": how many each takes.
+    static constexpr int kFunctions[][3] = {
+        {ov::K_ABS, 1, 1},  {ov::K_RND, 1, 1}, {ov::K_ASC, 1, 1}, {ov::K_PEEK, 1, 1},  {ov::K_LEN, 1, 1},
+        {ov::K_SIN, 1, 1},  {ov::K_COS, 1, 1}, {ov::K_INKEY, 0, 0}, {ov::K_SOUND, 0, 0}, {ov::K_TICK, 0, 1},
+        {ov::K_IN, 0, 1},   {ov::K_ANA, 0, 1}, {ov::K_BTN, 0, 1}, {ov::K_POS, 0, 1},   {ov::K_VER, 0, 1},
+        {ov::K_VPEEK, 2, 2}, {ov::K_POINT, 2, 2}, {ov::K_I2CR, 0, 5}, {ov::K_I2CW, 0, 5}, {ov::K_USR, 1, 2},
+    };
+    for (const auto& f : kFunctions)
+      if (f[0] == token) return arguments(f[1], f[2]);
+    constexpr int kConstants[] = {ov::K_FILE, ov::K_LINE,  ov::K_LEFT,  ov::K_RIGHT,
+                                  ov::K_UP,   ov::K_DOWN, ov::K_SPACE, ov::K_FREE};
+    if (std::find(std::begin(kConstants), std::end(kConstants), token) != std::end(kConstants)) return;
     switch (token) {
       case ov::T_VAR:
       case ov::T_NUM:
@@ -333,39 +306,11 @@ private:
       case ov::K_LPAREN:
         binary();
         return expect(ov::K_RPAREN);
-      case ov::K_ABS:
-      case ov::K_RND:
-      case ov::K_ASC:
-      case ov::K_PEEK:
-      case ov::K_LEN:
-      case ov::K_SIN:
-      case ov::K_COS: return arguments(1, 1);
-      case ov::K_INKEY:
-      case ov::K_SOUND: return expect(ov::K_RPAREN);
-      case ov::K_TICK:
-      case ov::K_IN:
-      case ov::K_ANA:
-      case ov::K_BTN:
-      case ov::K_POS:
-      case ov::K_VER: return arguments(0, 1);
       case ov::K_SCR: {
         const int count = arguments();
         if (count != 0 && count != 2) giveUp();
         return;
       }
-      case ov::K_VPEEK:
-      case ov::K_POINT: return arguments(2, 2);
-      case ov::K_I2CR:
-      case ov::K_I2CW: return arguments(0, 5);
-      case ov::K_USR: return arguments(1, 2);
-      case ov::K_FILE:
-      case ov::K_LINE:
-      case ov::K_LEFT:
-      case ov::K_RIGHT:
-      case ov::K_UP:
-      case ov::K_DOWN:
-      case ov::K_SPACE:
-      case ov::K_FREE: return;
       default: return giveUp();  // a label, IOT.IN(), a word that is no value
     }
   }
@@ -495,6 +440,23 @@ private:
   // What a statement other than PRINT and INPUT may report, from its word and the tokens after it.
   static Errors errorsOf(const Token& word, Vouch v) {
     using namespace report;
+    // Statements whose arguments are expressions between ",": how many each takes.
+    struct Count {
+      int token, min, max;
+    };
+    static constexpr Count kArguments[] = {
+        {ov::K_LOCATE, 1, 3}, {ov::K_LC, 1, 3},    {ov::K_SCROLL, 1, 1}, {ov::K_SRND, 1, 1},  {ov::K_TEMPO, 1, 1},
+        {ov::K_LED, 1, 1},    {ov::K_VIDEO, 1, 2}, {ov::K_WAIT, 1, 2},   {ov::K_OUT, 1, 2},   {ov::K_UART, 1, 2},
+        {ov::K_BPS, 1, 2},    {ov::K_WSLED, 1, 2}, {ov::K_BEEP, 0, 2},   {ov::K_SWITCH, 0, 2}, {ov::K_PLAY, 0, 1},
+        {ov::K_OK, 0, 1},     {ov::K_PWM, 2, 3},   {ov::K_DRAW, 2, 5},   {ov::K_COPY, 3, 3},  {ov::K_CLS, 0, 0},
+        {ov::K_CLV, 0, 0},    {ov::K_CLEAR, 0, 0}, {ov::K_CLK, 0, 0},    {ov::K_CLP, 0, 0},   {ov::K_CLT, 0, 0},
+        {ov::K_CLO, 0, 0},    {ov::K_SLEEP, 0, 0}, {ov::K_NEW, 0, 0},    {ov::K_HELP, 0, 0},
+    };
+    for (const Count& c : kArguments) {
+      if (c.token != word.token) continue;
+      v.statementArguments(c.min, c.max);
+      return v.errors;
+    }
     switch (word.token) {
       case ov::T_VAR:
       case ov::K_LBRACKET:  // an assignment: its word is the target's first token
@@ -552,25 +514,6 @@ private:
         break;
       case ov::K_RETURN:
       case ov::K_RTN: v.may(kNotMatch); break;  // nothing after it is read
-      case ov::K_LOCATE:
-      case ov::K_LC: v.statementArguments(1, 3); break;
-      case ov::K_SCROLL:
-      case ov::K_SRND:
-      case ov::K_TEMPO:
-      case ov::K_LED: v.statementArguments(1, 1); break;
-      case ov::K_VIDEO:
-      case ov::K_WAIT:
-      case ov::K_OUT:
-      case ov::K_UART:
-      case ov::K_BPS:
-      case ov::K_WSLED: v.statementArguments(1, 2); break;
-      case ov::K_BEEP:
-      case ov::K_SWITCH: v.statementArguments(0, 2); break;
-      case ov::K_PLAY:
-      case ov::K_OK: v.statementArguments(0, 1); break;
-      case ov::K_PWM: v.statementArguments(2, 3); break;
-      case ov::K_DRAW: v.statementArguments(2, 5); break;
-      case ov::K_COPY: v.statementArguments(3, 3); break;
       case ov::K_POKE:
         v.expression();
         if (!v.is(ov::K_COMMA)) v.giveUp();
@@ -580,16 +523,6 @@ private:
         }
         v.end();
         break;
-      case ov::K_CLS:
-      case ov::K_CLV:
-      case ov::K_CLEAR:
-      case ov::K_CLK:
-      case ov::K_CLP:
-      case ov::K_CLT:
-      case ov::K_CLO:
-      case ov::K_SLEEP:
-      case ov::K_NEW:
-      case ov::K_HELP: v.end(); break;
       case ov::T_CONSOLELOG:
         v.expression();
         v.end();

@@ -112,34 +112,11 @@ void MonModel::call(bool keys, std::string_view bytes, bool continues) {
 
 // ---- Readings the output tells apart
 
-MonModel::State MonModel::save() const {
-  return {mVram,    mState,      mInsert,     mQuiet, mBusy,       mAfter19,       mFollower, mHeld,     mAnswer,
-          mProgram, mOutputSeen, mCall,       mCommandCall, mCommands, mLine};
-}
-
-void MonModel::load(const State& state) {
-  mVram = state.vram;
-  mState = state.screen;
-  mInsert = state.insert;
-  mQuiet = state.quiet;
-  mBusy = state.busy;
-  mAfter19 = state.after19;
-  mFollower = state.follower;
-  mHeld = state.held;
-  mAnswer = state.answer;
-  mProgram = state.program;
-  mOutputSeen = state.outputSeen;
-  mCall = state.call;
-  mCommandCall = state.commandCall;
-  mCommands = state.commands;
-  mLine = state.line;
-}
-
 void MonModel::checkpoint(Checkpoint::Kind kind, std::vector<std::uint8_t> keys, std::size_t readings,
                           std::size_t likeliest, std::size_t continuesAt) {
   Checkpoint c;
   c.kind = kind;
-  c.state = save();
+  c.state = state();
   c.keys = std::move(keys);
   c.readings = readings;
   c.likeliest = c.taken = likeliest;
@@ -153,6 +130,7 @@ void MonModel::checkpoint(Checkpoint::Kind kind, std::vector<std::uint8_t> keys,
 
 void MonModel::dropCheckpoint() {
   mCheckpoint.reset();
+  mTrial.reset();
   mLog.clear();
   mLogBytes = 0;
 }
@@ -164,7 +142,7 @@ void MonModel::stray() {
 // Goes back to the checkpoint, takes its reading taken, and works through what came since, all
 // of it or (not whole) until the reading fails; whether it fails.
 bool MonModel::reread(const Checkpoint& base, std::size_t taken, const std::vector<Call>& log, bool whole) {
-  load(base.state);
+  state() = base.state;
   dropCheckpoint();
   mCheckpoint = base;
   mCheckpoint->taken = taken;
@@ -204,12 +182,44 @@ std::vector<std::size_t> MonModel::inTurn(const Checkpoint& c) {
   return order;
 }
 
+void MonModel::tryLater(std::size_t point, bool typed) {
+  // The log's last call holds the end of the call being worked through; a typed point comes
+  // before its key.
+  const std::size_t at = mCallAt - (typed ? 1 : 0) - (mCallBytes.size() - mLog.back().bytes.size());
+  mTrial = Trial{state(), mCheckpoint->taken, point - 1, mLog.size() - 1, at, mCheckpoint->serial, typed || mLineStarts};
+  mCheckpoint->taken = point;
+  mLogBytes += mVram.size() + mHeld.size() * sizeof(HeldKey);  // what it keeps counts as a retry does
+}
+
+void MonModel::backFromTrial() {
+  Trial t = std::move(*mTrial);
+  mTrial.reset();
+  std::vector<Call> since(mLog.begin() + std::ptrdiff_t(t.log), mLog.end());
+  since.front().bytes.erase(0, t.at);
+  since.front().continues = true;
+  for (std::size_t i = t.log; i < mLog.size(); ++i) mLogBytes -= mLog[i].bytes.size();
+  mLog.resize(t.log + 1);
+  mLog.back().bytes.resize(t.at);
+  mLogBytes += t.at;
+  state() = std::move(t.state);
+  mCheckpoint->taken = t.fallback;
+  mCheckpoint->readings = t.readings;
+  mCheckpoint->strayed = false;
+  mLineStarts = t.lineStarts;
+  for (const Call& c : since) call(c.keys, c.bytes, c.continues);
+}
+
 void MonModel::followTheBoard() {
   // The output showed the board did not do what the model's reading has it do, or likelier did
   // otherwise: the other readings are tried on everything since, in turn, until one reads as the
   // board wrote it. When none does, the best stands: for keys replayed, of readings the output
   // contradicts the one that read most of them.
   while (mCheckpoint && !mCheckpoint->settled && mCheckpoint->strayed) {
+    if (mTrial && mTrial->serial == mCheckpoint->serial) {
+      backFromTrial();
+      continue;
+    }
+    mCheckpoint->tried = mCheckpoint->readings;
     const Checkpoint base = *mCheckpoint;
     const std::vector<Call> log = std::move(mLog);
     std::size_t best = base.taken;
@@ -251,9 +261,9 @@ void MonModel::output(std::uint8_t c) {
   // a word, and its line editor took the keys.
   if (mBusy && !mHeld.empty() && !mFollower.mayRunUnseen() && mFollower.leftOnlyItsEnd() &&
       !mFollower.fits(c, answered)) {
-    const State before = save();
+    const State before = state();
     commandEnded(mFollower.endInTheQuietMode());
-    if (!mBusy || !mFollower.fits(c, false)) load(before);
+    if (!mBusy || !mFollower.fits(c, false)) state() = before;
   }
   const bool busy = mBusy;
   const RunFollower::Step step = busy ? mFollower.output(c, answered) : RunFollower::Step::Running;
@@ -276,8 +286,12 @@ void MonModel::output(std::uint8_t c) {
     if (mCheckpoint && mCheckpoint->kind == Checkpoint::Kind::Ended) pointOfTheReadings(false);
     return;
   }
-  if (mLine.size() >= kLineKept) mLine.erase(0, mLine.size() - kLineKept / 2);
-  mLine.push_back(static_cast<char>(c));
+  if (c < 32 && mState.seq == 0 && mState.cx == 0) {
+    mLine.clear();  // a home or a clear: what follows starts a line as after a line feed
+  } else {
+    if (mLine.size() >= kLineKept) mLine.erase(0, mLine.size() - kLineKept / 2);
+    mLine.push_back(static_cast<char>(c));
+  }
   if (step != RunFollower::Step::Running) commandEnded(step);
 }
 
@@ -384,6 +398,12 @@ void MonModel::pointOfTheReadings(bool typed) {
   const bool after = mCall != mCommandCall;
   if (typed && mayHaveEnded && after && mCheckpoint->taken == 0 && mCheckpoint->serial != mRereading)
     mCheckpoint->likeliest = mCheckpoint->taken = point;
+  // A point the output came to after the readings were last tried comes, in a program never
+  // seen, before the reading taken then where that one is earlier than the likeliest (it runs
+  // on): it is tried, and where it fails the model goes back, as if the output had come at once.
+  if (point > mCheckpoint->tried && mCheckpoint->taken < mCheckpoint->likeliest && !mCheckpoint->settled &&
+      (typed || mayHaveEnded) && mFollower.mayRunUnseen() && mRereading == 0 && !mLog.empty())
+    tryLater(point, typed);
   // In the reading taken the command ended here (after a line it wrote only where it may have).
   if (point != mCheckpoint->taken || (!typed && !mayHaveEnded)) return;
   if (mAnswer) takeAnswerBack();

@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace monitor {
@@ -132,18 +133,14 @@ private:
     bool ended = false;  // its Return was read: the INPUT's line feed comes next
   };
   // What the model holds of the board beyond its public fields, kept whole where another
-  // reading of what followed may start.
-  struct State {
-    std::vector<std::uint8_t> vram;
-    ov::ScreenState screen{};
-    bool insert = false, quiet = false, busy = false, after19 = false;
-    RunFollower follower;
-    std::vector<HeldKey> held;
-    std::optional<Answer> answer;
-    TypedProgram program;
-    std::uint64_t outputSeen = 0, call = 0, commandCall = 0, commands = 0;
-    std::string line;
-  };
+  // reading of what followed may start: the fields that state() ties.
+  using State = std::tuple<std::vector<std::uint8_t>, ov::ScreenState, bool, bool, bool, bool, RunFollower,
+                           std::vector<HeldKey>, std::optional<Answer>, TypedProgram, std::uint64_t, std::uint64_t,
+                           std::uint64_t, std::uint64_t, std::string>;
+  auto state() {
+    return std::tie(mVram, mState, mInsert, mQuiet, mBusy, mAfter19, mFollower, mHeld, mAnswer, mProgram, mOutputSeen,
+                    mCall, mCommandCall, mCommands, mLine);
+  }
   // Where the serial line leaves two or more readings of what the board did with keys, and the
   // output that follows tells which holds. Replay: at the board's prompt the model replays keys
   // a program never seen may have read from the front; reading n: it read n of them. Ended: keys
@@ -162,12 +159,26 @@ private:
     std::size_t readings = 0;        // the last reading (Ended: the points so far)
     std::size_t likeliest = 0;       // the reading taken first
     std::size_t taken = 0;           // the reading the model now takes
+    std::size_t tried = 0;           // the readings there were when they were last tried
     std::uint64_t command = 0;       // Ended: the command that may have ended
     std::uint64_t serial = 0;
     bool settled = false;            // no other reading fits better: it is not tried again
     bool strayed = false;            // the board wrote what it cannot have in the reading
     bool lineStarts = true;          // Ended: the first key since starts a line
   };
+
+  // A point the output came to after the readings were tried, taken over the reading that runs
+  // on (pointOfTheReadings): the model as it stood in that reading there, to go back to where the
+  // point's reading fails. log, at: the call in the log, and its byte, the point came before.
+  struct Trial {
+    State state;
+    std::size_t fallback = 0, readings = 0, log = 0, at = 0;
+    std::uint64_t serial = 0;  // of the checkpoint it was taken in
+    bool lineStarts = true;
+  };
+  std::optional<Trial> mTrial;
+  void tryLater(std::size_t point, bool typed);
+  void backFromTrial();
 
   ov::BoardScreen board();
   void pullCursor();
@@ -181,8 +192,6 @@ private:
   void commandEnded(RunFollower::Step how, std::string_view line = {});
   void call(bool keys, std::string_view bytes, bool continues);
   void stray();
-  State save() const;
-  void load(const State& state);
   void checkpoint(Checkpoint::Kind kind, std::vector<std::uint8_t> keys, std::size_t readings, std::size_t likeliest,
                   std::size_t continuesAt);
   void typedWhileRunning(std::uint8_t k);

@@ -24,14 +24,8 @@ bool RunFollower::reads(Bytes bytes, std::uint8_t one, std::uint8_t c) {
 }
 
 RunFollower::Bytes RunFollower::bytesOf(Piece::Class cls) {
-  switch (cls) {
-    case Piece::Class::Number: return Bytes::Number;
-    case Piece::Class::Spaced: return Bytes::Spaced;
-    case Piece::Class::Hex: return Bytes::Hex;
-    case Piece::Class::Binary: return Bytes::Binary;
-    case Piece::Class::Any: return Bytes::Any;
-  }
-  return Bytes::Any;
+  constexpr Bytes kBytes[] = {Bytes::Number, Bytes::Spaced, Bytes::Hex, Bytes::Binary, Bytes::Any};  // by class
+  return kBytes[std::min<std::size_t>(std::size_t(cls), std::size(kBytes) - 1)];
 }
 
 int RunFollower::add(const Node& node) {
@@ -50,19 +44,10 @@ int RunFollower::guard(Node node, const Errors& errors, bool boundary, std::int6
 }
 
 int RunFollower::byte(Bytes bytes, std::uint8_t one, bool loop) {
-  Node n;
-  n.kind = Node::Kind::Byte;
-  n.bytes = bytes;
-  n.one = one;
-  n.loop = loop;
-  return add(n);
+  return add(Node{.kind = Node::Kind::Byte, .bytes = bytes, .one = one, .loop = loop});
 }
 
-int RunFollower::place(Node::Kind kind) {
-  Node n;
-  n.kind = kind;
-  return add(n);
-}
+int RunFollower::place(Node::Kind kind) { return add(Node{.kind = kind}); }
 
 int RunFollower::link(int from, int to) {
   Node& n = mG->nodes[std::size_t(from)];
@@ -148,9 +133,7 @@ void RunFollower::buildUnknown() {
   for (const bool question : {true, false}) {
     const int prompt = question ? byte(Bytes::One, '?') : byte(Bytes::Text);
     const int asks = pass();
-    Node answer;
-    answer.kind = Node::Kind::Answer;
-    answer.anyKeys = question;
+    const Node answer{.kind = Node::Kind::Answer, .anyKeys = question};
     link(mG->unknown, prompt);
     link(prompt, asks);
     link(asks, mG->unknown);
@@ -178,12 +161,9 @@ int RunFollower::writes(int at, const std::vector<Piece>& pieces, std::int64_t l
         skipLeft = p.count + 1;  // counted down below, this piece included
         break;
       case Piece::Kind::Check: at = link(at, guard(Node{}, p.errors, false, line)); break;
-      case Piece::Kind::Answer: {
-        Node answer;
-        answer.kind = Node::Kind::Answer;
-        at = link(at, guard(answer, {}, true, line));  // the break key ends the wait
+      case Piece::Kind::Answer:  // the break key ends the wait
+        at = link(at, guard(Node{.kind = Node::Kind::Answer}, {}, true, line));
         break;
-      }
     }
     if (skipLeft > 0 && --skipLeft == 0) {
       const int after = link(at, pass());
@@ -473,23 +453,14 @@ std::uint32_t RunFollower::nextRound() {
 
 RunFollower::Step RunFollower::settle() {
   mPlaces.clear();
-  mTakerAhead = mLateTakerAhead = mUnseenAhead = false;
   Reach all;
   for (const Place& from : mWork) {
     if (from.node < 0) continue;
     const Reach& r = reach(from);
-    all.prompt = all.prompt || r.prompt;
-    all.report = all.report || r.report;
-    all.broken = all.broken || r.broken;
-    all.quietError = all.quietError || r.quietError;
-    all.finished = all.finished || r.finished;
-    all.unseen = all.unseen || r.unseen;
-    all.ended = all.ended || r.ended;
-    all.quietEnd = all.quietEnd || r.quietEnd;
-    all.dropped = all.dropped || r.dropped;
-    mTakerAhead = mTakerAhead || r.takerAhead;
-    mLateTakerAhead = mLateTakerAhead || r.lateTakerAhead;
-    mUnseenAhead = mUnseenAhead || r.unseenAhead;
+    for (bool Reach::*f : {&Reach::prompt, &Reach::report, &Reach::broken, &Reach::quietError, &Reach::finished,
+                           &Reach::unseen, &Reach::ended, &Reach::quietEnd, &Reach::dropped, &Reach::takerAhead,
+                           &Reach::lateTakerAhead, &Reach::unseenAhead})
+      all.*f = all.*f || r.*f;
     mPlaces.insert(mPlaces.end(), r.places.begin(), r.places.end());
   }
   // The same place reached twice reads the next byte once.
@@ -502,6 +473,9 @@ RunFollower::Step RunFollower::settle() {
     mPlaces[kept++] = p;
   }
   mPlaces.resize(kept);
+  mTakerAhead = all.takerAhead;
+  mLateTakerAhead = all.lateTakerAhead;
+  mUnseenAhead = all.unseenAhead;
   if (all.prompt) return Step::Prompt;
   if (all.report) return Step::Report;
   // In the quiet mode the command has ended without a word where it can write nothing more: it

@@ -307,11 +307,9 @@ const std::map<std::string, std::string> kUndecided = {
      "a Return typed to a program that reads no keys: the line editor takes it and writes nothing"},
     {"E6 loaded WAIT: a space then ?6 after",
      "a space typed to a program that reads no keys: only the place of the next command shows it"},
-    // Known faults, not yet mended: the output does tell.
-    {"A7 loaded INKEY-60: LIST typed during run",
-     "not yet followed fed a byte per call: the program runs on into the read-back line"},
     {"F5 loaded RESET program",
-     "not yet followed: a program never seen that ends in RESET leaves the quiet mode off"},
+     "a program never seen that prints R, then ?6 typed and 6 and the prompt written: it read the keys and "
+     "printed 6 itself, or it ended with RESET and the line editor ran ?6; the output is the same"},
 };
 
 TEST(MonitorTable, EveryRecordedRunLandsAsOnTheBoard) {
@@ -319,10 +317,5 @@ TEST(MonitorTable, EveryRecordedRunLandsAsOnTheBoard) {
 }
 
 TEST(MonitorTable, EveryOwnRowLandsAsOnTheBoard) {
-  expectEveryRowAsOnTheBoard(
-      "own-rows.json",
-      {{"loaded program that switches the quiet mode on, ?5 typed during it",
-        "not yet followed fed a byte per call: the end after the program's last line is not tried again"},
-       {"quiet mode typed, then a loaded program with ?5 typed during it",
-        "not yet followed fed a byte per call: the end after the program's last line is not tried again"}});
+  expectEveryRowAsOnTheBoard("own-rows.json", {});
 }
