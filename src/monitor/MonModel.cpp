@@ -141,24 +141,23 @@ void MonModel::stray() {
 
 // Goes back to the checkpoint, takes its reading taken, and works through what came since, all
 // of it or (not whole) until the reading fails; whether it fails.
-bool MonModel::reread(const Checkpoint& base, std::size_t taken, const std::vector<Call>& log, bool whole) {
+bool MonModel::reread(const Checkpoint& base, Reading taken, const std::vector<Call>& log, bool whole) {
   state() = base.state;
   dropCheckpoint();
   mCheckpoint = base;
-  mCheckpoint->taken = taken;
+  std::tie(mCheckpoint->taken, mCheckpoint->loud) = taken;
   mCheckpoint->strayed = false;
   const std::uint64_t serial = mCheckpoint->serial = ++mSerial;
   mCallBytes = {};
   if (base.kind == Checkpoint::Kind::Replay) {
-    for (std::size_t i = taken; i < base.keys.size(); ++i) key(base.keys[i]);
-  } else if (base.kind == Checkpoint::Kind::Prompt) {
-    if (taken == 1) {
-      mFollower = *base.runsOn;
-      mFollower.runOn();
-      mBusy = true;
-    }
-  } else {  // the lines are counted again as the keys come
+    for (std::size_t i = taken.first; i < base.keys.size(); ++i) key(base.keys[i]);
+  } else if (base.kind == Checkpoint::Kind::Prompt && taken.first == 1) {
+    mFollower = *base.runsOn;
+    mFollower.runOn();
+    mBusy = true;
+  } else if (base.kind == Checkpoint::Kind::Ended) {  // the lines are counted again as the keys come
     mCheckpoint->readings = 0;
+    mCheckpoint->resetAt.clear();
     mLineStarts = base.lineStarts;
   }
   mRereading = serial;
@@ -174,20 +173,26 @@ bool MonModel::reread(const Checkpoint& base, std::size_t taken, const std::vect
 }
 
 // The readings of a checkpoint, the likeliest first, then the later ones (more keys read, a
-// later end), then the rest from the first (none read, running on).
-std::vector<std::size_t> MonModel::inTurn(const Checkpoint& c) {
-  std::vector<std::size_t> order{c.likeliest};
-  for (std::size_t n = c.likeliest + 1; n <= c.readings; ++n) order.push_back(n);
-  for (std::size_t n = 0; n < c.likeliest; ++n) order.push_back(n);
+// later end), then the rest from the first (none read, running on). An end of a program never
+// seen is read with the quiet mode switched on, then, before a line typed (not after a line it
+// wrote since keys came, which it is taken to have read), as a RESET that leaves it as it was.
+std::vector<MonModel::Reading> MonModel::inTurn(const Checkpoint& c) {
+  std::vector<Reading> order;
+  const auto add = [&](std::size_t n) {
+    order.emplace_back(n, false);
+    if (n > 0 && n <= c.resetAt.size() && c.resetAt[n - 1]) order.emplace_back(n, true);
+  };
+  for (std::size_t n = c.likeliest; n <= c.readings; ++n) add(n);
+  for (std::size_t n = 0; n < c.likeliest; ++n) add(n);
   return order;
 }
 
-void MonModel::tryLater(std::size_t point, bool typed) {
+void MonModel::tryLater(std::size_t point, bool typed, bool loud) {
   // The log's last call holds the end of the call being worked through; a typed point comes
   // before its key.
   const std::size_t at = mCallAt - (typed ? 1 : 0) - (mCallBytes.size() - mLog.back().bytes.size());
-  mTrial = Trial{state(), mCheckpoint->taken, point - 1, mLog.size() - 1, at, mCheckpoint->serial, typed || mLineStarts};
-  mCheckpoint->taken = point;
+  mTrial = Trial{state(), mCheckpoint->taken, point, mLog.size() - 1, at, mCheckpoint->serial, typed || mLineStarts};
+  std::tie(mCheckpoint->taken, mCheckpoint->loud) = Reading(point, loud);
   mLogBytes += mVram.size() + mHeld.size() * sizeof(HeldKey);  // what it keeps counts as a retry does
 }
 
@@ -202,8 +207,11 @@ void MonModel::backFromTrial() {
   mLog.back().bytes.resize(t.at);
   mLogBytes += t.at;
   state() = std::move(t.state);
-  mCheckpoint->taken = t.fallback;
-  mCheckpoint->readings = t.readings;
+  // The point is not tried again in the reading that failed; the other is tried next.
+  (mCheckpoint->loud ? mCheckpoint->triedLoud : mCheckpoint->tried) = t.point;
+  std::tie(mCheckpoint->taken, mCheckpoint->loud) = Reading(t.fallback, false);
+  mCheckpoint->readings = t.point - 1;
+  mCheckpoint->resetAt.resize(t.point - 1);
   mCheckpoint->strayed = false;
   mLineStarts = t.lineStarts;
   for (const Call& c : since) call(c.keys, c.bytes, c.continues);
@@ -219,16 +227,16 @@ void MonModel::followTheBoard() {
       backFromTrial();
       continue;
     }
-    mCheckpoint->tried = mCheckpoint->readings;
+    mCheckpoint->tried = mCheckpoint->triedLoud = mCheckpoint->readings;
     const Checkpoint base = *mCheckpoint;
     const std::vector<Call> log = std::move(mLog);
-    std::size_t best = base.taken;
+    Reading best(base.taken, base.loud);
     bool fits = false;
-    for (const std::size_t taken : inTurn(base)) {
-      if (taken == base.taken) continue;
+    for (const Reading& taken : inTurn(base)) {
+      if (taken == Reading(base.taken, base.loud)) continue;
       fits = !reread(base, taken, log, false);
       if (fits) break;
-      if (base.kind == Checkpoint::Kind::Replay && taken > best) best = taken;
+      if (base.kind == Checkpoint::Kind::Replay && taken.first > best.first) best = taken;
     }
     if (!fits) reread(base, best, log, true);
   }
@@ -391,6 +399,7 @@ void MonModel::pointOfTheReadings(bool typed) {
   // Where the command of the readings may have ended: before a line of keys typed, or after a
   // line of what the board wrote, counted alike in every reading.
   const std::size_t point = ++mCheckpoint->readings;
+  mCheckpoint->resetAt.push_back(typed && mFollower.mayRunUnseen());
   if (!mBusy || mCommands != mCheckpoint->command) return;
   const bool mayHaveEnded = mFollower.mayHaveEnded();
   // A key that came with the command's own Return (the LF of a CR LF) reached the board before
@@ -398,16 +407,17 @@ void MonModel::pointOfTheReadings(bool typed) {
   const bool after = mCall != mCommandCall;
   if (typed && mayHaveEnded && after && mCheckpoint->taken == 0 && mCheckpoint->serial != mRereading)
     mCheckpoint->likeliest = mCheckpoint->taken = point;
-  // A point the output came to after the readings were last tried comes, in a program never
-  // seen, before the reading taken then where that one is earlier than the likeliest (it runs
-  // on): it is tried, and where it fails the model goes back, as if the output had come at once.
-  if (point > mCheckpoint->tried && mCheckpoint->taken < mCheckpoint->likeliest && !mCheckpoint->settled &&
-      (typed || mayHaveEnded) && mFollower.mayRunUnseen() && mRereading == 0 && !mLog.empty())
-    tryLater(point, typed);
+  // A point come to since the readings were tried precedes, in a program never seen, one taken
+  // before the likeliest (it runs on): it is tried, each way in turn, as had the output come at once.
+  const bool loud = point <= mCheckpoint->tried;  // the end in the quiet mode failed: a RESET's
+  if ((!loud || (mCheckpoint->resetAt.back() && point > mCheckpoint->triedLoud)) &&
+      mCheckpoint->taken < mCheckpoint->likeliest && !mCheckpoint->settled && (typed || mayHaveEnded) &&
+      mFollower.mayRunUnseen() && mRereading == 0 && !mLog.empty())
+    tryLater(point, typed, loud);
   // In the reading taken the command ended here (after a line it wrote only where it may have).
   if (point != mCheckpoint->taken || (!typed && !mayHaveEnded)) return;
   if (mAnswer) takeAnswerBack();
-  const RunFollower::Step step = mFollower.endWithoutAWord(!typed);
+  const RunFollower::Step step = mFollower.endWithoutAWord(!typed, mCheckpoint->loud);
   if (step != RunFollower::Step::Running) commandEnded(step);
 }
 

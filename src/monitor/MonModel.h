@@ -159,7 +159,9 @@ private:
     std::size_t readings = 0;        // the last reading (Ended: the points so far)
     std::size_t likeliest = 0;       // the reading taken first
     std::size_t taken = 0;           // the reading the model now takes
-    std::size_t tried = 0;           // the readings there were when they were last tried
+    std::vector<bool> resetAt;       // Ended: per point, a program never seen may end there by RESET
+    bool loud = false;               // Ended: the end taken left the quiet mode as it was
+    std::size_t tried = 0, triedLoud = 0;  // the points tried so far, each way
     std::uint64_t command = 0;       // Ended: the command that may have ended
     std::uint64_t serial = 0;
     bool settled = false;            // no other reading fits better: it is not tried again
@@ -167,17 +169,16 @@ private:
     bool lineStarts = true;          // Ended: the first key since starts a line
   };
 
-  // A point the output came to after the readings were tried, taken over the reading that runs
-  // on (pointOfTheReadings): the model as it stood in that reading there, to go back to where the
-  // point's reading fails. log, at: the call in the log, and its byte, the point came before.
+  // A point come to after the readings were tried, taken over the reading that runs on: the model
+  // as it stood there, to go back to where it fails. log, at: the call and byte it came before.
   struct Trial {
     State state;
-    std::size_t fallback = 0, readings = 0, log = 0, at = 0;
+    std::size_t fallback = 0, point = 0, log = 0, at = 0;
     std::uint64_t serial = 0;  // of the checkpoint it was taken in
     bool lineStarts = true;
   };
   std::optional<Trial> mTrial;
-  void tryLater(std::size_t point, bool typed);
+  void tryLater(std::size_t point, bool typed, bool loud);
   void backFromTrial();
 
   ov::BoardScreen board();
@@ -196,10 +197,12 @@ private:
                   std::size_t continuesAt);
   void typedWhileRunning(std::uint8_t k);
   void pointOfTheReadings(bool typed);
-  static std::vector<std::size_t> inTurn(const Checkpoint& c);
+  // A reading of a checkpoint: its number, and (Ended) whether the end was a RESET.
+  using Reading = std::pair<std::size_t, bool>;
+  static std::vector<Reading> inTurn(const Checkpoint& c);
   void dropCheckpoint();
   void followTheBoard();
-  bool reread(const Checkpoint& base, std::size_t taken, const std::vector<Call>& log, bool whole);
+  bool reread(const Checkpoint& base, Reading taken, const std::vector<Call>& log, bool whole);
   void replay(std::string_view text);
   void paintChanges();
 

@@ -367,14 +367,11 @@ RunFollower::Step RunFollower::restart(bool quiet) {
   mBreakKey = false;
   mQuietAtStart = quiet;
   mWork.assign(1, {mG->start, quiet});
-  const Step step = settle();
-  if (step != Step::Running) mRunning = false;
-  return step;
+  return settled();
 }
 
 void RunFollower::stop() {
-  mRunning = false;
-  mMayHaveEnded = false;
+  mRunning = mMayHaveEnded = false;
   mPlaces.clear();
   mTakerAhead = mLateTakerAhead = mUnseenAhead = false;
 }
@@ -499,13 +496,13 @@ RunFollower::Step RunFollower::settle() {
   return Step::Running;
 }
 
-RunFollower::Step RunFollower::endWithoutAWord(bool afterALine) {
+RunFollower::Step RunFollower::endWithoutAWord(bool afterALine, bool loud) {
   if (!mRunning) return Step::Running;
   // Where it may have finished in the quiet mode, the keys wait for the line editor; a program
   // never seen that ended after a line it wrote is taken to have finished so too. Else an error
   // ended it and the board dropped them. The quiet mode holds on (a program never seen switched
   // it on to end so); where the command cannot have ended so as it was read, it is as it was.
-  mQuietAfter = mMayHaveEnded || mQuietAtStart;
+  mQuietAfter = (mMayHaveEnded && !(loud && mUnseenNow)) || mQuietAtStart;
   mKeysDropped = !(mMayHaveEnded && (mMayHaveFinished || (afterALine && mUnseenNow)));
   mRunning = false;
   return Step::Silent;
@@ -561,9 +558,7 @@ RunFollower::Step RunFollower::output(std::uint8_t c, bool answered) {
     settle();
     read();
   }
-  const Step step = settle();
-  if (step != Step::Running) mRunning = false;
-  return step;
+  return settled();
 }
 
 RunFollower::Ask RunFollower::mayAsk() const {
@@ -614,9 +609,7 @@ bool RunFollower::mayTakeKeys(bool ordered) const { return mRunning && (ordered 
 RunFollower::Step RunFollower::breakKey() {
   if (mBreakKey || !mRunning) return Step::Running;
   mBreakKey = true;  // where the command may be now also leads to the break key's report
-  const Step step = settle();
-  if (step != Step::Running) mRunning = false;
-  return step;
+  return settled();
 }
 
 }  // namespace monitor

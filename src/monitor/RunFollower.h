@@ -68,7 +68,8 @@ public:
   bool mayHaveEnded() const { return mRunning && mMayHaveEnded; }
   // Takes the command to have ended without a word (a reading of keys typed), now or right after
   // a line it wrote: Silent, with the quiet mode and the keys as that end leaves them.
-  Step endWithoutAWord(bool afterALine);
+  // loud: a program never seen ended so with RESET, which leaves the quiet mode as it was.
+  Step endWithoutAWord(bool afterALine, bool loud = false);
   // After its prompt: the command might have written the prompt's text itself and run on; and
   // takes it to.
   bool mayRunOn() const { return !mPlaces.empty(); }
@@ -176,6 +177,8 @@ private:
   // Every place reached from those in mWork without a byte: the places that read the next byte
   // (mPlaces), and whether the command has ended on the way.
   Step settle();
+  // settle(), where the command has ended to run no more.
+  Step settled() { const Step s = settle(); if (s != Step::Running) mRunning = false; return s; }
   void markTakers();
 
   // The places of one command with what is worked out from them. Built once per command and

@@ -307,9 +307,6 @@ const std::map<std::string, std::string> kUndecided = {
      "a Return typed to a program that reads no keys: the line editor takes it and writes nothing"},
     {"E6 loaded WAIT: a space then ?6 after",
      "a space typed to a program that reads no keys: only the place of the next command shows it"},
-    {"F5 loaded RESET program",
-     "a program never seen that prints R, then ?6 typed and 6 and the prompt written: it read the keys and "
-     "printed 6 itself, or it ended with RESET and the line editor ran ?6; the output is the same"},
 };
 
 TEST(MonitorTable, EveryRecordedRunLandsAsOnTheBoard) {
