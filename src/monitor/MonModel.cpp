@@ -157,7 +157,7 @@ bool MonModel::reread(const Checkpoint& base, Reading taken, const std::vector<C
     mBusy = true;
   } else if (base.kind == Checkpoint::Kind::Ended) {  // the lines are counted again as the keys come
     mCheckpoint->readings = 0;
-    mCheckpoint->resetAt.clear();
+    mCheckpoint->beforeLine.clear();
     mLineStarts = base.lineStarts;
   }
   mRereading = serial;
@@ -180,7 +180,7 @@ std::vector<MonModel::Reading> MonModel::inTurn(const Checkpoint& c) {
   std::vector<Reading> order;
   const auto add = [&](std::size_t n) {
     order.emplace_back(n, false);
-    if (n > 0 && n <= c.resetAt.size() && c.resetAt[n - 1]) order.emplace_back(n, true);
+    if (n > 0 && c.unseen && n <= c.beforeLine.size() && c.beforeLine[n - 1]) order.emplace_back(n, true);
   };
   for (std::size_t n = c.likeliest; n <= c.readings; ++n) add(n);
   for (std::size_t n = 0; n < c.likeliest; ++n) add(n);
@@ -202,16 +202,15 @@ void MonModel::backFromTrial() {
   std::vector<Call> since(mLog.begin() + std::ptrdiff_t(t.log), mLog.end());
   since.front().bytes.erase(0, t.at);
   since.front().continues = true;
-  for (std::size_t i = t.log; i < mLog.size(); ++i) mLogBytes -= mLog[i].bytes.size();
+  for (std::size_t i = t.log; i < mLog.size(); ++i) mLogBytes -= mLog[i].bytes.size() - (i == t.log ? t.at : 0);
   mLog.resize(t.log + 1);
   mLog.back().bytes.resize(t.at);
-  mLogBytes += t.at;
   state() = std::move(t.state);
   // The point is not tried again in the reading that failed; the other is tried next.
   (mCheckpoint->loud ? mCheckpoint->triedLoud : mCheckpoint->tried) = t.point;
   std::tie(mCheckpoint->taken, mCheckpoint->loud) = Reading(t.fallback, false);
   mCheckpoint->readings = t.point - 1;
-  mCheckpoint->resetAt.resize(t.point - 1);
+  mCheckpoint->beforeLine.resize(t.point - 1);
   mCheckpoint->strayed = false;
   mLineStarts = t.lineStarts;
   for (const Call& c : since) call(c.keys, c.bytes, c.continues);
@@ -389,6 +388,7 @@ void MonModel::typedWhileRunning(std::uint8_t k) {
     checkpoint(Checkpoint::Kind::Ended, {}, 0, 0, mCallAt - 1);
     mCheckpoint->command = mCommands;
     mCheckpoint->lineStarts = mLineStarts;
+    mCheckpoint->unseen = mFollower.mayRunUnseen();
   }
   const bool starts = mLineStarts;
   mLineStarts = k == 10;
@@ -399,7 +399,7 @@ void MonModel::pointOfTheReadings(bool typed) {
   // Where the command of the readings may have ended: before a line of keys typed, or after a
   // line of what the board wrote, counted alike in every reading.
   const std::size_t point = ++mCheckpoint->readings;
-  mCheckpoint->resetAt.push_back(typed && mFollower.mayRunUnseen());
+  mCheckpoint->beforeLine.push_back(typed);
   if (!mBusy || mCommands != mCheckpoint->command) return;
   const bool mayHaveEnded = mFollower.mayHaveEnded();
   // A key that came with the command's own Return (the LF of a CR LF) reached the board before
@@ -410,7 +410,7 @@ void MonModel::pointOfTheReadings(bool typed) {
   // A point come to since the readings were tried precedes, in a program never seen, one taken
   // before the likeliest (it runs on): it is tried, each way in turn, as had the output come at once.
   const bool loud = point <= mCheckpoint->tried;  // the end in the quiet mode failed: a RESET's
-  if ((!loud || (mCheckpoint->resetAt.back() && point > mCheckpoint->triedLoud)) &&
+  if ((!loud || (mCheckpoint->unseen && typed && point > mCheckpoint->triedLoud)) &&
       mCheckpoint->taken < mCheckpoint->likeliest && !mCheckpoint->settled && (typed || mayHaveEnded) &&
       mFollower.mayRunUnseen() && mRereading == 0 && !mLog.empty())
     tryLater(point, typed, loud);

@@ -159,7 +159,8 @@ private:
     std::size_t readings = 0;        // the last reading (Ended: the points so far)
     std::size_t likeliest = 0;       // the reading taken first
     std::size_t taken = 0;           // the reading the model now takes
-    std::vector<bool> resetAt;       // Ended: per point, a program never seen may end there by RESET
+    bool unseen = false;             // Ended: a program never seen may run, and end by RESET
+    std::vector<bool> beforeLine;    // Ended: per point, whether a line typed came next
     bool loud = false;               // Ended: the end taken left the quiet mode as it was
     std::size_t tried = 0, triedLoud = 0;  // the points tried so far, each way
     std::uint64_t command = 0;       // Ended: the command that may have ended

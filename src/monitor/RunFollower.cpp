@@ -600,8 +600,7 @@ bool RunFollower::endsAt(std::uint8_t c) const {
 }
 
 bool RunFollower::quiet() const {
-  const auto quiet = [](const Place& p) { return p.quiet; };
-  return mRunning && !mPlaces.empty() && std::all_of(mPlaces.begin(), mPlaces.end(), quiet);
+  return mRunning && !mPlaces.empty() && std::ranges::all_of(mPlaces, &Place::quiet);
 }
 
 bool RunFollower::mayTakeKeys(bool ordered) const { return mRunning && (ordered ? mLateTakerAhead : mTakerAhead); }
