@@ -49,9 +49,11 @@ TEST_F(KeysDuringASend, NoKeyJoinsAProgramLineAndEscapeEndsTheSendAtALineEnd) {
   const Case cases[] = {
       {"printable key", [&] { core->TermKeyDown("Z"); }, text + "Z", text},
       {"Return", [&] { core->TermKeyDown("\r"); }, first + "\n" + text.mid(first.size()), text},
-      {"Escape", [&] { core->TermKeyDown("\x1b"); }, first + "\x1b", first},
+      // The board, silent since the line "Z" and the program's first line made, is asked for its
+      // word after the break; the question stores nothing.
+      {"Escape", [&] { core->TermKeyDown("\x1b"); }, first + "\x1b\x18:\n", first},
       {"a key in the monitor", [&] { monitor->Event_KeyDown("Z"); }, text + "Z", text},
-      {"Escape in the monitor", [&] { monitor->Event_KeyDown("\x1b"); }, first + "\x1b", first},
+      {"Escape in the monitor", [&] { monitor->Event_KeyDown("\x1b"); }, first + "\x1b\x18:\n", first},
       {"a palette pick for the monitor", [&] { palette.DoSend('Z'); }, text + "Z", text},
   };
   for (const Case& c : cases) {

@@ -184,8 +184,10 @@ TEST_F(QueueTest, EverySenderWaitsForThePacedLinesBeforeIt) {
   // Another window's paced tick, straight through the terminal's port.
   port->DoSendHexAsc("XY\n", QStringLiteral("XY\n"), true);
   paceToTheEnd();
-  EXPECT_EQ(board->takeReceived(), text + hex("1B 14") + "UART1\n" + "A" + hex("1B 14") + "CLS\n" +
-                                       hex("1B 14") + "CLS\nLOAD5\n" + "XY\n");
+  // The board, at its prompt before UART1 and silent after it, is asked for its word after each
+  // later break before the next command goes.
+  const QByteArray asked = hex("1B 18 3A") + "\n" + hex("14");
+  EXPECT_EQ(board->takeReceived(), text + hex("1B 14") + "UART1\n" + "A" + asked + "CLS\n" + asked + "CLS\nLOAD5\n" + "XY\n");
   EXPECT_EQ(services.beeps(), 0);
 }
 
@@ -213,9 +215,10 @@ TEST_F(QueueTest, KeysTypedDuringAPacedSendNeverJoinAProgramLine) {
       {"Return", 250, {{"\r"}}, first + "\n" + text.mid(lineEnd)},
       {"Return between lines", 450, {{"\r"}}, first + "\n" + text.mid(lineEnd)},
       {"a key, then Return", 250, {{"Z"}, {"\r"}}, text + "Z\n"},
-      {"Escape", 250, {{"\x1b"}}, first + hex("1B")},
-      {"Escape between lines", 450, {{"\x1b"}}, first + hex("1B")},
-      {"a key, then Escape", 250, {{"Z"}, {"\x1b"}}, first + "Z" + hex("1B")},
+      // The board, silent since the command "Z" went, is asked for its word after the break.
+      {"Escape", 250, {{"\x1b"}}, first + hex("1B 18 3A") + "\n"},
+      {"Escape between lines", 450, {{"\x1b"}}, first + hex("1B 18 3A") + "\n"},
+      {"a key, then Escape", 250, {{"Z"}, {"\x1b"}}, first + "Z" + hex("1B 18 3A") + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
