@@ -19,6 +19,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <optional>
 
 class QTimer;
@@ -452,7 +453,9 @@ private:
   int mBaudRow = 10;
   int mEolRow = 2;
   qint64 mReceivedTotal = 0;
-  qint64 mHeardMs = 0;  // when the board (or the local app) last sent anything, on the runner's clock
+  // When the board (or the local app) last sent anything, on the runner's clock; far back while
+  // it has said nothing (the clock may start at the first send).
+  qint64 mHeardMs = std::numeric_limits<qint64>::min() / 2;
   bool mPendingCR = false;  // the last chunk ended in CR: a leading LF of the next belongs to it
   kw::ControlPairReader mPairReader;    // a control pair cut between two reads of the view
   OVFDModule::ReadState mReceiveState;  // an open string or comment of the received text
