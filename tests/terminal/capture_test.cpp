@@ -83,7 +83,8 @@ TEST_F(CaptureTest, DumpIsTypedCapturedAndSaved) {
   const QString file = dir.filePath(QStringLiteral("CharData.TXT"));
   services.saveAnswers = {file};
   EXPECT_TRUE(port->ExportCharData());  // as the preferences window asks for it
-  EXPECT_EQ(typed(), QByteArray("VIDEO0\n") + hex("1B 14") +
+  // The board, silent since VIDEO0, is asked for its word after the break.
+  EXPECT_EQ(typed(), QByteArray("VIDEO0\n") + hex("1B 18 3A 0A 14") +
                          "NEW\n5 CLS\n10 FOR I=0 TO #7FF\n20 ?PEEK(I)\n30 NEXT\n40 WAIT(60)\n50 END\nRUN\n");
   ASSERT_TRUE(core->mRecOnly);
   const QByteArray values = dumpValues();

@@ -68,7 +68,8 @@ TEST_F(QueueTest, EachLineEndGoesOutAsOneReturnSequence) {
       {"typed text, CR LF given, CR+LF", 0, [](TermCore& c) { c.DoSendPlain(QStringLiteral("A\r\nB")); }, hex("41 0D 0A 42")},
       {"typed text, LF", 2, [](TermCore& c) { c.DoSendPlain(QStringLiteral("RUN\n")); }, hex("52 55 4E 0A")},
       {"hidden, CR", 1, [](TermCore& c) { c.DoSendHide("CLS\r\n"); }, hex("43 4C 53 0D")},
-      {"UART 2, LF", 2, [](TermCore& c) { c.UARTBB_Action(1); }, hex("1B 14") + "UART2" + hex("0A")},
+      // The board, silent since RUN, is asked for its word after the break.
+      {"UART 2, LF", 2, [](TermCore& c) { c.UARTBB_Action(1); }, hex("1B 18 3A 0A 14") + "UART2" + hex("0A")},
       {"board bytes stay", 2, [](TermCore& c) { c.DoSendPlain(hex("B1 0D")); }, hex("B1 0A")},
       {"kana typed", 2, [](TermCore& c) { c.DoSendPlain(QStringLiteral("ｱ")); }, hex("B1")},
   };
