@@ -300,24 +300,39 @@ void TermCore::awaitStop() {
   // A board that printed up to the break, after its last word, runs a program: it reports the
   // break, however late its output reaches the terminal (the quiet mode aside).
   const bool talking = since - mHeardMs < kSettleMs && !mOldOutput.mayBeAtPrompt() && !mOldOutput.quiet();
+  mAskedForWord = false;
   QPointer<TermCore> self(this);
   kw::sequenceRunner().holdUntil([self, since, talking] { return !self || self->stopSettled(since, talking); });
 }
 
 bool TermCore::stopSettled(qint64 since, bool talking) {
   if (!mOldOutput.waiting()) return true;  // the board's word came
-  const bool quiet = boardQuietSince(since);
-  if (quiet && !talking) {
-    mOldOutput.noWord();  // silent since the break: the board was idle
-  } else if (kw::sequenceRunner().clock().nowMs() - since < kSettleLimitMs) {
+  const bool silent = !talking && boardQuietSince(since);
+  if (silent && (mOldOutput.mayBeAtPrompt() || mOldOutput.quiet())) {
+    // At its prompt by its own word a board prints nothing for a break and drops nothing typed
+    // after it; in the quiet mode it gives no word at all, and asking it would tell nothing.
+    mOldOutput.noWord();
+    return true;
+  }
+  if (silent && !mAskedForWord) {
+    askForWord();
     return false;
   }
-  // Waited for no longer: its lines stay old until its word (or noWord above).
+  if (kw::sequenceRunner().clock().nowMs() - since < kSettleLimitMs) return false;
+  // Waited for no longer: its lines stay old until its word.
   mAfterSilentStop = {};
   mAfterSilentStop.on = mConnected || mAppTerm;
   mAfterSilentStop.id = ++mSilentStops;
   watchFor(kSettleLimitMs);  // the senders type at once; a line typed by hand later is no news
   return true;
+}
+
+void TermCore::askForWord() {
+  mAskedForWord = true;
+  // A line that runs nothing and ends in the board's prompt, on a line of its own (byte 24 clears
+  // the line the board's cursor is on). However much of its start a late break drops, what is
+  // left stores and runs nothing: the colon alone, or a Return on the fresh line after the report.
+  sendNow(QByteArrayLiteral("\x18:\n"), 0);
 }
 
 void TermCore::watchFor(qint64 ms) {

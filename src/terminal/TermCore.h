@@ -19,6 +19,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <optional>
 
 class QTimer;
@@ -310,20 +311,31 @@ private:
   void stopAddOn();
   // The one wait after a break, whoever sent it: the send runner holds what follows (its steps,
   // queued sends, typed keys, the add-on's answers) until the board's word that it stopped (its
-  // break report, its prompt, a program's error report), or until it has said nothing for
-  // kSettleMs since the break: then it was idle, and its old lines end there (OldOutput::noWord).
-  // A board that printed up to the break (a running program, which reports the break however
-  // late the terminal reads it) or talks on without a word is waited for kSettleLimitMs at most;
-  // the add-on then stays deaf to its lines until its word (droppedWhileDeaf). A stop the board
-  // gave no word of has what is typed next watched (mAfterSilentStop).
+  // break report, its prompt, a program's error report). A board that takes the break late drops
+  // the keys that reached it before, or keeps the end of a line cut by it; so nothing is typed
+  // before that word, however late it comes, up to kSettleLimitMs after the break:
+  // - A board silent for kSettleMs since the break whose output ended with its prompt was idle
+  //   there (it prints nothing for a break at its prompt), and so is one in the quiet mode, which
+  //   gives no word at all: its old lines end (OldOutput::noWord) and what follows goes.
+  // - Any other silent board (a command or program printing nothing, or one that took the break
+  //   and was idle) is asked for its word (askForWord): its prompt comes at once from an idle
+  //   board, its report whenever a running one takes the break.
+  // - A board that printed up to the break (a running program, which reports the break however
+  //   late the terminal reads it) is waited for.
+  // A board without its word at kSettleLimitMs has what is typed next watched (mAfterSilentStop),
+  // and the add-on stays deaf to its lines until its word (droppedWhileDeaf).
   void awaitStop();
   // talking: the board printed up to the break, after its last word.
   bool stopSettled(qint64 since, bool talking);
-  // What follows a stop the board did not confirm: the first line typed after it, and what the
-  // board answered. Until kSettleLimitMs after that line's end, a break report the line's echo
-  // does not follow (the board took the stop late and dropped what was typed) or "Syntax error"
-  // alone (it kept a cut line) is told the user. (No answer at all tells nothing: a board in the
-  // quiet mode echoes nothing, and one that took the break late reports it.)
+  // Types a line to the board whose every cut stores and runs nothing, and whose answer is the
+  // board's prompt once it reads keys at its prompt.
+  void askForWord();
+  bool mAskedForWord = false;  // since the last break
+  // What follows a stop the board did not confirm in time: the first line typed after it, and
+  // what the board answered. Until kSettleLimitMs after that line's end, a break report the
+  // line's echo does not follow (the board took the stop late and dropped what was typed) or
+  // "Syntax error" alone (it kept a cut line) is told the user. (No answer at all tells nothing:
+  // one that took the break late reports it.)
   struct AfterSilentStop {
     bool on = false;
     bool lineSent = false;  // its line end went out
@@ -441,7 +453,9 @@ private:
   int mBaudRow = 10;
   int mEolRow = 2;
   qint64 mReceivedTotal = 0;
-  qint64 mHeardMs = 0;  // when the board (or the local app) last sent anything, on the runner's clock
+  // When the board (or the local app) last sent anything, on the runner's clock; far back while
+  // it has said nothing (the clock may start at the first send).
+  qint64 mHeardMs = std::numeric_limits<qint64>::min() / 2;
   bool mPendingCR = false;  // the last chunk ended in CR: a leading LF of the next belongs to it
   kw::ControlPairReader mPairReader;    // a control pair cut between two reads of the view
   OVFDModule::ReadState mReceiveState;  // an open string or comment of the received text

@@ -49,9 +49,11 @@ TEST_F(KeysDuringASend, NoKeyJoinsAProgramLineAndEscapeEndsTheSendAtALineEnd) {
   const Case cases[] = {
       {"printable key", [&] { core->TermKeyDown("Z"); }, text + "Z", text},
       {"Return", [&] { core->TermKeyDown("\r"); }, first + "\n" + text.mid(first.size()), text},
-      {"Escape", [&] { core->TermKeyDown("\x1b"); }, first + "\x1b", first},
+      // "Z" and the program's first line went as one command line, which the board has not
+      // ended: after the break it is asked for its word, and the question stores nothing.
+      {"Escape", [&] { core->TermKeyDown("\x1b"); }, first + "\x1b\x18:\n", first},
       {"a key in the monitor", [&] { monitor->Event_KeyDown("Z"); }, text + "Z", text},
-      {"Escape in the monitor", [&] { monitor->Event_KeyDown("\x1b"); }, first + "\x1b", first},
+      {"Escape in the monitor", [&] { monitor->Event_KeyDown("\x1b"); }, first + "\x1b\x18:\n", first},
       {"a palette pick for the monitor", [&] { palette.DoSend('Z'); }, text + "Z", text},
   };
   for (const Case& c : cases) {

@@ -24,7 +24,9 @@ TEST_F(PadsOnABoard, ACommandPressedDuringAnotherWaitsForIt) {
   pad.findChild<QToolButton*>(QStringLiteral("CmdBB0"))->click();  // NEW
   kwtest::spin(50);
   pad.findChild<QToolButton*>(QStringLiteral("CmdBB1"))->click();  // CLS, while NEW is typed
-  const QByteArray expected = hex("1B 14 4E 45 57 0A 1B 14 43 4C 53 0A");
+  // The board, silent after NEW, is asked for its word after CLS's break, and gives it.
+  board->answer(hex("18 3A"), "OK\n");
+  const QByteArray expected = hex("1B 14 4E 45 57 0A 1B 18 3A 0A 14 43 4C 53 0A");
   EXPECT_TRUE(board->waitForCount(int(expected.size()), 5000));
   kwtest::spin(100);
   EXPECT_EQ(board->takeReceived(), expected);

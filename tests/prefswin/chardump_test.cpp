@@ -108,8 +108,9 @@ TEST_F(CharDumpThroughTheTerminal, EscapeReachesTheBoardWhileTheWindowWaits) {
   press(w, Qt::Key_Escape);
   EXPECT_TRUE(board.waitForReceived("\x1b", 1000));
   // The dump turned the board's screen off: the cancel turns it on again, once the board has
-  // taken the break (the board's break, ESC and DC4, in front of VIDEO1).
-  EXPECT_EQ(typed(), QByteArray("\x1b\x1b\x14VIDEO1\n"));
+  // taken the break (the board's break, ESC and DC4, in front of VIDEO1; the board, silent since
+  // the dump's commands, asked for its word after it).
+  EXPECT_EQ(typed(), QByteArray("\x1b\x1b\x18:\n\x14VIDEO1\n"));
   EXPECT_FALSE(core->mRecOnly);
   EXPECT_TRUE(w->ProgBar()->isHidden());
   EXPECT_TRUE(w->PCGExportPB()->isEnabled());

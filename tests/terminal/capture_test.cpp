@@ -83,7 +83,8 @@ TEST_F(CaptureTest, DumpIsTypedCapturedAndSaved) {
   const QString file = dir.filePath(QStringLiteral("CharData.TXT"));
   services.saveAnswers = {file};
   EXPECT_TRUE(port->ExportCharData());  // as the preferences window asks for it
-  EXPECT_EQ(typed(), QByteArray("VIDEO0\n") + hex("1B 14") +
+  // The board, silent since VIDEO0, is asked for its word after the break.
+  EXPECT_EQ(typed(), QByteArray("VIDEO0\n") + hex("1B 18 3A 0A 14") +
                          "NEW\n5 CLS\n10 FOR I=0 TO #7FF\n20 ?PEEK(I)\n30 NEXT\n40 WAIT(60)\n50 END\nRUN\n");
   ASSERT_TRUE(core->mRecOnly);
   const QByteArray values = dumpValues();
@@ -151,20 +152,23 @@ TEST_F(CaptureTest, CapturesEndWithoutAnAnswer) {
     QByteArray after;  // what the board gets after the end: its screen back, where it can
   } cases[] = {
       // The slot window behind the sink says so itself: the terminal adds no second message. A
-      // board still running the job's program reads no VIDEO1 as keys: the break stops it first.
+      // board still running the job's program reads no VIDEO1 as keys: the break stops it first,
+      // and the board, silent since the job's commands, is asked for its word.
       {"silent board, listing", false, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, false, false,
-       "\x1b\x14VIDEO1\n"},
+       "\x1b\x18:\n\x14VIDEO1\n"},
       {"silent board, dump", true, [this] { clock->advance(TermCore::kCaptureTimeoutMs); }, true, false,
-       "\x1b\x14VIDEO1\n"},
-      {"Escape typed, listing", false, [this] { core->TermKeyDown("\x1b"); }, false, true, "\x1b\x1b\x14VIDEO1\n"},
-      {"Escape typed, dump", true, [this] { core->TermKeyDown("\x1b"); }, false, true, "\x1b\x1b\x14VIDEO1\n"},
+       "\x1b\x18:\n\x14VIDEO1\n"},
+      {"Escape typed, listing", false, [this] { core->TermKeyDown("\x1b"); }, false, true,
+       "\x1b\x1b\x18:\n\x14VIDEO1\n"},
+      {"Escape typed, dump", true, [this] { core->TermKeyDown("\x1b"); }, false, true, "\x1b\x1b\x18:\n\x14VIDEO1\n"},
       {"port closed, listing", false, [this] { core->DoDisconnect(); }, false, true, ""},
       {"port closed, dump", true, [this] { core->DoDisconnect(); }, false, true, ""},
       // Another command's ESC breaks the job's program: the capture ends as it goes out, said in
       // a message, and the screen comes back without a break of its own, after the command.
       {"another command's ESC, listing", false, [this] { anotherCommandsEsc(); }, true, true,
        "\x1b\x14UART1\nVIDEO1\n"},
-      {"another command's ESC, dump", true, [this] { anotherCommandsEsc(); }, true, true, "\x1b\x14UART1\nVIDEO1\n"},
+      {"another command's ESC, dump", true, [this] { anotherCommandsEsc(); }, true, true,
+       "\x1b\x18:\n\x14UART1\nVIDEO1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,7 +217,9 @@ TEST_F(CaptureTest, TheScreenComesBackOnceTheBoardHasFallenQuiet) {
   clock->advance(TermCore::kSettleMs - 110);
   kwtest::spin(50);
   EXPECT_FALSE(board->received().contains("VIDEO1"));
-  EXPECT_EQ(typed(), hex("1B 14") + "VIDEO1\n");
+  // A report naming a line without its listing is no word of the board's: fallen quiet, it is
+  // asked for its word.
+  EXPECT_EQ(typed(), hex("1B 18 3A") + "\n" + hex("14") + "VIDEO1\n");
   // A board that never falls quiet gets it all the same, in the end.
   core->ExportCharData();
   typed();
@@ -248,7 +254,7 @@ TEST_F(CaptureTest, EscapeGoesOutBeforeTheWindowHearsOfTheCancel) {
     EXPECT_TRUE(escFirst);
     EXPECT_FALSE(core->mRecOnly);
     EXPECT_TRUE(services.messages().isEmpty());
-    EXPECT_EQ(typed(), hex("1B 1B 14") + "VIDEO1\n");  // the board's screen back on
+    EXPECT_EQ(typed(), hex("1B 1B 18 3A") + "\n" + hex("14") + "VIDEO1\n");  // the board's screen back on
   }
 }
 

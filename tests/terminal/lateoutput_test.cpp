@@ -6,9 +6,9 @@
 // states a user leaves the board in (an INPUT answered, keys an INKEY loop read, a command typed
 // ahead and dropped by an error, a line too long, keys typed while the port was closed), and on
 // a board that takes the break late (its keys handed over late, ESC and what follows it in one
-// read): the command runs, or the user is told it did not. Judged by the requests the add-on made
-// and when (against the bytes on the wire), the bytes on the wire, what the board printed, the
-// messages and its LIST.
+// read), also a silent one up to 2 s late: the command runs whole, and nothing else is stored.
+// Judged by the requests the add-on made and when (against the bytes on the wire), the bytes on
+// the wire, what the board printed, the messages and its LIST.
 #include "terminal/AppBoardWindow.h"
 
 #include "controls/TextAreaEx.h"
@@ -170,12 +170,13 @@ struct Row {
   std::vector<std::pair<QByteArray, QByteArray>> before = {};
   bool closedPort = false;  // keys typed while the port was closed, before (not in app mode)
   int breakLateMs = 0;      // the board acts on ESC this late
-  // The board takes the break later than a sender waits for a silent board: the command may be
-  // dropped, and then the user is told.
-  bool mayBeTold = false;
+  QByteArray lines;  // program lines after the new program's, which the old command may run
 };
 
 void PrintTo(const Row& r, std::ostream* out) { *out << r.name; }
+
+// A program that prints nothing until it is stopped, behind the new program's end.
+const QByteArray kSilentLoop = "50 END\n100 FOR I=1 TO 2:WAIT 1:I=0:NEXT\n";
 
 class LateOutputTest : public AppBoardWindowTest, public ::testing::WithParamInterface<Row> {
 protected:
@@ -202,7 +203,7 @@ protected:
     server.route(QStringLiteral("/y"), answer);
     host = "127.0.0.1:" + QByteArray::number(server.port());
     program = "7 REM SEVEN\n10 ?\"MJ GET " + host + "/y\"" + GetParam().after +
-              "\n20 INPUT A\n30 ?\"GOT\";A\n42 REM KEEP\n";
+              "\n20 INPUT A\n30 ?\"GOT\";A\n42 REM KEEP\n" + GetParam().lines;
     kwtest::spin(100);
     readBase = w->core().receivedTotal();
     line.deliver = [this](const QByteArray& bytes) { app->toLine(bytes); };
@@ -323,15 +324,8 @@ protected:
         10000 + 3 * lagMs))
         << line.printed.mid(from).right(400).toStdString();
     keys.lateMs = 0;
-    if (services.messages().size() > told) {
-      // Told: the command did not run, and nothing of it was kept.
-      EXPECT_TRUE(row.mayBeTold) << services.messages().back().toStdString();
-      EXPECT_TRUE(services.messages().back().contains(QStringLiteral("send it again"))) << services.messages().back().toStdString();
-      EXPECT_EQ(line.printed.indexOf("GOT", from), -1);
-      line.setLag(0);
-      ASSERT_TRUE(caughtUp());
-      return;
-    }
+    // Never told that the command may not have run: it ran.
+    ASSERT_EQ(services.messages().size(), told) << services.messages().back().toStdString();
     line.setLag(0);
     ASSERT_TRUE(caughtUp());
     ASSERT_TRUE(paceInRealTime([&] { return line.printed.indexOf("OK\n", line.printed.indexOf("GOT", from)) >= 0; },
@@ -362,9 +356,6 @@ protected:
 TEST_P(LateOutputTest, OnlyTheNewProgramsCallsAreMadeAndAnswered) {
   enter();
   for (const Starter starter : kStarters) {
-    // A board that takes the break later than the senders wait for a silent one keeps what a
-    // program's lines typed after the wait leave once it has dropped their start.
-    if (GetParam().mayBeTold && starter == Starter::DroppedProgram) continue;
     if (starter == Starter::AppModePadRun) {
       toAppMode();
       enter();
@@ -377,8 +368,7 @@ TEST_P(LateOutputTest, OnlyTheNewProgramsCallsAreMadeAndAnswered) {
     SCOPED_TRACE(starterName(starter));
     EXPECT_EQ(list(), program);
   }
-  if (!GetParam().mayBeTold)
-    EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(services.messages().isEmpty()) << services.messages().join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -410,7 +400,13 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"ABoardTakingTheBreakLateWhileItPrints", "FOR I=1 TO 2:?\"MJ GET HOST/old\":WAIT 1:I=0:NEXT", "", {0},
             {}, false, 1000},
         Row{"ASilentBoardTakingTheBreakALittleLate", "FOR I=1 TO 2:WAIT 1:I=0:NEXT", "", {0}, {}, false, 150},
-        Row{"ASilentBoardTakingTheBreakLate", "FOR I=1 TO 2:WAIT 1:I=0:NEXT", "", {0}, {}, false, 800, true}),
+        // Later than a silent board is waited for before it is asked for its word, a silent direct
+        // command and a silent program: every sender's command runs whole, the dropped file's lines
+        // are stored whole.
+        Row{"ASilentBoardTakingTheBreakLate", "FOR I=1 TO 2:WAIT 1:I=0:NEXT", "", {0}, {}, false, 800},
+        Row{"ASilentProgramTakingTheBreakHalfASecondLate", "GOTO 100", "", {0}, {}, false, 500, kSilentLoop},
+        Row{"ASilentProgramTakingTheBreakTwoSecondsLate", "GOTO 100", "", {0}, {}, false, 2000, kSilentLoop},
+        Row{"ASilentCommandTakingTheBreakTwoSecondsLate", "FOR I=1 TO 2:WAIT 1:I=0:NEXT", "", {500}, {}, false, 2000}),
     [](const ::testing::TestParamInfo<Row>& param) { return std::string(param.param.name); });
 
 }  // namespace

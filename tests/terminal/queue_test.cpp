@@ -68,7 +68,8 @@ TEST_F(QueueTest, EachLineEndGoesOutAsOneReturnSequence) {
       {"typed text, CR LF given, CR+LF", 0, [](TermCore& c) { c.DoSendPlain(QStringLiteral("A\r\nB")); }, hex("41 0D 0A 42")},
       {"typed text, LF", 2, [](TermCore& c) { c.DoSendPlain(QStringLiteral("RUN\n")); }, hex("52 55 4E 0A")},
       {"hidden, CR", 1, [](TermCore& c) { c.DoSendHide("CLS\r\n"); }, hex("43 4C 53 0D")},
-      {"UART 2, LF", 2, [](TermCore& c) { c.UARTBB_Action(1); }, hex("1B 14") + "UART2" + hex("0A")},
+      // The board, silent since RUN, is asked for its word after the break.
+      {"UART 2, LF", 2, [](TermCore& c) { c.UARTBB_Action(1); }, hex("1B 18 3A 0A 14") + "UART2" + hex("0A")},
       {"board bytes stay", 2, [](TermCore& c) { c.DoSendPlain(hex("B1 0D")); }, hex("B1 0A")},
       {"kana typed", 2, [](TermCore& c) { c.DoSendPlain(QStringLiteral("ｱ")); }, hex("B1")},
   };
@@ -184,8 +185,10 @@ TEST_F(QueueTest, EverySenderWaitsForThePacedLinesBeforeIt) {
   // Another window's paced tick, straight through the terminal's port.
   port->DoSendHexAsc("XY\n", QStringLiteral("XY\n"), true);
   paceToTheEnd();
-  EXPECT_EQ(board->takeReceived(), text + hex("1B 14") + "UART1\n" + "A" + hex("1B 14") + "CLS\n" +
-                                       hex("1B 14") + "CLS\nLOAD5\n" + "XY\n");
+  // The board, at its prompt before UART1 and silent after it, is asked for its word after each
+  // later break before the next command goes.
+  const QByteArray asked = hex("1B 18 3A") + "\n" + hex("14");
+  EXPECT_EQ(board->takeReceived(), text + hex("1B 14") + "UART1\n" + "A" + asked + "CLS\n" + asked + "CLS\nLOAD5\n" + "XY\n");
   EXPECT_EQ(services.beeps(), 0);
 }
 
@@ -213,9 +216,10 @@ TEST_F(QueueTest, KeysTypedDuringAPacedSendNeverJoinAProgramLine) {
       {"Return", 250, {{"\r"}}, first + "\n" + text.mid(lineEnd)},
       {"Return between lines", 450, {{"\r"}}, first + "\n" + text.mid(lineEnd)},
       {"a key, then Return", 250, {{"Z"}, {"\r"}}, text + "Z\n"},
-      {"Escape", 250, {{"\x1b"}}, first + hex("1B")},
-      {"Escape between lines", 450, {{"\x1b"}}, first + hex("1B")},
-      {"a key, then Escape", 250, {{"Z"}, {"\x1b"}}, first + "Z" + hex("1B")},
+      // The board, silent since the command "Z" went, is asked for its word after the break.
+      {"Escape", 250, {{"\x1b"}}, first + hex("1B 18 3A") + "\n"},
+      {"Escape between lines", 450, {{"\x1b"}}, first + hex("1B 18 3A") + "\n"},
+      {"a key, then Escape", 250, {{"Z"}, {"\x1b"}}, first + "Z" + hex("1B 18 3A") + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -161,6 +161,50 @@ TEST_F(SendTest, PacedSendWithNowhereToGoBeepsOnceAndStops) {
   EXPECT_TRUE(core->mDataX.isEmpty());
 }
 
+// After a break nothing is typed before the board's word that it took it. A board whose last
+// word was its prompt drops nothing and is not asked; one silent after a command it has not ended
+// is asked with a line that stores and runs nothing, and what follows the break waits for its
+// prompt, or for its break report however late; a board in the quiet mode gives no word and is
+// not asked.
+TEST_F(SendTest, WhatFollowsABreakWaitsForTheBoardsWord) {
+  struct Case {
+    const char* name;
+    QByteArray before;  // typed to the board first
+    QByteArray printed;  // what the board printed for it
+    QByteArray word;    // what the board answers the question with; empty: it is not asked
+  } cases[] = {
+      {"at its prompt", "?1\n", "1\nOK\n", {}},
+      {"a silent command, idle when asked", "WAIT 100\n", {}, "OK\n"},
+      {"a silent program, taking the break late", "RUN\n", {}, "Break in 10\n10 WAIT 9\n"},
+      {"a silent program reporting the break after the question's prompt", "RUN\n", {}, "Break\nOK\n"},
+      {"in the quiet mode", "OK 2\nRUN\n", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core->SendData(c.before, 0);
+    if (!c.printed.isEmpty()) board->send(c.printed);
+    ASSERT_TRUE(board->waitForReceived(c.before));
+    kwtest::spin(int(TermCore::kSettleMs) + 100);  // the board falls silent
+    board->takeReceived();
+    core->TermKeyDown("\x1b");
+    core->SendData("UART1\n", 0);
+    const QByteArray asked = hex("1B 18 3A 0A");
+    if (c.word.isEmpty()) {
+      ASSERT_TRUE(board->waitForReceived("UART1\n", 3000));
+      EXPECT_EQ(board->takeReceived(), hex("1B") + "UART1\n");
+      continue;
+    }
+    ASSERT_TRUE(board->waitForReceived(asked, 3000));
+    kwtest::spin(500);
+    EXPECT_EQ(board->received(), asked);  // nothing more before the board's word
+    board->send(c.word);
+    ASSERT_TRUE(board->waitForReceived("UART1\n", 3000));
+    EXPECT_EQ(board->takeReceived(), asked + "UART1\n");
+    board->send("OK\n");  // UART1's prompt: the board at its prompt for the next case
+    kwtest::spin(50);
+  }
+}
+
 TEST_F(SendTest, HexFieldKeepsOnlyHexDigitsBlanksAndPrefixes) {
   struct Case {
     const char* typed;

@@ -205,11 +205,12 @@ TEST_F(WinUseTest, KeysInTheViewsGoToTheBoard) {
     EXPECT_EQ(sentAfter(), c.wire);
   }
   EXPECT_TRUE(w->ResEF->toPlainText().isEmpty());
-  // A key typed after the Escape waits until the board has taken the break (here: said nothing).
-  ASSERT_TRUE(kwtest::waitUntil([] { return !kw::sequenceRunner().busy(); }, 3000));
+  // A key typed after the Escape waits until the board has taken the break: silent since the line
+  // typed before, it is asked for its word (here it says nothing, and the wait ends at its bound).
+  ASSERT_TRUE(kwtest::waitUntil([] { return !kw::sequenceRunner().busy(); }, int(TermCore::kSettleLimitMs) + 2000));
   pref().mEchoBack = true;
   key(w->ResEF, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"), 38);
-  EXPECT_EQ(sentAfter(), hex("41"));
+  EXPECT_EQ(sentAfter(), hex("18 3A 0A 41"));
   w->flushViews();
   EXPECT_EQ(w->ResEF->toPlainText(), QStringLiteral("A"));
   EXPECT_EQ(w->HexEF->toPlainText(), QStringLiteral("41"));
@@ -411,6 +412,9 @@ TEST_F(WinUseTest, ADroppedProgramWithALineEndCodeInALineIsNotSent) {
 TEST_F(WinUseTest, EveryRoadOfTextSendsBoardCodesOnlyAndNamesWhatItLeavesOut) {
   connect();
   QTemporaryDir dir;
+  // The board answers each line with its prompt, as an idle board does: at its prompt, it drops
+  // nothing typed after a break.
+  board->answer("\n", "OK\n");
   const QByteArray lineEnd = "\n", brk = hex("1B 14");
   struct Road {
     const char* name;

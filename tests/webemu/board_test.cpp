@@ -113,7 +113,8 @@ TEST_F(WebBoardTest, ACommandPressedDuringTheSendWaitsForTheProgram) {
   ASSERT_EQ(arrived(), QByteArray("\x1b\x14NEW\r\n10 PRINT "));
   core->UARTBB_Action(0);
   ASSERT_TRUE(clock->runUntilIdle(20000));
-  EXPECT_EQ(arrived(200), QByteArray("\"12345678901234567890\"\r\n20 END\r\n\x1b\x14UART1\r\n"));
+  // The board, silent since NEW, is asked for its word after UART1's break.
+  EXPECT_EQ(arrived(200), QByteArray("\"12345678901234567890\"\r\n20 END\r\n\x1b\x18:\r\n\x14UART1\r\n"));
   EXPECT_TRUE(window->SendBB()->isEnabled());
 }
 
