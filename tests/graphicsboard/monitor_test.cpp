@@ -203,8 +203,9 @@ TEST_F(MonitorTest, EscDuringASendGoesAtTheLineEndAndEndsTheSend) {
   ASSERT_TRUE(board->waitForCount(3));
   w.EscBB->click();
   ASSERT_TRUE(kwtest::waitUntil([&] { return !term.core().pacedBusy(); }, 5000));
-  kwtest::spin(300);
-  EXPECT_EQ(board->received(), QByteArray("10 ?\"ABCDEFGHIJKLMN\"\n\x1B"));
+  kwtest::spin(int(TermCore::kSettleMs) + 300);
+  // None of the lines after it goes; the board, silent since a stored line, is asked for its word.
+  EXPECT_EQ(board->received(), QByteArray("10 ?\"ABCDEFGHIJKLMN\"\n\x1B\x18:\n"));
 }
 
 TEST_F(MonitorTest, LineSplitOverTwoBlocksDrawsOnce) {
