@@ -180,7 +180,7 @@ std::vector<MonModel::Reading> MonModel::inTurn(const Checkpoint& c) {
   std::vector<Reading> order;
   const auto add = [&](std::size_t n) {
     order.emplace_back(n, false);
-    if (n > 0 && c.unseen && n <= c.beforeLine.size() && c.beforeLine[n - 1]) order.emplace_back(n, true);
+    if (c.mayReset(n)) order.emplace_back(n, true);
   };
   for (std::size_t n = c.likeliest; n <= c.readings; ++n) add(n);
   for (std::size_t n = 0; n < c.likeliest; ++n) add(n);
@@ -188,8 +188,7 @@ std::vector<MonModel::Reading> MonModel::inTurn(const Checkpoint& c) {
 }
 
 void MonModel::tryLater(std::size_t point, bool typed, bool loud) {
-  // The log's last call holds the end of the call being worked through; a typed point comes
-  // before its key.
+  // The log's last call ends with the call worked through; a typed point comes before its key.
   const std::size_t at = mCallAt - (typed ? 1 : 0) - (mCallBytes.size() - mLog.back().bytes.size());
   mTrial = Trial{state(), mCheckpoint->taken, point, mLog.size() - 1, at, mCheckpoint->serial, typed || mLineStarts};
   std::tie(mCheckpoint->taken, mCheckpoint->loud) = Reading(point, loud);
@@ -410,7 +409,7 @@ void MonModel::pointOfTheReadings(bool typed) {
   // A point come to since the readings were tried precedes, in a program never seen, one taken
   // before the likeliest (it runs on): it is tried, each way in turn, as had the output come at once.
   const bool loud = point <= mCheckpoint->tried;  // the end in the quiet mode failed: a RESET's
-  if ((!loud || (mCheckpoint->unseen && typed && point > mCheckpoint->triedLoud)) &&
+  if ((!loud || (mCheckpoint->mayReset(point) && point > mCheckpoint->triedLoud)) &&
       mCheckpoint->taken < mCheckpoint->likeliest && !mCheckpoint->settled && (typed || mayHaveEnded) &&
       mFollower.mayRunUnseen() && mRereading == 0 && !mLog.empty())
     tryLater(point, typed, loud);

@@ -161,6 +161,7 @@ private:
     std::size_t taken = 0;           // the reading the model now takes
     bool unseen = false;             // Ended: a program never seen may run, and end by RESET
     std::vector<bool> beforeLine;    // Ended: per point, whether a line typed came next
+    bool mayReset(std::size_t n) const { return unseen && n > 0 && n <= beforeLine.size() && beforeLine[n - 1]; }
     bool loud = false;               // Ended: the end taken left the quiet mode as it was
     std::size_t tried = 0, triedLoud = 0;  // the points tried so far, each way
     std::uint64_t command = 0;       // Ended: the command that may have ended
