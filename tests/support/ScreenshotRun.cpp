@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,7 +111,10 @@ void lookAt(QWidget* window, const QString& name, const LayoutAllowance& allow) 
   const QImage shot = picture(window);
   expectWholeLayout(window, name, allow);
   const QString path = shotFolder() + u'/' + name;
-  EXPECT_TRUE(shot.save(path)) << path.toStdString();
+  // Whole or not at all: a test and its program's whole run picture the same window side by side,
+  // and one reads back its picture while the other writes the same name.
+  QSaveFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly) && shot.save(&file, "PNG") && file.commit()) << path.toStdString();
 }
 
 QString runScreenshotChild(const QString& childFilter, const QStringList& names, const QString& program) {
